@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/KeyedArchive.h"
+
+TEST(KeyedArchive, AbsentAndNullStayDistinct) {
+    KeyedArchiveWriter w;
+    w.encodeText(QStringLiteral("a"), std::nullopt);
+    w.encodeText(QStringLiteral("b"), QStringLiteral("x"));
+    const auto root = KeyedArchive::unarchive(KeyedArchive::archivedData(w.map()));
+    ASSERT_TRUE(root);
+    KeyedArchiveReader r(*root);
+    EXPECT_TRUE(r.containsKey(QStringLiteral("a")));
+    EXPECT_TRUE(r.isNull(QStringLiteral("a")));
+    EXPECT_FALSE(r.decodeText(QStringLiteral("a")));
+    EXPECT_FALSE(r.containsKey(QStringLiteral("c")));
+    EXPECT_EQ(r.decodeText(QStringLiteral("b")), QStringLiteral("x"));
+}
+
+TEST(KeyedArchive, ValuesRoundTripAndWrongKindsReadAsAbsent) {
+    KeyedArchiveWriter w;
+    w.encodeInt32(QStringLiteral("i"), -7);
+    w.encodeBool(QStringLiteral("b"), true);
+    w.encodeDouble(QStringLiteral("d"), 0.1);
+    w.encodeFloat(QStringLiteral("f"), 0.1);
+    w.encodeFloat(QStringLiteral("nan"), std::nan(""));
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(1765700000123);
+    w.encodeDate(QStringLiteral("t"), when);
+    KeyedArchiveWriter inner;
+    inner.encodeText(QStringLiteral("x"), QStringLiteral("innen"));
+    w.encodeData(QStringLiteral("n"), KeyedArchive::archivedData(inner.map()));
+    w.encodeValue(QStringLiteral("l"), QCborArray{1, 2, 3});
+
+    const auto root = KeyedArchive::unarchive(KeyedArchive::archivedData(w.map()));
+    ASSERT_TRUE(root);
+    KeyedArchiveReader r(*root);
+    EXPECT_EQ(r.decodeInt32(QStringLiteral("i")), -7);
+    EXPECT_EQ(r.decodeBool(QStringLiteral("b")), true);
+    EXPECT_EQ(r.decodeDouble(QStringLiteral("d")), 0.1);
+    EXPECT_EQ(r.decodeFloat(QStringLiteral("f")), static_cast<double>(0.1f));
+    EXPECT_TRUE(std::isnan(*r.decodeFloat(QStringLiteral("nan"))));
+    EXPECT_EQ(r.decodeDate(QStringLiteral("t")), when);
+    const auto nested = KeyedArchive::unarchive(*r.decodeData(QStringLiteral("n")));
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(KeyedArchiveReader(*nested).decodeText(QStringLiteral("x")), QStringLiteral("innen"));
+    EXPECT_EQ(r.decodeList(QStringLiteral("l"))->size(), 3);
+
+    // Wrong kinds: never a crash, always absent.
+    EXPECT_FALSE(r.decodeText(QStringLiteral("i")));
+    EXPECT_FALSE(r.decodeInt32(QStringLiteral("b")));
+    EXPECT_FALSE(r.decodeBool(QStringLiteral("i")));
+    EXPECT_FALSE(r.decodeDate(QStringLiteral("d")));
+    EXPECT_FALSE(r.decodeData(QStringLiteral("l")));
+    EXPECT_FALSE(r.decodeList(QStringLiteral("n")));
+}
+
+TEST(KeyedArchive, KeysKeepTheirOrder) {
+    KeyedArchiveWriter w;
+    for (const char* k : {"z", "a", "m"}) w.encodeInt32(QString::fromLatin1(k), 1);
+    QStringList keys;
+    for (auto it = w.map().begin(); it != w.map().end(); ++it) keys << it.key().toString();
+    EXPECT_EQ(keys, (QStringList{"z", "a", "m"}));
+}
+
+TEST(KeyedArchive, BrokenDataIsNoArchive) {
+    EXPECT_FALSE(KeyedArchive::unarchive(QByteArray()));
+    EXPECT_FALSE(KeyedArchive::unarchive(QByteArray("garbage\x01\xff", 9)));
+    EXPECT_FALSE(KeyedArchive::unarchive(QCborValue(QCborMap{{"x", 1}}).toCbor()));
+    QByteArray cut = KeyedArchive::archivedData(QCborArray{1, 2, QStringLiteral("drei")});
+    cut.chop(3);
+    EXPECT_FALSE(KeyedArchive::unarchive(cut));
+}
