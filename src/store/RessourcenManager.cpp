@@ -1,0 +1,80 @@
+#include "store/RessourcenManager.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+#include "platform/Logging.h"
+
+namespace {
+
+QStringList applikationenAusTexte(const QList<QStringList>& texte) {
+    if (texte.isEmpty()) return {};
+    return texte.first().mid(1);
+}
+
+// The text table is ours and plain: ";"-separated UTF-8 without quoting.
+QList<QStringList> texteParsen(const QString& inhalt) {
+    QList<QStringList> zeilen;
+    for (const QString& zeile : inhalt.split(QLatin1Char('\n'))) {
+        QString z = zeile;
+        if (z.endsWith(QLatin1Char('\r'))) z.chop(1);
+        if (z.isEmpty()) continue;
+        QStringList felder = z.split(QLatin1Char(';'));
+        while (felder.size() > 1 && felder.last().isEmpty()) felder.removeLast();
+        zeilen.append(felder);
+    }
+    return zeilen;
+}
+
+}  // namespace
+
+// Q_INIT_RESOURCE must stand outside any namespace; the resources live in a static library.
+static void ressourcenEinbinden() { Q_INIT_RESOURCE(resources); }
+
+QList<QStringList> RessourcenManager::texteLaden() {
+    ressourcenEinbinden();
+    QFile datei(QStringLiteral(":/Texte.csv"));
+    if (!datei.open(QIODevice::ReadOnly)) {
+        qCWarning(lcStore) << "RessourcenManager:texteLaden Texte nicht lesbar";
+        return {};
+    }
+    return texteParsen(QString::fromUtf8(datei.readAll()));
+}
+
+RessourcenManager* RessourcenManager::man() {
+    static RessourcenManager instanz(texteLaden());
+    return &instanz;
+}
+
+RessourcenManager::RessourcenManager(QList<QStringList> texte)
+    : texte_(std::move(texte)), applikationen_(applikationenAusTexte(texte_)) {}
+
+QString RessourcenManager::textZuIdentifizierer(const QString& identifizierer,
+                                                const QString& applikationsname) const {
+    // Row 0 takes part in the search like any other row.
+    const auto zeile = std::find_if(texte_.cbegin(), texte_.cend(), [&](const QStringList& z) {
+        return !z.isEmpty() && z.first() == identifizierer;
+    });
+    if (zeile == texte_.cend() || zeile->size() < 2) return {};
+    const qsizetype k = applikationsname.isEmpty() ? -1 : applikationen_.indexOf(applikationsname);
+    if (k < 0) return {};
+    const QString text = zeile->value(k + 1);
+    return text.isEmpty() ? zeile->at(1) : text;
+}
+
+void RessourcenManager::nibRegistrieren(const QString& nibName) {
+    std::lock_guard<std::mutex> lock(nibMutex_);
+    nibs_.insert(nibName);
+}
+
+bool RessourcenManager::nibVorhanden(const QString& nibName) const {
+    std::lock_guard<std::mutex> lock(nibMutex_);
+    return nibs_.contains(nibName);
+}
+
+QString RessourcenManager::nibNameZuBasisXIB(const QString& basisname,
+                                             const QString& applikationsname) const {
+    const QString kandidat = basisname + applikationsname;
+    return nibVorhanden(kandidat) ? kandidat : basisname;
+}
