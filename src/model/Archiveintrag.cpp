@@ -1,0 +1,3 @@
+#include "model/Archiveintrag.h"
+
+Archiveintrag::Archiveintrag() = default;

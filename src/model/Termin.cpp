@@ -1,0 +1,3 @@
+#include "model/Termin.h"
+
+Termin::Termin() : titel_(QLatin1String("")), beschreibung_(QLatin1String("")) {}
