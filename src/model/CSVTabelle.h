@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <optional>
+
+// A table of text rows read from and written to delimited text, in one of four
+// character encodings. The table knows nothing of what its columns mean.
+class CSVTabelle {
+  public:
+    // Encoding codes as the stored files and settings name them.
+    static constexpr quint32 CodierungMacRoman = 0;
+    static constexpr quint32 CodierungDOSLatin1 = 0x0410;
+    static constexpr quint32 CodierungUTF8 = 0x08000100;
+    static constexpr quint32 CodierungISOLatin9 = 0x020F;
+
+    CSVTabelle();
+
+    QList<QStringList>& zeilen() { return zeilen_; }
+    const QList<QStringList>& zeilen() const { return zeilen_; }
+    // index must lie below zeilen().size().
+    const QStringList& zeile(quint64 index) const { return zeilen_.at(qsizetype(index)); }
+
+    QString spaltentrenner() const { return spaltentrenner_; }
+    void setSpaltentrenner(const QString& trenner) { spaltentrenner_ = trenner; }
+
+    // Reads the whole file, guesses its encoding and parses it; the rows read replace
+    // the table's rows. False (and an empty table) when the file cannot be read or decoded.
+    bool ladenAusPfad(const QString& pfad);
+    // Absent data are a failure; the path (may be empty) only serves the log.
+    bool ladenAusPfad(const QString& pfad, const std::optional<QByteArray>& data);
+    bool ladenAusPfad(const QString& pfad, const std::optional<QByteArray>& data,
+                      quint32 codierung);
+    // Parses text and appends its rows to those already in the table. Never fails.
+    bool ladenAusPfad(const QString& pfad, QStringView inhalt);
+
+    QString speichern() const;
+    // Characters the encoding cannot hold become "?"; empty for an unknown code.
+    QByteArray speichernMitCodierung(quint32 codierung) const;
+    // Atomic: on failure the file keeps its old content.
+    bool speichernInPfad(const QString& pfad, quint32 codierung) const;
+
+    // Code → display name of the four supported encodings.
+    static const QHash<quint32, QString>& zeichensatzcodierungen();
+    // Guesses the encoding of data from the bytes of German umlauts and ß.
+    static quint32 zeichensatzcodierung(const QByteArray& data);
+
+    // Encoding helpers shared by every reader of these encodings. decodieren gives
+    // nothing for an unknown code or bytes that are invalid in the encoding; a leading
+    // UTF-8 byte-order mark is skipped.
+    static std::optional<QString> decodieren(const QByteArray& data, quint32 codierung);
+    // Characters the encoding cannot hold become "?"; nothing for an unknown code.
+    static std::optional<QByteArray> codieren(QStringView text, quint32 codierung);
+
+  private:
+    QString extrahiereOhneQuotierung(QStringView text, qsizetype startPos, qsizetype endPos) const;
+    void ladenZeileAufnehmen(QStringList zeile);
+
+    QList<QStringList> zeilen_;
+    QString spaltentrenner_;
+};

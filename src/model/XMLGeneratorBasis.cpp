@@ -1,0 +1,93 @@
+#include "model/XMLGeneratorBasis.h"
+
+#include "platform/AtomicFile.h"
+
+void XMLGeneratorBasis::startXML() {
+    attributebene_ = 0;
+    xml_.emplace();
+    xml_->reserve(1000);
+    *xml_ += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+}
+
+QString XMLGeneratorBasis::xmlTransformation(const QString& text) {
+    QString ergebnis;
+    ergebnis.reserve(text.size() + 16);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        switch (c) {
+            case u'&':
+                ergebnis += QLatin1String("&amp;");
+                continue;
+            case u'<':
+                ergebnis += QLatin1String("&lt;");
+                continue;
+            case u'>':
+                ergebnis += QLatin1String("&gt;");
+                continue;
+            case u'\'':
+                ergebnis += QLatin1String("&apos;");
+                continue;
+            case u'"':
+                ergebnis += QLatin1String("&quot;");
+                continue;
+            default:
+                break;
+        }
+        // One stray control character would make the whole document unreadable.
+        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') continue;
+        if (c == 0xFFFE || c == 0xFFFF) continue;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 < n && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+                ergebnis += text.at(i);
+                ergebnis += text.at(++i);
+            }
+            continue;
+        }
+        if (QChar::isLowSurrogate(c)) continue;
+        ergebnis += QChar(c);
+    }
+    return ergebnis;
+}
+
+void XMLGeneratorBasis::xmlEinrueckung(int anzahl) {
+    if (!xml_) return;
+    for (int i = 0; i < anzahl; ++i) *xml_ += QLatin1String("  ");
+}
+
+void XMLGeneratorBasis::ausgabeStartTag(const QString& tag, const std::optional<Attribute>& attr) {
+    if (!xml_) return;
+    xmlEinrueckung(attributebene_);
+    *xml_ += QLatin1Char('<') + tag;
+    if (attr) {
+        for (auto it = attr->cbegin(); it != attr->cend(); ++it)
+            *xml_ += QLatin1Char(' ') + it.key() + QLatin1String("=\"") +
+                     xmlTransformation(it.value()) + QLatin1Char('"');
+    }
+    *xml_ += QLatin1Char('>');
+}
+
+void XMLGeneratorBasis::ausgabeEndTag(const QString& tag) {
+    if (!xml_) return;
+    *xml_ += QLatin1String("</") + tag + QLatin1String(">\n");
+}
+
+void XMLGeneratorBasis::ausgabeString(const QString& text, const QString& tag,
+                                      const std::optional<Attribute>& attr) {
+    if (!xml_) return;
+    if (!text.isEmpty() || attr) {
+        ausgabeStartTag(tag, attr);
+        *xml_ += xmlTransformation(text);
+        ausgabeEndTag(tag);
+    } else {
+        xmlEinrueckung(attributebene_);
+        *xml_ += QLatin1Char('<') + tag + QLatin1String("/>\n");
+    }
+}
+
+bool XMLGeneratorBasis::generiereXML(const QString& pfad) {
+    if (!xml_) return false;
+    const QByteArray daten = xml_->toUtf8();
+    xml_.reset();
+    return AtomicFile::write(pfad, daten);
+}

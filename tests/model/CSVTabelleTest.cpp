@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "model/CSVTabelle.h"
+
+namespace {
+
+using Rows = QList<QStringList>;
+
+Rows parse(const QString& text, const QString& trenner = QStringLiteral(";")) {
+    CSVTabelle t;
+    t.setSpaltentrenner(trenner);
+    EXPECT_TRUE(t.ladenAusPfad(QString(), QStringView(text)));
+    return t.zeilen();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct ReadCase {
+    const char* name;
+    QString text;
+    Rows rows;
+};
+
+}  // namespace
+
+TEST(CSVTabelle, ReadingRules) {
+    const QString q = QStringLiteral("\"");
+    const std::vector<ReadCase> cases = {
+        {"plain row without final line end", "a;b;c", {{"a", "b", "c"}}},
+        {"trailing empty fields dropped", "a;b;;", {{"a", "b"}}},
+        {"separators only keep one empty field", ";;;", {{""}}},
+        {"leading empty field", ";a", {{"", "a"}}},
+        {"empty text", "", {}},
+        {"line ends only", "\n\r\n\n\r", {}},
+        {"CR LF like LF", "a;b\r\nc\r\n", {{"a", "b"}, {"c"}}},
+        {"other newline characters",
+         QStringLiteral("a\u2028b\u0085c\vd\fe"),
+         {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}}},
+        {"quoted separator", q + "x;y" + q + ";z", {{"x;y", "z"}}},
+        {"doubled quote in quoted field", q + "a" + q + q + "b" + q, {{"a\"b"}}},
+        {"quoted line end stays in field", q + "a\nb" + q + ";c\nd", {{"a\nb", "c"}, {"d"}}},
+        {"two quotes are the empty text", q + q + ";x", {{"", "x"}}},
+        {"four quotes are one quote", q + q + q + q, {{"\""}}},
+        {"trailing quote dropped without leading one", "abc" + q, {{"abc"}}},
+        {"doubled quotes unquoted stay doubled", "ab" + q + q + "c", {{"ab\"\"c"}}},
+        {"stray quote runs to the end", "5" + q + " Rohr;1\nx;2", {{"5\" Rohr;1\nx;2"}}},
+        {"quote toggles in the middle of a field",
+         "a" + q + "b;c" + q + "d;e",
+         {{"a\"b;c\"d", "e"}}},
+        {"blank lines between rows", "a\n\n\nb\n", {{"a"}, {"b"}}},
+        {"row ending in separator then line end", "a;\nb", {{"a"}, {"b"}}},
+    };
+    for (const ReadCase& c : cases) EXPECT_EQ(parse(c.text), c.rows) << c.name;
+}
+
+TEST(CSVTabelle, SeparatorChoice) {
+    EXPECT_EQ(parse(QStringLiteral("a;b\tc"), QStringLiteral("\t")), (Rows{{"a;b", "c"}}));
+    // Reading uses the first character only.
+    EXPECT_EQ(parse(QStringLiteral("a;b;;c"), QStringLiteral(";;")), (Rows{{"a", "b", "", "c"}}));
+    CSVTabelle t;
+    t.setSpaltentrenner(QString());
+    t.ladenAusPfad(QString(), QStringView(u"a;b"));
+    EXPECT_EQ(t.spaltentrenner(), QStringLiteral(";"));
+    EXPECT_EQ(t.zeilen(), (Rows{{"a", "b"}}));
+
+    CSVTabelle w;
+    w.zeilen() = {{"a", "b", "c"}};
+    w.setSpaltentrenner(QStringLiteral(";;"));
+    EXPECT_EQ(w.speichern(), QStringLiteral("a;;b;;c\n"));
+    w.setSpaltentrenner(QString());
+    EXPECT_EQ(w.speichern(), QStringLiteral("abc\n"));
+}
+
+TEST(CSVTabelle, TextLoadingAppends) {
+    CSVTabelle t;
+    t.ladenAusPfad(QString(), QStringView(u"a\n"));
+    t.ladenAusPfad(QString(), QStringView(u"b\n"));
+    EXPECT_EQ(t.zeilen(), (Rows{{"a"}, {"b"}}));
+    // Loading bytes starts over.
+    ASSERT_TRUE(t.ladenAusPfad(QString(), std::optional<QByteArray>("c\n")));
+    EXPECT_EQ(t.zeilen(), (Rows{{"c"}}));
+}
+
+TEST(CSVTabelle, WritingQuotesAndRoundTrip) {
+    CSVTabelle t;
+    t.zeilen() = {{"a\"b", "c;d", ""}, {""}, {"x\ny", " blank "}, {}};
+    const QString text = t.speichern();
+    EXPECT_EQ(text, QStringLiteral("\"a\"\"b\";\"c;d\";\n\n\"x\ny\"; blank \n\n"));
+    CSVTabelle r;
+    r.ladenAusPfad(QString(), QStringView(text));
+    EXPECT_EQ(r.zeilen(), (Rows{{"a\"b", "c;d"}, {"x\ny", " blank "}}));
+}
+
+TEST(CSVTabelle, EncodingGuess) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        quint32 expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing counted", "abc;def\n", CSVTabelle::CodierungISOLatin9},
+        {"Mac and DOS tie", "\x9A", CSVTabelle::CodierungISOLatin9},
+        {"UTF-8 A umlaut ties with DOS", "\xC3\x84rger", CSVTabelle::CodierungISOLatin9},
+        {"UTF-8 a umlaut", "M\xC3\xA4rz", CSVTabelle::CodierungUTF8},
+        {"Mac Roman", "\x8A\x9A", CSVTabelle::CodierungMacRoman},
+        {"DOS Latin 1",
+         "Gr\x94\xE1"
+         "e",
+         CSVTabelle::CodierungDOSLatin1},
+        {"ISO Latin 9",
+         "Gr\xF6\xDF"
+         "e",
+         CSVTabelle::CodierungISOLatin9},
+        {"byte-order mark", "\xEF\xBB\xBF\xC3\x84", CSVTabelle::CodierungUTF8},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CSVTabelle::zeichensatzcodierung(c.bytes), c.expected) << c.name;
+}
+
+TEST(CSVTabelle, EncodingTable) {
+    const auto& tabelle = CSVTabelle::zeichensatzcodierungen();
+    EXPECT_EQ(tabelle.size(), 4);
+    EXPECT_EQ(tabelle.value(0x020F), QStringLiteral("ISO Latin 1 (ISO 8859-1)"));
+    EXPECT_EQ(tabelle.value(0x0410), QStringLiteral("DOS Latin 1 (Code page 850, Multilingual)"));
+    EXPECT_EQ(tabelle.value(0x08000100), QStringLiteral("Unicode/UTF 8"));
+    EXPECT_EQ(tabelle.value(0), QStringLiteral("Mac Roman"));
+}
+
+TEST(CSVTabelle, EncodingsWriteAndReadBack) {
+    const QString umlaute = QStringLiteral("Äpfel;Größe\nÜbermaß;ö ü ä");
+    struct Case {
+        quint32 codierung;
+        QByteArray bytes;  // of "Äß€"
+    };
+    const std::vector<Case> cases = {
+        {CSVTabelle::CodierungISOLatin9, "\xC4\xDF\xA4\n"},
+        {CSVTabelle::CodierungMacRoman, "\x80\xA7\xDB\n"},
+        {CSVTabelle::CodierungDOSLatin1, "\x8E\xE1?\n"},  // code page 850 has no euro sign
+        {CSVTabelle::CodierungUTF8, "\xC3\x84\xC3\x9F\xE2\x82\xAC\n"},
+    };
+    for (const Case& c : cases) {
+        CSVTabelle t;
+        t.zeilen() = {{QStringLiteral("Äß€")}};
+        EXPECT_EQ(t.speichernMitCodierung(c.codierung), c.bytes) << c.codierung;
+
+        CSVTabelle r;
+        ASSERT_TRUE(r.ladenAusPfad(QString(), c.bytes, c.codierung));
+        const QString expected = c.codierung == CSVTabelle::CodierungDOSLatin1
+                                     ? QStringLiteral("Äß?")
+                                     : QStringLiteral("Äß€");
+        EXPECT_EQ(r.zeilen(), (Rows{{expected}})) << c.codierung;
+
+        // Umlaut-rich text round-trips and is guessed right.
+        CSVTabelle u;
+        u.ladenAusPfad(QString(), QStringView(umlaute));
+        const QByteArray bytes = u.speichernMitCodierung(c.codierung);
+        EXPECT_EQ(CSVTabelle::zeichensatzcodierung(bytes), c.codierung) << c.codierung;
+        CSVTabelle back;
+        ASSERT_TRUE(back.ladenAusPfad(QString(), std::optional<QByteArray>(bytes)));
+        EXPECT_EQ(back.zeilen(), u.zeilen()) << c.codierung;
+    }
+}
+
+TEST(CSVTabelle, EightBitEncodingsMapEveryByte) {
+    QByteArray alle;
+    for (int b = 0x20; b < 0x100; ++b) alle += char(b);
+    for (quint32 c : {CSVTabelle::CodierungMacRoman, CSVTabelle::CodierungDOSLatin1,
+                      CSVTabelle::CodierungISOLatin9}) {
+        const auto text = CSVTabelle::decodieren(alle, c);
+        ASSERT_TRUE(text) << c;
+        EXPECT_EQ(CSVTabelle::codieren(*text, c), alle) << c;
+    }
+}
+
+TEST(CSVTabelle, UnmappableCharactersBecomeQuestionMarks) {
+    CSVTabelle t;
+    t.zeilen() = {{QStringLiteral("Łódź"), QString(QChar(0xD800))}};
+    EXPECT_EQ(t.speichernMitCodierung(CSVTabelle::CodierungISOLatin9), QByteArray("?\xF3"
+                                                                                  "d?;?\n"));
+    EXPECT_EQ(t.speichernMitCodierung(CSVTabelle::CodierungUTF8), QByteArray("\xC5\x81\xC3\xB3"
+                                                                             "d\xC5\xBA;?\n"));
+    t.zeilen() = {{QStringLiteral("Łódź 😀")}};
+    EXPECT_EQ(t.speichernMitCodierung(CSVTabelle::CodierungUTF8),
+              QStringLiteral("Łódź 😀\n").toUtf8());
+}
+
+TEST(CSVTabelle, ByteOrderMarkSkippedOnReadingNeverWritten) {
+    CSVTabelle t;
+    ASSERT_TRUE(t.ladenAusPfad(QString(), std::optional<QByteArray>("\xEF\xBB\xBF"
+                                                                    "a;b\n")));
+    EXPECT_EQ(t.zeilen(), (Rows{{"a", "b"}}));
+    EXPECT_FALSE(t.speichernMitCodierung(CSVTabelle::CodierungUTF8).startsWith("\xEF\xBB\xBF"));
+}
+
+TEST(CSVTabelle, FailuresLeaveEmptyTable) {
+    CSVTabelle t;
+    t.zeilen() = {{"alt"}};
+    EXPECT_FALSE(t.ladenAusPfad(QStringLiteral("/nonexistent/Auswahl1")));
+    EXPECT_TRUE(t.zeilen().isEmpty());
+
+    t.zeilen() = {{"alt"}};
+    EXPECT_FALSE(t.ladenAusPfad(QString(), std::optional<QByteArray>()));
+    EXPECT_TRUE(t.zeilen().isEmpty());
+
+    // Invalid UTF-8 is an error, not replacement characters.
+    t.zeilen() = {{"alt"}};
+    EXPECT_FALSE(t.ladenAusPfad(QString(), QByteArray("a\xC3(b"), CSVTabelle::CodierungUTF8));
+    EXPECT_TRUE(t.zeilen().isEmpty());
+    EXPECT_FALSE(t.ladenAusPfad(QString(), QByteArray("a"), 0x1234));
+}
+
+TEST(CSVTabelle, FileRoundTripAndAtomicFailure) {
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("Material"));
+    CSVTabelle t;
+    t.zeilen() = {{"4711", "Kupferrohr 15 mm", "m", "3,95"}, {"0815", "Muffe \"15\"", "St"}};
+    ASSERT_TRUE(t.speichernInPfad(pfad, CSVTabelle::CodierungISOLatin9));
+    CSVTabelle r;
+    ASSERT_TRUE(r.ladenAusPfad(pfad));
+    EXPECT_EQ(r.zeilen(), t.zeilen());
+
+    // A failed write keeps the old file; so does an unknown encoding.
+    const QByteArray alt = readFile(pfad);
+    EXPECT_FALSE(t.speichernInPfad(pfad + QStringLiteral("/unter"), CSVTabelle::CodierungUTF8));
+    EXPECT_FALSE(t.speichernInPfad(pfad, 0x1234));
+    EXPECT_EQ(readFile(pfad), alt);
+}
+
+TEST(CSVTabelle, ReadsFixturesInEveryEncoding) {
+    struct Case {
+        const char* file;
+        quint32 codierung;
+    };
+    const std::vector<Case> cases = {
+        {"umlaute-utf8.csv", CSVTabelle::CodierungUTF8},
+        {"umlaute-latin9.csv", CSVTabelle::CodierungISOLatin9},
+        {"umlaute-macroman.csv", CSVTabelle::CodierungMacRoman},
+        {"umlaute-cp850.csv", CSVTabelle::CodierungDOSLatin1},
+    };
+    for (const Case& c : cases) {
+        const QString pfad = QStringLiteral(VELMORA_TEST_DATA "/tables/") + QLatin1String(c.file);
+        EXPECT_EQ(CSVTabelle::zeichensatzcodierung(readFile(pfad)), c.codierung) << c.file;
+        CSVTabelle t;
+        ASSERT_TRUE(t.ladenAusPfad(pfad)) << c.file;
+        EXPECT_EQ(t.zeilen(), (Rows{{"Nr", "Bezeichnung", "Einheit"},
+                                    {"1", "Übergangsstück 90°\"", "Stück"},
+                                    {"2", "Dämmung; Größe XL", "lfm"}}))
+            << c.file;
+    }
+}
