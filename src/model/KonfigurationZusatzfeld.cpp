@@ -1,0 +1,3 @@
+#include "model/KonfigurationZusatzfeld.h"
+
+KonfigurationZusatzfeld::KonfigurationZusatzfeld() = default;
