@@ -46,7 +46,7 @@ bool Auswahleintrag::isEqual(const Auswahleintrag& other) const {
 }
 
 Auswahleintrag Auswahleintrag::initFromXMLAttribute(const QString& text,
-                                                    const QHash<QString, QString>& attribute) {
+                                                    const QMap<QString, QString>& attribute) {
     Auswahleintrag e;
     e.bezeichnung_ = text;
     if (auto it = attribute.find(kVordefiniert); it != attribute.end())
@@ -56,7 +56,7 @@ Auswahleintrag Auswahleintrag::initFromXMLAttribute(const QString& text,
     return e;
 }
 
-QHash<QString, QString> Auswahleintrag::getXMLAttribute() const {
+QMap<QString, QString> Auswahleintrag::getXMLAttribute() const {
     return {{kVordefiniert, QString::number(vordefiniert_ ? 1 : 0)},
             {kAusgewaehlt, QString::number(ausgewaehlt_ ? 1 : 0)}};
 }

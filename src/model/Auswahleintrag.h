@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QHash>
 #include <QImage>
+#include <QMap>
 #include <QString>
 
 class KeyedArchiveReader;
@@ -23,8 +23,8 @@ class Auswahleintrag {
 
     // From an XML element: its text and its attributes `vordefiniert`, `ausgewaehlt`.
     static Auswahleintrag initFromXMLAttribute(const QString& text,
-                                               const QHash<QString, QString>& attribute);
-    QHash<QString, QString> getXMLAttribute() const;
+                                               const QMap<QString, QString>& attribute);
+    QMap<QString, QString> getXMLAttribute() const;
 
     // Keyed-archive coding under `bezeichnung`, `vordefiniert`, `ausgewaehlt` (flags as
     // booleans). Decoding starts from an entry with no field set.

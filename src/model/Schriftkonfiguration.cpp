@@ -33,7 +33,7 @@ Schriftkonfiguration Schriftkonfiguration::standardkonfigurationMitSchriftgroess
 }
 
 Schriftkonfiguration Schriftkonfiguration::initFromXMLAttribute(
-    const QHash<QString, QString>& attribute) {
+    const QMap<QString, QString>& attribute) {
     Schriftkonfiguration s;
     if (auto it = attribute.find(kSchriftart); it != attribute.end()) s.schriftart_ = *it;
     if (auto it = attribute.find(kSchriftgroesse); it != attribute.end())
@@ -43,7 +43,7 @@ Schriftkonfiguration Schriftkonfiguration::initFromXMLAttribute(
     return s;
 }
 
-QHash<QString, QString> Schriftkonfiguration::getXMLAttribute() const {
+QMap<QString, QString> Schriftkonfiguration::getXMLAttribute() const {
     return {{kSchriftart, schriftart_},
             {kSchriftgroesse, QString::number(schriftgroesse_)},
             {kFarbe, QString::number(intZuFarbe(farbe_))}};

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QColor>
-#include <QHash>
+#include <QMap>
 #include <QString>
 
 // The font setting of one text element of the report layout: font name, size in whole
@@ -16,8 +16,8 @@ class Schriftkonfiguration {
 
     // Starts from the default and replaces what the map holds (`schriftart`,
     // `schriftgroesse`, `farbe`); other names are ignored.
-    static Schriftkonfiguration initFromXMLAttribute(const QHash<QString, QString>& attribute);
-    QHash<QString, QString> getXMLAttribute() const;
+    static Schriftkonfiguration initFromXMLAttribute(const QMap<QString, QString>& attribute);
+    QMap<QString, QString> getXMLAttribute() const;
 
     const QString& schriftart() const { return schriftart_; }
     void setSchriftart(const QString& schriftart) { schriftart_ = schriftart; }

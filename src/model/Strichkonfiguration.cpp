@@ -14,7 +14,7 @@ Strichkonfiguration::Strichkonfiguration()
 Strichkonfiguration Strichkonfiguration::standardkonfiguration() { return {}; }
 
 Strichkonfiguration Strichkonfiguration::initFromXMLAttribute(
-    const QHash<QString, QString>& attribute) {
+    const QMap<QString, QString>& attribute) {
     Strichkonfiguration s;
     if (auto it = attribute.find(kStaerke); it != attribute.end())
         s.staerke_ = static_cast<float>(NumberText::doubleValue(*it));
@@ -23,7 +23,7 @@ Strichkonfiguration Strichkonfiguration::initFromXMLAttribute(
     return s;
 }
 
-QHash<QString, QString> Strichkonfiguration::getXMLAttribute() const {
+QMap<QString, QString> Strichkonfiguration::getXMLAttribute() const {
     return {{kStaerke, NumberText::formatG(static_cast<double>(staerke_))},
             {kFarbe, QString::number(Schriftkonfiguration::intZuFarbe(farbe_))}};
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QColor>
-#include <QHash>
+#include <QMap>
 #include <QString>
 
 // The line setting of one frame or rule: width in millimetres (single precision) and
@@ -15,8 +15,8 @@ class Strichkonfiguration {
 
     // Starts from the default and replaces what the map holds (`staerke`, `farbe`);
     // other names are ignored.
-    static Strichkonfiguration initFromXMLAttribute(const QHash<QString, QString>& attribute);
-    QHash<QString, QString> getXMLAttribute() const;
+    static Strichkonfiguration initFromXMLAttribute(const QMap<QString, QString>& attribute);
+    QMap<QString, QString> getXMLAttribute() const;
 
     float staerke() const { return staerke_; }
     void setStaerke(float staerke) { staerke_ = staerke; }

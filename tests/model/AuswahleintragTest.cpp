@@ -3,7 +3,7 @@
 #include "model/Auswahleintrag.h"
 #include "platform/KeyedArchive.h"
 
-using Attribute = QHash<QString, QString>;
+using Attribute = QMap<QString, QString>;
 
 TEST(Auswahleintrag, NewEntryIsEmptyAndUnticked) {
     const Auswahleintrag e;

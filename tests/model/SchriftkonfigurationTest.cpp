@@ -2,7 +2,7 @@
 
 #include "model/Schriftkonfiguration.h"
 
-using Attribute = QHash<QString, QString>;
+using Attribute = QMap<QString, QString>;
 
 TEST(Schriftkonfiguration, DefaultGivesItsAttributeForm) {
     const Attribute a = Schriftkonfiguration().getXMLAttribute();

@@ -6,7 +6,7 @@
 #include "model/Schriftkonfiguration.h"
 #include "model/Strichkonfiguration.h"
 
-using Attribute = QHash<QString, QString>;
+using Attribute = QMap<QString, QString>;
 
 TEST(Strichkonfiguration, DefaultGivesItsAttributeForm) {
     const Strichkonfiguration s = Strichkonfiguration::standardkonfiguration();
