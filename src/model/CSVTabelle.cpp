@@ -4,6 +4,9 @@
 #include <unicode/ucnv_err.h>
 
 #include <QFile>
+#include <QStringDecoder>
+#include <array>
+#include <cstring>
 #include <memory>
 
 #include "platform/AtomicFile.h"
@@ -48,6 +51,60 @@ Converter oeffnen(quint32 codierung) {
 
 const QByteArray Bom("\xEF\xBB\xBF", 3);
 
+// Which counters of the encoding guess a byte raises (ä Ä ö Ö ü Ü ß in each encoding;
+// for UTF-8 the second byte after C3).
+enum : unsigned char {
+    ZaehltISOLatin9 = 1,
+    ZaehltMacRoman = 2,
+    ZaehltDOSLatin1 = 4,
+    ZaehltUTF8 = 8,
+};
+
+constexpr std::array<unsigned char, 256> UmlautBytes = [] {
+    std::array<unsigned char, 256> t{};
+    for (unsigned char b : {0xE4, 0xC4, 0xF6, 0xD6, 0xFC, 0xDC, 0xDF}) t[b] |= ZaehltISOLatin9;
+    for (unsigned char b : {0x8A, 0x80, 0x9A, 0x85, 0x9F, 0x86, 0xA7}) t[b] |= ZaehltMacRoman;
+    for (unsigned char b : {0x84, 0x8E, 0x94, 0x99, 0x81, 0x9A, 0xE1}) t[b] |= ZaehltDOSLatin1;
+    for (unsigned char b : {0xA4, 0x84, 0xB6, 0x96, 0xBC, 0x9C, 0x9F}) t[b] |= ZaehltUTF8;
+    return t;
+}();
+
+// The 8-bit encodings map every byte to one UTF-16 unit; a table per encoding, taken
+// once from ICU, decodes far faster than a converter call.
+using Bytetabelle = std::array<char16_t, 256>;
+
+const Bytetabelle* bytetabelle(quint32 codierung) {
+    static const auto erzeugen = [](quint32 c) {
+        std::optional<Bytetabelle> t;
+        Converter conv = oeffnen(c);
+        if (!conv) return t;
+        char bytes[256];
+        for (int i = 0; i < 256; ++i) bytes[i] = char(i);
+        UChar units[512];
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_setToUCallBack(conv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                            &status);
+        const int32_t n = ucnv_toUChars(conv.get(), units, 512, bytes, 256, &status);
+        if (U_FAILURE(status) || n != 256) return t;
+        t.emplace();
+        std::copy(units, units + 256, t->begin());
+        return t;
+    };
+    static const std::optional<Bytetabelle> macRoman = erzeugen(CSVTabelle::CodierungMacRoman);
+    static const std::optional<Bytetabelle> dosLatin1 = erzeugen(CSVTabelle::CodierungDOSLatin1);
+    static const std::optional<Bytetabelle> isoLatin9 = erzeugen(CSVTabelle::CodierungISOLatin9);
+    switch (codierung) {
+        case CSVTabelle::CodierungMacRoman:
+            return macRoman ? &*macRoman : nullptr;
+        case CSVTabelle::CodierungDOSLatin1:
+            return dosLatin1 ? &*dosLatin1 : nullptr;
+        case CSVTabelle::CodierungISOLatin9:
+            return isoLatin9 ? &*isoLatin9 : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
 }  // namespace
 
 CSVTabelle::CSVTabelle() : spaltentrenner_(QStringLiteral(";")) {}
@@ -67,66 +124,27 @@ quint32 CSVTabelle::zeichensatzcodierung(const QByteArray& data) {
     // A byte-order mark says UTF-8 outright.
     if (data.startsWith(Bom)) return CodierungUTF8;
     qint32 nISOLatin9 = 0, nMacRoman = 0, nDOSLatin1 = 0, nUTF8 = 0;
-    unsigned char vorher = 0;
-    for (const char ch : data) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b >= 0x80) {
-            switch (b) {
-                case 0xE4:
-                case 0xC4:
-                case 0xF6:
-                case 0xD6:
-                case 0xFC:
-                case 0xDC:
-                case 0xDF:
-                    ++nISOLatin9;
-                    break;
-                default:
-                    break;
-            }
-            switch (b) {
-                case 0x8A:
-                case 0x80:
-                case 0x9A:
-                case 0x85:
-                case 0x9F:
-                case 0x86:
-                case 0xA7:
-                    ++nMacRoman;
-                    break;
-                default:
-                    break;
-            }
-            switch (b) {
-                case 0x84:
-                case 0x8E:
-                case 0x94:
-                case 0x99:
-                case 0x81:
-                case 0x9A:
-                case 0xE1:
-                    ++nDOSLatin1;
-                    break;
-                default:
-                    break;
-            }
-            if (vorher == 0xC3) {
-                switch (b) {
-                    case 0xA4:
-                    case 0x84:
-                    case 0xB6:
-                    case 0x96:
-                    case 0xBC:
-                    case 0x9C:
-                    case 0x9F:
-                        ++nUTF8;
-                        break;
-                    default:
-                        break;
-                }
+    const auto* b = reinterpret_cast<const unsigned char*>(data.constData());
+    const qsizetype n = data.size();
+    qsizetype i = 0;
+    while (i < n) {
+        // Runs of ASCII count for nothing; skip them eight bytes at a time.
+        if (i + 8 <= n) {
+            quint64 wort;
+            std::memcpy(&wort, b + i, 8);
+            if ((wort & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
             }
         }
-        vorher = b;
+        const unsigned char flags = UmlautBytes[b[i]];
+        if (flags) {
+            nISOLatin9 += (flags & ZaehltISOLatin9) != 0;
+            nMacRoman += (flags & ZaehltMacRoman) != 0;
+            nDOSLatin1 += (flags & ZaehltDOSLatin1) != 0;
+            nUTF8 += (flags & ZaehltUTF8) != 0 && i > 0 && b[i - 1] == 0xC3;
+        }
+        ++i;
     }
     if (nMacRoman > 0 || nDOSLatin1 > 0 || nUTF8 > 0) {
         qCInfo(lcModel).noquote()
@@ -147,25 +165,19 @@ quint32 CSVTabelle::zeichensatzcodierung(const QByteArray& data) {
 }
 
 std::optional<QString> CSVTabelle::decodieren(const QByteArray& data, quint32 codierung) {
-    Converter conv = oeffnen(codierung);
-    if (!conv) return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    // Invalid bytes are an error, not a replacement character.
-    ucnv_setToUCallBack(conv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    if (U_FAILURE(status)) return std::nullopt;
-
-    const char* quelle = data.constData();
-    const char* quelleEnde = quelle + data.size();
-    if (codierung == CodierungUTF8 && data.startsWith(Bom)) quelle += Bom.size();
-
-    // Every encoding here gives at most one UTF-16 unit per byte.
-    QString text(quelleEnde - quelle, Qt::Uninitialized);
-    auto* ziel = reinterpret_cast<UChar*>(text.data());
-    UChar* zielStart = ziel;
-    ucnv_toUnicode(conv.get(), &ziel, zielStart + text.size(), &quelle, quelleEnde, nullptr, true,
-                   &status);
-    if (U_FAILURE(status)) return std::nullopt;
-    text.truncate(ziel - zielStart);
+    if (const Bytetabelle* tabelle = bytetabelle(codierung)) {
+        QString text(data.size(), Qt::Uninitialized);
+        auto* ziel = reinterpret_cast<char16_t*>(text.data());
+        const auto* quelle = reinterpret_cast<const unsigned char*>(data.constData());
+        for (qsizetype i = 0; i < data.size(); ++i) ziel[i] = (*tabelle)[quelle[i]];
+        return text;
+    }
+    if (codierung != CodierungUTF8) return std::nullopt;
+    // Qt's decoder gives the same text as ICU's and is several times faster on long
+    // ASCII runs; it flags every invalid sequence and drops a leading byte-order mark.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(data);
+    if (decoder.hasError()) return std::nullopt;
     return text;
 }
 
@@ -222,7 +234,10 @@ bool CSVTabelle::ladenAusPfad(const QString& pfad, QStringView inhalt) {
 
     bool quotierung = false;
     qsizetype start = 0;
+    // Rows of one table mostly have the same width: size each new row like the last.
+    qsizetype breite = 8;
     QStringList zeile;
+    zeile.reserve(breite);
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = t[i];
         if (quotierung) {
@@ -241,7 +256,9 @@ bool CSVTabelle::ladenAusPfad(const QString& pfad, QStringView inhalt) {
                 zeile.append(std::move(feld));
                 ladenZeileAufnehmen(std::move(zeile));
             }
+            if (zeilen_.size() > 0) breite = qMax<qsizetype>(zeilen_.constLast().size(), 1);
             zeile = QStringList();
+            zeile.reserve(breite);
             start = i + 1;
         } else if (c == trenner) {
             zeile.append(extrahiereOhneQuotierung(inhalt, start, i - 1));

@@ -210,8 +210,14 @@ TEST(CSVTabelle, FailuresLeaveEmptyTable) {
 
     // Invalid UTF-8 is an error, not replacement characters.
     t.zeilen() = {{"alt"}};
-    EXPECT_FALSE(t.ladenAusPfad(QString(), QByteArray("a\xC3(b"), CSVTabelle::CodierungUTF8));
-    EXPECT_TRUE(t.zeilen().isEmpty());
+    for (const QByteArray& kaputt :
+         {QByteArray("a\xC3(b"), QByteArray("\xED\xA0\x80"), QByteArray("\xC0\x80"),
+          QByteArray("x\xF4\x90\x80\x80"), QByteArray("ende\xC3")}) {
+        t.zeilen() = {{"alt"}};
+        EXPECT_FALSE(t.ladenAusPfad(QString(), kaputt, CSVTabelle::CodierungUTF8))
+            << kaputt.toHex().constData();
+        EXPECT_TRUE(t.zeilen().isEmpty());
+    }
     EXPECT_FALSE(t.ladenAusPfad(QString(), QByteArray("a"), 0x1234));
 }
 
