@@ -1,30 +1,14 @@
 #include "store/RessourcenManager.h"
 
-#include <QFile>
-
 #include <algorithm>
 
-#include "platform/Logging.h"
+#include "model/CSVTabelle.h"
 
 namespace {
 
 QStringList applikationenAusTexte(const QList<QStringList>& texte) {
     if (texte.isEmpty()) return {};
     return texte.first().mid(1);
-}
-
-// The text table is ours and plain: ";"-separated UTF-8 without quoting.
-QList<QStringList> texteParsen(const QString& inhalt) {
-    QList<QStringList> zeilen;
-    for (const QString& zeile : inhalt.split(QLatin1Char('\n'))) {
-        QString z = zeile;
-        if (z.endsWith(QLatin1Char('\r'))) z.chop(1);
-        if (z.isEmpty()) continue;
-        QStringList felder = z.split(QLatin1Char(';'));
-        while (felder.size() > 1 && felder.last().isEmpty()) felder.removeLast();
-        zeilen.append(felder);
-    }
-    return zeilen;
 }
 
 }  // namespace
@@ -34,12 +18,9 @@ static void ressourcenEinbinden() { Q_INIT_RESOURCE(resources); }
 
 QList<QStringList> RessourcenManager::texteLaden() {
     ressourcenEinbinden();
-    QFile datei(QStringLiteral(":/Texte.csv"));
-    if (!datei.open(QIODevice::ReadOnly)) {
-        qCWarning(lcStore) << "RessourcenManager:texteLaden Texte nicht lesbar";
-        return {};
-    }
-    return texteParsen(QString::fromUtf8(datei.readAll()));
+    CSVTabelle texte;
+    texte.ladenAusPfad(QStringLiteral(":/Texte.csv"));
+    return texte.zeilen();
 }
 
 RessourcenManager* RessourcenManager::man() {

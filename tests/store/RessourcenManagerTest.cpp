@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
 
+#include "model/CSVTabelle.h"
 #include "store/RessourcenManager.h"
 
 namespace {
@@ -124,7 +126,10 @@ TEST(RessourcenManager, CompiledTableHoldsEveryTextInEveryVariant) {
     QStringList ids;
     for (const QStringList& z : zeilen) ids.append(z.value(0));
     EXPECT_EQ(ids.removeDuplicates(), 0);
-    // Umlauts arrive intact (the table is UTF-8).
+    // The table is read with an encoding guess: its umlauts must make it count as UTF-8.
+    QFile datei(":/Texte.csv");
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    EXPECT_EQ(CSVTabelle::zeichensatzcodierung(datei.readAll()), CSVTabelle::CodierungUTF8);
     EXPECT_EQ(m->textZuIdentifizierer("TextUeberschriftAusgefuehrteArbeiten", "Velmora"),
               QString::fromUtf8("Ausgeführte Arbeiten"));
 }
