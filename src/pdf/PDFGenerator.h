@@ -1,0 +1,180 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "model/Schriftkonfiguration.h"
+#include "model/Strichkonfiguration.h"
+#include "pdf/Zeichenflaeche.h"
+
+class QIODevice;
+
+// Renders one report as PDF. Made fresh for every PDF and used by one thread only.
+//
+// Page coordinates are points from the top-left corner, y growing downwards. The running y
+// (where the next block of the body starts) is returned by neueSeite and carried by the body.
+// All drawing goes through a Zeichenflaeche; the metrics are the surface's.
+class PDFGenerator {
+  public:
+    // Makes the surface of one pass over the buffer that receives the PDF; null when it
+    // cannot be created. The default is a PdfZeichenflaeche.
+    using Flaechenfabrik =
+        std::function<std::unique_ptr<Zeichenflaeche>(QIODevice* ziel, const QSizeF& seite)>;
+
+    // Pages one pass may begin before it gives up: no input may keep rendering busy forever.
+    static constexpr int KMaxSeiten = 5000;
+
+    PDFGenerator();
+    virtual ~PDFGenerator();
+    PDFGenerator(const PDFGenerator&) = delete;
+    PDFGenerator& operator=(const PDFGenerator&) = delete;
+
+    void setFlaechenfabrik(Flaechenfabrik fabrik) { fabrik_ = std::move(fabrik); }
+
+    // --- Text measuring and drawing primitives --------------------------------------------
+
+    // The box rect of a caller's text rect: the text starts at x and wraps at the width.
+    static QRectF korrekturTextViewInset(const QRectF& rect);
+    // The largest size of the image's proportions within maxgroesse, width first.
+    static QSizeF skaliereBild(const QSizeF& bild, const QSizeF& maxgroesse);
+    static QSizeF skaliereBild(const QImage& bild, const QSizeF& maxgroesse);
+
+    // Draws as much of text as fits above KSeitenhoehe - resthoehe; len receives the UTF-16
+    // units used (leading line feeds and the blank at a break included). Returns the distance
+    // from rect's y to the bottom of the drawn lines. maxBreite (optional) receives the width
+    // of the widest drawn line. url: the drawn lines link there when it is a valid URL.
+    double textOhneRahmen(const QString& text, const QRectF& rect,
+                          const Schriftkonfiguration& schriftkonfiguration, double resthoehe,
+                          int& len, int ausrichtung, const QString& url = QString(),
+                          double* maxBreite = nullptr);
+    double textOhneRahmen(const QString& text, const QRectF& rect, double schriftgroesse,
+                          double resthoehe, int& len, int ausrichtung,
+                          const QString& url = QString(), double* maxBreite = nullptr);
+    // Size of the whole text's fitted box (width: widest line + 10).
+    QSizeF textGeometrie(const QString& text, const QRectF& rect,
+                         const Schriftkonfiguration& schriftkonfiguration, int ausrichtung) const;
+    double textHoehe(const QString& text, const QRectF& rect,
+                     const Schriftkonfiguration& schriftkonfiguration, int ausrichtung) const;
+    double textHoehe(const QString& text, const QRectF& rect, double schriftgroesse,
+                     int ausrichtung) const;
+    // Widest line of the text wrapped at the page width less 10.
+    double textBreite(const QString& text, const Schriftkonfiguration& schriftkonfiguration) const;
+    double textBreite(const QString& text, double schriftgroesse) const;
+    // Strokes rect with the line setting (mm at 70 points per 25.4 mm).
+    void rahmen(const QRectF& rect, const Strichkonfiguration& strichkonfiguration);
+    // Draws an image as an image view in frame: scaled down proportionally, never up, centred.
+    void display(const QImage& bild, const QRectF& rahmen);
+
+    // --- Framed and headed blocks ----------------------------------------------------------
+
+    // A text 5 points inside a frame. rect height > 0: least frame height; < 0: fixed.
+    // Returns the frame height, 0 when no text fitted.
+    double textMitRahmen(const QString& text, const Schriftkonfiguration& schriftkonfiguration,
+                         const QRectF& rect, double resthoehe, int& len, int ausrichtung,
+                         const Strichkonfiguration& strichkonfiguration);
+    // A heading with the text one content font size below it. Returns the block height (at
+    // least rect's height), 0 when the heading did not fit; len counts the content.
+    double textOhneRahmenMitUeberschrift(
+        const QString& text, const QString& ueberschrift, const QRectF& rect, double resthoehe,
+        int& len, int ausrichtungUeberschrift, int ausrichtungInhalt,
+        const Schriftkonfiguration& schriftkonfiguration,
+        const Schriftkonfiguration& schriftkonfigurationUeberschrift);
+    double textOhneRahmenMitUeberschrift(const QString& text, const QString& ueberschrift,
+                                         const QRectF& rect, double resthoehe, int& len,
+                                         int ausrichtungUeberschrift, int ausrichtungInhalt);
+    double textMitRahmenUndUeberschrift(
+        const QString& text, const QString& ueberschrift, const QRectF& rect, double resthoehe,
+        int& len, int ausrichtungUeberschrift, int ausrichtungInhalt,
+        const Schriftkonfiguration& schriftkonfiguration,
+        const Schriftkonfiguration& schriftkonfigurationUeberschrift,
+        const Strichkonfiguration& strichkonfiguration);
+
+    // A framed table cell; when it cannot stand on this page it ends the page, begins the next
+    // and moves y (the caller's running y) and the cell to the new page's body start.
+    double tabellenzelleAusgeben(QRectF rect, const QString& text, double& y, int ausrichtung,
+                                 const Schriftkonfiguration& schriftkonfiguration,
+                                 const Strichkonfiguration& strichkonfiguration);
+
+    // --- Pages -----------------------------------------------------------------------------
+
+    // Ends the page that is open; the next neueSeite begins the following one.
+    void seiteBeenden();
+    // Begins a page, draws its header and returns the running y where the body starts.
+    double neueSeite();
+
+    // --- Page state ------------------------------------------------------------------------
+
+    int seite() const { return seite_; }
+    int seitenGesamt() const { return seitenGesamt_; }
+    double yUnterschrift() const { return yUnterschrift_; }
+    double xUnterschrift() const { return xUnterschrift_; }
+    double hUnterschrift() const { return hUnterschrift_; }
+    double xEinrueckung() const { return xEinrueckung_; }
+    double seitenrandOben() const { return seitenrandOben_; }
+    double seitenrandUnten() const { return seitenrandUnten_; }
+    double seitenrandRechts() const { return seitenrandRechts_; }
+    double seitenrandLinks() const { return seitenrandLinks_; }
+    double seitenbegrenzungUnten() const { return seitenbegrenzungUnten_; }
+    double KSeitenbreite() const { return KSeitenbreite_; }
+    double KSeitenhoehe() const { return KSeitenhoehe_; }
+    double KSeitenrandAdressfeldFensterumschlagY() const {
+        return KSeitenrandAdressfeldFensterumschlagY_;
+    }
+
+    // The link target as written into the PDF, or empty when text is no acceptable URL.
+    static QString linkZiel(const QString& url);
+
+  protected:
+    // The page header of neueSeite, after the page has begun; returns the running y.
+    virtual double seitenkopf();
+    // Thrown by neueSeite past KMaxSeiten; ends the pass as a failure.
+    struct Seitenlimit {};
+
+    Zeichenflaeche* flaeche() const { return flaeche_.get(); }
+    const Textmetrik& metrik() const;
+
+    // Opens the surface of a pass over ziel with the given page size.
+    bool flaecheOeffnen(QIODevice* ziel, const QSizeF& seitengroesse);
+    void flaecheSchliessen(bool& ok);
+
+    int seite_ = 0;
+    int seitenGesamt_ = 0;
+    double yUnterschrift_ = 0;
+    double xUnterschrift_ = 0;
+    double hUnterschrift_ = 0;
+    double xEinrueckung_ = 0;
+    double seitenrandOben_ = 25;
+    double seitenrandUnten_ = 25;
+    double seitenrandRechts_ = 25;
+    double seitenrandLinks_ = 25;
+    double seitenbegrenzungUnten_ = 0;
+    double KSeitenbreite_ = 595;
+    double KSeitenhoehe_ = 841;
+    double KSeitenrandAdressfeldFensterumschlagY_ = 135;
+
+  private:
+    struct Einpassung {
+        QRectF rahmen;  // fitted box
+        Textsatz satz;
+    };
+    Einpassung einpassen(const QString& text, const QRectF& box,
+                         const Schriftkonfiguration& schrift) const;
+    void zeilenZeichnen(const QString& text, const Textsatz& satz, double x, double y,
+                        double breite, int ausrichtung, const Schriftkonfiguration& schrift,
+                        const QString& link);
+
+    Flaechenfabrik fabrik_;
+    std::unique_ptr<Zeichenflaeche> flaeche_;
+    // True from neueSeite until something of the body was drawn: a unit that does not fit
+    // such a fresh page is drawn cut instead of waiting for a page with more room.
+    bool frischeSeite_ = false;
+    bool seiteOffen_ = false;
+    // The last textOhneRahmen drew its first line cut because nothing fitted a fresh page.
+    bool zuletztErzwungen_ = false;
+};

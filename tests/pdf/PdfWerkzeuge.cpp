@@ -1,0 +1,54 @@
+#include "PdfWerkzeuge.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "platform/AtomicFile.h"
+
+namespace PdfWerkzeuge {
+namespace {
+
+QString ausfuehren(const QString& programm, QStringList argumente, const QByteArray& pdf) {
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("bericht.pdf"));
+    if (!AtomicFile::write(pfad, pdf)) return {};
+    argumente << pfad;
+    if (programm == QLatin1String("pdftotext")) argumente << QStringLiteral("-");
+    QProcess p;
+    p.start(programm, argumente);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString feld(const QString& info, const QString& name) {
+    const QRegularExpression re(QStringLiteral("^") + name + QStringLiteral(":\\s*(.*)$"),
+                                QRegularExpression::MultilineOption);
+    const auto m = re.match(info);
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+}  // namespace
+
+QString info(const QByteArray& pdf) { return ausfuehren(QStringLiteral("pdfinfo"), {}, pdf); }
+
+QString text(const QByteArray& pdf, int seite) {
+    QStringList args{QStringLiteral("-layout")};
+    if (seite > 0) {
+        args << QStringLiteral("-f") << QString::number(seite) << QStringLiteral("-l")
+             << QString::number(seite);
+    }
+    return ausfuehren(QStringLiteral("pdftotext"), args, pdf);
+}
+
+int seiten(const QByteArray& pdf) {
+    bool ok = false;
+    const int n = feld(info(pdf), QStringLiteral("Pages")).toInt(&ok);
+    return ok ? n : -1;
+}
+
+QString seitengroesse(const QByteArray& pdf) {
+    return feld(info(pdf), QStringLiteral("Page size"));
+}
+
+}  // namespace PdfWerkzeuge

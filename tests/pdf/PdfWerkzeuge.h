@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Reads a produced PDF back with poppler-utils.
+namespace PdfWerkzeuge {
+
+// Output of pdfinfo for the PDF data (empty when it fails).
+QString info(const QByteArray& pdf);
+// Text of the PDF (all pages, or one page from 1) by pdftotext, layout kept.
+QString text(const QByteArray& pdf, int seite = 0);
+// "Pages:" of pdfinfo, -1 when unreadable.
+int seiten(const QByteArray& pdf);
+// "Page size:" of pdfinfo, e.g. "595 x 841 pts".
+QString seitengroesse(const QByteArray& pdf);
+
+}  // namespace PdfWerkzeuge
