@@ -1,7 +1,6 @@
 #include "model/Material.h"
 
 #include <QCborArray>
-#include <QLocale>
 
 #include "platform/KeyedArchive.h"
 #include "platform/NumberText.h"
@@ -100,8 +99,7 @@ std::shared_ptr<Material> Material::copyWithZone() const {
 }
 
 QString Material::getMengeText(bool mitEinheit) const {
-    QString text = NumberText::formatG(menge());
-    text.replace(u'.', QLocale().decimalPoint());
+    QString text = NumberText::formatGLokal(menge());
     if (mitEinheit) text += u' ' % verpackungseinheit();
     return text;
 }

@@ -1,5 +1,6 @@
 #include "platform/NumberText.h"
 
+#include <QLocale>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -89,5 +90,11 @@ double doubleValue(QStringView text) {
 }
 
 QString formatG(double value) { return QString::number(value, 'g', 6); }
+
+QString formatGLokal(double value) {
+    QString text = formatG(value);
+    text.replace(u'.', QLocale().decimalPoint());
+    return text;
+}
 
 }  // namespace NumberText

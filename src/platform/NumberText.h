@@ -19,4 +19,8 @@ double doubleValue(QStringView text);
 // "%g": six significant digits, no trailing zeros, always a full stop.
 QString formatG(double value);
 
+// "%g in the user's locale": the digits of formatG with the decimal mark of QLocale(), no
+// group separators.
+QString formatGLokal(double value);
+
 }  // namespace NumberText
