@@ -1,8 +1,14 @@
 #include "store/Datenmodell.h"
 
+#include <QCborArray>
+#include <QFile>
 #include <QLocale>
+#include <QStandardPaths>
 #include <cmath>
 
+#include "model/CSVTabelle.h"
+#include "platform/AtomicFile.h"
+#include "platform/KeyedArchive.h"
 #include "platform/LocaleDateFormat.h"
 #include "platform/LocaleNumberFormat.h"
 #include "platform/Logging.h"
@@ -55,16 +61,65 @@ QString ohneRaender(const QString& text) {
     return text.mid(anfang, ende - anfang);
 }
 
+const QString kArchiv = QStringLiteral("datenmodell");
+const QString kAdministration = QStringLiteral("administration");
+const QString kMitarbeiterFTP = QStringLiteral("MitarbeiterFTP");
+
+const QRectF kStartrechtecke[] = {
+#define VELMORA_FENSTER_START(name, x, y, b, h) QRectF(x, y, b, h),
+    VELMORA_DATENMODELL_FENSTER(VELMORA_FENSTER_START)
+#undef VELMORA_FENSTER_START
+};
+const QString kRechteckSchluessel[] = {
+#define VELMORA_FENSTER_SCHLUESSEL(name, x, y, b, h) QStringLiteral("rect" #name),
+    VELMORA_DATENMODELL_FENSTER(VELMORA_FENSTER_SCHLUESSEL)
+#undef VELMORA_FENSTER_SCHLUESSEL
+};
+const QString kAnbindungSchluessel[] = {
+#define VELMORA_ANBINDUNG_SCHLUESSEL(name) QStringLiteral("anbindungen" #name),
+    VELMORA_DATENMODELL_ANBINDUNGEN(VELMORA_ANBINDUNG_SCHLUESSEL)
+#undef VELMORA_ANBINDUNG_SCHLUESSEL
+};
+
+// The whole file, or nothing when it cannot be read.
+std::optional<QByteArray> dateiLesen(const QString& pfad) {
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray daten = datei.readAll();
+    if (datei.error() != QFileDevice::NoError) return std::nullopt;
+    return daten;
+}
+
 }  // namespace
 
 Datenmodell& Datenmodell::datenmodell() {
-    static Datenmodell instanz;
-    return instanz;
+    static const std::unique_ptr<Datenmodell> instanz = [] {
+        const QString ort = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        return init(ort.isEmpty() ? std::nullopt : std::optional<QString>(ort));
+    }();
+    return *instanz;
 }
 
-Datenmodell::Datenmodell()
+std::unique_ptr<Datenmodell> Datenmodell::init(const std::optional<QString>& pfad) {
+    return std::unique_ptr<Datenmodell>(new Datenmodell(pfad));
+}
+
+Datenmodell::Datenmodell(const std::optional<QString>& pfad)
     : currencyFormatter_(std::make_unique<LocaleNumberFormat>(LocaleNumberFormat::Stil::Waehrung)),
-      decimalFormatter_(std::make_unique<LocaleNumberFormat>(LocaleNumberFormat::Stil::Dezimal)) {}
+      decimalFormatter_(std::make_unique<LocaleNumberFormat>(LocaleNumberFormat::Stil::Dezimal)),
+      csvImportTrennzeichen_(QStringLiteral(";")) {
+    std::copy(std::begin(kStartrechtecke), std::end(kStartrechtecke), rechtecke_.begin());
+    if (pfad && !pfad->isEmpty()) {
+        // The folders hold (scrambled) passwords: owner only. Failures show up when writing.
+        pfad_ = *pfad;
+        AtomicFile::ensureFolder(pfad_, true);
+        pfadAdministration_ = pfad_ + QLatin1Char('/') + kAdministration;
+        AtomicFile::ensureFolder(pfadAdministration_, true);
+    }
+    lesenArchiv();
+    // Read also without an archive: otherwise the next save would empty the file.
+    lesenMitarbeiterFTP();
+}
 
 Datenmodell::~Datenmodell() = default;
 
@@ -191,6 +246,234 @@ double Datenmodell::getCurrencyValue(const QString& text, bool* ok) const {
 }
 
 // ---- Active configuration ----
+
+// ---- Start-up ----
+
+bool Datenmodell::beiseitelegen(const QString& datei) {
+    const QString basis =
+        datei + QStringLiteral(".defekt-") +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    QString ziel = basis;
+    for (int n = 2; QFile::exists(ziel); ++n) ziel = basis + QLatin1Char('-') + QString::number(n);
+    if (QFile::rename(datei, ziel)) {
+        qCWarning(lcStore).noquote()
+            << QStringLiteral("Datenmodell:init unlesbare Datei %1 verschoben nach %2")
+                   .arg(datei, ziel);
+        return true;
+    }
+    qCWarning(lcStore).noquote()
+        << QStringLiteral("Datenmodell:init unlesbare Datei %1 bleibt unverändert").arg(datei);
+    return false;
+}
+
+void Datenmodell::lesenArchiv() {
+    if (pfad_.isEmpty()) return;
+    const QString datei = pfad_ + QLatin1Char('/') + kArchiv;
+    if (!QFile::exists(datei)) return;  // first start
+    const std::optional<QByteArray> daten = dateiLesen(datei);
+    std::optional<QCborValue> aussen;
+    if (daten) aussen = KeyedArchive::unarchive(*daten);
+    std::optional<QCborValue> innen;
+    if (aussen && aussen->isByteArray()) innen = KeyedArchive::unarchive(aussen->toByteArray());
+    if (!innen || !innen->isMap()) {
+        ladefehler_ = true;
+        archivGesperrt_ = !beiseitelegen(datei);
+        return;
+    }
+    lesenInneresArchiv(KeyedArchiveReader(innen->toMap()));
+    qCInfo(lcStore) << "Datenmodell:init: load";
+}
+
+void Datenmodell::lesenInneresArchiv(const KeyedArchiveReader& archiv) {
+    const qint32 aktiv = archiv.decodeInt32(QStringLiteral("aktiveApplikation")).value_or(-1);
+    if (aktiv >= 0 && aktiv < applikationen_.size()) aktiveApplikation_ = applikationen_.at(aktiv);
+
+    // A frame that is missing or unreadable keeps its start value: never a 0x0 window.
+    for (std::size_t i = 0; i < rechtecke_.size(); ++i) {
+        const std::optional<QString> text = archiv.decodeText(kRechteckSchluessel[i]);
+        const std::optional<QRectF> r = text ? rechteckAusText(*text) : std::nullopt;
+        if (r && r->width() > 0 && r->height() > 0) rechtecke_[i] = *r;
+    }
+
+    const QCborValue idx = archiv.value(QStringLiteral("idxAdministration"));
+    idxAdministration_ = idx.isInteger() && idx.toInteger() >= 0
+                             ? static_cast<quint64>(idx.toInteger())
+                             : static_cast<quint64>(applikationen_.size());
+
+    if (auto t = archiv.decodeText(QStringLiteral("csvImportTrennzeichen")))
+        csvImportTrennzeichen_ = *t;
+    csvImportErsteZeileUeberschrift_ =
+        archiv.decodeInt32(QStringLiteral("csvImportErsteZeileUeberschrift")).value_or(0) != 0 ? 1
+                                                                                               : 0;
+    archivzusammenfassungIntervall_ =
+        archiv.decodeDouble(QStringLiteral("archivzusammenfassungIntervall")).value_or(0.0);
+    letzteArchivzusammenfassung_ = archiv.decodeDate(QStringLiteral("letzteArchivzusammenfassung"));
+    appAktualisierungManuell_ =
+        archiv.decodeBool(QStringLiteral("appAktualisierungManuell")).value_or(false);
+    appAktualisierungLetztePruefung_ =
+        archiv.decodeDate(QStringLiteral("appAktualisierungLetztePruefung"));
+    appAktualisierungModus_ =
+        archiv.decodeInt32(QStringLiteral("appAktualisierungModus")).value_or(0);
+}
+
+void Datenmodell::lesenMitarbeiterFTP() {
+    if (pfadAdministration_.isEmpty()) return;
+    const QString datei = pfadAdministration_ + QLatin1Char('/') + kMitarbeiterFTP;
+    if (!QFile::exists(datei)) return;
+    const std::optional<QByteArray> daten = dateiLesen(datei);
+    const std::optional<QByteArray> klar = daten ? absicherung(0, *daten) : std::nullopt;
+    CSVTabelle tabelle;
+    if (!klar || !tabelle.ladenAusPfad(datei, klar)) {
+        ladefehler_ = true;
+        mitarbeiterFTPGesperrt_ = !beiseitelegen(datei);
+        return;
+    }
+    mitarbeiterauswahlFTP_ = tabelle.zeilen();
+}
+
+// ---- Saving ----
+
+QByteArray Datenmodell::inneresArchiv() const {
+    KeyedArchiveWriter archiv;
+    const auto aktiv = aktiveApplikation();
+    const qsizetype position = aktiv ? applikationen_.indexOf(aktiv) : -1;
+    archiv.encodeInt32(QStringLiteral("aktiveApplikation"), position < 0 ? 0 : qint32(position));
+    for (std::size_t i = 0; i < rechtecke_.size(); ++i)
+        archiv.encodeText(kRechteckSchluessel[i], rechteckText(rechteck(static_cast<Fenster>(i))));
+    archiv.encodeValue(QStringLiteral("idxAdministration"),
+                       QCborValue(static_cast<qint64>(idxAdministration())));
+    archiv.encodeText(QStringLiteral("csvImportTrennzeichen"), csvImportTrennzeichen());
+    archiv.encodeInt32(QStringLiteral("csvImportErsteZeileUeberschrift"),
+                       csvImportErsteZeileUeberschrift());
+    archiv.encodeDouble(QStringLiteral("archivzusammenfassungIntervall"),
+                        archivzusammenfassungIntervall());
+    archiv.encodeDate(QStringLiteral("letzteArchivzusammenfassung"), letzteArchivzusammenfassung());
+    archiv.encodeBool(QStringLiteral("appAktualisierungManuell"), appAktualisierungManuell());
+    archiv.encodeDate(QStringLiteral("appAktualisierungLetztePruefung"),
+                      appAktualisierungLetztePruefung());
+    archiv.encodeInt32(QStringLiteral("appAktualisierungModus"), appAktualisierungModus());
+    return KeyedArchive::archivedData(archiv.map());
+}
+
+bool Datenmodell::schreibenMitarbeiterFTP() const {
+    if (pfadAdministration_.isEmpty() || mitarbeiterFTPGesperrt_) return false;
+    CSVTabelle tabelle;
+    tabelle.zeilen() = mitarbeiterauswahlFTP();
+    const std::optional<QByteArray> text =
+        CSVTabelle::codieren(tabelle.speichern(), CSVTabelle::CodierungISOLatin9);
+    const std::optional<QByteArray> verdeckt = text ? absicherung(1, *text) : std::nullopt;
+    return verdeckt && AtomicFile::write(pfadAdministration_ + QLatin1Char('/') + kMitarbeiterFTP,
+                                         *verdeckt, true);
+}
+
+bool Datenmodell::store() {
+    bool ergebnis = false;
+    if (!pfad_.isEmpty() && !archivGesperrt_)
+        ergebnis = AtomicFile::write(pfad_ + QLatin1Char('/') + kArchiv,
+                                     KeyedArchive::archivedData(QCborValue(inneresArchiv())));
+    if (!schreibenMitarbeiterFTP()) ergebnis = false;
+    qCInfo(lcStore).noquote() << QStringLiteral("Datenmodell:store %1").arg(ergebnis ? 1 : 0);
+    return ergebnis;
+}
+
+// ---- Rectangles ----
+
+QString Datenmodell::rechteckText(const QRectF& r) {
+    const auto zahl = [](double v) {
+        return QString::number(v, 'g', QLocale::FloatingPointShortest);
+    };
+    return QStringLiteral("{{%1, %2}, {%3, %4}}")
+        .arg(zahl(r.x()), zahl(r.y()), zahl(r.width()), zahl(r.height()));
+}
+
+std::optional<QRectF> Datenmodell::rechteckAusText(const QString& text) {
+    // The first four numbers in order, whatever stands between them.
+    double zahlen[4];
+    int anzahl = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n && anzahl < 4;) {
+        qsizetype j = i;
+        if (j < n && (text[j] == QLatin1Char('-') || text[j] == QLatin1Char('+'))) ++j;
+        const qsizetype ziffernAnfang = j;
+        while (j < n && text[j].isDigit()) ++j;
+        if (j < n && text[j] == QLatin1Char('.')) {
+            ++j;
+            while (j < n && text[j].isDigit()) ++j;
+        }
+        if (j == ziffernAnfang ||
+            (j == ziffernAnfang + 1 && text[ziffernAnfang] == QLatin1Char('.'))) {
+            i = std::max(i + 1, j);
+            continue;
+        }
+        if (j < n && (text[j] == QLatin1Char('e') || text[j] == QLatin1Char('E'))) {
+            qsizetype k = j + 1;
+            if (k < n && (text[k] == QLatin1Char('-') || text[k] == QLatin1Char('+'))) ++k;
+            if (k < n && text[k].isDigit()) {
+                while (k < n && text[k].isDigit()) ++k;
+                j = k;
+            }
+        }
+        bool ok = false;
+        const double wert = QStringView(text).mid(i, j - i).toDouble(&ok);
+        if (!ok || !std::isfinite(wert)) return std::nullopt;
+        zahlen[anzahl++] = wert;
+        i = j;
+    }
+    if (anzahl < 4) return std::nullopt;
+    return QRectF(zahlen[0], zahlen[1], zahlen[2], zahlen[3]);
+}
+
+QRectF Datenmodell::rechteck(Fenster fenster) const {
+    std::lock_guard lock(sperre_);
+    return rechtecke_[std::size_t(fenster)];
+}
+
+void Datenmodell::setRechteck(Fenster fenster, const QRectF& r) {
+    std::lock_guard lock(sperre_);
+    rechtecke_[std::size_t(fenster)] = r;
+}
+
+// ---- Other fields ----
+
+QList<QStringList> Datenmodell::mitarbeiterauswahlFTP() const {
+    std::lock_guard lock(sperre_);
+    return mitarbeiterauswahlFTP_;
+}
+
+void Datenmodell::setMitarbeiterauswahlFTP(const QList<QStringList>& zeilen) {
+    std::lock_guard lock(sperre_);
+    mitarbeiterauswahlFTP_ = zeilen;
+}
+
+QString Datenmodell::csvImportTrennzeichen() const {
+    std::lock_guard lock(sperre_);
+    return csvImportTrennzeichen_;
+}
+
+void Datenmodell::setCsvImportTrennzeichen(const QString& trennzeichen) {
+    std::lock_guard lock(sperre_);
+    csvImportTrennzeichen_ = trennzeichen;
+}
+
+std::optional<QDateTime> Datenmodell::letzteArchivzusammenfassung() const {
+    std::lock_guard lock(sperre_);
+    return letzteArchivzusammenfassung_;
+}
+
+void Datenmodell::setLetzteArchivzusammenfassung(const std::optional<QDateTime>& datum) {
+    std::lock_guard lock(sperre_);
+    letzteArchivzusammenfassung_ = datum;
+}
+
+std::optional<QDateTime> Datenmodell::appAktualisierungLetztePruefung() const {
+    std::lock_guard lock(sperre_);
+    return appAktualisierungLetztePruefung_;
+}
+
+void Datenmodell::setAppAktualisierungLetztePruefung(const std::optional<QDateTime>& datum) {
+    std::lock_guard lock(sperre_);
+    appAktualisierungLetztePruefung_ = datum;
+}
 
 std::shared_ptr<Applikationskonfiguration> Datenmodell::aktiveApplikation() const {
     std::lock_guard lock(sperre_);

@@ -3,22 +3,58 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QRectF>
 #include <QString>
+#include <QStringList>
+#include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <type_traits>
 
 class Applikationskonfiguration;
+class KeyedArchiveReader;
 class LocaleNumberFormat;
+
+// The saved window frames: name, start frame (x, y, width, height).
+#define VELMORA_DATENMODELL_FENSTER(X)                        \
+    X(Hauptfenster, 200, 200, 700, 600)                       \
+    X(Vorschau, 250, 220, 400, 500)                           \
+    X(Zusatzfelder, 280, 220, 532, 767)                       \
+    X(Zeiterfassung, 280, 220, 600, 672)                      \
+    X(ZeiterfassungErweitert, 380, 310, 420, 330)             \
+    X(Materialerfassung, 280, 220, 600, 672)                  \
+    X(Direktversand, 240, 220, 490, 470)                      \
+    X(AdressbuchauswahlIntern, 240, 220, 640, 440)            \
+    X(AdressbuchauswahlBearbeitungIntern, 240, 220, 400, 440) \
+    X(Adressbuchauswahl, 240, 220, 640, 370)                  \
+    X(CSVImport, 240, 200, 550, 510)
+
+// The link groups of configurations sharing one sub-object, in the order they are stored.
+#define VELMORA_DATENMODELL_ANBINDUNGEN(X) \
+    X(AdressbuchIntern)                    \
+    X(Zusatzfelder)                        \
+    X(Auswahleintraege)                    \
+    X(Material)                            \
+    X(Mitarbeiter)                         \
+    X(AusgefuehrteArbeiten)                \
+    X(MaterialFreitext)                    \
+    X(Fahrtpauschalen)                     \
+    X(Server)
 
 // The process-wide data store: the configurations, the active one and the settings of the
 // application itself. Also the home of the locale text helpers for dates, times and amounts
 // and of the password scrambler.
 class Datenmodell {
   public:
-    // The one instance, created on first use.
+    using Applikationsliste = QList<std::shared_ptr<Applikationskonfiguration>>;
+
+    // The one instance, created on first use over the application's data folder.
     static Datenmodell& datenmodell();
+    // A store over the given folder (none: no folder, nothing is read or written). The
+    // application uses datenmodell(); separate instances serve tests.
+    static std::unique_ptr<Datenmodell> init(const std::optional<QString>& pfad);
 
     ~Datenmodell();
     Datenmodell(const Datenmodell&) = delete;
@@ -67,12 +103,96 @@ class Datenmodell {
     // An amount as getCurrencyText writes it; a text with the currency symbol is refused.
     double getCurrencyValue(const QString& text, bool* ok = nullptr) const;
 
+    // Writes the archive, saves every configuration and writes the employees' FTP accounts
+    // file; each step runs even when an earlier one failed. True when all succeeded.
+    bool store();
+
+    // The data folder; null when the platform names none.
+    QString pfad() const { return pfad_; }
+    // False when "datenmodell" or the accounts file existed but could not be read in this
+    // session: folders of configurations the store does not list must then stay.
+    bool aufraeumenErlaubt() const { return !ladefehler_; }
+
+    // The configurations in tab order; changed in place by their users.
+    Applikationsliste& applikationen() { return applikationen_; }
+    const Applikationsliste& applikationen() const { return applikationen_; }
+
     // The configuration of the selected tab; none while the administration tab is selected.
     std::shared_ptr<Applikationskonfiguration> aktiveApplikation() const;
     void setAktiveApplikation(std::shared_ptr<Applikationskonfiguration> applikation);
 
+    quint64 idxAdministration() const { return idxAdministration_; }
+    void setIdxAdministration(quint64 idx) { idxAdministration_ = idx; }
+
+#define VELMORA_FENSTER_ACCESSOR(name, x, y, b, h)                \
+    QRectF rect##name() const { return rechteck(Fenster::name); } \
+    void setRect##name(const QRectF& r) { setRechteck(Fenster::name, r); }
+    VELMORA_DATENMODELL_FENSTER(VELMORA_FENSTER_ACCESSOR)
+#undef VELMORA_FENSTER_ACCESSOR
+
+    // The link groups; the first member is the one whose sub-object the others share.
+#define VELMORA_ANBINDUNG_ACCESSOR(name)                                                          \
+    Applikationsliste& anbindungen##name() { return anbindungen_[std::size_t(Anbindung::name)]; } \
+    const Applikationsliste& anbindungen##name() const {                                          \
+        return anbindungen_[std::size_t(Anbindung::name)];                                        \
+    }
+    VELMORA_DATENMODELL_ANBINDUNGEN(VELMORA_ANBINDUNG_ACCESSOR)
+#undef VELMORA_ANBINDUNG_ACCESSOR
+
+    // The employees' FTP accounts: name, server, user name, password (rows may be shorter).
+    QList<QStringList> mitarbeiterauswahlFTP() const;
+    void setMitarbeiterauswahlFTP(const QList<QStringList>& zeilen);
+
+    QString csvImportTrennzeichen() const;
+    void setCsvImportTrennzeichen(const QString& trennzeichen);
+    qint8 csvImportErsteZeileUeberschrift() const { return csvImportErsteZeileUeberschrift_; }
+    void setCsvImportErsteZeileUeberschrift(qint8 wert) { csvImportErsteZeileUeberschrift_ = wert; }
+
+    Applikationsliste& archivzusammenfassungen() { return archivzusammenfassungen_; }
+    const Applikationsliste& archivzusammenfassungen() const { return archivzusammenfassungen_; }
+    double archivzusammenfassungIntervall() const { return archivzusammenfassungIntervall_; }
+    void setArchivzusammenfassungIntervall(double s) { archivzusammenfassungIntervall_ = s; }
+    std::optional<QDateTime> letzteArchivzusammenfassung() const;
+    void setLetzteArchivzusammenfassung(const std::optional<QDateTime>& datum);
+
+    bool appAktualisierungManuell() const { return appAktualisierungManuell_; }
+    void setAppAktualisierungManuell(bool manuell) { appAktualisierungManuell_ = manuell; }
+    std::optional<QDateTime> appAktualisierungLetztePruefung() const;
+    void setAppAktualisierungLetztePruefung(const std::optional<QDateTime>& datum);
+    qint32 appAktualisierungModus() const { return appAktualisierungModus_; }
+    void setAppAktualisierungModus(qint32 modus) { appAktualisierungModus_ = modus; }
+
+    // The platform's text form of a rectangle, "{{x, y}, {width, height}}", and its reader
+    // (none when the text does not hold four numbers).
+    static QString rechteckText(const QRectF& rechteck);
+    static std::optional<QRectF> rechteckAusText(const QString& text);
+
   private:
-    Datenmodell();
+    enum class Fenster {
+#define VELMORA_FENSTER_ENUM(name, x, y, b, h) name,
+        VELMORA_DATENMODELL_FENSTER(VELMORA_FENSTER_ENUM)
+#undef VELMORA_FENSTER_ENUM
+            AnzahlFenster
+    };
+    enum class Anbindung {
+#define VELMORA_ANBINDUNG_ENUM(name) name,
+        VELMORA_DATENMODELL_ANBINDUNGEN(VELMORA_ANBINDUNG_ENUM)
+#undef VELMORA_ANBINDUNG_ENUM
+            AnzahlAnbindungen
+    };
+
+    explicit Datenmodell(const std::optional<QString>& pfad);
+    QRectF rechteck(Fenster fenster) const;
+    void setRechteck(Fenster fenster, const QRectF& r);
+
+    // Start-up steps.
+    void lesenArchiv();
+    void lesenInneresArchiv(const KeyedArchiveReader& archiv);
+    void lesenMitarbeiterFTP();
+    // Moves a file that exists but cannot be read aside; false when it stays in place.
+    bool beiseitelegen(const QString& datei);
+    QByteArray inneresArchiv() const;
+    bool schreibenMitarbeiterFTP() const;
 
     template <typename T>
     static T deepCopyElement(const T& element) {
@@ -90,9 +210,30 @@ class Datenmodell {
     }
 
     mutable std::mutex sperre_;
+    QString pfad_;
+    QString pfadAdministration_;
+    Applikationsliste applikationen_;
     std::shared_ptr<Applikationskonfiguration> aktiveApplikation_;
+    std::atomic<quint64> idxAdministration_{0};
+    std::array<QRectF, std::size_t(Fenster::AnzahlFenster)> rechtecke_;
     std::unique_ptr<LocaleNumberFormat> currencyFormatter_;
     std::unique_ptr<LocaleNumberFormat> decimalFormatter_;
+    QList<QStringList> mitarbeiterauswahlFTP_;
+    std::array<Applikationsliste, std::size_t(Anbindung::AnzahlAnbindungen)> anbindungen_;
+    QString csvImportTrennzeichen_;
+    std::atomic<qint8> csvImportErsteZeileUeberschrift_{0};
+    Applikationsliste archivzusammenfassungen_;
+    std::atomic<double> archivzusammenfassungIntervall_{0};
+    std::optional<QDateTime> letzteArchivzusammenfassung_;
+    std::atomic<bool> appAktualisierungManuell_{false};
+    std::optional<QDateTime> appAktualisierungLetztePruefung_;
+    std::atomic<qint32> appAktualisierungModus_{0};
+
+    // A file that existed but could not be read: no clean-ups in this session, and a file
+    // that could not be moved aside is never overwritten.
+    bool ladefehler_ = false;
+    bool archivGesperrt_ = false;
+    bool mitarbeiterFTPGesperrt_ = false;
 };
 
 template <typename Liste>
