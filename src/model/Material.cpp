@@ -4,6 +4,7 @@
 
 #include "platform/KeyedArchive.h"
 #include "platform/NumberText.h"
+#include "store/Datenmodell.h"
 
 struct Material::Text {
     Feld<QString> Material::*feld;
@@ -102,4 +103,16 @@ QString Material::getMengeText(bool mitEinheit) const {
     QString text = NumberText::formatGLokal(menge());
     if (mitEinheit) text += u' ' % verpackungseinheit();
     return text;
+}
+
+float Material::getMengeFloat(const QString& text) {
+    return static_cast<float>(Datenmodell::datenmodell().getDoubleValue(text));
+}
+
+double Material::getEinzelpreisDouble() const {
+    return Datenmodell::datenmodell().getCurrencyValue(einzelpreis());
+}
+
+double Material::getGesamtpreisDouble() const {
+    return Datenmodell::datenmodell().getCurrencyValue(gesamtpreis());
 }

@@ -30,6 +30,11 @@ class Material {
 
     // The quantity as "%g" in the user's locale, with " <unit>" when mitEinheit is set.
     QString getMengeText(bool mitEinheit) const;
+    // The number a quantity text spells in the user's locale, as a 32-bit float; 0 for none.
+    static float getMengeFloat(const QString& text);
+    // The amounts the price texts spell (locale currency form without symbol); 0 for none.
+    double getEinzelpreisDouble() const;
+    double getGesamtpreisDouble() const;
 
     QString bezeichnung() const { return bezeichnung_.get(); }
     void setBezeichnung(const QString& v) { bezeichnung_.set(v); }

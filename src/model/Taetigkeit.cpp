@@ -1,6 +1,7 @@
 #include "model/Taetigkeit.h"
 
 #include "platform/KeyedArchive.h"
+#include "store/Datenmodell.h"
 
 struct Taetigkeit::Schluessel {
     const char* name;
@@ -97,6 +98,63 @@ std::shared_ptr<Taetigkeit> Taetigkeit::copyWithZone() const {
             (t.get()->*s.zahl).set((this->*s.zahl).get());
     }
     return t;
+}
+
+namespace {
+
+QString uhrzeitText(const QDateTime& start, const QDateTime& ende) {
+    QString text = QStringLiteral("");
+    if (start.isValid()) text += Datenmodell::zeitstringFromDate(start);
+    text += u'-';
+    if (ende.isValid()) text += Datenmodell::zeitstringFromDate(ende);
+    return text;
+}
+
+QString kombiniert(bool erster, const QString& ersterText, bool zweiter, const QString& zweiterText,
+                   const QString& trenner) {
+    QString text = QStringLiteral("");
+    if (erster) {
+        text += ersterText;
+        if (zweiter) text += trenner;
+    }
+    if (zweiter) text += zweiterText;
+    return text;
+}
+
+}  // namespace
+
+QString Taetigkeit::getFahrzeitUhrzeitText() const {
+    return uhrzeitText(fahrzeitAbfahrt(), fahrzeitAnkunft());
+}
+
+QString Taetigkeit::getFahrzeitAbUhrzeitText() const {
+    return uhrzeitText(fahrzeitAbAbfahrt(), fahrzeitAbAnkunft());
+}
+
+QString Taetigkeit::getArbeitszeitUhrzeitText() const {
+    return uhrzeitText(arbeitszeitBeginn(), arbeitszeitEnde());
+}
+
+QString Taetigkeit::getPausenzeitUhrzeitText() const {
+    return uhrzeitText(pausenzeitBeginn(), pausenzeitEnde());
+}
+
+QString Taetigkeit::getPausenzeit2UhrzeitText() const {
+    return uhrzeitText(pausenzeit2Beginn(), pausenzeit2Ende());
+}
+
+QString Taetigkeit::getFahrzeitUhrzeitKombiniert(const QString& trenner) const {
+    const bool hin = fahrzeitAbfahrt().isValid() || fahrzeitAnkunft().isValid();
+    const bool zurueck = fahrzeitAbAbfahrt().isValid() || fahrzeitAbAnkunft().isValid();
+    return kombiniert(hin, hin ? getFahrzeitUhrzeitText() : QString(), zurueck,
+                      zurueck ? getFahrzeitAbUhrzeitText() : QString(), trenner);
+}
+
+QString Taetigkeit::getPausenzeitUhrzeitKombiniert(const QString& trenner) const {
+    const bool erste = pausenzeitBeginn().isValid() || pausenzeitEnde().isValid();
+    const bool zweite = pausenzeit2Beginn().isValid() || pausenzeit2Ende().isValid();
+    return kombiniert(erste, erste ? getPausenzeitUhrzeitText() : QString(), zweite,
+                      zweite ? getPausenzeit2UhrzeitText() : QString(), trenner);
 }
 
 QString Taetigkeit::getFahrstreckeKombiniert(const QString& trenner) const {

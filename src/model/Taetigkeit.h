@@ -23,6 +23,18 @@ class Taetigkeit {
     void encodeWithCoder(KeyedArchiveWriter& coder) const;
     std::shared_ptr<Taetigkeit> copyWithZone() const;
 
+    // Time-of-day ranges "start-end" (clock texts of the locale); an unset time is left out,
+    // the "-" always stands.
+    QString getFahrzeitUhrzeitText() const;
+    QString getFahrzeitAbUhrzeitText() const;
+    QString getArbeitszeitUhrzeitText() const;
+    QString getPausenzeitUhrzeitText() const;
+    QString getPausenzeit2UhrzeitText() const;
+    // Both trips' or both breaks' ranges joined by the separator; a part counts when its start
+    // or its end is set.
+    QString getFahrzeitUhrzeitKombiniert(const QString& trenner) const;
+    QString getPausenzeitUhrzeitKombiniert(const QString& trenner) const;
+
     // Outward and return part joined by the separator; an allowance name stands in for the
     // distance of its trip.
     QString getFahrstreckeKombiniert(const QString& trenner) const;

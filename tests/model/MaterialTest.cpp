@@ -140,3 +140,19 @@ TEST(Material, MengeText) {
     EXPECT_EQ(m.getMengeText(false), QStringLiteral("2.5"));
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
 }
+
+TEST(Material, ZahlenAusTexten) {
+    EXPECT_EQ(Material::getMengeFloat(QStringLiteral("1,5")), 1.5f);
+    EXPECT_EQ(Material::getMengeFloat(QStringLiteral("abc")), 0.0f);
+    EXPECT_EQ(Material::getMengeFloat(QString()), 0.0f);
+    EXPECT_EQ(Material::getMengeFloat(QStringLiteral("0,1")), 0.1f);
+    Material m(true);
+    m.setEinzelpreis(QStringLiteral("1.234,50"));
+    m.setGesamtpreis(QStringLiteral("12,50 €"));
+    EXPECT_EQ(m.getEinzelpreisDouble(), 1234.5);
+    EXPECT_EQ(m.getGesamtpreisDouble(), 0.0);  // a text with the symbol is no amount here
+    m.setGesamtpreis(QStringLiteral("-12,50"));
+    EXPECT_EQ(m.getGesamtpreisDouble(), -12.5);
+    m.setGesamtpreis(QString());
+    EXPECT_EQ(m.getGesamtpreisDouble(), 0.0);
+}

@@ -2,6 +2,7 @@
 
 #include "model/ArchivTestHilfe.h"
 #include "model/Taetigkeit.h"
+#include "store/Datenmodell.h"
 
 namespace {
 
@@ -161,4 +162,34 @@ TEST(Taetigkeit, KopieBehaeltDatumUndIstUnabhaengig) {
     k->setArbeitszeit(1);
     EXPECT_EQ(t->name(), QStringLiteral("Weber"));
     EXPECT_EQ(t->arbeitszeit(), 30600.0);
+}
+
+TEST(Taetigkeit, UhrzeitBereiche) {
+    Taetigkeit t;
+    const QString zwoelf = Datenmodell::zeitstringFromDate(um(12, 0));
+    const QString halbeins = Datenmodell::zeitstringFromDate(um(12, 30));
+    EXPECT_EQ(zwoelf, QStringLiteral("12:00"));
+    EXPECT_EQ(t.getPausenzeitUhrzeitText(), QStringLiteral("-"));
+    EXPECT_EQ(t.getPausenzeitUhrzeitKombiniert(QStringLiteral("/")), QStringLiteral(""));
+    t.setPausenzeitBeginn(um(12, 0));
+    EXPECT_EQ(t.getPausenzeitUhrzeitText(), zwoelf + u'-');
+    t.setPausenzeitEnde(um(12, 30));
+    EXPECT_EQ(t.getPausenzeitUhrzeitText(), zwoelf + u'-' + halbeins);
+
+    Taetigkeit nurZweite;
+    nurZweite.setPausenzeit2Ende(um(12, 30));
+    EXPECT_EQ(nurZweite.getPausenzeitUhrzeitKombiniert(QStringLiteral("/")), u'-' + halbeins);
+    nurZweite.setPausenzeitBeginn(um(12, 0));
+    EXPECT_EQ(nurZweite.getPausenzeitUhrzeitKombiniert(QStringLiteral("\n")),
+              zwoelf + u"-\n-" + halbeins);
+
+    auto v = volleTaetigkeit();
+    EXPECT_EQ(v->getFahrzeitUhrzeitKombiniert(QStringLiteral("/")),
+              QStringLiteral("07:00-07:30/16:30-17:00"));
+    EXPECT_EQ(v->getArbeitszeitUhrzeitText(), QStringLiteral("08:00-16:30"));
+    EXPECT_EQ(v->getPausenzeit2UhrzeitText(), QStringLiteral("14:00-14:15"));
+    v->setFahrzeitAbfahrt(QDateTime());
+    v->setFahrzeitAnkunft(QDateTime());
+    EXPECT_EQ(v->getFahrzeitUhrzeitKombiniert(QStringLiteral("/")), QStringLiteral("16:30-17:00"));
+    EXPECT_EQ(v->getFahrzeitUhrzeitText(), QStringLiteral("-"));
 }
