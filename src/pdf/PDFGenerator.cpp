@@ -1,12 +1,15 @@
 #include "pdf/PDFGenerator.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
 
+#include "model/Stundenbericht.h"
 #include "pdf/PdfZeichenflaeche.h"
 #include "platform/Logging.h"
+#include "store/Datenmodell.h"
 
 namespace {
 
@@ -24,8 +27,9 @@ bool istLeerzeichenOderUmbruch(QChar c) {
 
 }  // namespace
 
-PDFGenerator::PDFGenerator()
-    : fabrik_([](QIODevice* ziel, const QSizeF& seite) -> std::unique_ptr<Zeichenflaeche> {
+PDFGenerator::PDFGenerator(std::shared_ptr<const PDFSchnappschuss> schnappschuss)
+    : s_(std::move(schnappschuss)),
+      fabrik_([](QIODevice* ziel, const QSizeF& seite) -> std::unique_ptr<Zeichenflaeche> {
           auto flaeche = std::make_unique<PdfZeichenflaeche>(ziel, seite);
           if (!flaeche->istBereit()) return nullptr;
           return flaeche;
@@ -65,8 +69,6 @@ double PDFGenerator::neueSeite() {
     frischeSeite_ = true;
     return y;
 }
-
-double PDFGenerator::seitenkopf() { return seitenrandOben_; }
 
 // --- Primitives ----------------------------------------------------------------------------
 
@@ -385,4 +387,481 @@ double PDFGenerator::tabellenzelleAusgeben(QRectF rect, const QString& text, dou
                              strichkonfiguration);
     }
     return hoehe;
+}
+
+// --- Page geometry and set-up --------------------------------------------------------------
+
+QSizeF PDFGenerator::seitengroesse(qint32 papierformat) {
+    return papierformat == 1 ? QSizeF(611, 791) : QSizeF(595, 841);
+}
+
+double PDFGenerator::seitenrand(const QString& zentimeter) {
+    bool ok = false;
+    const double wert = Datenmodell::datenmodell().getDoubleValue(zentimeter, &ok);
+    // 841 points for the 29.7 cm of an A4 page.
+    return ok ? wert * 28.31649831649832 : 25;
+}
+
+bool PDFGenerator::generierePDFStart(QIODevice* ziel) {
+    const qint32 papierformat = s_ ? s_->papierformat : 0;
+    const QSizeF groesse = seitengroesse(papierformat);
+    KSeitenbreite_ = groesse.width();
+    KSeitenhoehe_ = groesse.height();
+    KSeitenrandAdressfeldFensterumschlagY_ = papierformat == 1 ? 105 : 135;
+    const bool ok = flaecheOeffnen(ziel, groesse);
+    seite_ = 0;
+    xEinrueckung_ = 0;
+    if (s_) {
+        seitenrandOben_ = seitenrand(s_->seitenrandOben);
+        seitenrandUnten_ = seitenrand(s_->seitenrandUnten);
+        seitenrandRechts_ = seitenrand(s_->seitenrandRechts);
+        seitenrandLinks_ = seitenrand(s_->seitenrandLinks);
+    }
+    if (!ok) return false;
+    // Measured for "page 0 of 0" so that both passes get the same bottom limit.
+    const double h = s_ ? textHoehe(s_->seitenzahlAusgabe(0, 0), QRectF(0, 0, KSeitenbreite_, 0),
+                                    s_->seitenzahlSchriftkonfiguration, 0)
+                        : 0;
+    seitenbegrenzungUnten_ = seitenrandUnten_ + h + 15;
+    return true;
+}
+
+bool PDFGenerator::generierePDFEnde() {
+    seiteBeenden();
+    bool ok = true;
+    flaecheSchliessen(ok);
+    return ok;
+}
+
+// --- Page header ---------------------------------------------------------------------------
+
+double PDFGenerator::kastenMitUeberschrift(const QString& text, const QString& ueberschrift,
+                                           const QRectF& rect, bool ohneRahmen,
+                                           const Schriftkonfiguration& schrift,
+                                           const Schriftkonfiguration& schriftUeberschrift,
+                                           const Strichkonfiguration& strich) {
+    int len = 0;
+    if (ohneRahmen) {
+        return textOhneRahmenMitUeberschrift(text, ueberschrift, rect, seitenbegrenzungUnten_, len,
+                                             0, 0, schrift, schriftUeberschrift);
+    }
+    return textMitRahmenUndUeberschrift(text, ueberschrift, rect, seitenbegrenzungUnten_, len, 0, 0,
+                                        schrift, schriftUeberschrift, strich);
+}
+
+double PDFGenerator::berichtNrAusgeben(double x, double y) {
+    const QString text = s_->ueberschriftBerichtNrAusgabe + QLatin1Char('\n') +
+                         (s_->bericht ? s_->bericht->berichtNrAktuell() : QString());
+    const QRectF rect(x, y, 80, 0);
+    int len = 0;
+    if (s_->umrahmungEntfallBerichtNr) {
+        return textOhneRahmen(text, rect, s_->ueberschriftBerichtNrSchriftkonfiguration,
+                              seitenbegrenzungUnten_, len, 0);
+    }
+    return textMitRahmen(text, s_->ueberschriftBerichtNrSchriftkonfiguration, rect,
+                         seitenbegrenzungUnten_, len, 0, s_->umrahmungBerichtNrStrichkonfiguration);
+}
+
+void PDFGenerator::seitenzahlAusgeben() {
+    const QString text = s_->seitenzahlAusgabe(seite_, seitenGesamt_);
+    const Schriftkonfiguration& schrift = s_->seitenzahlSchriftkonfiguration;
+    const double h = textGeometrie(text, QRectF(0, 0, KSeitenbreite_, 0), schrift, 0).height();
+    int ausrichtung = 2;
+    if (s_->seitenzahlPositionierung == 0) {
+        ausrichtung = 0;
+    } else if (s_->seitenzahlPositionierung == 2) {
+        ausrichtung = 1;
+    }
+    int len = 0;
+    textOhneRahmen(text,
+                   QRectF(seitenrandLinks_, KSeitenhoehe_ - seitenrandUnten_ - h,
+                          KSeitenbreite_ - seitenrandLinks_ - seitenrandRechts_, h),
+                   schrift, seitenrandUnten_, len, ausrichtung);
+}
+
+double PDFGenerator::seitenkopf() {
+    if (!s_) return seitenrandOben_;
+    const PDFSchnappschuss& k = *s_;
+    const double W = KSeitenbreite_;
+    const double H = KSeitenhoehe_;
+    const double L = seitenrandLinks_;
+    const double R = seitenrandRechts_;
+    const double T = seitenrandOben_;
+    const double YF = KSeitenrandAdressfeldFensterumschlagY_;
+    const QString rechnungsadresse = k.bericht ? k.bericht->rechnungsadresse() : QString();
+    const QString ausfuehrungsort = k.bericht ? k.bericht->ausfuehrungsort() : QString();
+    double y = T;
+    int len = 0;
+
+    // Logo box.
+    double f = 1;
+    if (seite_ > 1 && k.logoverwendung != 1) f = 0.8;
+    if (k.layoutFensterumschlag != 0) f = (YF - T - 15) / 150;
+    double s = f * 150;
+    const double halb = (W - L - R - s - 30) / 2;
+    double titelX, titelBreite, x1, b1, x2, b2, logoX;
+    if (k.logodarstellung == 2) {
+        titelX = L;
+        titelBreite = W - L - R - s - 15;
+        x1 = L;
+        b1 = halb;
+        x2 = L + halb + 15;
+        b2 = halb;
+        logoX = L + 2 * halb + 30;
+    } else if (k.logodarstellung == 1) {
+        titelX = L;
+        titelBreite = halb;
+        x1 = L;
+        b1 = halb;
+        x2 = L + s + 30 + halb;
+        b2 = halb;
+        logoX = (W - s) / 2;
+    } else {
+        titelX = L + s + 15;
+        titelBreite = W - L - R - s - 15;
+        x1 = L + s + 15;
+        b1 = halb;
+        x2 = L + s + 30 + halb;
+        b2 = halb;
+        logoX = L;
+    }
+
+    // Logo or background.
+    const bool mitLogo = !k.auftragnehmerLogo.isNull();
+    if (!mitLogo) {
+        titelX = L;
+        titelBreite = W - L - R;
+        x1 = L;
+        b1 = (W - L - R - 15) / 2;
+        x2 = L + b1 + 15;
+        b2 = b1;
+        s = 0;
+    } else if (k.logoverwendung == 1) {
+        const QImage& bild = seite_ == 1 || k.hintergrundFolgeseiten.isNull()
+                                 ? k.auftragnehmerLogo
+                                 : k.hintergrundFolgeseiten;
+        const QSizeF groesse = skaliereBild(bild, QSizeF(W, H));
+        display(bild, QRectF(QPointF(0, 0), groesse));
+    } else {
+        const QSizeF groesse = skaliereBild(k.auftragnehmerLogo, QSizeF(s, s));
+        if (k.logodarstellung == 2) {
+            logoX += s - groesse.width();
+        } else if (k.logodarstellung == 1) {
+            logoX += (s - groesse.width()) / 2;
+        }
+        display(k.auftragnehmerLogo, QRectF(QPointF(logoX, T), groesse));
+    }
+
+    seitenzahlAusgeben();
+
+    // Title: at 8 points on later pages, in the title's font name and colour.
+    Schriftkonfiguration titelSchrift = k.ueberschriftStundenberichtSchriftkonfiguration;
+    if (seite_ > 1) {
+        titelSchrift = Schriftkonfiguration();
+        titelSchrift.setSchriftart(k.ueberschriftStundenberichtSchriftkonfiguration.schriftart());
+        titelSchrift.setFarbe(k.ueberschriftStundenberichtSchriftkonfiguration.farbe());
+    }
+    y += textOhneRahmen(k.ueberschriftStundenberichtAusgabe, QRectF(titelX, y, titelBreite, 0),
+                        titelSchrift, seitenbegrenzungUnten_, len, 0) +
+         15;
+
+    // Fold marks of the window envelope.
+    if (k.layoutFensterumschlag != 0 && seite_ == 1) {
+        const QColor schwarz = Schriftkonfiguration::schwarz();
+        flaeche_->linie(QPointF(0, H / 3), QPointF(10, H / 3), 0.1, schwarz);
+        flaeche_->linie(QPointF(0, 2 * H / 3), QPointF(10, 2 * H / 3), 0.1, schwarz);
+    }
+
+    // Without a place of work the invoice address takes the whole width.
+    if (ausfuehrungsort.isEmpty() && !(k.logodarstellung == 1 && mitLogo)) {
+        b1 = mitLogo ? W - L - R - s - 15 : W - L - R;
+    }
+    double m = std::max(0.0, s + T - y);
+
+    // Address window of a window envelope.
+    if (k.layoutFensterumschlag == 1 && (seite_ == 1 || k.logoverwendung == 1)) {
+        x1 = 65;
+        b1 = 230;
+        if (seite_ == 1) {
+            m = 135;
+        } else if (L > 65) {
+            x1 = L;
+        }
+        x2 = x1 + 230 + 15;
+        b2 = W - x2 - R;
+        y = YF;
+        xEinrueckung_ = std::max(0.0, x1 - L);
+    }
+    if (k.layoutFensterumschlag == 2 && (seite_ == 1 || k.logoverwendung == 1)) {
+        x1 = W - 230 - 65;
+        b1 = 230;
+        if (seite_ == 1) {
+            m = 135;
+        } else if (L > x1) {
+            x1 = L;
+        }
+        x2 = L;
+        b2 = x1 - 15 - L;
+        y = YF;
+    }
+
+    // Invoice address.
+    double hRechnung = 0;
+    if (k.layoutFensterumschlag != 0 && seite_ == 1 &&
+        !k.auftragnehmerAdresseSichtfenster.isEmpty()) {
+        // Two empty lines leave room for the sender line above the address.
+        const QString inhalt = QStringLiteral("\n\n") + rechnungsadresse;
+        double d = 0;
+        if (k.umrahmungEntfallRechnungsadresse) {
+            textOhneRahmen(inhalt, QRectF(x1, y, b1, m),
+                           k.beschriftungRechnungsadresseSchriftkonfiguration,
+                           seitenbegrenzungUnten_, len, 0);
+        } else {
+            textMitRahmen(inhalt, k.beschriftungRechnungsadresseSchriftkonfiguration,
+                          QRectF(x1, y, b1, m), seitenbegrenzungUnten_, len, 0,
+                          k.umrahmungRechnungsadresseStrichkonfiguration);
+            d = 5;
+        }
+        double breite = 0;
+        const Schriftkonfiguration& absender =
+            k.auftragnehmerAdresseSichtfensterSchriftkonfiguration;
+        const double h =
+            textOhneRahmen(k.auftragnehmerAdresseSichtfenster, QRectF(x1 + d, y + d, b1 - 2 * d, 0),
+                           absender, H - y - m, len, 0, QString(), &breite);
+        flaeche_->linie(QPointF(x1 + d, y + d + h), QPointF(x1 + d + breite, y + d + h), 0.5,
+                        absender.farbe());
+        hRechnung = m;
+    } else {
+        hRechnung = kastenMitUeberschrift(rechnungsadresse, k.ueberschriftRechnungsadresseAusgabe,
+                                          QRectF(x1, y, b1, m), k.umrahmungEntfallRechnungsadresse,
+                                          k.beschriftungRechnungsadresseSchriftkonfiguration,
+                                          k.ueberschriftRechnungsadresseSchriftkonfiguration,
+                                          k.umrahmungRechnungsadresseStrichkonfiguration);
+    }
+
+    // Place of work, at least as high as the invoice box.
+    double hOrt = 0;
+    if (!ausfuehrungsort.isEmpty()) {
+        hOrt = kastenMitUeberschrift(
+            ausfuehrungsort, k.ueberschriftAusfuehrungsortAusgabe, QRectF(x2, y, b2, hRechnung),
+            k.umrahmungEntfallAusfuehrungsort, k.beschriftungAusfuehrungsortSchriftkonfiguration,
+            k.ueberschriftAusfuehrungsortSchriftkonfiguration,
+            k.umrahmungAusfuehrungsortStrichkonfiguration);
+    }
+    y += std::max(hRechnung, hOrt) + 15;
+
+    // Date line, and the report number beside it or below it.
+    QDateTime datum = k.bericht ? k.bericht->datum() : QDateTime();
+    if (!datum.isValid()) datum = QDateTime::currentDateTime();
+    QString datumText = Datenmodell::stringFromDateLang(datum).value_or(QString());
+    if (!k.beschriftungDatum.isEmpty())
+        datumText = k.beschriftungDatum + QLatin1Char(' ') + datumText;
+    int ausrichtung = 0;
+    double nrX = W - R - 80;
+    if (k.datumplatzierung == 1) {
+        ausrichtung = 1;
+        nrX = L + xEinrueckung_;
+    }
+    const double hDatum = textOhneRahmen(
+        datumText, QRectF(L + xEinrueckung_, y, W - L - R - xEinrueckung_, 0),
+        k.beschriftungDatumSchriftkonfiguration, seitenbegrenzungUnten_, len, ausrichtung);
+    const QString nummer = k.bericht ? k.bericht->berichtNrAktuell() : QString();
+    double hNummer = 0;
+    bool nummerDaneben = false;
+    if (!nummer.isEmpty() &&
+        (k.platzierungBerichtnr == 1 ||
+         (seite_ > 1 && k.platzierungBerichtnr == 0 && k.datumplatzierung == 1))) {
+        hNummer = berichtNrAusgeben(nrX, y);
+        nummerDaneben = true;
+    }
+    y += std::max(hDatum, hNummer) + 15;
+    if (!nummerDaneben && seite_ > 1 && !nummer.isEmpty() && k.platzierungBerichtnr == 0) {
+        y += berichtNrAusgeben(L + xEinrueckung_, y) + 15;
+    }
+    return y;
+}
+
+// --- Footnote ------------------------------------------------------------------------------
+
+double PDFGenerator::generiereFussnote(bool ausgabe) {
+    if (!s_) return 0;
+    const PDFSchnappschuss& k = *s_;
+    const double breite = KSeitenbreite_ - seitenrandLinks_ - seitenrandRechts_;
+    double gesamt = 0;
+    if (!k.fussnote.isEmpty()) {
+        gesamt = textHoehe(k.fussnote, QRectF(0, 0, breite, 0), k.fussnoteSchriftkonfiguration, 0);
+    }
+    struct Spalte {
+        const QString* text;
+        const Schriftkonfiguration* schrift;
+    };
+    QList<Spalte> spalten;
+    if (!k.fussnoteZusatz1.isEmpty()) {
+        spalten.append({&k.fussnoteZusatz1, &k.fussnoteZusatz1Schriftkonfiguration});
+    }
+    if (!k.fussnoteZusatz2.isEmpty()) {
+        spalten.append({&k.fussnoteZusatz2, &k.fussnoteZusatz2Schriftkonfiguration});
+    }
+    if (!k.fussnoteZusatz3.isEmpty()) {
+        spalten.append({&k.fussnoteZusatz3, &k.fussnoteZusatz3Schriftkonfiguration});
+    }
+    double spaltenbreite = 0;
+    double spaltenhoehe = 0;
+    if (!spalten.isEmpty()) {
+        if (gesamt > 0) gesamt += 15;
+        const auto n = spalten.size();
+        spaltenbreite = (breite - 15 * (n - 1)) / n;
+        for (const Spalte& sp : spalten) {
+            spaltenhoehe = std::max(
+                spaltenhoehe, textHoehe(*sp.text, QRectF(0, 0, spaltenbreite, 0), *sp.schrift, 0));
+        }
+        gesamt += spaltenhoehe;
+    }
+    if (ausgabe) {
+        const double grenze = KSeitenhoehe_ - seitenbegrenzungUnten_;
+        int len = 0;
+        if (!k.fussnote.isEmpty()) {
+            textOhneRahmen(k.fussnote, QRectF(seitenrandLinks_, grenze - gesamt, breite, 0),
+                           k.fussnoteSchriftkonfiguration, 0, len, 0);
+        }
+        double x = seitenrandLinks_;
+        for (const Spalte& sp : spalten) {
+            textOhneRahmen(*sp.text, QRectF(x, grenze - spaltenhoehe, spaltenbreite, 0),
+                           *sp.schrift, 0, len, 0);
+            x += spaltenbreite + 15;
+        }
+    }
+    return gesamt;
+}
+
+// --- Entry points and signature boxes ------------------------------------------------------
+
+void PDFGenerator::kontextFuellen() {
+    // The body starts on the first page below its header; its blocks are drawn from here.
+    neueSeite();
+}
+
+void PDFGenerator::unterschriftenAusgeben(const QList<Unterschrift>& unterschriften) {
+    const PDFSchnappschuss& k = *s_;
+    const double W = KSeitenbreite_;
+    const double R = seitenrandRechts_;
+    const qint32 u1 = k.ueberschriftUnterschriftSchriftkonfiguration.schriftgroesse();
+    const qint32 u2 = k.ueberschriftUnterschrift2Schriftkonfiguration.schriftgroesse();
+    struct Kasten {
+        double x, breite, bildBreite, bildHoehe, kopf;
+        const QString* ueberschrift;
+        const Schriftkonfiguration* schriftUeberschrift;
+        const Schriftkonfiguration* schriftName;
+    };
+    QList<Kasten> kaesten;
+    if (unterschriften.size() == 1) {
+        kaesten.append({xUnterschrift_, 202, 192, 64, double(u1),
+                        &k.ueberschriftUnterschriftAusgabe,
+                        &k.ueberschriftUnterschriftSchriftkonfiguration,
+                        &k.beschriftungUnterschriftSchriftkonfiguration});
+    } else if (unterschriften.size() == 2) {
+        const double kopf = std::max(u1, u2);
+        kaesten.append({xUnterschrift_, 195, 185, 61, kopf, &k.ueberschriftUnterschriftAusgabe,
+                        &k.ueberschriftUnterschriftSchriftkonfiguration,
+                        &k.beschriftungUnterschriftSchriftkonfiguration});
+        kaesten.append({W - R - 185 - 10, 195, 185, 61, kopf, &k.ueberschriftUnterschrift2Ausgabe,
+                        &k.ueberschriftUnterschrift2Schriftkonfiguration,
+                        &k.beschriftungUnterschrift2Schriftkonfiguration});
+    }
+    for (int i = 0; i < kaesten.size(); ++i) {
+        const Kasten& kasten = kaesten[i];
+        const Unterschrift& u = unterschriften[i];
+        const double y = yUnterschrift_;
+        if (!u.bild.isNull()) {
+            display(u.bild,
+                    QRectF(kasten.x + 5, y + 5 + kasten.kopf, kasten.bildBreite, kasten.bildHoehe));
+        }
+        const QRectF box(kasten.x, y, kasten.breite, hUnterschrift_);
+        int len = 0;
+        if (k.umrahmungEntfallUnterschrift) {
+            textOhneRahmen(*kasten.ueberschrift, box, *kasten.schriftUeberschrift, 0, len, 0);
+        } else {
+            textMitRahmen(*kasten.ueberschrift, *kasten.schriftUeberschrift, box, 0, len, 0,
+                          k.umrahmungUnterschriftStrichkonfiguration);
+        }
+        if (!u.unterzeichner.isEmpty()) {
+            textOhneRahmen(
+                u.unterzeichner,
+                QRectF(kasten.x + 5, y + 5 + kasten.kopf + kasten.bildHoehe, kasten.bildBreite, 0),
+                *kasten.schriftName, 0, len, 0);
+        }
+    }
+}
+
+bool PDFGenerator::generierePDFIntern(QByteArray& puffer,
+                                      const QList<Unterschrift>& unterschriften) {
+    QBuffer ziel(&puffer);
+    ziel.open(QIODevice::WriteOnly);
+    try {
+        if (!generierePDFStart(&ziel)) {
+            bool ok = false;
+            flaecheSchliessen(ok);
+            qCWarning(lcPdf) << "PDFGenerator:generierePDFStart failed";
+            return false;
+        }
+        const PDFSchnappschuss& k = *s_;
+        const qint32 u1 = k.ueberschriftUnterschriftSchriftkonfiguration.schriftgroesse();
+        const qint32 u2 = k.ueberschriftUnterschrift2Schriftkonfiguration.schriftgroesse();
+        const qint32 b1 = k.beschriftungUnterschriftSchriftkonfiguration.schriftgroesse();
+        const qint32 b2 = k.beschriftungUnterschrift2Schriftkonfiguration.schriftgroesse();
+        const double rechts = KSeitenbreite_ - seitenrandRechts_;
+        if (unterschriften.size() == 1) {
+            hUnterschrift_ = u1 + 74 + b1;
+            xUnterschrift_ = rechts - 192 - 10;
+        } else if (unterschriften.size() == 2) {
+            hUnterschrift_ = std::max(u1, u2) + std::max(b1, b2) + 71;
+            xUnterschrift_ = rechts - 370 - 20;
+        } else {
+            hUnterschrift_ = 0;
+            xUnterschrift_ = rechts;
+        }
+        yUnterschrift_ = KSeitenhoehe_ - seitenbegrenzungUnten_ - hUnterschrift_;
+        const double fussnote = generiereFussnote(false);
+        if (fussnote > 0) yUnterschrift_ -= fussnote + 15;
+
+        kontextFuellen();
+        if (seite_ == 0) neueSeite();
+        unterschriftenAusgeben(unterschriften);
+        generiereFussnote(true);
+        return generierePDFEnde();
+    } catch (const Seitenlimit&) {
+        bool ok = false;
+        flaecheSchliessen(ok);
+        return false;
+    }
+}
+
+std::optional<QByteArray> PDFGenerator::zweiDurchgaenge(const QList<Unterschrift>& unterschriften) {
+    if (!s_) return std::nullopt;
+    // The first pass only counts the pages; the second prints "page n of m".
+    seitenGesamt_ = 0;
+    QByteArray erster;
+    erster.reserve(300000);
+    if (!generierePDFIntern(erster, unterschriften)) return std::nullopt;
+    seitenGesamt_ = seite_;
+    erster = QByteArray();
+    QByteArray zweiter;
+    zweiter.reserve(300000);
+    if (!generierePDFIntern(zweiter, unterschriften)) return std::nullopt;
+    return zweiter;
+}
+
+std::optional<QByteArray> PDFGenerator::generierePDF() { return zweiDurchgaenge({}); }
+
+std::optional<QByteArray> PDFGenerator::generierePDF(const QImage& unterschrift,
+                                                     const QString& unterzeichner) {
+    return zweiDurchgaenge({Unterschrift{unterschrift, unterzeichner}});
+}
+
+std::optional<QByteArray> PDFGenerator::generierePDF(const QImage& unterschrift1,
+                                                     const QString& unterzeichner1,
+                                                     const QImage& unterschrift2,
+                                                     const QString& unterzeichner2) {
+    return zweiDurchgaenge(
+        {Unterschrift{unterschrift1, unterzeichner1}, Unterschrift{unterschrift2, unterzeichner2}});
 }

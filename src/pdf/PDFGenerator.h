@@ -11,6 +11,7 @@
 
 #include "model/Schriftkonfiguration.h"
 #include "model/Strichkonfiguration.h"
+#include "pdf/PDFSchnappschuss.h"
 #include "pdf/Zeichenflaeche.h"
 
 class QIODevice;
@@ -30,12 +31,34 @@ class PDFGenerator {
     // Pages one pass may begin before it gives up: no input may keep rendering busy forever.
     static constexpr int KMaxSeiten = 5000;
 
-    PDFGenerator();
+    // Renders from the snapshot (taken on the main thread); without one only the primitives
+    // can be used.
+    explicit PDFGenerator(std::shared_ptr<const PDFSchnappschuss> schnappschuss = nullptr);
     virtual ~PDFGenerator();
     PDFGenerator(const PDFGenerator&) = delete;
     PDFGenerator& operator=(const PDFGenerator&) = delete;
 
     void setFlaechenfabrik(Flaechenfabrik fabrik) { fabrik_ = std::move(fabrik); }
+
+    // --- Entry points: two passes, the second knows the page count -------------------------
+
+    // The PDF of the report without signature box, with one, or with two; none when it could
+    // not be rendered. A null image or name leaves its place empty.
+    std::optional<QByteArray> generierePDF();
+    std::optional<QByteArray> generierePDF(const QImage& unterschrift,
+                                           const QString& unterzeichner);
+    std::optional<QByteArray> generierePDF(const QImage& unterschrift1,
+                                           const QString& unterzeichner1,
+                                           const QImage& unterschrift2,
+                                           const QString& unterzeichner2);
+
+    // --- Page geometry -----------------------------------------------------------------------
+
+    // Page size in points of a paper format: 1 gives 611 x 791, any other 595 x 841.
+    static QSizeF seitengroesse(qint32 papierformat);
+    // Margin in points of a margin text in centimetres (841 / 29.7 points per cm); 25 when the
+    // text is no number.
+    static double seitenrand(const QString& zentimeter);
 
     // --- Text measuring and drawing primitives --------------------------------------------
 
@@ -108,6 +131,13 @@ class PDFGenerator {
     // Begins a page, draws its header and returns the running y where the body starts.
     double neueSeite();
 
+    // The page number of the current page in the bottom band.
+    void seitenzahlAusgeben();
+    // The report-number box ("heading\nnumber", 80 wide) at x, y; returns its height.
+    double berichtNrAusgeben(double x, double y);
+    // The footnote's height; with ausgabe it is also drawn above the bottom limit.
+    double generiereFussnote(bool ausgabe);
+
     // --- Page state ------------------------------------------------------------------------
 
     int seite() const { return seite_; }
@@ -131,8 +161,23 @@ class PDFGenerator {
     static QString linkZiel(const QString& url);
 
   protected:
-    // The page header of neueSeite, after the page has begun; returns the running y.
-    virtual double seitenkopf();
+    // The report body. It begins the first page with neueSeite and leaves its last page
+    // open; the signature boxes and the footnote follow on that page. The body's blocks plug
+    // in here; without them the report has its first page with the page header only.
+    virtual void kontextFuellen();
+
+    // One pass into puffer. False when the PDF could not be made or the page limit was hit.
+    struct Unterschrift {
+        QImage bild;
+        QString unterzeichner;
+    };
+    bool generierePDFIntern(QByteArray& puffer, const QList<Unterschrift>& unterschriften);
+    // Sets up the pass: page size, margins, bottom limit; opens the surface over ziel.
+    bool generierePDFStart(QIODevice* ziel);
+    // Ends the last page and closes the document.
+    bool generierePDFEnde();
+
+    const PDFSchnappschuss* schnappschuss() const { return s_.get(); }
     // Thrown by neueSeite past KMaxSeiten; ends the pass as a failure.
     struct Seitenlimit {};
 
@@ -159,6 +204,14 @@ class PDFGenerator {
     double KSeitenrandAdressfeldFensterumschlagY_ = 135;
 
   private:
+    std::optional<QByteArray> zweiDurchgaenge(const QList<Unterschrift>& unterschriften);
+    double seitenkopf();
+    void unterschriftenAusgeben(const QList<Unterschrift>& unterschriften);
+    double kastenMitUeberschrift(const QString& text, const QString& ueberschrift,
+                                 const QRectF& rect, bool ohneRahmen,
+                                 const Schriftkonfiguration& schrift,
+                                 const Schriftkonfiguration& schriftUeberschrift,
+                                 const Strichkonfiguration& strich);
     struct Einpassung {
         QRectF rahmen;  // fitted box
         Textsatz satz;
@@ -169,6 +222,7 @@ class PDFGenerator {
                         double breite, int ausrichtung, const Schriftkonfiguration& schrift,
                         const QString& link);
 
+    std::shared_ptr<const PDFSchnappschuss> s_;
     Flaechenfabrik fabrik_;
     std::unique_ptr<Zeichenflaeche> flaeche_;
     // True from neueSeite until something of the body was drawn: a unit that does not fit
