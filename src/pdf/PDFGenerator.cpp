@@ -149,29 +149,69 @@ double PDFGenerator::textOhneRahmen(const QString& textEingabe, const QRectF& re
     }
     if (text.isEmpty()) text = QStringLiteral(" ");
 
-    // Longest prefix whose fitted box ends resthoehe above the page end.
+    // Longest prefix whose fitted box ends resthoehe above the page end. Prefixes fit the
+    // fewer characters they hold, so the lines of the text itself narrow the search down to
+    // the first line that does not fit; only short prefixes are laid out after that. A window
+    // of the text is laid out first, so a long text is not laid out whole on every page.
     const int n = static_cast<int>(text.size());
-    int lo = 0;
-    int hi = n;
+    const double grenze = KSeitenhoehe_ - resthoehe;
+    auto passt = [&](const Einpassung& e) { return e.rahmen.y() + e.rahmen.height() <= grenze; };
     int cur = n;
+    int lo = 0;  // longest prefix known to fit (0: none)
+    int hi = n;  // shortest prefix known not to fit
     QString boxText = text;
     QString gepasst;  // the text f was fitted to
     Einpassung f;
-    for (;;) {
-        f = einpassen(boxText, box, schriftkonfiguration);
-        gepasst = boxText;
-        if (f.rahmen.y() + f.rahmen.height() + resthoehe <= KSeitenhoehe_) {
-            if (cur == hi) break;
-            lo = cur;
-        } else {
-            hi = (lo + 1 == hi) ? lo : cur;
-        }
-        cur = (lo + 1 == hi) ? hi : lo + (hi - lo) / 2;
-        if (cur == 0) {
-            boxText.clear();
+    bool alles = false;
+    for (int fenster = std::min(n, 4096);; fenster = std::min(n, fenster * 4)) {
+        f = einpassen(text.left(fenster), box, schriftkonfiguration);
+        gepasst = text.left(fenster);
+        if (fenster == n && passt(f)) {
+            alles = true;
             break;
         }
-        boxText = text.left(cur);
+        const Satzzeile* erste = nullptr;
+        for (const Satzzeile& z : f.satz.zeilen) {
+            if (box.y() + z.oben + z.hoehe > grenze) {
+                erste = &z;
+                break;
+            }
+        }
+        if (erste) {
+            // A line that starts a paragraph appears with the line feed before it; a wrapped
+            // line with its own characters.
+            const bool absatzbeginn =
+                erste->start == 0 || text.at(erste->start - 1) == QLatin1Char('\n');
+            if (absatzbeginn) {
+                lo = std::max(0, erste->start - 1);
+                hi = std::max(1, erste->start);
+            } else {
+                lo = erste->start;
+                hi = erste->start + std::max(1, erste->laenge);
+            }
+            break;
+        }
+    }
+    if (!alles) {
+        while (hi - lo > 1) {
+            const int mitte = lo + (hi - lo) / 2;
+            const Einpassung e = einpassen(text.left(mitte), box, schriftkonfiguration);
+            if (passt(e)) {
+                lo = mitte;
+            } else {
+                hi = mitte;
+            }
+        }
+        cur = lo;
+        if (cur > 0) {
+            boxText = text.left(cur);
+        } else {
+            // Nothing fits; the frame is that of the first character, which did not.
+            boxText = text.left(1);
+        }
+        f = einpassen(boxText, box, schriftkonfiguration);
+        gepasst = boxText;
+        if (cur == 0) boxText.clear();
     }
 
     // Nothing fits on a page that has just begun: it will not fit the next one either, so
