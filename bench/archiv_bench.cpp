@@ -1,0 +1,237 @@
+// The archive page's work on a large archive: 10,000 reports in 200 client folders, listed
+// by client and all by date, and searched for two words. The search is compared with
+// `grep -rliF` for the first word over the same folder.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "exchange/Archiv.h"
+#include "model/XMLGeneratorBasis.h"
+#include "store/Datenmodell.h"
+
+namespace {
+
+constexpr int kAuftraggeber = 200;
+constexpr int kBerichteJeAuftraggeber = 50;
+const QString kWort1 = QStringLiteral("Kesselhaus");
+const QString kWort2 = QStringLiteral("Dichtung");
+
+const QStringList kArbeiten = {
+    QStringLiteral("Heizung entlüftet, Thermostatventile getauscht"),
+    QStringLiteral("Wasserschaden im Keller begutachtet, Trocknung aufgestellt"),
+    QStringLiteral("Dachrinne gereinigt und Fallrohr erneuert"),
+    QStringLiteral("Elektroinstallation im Bad, FI-Schalter geprüft"),
+    QStringLiteral("Wartung der Lüftungsanlage, Filter gewechselt")};
+
+void xmlEnde(XMLGeneratorBasis& g, const QString& tag) {
+    g.xmlEinrueckung(g.attributebene());
+    g.ausgabeEndTag(tag);
+}
+
+QByteArray berichtXML(QRandomGenerator& zufall, int nr, bool mitWort1, bool mitWort2) {
+    XMLGeneratorBasis g;
+    g.startXML();
+    *g.xml() += QStringLiteral("<stundenbericht>\n");
+    g.setAttributebene(1);
+    g.ausgabeString(QStringLiteral("de.velmora.Handwerk"), QStringLiteral("applikation"));
+    g.ausgabeString(QStringLiteral("Velmora Haustechnik\nIndustriestraße 4\n12345 Musterstadt"),
+                    QStringLiteral("auftragnehmerAdresse"));
+    g.ausgabeString(QStringLiteral("0123 456789"), QStringLiteral("auftragnehmerTelefon"));
+    g.ausgabeString(QStringLiteral("Bankverbindung: Musterbank, IBAN DE00 1234"),
+                    QStringLiteral("fussnote"));
+    g.ausgabeString(
+        QStringLiteral("Kunde %1\nStraße %2\n%3 Ort").arg(nr).arg(nr % 97).arg(nr % 89999 + 10000),
+        QStringLiteral("rechnungsadresse"));
+    g.ausgabeString(QStringLiteral("Baustelle %1").arg(nr), QStringLiteral("ausfuehrungsort"));
+    g.ausgabeString(QString::number(nr), QStringLiteral("berichtNr"));
+    g.ausgabeString(QString::number(nr), QStringLiteral("berichtNrOrig"));
+    QString arbeiten = kArbeiten[zufall.bounded(kArbeiten.size())];
+    if (mitWort1) arbeiten += QStringLiteral(" im ") + kWort1;
+    g.ausgabeString(arbeiten, QStringLiteral("arbeiten"));
+    for (int m = 0; m < 6; ++m) {
+        g.ausgabeStartTag(QStringLiteral("materialeintrag"));
+        *g.xml() += QLatin1Char('\n');
+        g.setAttributebene(2);
+        g.ausgabeString(m == 2 && mitWort2 ? kWort2 + QStringLiteral(" 3/4 Zoll")
+                                           : QStringLiteral("Kupferrohr 15 mm"),
+                        QStringLiteral("bezeichnung"));
+        g.ausgabeString(QString::number(100000 + zufall.bounded(900000)),
+                        QStringLiteral("artikelnr"));
+        g.ausgabeString(QStringLiteral("2,5"), QStringLiteral("menge"));
+        g.ausgabeString(QStringLiteral("m"), QStringLiteral("verpackungseinheit"));
+        g.ausgabeString(QStringLiteral("12,40"), QStringLiteral("einzelpreis"));
+        g.ausgabeString(QStringLiteral("31,00"), QStringLiteral("gesamtpreis"));
+        g.setAttributebene(1);
+        xmlEnde(g, QStringLiteral("materialeintrag"));
+    }
+    for (int t = 0; t < 2; ++t) {
+        g.ausgabeStartTag(QStringLiteral("taetigkeit"));
+        *g.xml() += QLatin1Char('\n');
+        g.setAttributebene(2);
+        g.ausgabeString(QStringLiteral("14.12.26"), QStringLiteral("datum"));
+        g.ausgabeString(QStringLiteral("0:45"), QStringLiteral("fahrzeit"));
+        g.ausgabeString(QStringLiteral("7:30"), QStringLiteral("arbeitszeit"));
+        g.ausgabeString(QStringLiteral("Hans Meister"), QStringLiteral("name"));
+        g.setAttributebene(1);
+        xmlEnde(g, QStringLiteral("taetigkeit"));
+    }
+    g.setAttributebene(0);
+    *g.xml() += QStringLiteral("</stundenbericht>\n");
+    return g.xml()->toUtf8();
+}
+
+void schreibe(const QString& pfad, const QByteArray& inhalt) {
+    QFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size()) std::abort();
+}
+
+// The generated archive, made once per run.
+struct Testarchiv {
+    QTemporaryDir ordner;
+    std::unique_ptr<Archiv> archiv;
+
+    Testarchiv() {
+        archiv = std::make_unique<Archiv>(ordner.path());
+        QRandomGenerator zufall(4711);
+        const QDate anfang(2025, 1, 1);
+        int nr = 1;
+        QByteArray pdf(3000, '\0');
+        for (int k = 0; k < kAuftraggeber; ++k) {
+            for (int b = 0; b < kBerichteJeAuftraggeber; ++b, ++nr) {
+                QString auftraggeber =
+                    QStringLiteral("Kunde %1 GmbH").arg(k, 3, 10, QLatin1Char('0'));
+                const QDateTime datum(anfang.addDays(zufall.bounded(700)), QTime(9, 0));
+                const auto name = archiv->neuerStundenzettel(auftraggeber, datum);
+                if (!name) std::abort();
+                const QString basis = archiv->getPfad(auftraggeber) + QLatin1Char('/');
+                for (char& c : pdf) c = static_cast<char>(zufall.bounded(256));
+                schreibe(basis + *name, "%PDF-1.4\n" + pdf);
+                schreibe(basis + Archiv::getXMLName(*name),
+                         berichtXML(zufall, nr, nr % 50 == 0, nr % 100 == 0));
+                schreibe(basis + Archiv::getCSVName(*name),
+                         QByteArray("berichtNr,") + QByteArray::number(nr) + "\n");
+            }
+        }
+    }
+
+    QList<Archiveintrag> alle() {
+        QList<Archiveintrag> liste;
+        for (const QString& k : archiv->getAuftraggeberverzeichnisse())
+            liste += archiv->getStundenzettel(k);
+        return liste;
+    }
+
+    int suche() {
+        int treffer = 0;
+        for (const Archiveintrag& e : alle())
+            if (archiv->suchtextVorhanden(kWort1, e.dateiname(), e.auftraggeber()) &&
+                archiv->suchtextVorhanden(kWort2, e.dateiname(), e.auftraggeber()))
+                ++treffer;
+        return treffer;
+    }
+
+    double grepMillisekunden() {
+        QElapsedTimer uhr;
+        uhr.start();
+        QProcess grep;
+        grep.start(QStringLiteral("grep"), {QStringLiteral("-rliF"), kWort1, archiv->getPfad()});
+        grep.waitForFinished(-1);
+        grep.readAllStandardOutput();
+        return uhr.nsecsElapsed() / 1e6;
+    }
+};
+
+Testarchiv& testarchiv() {
+    static Testarchiv t;
+    return t;
+}
+
+void BM_ListingNachAuftraggeber(benchmark::State& state) {
+    Testarchiv& t = testarchiv();
+    for (auto _ : state) {
+        t.archiv->invalidate();
+        qsizetype n = 0;
+        for (const QString& k : t.archiv->getAuftraggeberverzeichnisse())
+            n += t.archiv->getStundenzettel(k).size();
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_ListingNachAuftraggeber)->Unit(benchmark::kMillisecond);
+
+void BM_ListingNachDatum(benchmark::State& state) {
+    Testarchiv& t = testarchiv();
+    for (auto _ : state) {
+        t.archiv->invalidate();
+        QList<Archiveintrag> liste = t.alle();
+        Archiv::sortiereNachDateizeitstempel(liste);
+        benchmark::DoNotOptimize(liste.size());
+    }
+}
+BENCHMARK(BM_ListingNachDatum)->Unit(benchmark::kMillisecond);
+
+void BM_ListingAusCache(benchmark::State& state) {
+    Testarchiv& t = testarchiv();
+    t.alle();
+    for (auto _ : state) {
+        QList<Archiveintrag> liste = t.alle();
+        Archiv::sortiereNachDateizeitstempel(liste);
+        benchmark::DoNotOptimize(liste.size());
+    }
+}
+BENCHMARK(BM_ListingAusCache)->Unit(benchmark::kMillisecond);
+
+void BM_SucheZweiWoerter(benchmark::State& state) {
+    Testarchiv& t = testarchiv();
+    t.alle();
+    int treffer = 0;
+    for (auto _ : state) treffer = t.suche();
+    state.counters["treffer"] = treffer;
+}
+BENCHMARK(BM_SucheZweiWoerter)->Unit(benchmark::kMillisecond);
+
+void BM_GrepErstesWort(benchmark::State& state) {
+    Testarchiv& t = testarchiv();
+    for (auto _ : state) benchmark::DoNotOptimize(t.grepMillisekunden());
+}
+BENCHMARK(BM_GrepErstesWort)->Unit(benchmark::kMillisecond);
+
+double median(QList<double> werte) {
+    std::sort(werte.begin(), werte.end());
+    return werte[werte.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    // The target: the two-word search at most three times grep's time for the first word.
+    Testarchiv& t = testarchiv();
+    t.alle();
+    QList<double> suche, grep;
+    for (int i = 0; i < 7; ++i) {
+        QElapsedTimer uhr;
+        uhr.start();
+        t.suche();
+        suche.append(uhr.nsecsElapsed() / 1e6);
+        grep.append(t.grepMillisekunden());
+    }
+    std::printf("Suche (2 Wörter): %.1f ms, grep -rliF: %.1f ms, Verhältnis %.2f (Ziel <= 3)\n",
+                median(suche), median(grep), median(suche) / median(grep));
+    return 0;
+}

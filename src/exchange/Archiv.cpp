@@ -1,0 +1,589 @@
+#include "exchange/Archiv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "exchange/ArchivSuchfilter.h"
+#include "platform/Logging.h"
+#include "platform/NumberText.h"
+#include "store/Datenmodell.h"
+
+namespace {
+
+const QString kPdf = QStringLiteral(".pdf");
+const QString kNichtVersendet = QStringLiteral(".NV.pdf");
+const QString kNichtVersendetGedruckt = QStringLiteral(".NV-D.pdf");
+const QString kVersendet = QStringLiteral(".pdf");
+const QString kVersendetGedruckt = QStringLiteral(".D.pdf");
+const QString kIntern = QStringLiteral(".int.pdf");
+const QString kInternGedruckt = QStringLiteral(".int-D.pdf");
+const QString kFTP = QStringLiteral(".ftp.pdf");
+const QString kFTPGedruckt = QStringLiteral(".ftp-D.pdf");
+
+// The state suffixes before ".pdf", as entferneSuffix strips them.
+const std::array<QString, 7> kZustandssuffixe = {QStringLiteral(".NV"),    QStringLiteral(".NV-D"),
+                                                 QStringLiteral(".D"),     QStringLiteral(".int"),
+                                                 QStringLiteral(".int-D"), QStringLiteral(".ftp"),
+                                                 QStringLiteral(".ftp-D")};
+
+// A base is taken when any of these exists.
+const std::array<QString, 9> kBelegendeEndungen = {
+    kNichtVersendet, kVersendet, kVersendetGedruckt, kNichtVersendetGedruckt, kIntern,
+    kInternGedruckt, kFTP,       kFTPGedruckt,       QStringLiteral(".xml")};
+
+const QString kKeinAdressat = QStringLiteral("Kein Adressat");
+
+// A single path component that names an entry of a folder, not the folder or its parent.
+bool einzelneKomponente(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    return !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+// An entry exists, also when it is a symbolic link whose target is missing.
+bool eintragVorhanden(const QString& pfad) {
+    const QFileInfo info(pfad);
+    return info.exists() || info.isSymLink();
+}
+
+QString ohneSteuerzeichen(const QString& text) {
+    QString ergebnis;
+    ergebnis.reserve(text.size());
+    for (const QChar c : text)
+        if (c.category() != QChar::Other_Control) ergebnis += c;
+    return ergebnis;
+}
+
+// A name of dots only would name the folder itself or its parent (or a hidden entry).
+QString ohneReinePunkte(const QString& name) {
+    if (!name.isEmpty() &&
+        std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c == QLatin1Char('.'); }))
+        return QString(name.size(), QLatin1Char('-'));
+    return name;
+}
+
+// The first line of an invoice address and the like, as a client folder name.
+QString bereinigterAuftraggeber(const QString& auftraggeber) {
+    QString name = ohneSteuerzeichen(auftraggeber).trimmed();
+    name = Archiv::stringToDateiname(name);
+    name.replace(QLatin1Char('\\'), QLatin1Char('-'));
+    if (name.isEmpty()) name = kKeinAdressat;
+    return ohneReinePunkte(name);
+}
+
+QString heutigerDatumstext() {
+    return Datenmodell::stringFromDate(QDateTime::currentDateTime()).value_or(QString());
+}
+
+// A date text as the date part of a base name.
+QString bereinigterDatumstext(const QString& datumstring) {
+    QString text = Archiv::stringToDateiname(ohneSteuerzeichen(datumstring));
+    text.replace(QLatin1Char('\\'), QLatin1Char('-'));
+    if (text.trimmed().isEmpty()) text = Archiv::stringToDateiname(heutigerDatumstext());
+    return ohneReinePunkte(text);
+}
+
+// The date of the date part of a base name. Names made where the short date holds "/" carry
+// "-" in its place; both forms read back.
+std::optional<QDate> datumAusNamensteil(const QString& teil) {
+    if (auto datum = Datenmodell::dateFromString(teil)) return datum->date();
+    if (teil.contains(QLatin1Char('-'))) {
+        QString mitSchraegstrich = teil;
+        mitSchraegstrich.replace(QLatin1Char('-'), QLatin1Char('/'));
+        if (auto datum = Datenmodell::dateFromString(mitSchraegstrich)) return datum->date();
+    }
+    return std::nullopt;
+}
+
+struct Namensschluessel {
+    std::optional<QDate> datum;
+    qint32 index = 0;
+};
+
+// gelesen keeps the dates of date parts already read (many names share one date).
+Namensschluessel namensschluessel(const QString& dateiname,
+                                  QHash<QString, std::optional<QDate>>* gelesen = nullptr) {
+    const QString basis = Archiv::entferneSuffix(dateiname);
+    const qsizetype trenner = basis.indexOf(QLatin1Char('_'));
+    Namensschluessel schluessel;
+    if (trenner >= 0) schluessel.index = NumberText::intValue(QStringView(basis).mid(trenner + 1));
+    const QString datumsteil = trenner >= 0 ? basis.left(trenner) : basis;
+    if (!gelesen) {
+        schluessel.datum = datumAusNamensteil(datumsteil);
+    } else {
+        auto it = gelesen->constFind(datumsteil);
+        if (it == gelesen->constEnd())
+            it = gelesen->insert(datumsteil, datumAusNamensteil(datumsteil));
+        schluessel.datum = *it;
+    }
+    return schluessel;
+}
+
+// A total order: names whose date does not read back come first, then by date; the index
+// decides within one date.
+std::weak_ordering vergleiche(const Namensschluessel& a, const Namensschluessel& b) {
+    if (a.datum.has_value() != b.datum.has_value())
+        return a.datum.has_value() ? std::weak_ordering::greater : std::weak_ordering::less;
+    if (a.datum && *a.datum != *b.datum)
+        return *a.datum < *b.datum ? std::weak_ordering::less : std::weak_ordering::greater;
+    return a.index <=> b.index;
+}
+
+// Whether a file the archive finds without a PDF is one of its own: the XML or CSV sibling
+// of a base of the archive's form (a date text, optionally "_" and an index).
+bool eigeneGeschwisterdatei(const QFileInfo& info) {
+    if (!info.isFile() || info.isSymLink()) return false;
+    const QString name = info.fileName();
+    if (!name.endsWith(QLatin1String(".xml")) && !name.endsWith(QLatin1String(".csv")))
+        return false;
+    const QString basis = name.chopped(4);
+    const qsizetype trenner = basis.indexOf(QLatin1Char('_'));
+    if (trenner >= 0) {
+        const QString index = basis.mid(trenner + 1);
+        if (index.isEmpty() ||
+            !std::all_of(index.cbegin(), index.cend(), [](QChar c) { return c.isDigit(); }))
+            return false;
+    }
+    return datumAusNamensteil(trenner >= 0 ? basis.left(trenner) : basis).has_value();
+}
+
+// What one reading of a report XML yields for the listing and the search.
+struct XMLLesung {
+    std::optional<QString> berichtNr;
+    std::optional<QString> berichtNrOrig;
+    bool sucheErfolgreich = false;
+    bool fehler = false;
+    qint64 zeile = 0;
+    QString fehlertext;
+};
+
+// Reads element texts as the listing and the search see them: the character data since an
+// element's start tag, at its end tag; CDATA sections, attribute values and the text of
+// elements with children take no part. Stops at the first hit of the search text.
+void leseXML(QXmlStreamReader& leser, const QString* suchtext, XMLLesung& lesung) {
+    std::optional<QString> element;
+    while (!leser.atEnd()) {
+        switch (leser.readNext()) {
+            case QXmlStreamReader::StartElement:
+                element.emplace();
+                element->reserve(40);
+                break;
+            case QXmlStreamReader::Characters:
+                if (element && !leser.isCDATA()) *element += leser.text();
+                break;
+            case QXmlStreamReader::EndElement: {
+                const auto name = leser.qualifiedName();
+                if (element) {
+                    if (name == QLatin1String("berichtNr"))
+                        lesung.berichtNr = *element;
+                    else if (name == QLatin1String("berichtNrOrig"))
+                        lesung.berichtNrOrig = *element;
+                    if (suchtext && element->contains(*suchtext, Qt::CaseInsensitive)) {
+                        lesung.sucheErfolgreich = true;
+                        return;
+                    }
+                }
+                element.reset();
+                break;
+            }
+            case QXmlStreamReader::DTD:
+                // Report XML has no document type; its declarations are not followed.
+                leser.raiseError(QStringLiteral("Dokumenttypdeklarationen werden nicht gelesen."));
+                break;
+            default:
+                break;
+        }
+    }
+    if (leser.hasError()) {
+        lesung.fehler = true;
+        lesung.zeile = leser.lineNumber();
+        lesung.fehlertext = leser.errorString();
+    }
+}
+
+void protokolliereFehler(const QString& pfad, const XMLLesung& lesung) {
+    qCWarning(lcExchange).noquote() << QStringLiteral("XMLParser (%1:%2): %3")
+                                           .arg(pfad)
+                                           .arg(lesung.zeile)
+                                           .arg(lesung.fehlertext);
+}
+
+XMLLesung leseXMLDatei(const QString& pfad, const QString* suchtext) {
+    XMLLesung lesung;
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly)) {
+        lesung.fehler = true;
+        lesung.fehlertext = datei.errorString();
+        return lesung;
+    }
+    QXmlStreamReader leser(&datei);
+    leseXML(leser, suchtext, lesung);
+    return lesung;
+}
+
+}  // namespace
+
+Archiv::Archiv(const QString& konfigurationsordner) : konfigurationsordner_(konfigurationsordner) {}
+
+QString Archiv::konfigurationsordner() const { return konfigurationsordner_; }
+
+// ---- Paths and names ----
+
+QString Archiv::getPfad() const { return konfigurationsordner() + QStringLiteral("/Archiv"); }
+
+QString Archiv::getPfad(const QString& auftraggeber) const {
+    return getPfad() + QLatin1Char('/') + auftraggeber;
+}
+
+std::optional<QString> Archiv::auftraggeberordner(const QString& auftraggeber) const {
+    if (!einzelneKomponente(auftraggeber)) return std::nullopt;
+    const QString ordner = getPfad(auftraggeber);
+    const QFileInfo info(ordner);
+    if (!info.isDir() || info.isSymLink()) return std::nullopt;
+    const QString archiv = QFileInfo(getPfad()).canonicalFilePath();
+    if (archiv.isEmpty() || info.canonicalFilePath() != archiv + QLatin1Char('/') + auftraggeber)
+        return std::nullopt;
+    return ordner;
+}
+
+std::optional<QString> Archiv::getDateipfad(const QString& auftraggeber,
+                                            const QString& dateiname) const {
+    if (!einzelneKomponente(dateiname)) return std::nullopt;
+    const auto ordner = auftraggeberordner(auftraggeber);
+    if (!ordner) return std::nullopt;
+    return *ordner + QLatin1Char('/') + dateiname;
+}
+
+QString Archiv::stringToDateiname(const QString& name) {
+    QString form = name;
+    return form.replace(QLatin1Char('/'), QLatin1Char('-'));
+}
+
+QString Archiv::getXMLName(const QString& dateiname) {
+    return entferneSuffix(dateiname) + QStringLiteral(".xml");
+}
+
+QString Archiv::getCSVName(const QString& dateiname) {
+    return entferneSuffix(dateiname) + QStringLiteral(".csv");
+}
+
+bool Archiv::xmlVorhanden(const QString& dateiname, const QString& auftraggeber) const {
+    const auto pfad = getDateipfad(auftraggeber, getXMLName(dateiname));
+    return pfad && QFileInfo::exists(*pfad);
+}
+
+bool Archiv::csvVorhanden(const QString& dateiname, const QString& auftraggeber) const {
+    const auto pfad = getDateipfad(auftraggeber, getCSVName(dateiname));
+    return pfad && QFileInfo::exists(*pfad);
+}
+
+QString Archiv::entferneSuffix(const QString& dateiname) {
+    if (!dateiname.endsWith(kPdf)) return dateiname;
+    QString basis = dateiname.chopped(kPdf.size());
+    for (const QString& suffix : kZustandssuffixe) {
+        if (basis.endsWith(suffix)) {
+            basis.chop(suffix.size());
+            break;
+        }
+    }
+    return basis;
+}
+
+QString Archiv::entferneSuffixUndIndex(const QString& dateiname) {
+    const QString basis = entferneSuffix(dateiname);
+    const qsizetype trenner = basis.indexOf(QLatin1Char('_'));
+    return trenner >= 0 ? basis.left(trenner) : basis;
+}
+
+QString Archiv::uebernahmeSuffix(const QString& dateiname, const QString& zieldateiname) {
+    const QString basis = entferneSuffix(dateiname);
+    return entferneSuffix(zieldateiname) + dateiname.mid(basis.size());
+}
+
+// ---- Reservation ----
+
+std::optional<QString> Archiv::neuerStundenzettel(QString& auftraggeber) {
+    return neuerStundenzettel(auftraggeber, std::optional<QDateTime>(QDateTime::currentDateTime()));
+}
+
+std::optional<QString> Archiv::neuerStundenzettel(QString& auftraggeber,
+                                                  const std::optional<QDateTime>& datum) {
+    const auto text = Datenmodell::stringFromDate(datum);
+    return neuerStundenzettel(auftraggeber, text ? *text : heutigerDatumstext());
+}
+
+std::optional<QString> Archiv::neuerStundenzettel(QString& auftraggeber,
+                                                  const QString& datumstring) {
+    std::unique_lock sperre(lock_, std::defer_lock);
+    if (!sperre.try_lock_for(sperrfrist_)) return std::nullopt;
+
+    auftraggeber = bereinigterAuftraggeber(auftraggeber);
+    const QString datumstext = bereinigterDatumstext(datumstring);
+
+    if (!QDir().mkpath(getPfad(auftraggeber))) return std::nullopt;
+    const auto ordner = auftraggeberordner(auftraggeber);
+    if (!ordner) return std::nullopt;
+
+    invalidate();
+
+    const QString basisPfad = *ordner + QLatin1Char('/');
+    for (qint64 i = 1; i <= std::numeric_limits<qint32>::max(); ++i) {
+        const QString basis =
+            i == 1 ? datumstext : datumstext + QLatin1Char('_') + QString::number(i);
+        const bool belegt = std::any_of(
+            kBelegendeEndungen.cbegin(), kBelegendeEndungen.cend(),
+            [&](const QString& endung) { return eintragVorhanden(basisPfad + basis + endung); });
+        if (belegt) continue;
+        // The empty XML holds the base until the caller writes the report over it. NewOnly
+        // neither replaces an entry nor follows a link.
+        QFile platzhalter(basisPfad + basis + QStringLiteral(".xml"));
+        if (!platzhalter.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return std::nullopt;
+        platzhalter.close();
+        return basis + kNichtVersendet;
+    }
+    return std::nullopt;
+}
+
+// ---- States ----
+
+bool Archiv::istNichtVersendet(const QString& dateiname) {
+    return dateiname.endsWith(kNichtVersendet) || dateiname.endsWith(kNichtVersendetGedruckt);
+}
+
+bool Archiv::istVersendetIntern(const QString& dateiname) {
+    return dateiname.endsWith(kIntern) || dateiname.endsWith(kInternGedruckt);
+}
+
+bool Archiv::istVersendetFTP(const QString& dateiname) {
+    return dateiname.endsWith(kFTP) || dateiname.endsWith(kFTPGedruckt);
+}
+
+bool Archiv::istVersendet(const QString& dateiname) {
+    return dateiname.endsWith(kVersendet) && !istNichtVersendet(dateiname) &&
+           !istVersendetIntern(dateiname) && !istVersendetFTP(dateiname);
+}
+
+bool Archiv::istGedruckt(const QString& dateiname) {
+    return dateiname.endsWith(kVersendetGedruckt) || dateiname.endsWith(kNichtVersendetGedruckt) ||
+           dateiname.endsWith(kInternGedruckt) || dateiname.endsWith(kFTPGedruckt);
+}
+
+std::optional<QString> Archiv::versendungStundenzettel(const QString& dateiname,
+                                                       const QString& auftraggeber) {
+    if (istVersendet(dateiname)) return dateiname;
+    return zustandswechsel(
+        dateiname, auftraggeber,
+        entferneSuffix(dateiname) + (istGedruckt(dateiname) ? kVersendetGedruckt : kVersendet));
+}
+
+std::optional<QString> Archiv::versendungStundenzettelIntern(const QString& dateiname,
+                                                             const QString& auftraggeber) {
+    if (istVersendetIntern(dateiname)) return dateiname;
+    return zustandswechsel(
+        dateiname, auftraggeber,
+        entferneSuffix(dateiname) + (istGedruckt(dateiname) ? kInternGedruckt : kIntern));
+}
+
+std::optional<QString> Archiv::versendungStundenzettelFTP(const QString& dateiname,
+                                                          const QString& auftraggeber) {
+    if (istVersendetFTP(dateiname)) return dateiname;
+    return zustandswechsel(
+        dateiname, auftraggeber,
+        entferneSuffix(dateiname) + (istGedruckt(dateiname) ? kFTPGedruckt : kFTP));
+}
+
+std::optional<QString> Archiv::druckStundenzettel(const QString& dateiname,
+                                                  const QString& auftraggeber) {
+    if (istGedruckt(dateiname)) return dateiname;
+    const QString& endung = istNichtVersendet(dateiname)    ? kNichtVersendetGedruckt
+                            : istVersendetIntern(dateiname) ? kInternGedruckt
+                            : istVersendetFTP(dateiname)    ? kFTPGedruckt
+                                                            : kVersendetGedruckt;
+    return zustandswechsel(dateiname, auftraggeber, entferneSuffix(dateiname) + endung);
+}
+
+std::optional<QString> Archiv::zustandswechsel(const QString& dateiname,
+                                               const QString& auftraggeber,
+                                               const QString& neuerName) {
+    if (!einzelneKomponente(auftraggeber)) return std::nullopt;
+    alsVeraltetMarkieren(auftraggeber);
+    const auto alt = getDateipfad(auftraggeber, dateiname);
+    const auto neu = getDateipfad(auftraggeber, neuerName);
+    if (!alt || !neu || eintragVorhanden(*neu)) return std::nullopt;
+    if (!QFile::rename(*alt, *neu)) return std::nullopt;
+    return neuerName;
+}
+
+// ---- Deletion ----
+
+bool Archiv::entferneStundenzettel(const QString& dateiname, const QString& auftraggeber,
+                                   bool& auftraggeberLoeschung) {
+    if (!einzelneKomponente(auftraggeber)) return false;
+    alsVeraltetMarkieren(auftraggeber);
+    const auto pdf = getDateipfad(auftraggeber, dateiname);
+    if (!pdf || !QFile::remove(*pdf)) return false;
+    if (const auto xml = getDateipfad(auftraggeber, getXMLName(dateiname))) QFile::remove(*xml);
+    if (const auto csv = getDateipfad(auftraggeber, getCSVName(dateiname))) QFile::remove(*csv);
+    if (!auftraggeberLoeschung) return true;
+    auftraggeberLoeschung = false;
+    const auto ordner = auftraggeberordner(auftraggeber);
+    if (!ordner) return false;
+    if (!leerenAuftraggeberEntfernen(auftraggeber, *ordner)) return false;
+    auftraggeberLoeschung = !QFileInfo::exists(*ordner);
+    return true;
+}
+
+// Removes a client folder that holds no report any more, and with it only the archive's own
+// leftovers (placeholders, siblings without a PDF). A folder that holds anything else stays.
+// Under the lock, so that no reservation places a name into the folder meanwhile.
+bool Archiv::leerenAuftraggeberEntfernen(const QString& auftraggeber, const QString& ordner) {
+    std::unique_lock sperre(lock_, std::defer_lock);
+    if (!sperre.try_lock_for(sperrfrist_)) return false;
+
+    const QFileInfoList eintraege = QDir(ordner).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& eintrag : eintraege) {
+        if (eintrag.fileName().endsWith(kPdf)) return true;  // a report is left
+        if (!eigeneGeschwisterdatei(eintrag)) return true;   // not the archive's to remove
+    }
+    for (const QFileInfo& eintrag : eintraege)
+        if (!QFile::remove(eintrag.filePath())) return false;
+    if (!QDir().rmdir(ordner)) return false;
+
+    std::lock_guard cache(cacheSperre_);
+    if (archiv_) archiv_->remove(auftraggeber);
+    return true;
+}
+
+// ---- Listing ----
+
+void Archiv::invalidate() {
+    std::lock_guard cache(cacheSperre_);
+    archiv_.reset();
+    ++generation_;
+}
+
+bool Archiv::valid() const {
+    std::lock_guard cache(cacheSperre_);
+    return archiv_.has_value();
+}
+
+void Archiv::alsVeraltetMarkieren(const QString& auftraggeber) {
+    std::lock_guard cache(cacheSperre_);
+    if (archiv_) archiv_->insert(auftraggeber, std::nullopt);
+}
+
+// Called with cacheSperre_ held.
+void Archiv::sicherstellenCache() {
+    if (archiv_) return;
+    const QStringList eintraege = QDir(getPfad()).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+    Cache cache;
+    cache.reserve(eintraege.size() + 10);
+    for (const QString& eintrag : eintraege) cache.insert(eintrag, std::nullopt);
+    archiv_ = std::move(cache);
+}
+
+QStringList Archiv::getAuftraggeberverzeichnisse() {
+    std::lock_guard cache(cacheSperre_);
+    sicherstellenCache();
+    QStringList namen = archiv_->keys();
+    std::sort(namen.begin(), namen.end());
+    return namen;
+}
+
+QList<Archiveintrag> Archiv::getStundenzettel(const QString& auftraggeber) {
+    quint64 generation = 0;
+    {
+        std::lock_guard cache(cacheSperre_);
+        sicherstellenCache();
+        const auto it = archiv_->constFind(auftraggeber);
+        if (it != archiv_->constEnd() && it->has_value()) return **it;
+        generation = generation_;
+    }
+    QList<Archiveintrag> liste = leseStundenzettel(auftraggeber);
+    std::lock_guard cache(cacheSperre_);
+    if (archiv_ && generation_ == generation) archiv_->insert(auftraggeber, liste);
+    return liste;
+}
+
+QList<Archiveintrag> Archiv::leseStundenzettel(const QString& auftraggeber) const {
+    QList<Archiveintrag> liste;
+    if (!einzelneKomponente(auftraggeber)) return liste;
+    const QString ordner = getPfad(auftraggeber);
+    const QStringList eintraege = QDir(ordner).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString& dateiname : eintraege) {
+        if (!dateiname.endsWith(kPdf)) continue;
+        const QString xmlPfad = ordner + QLatin1Char('/') + getXMLName(dateiname);
+        const XMLLesung lesung = leseXMLDatei(xmlPfad, nullptr);
+        if (lesung.fehler) protokolliereFehler(xmlPfad, lesung);
+        Archiveintrag eintrag;
+        eintrag.setAuftraggeber(auftraggeber);
+        eintrag.setDateiname(dateiname);
+        eintrag.setBerichtNr(lesung.berichtNr.value_or(QStringLiteral("")));
+        eintrag.setBerichtNrOrig(NumberText::intValue(lesung.berichtNrOrig ? *lesung.berichtNrOrig
+                                                                           : eintrag.berichtNr()));
+        liste.append(std::move(eintrag));
+    }
+    sortiereNachDateizeitstempel(liste);
+    return liste;
+}
+
+std::weak_ordering Archiv::dateizeitstempelvergleich(const QString& dateiname,
+                                                     const QString& dateiname2) {
+    return vergleiche(namensschluessel(dateiname), namensschluessel(dateiname2));
+}
+
+void Archiv::sortiereNachDateizeitstempel(QList<Archiveintrag>& eintraege) {
+    // Each name's date is read once, not at every comparison.
+    QHash<QString, std::optional<QDate>> gelesen;
+    QList<std::pair<Namensschluessel, Archiveintrag>> geschluesselt;
+    geschluesselt.reserve(eintraege.size());
+    for (Archiveintrag& eintrag : eintraege)
+        geschluesselt.append({namensschluessel(eintrag.dateiname(), &gelesen), std::move(eintrag)});
+    std::stable_sort(geschluesselt.begin(), geschluesselt.end(),
+                     [](const auto& a, const auto& b) { return vergleiche(a.first, b.first) < 0; });
+    for (qsizetype i = 0; i < geschluesselt.size(); ++i)
+        eintraege[i] = std::move(geschluesselt[i].second);
+}
+
+qint32 Archiv::getGesamtanzahlStundenzettel() {
+    qint32 anzahl = 0;
+    for (const QString& auftraggeber : getAuftraggeberverzeichnisse())
+        anzahl += static_cast<qint32>(getStundenzettel(auftraggeber).size());
+    return anzahl;
+}
+
+// ---- Search ----
+
+bool Archiv::suchtextVorhanden(const QString& suchtext, const QString& dateiname,
+                               const QString& auftraggeber) {
+    if (!einzelneKomponente(auftraggeber)) return false;
+    const QString xmlPfad = getPfad(auftraggeber) + QLatin1Char('/') + getXMLName(dateiname);
+    if (!einzelneKomponente(getXMLName(dateiname))) return false;
+
+    XMLLesung lesung;
+    QFile datei(xmlPfad);
+    if (!datei.open(QIODevice::ReadOnly)) {
+        lesung.fehler = true;
+        lesung.fehlertext = datei.errorString();
+    } else if (suchtext.isEmpty()) {
+        return false;  // the empty text occurs nowhere
+    } else if (datei.size() <= ArchivSuchfilter::kGroessteVorpruefung) {
+        const QByteArray inhalt = datei.readAll();
+        // Most reports do not hold the text at all: their raw bytes show it without parsing.
+        if (!ArchivSuchfilter(suchtext).vielleichtEnthalten(inhalt)) return false;
+        QXmlStreamReader leser(inhalt);
+        leseXML(leser, &suchtext, lesung);
+    } else {
+        QXmlStreamReader leser(&datei);
+        leseXML(leser, &suchtext, lesung);
+    }
+    if (lesung.fehler && !lesung.sucheErfolgreich) protokolliereFehler(xmlPfad, lesung);
+    return lesung.sucheErfolgreich;
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <compare>
+#include <mutex>
+#include <optional>
+
+#include "model/Archiveintrag.h"
+
+class Applikationskonfiguration;
+
+// The report archive of one configuration: the folder "Archiv" of the configuration folder
+// with one sub-folder per client. An archived report is a PDF, whose name carries the
+// dispatch and print state, and its XML and CSV siblings with the same base name.
+//
+// Only the reservation of new names runs on worker threads; everything else belongs to the
+// main thread. File names are single path components; nothing is written, renamed or removed
+// outside the archive folder.
+class Archiv {
+  public:
+    // An archive in the given configuration folder (tools and benchmarks).
+    explicit Archiv(const QString& konfigurationsordner);
+    Archiv(const Archiv&) = delete;
+    Archiv& operator=(const Archiv&) = delete;
+
+    Applikationskonfiguration* applikationskonfiguration() const {
+        return applikationskonfiguration_;
+    }
+
+    // The archive folder, or with a client its folder (the name used unchanged).
+    QString getPfad() const;
+    QString getPfad(const QString& auftraggeber) const;
+    // The path of a file of a client folder, or none when the names are no single path
+    // components or the client folder does not resolve to a folder directly inside the
+    // archive. Callers that write report files into the archive go through it.
+    std::optional<QString> getDateipfad(const QString& auftraggeber,
+                                        const QString& dateiname) const;
+    // Every "/" becomes "-".
+    static QString stringToDateiname(const QString& name);
+
+    // Reserves a new base name for a report of the client (in/out: replaced by the cleaned
+    // client name once the lock is held) and gives the PDF name in the not-sent state, or
+    // none. A missing date stands for today.
+    std::optional<QString> neuerStundenzettel(QString& auftraggeber);
+    std::optional<QString> neuerStundenzettel(QString& auftraggeber,
+                                              const std::optional<QDateTime>& datum);
+    std::optional<QString> neuerStundenzettel(QString& auftraggeber, const QString& datumstring);
+
+    // State tests on a PDF name.
+    static bool istNichtVersendet(const QString& dateiname);
+    static bool istVersendetIntern(const QString& dateiname);
+    static bool istVersendetFTP(const QString& dateiname);
+    static bool istVersendet(const QString& dateiname);
+    static bool istGedruckt(const QString& dateiname);
+
+    // State changes by renaming the PDF: the new name, the unchanged name when the report is
+    // in that state already, or none when the rename failed.
+    std::optional<QString> versendungStundenzettel(const QString& dateiname,
+                                                   const QString& auftraggeber);
+    std::optional<QString> versendungStundenzettelIntern(const QString& dateiname,
+                                                         const QString& auftraggeber);
+    std::optional<QString> versendungStundenzettelFTP(const QString& dateiname,
+                                                      const QString& auftraggeber);
+    std::optional<QString> druckStundenzettel(const QString& dateiname,
+                                              const QString& auftraggeber);
+
+    // Removes the PDF and its siblings. auftraggeberLoeschung asks on entry whether the
+    // client folder is to go when no report is left, and tells on return whether it went.
+    bool entferneStundenzettel(const QString& dateiname, const QString& auftraggeber,
+                               bool& auftraggeberLoeschung);
+
+    static QString getXMLName(const QString& dateiname);
+    static QString getCSVName(const QString& dateiname);
+    bool xmlVorhanden(const QString& dateiname, const QString& auftraggeber) const;
+    bool csvVorhanden(const QString& dateiname, const QString& auftraggeber) const;
+
+    static QString entferneSuffix(const QString& dateiname);
+    static QString entferneSuffixUndIndex(const QString& dateiname);
+    // The target's base with the source's state suffix and ".pdf".
+    static QString uebernahmeSuffix(const QString& dateiname, const QString& zieldateiname);
+
+    // The listing cache.
+    void invalidate();
+    bool valid() const;
+    // The clients, sorted by character code.
+    QStringList getAuftraggeberverzeichnisse();
+    // The reports of a client, sorted by date and index.
+    QList<Archiveintrag> getStundenzettel(const QString& auftraggeber);
+    // Orders two archive file names by the date of their base and then by their index. A
+    // date that does not read back orders before every date.
+    static std::weak_ordering dateizeitstempelvergleich(const QString& dateiname,
+                                                        const QString& dateiname2);
+    // Sorts records by the order of dateizeitstempelvergleich on their file names; stable.
+    static void sortiereNachDateizeitstempel(QList<Archiveintrag>& eintraege);
+    qint32 getGesamtanzahlStundenzettel();
+    // Whether the text occurs, ignoring case, in the text of an element of the report XML.
+    bool suchtextVorhanden(const QString& suchtext, const QString& dateiname,
+                           const QString& auftraggeber);
+
+  private:
+    friend struct ArchivTestzugang;
+
+    using Cache = QHash<QString, std::optional<QList<Archiveintrag>>>;
+
+    QString konfigurationsordner() const;
+    std::optional<QString> auftraggeberordner(const QString& auftraggeber) const;
+    std::optional<QString> zustandswechsel(const QString& dateiname, const QString& auftraggeber,
+                                           const QString& neuerName);
+    void alsVeraltetMarkieren(const QString& auftraggeber);
+    bool leerenAuftraggeberEntfernen(const QString& auftraggeber, const QString& ordner);
+    QList<Archiveintrag> leseStundenzettel(const QString& auftraggeber) const;
+    void sicherstellenCache();
+
+    Applikationskonfiguration* const applikationskonfiguration_ = nullptr;
+    const QString konfigurationsordner_;
+
+    // The listing cache: per client its sorted list, or none while it is stale. Guarded by
+    // cacheSperre_, since a reservation on a worker thread drops it; generation_ counts the
+    // drops so that a list read meanwhile is not stored into a newer cache.
+    std::optional<Cache> archiv_;
+    quint64 generation_ = 0;
+    mutable std::mutex cacheSperre_;
+
+    // Guards the reservation of new names and the removal of emptied client folders.
+    std::timed_mutex lock_;
+    std::chrono::milliseconds sperrfrist_{10000};
+};

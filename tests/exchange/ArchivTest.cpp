@@ -1,0 +1,451 @@
+#include "exchange/Archiv.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <thread>
+
+#include "store/Datenmodell.h"
+
+struct ArchivTestzugang {
+    static std::timed_mutex& lock(Archiv& a) { return a.lock_; }
+    static void setSperrfrist(Archiv& a, std::chrono::milliseconds frist) { a.sperrfrist_ = frist; }
+};
+
+namespace {
+
+class ArchivTest : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    Archiv archiv{dir.path()};
+
+    QString pfad(const QString& auftraggeber, const QString& datei = QString()) const {
+        return datei.isEmpty() ? archiv.getPfad(auftraggeber)
+                               : archiv.getPfad(auftraggeber) + QLatin1Char('/') + datei;
+    }
+    static void schreibe(const QString& p, const QByteArray& inhalt = QByteArray()) {
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
+    }
+    // A reserved report with its PDF and an XML holding the numbers.
+    QString archiviere(QString auftraggeber, const QString& datum, const QByteArray& xml) {
+        const auto name = archiv.neuerStundenzettel(auftraggeber, datum);
+        EXPECT_TRUE(name.has_value());
+        schreibe(pfad(auftraggeber, *name), "%PDF");
+        schreibe(pfad(auftraggeber, Archiv::getXMLName(*name)), xml);
+        return *name;
+    }
+    static QByteArray bericht(const QByteArray& koerper) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<stundenbericht>\n" + koerper +
+               "\n</stundenbericht>\n";
+    }
+};
+
+TEST_F(ArchivTest, ReservationCountsUpWithinOneDateAndReusesGaps) {
+    QString k = QStringLiteral("Müller GmbH");
+    EXPECT_EQ(archiv.neuerStundenzettel(k, QStringLiteral("14.12.26")), "14.12.26.NV.pdf");
+    EXPECT_EQ(archiv.neuerStundenzettel(k, QStringLiteral("14.12.26")), "14.12.26_2.NV.pdf");
+    EXPECT_EQ(archiv.neuerStundenzettel(k, QStringLiteral("14.12.26")), "14.12.26_3.NV.pdf");
+    EXPECT_EQ(archiv.neuerStundenzettel(k, QStringLiteral("15.12.26")), "15.12.26.NV.pdf");
+    // The placeholder holds the base.
+    EXPECT_TRUE(QFileInfo(pfad(k, "14.12.26_3.xml")).isFile());
+    EXPECT_EQ(QFileInfo(pfad(k, "14.12.26_3.xml")).size(), 0);
+
+    schreibe(pfad(k, "14.12.26_2.NV.pdf"));
+    bool loeschen = false;
+    ASSERT_TRUE(archiv.entferneStundenzettel("14.12.26_2.NV.pdf", k, loeschen));
+    EXPECT_EQ(archiv.neuerStundenzettel(k, QStringLiteral("14.12.26")), "14.12.26_2.NV.pdf");
+}
+
+TEST_F(ArchivTest, AnyOfTheNineNamesTakesABase) {
+    for (const char* endung : {".NV.pdf", ".pdf", ".D.pdf", ".NV-D.pdf", ".int.pdf", ".int-D.pdf",
+                               ".ftp.pdf", ".ftp-D.pdf", ".xml"}) {
+        const QString k = QStringLiteral("K") + QString::fromLatin1(endung);
+        schreibe(pfad(k, QStringLiteral("01.02.26") + QString::fromLatin1(endung)));
+        QString auftraggeber = k;
+        EXPECT_EQ(archiv.neuerStundenzettel(auftraggeber, QStringLiteral("01.02.26")),
+                  "01.02.26_2.NV.pdf")
+            << endung;
+    }
+}
+
+TEST_F(ArchivTest, ClientNamesAreCleanedIntoOneFolderInsideTheArchive) {
+    const struct {
+        QString ein;
+        QString aus;
+    } faelle[] = {
+        {QStringLiteral("  Meier\n"), QStringLiteral("Meier")},
+        {QStringLiteral(" Bau / Holz\r\n"), QStringLiteral("Bau - Holz")},
+        {QStringLiteral("   "), QStringLiteral("Kein Adressat")},
+        {QString(), QStringLiteral("Kein Adressat")},
+        {QStringLiteral(".."), QStringLiteral("--")},
+        {QStringLiteral("."), QStringLiteral("-")},
+        {QStringLiteral("..."), QStringLiteral("---")},
+        {QStringLiteral("a") + QChar(0) +
+             QStringLiteral("b\x01"
+                            "c"),
+         QStringLiteral("abc")},
+        {QStringLiteral("\x01..\x7f"), QStringLiteral("--")},
+        {QStringLiteral("..\\..\\etc"), QStringLiteral("..-..-etc")},
+        {QStringLiteral("../../etc"), QStringLiteral("..-..-etc")},
+    };
+    for (const auto& fall : faelle) {
+        QString k = fall.ein;
+        const auto name = archiv.neuerStundenzettel(k, QStringLiteral("14.12.26"));
+        ASSERT_TRUE(name.has_value()) << fall.ein.toStdString();
+        EXPECT_EQ(k, fall.aus);
+        EXPECT_EQ(QFileInfo(pfad(k)).canonicalFilePath(),
+                  QFileInfo(archiv.getPfad()).canonicalFilePath() + "/" + fall.aus);
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/etc"));
+}
+
+TEST_F(ArchivTest, DateTextsBecomeOneNameComponent) {
+    QString k = QStringLiteral("Kunde");
+    EXPECT_EQ(archiv.neuerStundenzettel(k, QStringLiteral("12/14/26")), "12-14-26.NV.pdf");
+    // No date: today.
+    const QString heute =
+        Archiv::stringToDateiname(*Datenmodell::stringFromDate(QDateTime::currentDateTime()));
+    EXPECT_EQ(archiv.neuerStundenzettel(k, std::optional<QDateTime>()), heute + ".NV.pdf");
+    EXPECT_EQ(archiv.neuerStundenzettel(k, QString()), heute + "_2.NV.pdf");
+    EXPECT_EQ(archiv.neuerStundenzettel(k), heute + "_3.NV.pdf");
+    EXPECT_EQ(archiv.neuerStundenzettel(k, QStringLiteral("..")), "--.NV.pdf");
+    const QDateTime datum(QDate(2026, 3, 5), QTime(10, 0));
+    EXPECT_EQ(archiv.neuerStundenzettel(k, std::optional<QDateTime>(datum)), "05.03.26.NV.pdf");
+}
+
+TEST_F(ArchivTest, ReservationGivesUpWhenTheLockStaysTaken) {
+    ArchivTestzugang::setSperrfrist(archiv, std::chrono::milliseconds(200));
+    std::unique_lock gehalten(ArchivTestzugang::lock(archiv));
+    QString k = QStringLiteral("  Kunde ");
+    std::optional<QString> name = QStringLiteral("unberührt");
+    std::thread t([&] { name = archiv.neuerStundenzettel(k, QStringLiteral("14.12.26")); });
+    t.join();
+    EXPECT_FALSE(name.has_value());
+    EXPECT_EQ(k, "  Kunde ");
+    EXPECT_FALSE(QFileInfo::exists(archiv.getPfad()));
+}
+
+TEST_F(ArchivTest, ConcurrentReservationsNeverShareABase) {
+    QSet<QString> namen;
+    std::mutex m;
+    auto reserviere = [&] {
+        for (int i = 0; i < 40; ++i) {
+            QString k = QStringLiteral("Kunde");
+            const auto name = archiv.neuerStundenzettel(k, QStringLiteral("14.12.26"));
+            std::lock_guard g(m);
+            if (name) namen.insert(*name);
+        }
+    };
+    std::thread a(reserviere), b(reserviere);
+    a.join();
+    b.join();
+    EXPECT_EQ(namen.size(), 80);
+}
+
+TEST_F(ArchivTest, StateTestsAndSuffixHelpers) {
+    EXPECT_TRUE(Archiv::istNichtVersendet("1.1.26.NV-D.pdf"));
+    EXPECT_TRUE(Archiv::istVersendet("1.1.26.D.pdf"));
+    EXPECT_FALSE(Archiv::istVersendet("1.1.26.int.pdf"));
+    EXPECT_TRUE(Archiv::istGedruckt("1.1.26.ftp-D.pdf"));
+    EXPECT_FALSE(Archiv::istGedruckt("1.1.26.ftp.pdf"));
+
+    for (const char* endung : {".ftp-D.pdf", ".pdf", ".NV.pdf", ".int.pdf", ".D.pdf"})
+        EXPECT_EQ(Archiv::entferneSuffix(QStringLiteral("14.12.26") + QString::fromLatin1(endung)),
+                  "14.12.26");
+    EXPECT_EQ(Archiv::entferneSuffix("14.12.26_2.D.pdf"), "14.12.26_2");
+    EXPECT_EQ(Archiv::entferneSuffix("14.12.26_2.xml"), "14.12.26_2.xml");
+    EXPECT_EQ(Archiv::entferneSuffixUndIndex("14.12.26_12.int-D.pdf"), "14.12.26");
+    EXPECT_EQ(Archiv::uebernahmeSuffix("01.01.26_4.int-D.pdf", "14.12.26_2.NV.pdf"),
+              "14.12.26_2.int-D.pdf");
+    EXPECT_EQ(Archiv::uebernahmeSuffix("01.01.26.xml", "14.12.26.NV.pdf"), "14.12.26");
+    EXPECT_EQ(Archiv::getXMLName("14.12.26_3.ftp-D.pdf"), "14.12.26_3.xml");
+    EXPECT_EQ(Archiv::getCSVName("14.12.26.pdf"), "14.12.26.csv");
+}
+
+TEST_F(ArchivTest, DispatchAndPrintRenameThePdfOnly) {
+    const struct {
+        const char* von;
+        int art;  // 0 mail, 1 internal, 2 FTP, 3 print
+        const char* nach;
+    } faelle[] = {
+        {".NV.pdf", 0, ".pdf"},          {".NV-D.pdf", 0, ".D.pdf"},
+        {".int.pdf", 0, ".pdf"},         {".D.pdf", 0, ".D.pdf"},
+        {".pdf", 3, ".D.pdf"},           {".ftp.pdf", 3, ".ftp-D.pdf"},
+        {".int-D.pdf", 3, ".int-D.pdf"}, {".NV.pdf", 3, ".NV-D.pdf"},
+        {".D.pdf", 1, ".int-D.pdf"},     {".NV.pdf", 2, ".ftp.pdf"},
+        {".int-D.pdf", 2, ".ftp-D.pdf"},
+    };
+    const QString k = QStringLiteral("Kunde");
+    for (const auto& fall : faelle) {
+        const QString alt = QStringLiteral("14.12.26") + QString::fromLatin1(fall.von);
+        const QString erwartet = QStringLiteral("14.12.26") + QString::fromLatin1(fall.nach);
+        schreibe(pfad(k, alt), "pdf");
+        schreibe(pfad(k, "14.12.26.xml"), "xml");
+        std::optional<QString> neu;
+        switch (fall.art) {
+            case 0:
+                neu = archiv.versendungStundenzettel(alt, k);
+                break;
+            case 1:
+                neu = archiv.versendungStundenzettelIntern(alt, k);
+                break;
+            case 2:
+                neu = archiv.versendungStundenzettelFTP(alt, k);
+                break;
+            default:
+                neu = archiv.druckStundenzettel(alt, k);
+                break;
+        }
+        EXPECT_EQ(neu, erwartet) << fall.von << " " << fall.art;
+        EXPECT_TRUE(QFileInfo::exists(pfad(k, erwartet)));
+        EXPECT_TRUE(QFileInfo::exists(pfad(k, "14.12.26.xml")));
+        ASSERT_TRUE(QDir(pfad(k)).removeRecursively());
+    }
+}
+
+TEST_F(ArchivTest, RenameOntoAnExistingNameFails) {
+    const QString k = QStringLiteral("Kunde");
+    schreibe(pfad(k, "14.12.26.NV.pdf"), "alt");
+    schreibe(pfad(k, "14.12.26.pdf"), "anderer");
+    EXPECT_FALSE(archiv.versendungStundenzettel("14.12.26.NV.pdf", k).has_value());
+    QFile a(pfad(k, "14.12.26.NV.pdf")), b(pfad(k, "14.12.26.pdf"));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), "alt");
+    EXPECT_EQ(b.readAll(), "anderer");
+    EXPECT_FALSE(archiv.versendungStundenzettel("fehlt.NV.pdf", k).has_value());
+}
+
+TEST_F(ArchivTest, NamesThatLeaveTheArchiveAreRefused) {
+    QTemporaryDir aussen;
+    schreibe(aussen.path() + "/14.12.26.NV.pdf", "fremd");
+    QDir().mkpath(archiv.getPfad());
+    ASSERT_TRUE(QFile::link(aussen.path(), pfad("Verweis")));
+    bool loeschen = true;
+    EXPECT_FALSE(archiv.entferneStundenzettel("14.12.26.NV.pdf", "Verweis", loeschen));
+    EXPECT_FALSE(archiv.druckStundenzettel("14.12.26.NV.pdf", "Verweis").has_value());
+    QString k = QStringLiteral("Verweis");
+    EXPECT_FALSE(archiv.neuerStundenzettel(k, QStringLiteral("15.12.26")).has_value());
+    EXPECT_EQ(QDir(aussen.path()).entryList(QDir::Files), QStringList{"14.12.26.NV.pdf"});
+
+    schreibe(pfad("Kunde", "14.12.26.NV.pdf"));
+    for (const QString& name :
+         {QStringLiteral(".."), QStringLiteral("a/b"), QString(), QStringLiteral(".")}) {
+        EXPECT_FALSE(archiv.entferneStundenzettel("14.12.26.NV.pdf", name, loeschen));
+        EXPECT_FALSE(archiv.entferneStundenzettel(name, "Kunde", loeschen));
+        EXPECT_FALSE(archiv.getDateipfad("Kunde", name).has_value());
+    }
+    EXPECT_FALSE(archiv.versendungStundenzettel("14.12.26.NV.pdf", "..").has_value());
+    EXPECT_FALSE(archiv.druckStundenzettel("../Kunde/14.12.26.NV.pdf", "Kunde").has_value());
+    EXPECT_TRUE(QFileInfo::exists(pfad("Kunde", "14.12.26.NV.pdf")));
+    EXPECT_EQ(archiv.getDateipfad("Kunde", "x.pdf"), pfad("Kunde", "x.pdf"));
+}
+
+TEST_F(ArchivTest, DeletingTheLastReportRemovesOnlyTheArchivesOwnFolderContent) {
+    const QString k = QStringLiteral("Kunde");
+    const QString erster = archiviere(k, "14.12.26", bericht("<berichtNr>1</berichtNr>"));
+    const QString zweiter = archiviere(k, "14.12.26", bericht("<berichtNr>2</berichtNr>"));
+    schreibe(pfad(k, Archiv::getCSVName(zweiter)), "csv");
+
+    bool loeschen = true;
+    EXPECT_TRUE(archiv.entferneStundenzettel(erster, k, loeschen));  // no CSV: still fine
+    EXPECT_FALSE(loeschen);
+    EXPECT_TRUE(QFileInfo(pfad(k)).isDir());
+
+    // A leftover placeholder of an unfinished reservation goes with the folder.
+    QString k2 = k;
+    ASSERT_TRUE(archiv.neuerStundenzettel(k2, QStringLiteral("20.12.26")).has_value());
+    archiv.getAuftraggeberverzeichnisse();
+    loeschen = true;
+    EXPECT_TRUE(archiv.entferneStundenzettel(zweiter, k, loeschen));
+    EXPECT_TRUE(loeschen);
+    EXPECT_FALSE(QFileInfo::exists(pfad(k)));
+    EXPECT_FALSE(archiv.getAuftraggeberverzeichnisse().contains(k));
+}
+
+TEST_F(ArchivTest, ClientFolderStaysWhenAskedSoOrWhenItHoldsForeignFiles) {
+    const QString k = QStringLiteral("Kunde");
+    QString name = archiviere(k, "14.12.26", bericht(""));
+    bool loeschen = false;
+    EXPECT_TRUE(archiv.entferneStundenzettel(name, k, loeschen));
+    EXPECT_FALSE(loeschen);
+    EXPECT_TRUE(QFileInfo(pfad(k)).isDir());
+
+    name = archiviere(k, "14.12.26", bericht(""));
+    schreibe(pfad(k, "Notizen.txt"), "eigene Notizen");
+    QDir().mkpath(pfad(k, "Unterordner"));
+    loeschen = true;
+    EXPECT_TRUE(archiv.entferneStundenzettel(name, k, loeschen));
+    EXPECT_FALSE(loeschen);
+    EXPECT_TRUE(QFileInfo::exists(pfad(k, "Notizen.txt")));
+    EXPECT_TRUE(QFileInfo(pfad(k, "Unterordner")).isDir());
+
+    // A PDF that cannot be removed leaves everything in place.
+    loeschen = true;
+    EXPECT_FALSE(archiv.entferneStundenzettel("fehlt.NV.pdf", k, loeschen));
+    EXPECT_TRUE(loeschen);
+}
+
+TEST_F(ArchivTest, CacheLifecycleAndMissingArchive) {
+    EXPECT_FALSE(archiv.valid());
+    EXPECT_TRUE(archiv.getAuftraggeberverzeichnisse().isEmpty());
+    EXPECT_TRUE(archiv.valid());
+    archiv.invalidate();
+    EXPECT_FALSE(archiv.valid());
+    EXPECT_TRUE(archiv.getStundenzettel("niemand").isEmpty());
+    EXPECT_EQ(archiv.getGesamtanzahlStundenzettel(), 0);
+}
+
+TEST_F(ArchivTest, ListingReadsNumbersAndSortsByDateAndIndex) {
+    const QString k = QStringLiteral("Kunde");
+    schreibe(pfad(k, "02.01.26_3.NV.pdf"));
+    schreibe(pfad(k, "02.01.26_3.xml"), bericht("<berichtNr>12</berichtNr>"));
+    schreibe(pfad(k, "02.01.26.D.pdf"));
+    schreibe(pfad(k, "02.01.26.xml"),
+             bericht("<berichtNr>12</berichtNr>\n<berichtNrOrig>7</berichtNrOrig>"));
+    schreibe(pfad(k, "02.01.26_2.int.pdf"));
+    schreibe(pfad(k, "02.01.26_2.xml"), bericht("<berichtNr>A12</berichtNr>"));
+    schreibe(pfad(k, "31.12.25_10.ftp-D.pdf"));  // no XML
+    schreibe(pfad(k, "15.01.26.pdf"));
+    schreibe(pfad(k, "15.01.26.xml"));  // empty XML
+    schreibe(pfad(k, "16.01.26.PDF"));
+    schreibe(pfad(k, "16.01.26.xml"), bericht("<berichtNr>99</berichtNr>"));
+    schreibe(archiv.getPfad() + "/eine Datei", "x");
+
+    EXPECT_EQ(archiv.getAuftraggeberverzeichnisse(), (QStringList{"Kunde", "eine Datei"}));
+    EXPECT_TRUE(archiv.getStundenzettel("eine Datei").isEmpty());
+    const QList<Archiveintrag> liste = archiv.getStundenzettel(k);
+    ASSERT_EQ(liste.size(), 5);
+    const struct {
+        const char* datei;
+        const char* nr;
+        qint32 orig;
+    } erwartet[] = {{"31.12.25_10.ftp-D.pdf", "", 0},
+                    {"02.01.26.D.pdf", "12", 7},
+                    {"02.01.26_2.int.pdf", "A12", 0},
+                    {"02.01.26_3.NV.pdf", "12", 12},
+                    {"15.01.26.pdf", "", 0}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(liste[i].auftraggeber(), k);
+        EXPECT_EQ(liste[i].dateiname(), erwartet[i].datei);
+        EXPECT_EQ(liste[i].berichtNr(), erwartet[i].nr) << erwartet[i].datei;
+        EXPECT_EQ(liste[i].berichtNrOrig(), erwartet[i].orig) << erwartet[i].datei;
+    }
+    EXPECT_EQ(archiv.getGesamtanzahlStundenzettel(), 5);
+}
+
+TEST_F(ArchivTest, ListsAreServedFromTheCacheUntilMarkedStale) {
+    const QString k = QStringLiteral("Kunde");
+    const QString name = archiviere(k, "14.12.26", bericht("<berichtNr>1</berichtNr>"));
+    ASSERT_EQ(archiv.getStundenzettel(k).size(), 1);
+    schreibe(pfad(k, "15.12.26.pdf"));  // behind the archive's back
+    EXPECT_EQ(archiv.getStundenzettel(k).size(), 1);
+
+    const auto gedruckt = archiv.druckStundenzettel(name, k);
+    ASSERT_TRUE(gedruckt.has_value());
+    const auto liste = archiv.getStundenzettel(k);
+    ASSERT_EQ(liste.size(), 2);
+    EXPECT_EQ(liste[0].dateiname(), *gedruckt);
+    EXPECT_EQ(liste[0].berichtNr(), "1");
+}
+
+TEST_F(ArchivTest, FileNameComparison) {
+    using std::weak_ordering;
+    EXPECT_EQ(Archiv::dateizeitstempelvergleich("14.12.26.NV.pdf", "14.12.26_2.pdf"),
+              weak_ordering::less);
+    EXPECT_EQ(Archiv::dateizeitstempelvergleich("14.12.26_10.pdf", "14.12.26_9.D.pdf"),
+              weak_ordering::greater);
+    EXPECT_EQ(Archiv::dateizeitstempelvergleich("13.12.26_9.pdf", "14.12.26.pdf"),
+              weak_ordering::less);
+    EXPECT_EQ(Archiv::dateizeitstempelvergleich("01.01.27.pdf", "31.12.26_5.pdf"),
+              weak_ordering::greater);
+    EXPECT_EQ(Archiv::dateizeitstempelvergleich("14.12.26_2.NV.pdf", "14.12.26_2.ftp-D.pdf"),
+              weak_ordering::equivalent);
+    // Without a readable date only the index orders; such names come before dated ones.
+    EXPECT_EQ(Archiv::dateizeitstempelvergleich("kaputt_2.pdf", "anders_3.pdf"),
+              weak_ordering::less);
+    EXPECT_EQ(Archiv::dateizeitstempelvergleich("kaputt_9.pdf", "01.01.26.pdf"),
+              weak_ordering::less);
+}
+
+TEST_F(ArchivTest, SearchLooksAtElementTextsOnly) {
+    const QString k = QStringLiteral("Kunde");
+    const QString name = archiviere(
+        k, "14.12.26",
+        bericht("<rechnungsadresse>Fa. Schmidt &amp; Söhne\nHauptstraße 1</rechnungsadresse>\n"
+                "<auswahleintraege1>\n<auswahleintrag vordefiniert=\"1\" "
+                "ausgewaehlt=\"0\">Reinigung</auswahleintrag>\n</auswahleintraege1>\n"
+                "<arbeiten><![CDATA[Geheimwort]]></arbeiten>\n<material>M&#252;ller "
+                "&#75;abel</material>\n<ort>Ofen\r\nRohr</ort>"));
+    const struct {
+        const char* text;
+        bool treffer;
+    } faelle[] = {
+        {"schmidt & SÖHNE", true},
+        {"hauptstrasse", false},
+        {"HAUPTSTRASSE", false},
+        {"Hauptstraße", true},
+        {"reinigung", true},
+        {"vordefiniert", false},
+        {"ausgewaehlt", false},
+        {"Geheimwort", false},
+        {"müller", true},
+        {"kabel", true},
+        {"Ofen\nRohr", true},
+        {"", false},
+        {"auswahleintraege1", false},
+    };
+    for (const auto& fall : faelle)
+        EXPECT_EQ(archiv.suchtextVorhanden(QString::fromUtf8(fall.text), name, k), fall.treffer)
+            << fall.text;
+
+    EXPECT_FALSE(archiv.suchtextVorhanden("Schmidt", "fehlt.NV.pdf", k));
+    EXPECT_FALSE(archiv.suchtextVorhanden("Schmidt", name, ".."));
+}
+
+TEST_F(ArchivTest, SearchCannotBeFooledByTheRawBytes) {
+    const QString k = QStringLiteral("Kunde");
+    // Case folding across scripts: the Kelvin sign and the long s match k and s.
+    QString name =
+        archiviere(k, "14.12.26",
+                   bericht(QStringLiteral("<arbeiten>\u212Aabel\u017Fchacht</arbeiten>").toUtf8()));
+    EXPECT_TRUE(archiv.suchtextVorhanden("kabelschacht", name, k));
+    // A document in UTF-16.
+    const QString text = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"?><stundenbericht><arbeiten>Dachrinne"
+        "</arbeiten></stundenbericht>");
+    QByteArray utf16("\xFF\xFE", 2);
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    name = archiviere(k, "14.12.26", utf16);
+    EXPECT_TRUE(archiv.suchtextVorhanden("dachrinne", name, k));
+    // Latin-1 declared.
+    name = archiviere(k, "14.12.26",
+                      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<stundenbericht>"
+                      "<arbeiten>Gr\xFC\x6E"
+                      "dach</arbeiten></stundenbericht>");
+    EXPECT_TRUE(archiv.suchtextVorhanden("GRÜNDACH", name, k));
+    EXPECT_FALSE(archiv.suchtextVorhanden("Blaudach", name, k));
+    // Malformed after the hit: found; malformed before: not.
+    name = archiviere(k, "14.12.26", "<a><b>Treffer</b><c></a>");
+    EXPECT_TRUE(archiv.suchtextVorhanden("treffer", name, k));
+    name = archiviere(k, "14.12.26", "<a><c></a><b>Treffer</b>");
+    EXPECT_FALSE(archiv.suchtextVorhanden("treffer", name, k));
+    // No entity declarations are followed.
+    name = archiviere(k, "14.12.26", "<!DOCTYPE a [<!ENTITY x \"Versteck\">]><a><b>&x;</b></a>");
+    EXPECT_FALSE(archiv.suchtextVorhanden("versteck", name, k));
+}
+
+TEST_F(ArchivTest, SearchMissesAfterAHitInAnotherReport) {
+    const QString k = QStringLiteral("Kunde");
+    const QString name = archiviere(k, "14.12.26", bericht("<arbeiten>Dach</arbeiten>"));
+    EXPECT_TRUE(archiv.suchtextVorhanden("dach", name, k));
+    schreibe(pfad(k, "15.12.26.pdf"));
+    EXPECT_FALSE(archiv.suchtextVorhanden("dach", "15.12.26.pdf", k));
+}
+
+}  // namespace
