@@ -3,13 +3,13 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
-#include <QFile>
 #include <QStringDecoder>
 #include <array>
 #include <cstring>
 #include <memory>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileBytes.h"
 #include "platform/Logging.h"
 
 namespace {
@@ -198,13 +198,7 @@ std::optional<QByteArray> CSVTabelle::codieren(QStringView text, quint32 codieru
 }
 
 bool CSVTabelle::ladenAusPfad(const QString& pfad) {
-    std::optional<QByteArray> data;
-    QFile datei(pfad);
-    if (datei.open(QIODevice::ReadOnly)) {
-        data = datei.readAll();
-        if (datei.error() != QFileDevice::NoError) data.reset();
-    }
-    return ladenAusPfad(pfad, data);
+    return ladenAusPfad(pfad, FileBytes::read(pfad));
 }
 
 bool CSVTabelle::ladenAusPfad(const QString& pfad, const std::optional<QByteArray>& data) {

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+#include "model/Adressbucheintrag.h"
+#include "platform/VCard.h"
+
+class XMLGeneratorBasis;
+
+// The internal address book of a configuration: an ordered list of entries, stored as
+// xCard XML or as a table file. Linked configurations share one object.
+class Adressbuch {
+  public:
+    using Eintraege = QList<std::shared_ptr<Adressbucheintrag>>;
+
+    // Storage forms (the setting adressbuchSpeicherformat).
+    static constexpr int SpeicherformatXCard = 0;
+    static constexpr int SpeicherformatCSV = 1;
+
+    Adressbuch() = default;
+
+    Eintraege& eintraege() { return eintraege_; }
+    const Eintraege& eintraege() const { return eintraege_; }
+
+    // Distinct groups, always with the empty group, sorted ignoring case.
+    QStringList getGruppen() const;
+    // The entries of a group (all groups for "") that hold every word of the search text,
+    // sorted by display name ignoring case. The entries themselves, not copies.
+    Eintraege getEintraegeZuGruppe(const QString& gruppe, const QString& suchfilter) const;
+
+    std::shared_ptr<Adressbuch> copyWithZone() const;
+    bool isEqual(const Adressbuch& other) const;
+
+    // The file name in the configuration folder: "adressbuch", or "adressbuch.csv" for the
+    // CSV form under naming convention 1.
+    static QString dateiname(int speicherformat, int dateinamenkonvention);
+
+    // Appends the entries of the file; the number appended, or -1 when the file cannot
+    // be read in either form (the entries then stay as they were). speicherformat is the
+    // configuration's own form; it only decides what is logged.
+    int laden(const QString& pfad, int speicherformat = SpeicherformatXCard);
+    int laden(const QByteArray& daten, const QString& pfad, int speicherformat);
+    // Writes atomically in the given form; the CSV form in the given table-file encoding.
+    bool speichern(const QString& pfad, int speicherformat, quint32 codierung) const;
+    // The xCard elements of one entry.
+    static void eintragSpeichern(const Adressbucheintrag& eintrag, XMLGeneratorBasis& xml);
+
+    // A new entry made from a person of the system address book, already appended.
+    std::shared_ptr<Adressbucheintrag> import(const VCard::Person& person);
+    // The first value, the first value with the type, the given part of the first address.
+    static std::optional<QString> stringZuMultiValue(const QList<VCard::Wert>& werte);
+    static std::optional<QString> stringZuMultiValueList(const QList<VCard::Wert>& werte,
+                                                         const QString& typ);
+    static std::optional<QString> stringZuMultiValueDict(const QList<VCard::Adresse>& adressen,
+                                                         QString VCard::Adresse::*teil);
+
+  private:
+    bool ladenXCard(const QByteArray& daten, QString* fehler);
+    int ladenCSV(const QByteArray& daten, const QString& pfad);
+
+    Eintraege eintraege_;
+};
