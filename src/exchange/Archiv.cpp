@@ -229,6 +229,9 @@ XMLLesung leseXMLDatei(const QString& pfad, const QString* suchtext) {
 
 Archiv::Archiv(const QString& konfigurationsordner) : konfigurationsordner_(konfigurationsordner) {}
 
+Archiv::Archiv(Applikationskonfiguration* applikationskonfiguration)
+    : applikationskonfiguration_(applikationskonfiguration) {}
+
 QString Archiv::konfigurationsordner() const { return konfigurationsordner_; }
 
 // ---- Paths and names ----

@@ -26,6 +26,9 @@ class Archiv {
   public:
     // An archive in the given configuration folder (tools and benchmarks).
     explicit Archiv(const QString& konfigurationsordner);
+    // The archive of a configuration: it lies in the configuration's folder (not owned; the
+    // configuration outlives its model and so its archive).
+    explicit Archiv(Applikationskonfiguration* applikationskonfiguration);
     Archiv(const Archiv&) = delete;
     Archiv& operator=(const Archiv&) = delete;
 

@@ -1,0 +1,208 @@
+#include "store/DatenmodellApplikation.h"
+
+#include <QHash>
+#include <initializer_list>
+
+#include "exchange/Archiv.h"
+#include "files/Adressbuch.h"
+#include "model/DatenmodellAuswahleintraege.h"
+#include "model/DatenmodellMaterial.h"
+#include "model/DatenmodellZusatzfelder.h"
+#include "model/Schriftkonfiguration.h"
+#include "model/Strichkonfiguration.h"
+#include "platform/Logging.h"
+#include "store/DatenmodellServereinstellungen.h"
+#include "store/RessourcenManager.h"
+
+// The defaults of Einstellungen.def. Each call makes a new object, so no two settings ever
+// share a font, line or list, and a reset never reuses the previous objects.
+namespace einstellungsstandard {
+namespace {
+
+QString text() { return QStringLiteral(""); }
+QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+bool flag(bool wert) { return wert; }
+qint32 zahl(qint32 wert) { return wert; }
+double dezimal(double wert) { return wert; }
+std::optional<QDateTime> keinDatum() { return std::nullopt; }
+QImage keinBild() { return {}; }
+
+std::shared_ptr<Schriftkonfiguration> schrift() { return std::make_shared<Schriftkonfiguration>(); }
+
+std::shared_ptr<Schriftkonfiguration> schrift(qint32 groesse) {
+    return std::make_shared<Schriftkonfiguration>(
+        Schriftkonfiguration::standardkonfigurationMitSchriftgroesse(groesse));
+}
+
+std::shared_ptr<Strichkonfiguration> strich() { return std::make_shared<Strichkonfiguration>(); }
+
+std::shared_ptr<QStringList> textliste(std::initializer_list<const char*> texte = {}) {
+    auto liste = std::make_shared<QStringList>();
+    for (const char* t : texte) liste->append(QString::fromUtf8(t));
+    return liste;
+}
+
+// The tablet-app variant names, in their order.
+std::shared_ptr<QStringList> variantennamen() {
+    return std::make_shared<QStringList>(RessourcenManager::man()->applikationen());
+}
+
+std::shared_ptr<QList<qint32>> breiten(std::initializer_list<qint32> werte) {
+    return std::make_shared<QList<qint32>>(werte);
+}
+
+std::shared_ptr<Kontenmenge> kontenmenge() { return std::make_shared<Kontenmenge>(); }
+
+}  // namespace
+}  // namespace einstellungsstandard
+
+DatenmodellApplikation::DatenmodellApplikation(Applikationskonfiguration* applikation)
+    : applikation_(applikation), archiv_(std::make_shared<Archiv>(applikation)) {
+    adressbuch_.set(std::make_shared<Adressbuch>());
+    zusatzfelder_.set(std::make_shared<DatenmodellZusatzfelder>());
+    auswahleintraege_.set(std::make_shared<DatenmodellAuswahleintraege>());
+    material_.set(std::make_shared<DatenmodellMaterial>());
+    server_.set(std::make_shared<DatenmodellServereinstellungen>());
+
+    // Room only; none of the tables has a limit.
+    const auto tabelle = [](qsizetype platz) {
+        auto zeilen = std::make_shared<Zeilenliste>();
+        zeilen->reserve(platz);
+        return zeilen;
+    };
+    mitarbeiterauswahl_.set(tabelle(20));
+    arbeitenauswahl_.set(tabelle(50));
+    materialfreitextauswahl_.set(tabelle(50));
+    fahrtpauschalenauswahl_.set(tabelle(20));
+
+    // Loading replaces these; until then lookups find nothing instead of no list at all.
+    stundenberichte_.set(std::make_shared<Berichtsliste>());
+    arbeitsauftraegeNeu_.set(std::make_shared<Berichtsliste>());
+    arbeitsauftraegeBearbeitet_.set(std::make_shared<Berichtsliste>());
+
+    initIntern();
+    initEinstellungen();
+}
+
+DatenmodellApplikation::~DatenmodellApplikation() = default;
+
+#define VELMORA_ZURUECKSETZEN_Einstellungen(name, ...) \
+    name##_.set(einstellungsstandard::__VA_ARGS__);
+#define VELMORA_ZURUECKSETZEN_Intern(name, ...)
+
+void DatenmodellApplikation::initEinstellungen() {
+#define VELMORA_EINSTELLUNG(art, name, Name, gruppe, ablage, schluessel, wertart, ...) \
+    VELMORA_ZURUECKSETZEN_##gruppe(name, __VA_ARGS__)
+#include "store/Einstellungen.def"
+#undef VELMORA_EINSTELLUNG
+    version_.set(QStringLiteral(""));
+
+    zusatzfelder()->reset();
+    auswahleintraege()->reset();
+    // No automatic job until the settings file says otherwise.
+    const auto server = this->server();
+    server->setAktualisierungsintervallSynchronisierungGlobalLaden(0.0);
+    server->setAktualisierungsintervallSynchronisierungGlobalSpeichern(0.0);
+    server->setAktualisierungsintervallSynchronisierungLokalSpeichern(0.0);
+    server->setAktualisierungsintervallAbgleichArbeitsauftraege(0.0);
+}
+
+#undef VELMORA_ZURUECKSETZEN_Einstellungen
+#undef VELMORA_ZURUECKSETZEN_Intern
+#define VELMORA_ZURUECKSETZEN_Einstellungen(name, ...)
+#define VELMORA_ZURUECKSETZEN_Intern(name, ...) name##_.set(einstellungsstandard::__VA_ARGS__);
+
+void DatenmodellApplikation::initIntern() {
+    material()->reset();
+    server()->reset();
+#define VELMORA_EINSTELLUNG(art, name, Name, gruppe, ablage, schluessel, wertart, ...) \
+    VELMORA_ZURUECKSETZEN_##gruppe(name, __VA_ARGS__)
+#include "store/Einstellungen.def"
+#undef VELMORA_EINSTELLUNG
+}
+
+#undef VELMORA_ZURUECKSETZEN_Einstellungen
+#undef VELMORA_ZURUECKSETZEN_Intern
+
+namespace {
+
+// The configuration files are not read or written here yet: every call reports failure.
+bool dateienNichtVerfuegbar(const char* operation) {
+    qCWarning(lcStore).nospace() << "DatenmodellApplikation:" << operation << " nicht verfügbar";
+    return false;
+}
+
+}  // namespace
+
+bool DatenmodellApplikation::laden() { return dateienNichtVerfuegbar("laden"); }
+bool DatenmodellApplikation::ladenEinstellungen() {
+    return dateienNichtVerfuegbar("ladenEinstellungen");
+}
+bool DatenmodellApplikation::ladenZusatzfelder() {
+    return dateienNichtVerfuegbar("ladenZusatzfelder");
+}
+bool DatenmodellApplikation::ladenMaterial() { return dateienNichtVerfuegbar("ladenMaterial"); }
+bool DatenmodellApplikation::speichern() { return dateienNichtVerfuegbar("speichern"); }
+
+namespace {
+
+#define VELMORA_SCHREIBER_MIT(art, Name)                                  \
+    [](DatenmodellApplikation& modell, einstellungsart::art::Wert wert) { \
+        modell.set##Name(std::move(wert));                                \
+    }
+#define VELMORA_SCHREIBER_Text(Name) VELMORA_SCHREIBER_MIT(Text, Name)
+#define VELMORA_SCHREIBER_Flag(Name) VELMORA_SCHREIBER_MIT(Flag, Name)
+#define VELMORA_SCHREIBER_Zahl(Name) VELMORA_SCHREIBER_MIT(Zahl, Name)
+#define VELMORA_SCHREIBER_Dezimal(Name) VELMORA_SCHREIBER_MIT(Dezimal, Name)
+#define VELMORA_SCHREIBER_Datum(Name) VELMORA_SCHREIBER_MIT(Datum, Name)
+#define VELMORA_SCHREIBER_Bild(Name) VELMORA_SCHREIBER_MIT(Bild, Name)
+#define VELMORA_SCHREIBER_Schrift(Name) VELMORA_SCHREIBER_MIT(Schrift, Name)
+#define VELMORA_SCHREIBER_Strich(Name) VELMORA_SCHREIBER_MIT(Strich, Name)
+#define VELMORA_SCHREIBER_Breitenliste(Name) VELMORA_SCHREIBER_MIT(Breitenliste, Name)
+#define VELMORA_SCHREIBER_Textliste(Name) nullptr
+#define VELMORA_SCHREIBER_Kontenmenge(Name) nullptr
+
+const Einstellung kEinstellungen[] = {
+#define VELMORA_EINSTELLUNG(art, name, Name, gruppe, ablage, schluessel, wertart, ...)  \
+    Einstellung{QLatin1String(#name),                                                   \
+                Einstellung::Art::art,                                                  \
+                Einstellung::Gruppe::gruppe,                                            \
+                Einstellung::Ablage::ablage,                                            \
+                QLatin1String(schluessel),                                              \
+                Einstellung::Wertart::wertart,                                          \
+                EinstellungZugriff<einstellungsart::art::Wert>{                         \
+                    [](const DatenmodellApplikation& modell) { return modell.name(); }, \
+                    VELMORA_SCHREIBER_##art(Name)}},
+#include "store/Einstellungen.def"
+#undef VELMORA_EINSTELLUNG
+};
+
+struct Verzeichnis {
+    QHash<QString, const Einstellung*> nachName;
+    QHash<QString, QList<const Einstellung*>> nachSchluessel;
+};
+
+const Verzeichnis& verzeichnis() {
+    static const Verzeichnis v = [] {
+        Verzeichnis neu;
+        for (const Einstellung& e : kEinstellungen) {
+            neu.nachName.insert(QString(e.name), &e);
+            if (!e.schluessel.isEmpty()) neu.nachSchluessel[QString(e.schluessel)].append(&e);
+        }
+        return neu;
+    }();
+    return v;
+}
+
+}  // namespace
+
+std::span<const Einstellung> DatenmodellApplikation::einstellungen() { return kEinstellungen; }
+
+const Einstellung* DatenmodellApplikation::einstellung(QStringView name) {
+    return verzeichnis().nachName.value(name.toString(), nullptr);
+}
+
+QList<const Einstellung*> DatenmodellApplikation::einstellungenZuSchluessel(
+    QStringView schluessel) {
+    return verzeichnis().nachSchluessel.value(schluessel.toString());
+}

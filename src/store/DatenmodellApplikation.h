@@ -1,0 +1,189 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <memory>
+#include <span>
+
+#include "model/Feld.h"
+#include "store/Berichtsliste.h"
+#include "store/Einstellung.h"
+
+class Adressbuch;
+class Applikationskonfiguration;
+class Archiv;
+class DatenmodellAuswahleintraege;
+class DatenmodellMaterial;
+class DatenmodellServereinstellungen;
+class DatenmodellZusatzfelder;
+class Stundenbericht;
+
+// All data of one tablet-app configuration: every setting (Einstellungen.def), the
+// sub-objects that linked configurations share, the master-data tables, the report archive,
+// the open reports with the current one, the work orders and the desktop-side state.
+//
+// Every accessor reads or writes its field whole, so a worker thread never sees a
+// half-written value; nothing orders several fields against each other. Changes happen on
+// the main thread.
+class DatenmodellApplikation {
+  public:
+    // A list of rows of column texts (master-data tables).
+    using Zeilenliste = QList<QStringList>;
+
+    // Creates the model of applikation (not owned; it owns this model): its archive, an
+    // empty address book, the sub-objects with their defaults, empty master-data tables and
+    // report lists, then the desktop-side state (initIntern) and every setting
+    // (initEinstellungen), so that no font or line setting is ever unset.
+    explicit DatenmodellApplikation(Applikationskonfiguration* applikation);
+    ~DatenmodellApplikation();
+    DatenmodellApplikation(const DatenmodellApplikation&) = delete;
+    DatenmodellApplikation& operator=(const DatenmodellApplikation&) = delete;
+
+    // Resets every setting of the initEinstellungen group to its default with new font,
+    // line and list objects, resets the custom fields and the selection-entry lists and
+    // turns the four automatic server jobs off. Runs before every read of the settings file.
+    void initEinstellungen();
+    // Resets the material catalogue, the server settings and the desktop-side state (report
+    // counter, synchronisation and dispatch state, search texts); leaves the settings alone.
+    void initIntern();
+
+    // Loading and saving the configuration's files.
+    bool laden();
+    bool ladenEinstellungen();
+    bool ladenZusatzfelder();
+    bool ladenMaterial();
+    bool speichern();
+
+    // The settings table: every setting of Einstellungen.def with its kind, reset group,
+    // storage and accessors, in the list's order.
+    static std::span<const Einstellung> einstellungen();
+    // nullptr when no setting has this name.
+    static const Einstellung* einstellung(QStringView name);
+    // The settings an element of the settings file (or a key of the persistent data)
+    // carries: one, or two when it holds a text or flag and a font or line setting.
+    static QList<const Einstellung*> einstellungenZuSchluessel(QStringView schluessel);
+
+    Applikationskonfiguration* applikation() const { return applikation_; }
+    std::shared_ptr<Archiv> archiv() const { return archiv_; }
+
+    // Sub-objects that a link group shares: its members hold the very same object.
+    std::shared_ptr<Adressbuch> adressbuch() const { return adressbuch_.get(); }
+    void setAdressbuch(std::shared_ptr<Adressbuch> adressbuch) {
+        adressbuch_.set(std::move(adressbuch));
+    }
+    std::shared_ptr<DatenmodellZusatzfelder> zusatzfelder() const { return zusatzfelder_.get(); }
+    void setZusatzfelder(std::shared_ptr<DatenmodellZusatzfelder> zusatzfelder) {
+        zusatzfelder_.set(std::move(zusatzfelder));
+    }
+    std::shared_ptr<DatenmodellAuswahleintraege> auswahleintraege() const {
+        return auswahleintraege_.get();
+    }
+    void setAuswahleintraege(std::shared_ptr<DatenmodellAuswahleintraege> auswahleintraege) {
+        auswahleintraege_.set(std::move(auswahleintraege));
+    }
+    std::shared_ptr<DatenmodellMaterial> material() const { return material_.get(); }
+    void setMaterial(std::shared_ptr<DatenmodellMaterial> material) {
+        material_.set(std::move(material));
+    }
+    std::shared_ptr<DatenmodellServereinstellungen> server() const { return server_.get(); }
+    void setServer(std::shared_ptr<DatenmodellServereinstellungen> server) {
+        server_.set(std::move(server));
+    }
+    // Employees: rows of name, working-time rate, travel-time rate, distance allowance per
+    // km, personnel number, mail address.
+    std::shared_ptr<Zeilenliste> mitarbeiterauswahl() const { return mitarbeiterauswahl_.get(); }
+    void setMitarbeiterauswahl(std::shared_ptr<Zeilenliste> zeilen) {
+        mitarbeiterauswahl_.set(std::move(zeilen));
+    }
+    std::shared_ptr<Zeilenliste> arbeitenauswahl() const { return arbeitenauswahl_.get(); }
+    void setArbeitenauswahl(std::shared_ptr<Zeilenliste> zeilen) {
+        arbeitenauswahl_.set(std::move(zeilen));
+    }
+    std::shared_ptr<Zeilenliste> materialfreitextauswahl() const {
+        return materialfreitextauswahl_.get();
+    }
+    void setMaterialfreitextauswahl(std::shared_ptr<Zeilenliste> zeilen) {
+        materialfreitextauswahl_.set(std::move(zeilen));
+    }
+    // Travel zones: rows of zone name and allowance as a currency text.
+    std::shared_ptr<Zeilenliste> fahrtpauschalenauswahl() const {
+        return fahrtpauschalenauswahl_.get();
+    }
+    void setFahrtpauschalenauswahl(std::shared_ptr<Zeilenliste> zeilen) {
+        fahrtpauschalenauswahl_.set(std::move(zeilen));
+    }
+
+    // The open reports, the current one, and the work orders (new and dispatched). The lists
+    // are changed in place; a lookup on another thread sees a list before or after a change.
+    std::shared_ptr<Berichtsliste> stundenberichte() const { return stundenberichte_.get(); }
+    std::shared_ptr<Stundenbericht> aktuellerBericht() const { return aktuellerBericht_.get(); }
+    void setAktuellerBericht(std::shared_ptr<Stundenbericht> bericht) {
+        aktuellerBericht_.set(std::move(bericht));
+    }
+    std::shared_ptr<Berichtsliste> arbeitsauftraegeNeu() const {
+        return arbeitsauftraegeNeu_.get();
+    }
+    std::shared_ptr<Berichtsliste> arbeitsauftraegeBearbeitet() const {
+        return arbeitsauftraegeBearbeitet_.get();
+    }
+
+    // The accessors of every setting: name() and, except for the histories and the account
+    // sets (changed in place), setName(...).
+#define VELMORA_SETZER_Text(name, Name) VELMORA_SETZER(Text, name, Name)
+#define VELMORA_SETZER_Flag(name, Name) VELMORA_SETZER(Flag, name, Name)
+#define VELMORA_SETZER_Zahl(name, Name) VELMORA_SETZER(Zahl, name, Name)
+#define VELMORA_SETZER_Dezimal(name, Name) VELMORA_SETZER(Dezimal, name, Name)
+#define VELMORA_SETZER_Datum(name, Name) VELMORA_SETZER(Datum, name, Name)
+#define VELMORA_SETZER_Bild(name, Name) VELMORA_SETZER(Bild, name, Name)
+#define VELMORA_SETZER_Schrift(name, Name) VELMORA_SETZER(Schrift, name, Name)
+#define VELMORA_SETZER_Strich(name, Name) VELMORA_SETZER(Strich, name, Name)
+#define VELMORA_SETZER_Breitenliste(name, Name) VELMORA_SETZER(Breitenliste, name, Name)
+#define VELMORA_SETZER_Textliste(name, Name)
+#define VELMORA_SETZER_Kontenmenge(name, Name)
+#define VELMORA_SETZER(art, name, Name) \
+    void set##Name(einstellungsart::art::Wert wert) { name##_.set(std::move(wert)); }
+#define VELMORA_EINSTELLUNG(art, name, Name, gruppe, ablage, schluessel, wertart, ...) \
+    einstellungsart::art::Wert name() const { return name##_.get(); }                  \
+    VELMORA_SETZER_##art(name, Name)
+#include "store/Einstellungen.def"
+#undef VELMORA_EINSTELLUNG
+#undef VELMORA_SETZER
+#undef VELMORA_SETZER_Text
+#undef VELMORA_SETZER_Flag
+#undef VELMORA_SETZER_Zahl
+#undef VELMORA_SETZER_Dezimal
+#undef VELMORA_SETZER_Datum
+#undef VELMORA_SETZER_Bild
+#undef VELMORA_SETZER_Schrift
+#undef VELMORA_SETZER_Strich
+#undef VELMORA_SETZER_Breitenliste
+#undef VELMORA_SETZER_Textliste
+#undef VELMORA_SETZER_Kontenmenge
+
+  private:
+    Applikationskonfiguration* const applikation_;  // owns this model
+    const std::shared_ptr<Archiv> archiv_;
+    Feld<std::shared_ptr<Adressbuch>> adressbuch_;
+    Feld<std::shared_ptr<DatenmodellZusatzfelder>> zusatzfelder_;
+    Feld<std::shared_ptr<DatenmodellAuswahleintraege>> auswahleintraege_;
+    Feld<std::shared_ptr<DatenmodellMaterial>> material_;
+    Feld<std::shared_ptr<DatenmodellServereinstellungen>> server_;
+    Feld<std::shared_ptr<Zeilenliste>> mitarbeiterauswahl_;
+    Feld<std::shared_ptr<Zeilenliste>> arbeitenauswahl_;
+    Feld<std::shared_ptr<Zeilenliste>> materialfreitextauswahl_;
+    Feld<std::shared_ptr<Zeilenliste>> fahrtpauschalenauswahl_;
+    Feld<std::shared_ptr<Berichtsliste>> stundenberichte_;
+    Feld<std::shared_ptr<Stundenbericht>> aktuellerBericht_;
+    Feld<std::shared_ptr<Berichtsliste>> arbeitsauftraegeNeu_;
+    Feld<std::shared_ptr<Berichtsliste>> arbeitsauftraegeBearbeitet_;
+
+    // The `version` text of the settings file read last.
+    Feld<QString> version_;
+
+#define VELMORA_EINSTELLUNG(art, name, Name, gruppe, ablage, schluessel, wertart, ...) \
+    Feld<einstellungsart::art::Wert> name##_;
+#include "store/Einstellungen.def"
+#undef VELMORA_EINSTELLUNG
+};
