@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "platform/KeyedArchive.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/DatenmodellApplikation.h"
+
+namespace {
+// Collects the log lines written while it lives.
+class Protokoll {
+  public:
+    Protokoll() {
+        zeilen().clear();
+        vorher_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
+                                            const QString& text) { zeilen().append(text); });
+    }
+    ~Protokoll() { qInstallMessageHandler(vorher_); }
+    static QStringList& zeilen() {
+        static QStringList z;
+        return z;
+    }
+
+  private:
+    QtMessageHandler vorher_;
+};
+}  // namespace
+
+TEST(Applikationskonfiguration, StartValuesAndOwnModel) {
+    const auto k = Applikationskonfiguration::init();
+    EXPECT_TRUE(k->applikationsname().isEmpty());
+    EXPECT_TRUE(k->name().isEmpty());
+    EXPECT_TRUE(k->pfad().isEmpty());
+    EXPECT_EQ(k->breiteNavigation(), 0);
+    EXPECT_EQ(k->ansicht(), nullptr);
+    EXPECT_FALSE(k->bundleIdentifier().has_value());
+    ASSERT_TRUE(k->datenmodell());
+    EXPECT_EQ(k->datenmodell()->applikation(), k.get());
+    EXPECT_NE(Applikationskonfiguration::init()->datenmodell(), k->datenmodell());
+}
+
+TEST(Applikationskonfiguration, TabletIdentifierFromTheVariant) {
+    struct Fall {
+        const char* eigener;
+        const char* variante;
+        const char* ergebnis;
+    };
+    const Fall faelle[] = {
+        {"de.velmora.Velmora", "Horalis", "de.velmora.Horalis"},
+        {"de.velmora.Velmora", "", "de.velmora."},
+        {"velmora", "Horalis", "velmora"},
+        {"a.b.c.d", "X", "a.b.c.X"},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(Applikationskonfiguration::bundleIdentifierZuApplikationsname(
+                      QString::fromUtf8(f.eigener), QString::fromUtf8(f.variante)),
+                  QString::fromUtf8(f.ergebnis))
+            << f.eigener << " " << f.variante;
+    }
+    const auto k = Applikationskonfiguration::init();
+    k->setApplikationsname(QStringLiteral("Horalis"));
+    EXPECT_EQ(k->applikationsname(), "Horalis");
+    EXPECT_EQ(k->bundleIdentifier(), QStringLiteral("de.velmora.Horalis"));
+}
+
+TEST(Applikationskonfiguration, KeyedArchiveRoundTrip) {
+    const auto k = Applikationskonfiguration::init();
+    k->setApplikationsname(QStringLiteral("Velmora"));
+    k->setName(QStringLiteral("Büro/Nord"));
+    k->setPfad(QStringLiteral("/home/büro/velmora"));
+    k->setBreiteNavigation(170);
+    QObject ansicht;
+    k->setAnsicht(&ansicht);
+
+    KeyedArchiveWriter w;
+    k->encodeWithCoder(w);
+    EXPECT_EQ(w.map().size(), 4);
+    const auto root = KeyedArchive::unarchive(KeyedArchive::archivedData(w.map()));
+    ASSERT_TRUE(root);
+    const auto gelesen = Applikationskonfiguration::initWithCoder(KeyedArchiveReader(*root));
+    EXPECT_EQ(gelesen->applikationsname(), "Velmora");
+    EXPECT_EQ(gelesen->name(), "Büro/Nord");
+    EXPECT_EQ(gelesen->pfad(), "/home/büro/velmora");
+    EXPECT_EQ(gelesen->breiteNavigation(), 170);
+    EXPECT_EQ(gelesen->bundleIdentifier(), QStringLiteral("de.velmora.Velmora"));
+    EXPECT_EQ(gelesen->ansicht(), nullptr);
+    ASSERT_TRUE(gelesen->datenmodell());
+    EXPECT_NE(gelesen->datenmodell(), k->datenmodell());
+}
+
+TEST(Applikationskonfiguration, MissingOrWrongKeysReadAsStartValues) {
+    const auto leer = Applikationskonfiguration::initWithCoder(KeyedArchiveReader(QCborMap{}));
+    EXPECT_TRUE(leer->name().isEmpty());
+    EXPECT_FALSE(leer->name().isNull());
+    EXPECT_EQ(leer->breiteNavigation(), 0);
+    // The variant is set (to "") on reading, so an identifier is derived.
+    EXPECT_EQ(leer->bundleIdentifier(), QStringLiteral("de.velmora."));
+
+    const QCborMap falsch{{QStringLiteral("name"), 5},
+                          {QStringLiteral("breiteNavigation"), QStringLiteral("170")},
+                          {QStringLiteral("pfad"), QCborValue(nullptr)}};
+    const auto f = Applikationskonfiguration::initWithCoder(KeyedArchiveReader(falsch));
+    EXPECT_TRUE(f->name().isEmpty());
+    EXPECT_TRUE(f->pfad().isEmpty());
+    EXPECT_EQ(f->breiteNavigation(), 0);
+}
+
+TEST(Applikationskonfiguration, ForgetsAGoneWorkspace) {
+    const auto k = Applikationskonfiguration::init();
+    {
+        QObject ansicht;
+        k->setAnsicht(&ansicht);
+        EXPECT_EQ(k->ansicht(), &ansicht);
+    }
+    EXPECT_EQ(k->ansicht(), nullptr);
+}
+
+TEST(Applikationskonfiguration, LoadAndSaveAreLoggedWithTheirResult) {
+    const auto k = Applikationskonfiguration::init();
+    k->setApplikationsname(QStringLiteral("Velmora"));
+    k->setName(QStringLiteral("Test %1"));
+    k->setPfad(QStringLiteral("/gibt/es/nicht"));
+    Protokoll protokoll;
+    const bool geladen = k->datenmodellApplikationLaden();
+    const bool gespeichert = k->datenmodellApplikationSpeichern();
+    const QStringList& zeilen = Protokoll::zeilen();
+    EXPECT_TRUE(
+        zeilen.contains(QStringLiteral("Datenmodell Test %1/Velmora laden (/gibt/es/nicht)=") +
+                        QString::number(geladen ? 1 : 0)))
+        << zeilen.join(u'\n').toStdString();
+    EXPECT_TRUE(
+        zeilen.contains(QStringLiteral("Datenmodell Test %1/Velmora speichern (/gibt/es/nicht)=") +
+                        QString::number(gespeichert ? 1 : 0)))
+        << zeilen.join(u'\n').toStdString();
+}
