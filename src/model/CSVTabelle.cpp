@@ -49,8 +49,6 @@ Converter oeffnen(quint32 codierung) {
     return conv;
 }
 
-const QByteArray Bom("\xEF\xBB\xBF", 3);
-
 // Which counters of the encoding guess a byte raises (ä Ä ö Ö ü Ü ß in each encoding;
 // for UTF-8 the second byte after C3).
 enum : unsigned char {
@@ -121,10 +119,15 @@ const QHash<quint32, QString>& CSVTabelle::zeichensatzcodierungen() {
 }
 
 quint32 CSVTabelle::zeichensatzcodierung(const QByteArray& data) {
-    // A byte-order mark says UTF-8 outright.
-    if (data.startsWith(Bom)) return CodierungUTF8;
-    qint32 nISOLatin9 = 0, nMacRoman = 0, nDOSLatin1 = 0, nUTF8 = 0;
-    const auto* b = reinterpret_cast<const unsigned char*>(data.constData());
+    Codierungszaehler zaehler;
+    zaehler.zaehlen(data);
+    return zaehler.ergebnis();
+}
+
+void CSVTabelle::Codierungszaehler::zaehlen(QByteArrayView data) {
+    // The first three bytes decide whether there is a byte-order mark.
+    if (kopf_.size() < 3) kopf_ += data.first(std::min<qsizetype>(3 - kopf_.size(), data.size()));
+    const auto* b = reinterpret_cast<const unsigned char*>(data.data());
     const qsizetype n = data.size();
     qsizetype i = 0;
     while (i < n) {
@@ -134,48 +137,58 @@ quint32 CSVTabelle::zeichensatzcodierung(const QByteArray& data) {
             std::memcpy(&wort, b + i, 8);
             if ((wort & 0x8080808080808080ULL) == 0) {
                 i += 8;
+                vorher_ = b[i - 1];
                 continue;
             }
         }
         const unsigned char flags = UmlautBytes[b[i]];
         if (flags) {
-            nISOLatin9 += (flags & ZaehltISOLatin9) != 0;
-            nMacRoman += (flags & ZaehltMacRoman) != 0;
-            nDOSLatin1 += (flags & ZaehltDOSLatin1) != 0;
-            nUTF8 += (flags & ZaehltUTF8) != 0 && i > 0 && b[i - 1] == 0xC3;
+            nISOLatin9_ += (flags & ZaehltISOLatin9) != 0;
+            nMacRoman_ += (flags & ZaehltMacRoman) != 0;
+            nDOSLatin1_ += (flags & ZaehltDOSLatin1) != 0;
+            nUTF8_ += (flags & ZaehltUTF8) != 0 && vorher_ == 0xC3;
         }
+        vorher_ = b[i];
         ++i;
     }
-    if (nMacRoman > 0 || nDOSLatin1 > 0 || nUTF8 > 0) {
+}
+
+quint32 CSVTabelle::Codierungszaehler::ergebnis() const {
+    // A byte-order mark says UTF-8 outright.
+    if (kopf_ == "\xEF\xBB\xBF") return CodierungUTF8;
+    if (nMacRoman_ > 0 || nDOSLatin1_ > 0 || nUTF8_ > 0) {
         qCInfo(lcModel).noquote()
             << QStringLiteral(
                    "CSVTabelle:zeichensatzcodierung nISOLatin9=%1, nMacRoman=%2, nDOSLatin1=%3, "
                    "nUTF8=%4")
-                   .arg(nISOLatin9)
-                   .arg(nMacRoman)
-                   .arg(nDOSLatin1)
-                   .arg(nUTF8);
+                   .arg(nISOLatin9_)
+                   .arg(nMacRoman_)
+                   .arg(nDOSLatin1_)
+                   .arg(nUTF8_);
     }
-    if (nMacRoman > nISOLatin9 && nMacRoman > nDOSLatin1 && nMacRoman > nUTF8)
+    if (nMacRoman_ > nISOLatin9_ && nMacRoman_ > nDOSLatin1_ && nMacRoman_ > nUTF8_)
         return CodierungMacRoman;
-    if (nDOSLatin1 > nISOLatin9 && nDOSLatin1 > nMacRoman && nDOSLatin1 > nUTF8)
+    if (nDOSLatin1_ > nISOLatin9_ && nDOSLatin1_ > nMacRoman_ && nDOSLatin1_ > nUTF8_)
         return CodierungDOSLatin1;
-    if (nUTF8 > nISOLatin9 && nUTF8 > nMacRoman && nUTF8 > nDOSLatin1) return CodierungUTF8;
+    if (nUTF8_ > nISOLatin9_ && nUTF8_ > nMacRoman_ && nUTF8_ > nDOSLatin1_) return CodierungUTF8;
     return CodierungISOLatin9;
 }
 
-std::optional<QString> CSVTabelle::decodieren(const QByteArray& data, quint32 codierung) {
+std::optional<QString> CSVTabelle::decodieren(QByteArrayView data, quint32 codierung,
+                                              bool bomUeberspringen) {
     if (const Bytetabelle* tabelle = bytetabelle(codierung)) {
         QString text(data.size(), Qt::Uninitialized);
         auto* ziel = reinterpret_cast<char16_t*>(text.data());
-        const auto* quelle = reinterpret_cast<const unsigned char*>(data.constData());
+        const auto* quelle = reinterpret_cast<const unsigned char*>(data.data());
         for (qsizetype i = 0; i < data.size(); ++i) ziel[i] = (*tabelle)[quelle[i]];
         return text;
     }
     if (codierung != CodierungUTF8) return std::nullopt;
     // Qt's decoder gives the same text as ICU's and is several times faster on long
     // ASCII runs; it flags every invalid sequence and drops a leading byte-order mark.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder::Flags flags = QStringDecoder::Flag::Stateless;
+    if (!bomUeberspringen) flags |= QStringDecoder::Flag::ConvertInitialBom;
+    QStringDecoder decoder(QStringDecoder::Utf8, flags);
     QString text = decoder.decode(data);
     if (decoder.hasError()) return std::nullopt;
     return text;

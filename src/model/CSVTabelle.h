@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -48,11 +49,24 @@ class CSVTabelle {
     static const QHash<quint32, QString>& zeichensatzcodierungen();
     // Guesses the encoding of data from the bytes of German umlauts and ß.
     static quint32 zeichensatzcodierung(const QByteArray& data);
+    // The same guess over data given piece by piece (files read in chunks).
+    class Codierungszaehler {
+      public:
+        void zaehlen(QByteArrayView data);
+        quint32 ergebnis() const;
+
+      private:
+        qint64 nISOLatin9_ = 0, nMacRoman_ = 0, nDOSLatin1_ = 0, nUTF8_ = 0;
+        unsigned char vorher_ = 0;
+        QByteArray kopf_;
+    };
 
     // Encoding helpers shared by every reader of these encodings. decodieren gives
     // nothing for an unknown code or bytes that are invalid in the encoding; a leading
-    // UTF-8 byte-order mark is skipped.
-    static std::optional<QString> decodieren(const QByteArray& data, quint32 codierung);
+    // UTF-8 byte-order mark is skipped unless bomUeberspringen is false (for pieces
+    // taken from the middle of a file).
+    static std::optional<QString> decodieren(QByteArrayView data, quint32 codierung,
+                                             bool bomUeberspringen = true);
     // Characters the encoding cannot hold become "?"; nothing for an unknown code.
     static std::optional<QByteArray> codieren(QStringView text, quint32 codierung);
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "files/UGLImport.h"
 #include "store/Datenmodell.h"
 
@@ -100,4 +103,27 @@ TEST(UGLImport, UnreadableInput) {
     // Guessed as UTF-8, but broken.
     EXPECT_EQ(ugl.import(QByteArray("KOP \xC3\xA4\xC3\xB6\xC3")), -1);
     EXPECT_EQ(ugl.import(QByteArray()), 0);
+}
+
+TEST(UGLImport, LargeFileReadInBlocks) {
+    // Larger than one read block, so lines and UTF-8 letters straddle block borders.
+    QStringList zeilen{QStringLiteral("KOP Großhändler")};
+    for (int i = 0; i < 3000; ++i)
+        zeilen.append(poa(QString::number(i), QStringLiteral("Größe %1 äöü").arg(i), QString(),
+                          QString::number(i * 7), QStringLiteral("ST")));
+    const QByteArray daten = "\xEF\xBB\xBF" + zeilen.join(QLatin1String("\r\n")).toUtf8();
+    ASSERT_GT(daten.size(), 512 * 1024);
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("gross.ugl"));
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(daten);
+    f.close();
+
+    UGLImport ausDatei;
+    UGLImport ausBytes;
+    ASSERT_EQ(ausDatei.import(pfad), 3000);
+    ASSERT_EQ(ausBytes.import(daten), 3000);
+    EXPECT_EQ(ausDatei.artikel(), ausBytes.artikel());
+    EXPECT_EQ(ausDatei.artikel().at(2999).at(0), QStringLiteral("Größe 2999 äöü"));
 }

@@ -119,8 +119,13 @@ TEST(CSVTabelle, EncodingGuess) {
          CSVTabelle::CodierungISOLatin9},
         {"byte-order mark", "\xEF\xBB\xBF\xC3\x84", CSVTabelle::CodierungUTF8},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(CSVTabelle::zeichensatzcodierung(c.bytes), c.expected) << c.name;
+        // The same guess over the bytes given one at a time.
+        CSVTabelle::Codierungszaehler zaehler;
+        for (const char b : c.bytes) zaehler.zaehlen(QByteArrayView(&b, 1));
+        EXPECT_EQ(zaehler.ergebnis(), c.expected) << c.name;
+    }
 }
 
 TEST(CSVTabelle, EncodingTable) {
