@@ -11,6 +11,7 @@
 #include "exchange/ArchivSuchfilter.h"
 #include "platform/Logging.h"
 #include "platform/NumberText.h"
+#include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 
 namespace {
@@ -232,7 +233,10 @@ Archiv::Archiv(const QString& konfigurationsordner) : konfigurationsordner_(konf
 Archiv::Archiv(Applikationskonfiguration* applikationskonfiguration)
     : applikationskonfiguration_(applikationskonfiguration) {}
 
-QString Archiv::konfigurationsordner() const { return konfigurationsordner_; }
+QString Archiv::konfigurationsordner() const {
+    // A configuration's archive follows its folder when the user moves it.
+    return applikationskonfiguration_ ? applikationskonfiguration_->pfad() : konfigurationsordner_;
+}
 
 // ---- Paths and names ----
 

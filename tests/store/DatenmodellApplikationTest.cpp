@@ -11,6 +11,7 @@
 #include "model/DatenmodellZusatzfelder.h"
 #include "model/Schriftkonfiguration.h"
 #include "model/Strichkonfiguration.h"
+#include "store/Applikationskonfiguration.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/DatenmodellServereinstellungen.h"
 #include "store/RessourcenManager.h"
@@ -463,12 +464,13 @@ TEST(DatenmodellApplikation, DefaultWidthsBelongToTheShownColumns) {
 }
 
 TEST(DatenmodellApplikation, ConstructionCreatesItsObjects) {
-    int eigentuemer = 0;  // stands in for the owning configuration
-    auto* applikation = reinterpret_cast<Applikationskonfiguration*>(&eigentuemer);
-    const DatenmodellApplikation m(applikation);
-    EXPECT_EQ(m.applikation(), applikation);
+    Applikationskonfiguration applikation;
+    const DatenmodellApplikation& m = *applikation.datenmodell();
+    EXPECT_EQ(m.applikation(), &applikation);
     ASSERT_TRUE(m.archiv());
-    EXPECT_EQ(m.archiv()->applikationskonfiguration(), applikation);
+    EXPECT_EQ(m.archiv()->applikationskonfiguration(), &applikation);
+    applikation.setPfad("/daten/Konfiguration A");
+    EXPECT_EQ(m.archiv()->getPfad(), "/daten/Konfiguration A/Archiv");
     ASSERT_TRUE(m.adressbuch());
     EXPECT_TRUE(m.adressbuch()->eintraege().isEmpty());
     EXPECT_TRUE(m.zusatzfelder() && m.auswahleintraege() && m.material() && m.server());
