@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <thread>
 
+#include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
 
 struct ArchivTestzugang {
     static std::timed_mutex& lock(Archiv& a) { return a.lock_; }
@@ -446,6 +448,23 @@ TEST_F(ArchivTest, SearchMissesAfterAHitInAnotherReport) {
     EXPECT_TRUE(archiv.suchtextVorhanden("dach", name, k));
     schreibe(pfad(k, "15.12.26.pdf"));
     EXPECT_FALSE(archiv.suchtextVorhanden("dach", "15.12.26.pdf", k));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArchivKonfiguration, LiesInTheConfigurationFolderAsItIsNow) {
+    QTemporaryDir ordner;
+    const auto konfiguration = Applikationskonfiguration::init();
+    const std::shared_ptr<Archiv> archiv = konfiguration->datenmodell()->archiv();
+    konfiguration->setPfad(ordner.path());
+    EXPECT_EQ(archiv->getPfad(), ordner.path() + "/Archiv");
+    QString k = QStringLiteral("Kunde");
+    ASSERT_TRUE(archiv->neuerStundenzettel(k, QStringLiteral("14.12.26")).has_value());
+    EXPECT_TRUE(QFileInfo::exists(ordner.path() + "/Archiv/Kunde/14.12.26.xml"));
+    konfiguration->setPfad(ordner.path() + "/neu");
+    EXPECT_EQ(archiv->getPfad("Kunde"), ordner.path() + "/neu/Archiv/Kunde");
 }
 
 }  // namespace
