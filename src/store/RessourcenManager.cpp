@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "model/CSVTabelle.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
 
 namespace {
 
@@ -44,6 +46,12 @@ QString RessourcenManager::textZuIdentifizierer(const QString& identifizierer,
     return text.isEmpty() ? zeile->at(1) : text;
 }
 
+QString RessourcenManager::textZuIdentifizierer(const QString& identifizierer) const {
+    const auto aktiv = Datenmodell::datenmodell().aktiveApplikation();
+    if (!aktiv) return {};
+    return textZuIdentifizierer(identifizierer, aktiv->applikationsname());
+}
+
 void RessourcenManager::nibRegistrieren(const QString& nibName) {
     std::lock_guard<std::mutex> lock(nibMutex_);
     nibs_.insert(nibName);
@@ -58,4 +66,10 @@ QString RessourcenManager::nibNameZuBasisXIB(const QString& basisname,
                                              const QString& applikationsname) const {
     const QString kandidat = basisname + applikationsname;
     return nibVorhanden(kandidat) ? kandidat : basisname;
+}
+
+QString RessourcenManager::nibNameZuBasisXIB(const QString& basisname) const {
+    const auto aktiv = Datenmodell::datenmodell().aktiveApplikation();
+    if (!aktiv) return basisname;
+    return nibNameZuBasisXIB(basisname, aktiv->applikationsname());
 }

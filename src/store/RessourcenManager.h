@@ -30,6 +30,8 @@ class RessourcenManager {
     // first variant's text, an unknown identifier or variant gives "".
     QString textZuIdentifizierer(const QString& identifizierer,
                                  const QString& applikationsname) const;
+    // The same in the active configuration's variant; "" with no active configuration.
+    QString textZuIdentifizierer(const QString& identifizierer) const;
 
     // Nibs are widget layouts built in code; the GUI registers the names it can build
     // (base names and variant versions) so that the choice below needs no widgets.
@@ -39,6 +41,8 @@ class RessourcenManager {
     // The nib to load for a base name in the named variant: the variant's version when
     // one is registered, else the base name.
     QString nibNameZuBasisXIB(const QString& basisname, const QString& applikationsname) const;
+    // The same in the active configuration's variant; the base name with none active.
+    QString nibNameZuBasisXIB(const QString& basisname) const;
 
   private:
     const QList<QStringList> texte_;

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 
 #include "model/CSVTabelle.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
 #include "store/RessourcenManager.h"
 
 namespace {
@@ -103,6 +105,32 @@ TEST(RessourcenManager, NibVariantOnlyWhenRegistered) {
     EXPECT_EQ(m.nibNameZuBasisXIB("Bearbeiten", "Velmora"), "Bearbeiten");
     EXPECT_EQ(m.nibNameZuBasisXIB("Navigation", "Horalis"), "Navigation");
     EXPECT_EQ(m.nibNameZuBasisXIB("Bearbeiten", ""), "Bearbeiten");
+}
+
+TEST(RessourcenManager, LookupsWithoutVariantFollowTheActiveConfiguration) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    const auto vorher = dm.aktiveApplikation();
+    RessourcenManager m = beispiel();
+    m.nibRegistrieren("BearbeitenHoralis");
+
+    dm.setAktiveApplikation(nullptr);
+    EXPECT_EQ(m.textZuIdentifizierer("Voll"), QString());
+    EXPECT_EQ(m.nibNameZuBasisXIB("Bearbeiten"), "Bearbeiten");
+
+    const auto konf = Applikationskonfiguration::init();
+    konf->setApplikationsname("Horalis");
+    dm.setAktiveApplikation(konf);
+    EXPECT_EQ(m.textZuIdentifizierer("Voll"), "v2");
+    EXPECT_EQ(m.textZuIdentifizierer("Fehlt"), QString());
+    EXPECT_EQ(m.nibNameZuBasisXIB("Bearbeiten"), "BearbeitenHoralis");
+    // No variant version of this base name: the base name, also while one is active.
+    EXPECT_EQ(m.nibNameZuBasisXIB("Navigation"), "Navigation");
+
+    konf->setApplikationsname("Velmora");
+    EXPECT_EQ(m.textZuIdentifizierer("Voll"), "v1");
+    EXPECT_EQ(m.nibNameZuBasisXIB("Bearbeiten"), "Bearbeiten");
+
+    dm.setAktiveApplikation(vorher);
 }
 
 TEST(RessourcenManager, CompiledTableNamesTheVariants) {
