@@ -12,6 +12,7 @@
 #include "platform/LocaleDateFormat.h"
 #include "platform/LocaleNumberFormat.h"
 #include "platform/Logging.h"
+#include "store/Applikationskonfiguration.h"
 
 namespace {
 
@@ -95,13 +96,26 @@ std::optional<QByteArray> dateiLesen(const QString& pfad) {
 Datenmodell& Datenmodell::datenmodell() {
     static const std::unique_ptr<Datenmodell> instanz = [] {
         const QString ort = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        return init(ort.isEmpty() ? std::nullopt : std::optional<QString>(ort));
+        return std::unique_ptr<Datenmodell>(
+            new Datenmodell(ort.isEmpty() ? std::nullopt : std::optional<QString>(ort)));
     }();
+    // Reading comes after the instance exists: configurations built while reading may
+    // already ask the store for its text helpers.
+    static std::atomic<bool> gelesen{false};
+    if (!gelesen.exchange(true)) instanz->laden();
     return *instanz;
 }
 
 std::unique_ptr<Datenmodell> Datenmodell::init(const std::optional<QString>& pfad) {
-    return std::unique_ptr<Datenmodell>(new Datenmodell(pfad));
+    std::unique_ptr<Datenmodell> datenmodell(new Datenmodell(pfad));
+    datenmodell->laden();
+    return datenmodell;
+}
+
+void Datenmodell::laden() {
+    lesenArchiv();
+    // Read also without an archive: otherwise the next save would empty the file.
+    lesenMitarbeiterFTP();
 }
 
 Datenmodell::Datenmodell(const std::optional<QString>& pfad)
@@ -116,9 +130,6 @@ Datenmodell::Datenmodell(const std::optional<QString>& pfad)
         pfadAdministration_ = pfad_ + QLatin1Char('/') + kAdministration;
         AtomicFile::ensureFolder(pfadAdministration_, true);
     }
-    lesenArchiv();
-    // Read also without an archive: otherwise the next save would empty the file.
-    lesenMitarbeiterFTP();
 }
 
 Datenmodell::~Datenmodell() = default;
@@ -285,6 +296,12 @@ void Datenmodell::lesenArchiv() {
 }
 
 void Datenmodell::lesenInneresArchiv(const KeyedArchiveReader& archiv) {
+    if (const auto liste = archiv.decodeList(QStringLiteral("applikationen"))) {
+        for (const QCborValue& eintrag : *liste)
+            if (eintrag.isMap())
+                applikationen_.append(
+                    Applikationskonfiguration::initWithCoder(KeyedArchiveReader(eintrag.toMap())));
+    }
     const qint32 aktiv = archiv.decodeInt32(QStringLiteral("aktiveApplikation")).value_or(-1);
     if (aktiv >= 0 && aktiv < applikationen_.size()) aktiveApplikation_ = applikationen_.at(aktiv);
 
@@ -305,6 +322,19 @@ void Datenmodell::lesenInneresArchiv(const KeyedArchiveReader& archiv) {
     csvImportErsteZeileUeberschrift_ =
         archiv.decodeInt32(QStringLiteral("csvImportErsteZeileUeberschrift")).value_or(0) != 0 ? 1
                                                                                                : 0;
+    // Members are stored by name; names of configurations that are gone are dropped.
+    const auto gruppeLesen = [&](const QString& schluessel, Applikationsliste& gruppe) {
+        const auto namen = archiv.decodeList(schluessel);
+        if (!namen) return;
+        for (const QCborValue& name : *namen)
+            if (name.isString())
+                if (auto applikation = applikationVorhanden(name.toString()))
+                    gruppe.append(std::move(applikation));
+    };
+    for (std::size_t i = 0; i < anbindungen_.size(); ++i)
+        gruppeLesen(kAnbindungSchluessel[i], anbindungen_[i]);
+    gruppeLesen(QStringLiteral("archivzusammenfassungen"), archivzusammenfassungen_);
+
     archivzusammenfassungIntervall_ =
         archiv.decodeDouble(QStringLiteral("archivzusammenfassungIntervall")).value_or(0.0);
     letzteArchivzusammenfassung_ = archiv.decodeDate(QStringLiteral("letzteArchivzusammenfassung"));
@@ -335,6 +365,14 @@ void Datenmodell::lesenMitarbeiterFTP() {
 
 QByteArray Datenmodell::inneresArchiv() const {
     KeyedArchiveWriter archiv;
+    QCborArray liste;
+    for (const auto& applikation : applikationen_) {
+        if (!applikation) continue;
+        KeyedArchiveWriter eintrag;
+        applikation->encodeWithCoder(eintrag);
+        liste.append(eintrag.map());
+    }
+    archiv.encodeValue(QStringLiteral("applikationen"), liste);
     const auto aktiv = aktiveApplikation();
     const qsizetype position = aktiv ? applikationen_.indexOf(aktiv) : -1;
     archiv.encodeInt32(QStringLiteral("aktiveApplikation"), position < 0 ? 0 : qint32(position));
@@ -345,6 +383,15 @@ QByteArray Datenmodell::inneresArchiv() const {
     archiv.encodeText(QStringLiteral("csvImportTrennzeichen"), csvImportTrennzeichen());
     archiv.encodeInt32(QStringLiteral("csvImportErsteZeileUeberschrift"),
                        csvImportErsteZeileUeberschrift());
+    const auto namen = [](const Applikationsliste& gruppe) {
+        QCborArray liste;
+        for (const auto& applikation : gruppe)
+            if (applikation) liste.append(applikation->name());
+        return liste;
+    };
+    for (std::size_t i = 0; i < anbindungen_.size(); ++i)
+        archiv.encodeValue(kAnbindungSchluessel[i], namen(anbindungen_[i]));
+    archiv.encodeValue(QStringLiteral("archivzusammenfassungen"), namen(archivzusammenfassungen_));
     archiv.encodeDouble(QStringLiteral("archivzusammenfassungIntervall"),
                         archivzusammenfassungIntervall());
     archiv.encodeDate(QStringLiteral("letzteArchivzusammenfassung"), letzteArchivzusammenfassung());
@@ -371,9 +418,43 @@ bool Datenmodell::store() {
     if (!pfad_.isEmpty() && !archivGesperrt_)
         ergebnis = AtomicFile::write(pfad_ + QLatin1Char('/') + kArchiv,
                                      KeyedArchive::archivedData(QCborValue(inneresArchiv())));
+    for (const auto& applikation : applikationen_)
+        if (applikation && !applikation->datenmodellApplikationSpeichern()) ergebnis = false;
     if (!schreibenMitarbeiterFTP()) ergebnis = false;
     qCInfo(lcStore).noquote() << QStringLiteral("Datenmodell:store %1").arg(ergebnis ? 1 : 0);
     return ergebnis;
+}
+
+// ---- Configurations ----
+
+std::shared_ptr<Applikationskonfiguration> Datenmodell::applikationVorhanden(
+    const QString& name) const {
+    for (const auto& applikation : applikationen_)
+        if (applikation && applikation->name() == name) return applikation;
+    return nullptr;
+}
+
+std::optional<QString> Datenmodell::namensfehler(
+    const QString& name, const Applikationskonfiguration* ausgenommen) const {
+    // The name becomes the folder under "applikationen": it must be one proper folder
+    // name, and no two configurations may share a folder ("a/b" and "a_b" would).
+    const QString form = transformationDateiname(name);
+    const bool steuerzeichen = std::any_of(
+        form.begin(), form.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    if (form.isEmpty() || form == QLatin1String(".") || form == QLatin1String("..") ||
+        steuerzeichen)
+        return QStringLiteral(
+                   "Der Bezeichner '%1' kann nicht als Name einer Konfiguration "
+                   "verwendet werden. Bitte wählen Sie einen anderen Bezeichner.")
+            .arg(name);
+    for (const auto& applikation : applikationen_)
+        if (applikation && applikation.get() != ausgenommen &&
+            transformationDateiname(applikation->name()) == form)
+            return QStringLiteral(
+                       "Es existiert bereits eine Konfiguration einer iPad-Applikation "
+                       "'%1'. Der gewählte Bezeichner muss jedoch eindeutig sein.")
+                .arg(name);
+    return std::nullopt;
 }
 
 // ---- Rectangles ----

@@ -107,6 +107,15 @@ class Datenmodell {
     // file; each step runs even when an earlier one failed. True when all succeeded.
     bool store();
 
+    // The first configuration with exactly this name (case-sensitive), or none.
+    std::shared_ptr<Applikationskonfiguration> applikationVorhanden(const QString& name) const;
+    // Why a configuration may not take this name, as a German message; none when it may.
+    // Refused: names whose file-name form is "", "." or "..", names with control characters,
+    // and names whose folder would be another configuration's (ausgenommen: the one being
+    // renamed).
+    std::optional<QString> namensfehler(
+        const QString& name, const Applikationskonfiguration* ausgenommen = nullptr) const;
+
     // The data folder; null when the platform names none.
     QString pfad() const { return pfad_; }
     // False when "datenmodell" or the accounts file existed but could not be read in this
@@ -186,6 +195,7 @@ class Datenmodell {
     void setRechteck(Fenster fenster, const QRectF& r);
 
     // Start-up steps.
+    void laden();
     void lesenArchiv();
     void lesenInneresArchiv(const KeyedArchiveReader& archiv);
     void lesenMitarbeiterFTP();

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/KeyedArchive.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
+
+namespace {
+
+// A folder below a regular file: saving such a configuration always fails, and tests never
+// write outside their temporary folder.
+const QString& unmoeglicherOrdner() {
+    static QTemporaryDir ordner;
+    static const QString pfad = []() -> QString {
+        QFile datei(ordner.path() + QStringLiteral("/datei"));
+        datei.open(QIODevice::WriteOnly);
+        return datei.fileName() + QStringLiteral("/");
+    }();
+    return pfad;
+}
+
+std::shared_ptr<Applikationskonfiguration> konfiguration(const QString& name) {
+    auto a = Applikationskonfiguration::init();
+    a->setName(name);
+    a->setApplikationsname(QStringLiteral("Velmora"));
+    a->setPfad(unmoeglicherOrdner() + name);
+    a->setBreiteNavigation(170);
+    return a;
+}
+
+QStringList namen(const Datenmodell::Applikationsliste& liste) {
+    QStringList ergebnis;
+    for (const auto& a : liste) ergebnis << a->name();
+    return ergebnis;
+}
+
+void archivSchreiben(const QString& pfad, const KeyedArchiveWriter& innen) {
+    QFile f(pfad + QStringLiteral("/datenmodell"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(KeyedArchive::archivedData(QCborValue(KeyedArchive::archivedData(innen.map()))));
+}
+
+QCborMap kodiert(const std::shared_ptr<Applikationskonfiguration>& a) {
+    KeyedArchiveWriter w;
+    a->encodeWithCoder(w);
+    return w.map();
+}
+
+class DatenmodellApplikationen : public ::testing::Test {
+  protected:
+    QTemporaryDir ordner;
+    std::unique_ptr<Datenmodell> starten() const { return Datenmodell::init(ordner.path()); }
+};
+
+TEST_F(DatenmodellApplikationen, ConfigurationsActiveOneAndGroupsRoundTrip) {
+    {
+        const auto dm = starten();
+        const auto a = konfiguration(QStringLiteral("Alpha"));
+        const auto b = konfiguration(QStringLiteral("Beta"));
+        const auto c = konfiguration(QStringLiteral("Gamma/Delta"));
+        dm->applikationen() = {a, b, c};
+        dm->setAktiveApplikation(b);
+        dm->setIdxAdministration(1);
+        dm->anbindungenMaterial() = {b, a};
+        dm->anbindungenServer() = {c};
+        dm->archivzusammenfassungen() = {a, c};
+        dm->store();
+    }
+    const auto dm = starten();
+    EXPECT_EQ(namen(dm->applikationen()),
+              (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"),
+                           QStringLiteral("Gamma/Delta")}));
+    const auto& liste = dm->applikationen();
+    EXPECT_EQ(liste[1]->pfad(), unmoeglicherOrdner() + QStringLiteral("Beta"));
+    EXPECT_EQ(liste[1]->breiteNavigation(), 170);
+    EXPECT_EQ(dm->aktiveApplikation(), liste[1]);
+    EXPECT_EQ(dm->idxAdministration(), 1u);
+    // Group members are the very configurations of the list.
+    EXPECT_EQ(dm->anbindungenMaterial(), (Datenmodell::Applikationsliste{liste[1], liste[0]}));
+    EXPECT_EQ(dm->anbindungenServer(), (Datenmodell::Applikationsliste{liste[2]}));
+    EXPECT_EQ(dm->archivzusammenfassungen(), (Datenmodell::Applikationsliste{liste[0], liste[2]}));
+    EXPECT_TRUE(dm->anbindungenZusatzfelder().isEmpty());
+}
+
+// A configuration that cannot be saved fails the store, but the archive before it and the
+// configurations and the accounts file after it are still written.
+TEST_F(DatenmodellApplikationen, AFailedConfigurationSaveFailsTheStoreOnly) {
+    {
+        const auto dm = starten();
+        dm->applikationen() = {konfiguration(QStringLiteral("A")),
+                               konfiguration(QStringLiteral("B"))};
+        dm->setMitarbeiterauswahlFTP({{QStringLiteral("Meier")}});
+        EXPECT_FALSE(dm->store());
+    }
+    const auto dm = starten();
+    EXPECT_EQ(namen(dm->applikationen()), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(dm->mitarbeiterauswahlFTP(), (QList<QStringList>{{QStringLiteral("Meier")}}));
+}
+
+TEST_F(DatenmodellApplikationen, NoActiveConfigurationMakesTheFirstActiveNextTime) {
+    {
+        const auto dm = starten();
+        dm->applikationen() = {konfiguration(QStringLiteral("A")),
+                               konfiguration(QStringLiteral("B"))};
+        dm->store();
+    }
+    const auto dm = starten();
+    EXPECT_EQ(dm->aktiveApplikation(), dm->applikationen().first());
+}
+
+struct Aktivfall {
+    int anzahl;
+    std::optional<qint32> aktiv;
+    int erwartet;  // -1: none
+};
+void PrintTo(const Aktivfall& f, std::ostream* os) {
+    *os << f.anzahl << " configurations, index " << (f.aktiv ? *f.aktiv : -999);
+}
+
+class AktiveApplikation : public DatenmodellApplikationen,
+                          public ::testing::WithParamInterface<Aktivfall> {};
+
+TEST_P(AktiveApplikation, OnlyAPositionInsideTheListIsActive) {
+    KeyedArchiveWriter innen;
+    QCborArray liste;
+    for (int i = 0; i < GetParam().anzahl; ++i)
+        liste.append(kodiert(konfiguration(QStringLiteral("K%1").arg(i))));
+    innen.encodeValue(QStringLiteral("applikationen"), liste);
+    if (GetParam().aktiv) innen.encodeInt32(QStringLiteral("aktiveApplikation"), *GetParam().aktiv);
+    archivSchreiben(ordner.path(), innen);
+
+    const auto dm = starten();
+    ASSERT_EQ(dm->applikationen().size(), GetParam().anzahl);
+    if (GetParam().erwartet < 0)
+        EXPECT_FALSE(dm->aktiveApplikation());
+    else
+        EXPECT_EQ(dm->aktiveApplikation(), dm->applikationen().at(GetParam().erwartet));
+    // Without a stored index the administration tab comes after all configuration tabs.
+    EXPECT_EQ(dm->idxAdministration(), quint64(GetParam().anzahl));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, AktiveApplikation,
+                         ::testing::Values(Aktivfall{3, 2, 2}, Aktivfall{3, 0, 0},
+                                           Aktivfall{3, -1, -1}, Aktivfall{3, 3, -1},
+                                           Aktivfall{0, 0, -1}, Aktivfall{0, std::nullopt, -1},
+                                           Aktivfall{2, std::nullopt, -1}));
+
+TEST_F(DatenmodellApplikationen, GroupNamesOfMissingConfigurationsAreDropped) {
+    KeyedArchiveWriter innen;
+    innen.encodeValue(QStringLiteral("applikationen"),
+                      QCborArray{kodiert(konfiguration(QStringLiteral("A"))),
+                                 kodiert(konfiguration(QStringLiteral("B")))});
+    innen.encodeValue(
+        QStringLiteral("anbindungenAdressbuchIntern"),
+        QCborArray{QStringLiteral("B"), QStringLiteral("weg"), 7, QStringLiteral("A")});
+    innen.encodeValue(QStringLiteral("archivzusammenfassungen"), QCborArray{QStringLiteral("weg")});
+    archivSchreiben(ordner.path(), innen);
+    {
+        const auto dm = starten();
+        EXPECT_EQ(namen(dm->anbindungenAdressbuchIntern()),
+                  (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
+        EXPECT_TRUE(dm->archivzusammenfassungen().isEmpty());
+        dm->store();
+    }
+    const auto wieder =
+        KeyedArchive::unarchive(KeyedArchive::unarchive([&] {
+                                    QFile f(ordner.path() + QStringLiteral("/datenmodell"));
+                                    f.open(QIODevice::ReadOnly);
+                                    return f.readAll();
+                                }())
+                                    ->toByteArray());
+    ASSERT_TRUE(wieder);
+    EXPECT_EQ(KeyedArchiveReader(*wieder).decodeList(QStringLiteral("anbindungenAdressbuchIntern")),
+              (QCborArray{QStringLiteral("B"), QStringLiteral("A")}));
+}
+
+TEST_F(DatenmodellApplikationen, LookupByNameFindsTheFirstExactMatch) {
+    const auto dm = starten();
+    const auto erste = konfiguration(QStringLiteral("Gleich"));
+    const auto zweite = konfiguration(QStringLiteral("Gleich"));
+    dm->applikationen() = {konfiguration(QStringLiteral("gleich")), erste, zweite};
+    EXPECT_EQ(dm->applikationVorhanden(QStringLiteral("Gleich")), erste);
+    EXPECT_FALSE(dm->applikationVorhanden(QStringLiteral("GLEICH")));
+    EXPECT_FALSE(dm->applikationVorhanden(QStringLiteral("")));
+}
+
+TEST_F(DatenmodellApplikationen, NamesThatCannotNameAFolderAreRefused) {
+    const auto dm = starten();
+    const auto vorhanden = konfiguration(QStringLiteral("Firma/Nord"));
+    dm->applikationen() = {vorhanden};
+    for (const char* name : {"", ".", "..", "Zeile\nUmbruch", "Tab\tname"})
+        EXPECT_TRUE(dm->namensfehler(QString::fromUtf8(name))) << name;
+    // Same folder as an existing configuration.
+    EXPECT_TRUE(dm->namensfehler(QStringLiteral("Firma_Nord")));
+    EXPECT_TRUE(dm->namensfehler(QStringLiteral("Firma/Nord")));
+    EXPECT_FALSE(dm->namensfehler(QStringLiteral("Firma/Nord"), vorhanden.get()));
+    for (const char* name : {"Firma Süd", ".versteckt", "a:b", "..."})
+        EXPECT_FALSE(dm->namensfehler(QString::fromUtf8(name))) << name;
+    EXPECT_EQ(*dm->namensfehler(QStringLiteral("Firma_Nord")),
+              QStringLiteral("Es existiert bereits eine Konfiguration einer iPad-Applikation "
+                             "'Firma_Nord'. Der gewählte Bezeichner muss jedoch eindeutig sein."));
+}
+
+}  // namespace
