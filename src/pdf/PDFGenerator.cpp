@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "model/Stundenbericht.h"
+#include "pdf/PDFBerichtskoerper.h"
 #include "pdf/PdfZeichenflaeche.h"
 #include "platform/Logging.h"
 #include "store/Datenmodell.h"
@@ -777,8 +778,11 @@ double PDFGenerator::generiereFussnote(bool ausgabe) {
 // --- Entry points and signature boxes ------------------------------------------------------
 
 void PDFGenerator::kontextFuellen() {
-    // The body starts on the first page below its header; its blocks are drawn from here.
-    neueSeite();
+    if (!s_ || !s_->konfiguration || !s_->bericht) {
+        neueSeite();
+        return;
+    }
+    PDFBerichtskoerper(*this, *s_).ausgeben();
 }
 
 void PDFGenerator::unterschriftenAusgeben(const QList<Unterschrift>& unterschriften) {

@@ -141,6 +141,9 @@ class PDFGenerator {
     // --- Page state ------------------------------------------------------------------------
 
     int seite() const { return seite_; }
+    // True from the start of a page's body until text was drawn on it: a unit that does not
+    // fit such a page would not fit the next one either.
+    bool frischeSeite() const { return frischeSeite_; }
     int seitenGesamt() const { return seitenGesamt_; }
     double yUnterschrift() const { return yUnterschrift_; }
     double xUnterschrift() const { return xUnterschrift_; }
@@ -161,9 +164,8 @@ class PDFGenerator {
     static QString linkZiel(const QString& url);
 
   protected:
-    // The report body. It begins the first page with neueSeite and leaves its last page
-    // open; the signature boxes and the footnote follow on that page. The body's blocks plug
-    // in here; without them the report has its first page with the page header only.
+    // The report body (PDFBerichtskoerper). It begins the first page with neueSeite and
+    // leaves its last page open; the signature boxes and the footnote follow on that page.
     virtual void kontextFuellen();
 
     // One pass into puffer. False when the PDF could not be made or the page limit was hit.

@@ -2,11 +2,13 @@
 
 #include <QImage>
 #include <QString>
+#include <array>
 #include <memory>
 
 #include "model/Schriftkonfiguration.h"
 #include "model/Strichkonfiguration.h"
 
+class DatenmodellApplikation;
 class Stundenbericht;
 
 // What one PDF rendering reads, copied on the main thread before the rendering starts, so
@@ -76,6 +78,70 @@ struct PDFSchnappschuss {
     Schriftkonfiguration beschriftungUnterschrift2Schriftkonfiguration;
     bool umrahmungEntfallUnterschrift = false;
     Strichkonfiguration umrahmungUnterschriftStrichkonfiguration;
+
+    // --- Report body ---------------------------------------------------------------------
+
+    // Every setting of the configuration with its custom fields and selection-entry lists, in
+    // a model of its own that belongs to no configuration. Its heading outputs cannot know the
+    // tablet-app variant: the body takes the resolved headings from ueberschriften. Without it
+    // the report has its first page with the page header only.
+    std::shared_ptr<const DatenmodellApplikation> konfiguration;
+
+    // The headings of the body as the configuration resolves them (the setting, or its
+    // default for the variant).
+    struct Ueberschriften {
+        QString ueberschriftArbeitenAusgabe;
+        QString ueberschriftMaterialAusgabe;
+        QString ueberschriftMaterialFreitextAusgabe;
+        std::array<QString, 3> ueberschriftAuswahleintraegeAusgabe;
+        // Time table.
+        QString ueberschriftDatumAusgabe;
+        QString ueberschriftFahrzeitUhrzeitAusgabe;
+        QString ueberschriftFahrzeitZeitAusgabe;
+        QString ueberschriftStreckeAusgabe;
+        QString ueberschriftArbeitszeitUhrzeitAusgabe;
+        QString ueberschriftArbeitszeitZeitAusgabe;
+        QString ueberschriftPausenzeitUhrzeitAusgabe;
+        QString ueberschriftPausenzeitAusgabe;
+        QString ueberschriftNameAusgabe;
+        QString ueberschriftNormalstundenAusgabe;
+        QString ueberschriftUeberstunden1Ausgabe;
+        QString ueberschriftUeberstunden2Ausgabe;
+        QString ueberschriftUeberstunden3Ausgabe;
+        QString ueberschriftUeberstunden4Ausgabe;
+        QString ueberschriftSpesenAusgabe;
+        QString ueberschriftPersonalnummerAusgabe;
+        // Material table.
+        QString ueberschriftPositionAusgabe;
+        QString ueberschriftMengeAusgabe;
+        QString ueberschriftArtikelnummerAusgabe;
+        QString ueberschriftArtikelbezeichnungAusgabe;
+        QString ueberschriftOrtAusgabe;
+        QString ueberschriftSteuersatzAusgabe;
+        QString ueberschriftEinzelpreisAusgabe;
+        QString ueberschriftGesamtpreisAusgabe;
+        QString ueberschriftTeilmengenkommentarAusgabe;
+        QString ueberschriftZwischensummeAusgabe;
+        QString ueberschriftGesamtNettoAusgabe;
+        QString ueberschriftUStAusgabe;
+        QString ueberschriftGesamtBruttoAusgabe;
+        QString ueberschriftRabattAusgabe;
+    };
+    Ueberschriften ueberschriften;
+
+    // The printable texts of custom fields 1 to 16 (index 0 to 15): the report's value, or
+    // the field's template filled in for the report.
+    std::array<QString, 16> zusatzfeldwerte;
+
+    // Takes every setting of m that the rendering reads: the page frame's fields above and a
+    // copy of m as konfiguration. Headings, custom-field values and the report are not
+    // touched. Runs on the main thread.
+    void einstellungenUebernehmen(const DatenmodellApplikation& m);
+    // A model of its own with every setting of m (fonts, lines and width lists copied, not
+    // shared) and copies of its custom fields and selection-entry lists. It belongs to no
+    // configuration and is never loaded or saved.
+    static std::shared_ptr<DatenmodellApplikation> einstellungenKopieren(
+        const DatenmodellApplikation& m);
 
     // The page-number text: the template (or "Seite %s von %S" when it is empty) with every
     // "%s" replaced by the page number and every "%S" by the page count. Replaced literally:
