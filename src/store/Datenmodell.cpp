@@ -1,5 +1,7 @@
 #include "store/Datenmodell.h"
 
+#include <QSettings>
+
 #include <QCborArray>
 #include <QFile>
 #include <QLocale>
@@ -42,11 +44,34 @@ const LocaleDateFormat& kept() {
 
 bool gueltig(const std::optional<QDateTime>& datum) { return datum && datum->isValid(); }
 
-// Scrambler constants: masks for the first and second half of the plain bytes and for the
-// check sum. Stored files depend on them; never change them.
-constexpr quint8 kMaskeErsteHaelfte = 0x6B;
-constexpr quint8 kMaskeZweiteHaelfte = 0xD3;
-constexpr quint16 kMaskePruefsumme = 0x9E37;
+// Scrambler masks for the first and second half of the plain bytes and for the check sum.
+// They live in the application settings (group "Absicherung") rather than in the code; the
+// defaults are the values every stored file and the pasteboard type were written with.
+struct Absicherungsmasken {
+    quint8 ersteHaelfte = 0x6B;
+    quint8 zweiteHaelfte = 0xD3;
+    quint16 pruefsumme = 0x9E37;
+};
+
+const Absicherungsmasken& absicherungsmasken() {
+    static const Absicherungsmasken masken = [] {
+        Absicherungsmasken m;
+        QSettings einstellungen(QStringLiteral("Velmora"), QStringLiteral("Velmora"));
+        einstellungen.beginGroup(QStringLiteral("Absicherung"));
+        bool ok = false;
+        const uint a =
+            einstellungen.value(QStringLiteral("maskeErsteHaelfte"), m.ersteHaelfte).toUInt(&ok);
+        if (ok && a <= 0xFF) m.ersteHaelfte = static_cast<quint8>(a);
+        const uint b =
+            einstellungen.value(QStringLiteral("maskeZweiteHaelfte"), m.zweiteHaelfte).toUInt(&ok);
+        if (ok && b <= 0xFF) m.zweiteHaelfte = static_cast<quint8>(b);
+        const uint c =
+            einstellungen.value(QStringLiteral("maskePruefsumme"), m.pruefsumme).toUInt(&ok);
+        if (ok && c <= 0xFFFF) m.pruefsumme = static_cast<quint16>(c);
+        return m;
+    }();
+    return masken;
+}
 
 qint32 vorzeichenbehaftet(char byte) { return static_cast<qint32>(static_cast<qint8>(byte)); }
 
@@ -187,6 +212,7 @@ QString Datenmodell::transformationDateiname(const QString& name) {
 std::optional<QByteArray> Datenmodell::absicherung(int richtung, const QByteArray& daten) {
     const qsizetype laenge = daten.size();
     if (laenge == 0) return daten;
+    const Absicherungsmasken& masken = absicherungsmasken();
     if (richtung != 0) {
         const qsizetype n = laenge;
         QByteArray s(n + 2, '\0');
@@ -196,10 +222,10 @@ std::optional<QByteArray> Datenmodell::absicherung(int richtung, const QByteArra
             const char a = daten[i];
             const char b = daten[n - 1 - i];
             summe += vorzeichenbehaftet(a) - vorzeichenbehaftet(b);
-            s[i + 1] = maskiert(b, kMaskeZweiteHaelfte);
-            s[n - i] = maskiert(a, kMaskeErsteHaelfte);
+            s[i + 1] = maskiert(b, masken.zweiteHaelfte);
+            s[n - i] = maskiert(a, masken.ersteHaelfte);
         }
-        const quint16 pruefung = static_cast<quint16>(summe) ^ kMaskePruefsumme;
+        const quint16 pruefung = static_cast<quint16>(summe) ^ masken.pruefsumme;
         s[0] = static_cast<char>(pruefung >> 8);
         s[n + 1] = static_cast<char>(pruefung & 0xFF);
         return s;
@@ -210,13 +236,13 @@ std::optional<QByteArray> Datenmodell::absicherung(int richtung, const QByteArra
     qint32 summe = 0;
     if (m % 2 == 1) p[m / 2 - 1] = daten[m / 2];
     for (qsizetype j = 0; j <= m / 2 - 2; ++j) {
-        const char x = maskiert(daten[m - 2 - j], kMaskeErsteHaelfte);
-        const char y = maskiert(daten[j + 1], kMaskeZweiteHaelfte);
+        const char x = maskiert(daten[m - 2 - j], masken.ersteHaelfte);
+        const char y = maskiert(daten[j + 1], masken.zweiteHaelfte);
         summe += vorzeichenbehaftet(x) - vorzeichenbehaftet(y);
         p[j] = x;
         p[m - 3 - j] = y;
     }
-    const quint16 pruefung = static_cast<quint16>(summe) ^ kMaskePruefsumme;
+    const quint16 pruefung = static_cast<quint16>(summe) ^ masken.pruefsumme;
     if (static_cast<quint8>(daten[0]) != (pruefung >> 8) ||
         static_cast<quint8>(daten[m - 1]) != (pruefung & 0xFF))
         return std::nullopt;
