@@ -10,7 +10,9 @@
 #include "pdf/PDFBerichtskoerper.h"
 #include "pdf/PdfZeichenflaeche.h"
 #include "platform/Logging.h"
+#include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
 
 namespace {
 
@@ -434,6 +436,12 @@ double PDFGenerator::tabellenzelleAusgeben(QRectF rect, const QString& text, dou
 
 QSizeF PDFGenerator::seitengroesse(qint32 papierformat) {
     return papierformat == 1 ? QSizeF(611, 791) : QSizeF(595, 841);
+}
+
+QSizeF PDFGenerator::seitengroesse() {
+    const auto konfiguration = Datenmodell::datenmodell().aktiveApplikation();
+    const auto modell = konfiguration ? konfiguration->datenmodell() : nullptr;
+    return seitengroesse(modell ? modell->papierformat() : 0);
 }
 
 double PDFGenerator::seitenrand(const QString& zentimeter) {

@@ -56,6 +56,9 @@ class PDFGenerator {
 
     // Page size in points of a paper format: 1 gives 611 x 791, any other 595 x 841.
     static QSizeF seitengroesse(qint32 papierformat);
+    // Page size of the active configuration's paper format (printing sets its paper to it);
+    // without an active configuration the default format.
+    static QSizeF seitengroesse();
     // Margin in points of a margin text in centimetres (841 / 29.7 points per cm); 25 when the
     // text is no number.
     static double seitenrand(const QString& zentimeter);

@@ -4,6 +4,9 @@
 
 #include "Berichtgenerator.h"
 #include "PdfWerkzeuge.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
 
 // Fixed metrics: size s gives lines of s + 2 and characters s / 2 wide. Margins "" = 25.
 
@@ -435,4 +438,16 @@ TEST(EchtesPdf, PageSizeCountAndTextsOnAWorkerThread) {
     EXPECT_EQ(PdfWerkzeuge::seiten(*pdf2), 1);
     EXPECT_TRUE(PdfWerkzeuge::seitengroesse(*pdf2).startsWith(QStringLiteral("611 x 791 pts")));
     EXPECT_TRUE(PdfWerkzeuge::text(*pdf2).contains(QStringLiteral("Seite 1 von 1")));
+}
+
+TEST(Seitengeometrie, PageSizeOfTheActiveConfiguration) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    const auto vorher = dm.aktiveApplikation();
+    dm.setAktiveApplikation(nullptr);
+    EXPECT_EQ(PDFGenerator::seitengroesse(), QSizeF(595, 841));
+    const auto konf = Applikationskonfiguration::init();
+    konf->datenmodell()->setPapierformat(1);
+    dm.setAktiveApplikation(konf);
+    EXPECT_EQ(PDFGenerator::seitengroesse(), QSizeF(611, 791));
+    dm.setAktiveApplikation(vorher);
 }
