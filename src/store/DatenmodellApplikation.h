@@ -68,6 +68,10 @@ class DatenmodellApplikation {
     Applikationskonfiguration* applikation() const { return applikation_; }
     std::shared_ptr<Archiv> archiv() const { return archiv_; }
 
+    // The format version of the settings file read last; "" after initEinstellungen.
+    QString version() const { return version_.get(); }
+    void setVersion(const QString& version) { version_.set(version); }
+
     // Sub-objects that a link group shares: its members hold the very same object.
     std::shared_ptr<Adressbuch> adressbuch() const { return adressbuch_.get(); }
     void setAdressbuch(std::shared_ptr<Adressbuch> adressbuch) {

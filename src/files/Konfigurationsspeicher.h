@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QImage>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "files/Stammdatentabellen.h"
+
+class DatenmodellApplikation;
+
+// Where the files of one configuration lie.
+struct Konfigurationsorte {
+    QString konfigurationsordner;  // chosen by the user; the tablet reads the same files
+    QString anwendungsordner;      // in the application's data folder: what the tablet never sees
+    QString applikationsname;      // the tablet-app variant (base names of the tables)
+};
+
+// Loads and saves all files of one configuration model, step by step in a fixed order,
+// each step running whatever the earlier ones gave.
+//
+// A file that exists but cannot be read is never replaced by defaults: the load reports
+// failure, the configuration counts as not loaded, and automatic saves leave all its files
+// alone until it loads again or the user saves it on purpose. Missing files are no damage
+// (a new configuration has none yet).
+class Konfigurationsspeicher {
+  public:
+    enum class Anlass {
+        Automatisch,  // at quit, before a synchronisation, after a work-order exchange
+        Bewusst,      // the user's own save command
+    };
+
+    Konfigurationsspeicher(DatenmodellApplikation& modell,
+                           std::function<Konfigurationsorte()> orte);
+
+    // The whole configuration; true only when every counted step succeeded.
+    bool laden();
+    // The whole configuration; true only when every write succeeded. An automatic save of a
+    // configuration with damaged files writes nothing and gives false.
+    bool speichern(Anlass anlass = Anlass::Automatisch);
+
+    // Partial loaders (also the configuration menu's reload commands).
+    bool ladenEinstellungen();
+    bool ladenMitarbeiter();
+    bool ladenArbeiten();
+    bool ladenMaterialFreitext();
+    bool ladenFahrtpauschalen();
+    bool ladenZusatzfelder();
+    bool ladenMaterial();
+    bool ladenAdressbuch();
+
+    // False while a file of the configuration exists but could not be read.
+    bool geladen() const;
+    // The files that exist but could not be read at their last reading.
+    QStringList beschaedigteDateien() const;
+
+    // Naming and encoding of the configuration's table files.
+    QString csvDateiname(const QString& basisname) const;
+    quint32 csvCodierung() const;
+    QStringList materialauswahlDateinamen() const;
+    QStringList materialauswahlGruppennamenExtrahieren(const QStringList& eintraege) const;
+    bool materialauswahlVorhanden() const;
+    void loeschungCSVDateien() const;
+    QString dateinameAdressbuch() const;
+
+  private:
+    // What each loader last found damaged, by loader.
+    enum class Bereich {
+        Einstellungen,
+        Persistenzdaten,
+        MitarbeiterFTP,
+        Mitarbeiter,
+        Arbeiten,
+        MaterialFreitext,
+        Fahrtpauschalen,
+        Zusatzfelder,
+        Material,
+        Adressbuch,
+    };
+
+    using Zeilen = Stammdatentabellen::Zeilen;
+    bool ladenTabelle(Bereich bereich, const QString& basisname, Zeilen& zeilen);
+    void beschaedigt(Bereich bereich, const QStringList& pfade);
+    Stammdatentabellen::Basisnamen basisnamen(const Konfigurationsorte& orte) const;
+    QString imOrdner(const QString& datei) const;
+
+    DatenmodellApplikation& modell_;
+    std::function<Konfigurationsorte()> orte_;
+    QMap<Bereich, QStringList> beschaedigt_;
+    // Image files that were there but could not be decoded: a save without an image of its
+    // own leaves them alone instead of removing them.
+    QSet<QString> unlesbareBilder_;
+};

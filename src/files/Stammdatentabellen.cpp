@@ -1,0 +1,247 @@
+#include "files/Stammdatentabellen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+
+#include "model/CSVTabelle.h"
+#include "model/DatenmodellMaterial.h"
+#include "model/DatenmodellZusatzfelder.h"
+#include "platform/Logging.h"
+#include "store/RessourcenManager.h"
+#include "transfer/FTPClient.h"
+
+namespace {
+
+const QString kCsvEndung = QStringLiteral(".csv");
+
+QString pfadIn(const QString& ordner, const QString& datei) {
+    return ordner + QLatin1Char('/') + datei;
+}
+
+QString ohneCsvEndung(const QString& name) {
+    return name.endsWith(kCsvEndung) ? name.chopped(kCsvEndung.size()) : name;
+}
+
+// "<material>-<name>" with the name made of letters, digits, "_" and "-" (letters and
+// digits of any script, as the group part of the tablet's file names allows).
+QRegularExpression gruppenmuster(const QString& materialBasisname) {
+    return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(materialBasisname) +
+                                  QStringLiteral("-([\\w-]+)$"),
+                              QRegularExpression::UseUnicodePropertiesOption);
+}
+
+// The regular files of the folder, sorted by name; empty when it cannot be listed.
+QStringList dateienIn(const QString& ordner) {
+    QStringList namen =
+        QDir(ordner).entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::NoSort);
+    std::sort(namen.begin(), namen.end());
+    return namen;
+}
+
+}  // namespace
+
+Stammdatentabellen::Basisnamen Stammdatentabellen::Basisnamen::zuApplikation(
+    const QString& applikationsname) {
+    const RessourcenManager* man = RessourcenManager::man();
+    const auto text = [&](const char* identifizierer) {
+        return man->textZuIdentifizierer(QLatin1String(identifizierer), applikationsname);
+    };
+    return Basisnamen{text("TextDateinameMitarbeiter"), text("TextDateinameArbeiten"),
+                      text("TextDateinameMaterial"), text("TextDateinameMaterialFreitext"),
+                      text("TextDateinameFahrtpauschalen")};
+}
+
+QStringList Stammdatentabellen::Basisnamen::alle() const {
+    return {mitarbeiter, arbeiten, material, materialFreitext, fahrtpauschalen};
+}
+
+void Stammdatentabellen::Ergebnis::aufnehmen(const QString& pfad, const Tabelle& tabelle) {
+    if (tabelle.gelesen()) return;
+    ok = false;
+    if (tabelle.status == Lesestatus::Beschaedigt) beschaedigt.append(pfad);
+}
+
+QString Stammdatentabellen::csvDateiname(const QString& basisname, int dateinamenkonvention) {
+    return dateinamenkonvention == 1 ? basisname + kCsvEndung : basisname;
+}
+
+quint32 Stammdatentabellen::csvCodierung(int datenformatTextbausteine) {
+    return datenformatTextbausteine == 1 ? CSVTabelle::CodierungUTF8
+                                         : CSVTabelle::CodierungISOLatin9;
+}
+
+QString Stammdatentabellen::auswahlBasisname(int n) { return QStringLiteral("Auswahl%1").arg(n); }
+
+QStringList Stammdatentabellen::materialauswahlDateinamen(const QStringList& gruppen,
+                                                          const Basisnamen& basis,
+                                                          int dateinamenkonvention) {
+    QStringList namen;
+    namen.reserve(gruppen.size());
+    namen.append(csvDateiname(basis.material, dateinamenkonvention));
+    for (qsizetype i = 1; i < gruppen.size(); ++i) {
+        QString name =
+            basis.material + QLatin1Char('-') + FTPClient::transformationDateiname(gruppen.at(i));
+        if (namen.contains(csvDateiname(name, dateinamenkonvention)) ||
+            name == basis.materialFreitext) {
+            for (int n = 2;; ++n) {
+                const QString kandidat = name + QString::number(n);
+                if (!namen.contains(csvDateiname(kandidat, dateinamenkonvention))) {
+                    name = kandidat;
+                    break;
+                }
+            }
+        }
+        namen.append(csvDateiname(name, dateinamenkonvention));
+    }
+    return namen;
+}
+
+QList<Stammdatentabellen::Gruppendatei> Stammdatentabellen::gruppendateien(
+    const QStringList& eintraege, const Basisnamen& basis, int dateinamenkonvention) {
+    const QRegularExpression muster = gruppenmuster(basis.material);
+    const QStringList basisnamen = basis.alle();
+    QList<Gruppendatei> dateien;
+    QHash<QString, qsizetype> nachStamm;  // stem -> position in dateien
+    for (const QString& eintrag : eintraege) {
+        const QString stamm = ohneCsvEndung(eintrag);
+        if (basisnamen.contains(stamm)) continue;
+        const QRegularExpressionMatch treffer = muster.match(stamm);
+        if (!treffer.hasMatch()) continue;
+        // A file of the other convention only stands in for a missing file of this one.
+        const bool eigeneKonvention = (eintrag != stamm) == (dateinamenkonvention == 1);
+        const auto vorhanden = nachStamm.constFind(stamm);
+        if (vorhanden != nachStamm.constEnd()) {
+            if (eigeneKonvention) dateien[*vorhanden].datei = eintrag;
+            continue;
+        }
+        nachStamm.insert(stamm, dateien.size());
+        dateien.append(Gruppendatei{treffer.captured(1), eintrag});
+    }
+    return dateien;
+}
+
+QStringList Stammdatentabellen::materialauswahlGruppennamenExtrahieren(const QStringList& eintraege,
+                                                                       const Basisnamen& basis,
+                                                                       int dateinamenkonvention) {
+    QStringList namen;
+    for (const Gruppendatei& d : gruppendateien(eintraege, basis, dateinamenkonvention))
+        namen.append(d.name);
+    return namen;
+}
+
+Stammdatentabellen::Tabelle Stammdatentabellen::laden(const QString& pfad) {
+    Tabelle tabelle;
+    CSVTabelle csv;
+    if (csv.ladenAusPfad(pfad)) {
+        tabelle.status = Lesestatus::Gelesen;
+        tabelle.zeilen = std::move(csv.zeilen());
+    } else {
+        tabelle.status = QFileInfo::exists(pfad) ? Lesestatus::Beschaedigt : Lesestatus::Fehlt;
+    }
+    return tabelle;
+}
+
+bool Stammdatentabellen::speichern(const QString& pfad, const Zeilen& zeilen, quint32 codierung) {
+    CSVTabelle csv;
+    csv.zeilen() = zeilen;
+    return csv.speichernInPfad(pfad, codierung);
+}
+
+Stammdatentabellen::Ergebnis Stammdatentabellen::materialLaden(DatenmodellMaterial& material,
+                                                               const QString& ordner,
+                                                               const Basisnamen& basis,
+                                                               int dateinamenkonvention) {
+    Ergebnis ergebnis;
+    QList<DatenmodellMaterial::Gruppe>& gruppen = material.materialauswahl();
+    QStringList& namen = material.materialauswahlGruppen();
+    gruppen.clear();
+    if (namen.isEmpty()) namen.append(QStringLiteral("Standard"));
+
+    // Each group named in memory from the file its name gives.
+    const QStringList dateinamen = materialauswahlDateinamen(namen, basis, dateinamenkonvention);
+    QSet<QString> beanspruchteStaemme;
+    QStringList geleseneNamen;
+    for (qsizetype i = 0; i < dateinamen.size(); ++i) {
+        beanspruchteStaemme.insert(ohneCsvEndung(dateinamen.at(i)));
+        const QString pfad = pfadIn(ordner, dateinamen.at(i));
+        Tabelle tabelle = laden(pfad);
+        if (i == 0 || tabelle.gelesen()) {
+            if (i == 0) ergebnis.aufnehmen(pfad, tabelle);
+            geleseneNamen.append(namen.at(i));
+            gruppen.append(std::move(tabelle.zeilen));
+            continue;
+        }
+        if (tabelle.status == Lesestatus::Beschaedigt) ergebnis.aufnehmen(pfad, tabelle);
+        qCWarning(lcFiles).noquote() << QStringLiteral(
+                                            "DatenmodellApplikation:ladenMaterial Materialgruppe "
+                                            "ohne Datei: %1/%2")
+                                            .arg(namen.at(i))
+                                            .arg(geleseneNamen.size());
+    }
+
+    // Group files that no group claimed become groups of their own.
+    for (const Gruppendatei& d : gruppendateien(dateienIn(ordner), basis, dateinamenkonvention)) {
+        if (beanspruchteStaemme.contains(ohneCsvEndung(d.datei))) continue;
+        const QString pfad = pfadIn(ordner, d.datei);
+        Tabelle tabelle = laden(pfad);
+        ergebnis.aufnehmen(pfad, tabelle);
+        if (!tabelle.gelesen()) continue;
+        qCInfo(lcFiles).noquote()
+            << QStringLiteral("DatenmodellApplikation:ladenMaterial Zusätzliche Materialgruppe: %1")
+                   .arg(d.name);
+        geleseneNamen.append(d.name);
+        gruppen.append(std::move(tabelle.zeilen));
+    }
+    namen = geleseneNamen;
+    return ergebnis;
+}
+
+bool Stammdatentabellen::materialSpeichern(const DatenmodellMaterial& material,
+                                           const QString& ordner, const Basisnamen& basis,
+                                           int dateinamenkonvention, quint32 codierung) {
+    const QStringList dateinamen =
+        materialauswahlDateinamen(material.materialauswahlGruppen(), basis, dateinamenkonvention);
+    bool ok = true;
+    for (qsizetype i = 0; i < dateinamen.size(); ++i) {
+        const Zeilen& zeilen =
+            i < material.materialauswahl().size() ? material.materialauswahl().at(i) : Zeilen();
+        if (!speichern(pfadIn(ordner, dateinamen.at(i)), zeilen, codierung)) ok = false;
+    }
+    if (!ok) return false;
+
+    // Only now that every group is on disk: group files of either convention that no
+    // group uses any more.
+    const QRegularExpression muster = gruppenmuster(basis.material);
+    const QStringList basisnamen = basis.alle();
+    for (const QString& eintrag : dateienIn(ordner)) {
+        const QString stamm = ohneCsvEndung(eintrag);
+        if (dateinamen.contains(eintrag) || basisnamen.contains(stamm) ||
+            !muster.match(stamm).hasMatch())
+            continue;
+        QFile::remove(pfadIn(ordner, eintrag));
+    }
+    return true;
+}
+
+void Stammdatentabellen::loeschungCSVDateien(const QString& ordner, const Basisnamen& basis,
+                                             int dateinamenkonvention,
+                                             int adressbuchSpeicherformat) {
+    if (dateinamenkonvention != 0 && dateinamenkonvention != 1) return;
+    // The names of the other convention.
+    const int andere = dateinamenkonvention == 1 ? 0 : 1;
+    QStringList basisnamen = basis.alle();
+    for (int n = 1; n <= DatenmodellZusatzfelder::anzahl; ++n)
+        basisnamen.append(auswahlBasisname(n));
+    for (const QString& name : basisnamen)
+        QFile::remove(pfadIn(ordner, csvDateiname(name, andere)));
+    const QString adressbuch = QStringLiteral("adressbuch");
+    if (dateinamenkonvention == 1)
+        QFile::remove(
+            pfadIn(ordner, adressbuchSpeicherformat == 1 ? adressbuch : adressbuch + kCsvEndung));
+    else
+        QFile::remove(pfadIn(ordner, adressbuch + kCsvEndung));
+}

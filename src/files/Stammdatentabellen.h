@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class DatenmodellMaterial;
+
+// The master-data table files of a configuration folder: their names under the two naming
+// conventions, the encoding they are written in, reading and writing single tables, the
+// material-group files and the removal of the other convention's files. Everything here
+// takes what it needs as arguments, so the transfer jobs may call the naming operations on
+// their own threads.
+class Stammdatentabellen {
+  public:
+    using Zeilen = QList<QStringList>;
+
+    // The base names of the five master-data tables of a tablet-app variant.
+    struct Basisnamen {
+        QString mitarbeiter;
+        QString arbeiten;
+        QString material;
+        QString materialFreitext;
+        QString fahrtpauschalen;
+
+        // From the variant's text table.
+        static Basisnamen zuApplikation(const QString& applikationsname);
+        // The five names in the order they are written.
+        QStringList alle() const;
+    };
+
+    // How reading one table file went.
+    enum class Lesestatus {
+        Gelesen,
+        Fehlt,        // no such file
+        Beschaedigt,  // there, but it cannot be read or decoded
+    };
+    struct Tabelle {
+        Lesestatus status = Lesestatus::Fehlt;
+        Zeilen zeilen;
+        bool gelesen() const { return status == Lesestatus::Gelesen; }
+    };
+
+    // Result of reading or writing several files: false as soon as one failed; the
+    // paths of files that exist but could not be read.
+    struct Ergebnis {
+        bool ok = true;
+        QStringList beschaedigt;
+        void aufnehmen(const QString& pfad, const Tabelle& tabelle);
+    };
+
+    // Base name with ".csv" under convention 1, unchanged under any other.
+    static QString csvDateiname(const QString& basisname, int dateinamenkonvention);
+    // UTF-8 for datenformat 1, ISO 8859-15 for any other value (CSVTabelle codes).
+    static quint32 csvCodierung(int datenformatTextbausteine);
+
+    // One file name per material group, in group order: group 0 under the material base
+    // name, the others under "<material>-<file-name form of the group>", made unique
+    // with 2, 3, ... and never the free-text materials' name.
+    static QStringList materialauswahlDateinamen(const QStringList& gruppen,
+                                                 const Basisnamen& basis, int dateinamenkonvention);
+    // The group names that the folder entries name: "<material>-<name>" (with ".csv" under
+    // convention 1), the name made of letters, digits, "_" and "-" and taken whole. The
+    // material and free-text base names themselves are never group files.
+    static QStringList materialauswahlGruppennamenExtrahieren(const QStringList& eintraege,
+                                                              const Basisnamen& basis,
+                                                              int dateinamenkonvention);
+
+    // Reads one table file, detecting its encoding.
+    static Tabelle laden(const QString& pfad);
+    // Writes rows atomically in the given encoding.
+    static bool speichern(const QString& pfad, const Zeilen& zeilen, quint32 codierung);
+
+    // Fills the catalogue's groups in place: group 0 from the material file, every further
+    // group named in memory from its own file (a group without file is dropped), then
+    // every group file of the folder that no group claimed as an additional group.
+    static Ergebnis materialLaden(DatenmodellMaterial& material, const QString& ordner,
+                                  const Basisnamen& basis, int dateinamenkonvention);
+    // Writes one file per group, then, only when all of them were written, removes the
+    // group files of the folder that no group uses any more.
+    static bool materialSpeichern(const DatenmodellMaterial& material, const QString& ordner,
+                                  const Basisnamen& basis, int dateinamenkonvention,
+                                  quint32 codierung);
+
+    // Removes the other naming convention's table and address-book files from the folder.
+    static void loeschungCSVDateien(const QString& ordner, const Basisnamen& basis,
+                                    int dateinamenkonvention, int adressbuchSpeicherformat);
+
+    // The base names of the custom fields' selection lists: "Auswahl1" ... "Auswahl16".
+    static QString auswahlBasisname(int n);
+
+  private:
+    struct Gruppendatei {
+        QString name;   // the group name the file stands for
+        QString datei;  // the entry of the folder
+    };
+    static QList<Gruppendatei> gruppendateien(const QStringList& eintraege, const Basisnamen& basis,
+                                              int dateinamenkonvention);
+};

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+#include "KonfigurationTestHilfe.h"
+#include "files/Adressbuch.h"
+#include "files/Bilddatei.h"
+#include "files/Einstellungsdatei.h"
+#include "files/Persistenzdaten.h"
+#include "model/DatenmodellMaterial.h"
+#include "model/DatenmodellZusatzfelder.h"
+#include "model/Stundenbericht.h"
+#include "store/DatenmodellServereinstellungen.h"
+
+namespace {
+
+using Zeilen = QList<QStringList>;
+
+QImage bild(QColor farbe) {
+    QImage b(4, 3, QImage::Format_ARGB32);
+    b.fill(farbe);
+    return b;
+}
+
+// A configuration with something in every file.
+void fuellen(DatenmodellApplikation& m) {
+    m.setFussnote(QStringLiteral("Fuß & Note"));
+    m.setSteuersatz(7.0);
+    *m.mitarbeiterauswahl() = Zeilen{{"Anna", "45,00"}, {"Bernd", "40,00"}};
+    *m.arbeitenauswahl() = Zeilen{{"Montage"}};
+    *m.materialfreitextauswahl() = Zeilen{{"Kleinteile"}};
+    *m.fahrtpauschalenauswahl() = Zeilen{{"Zone 1", "10,00"}};
+    m.zusatzfelder()->setAuswahlliste(4, Zeilen{{"rot"}, {"blau"}});
+    m.material()->setMaterialauswahlGruppen({"Standard", "Kupfer Rohre", "Rohr-DN20"});
+    m.material()->setMaterialauswahl({Zeilen{{"1", "Schraube"}}, Zeilen{{"2", "Rohr"}}, Zeilen{}});
+    auto eintrag = std::make_shared<Adressbucheintrag>();
+    eintrag->setFirma(QStringLiteral("Müller GmbH"));
+    m.adressbuch()->eintraege().append(eintrag);
+    m.setAuftragnehmerLogo(bild(Qt::red));
+    m.server()->setSynchronisierungFTPglobalPasswd(QStringLiteral("geheim"));
+    m.server()->setMitarbeiterauswahlFTP(
+        std::make_shared<DatenmodellServereinstellungen::Zeilenliste>(
+            DatenmodellServereinstellungen::Zeilenliste{{"Anna", "ftp", "a", "pw"}}));
+    auto b = std::make_shared<Stundenbericht>();
+    b->setBerichtNrAktuell(QStringLiteral("17"));
+    m.stundenberichte()->setListe({b});
+    m.setAktuellerBericht(b);
+    m.setBerichtNr(18);
+}
+
+QStringList dateien(const QString& ordner) {
+    return QDir(ordner).entryList(QDir::Files, QDir::Name);
+}
+
+}  // namespace
+
+TEST(KonfigurationsspeicherTest, GanzeKonfigurationUebersteht) {
+    for (int konvention : {0, 1}) {
+        Testkonfiguration k;
+        fuellen(*k.modell);
+        k.modell->setDateinamenkonventionTextbausteine(konvention);
+        k.modell->setAdressbuchSpeicherformat(konvention);
+        ASSERT_TRUE(k.speicher->speichern()) << konvention;
+        const QString einstellungen = Einstellungsdatei::erzeugen(*k.modell);
+
+        k.neuStarten();
+        ASSERT_TRUE(k.speicher->laden()) << konvention;
+        const DatenmodellApplikation& m = *k.modell;
+        EXPECT_TRUE(k.speicher->geladen());
+        EXPECT_EQ(Einstellungsdatei::erzeugen(m), einstellungen);
+        EXPECT_EQ(*m.mitarbeiterauswahl(), (Zeilen{{"Anna", "45,00"}, {"Bernd", "40,00"}}));
+        EXPECT_EQ(*m.arbeitenauswahl(), Zeilen{{"Montage"}});
+        EXPECT_EQ(*m.materialfreitextauswahl(), Zeilen{{"Kleinteile"}});
+        EXPECT_EQ(*m.fahrtpauschalenauswahl(), (Zeilen{{"Zone 1", "10,00"}}));
+        EXPECT_EQ(m.zusatzfelder()->auswahlliste(4), (Zeilen{{"rot"}, {"blau"}}));
+        EXPECT_EQ(m.material()->materialauswahlGruppen(),
+                  (QStringList{"Standard", "Kupfer Rohre", "Rohr-DN20"}));
+        EXPECT_EQ(m.material()->materialauswahl(),
+                  (QList<Zeilen>{Zeilen{{"1", "Schraube"}}, Zeilen{{"2", "Rohr"}}, Zeilen{}}));
+        ASSERT_EQ(m.adressbuch()->eintraege().size(), 1);
+        EXPECT_EQ(m.adressbuch()->eintraege().at(0)->firma(), QStringLiteral("Müller GmbH"));
+        EXPECT_EQ(m.auftragnehmerLogo().pixelColor(1, 1), QColor(Qt::red));
+        EXPECT_TRUE(m.hintergrundFolgeseiten().isNull());
+        EXPECT_EQ(m.server()->synchronisierungFTPglobalPasswd(), QStringLiteral("geheim"));
+        EXPECT_EQ(m.server()->mitarbeiterauswahlFTP()->size(), 1);
+        EXPECT_EQ(m.aktuellerBericht()->berichtNrAktuell(), QStringLiteral("17"));
+        EXPECT_EQ(m.berichtNr(), 18);
+    }
+}
+
+TEST(KonfigurationsspeicherTest, NachErfolgreichemSpeichernIstDieAndereKonventionWeg) {
+    Testkonfiguration k;
+    fuellen(*k.modell);
+    k.modell->setDateinamenkonventionTextbausteine(1);
+    ASSERT_TRUE(k.speicher->speichern());
+    EXPECT_TRUE(QFile::exists(k.datei("Mitarbeiter.csv")));
+    EXPECT_TRUE(QFile::exists(k.datei("Material-Kupfer_Rohre.csv")));
+    k.modell->setDateinamenkonventionTextbausteine(0);
+    ASSERT_TRUE(k.speicher->speichern());
+    EXPECT_EQ(dateien(k.ordner).filter(QStringLiteral(".csv")), QStringList());
+    EXPECT_TRUE(QFile::exists(k.datei("Mitarbeiter")));
+    EXPECT_TRUE(QFile::exists(k.datei("Material-Kupfer_Rohre")));
+    EXPECT_TRUE(QFile::exists(k.datei("Auswahl16")));
+    k.modell->setDateinamenkonventionTextbausteine(1);
+    ASSERT_TRUE(k.speicher->speichern());
+    EXPECT_FALSE(QFile::exists(k.datei("Mitarbeiter")));
+    EXPECT_FALSE(QFile::exists(k.datei("Material-Kupfer_Rohre")));
+    EXPECT_FALSE(QFile::exists(k.datei("Auswahl16")));
+}
+
+TEST(KonfigurationsspeicherTest, NeueKonfigurationOhneDateien) {
+    Testkonfiguration k;
+    // Nothing there yet: the load fails (the address book is missing, among others) but
+    // nothing counts as damaged, so the first save may write everything.
+    EXPECT_FALSE(k.speicher->laden());
+    EXPECT_TRUE(k.speicher->geladen());
+    EXPECT_EQ(k.modell->stundenberichte()->size(), 1);
+    EXPECT_EQ(k.modell->aktuellerBericht(), k.modell->stundenberichte()->at(0));
+    EXPECT_EQ(k.modell->berichtNr(), 1);
+    EXPECT_TRUE(k.modell->arbeitsauftraegeNeu()->isEmpty());
+    EXPECT_EQ(k.modell->server()->synchronisierungFTPglobal(), QString());
+    EXPECT_EQ(k.modell->material()->materialauswahlGruppen(), QStringList{"Standard"});
+    EXPECT_TRUE(k.speicher->speichern());
+    EXPECT_TRUE(k.speicher->laden());
+
+    // Only the address book missing: still a failure.
+    QFile::remove(k.datei(k.speicher->dateinameAdressbuch()));
+    EXPECT_FALSE(k.speicher->laden());
+    EXPECT_TRUE(k.speicher->geladen());
+}
+
+TEST(KonfigurationsspeicherTest, OhneBildWirdDieBilddateiEntfernt) {
+    Testkonfiguration k;
+    fuellen(*k.modell);
+    ASSERT_TRUE(k.speicher->speichern());
+    ASSERT_TRUE(QFile::exists(k.datei("logo")));
+    k.modell->setAuftragnehmerLogo(QImage());
+    EXPECT_TRUE(k.speicher->speichern());
+    EXPECT_FALSE(QFile::exists(k.datei("logo")));
+}
+
+TEST(KonfigurationsspeicherTest, UnlesbaresBildBleibtUnberuehrt) {
+    Testkonfiguration k;
+    ASSERT_TRUE(k.speicher->speichern());
+    ASSERT_TRUE(schreibeDatei(k.datei("logo"), "%PDF-1.4 kein Bild für uns"));
+    k.speicher->laden();
+    EXPECT_TRUE(k.modell->auftragnehmerLogo().isNull());
+    EXPECT_TRUE(k.speicher->speichern());
+    EXPECT_EQ(dateiinhalt(k.datei("logo")), QByteArray("%PDF-1.4 kein Bild für uns"));
+    // A new logo replaces it.
+    k.modell->setAuftragnehmerLogo(bild(Qt::blue));
+    EXPECT_TRUE(k.speicher->speichern());
+    EXPECT_EQ(Bilddatei::laden(k.datei("logo")).status, Bilddatei::Status::Gelesen);
+}
+
+TEST(KonfigurationsspeicherTest, FehlenderKonfigurationsordner) {
+    Testkonfiguration k;
+    fuellen(*k.modell);
+    k.modell->setDateinamenkonventionTextbausteine(1);
+    ASSERT_TRUE(QDir(k.ordner).removeRecursively());
+    EXPECT_FALSE(k.speicher->speichern());
+    EXPECT_FALSE(QFileInfo::exists(k.ordner));
+    EXPECT_TRUE(QFile::exists(k.anwendungsdatei(Persistenzdaten::dateiname)));
+    EXPECT_TRUE(QFile::exists(k.anwendungsdatei(Persistenzdaten::dateinameMitarbeiterFTP)));
+}
+
+TEST(KonfigurationsspeicherTest, FehlgeschlagenesSpeichernLaesstDieAndereKonventionStehen) {
+    Testkonfiguration k;
+    ASSERT_TRUE(schreibeDatei(k.datei("Mitarbeiter"), "alt"));
+    k.modell->setDateinamenkonventionTextbausteine(1);
+    ASSERT_TRUE(QDir(k.ordner).mkdir(QStringLiteral("Arbeiten.csv")));  // cannot be written
+    EXPECT_FALSE(k.speicher->speichern());
+    EXPECT_TRUE(QFile::exists(k.datei("Mitarbeiter")));
+    EXPECT_TRUE(QFile::exists(k.datei("Mitarbeiter.csv")));
+}
+
+// Each damaged file: the load fails, the configuration counts as not loaded, automatic
+// saves write nothing, the user's own save writes and ends the state.
+TEST(KonfigurationsspeicherTest, BeschaedigteDateienWerdenNieDurchStandardwerteErsetzt) {
+    const struct {
+        const char* fall;
+        bool anwendungsordner;
+        QString datei;
+        QByteArray inhalt;
+    } faelle[] = {
+        {"Einstellungen", false, QStringLiteral("einstellungen"), "<einstellungen><version>"},
+        {"Einstellungen leer", false, QStringLiteral("einstellungen"), ""},
+        {"Tabelle", false, QStringLiteral("Mitarbeiter"), "Anna;\xC3\xA4\xC3"},
+        {"Materialgruppe", false, QStringLiteral("Material-Kupfer_Rohre"), "\xC3\xA4\xC3"},
+        {"Auswahlliste", false, QStringLiteral("Auswahl7"), "\xC3\xA4\xC3"},
+        {"Adressbuch", false, QStringLiteral("adressbuch"), "<?xml version=\"1.0\"?><vcards><"},
+        {"Persistenzdaten", true, Persistenzdaten::dateiname, "kein Archiv"},
+        {"Zugänge", true, Persistenzdaten::dateinameMitarbeiterFTP, "nicht verdeckt"},
+    };
+    for (const auto& f : faelle) {
+        Testkonfiguration k;
+        fuellen(*k.modell);
+        ASSERT_TRUE(k.speicher->speichern()) << f.fall;
+        const QString pfad = f.anwendungsordner ? k.anwendungsdatei(f.datei) : k.datei(f.datei);
+        ASSERT_TRUE(schreibeDatei(pfad, f.inhalt)) << f.fall;
+        const auto mitarbeiterVorher = dateiinhalt(k.datei("Mitarbeiter"));
+        const auto einstellungenVorher = dateiinhalt(k.datei("einstellungen"));
+
+        k.neuStarten();
+        EXPECT_FALSE(k.speicher->laden()) << f.fall;
+        EXPECT_FALSE(k.speicher->geladen()) << f.fall;
+        EXPECT_EQ(k.speicher->beschaedigteDateien(), QStringList{pfad}) << f.fall;
+
+        EXPECT_FALSE(k.speicher->speichern()) << f.fall;
+        EXPECT_EQ(dateiinhalt(pfad), f.inhalt) << f.fall;
+        EXPECT_EQ(dateiinhalt(k.datei("Mitarbeiter")), mitarbeiterVorher) << f.fall;
+        EXPECT_EQ(dateiinhalt(k.datei("einstellungen")), einstellungenVorher) << f.fall;
+
+        EXPECT_TRUE(k.speicher->speichern(Konfigurationsspeicher::Anlass::Bewusst)) << f.fall;
+        EXPECT_TRUE(k.speicher->geladen()) << f.fall;
+        EXPECT_NE(dateiinhalt(pfad), f.inhalt) << f.fall;
+    }
+}
+
+TEST(KonfigurationsspeicherTest, TeilladerErneuertNurSeinenZustand) {
+    Testkonfiguration k;
+    fuellen(*k.modell);
+    ASSERT_TRUE(k.speicher->speichern());
+    ASSERT_TRUE(schreibeDatei(k.datei("Arbeiten"), "\xC3\xA4\xC3"));
+    EXPECT_FALSE(k.speicher->ladenArbeiten());
+    EXPECT_FALSE(k.speicher->geladen());
+    EXPECT_TRUE(k.modell->arbeitenauswahl()->isEmpty());
+    EXPECT_TRUE(k.speicher->ladenMitarbeiter());
+    EXPECT_FALSE(k.speicher->geladen());
+    ASSERT_TRUE(Stammdatentabellen::speichern(k.datei("Arbeiten"), Zeilen{{"Neu"}}, 0));
+    EXPECT_TRUE(k.speicher->ladenArbeiten());
+    EXPECT_TRUE(k.speicher->geladen());
+    EXPECT_EQ(*k.modell->arbeitenauswahl(), Zeilen{{"Neu"}});
+}
+
+TEST(KonfigurationsspeicherTest, GeteilteListenBleibenDieselbenObjekte) {
+    Testkonfiguration k;
+    fuellen(*k.modell);
+    ASSERT_TRUE(k.speicher->speichern());
+    const auto mitarbeiter = k.modell->mitarbeiterauswahl();
+    const auto material = k.modell->material();
+    mitarbeiter->clear();
+    ASSERT_TRUE(k.speicher->laden());
+    EXPECT_EQ(k.modell->mitarbeiterauswahl(), mitarbeiter);
+    EXPECT_EQ(mitarbeiter->size(), 2);
+    EXPECT_EQ(k.modell->material(), material);
+}
+
+TEST(KonfigurationsspeicherTest, MaterialauswahlVorhanden) {
+    Testkonfiguration k;
+    k.modell->material()->setMaterialauswahlGruppen({"Standard", "A"});
+    k.modell->material()->setMaterialauswahl({Zeilen{}, Zeilen{}});
+    EXPECT_FALSE(k.speicher->materialauswahlVorhanden());
+    k.modell->material()->materialauswahl()[1].append({"x"});
+    EXPECT_TRUE(k.speicher->materialauswahlVorhanden());
+}

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <QCborArray>
+#include <QFileInfo>
+
+#include "platform/AtomicFile.h"
+
+#include "KonfigurationTestHilfe.h"
+#include "files/Persistenzdaten.h"
+#include "model/CSVTabelle.h"
+#include "model/Stundenbericht.h"
+#include "store/Datenmodell.h"
+#include "store/DatenmodellServereinstellungen.h"
+
+namespace {
+
+std::shared_ptr<Stundenbericht> bericht(const QString& nummer) {
+    auto b = std::make_shared<Stundenbericht>();
+    b->setBerichtNrAktuell(nummer);
+    b->setArbeiten(QStringLiteral("Arbeit ") + nummer);
+    return b;
+}
+
+QStringList nummern(const std::shared_ptr<Berichtsliste>& liste) {
+    QStringList n;
+    for (const auto& b : liste->liste()) n.append(b->berichtNrAktuell());
+    return n;
+}
+
+// Writes the archive of m and reads it into a fresh model as loading does.
+Persistenzdaten::Status speichernUndLesen(Testkonfiguration& k) {
+    EXPECT_TRUE(Persistenzdaten::speichern(*k.modell, k.anwendung));
+    k.neuStarten();
+    k.modell->initIntern();
+    Persistenzdaten::Status status = Persistenzdaten::Status::Fehlt;
+    const auto archiv = Persistenzdaten::oeffnen(k.anwendung, &status);
+    EXPECT_EQ(status, Persistenzdaten::Status::Gelesen);
+    if (!archiv) return status;
+    status = Persistenzdaten::lesen(*k.modell, *archiv);
+    Persistenzdaten::lesenSuchtexteAuswahllisten(*k.modell, *archiv);
+    return status;
+}
+
+// Neither group nor others may do anything with it.
+bool nurBesitzer(const QString& pfad) {
+    const QFileDevice::Permissions andere = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions p = QFileInfo(pfad).permissions();
+    return (p & andere) == 0 && (p & QFileDevice::ReadOwner) && (p & QFileDevice::WriteOwner);
+}
+
+}  // namespace
+
+TEST(PersistenzdatenTest, BerichteZugaengeUndZustandUeberstehenSpeichernUndLesen) {
+    Testkonfiguration k;
+    DatenmodellApplikation& m = *k.modell;
+    m.setBerichtNr(42);
+    m.stundenberichte()->setListe({bericht("7"), bericht("8")});
+    m.setAktuellerBericht(m.stundenberichte()->at(1));
+    m.arbeitsauftraegeNeu()->setListe({bericht("A1")});
+    m.arbeitsauftraegeBearbeitet()->setListe({bericht("B1"), bericht("B2")});
+    m.setLetzteVersendeteBerichtNr(QStringLiteral("6"));
+    const auto server = m.server();
+    server->setSynchronisierungFTPglobal(QStringLiteral("ftp.example.invalid"));
+    server->setSynchronisierungFTPglobalUser(QStringLiteral("büro"));
+    server->setSynchronisierungFTPglobalPasswd(QStringLiteral("Пароль€密码🔑"));
+    server->setSynchronisierungFTPlokalPasswd(QString());
+    m.setMitarbeiterFTPversandPasswd(QStringLiteral("ß&\"x"));
+    m.setSynchronisierungFTPlokalAustausch(0x1F);
+    m.setSynchronisierungFTPglobalVerzeichnisManuell(true);
+    m.setSynchronisierungFTPlokalVerzeichnis(QStringLiteral("/berichte"));
+    m.synchronisierungMitarbeiterFTPlokalSpeichern()->insert(std::nullopt);
+    m.synchronisierungMitarbeiterFTPlokalSpeichern()->insert(QStringLiteral("Anna"));
+    const QDateTime zeit(QDate(2026, 3, 4), QTime(5, 6, 7));
+    m.setLetzteSynchronisierungGlobalLaden(zeit);
+    m.setSuchtextArchiv(QStringLiteral("Müller"));
+    m.setSuchtextAuswahlliste16(QStringLiteral("rot"));
+    m.setMaterialauswahlGruppe(3);
+
+    ASSERT_EQ(speichernUndLesen(k), Persistenzdaten::Status::Gelesen);
+    const DatenmodellApplikation& g = *k.modell;
+    EXPECT_EQ(g.berichtNr(), 42);
+    EXPECT_EQ(nummern(g.stundenberichte()), (QStringList{"7", "8"}));
+    EXPECT_EQ(g.aktuellerBericht(), g.stundenberichte()->at(1));
+    EXPECT_EQ(g.aktuellerBericht()->arbeiten(), QStringLiteral("Arbeit 8"));
+    EXPECT_EQ(nummern(g.arbeitsauftraegeNeu()), QStringList{"A1"});
+    EXPECT_EQ(nummern(g.arbeitsauftraegeBearbeitet()), (QStringList{"B1", "B2"}));
+    EXPECT_EQ(g.letzteVersendeteBerichtNr(), QStringLiteral("6"));
+    EXPECT_EQ(g.server()->synchronisierungFTPglobal(), QStringLiteral("ftp.example.invalid"));
+    EXPECT_EQ(g.server()->synchronisierungFTPglobalUser(), QStringLiteral("büro"));
+    EXPECT_EQ(g.server()->synchronisierungFTPglobalPasswd(), QStringLiteral("Пароль€密码🔑"));
+    EXPECT_EQ(g.server()->synchronisierungFTPlokalPasswd(), QString());
+    EXPECT_EQ(g.mitarbeiterFTPversandPasswd(), QStringLiteral("ß&\"x"));
+    EXPECT_EQ(g.synchronisierungFTPlokalAustausch(), 0x1F);
+    EXPECT_TRUE(g.synchronisierungFTPglobalVerzeichnisManuell());
+    EXPECT_EQ(g.synchronisierungFTPlokalVerzeichnis(), QStringLiteral("/berichte"));
+    EXPECT_EQ(*g.synchronisierungMitarbeiterFTPlokalSpeichern(),
+              (Kontenmenge{std::nullopt, QStringLiteral("Anna")}));
+    EXPECT_TRUE(g.synchronisierungMitarbeiterFTPglobalLaden()->empty());
+    EXPECT_EQ(g.letzteSynchronisierungGlobalLaden(), zeit);
+    EXPECT_FALSE(g.letzteSynchronisierungLokalSpeichern().has_value());
+    EXPECT_EQ(g.suchtextArchiv(), QStringLiteral("Müller"));
+    EXPECT_EQ(g.suchtextAuswahlliste16(), QStringLiteral("rot"));
+    EXPECT_EQ(g.materialauswahlGruppe(), 3);
+}
+
+TEST(PersistenzdatenTest, ArchivHaeltKeinPasswortImKlartextUndLetzteAenderungOhneWert) {
+    Testkonfiguration k;
+    k.modell->server()->setSynchronisierungFTPglobalPasswd(QStringLiteral("geheim123"));
+    const QByteArray daten = Persistenzdaten::archivieren(*k.modell);
+    EXPECT_FALSE(daten.contains("geheim123"));
+    EXPECT_FALSE(daten.contains(QStringLiteral("geheim123").toUtf8()));
+    const auto aussen = KeyedArchive::unarchive(daten);
+    ASSERT_TRUE(aussen && aussen->isByteArray());
+    const auto innen = KeyedArchive::unarchive(aussen->toByteArray());
+    ASSERT_TRUE(innen);
+    const KeyedArchiveReader archiv(innen->toMap());
+    EXPECT_TRUE(archiv.isNull(QStringLiteral("letzteAenderungKonfiguration")));
+    EXPECT_FALSE(archiv.containsKey(QStringLiteral("synchronisierungFTPglobalPasswd")));
+    EXPECT_TRUE(archiv.decodeData(QStringLiteral("synchronisierungFTPglobalPasswdc")).has_value());
+
+    ASSERT_TRUE(Persistenzdaten::speichern(*k.modell, k.anwendung));
+    EXPECT_TRUE(nurBesitzer(k.anwendungsdatei(Persistenzdaten::dateiname)));
+    EXPECT_TRUE(nurBesitzer(k.anwendung));
+}
+
+TEST(PersistenzdatenTest, OhneAktuellenBerichtKommtEinNeuerLeererHinzu) {
+    Testkonfiguration k;
+    k.modell->stundenberichte()->setListe({bericht("1")});
+    k.modell->setAktuellerBericht(bericht("fremd"));
+    ASSERT_EQ(speichernUndLesen(k), Persistenzdaten::Status::Gelesen);
+    ASSERT_EQ(k.modell->stundenberichte()->size(), 2);
+    EXPECT_EQ(k.modell->aktuellerBericht(), k.modell->stundenberichte()->at(1));
+    EXPECT_TRUE(k.modell->aktuellerBericht()->berichtNrAktuell().isEmpty());
+}
+
+TEST(PersistenzdatenTest, FehlendeSchluesselGebenDieErsatzwerte) {
+    const struct {
+        const char* fall;
+        std::optional<qint32> berichtNr;
+        bool mitBerichten;
+        qint32 erwarteterZaehler;
+    } faelle[] = {
+        // A stored counter stays even without the open reports: no number comes twice.
+        {"Zähler ohne Berichte", 57, false, 57},
+        {"weder noch", std::nullopt, false, 1},
+        {"Berichte ohne Zähler", std::nullopt, true, 0},
+    };
+    for (const auto& f : faelle) {
+        KeyedArchiveWriter w;
+        if (f.berichtNr) w.encodeInt32(QStringLiteral("berichtNr"), *f.berichtNr);
+        if (f.mitBerichten) w.encodeValue(QStringLiteral("stundenberichte"), QCborArray());
+        w.encodeNull(QStringLiteral("synchronisierungFTPglobalPasswdc"));
+        DatenmodellApplikation m(nullptr);
+        m.initIntern();
+        EXPECT_EQ(Persistenzdaten::lesen(m, KeyedArchiveReader(w.map())),
+                  Persistenzdaten::Status::Gelesen)
+            << f.fall;
+        EXPECT_EQ(m.berichtNr(), f.erwarteterZaehler) << f.fall;
+        ASSERT_EQ(m.stundenberichte()->size(), 1) << f.fall;
+        EXPECT_EQ(m.aktuellerBericht(), m.stundenberichte()->at(0)) << f.fall;
+        EXPECT_TRUE(m.arbeitsauftraegeNeu()->isEmpty()) << f.fall;
+        EXPECT_EQ(m.server()->synchronisierungFTPglobalPasswd(), QString()) << f.fall;
+    }
+}
+
+TEST(PersistenzdatenTest, UnlesbareTeileMeldenBeschaedigung) {
+    const struct {
+        const char* fall;
+        QString schluessel;
+        QCborValue wert;
+    } faelle[] = {
+        {"Berichte kein Liste", QStringLiteral("stundenberichte"), QCborValue(7)},
+        {"Bericht kein Eintrag", QStringLiteral("arbeitsauftraegeNeu"), QCborArray{QCborValue(1)}},
+        {"Passwort verdorben", QStringLiteral("synchronisierungFTPlokalPasswdc"),
+         QCborValue(QByteArray("\x01\x02\x03\x04"))},
+    };
+    for (const auto& f : faelle) {
+        KeyedArchiveWriter w;
+        w.encodeInt32(QStringLiteral("berichtNr"), 9);
+        w.encodeValue(f.schluessel, f.wert);
+        DatenmodellApplikation m(nullptr);
+        m.initIntern();
+        EXPECT_EQ(Persistenzdaten::lesen(m, KeyedArchiveReader(w.map())),
+                  Persistenzdaten::Status::Beschaedigt)
+            << f.fall;
+        EXPECT_EQ(m.berichtNr(), 9) << f.fall;
+        EXPECT_NE(m.aktuellerBericht(), nullptr) << f.fall;
+    }
+}
+
+TEST(PersistenzdatenTest, DateiFehltOderIstUnlesbar) {
+    Testkonfiguration k;
+    Persistenzdaten::Status status = Persistenzdaten::Status::Gelesen;
+    EXPECT_FALSE(Persistenzdaten::oeffnen(k.anwendung, &status));
+    EXPECT_EQ(status, Persistenzdaten::Status::Fehlt);
+    for (const QByteArray& inhalt :
+         {QByteArray(), QByteArray("kein Archiv"), KeyedArchive::archivedData(QCborValue(5))}) {
+        ASSERT_TRUE(AtomicFile::write(k.anwendungsdatei(Persistenzdaten::dateiname), inhalt));
+        EXPECT_FALSE(Persistenzdaten::oeffnen(k.anwendung, &status));
+        EXPECT_EQ(status, Persistenzdaten::Status::Beschaedigt);
+    }
+}
+
+TEST(PersistenzdatenTest, PasswortFormen) {
+    for (const QString& p : {QString(), QStringLiteral("a"), QStringLiteral("Ωmega€🔑")}) {
+        const auto verdeckt = Persistenzdaten::passwortVerschluesseln(p);
+        ASSERT_TRUE(verdeckt);
+        EXPECT_EQ(Persistenzdaten::passwortEntschluesseln(*verdeckt), p);
+    }
+    // Big-endian with its mark, and UTF-16 without one (read big-endian).
+    const auto be = Datenmodell::absicherung(1, QByteArray("\xFE\xFF\x00\x41\x00\xDF", 6));
+    EXPECT_EQ(Persistenzdaten::passwortEntschluesseln(*be), QStringLiteral("Aß"));
+    const auto ohne = Datenmodell::absicherung(1, QByteArray("\x00\x41", 2));
+    EXPECT_EQ(Persistenzdaten::passwortEntschluesseln(*ohne), QStringLiteral("A"));
+    const auto ungerade = Datenmodell::absicherung(1, QByteArray("\xFF\xFE\x41", 3));
+    EXPECT_FALSE(Persistenzdaten::passwortEntschluesseln(*ungerade));
+}
+
+TEST(PersistenzdatenTest, MitarbeiterFTPImmerUTF8UndPrivat) {
+    Testkonfiguration k;
+    const DatenmodellServereinstellungen::Zeilenliste konten = {
+        {"Anna", "ftp.example.invalid", "anna", "Zöllner;\"Ł€"}, {"Bernd", "", "", "密码"}};
+    k.modell->server()->setMitarbeiterauswahlFTP(
+        std::make_shared<DatenmodellServereinstellungen::Zeilenliste>(konten));
+    k.modell->setDatenformatTextbausteine(0);  // tables in ISO 8859-15
+    ASSERT_TRUE(Persistenzdaten::mitarbeiterFTPSpeichern(*k.modell, k.anwendung));
+    const QString pfad = k.anwendungsdatei(Persistenzdaten::dateinameMitarbeiterFTP);
+    EXPECT_TRUE(nurBesitzer(pfad));
+    const auto roh = dateiinhalt(pfad);
+    ASSERT_TRUE(roh);
+    EXPECT_FALSE(roh->contains("anna"));
+    const auto klar = Datenmodell::absicherung(0, *roh);
+    ASSERT_TRUE(klar);
+    EXPECT_EQ(CSVTabelle::zeichensatzcodierung(*klar), CSVTabelle::CodierungUTF8);
+
+    k.neuStarten();
+    EXPECT_EQ(Persistenzdaten::mitarbeiterFTPLaden(*k.modell, k.anwendung),
+              Persistenzdaten::Status::Gelesen);
+    EXPECT_EQ(*k.modell->server()->mitarbeiterauswahlFTP(), konten);
+
+    ASSERT_TRUE(schreibeDatei(pfad, "kaputt"));
+    EXPECT_EQ(Persistenzdaten::mitarbeiterFTPLaden(*k.modell, k.anwendung),
+              Persistenzdaten::Status::Beschaedigt);
+    QFile::remove(pfad);
+    EXPECT_EQ(Persistenzdaten::mitarbeiterFTPLaden(*k.modell, k.anwendung),
+              Persistenzdaten::Status::Fehlt);
+}
