@@ -4,7 +4,9 @@
 
 #include "platform/KeyedArchive.h"
 #include "platform/NumberText.h"
+#include "store/AktiveKonfiguration.h"
 #include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
 
 struct Material::Text {
     Feld<QString> Material::*feld;
@@ -35,10 +37,24 @@ constexpr int kVorMenge = 2;
 
 Material::Material(OhneFelder) {}
 
+Material::Material() : Material(*AktiveKonfiguration::modell()) {}
+
+Material::Material(const DatenmodellApplikation& konfiguration)
+    : Material(konfiguration.materialerfassungBerechnungPositionspreis()) {}
+
 Material::Material(bool berechnungGesamtpreis)
     : teilmengen_(std::make_shared<TeilmengeListe>()),
       berechnungGesamtpreis_(berechnungGesamtpreis) {
     for (const Text& t : kTexte) (this->*t.feld).set(QStringLiteral(""));
+}
+
+std::shared_ptr<Material> Material::initWithCoder(const KeyedArchiveReader& coder) {
+    return initWithCoder(coder, *AktiveKonfiguration::modell());
+}
+
+std::shared_ptr<Material> Material::initWithCoder(const KeyedArchiveReader& coder,
+                                                  const DatenmodellApplikation& konfiguration) {
+    return initWithCoder(coder, konfiguration.materialerfassungBerechnungPositionspreis());
 }
 
 std::shared_ptr<Material> Material::initWithCoder(const KeyedArchiveReader& coder,
@@ -91,11 +107,9 @@ std::shared_ptr<Material> Material::copyWithZone() const {
     m->setMenge(menge());
     m->setAufschlag(aufschlag());
     m->setAusgabeZwischensumme(ausgabeZwischensumme());
-    auto liste = std::make_shared<TeilmengeListe>();
-    if (const auto tm = teilmengen())
-        for (const auto& t : *tm)
-            if (t) liste->append(t->copyWithZone());
-    m->setTeilmengen(std::move(liste));
+    const auto tm = teilmengen();
+    m->setTeilmengen(
+        std::make_shared<TeilmengeListe>(tm ? Datenmodell::deepCopy(*tm) : TeilmengeListe()));
     return m;
 }
 

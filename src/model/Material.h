@@ -7,6 +7,7 @@
 #include "model/Feld.h"
 #include "model/Teilmenge.h"
 
+class DatenmodellApplikation;
 class KeyedArchiveReader;
 class KeyedArchiveWriter;
 
@@ -16,12 +17,18 @@ class KeyedArchiveWriter;
 class Material {
   public:
     // berechnungGesamtpreis starts as the configuration's
-    // materialerfassungBerechnungPositionspreis.
+    // materialerfassungBerechnungPositionspreis: the active one's, the given one's, or as given.
+    Material();
+    explicit Material(const DatenmodellApplikation& konfiguration);
     explicit Material(bool berechnungGesamtpreis);
     Material(const Material&) = delete;
     Material& operator=(const Material&) = delete;
 
-    // standardBerechnungGesamtpreis stands in when the archive lacks berechnungGesamtpreis.
+    // When the archive lacks berechnungGesamtpreis, the configuration's setting (the active
+    // one's or the given one's) or standardBerechnungGesamtpreis stands in.
+    static std::shared_ptr<Material> initWithCoder(const KeyedArchiveReader& coder);
+    static std::shared_ptr<Material> initWithCoder(const KeyedArchiveReader& coder,
+                                                   const DatenmodellApplikation& konfiguration);
     static std::shared_ptr<Material> initWithCoder(const KeyedArchiveReader& coder,
                                                    bool standardBerechnungGesamtpreis);
     void encodeWithCoder(KeyedArchiveWriter& coder) const;

@@ -3,7 +3,11 @@
 #include <QCborArray>
 #include <algorithm>
 
+#include "model/DatenmodellZusatzfelder.h"
 #include "platform/KeyedArchive.h"
+#include "store/AktiveKonfiguration.h"
+#include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
 
 struct Stundenbericht::Text {
     Feld<QString> Stundenbericht::*feld;
@@ -196,12 +200,8 @@ std::shared_ptr<Stundenbericht> Stundenbericht::copyWithZone() const {
     b->ausfuehrungsortAdressbucheintrag_.set(
         ausfuehrungsortAdressbucheintrag() ? ausfuehrungsortAdressbucheintrag()->copyWithZone()
                                            : nullptr);
-    if (const auto liste = taetigkeiten())
-        for (const auto& t : *liste)
-            if (t) b->taetigkeiten()->append(t->copyWithZone());
-    if (const auto liste = materialien())
-        for (const auto& m : *liste)
-            if (m) b->materialien()->append(m->copyWithZone());
+    if (const auto liste = taetigkeiten()) *b->taetigkeiten() = Datenmodell::deepCopy(*liste);
+    if (const auto liste = materialien()) *b->materialien() = Datenmodell::deepCopy(*liste);
     b->setBerichtNrAktuell(berichtNrAktuell());
     b->setBerichtNrOrig(berichtNrOrig());
     for (int n = 1; n <= anzahlAuswahleintraege; ++n) b->setAuswahleintrag(n, auswahleintrag(n));
@@ -218,7 +218,15 @@ QString Stundenbericht::getAdressat() const { return ersteZeile(rechnungsadresse
 
 QString Stundenbericht::getAdressatOrt() const { return ersteZeile(ausfuehrungsort()); }
 
-void Stundenbericht::setupTaetigkeitenGruppiert(qint32 gruppierungName) {
+void Stundenbericht::setupTaetigkeitenGruppiert() {
+    setupTaetigkeitenGruppiert(*AktiveKonfiguration::modell());
+}
+
+void Stundenbericht::setupTaetigkeitenGruppiert(const DatenmodellApplikation& konfiguration) {
+    gruppieren(konfiguration.zeiterfassungGruppierungName());
+}
+
+void Stundenbericht::gruppieren(qint32 gruppierungName) {
     auto liste = taetigkeiten();
     if (gruppierungName == 0 || !liste) {
         taetigkeitenGruppiert_.set(liste);
@@ -234,4 +242,29 @@ void Stundenbericht::setupTaetigkeitenGruppiert(qint32 gruppierungName) {
             return QString::compare(na, nb, Qt::CaseSensitive) < 0;
         });
     taetigkeitenGruppiert_.set(std::move(sortiert));
+}
+
+QString Stundenbericht::platzhalterersetzungAuswahleintrag(int n) const {
+    return platzhalterersetzungAuswahleintrag(n, *AktiveKonfiguration::modell());
+}
+
+QString Stundenbericht::platzhalterersetzungAuswahleintrag(
+    int n, const DatenmodellApplikation& konfiguration) const {
+    if (QString wert = auswahleintrag(n); !wert.isEmpty()) return wert;
+    const auto felder = konfiguration.zusatzfelder();
+    const QString schablone = felder ? felder->auswahllisteSchablone(n) : QString();
+    return konfiguration.platzhalterErsetzen(schablone, this);
+}
+
+double Stundenbericht::berechneGesamtpreisNetto() const {
+    return berechneGesamtpreisNetto(*AktiveKonfiguration::modell());
+}
+
+double Stundenbericht::berechneGesamtpreisNetto(const DatenmodellApplikation& konfiguration) const {
+    if (!konfiguration.materialerfassungBerechnungPositionspreis()) return 0;
+    double summe = 0;
+    if (const auto liste = materialien())
+        for (const auto& m : *liste)
+            if (m) summe += m->getGesamtpreisDouble();
+    return summe;
 }

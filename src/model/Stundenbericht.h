@@ -12,6 +12,7 @@
 #include "model/Material.h"
 #include "model/Taetigkeit.h"
 
+class DatenmodellApplikation;
 class KeyedArchiveReader;
 class KeyedArchiveWriter;
 
@@ -27,7 +28,11 @@ class Stundenbericht {
     Stundenbericht(const Stundenbericht&) = delete;
     Stundenbericht& operator=(const Stundenbericht&) = delete;
 
-    // standardBerechnungGesamtpreis stands in for material lines coded without their flag.
+    // Material lines coded without their berechnungGesamtpreis take the configuration's
+    // setting: the active one's, the given one's, or standardBerechnungGesamtpreis.
+    static std::shared_ptr<Stundenbericht> initWithCoder(const KeyedArchiveReader& coder);
+    static std::shared_ptr<Stundenbericht> initWithCoder(
+        const KeyedArchiveReader& coder, const DatenmodellApplikation& konfiguration);
     static std::shared_ptr<Stundenbericht> initWithCoder(const KeyedArchiveReader& coder,
                                                          bool standardBerechnungGesamtpreis);
     void encodeWithCoder(KeyedArchiveWriter& coder) const;
@@ -43,9 +48,62 @@ class Stundenbericht {
     std::shared_ptr<TaetigkeitListe> getTaetigkeitenGruppiert() const {
         return taetigkeitenGruppiert_.get();
     }
-    // Code 0: the list of time entries itself; any other code: a snapshot sorted stably by
-    // the employee's name, compared literally.
-    void setupTaetigkeitenGruppiert(qint32 gruppierungName);
+    // By the configuration's zeiterfassungGruppierungName (the active one's or the given one's):
+    // 0 gives the list of time entries itself; any other code a snapshot sorted stably by the
+    // employee's name, compared literally.
+    void setupTaetigkeitenGruppiert();
+    void setupTaetigkeitenGruppiert(const DatenmodellApplikation& konfiguration);
+
+    // The printable text of custom field n (1 to 16): the value when it is not empty, else
+    // the field's template with its placeholders replaced for this report, anew at each call.
+    QString platzhalterersetzungAuswahleintrag(int n) const;
+    QString platzhalterersetzungAuswahleintrag(int n,
+                                               const DatenmodellApplikation& konfiguration) const;
+#define VELMORA_PLATZHALTERERSETZUNG(n)                                                        \
+    QString platzhalterersetzungAuswahleintrag##n() const {                                    \
+        return platzhalterersetzungAuswahleintrag(n);                                          \
+    }                                                                                          \
+    QString platzhalterersetzungAuswahleintrag##n(const DatenmodellApplikation& konfiguration) \
+        const {                                                                                \
+        return platzhalterersetzungAuswahleintrag(n, konfiguration);                           \
+    }
+    VELMORA_PLATZHALTERERSETZUNG(1)
+    VELMORA_PLATZHALTERERSETZUNG(2)
+    VELMORA_PLATZHALTERERSETZUNG(3)
+    VELMORA_PLATZHALTERERSETZUNG(4)
+    VELMORA_PLATZHALTERERSETZUNG(5)
+    VELMORA_PLATZHALTERERSETZUNG(6)
+    VELMORA_PLATZHALTERERSETZUNG(7)
+    VELMORA_PLATZHALTERERSETZUNG(8)
+    VELMORA_PLATZHALTERERSETZUNG(9)
+    VELMORA_PLATZHALTERERSETZUNG(10)
+    VELMORA_PLATZHALTERERSETZUNG(11)
+    VELMORA_PLATZHALTERERSETZUNG(12)
+    VELMORA_PLATZHALTERERSETZUNG(13)
+    VELMORA_PLATZHALTERERSETZUNG(14)
+    VELMORA_PLATZHALTERERSETZUNG(15)
+    VELMORA_PLATZHALTERERSETZUNG(16)
+#undef VELMORA_PLATZHALTERERSETZUNG
+
+    // The sum of the material lines' total prices; 0 when the configuration computes no line
+    // totals.
+    double berechneGesamtpreisNetto() const;
+    double berechneGesamtpreisNetto(const DatenmodellApplikation& konfiguration) const;
+
+    // The material lines generated from the time entries (StundenberichtMaterialeintraege.cpp):
+    // the previous generated lines are replaced when the configuration takes time entries over
+    // into the material list.
+    void aktualisiereMaterialeintraege();
+    void aktualisiereMaterialeintraege(const DatenmodellApplikation& konfiguration);
+    // Each appends the lines of one kind.
+    void aktualisiereMaterialeintragFahrzeit();
+    void aktualisiereMaterialeintragFahrzeit(const DatenmodellApplikation& konfiguration);
+    void aktualisiereMaterialeintragArbeitszeit();
+    void aktualisiereMaterialeintragArbeitszeit(const DatenmodellApplikation& konfiguration);
+    void aktualisiereMaterialeintragStrecke();
+    void aktualisiereMaterialeintragStrecke(const DatenmodellApplikation& konfiguration);
+    void aktualisiereMaterialeintragFahrtpauschale();
+    void aktualisiereMaterialeintragFahrtpauschale(const DatenmodellApplikation& konfiguration);
 
     QString rechnungsadresse() const { return rechnungsadresse_.get(); }
     void setRechnungsadresse(const QString& v) { rechnungsadresse_.set(v); }
@@ -131,6 +189,8 @@ class Stundenbericht {
   private:
     struct OhneFelder {};
     explicit Stundenbericht(OhneFelder);
+
+    void gruppieren(qint32 gruppierungName);
 
     struct Text;
     static const Text kTexte[];

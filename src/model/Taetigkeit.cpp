@@ -1,7 +1,9 @@
 #include "model/Taetigkeit.h"
 
 #include "platform/KeyedArchive.h"
+#include "store/AktiveKonfiguration.h"
 #include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
 
 struct Taetigkeit::Schluessel {
     const char* name;
@@ -122,6 +124,69 @@ QString kombiniert(bool erster, const QString& ersterText, bool zweiter, const Q
 }
 
 }  // namespace
+
+QString Taetigkeit::getFahrzeitText() const {
+    return getFahrzeitText(*AktiveKonfiguration::modell());
+}
+
+QString Taetigkeit::getFahrzeitText(const DatenmodellApplikation& konfiguration) const {
+    return konfiguration.getZeitText(fahrzeit());
+}
+
+QString Taetigkeit::getFahrzeitAbText() const {
+    return getFahrzeitAbText(*AktiveKonfiguration::modell());
+}
+
+QString Taetigkeit::getFahrzeitAbText(const DatenmodellApplikation& konfiguration) const {
+    return konfiguration.getZeitText(fahrzeitAb());
+}
+
+QString Taetigkeit::getArbeitszeitText() const {
+    return getArbeitszeitText(*AktiveKonfiguration::modell());
+}
+
+QString Taetigkeit::getArbeitszeitText(const DatenmodellApplikation& konfiguration) const {
+    return konfiguration.getZeitText(arbeitszeit());
+}
+
+QString Taetigkeit::getPausenzeitText() const {
+    return getPausenzeitText(*AktiveKonfiguration::modell());
+}
+
+QString Taetigkeit::getPausenzeitText(const DatenmodellApplikation& konfiguration) const {
+    return konfiguration.getZeitText(pausenzeit());
+}
+
+QString Taetigkeit::getPausenzeit2Text() const {
+    return getPausenzeit2Text(*AktiveKonfiguration::modell());
+}
+
+QString Taetigkeit::getPausenzeit2Text(const DatenmodellApplikation& konfiguration) const {
+    return konfiguration.getZeitText(pausenzeit2());
+}
+
+QString Taetigkeit::getFahrzeitKombiniert(const QString& trenner) const {
+    return getFahrzeitKombiniert(trenner, *AktiveKonfiguration::modell());
+}
+
+QString Taetigkeit::getFahrzeitKombiniert(const QString& trenner,
+                                          const DatenmodellApplikation& konfiguration) const {
+    const double hin = fahrzeit(), zurueck = fahrzeitAb();
+    return kombiniert(hin > 0, hin > 0 ? konfiguration.getZeitText(hin) : QString(), zurueck > 0,
+                      zurueck > 0 ? konfiguration.getZeitText(zurueck) : QString(), trenner);
+}
+
+QString Taetigkeit::getPausenzeitKombiniert(const QString& trenner) const {
+    return getPausenzeitKombiniert(trenner, *AktiveKonfiguration::modell());
+}
+
+QString Taetigkeit::getPausenzeitKombiniert(const QString& trenner,
+                                            const DatenmodellApplikation& konfiguration) const {
+    const double erste = pausenzeit(), zweite = pausenzeit2();
+    return kombiniert(erste > 0, erste > 0 ? konfiguration.getZeitText(erste) : QString(),
+                      zweite > 0, zweite > 0 ? konfiguration.getZeitText(zweite) : QString(),
+                      trenner);
+}
 
 QString Taetigkeit::getFahrzeitUhrzeitText() const {
     return uhrzeitText(fahrzeitAbfahrt(), fahrzeitAnkunft());

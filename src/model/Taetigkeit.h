@@ -7,6 +7,7 @@
 
 #include "model/Feld.h"
 
+class DatenmodellApplikation;
 class KeyedArchiveReader;
 class KeyedArchiveWriter;
 
@@ -22,6 +23,27 @@ class Taetigkeit {
     static std::shared_ptr<Taetigkeit> initWithCoder(const KeyedArchiveReader& coder);
     void encodeWithCoder(KeyedArchiveWriter& coder) const;
     std::shared_ptr<Taetigkeit> copyWithZone() const;
+
+    // Duration texts in the display form of the active configuration or of the given one;
+    // empty for 0 or less.
+    QString getFahrzeitText() const;
+    QString getFahrzeitText(const DatenmodellApplikation& konfiguration) const;
+    QString getFahrzeitAbText() const;
+    QString getFahrzeitAbText(const DatenmodellApplikation& konfiguration) const;
+    QString getArbeitszeitText() const;
+    QString getArbeitszeitText(const DatenmodellApplikation& konfiguration) const;
+    QString getPausenzeitText() const;
+    QString getPausenzeitText(const DatenmodellApplikation& konfiguration) const;
+    QString getPausenzeit2Text() const;
+    QString getPausenzeit2Text(const DatenmodellApplikation& konfiguration) const;
+    // Both travel times or both breaks joined by the separator; the separator stands when
+    // both durations are above 0, even if the first is too short to show.
+    QString getFahrzeitKombiniert(const QString& trenner) const;
+    QString getFahrzeitKombiniert(const QString& trenner,
+                                  const DatenmodellApplikation& konfiguration) const;
+    QString getPausenzeitKombiniert(const QString& trenner) const;
+    QString getPausenzeitKombiniert(const QString& trenner,
+                                    const DatenmodellApplikation& konfiguration) const;
 
     // Time-of-day ranges "start-end" (clock texts of the locale); an unset time is left out,
     // the "-" always stands.

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "model/Feld.h"
@@ -165,6 +166,62 @@ class DatenmodellApplikation {
 #undef VELMORA_SETZER_Breitenliste
 #undef VELMORA_SETZER_Textliste
 #undef VELMORA_SETZER_Kontenmenge
+
+    // Report numbering, the new report and lookups (DatenmodellApplikationBerichte.cpp).
+    // The number text of a report number under berichtNrFormatvorlage.
+    QString getBerichtNr(qint32 berichtNr) const;
+    // Gives the report the counter's number and advances the counter.
+    void getNeueBerichtNr(Stundenbericht& bericht);
+    // Gives the report this number; the counter stays as it is.
+    void getNeueBerichtNr(Stundenbericht& bericht, qint32 berichtNr) const;
+    // A new current report, appended to the open reports and numbered; with entfernen the
+    // previous current report leaves the open reports first.
+    void neuerBericht(bool entfernen);
+    // The first open report with this number (berichtNrOrig) or number text; none when no
+    // report has it.
+    std::shared_ptr<Stundenbericht> getBerichtZuNrOrig(qint32 berichtNrOrig) const;
+    std::shared_ptr<Stundenbericht> getBerichtZuNr(const QString& berichtNr) const;
+    // The first travel-zone row (name, allowance) whose name is this one; none otherwise.
+    std::optional<QStringList> getFahrtpauschale(const QString& name) const;
+    // The texts joined, the separator between them (none: nothing between).
+    static QString stringCombine(const QStringList& texte, const std::optional<QString>& trenner);
+    // The entry moves to the front of the history, which keeps at most 20 entries.
+    static void historieAktualisieren(QStringList& liste, const QString& letzterEintrag);
+
+    // Duration texts in the configured display form and back (DatenmodellApplikationTexte.cpp).
+    QString getZeitText(double sekunden) const;
+    QString getZeitText(double sekunden, qint32 zeitdarstellung) const;
+    double zeitFromZeittext(const QString& text) const;
+    double rundungAE(double sekunden) const;
+
+    // Output headings: the setting when it is not empty, else its default.
+#define VELMORA_UEBERSCHRIFT(operation, ...) QString operation() const;
+#include "store/Ueberschriften.def"
+#undef VELMORA_UEBERSCHRIFT
+    QString ueberschriftAuswahleintraege1Ausgabe() const;
+    QString ueberschriftAuswahleintraege2Ausgabe() const;
+    QString ueberschriftAuswahleintraege3Ausgabe() const;
+    // "miles" when einheitStrecke is 1, else "km".
+    QString einheitStreckeAusgabe() const;
+    // The page-number text of one page; the template is never used as a printf format.
+    QString seitenzahlAusgabe(qint32 seite, qint32 seitenGesamt) const;
+
+    // The placeholder language: codes such as "%D", "%N", "%Z1", "%Ann" replaced in a fixed
+    // order by plain text search. Codes that need a report stay when there is none.
+    QString platzhalterErsetzen(const QString& text, const Stundenbericht* bericht) const;
+    // Mail texts with their defaults; without a report argument for the current report.
+    QString nachrichtentextMailAusgabeImKontext(const Stundenbericht* bericht) const;
+    QString nachrichtentextMailAusgabe() const;
+    QString nachrichtentextMailInternAusgabe() const;
+    QString nachrichtenbetreffMailAusgabeImKontext(const Stundenbericht* bericht) const;
+    QString nachrichtenbetreffMailAusgabe() const;
+    // The base name of the attached files: "/" and "\" become "_".
+    QString nachrichtenanhangMailAusgabeImKontext(const Stundenbericht* bericht) const;
+    QString nachrichtenanhangMailAusgabe() const;
+    // The addresses of a text, cut at blanks, commas and semicolons.
+    static QStringList getAuftragnehmerMailsZerlegt(const QString& text);
+    QStringList getAuftragnehmerMailsIntern() const;
+    QStringList getAuftragnehmerMailsBcc() const;
 
   private:
     Applikationskonfiguration* const applikation_;  // owns this model

@@ -5,6 +5,9 @@
 
 #include "model/ArchivTestHilfe.h"
 #include "model/Material.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
 
 namespace {
 
@@ -155,4 +158,25 @@ TEST(Material, ZahlenAusTexten) {
     EXPECT_EQ(m.getGesamtpreisDouble(), -12.5);
     m.setGesamtpreis(QString());
     EXPECT_EQ(m.getGesamtpreisDouble(), 0.0);
+}
+
+TEST(Material, BerechnungGesamtpreisAusDerKonfiguration) {
+    DatenmodellApplikation m(nullptr);
+    m.setMaterialerfassungBerechnungPositionspreis(true);
+    EXPECT_TRUE(Material(m).berechnungGesamtpreis());
+    const auto ohneFlag = ohneSchluessel(durchArchiv(Material(false)), {"berechnungGesamtpreis"});
+    EXPECT_TRUE(Material::initWithCoder(ohneFlag, m)->berechnungGesamtpreis());
+
+    Datenmodell::datenmodell().setAktiveApplikation(nullptr);
+    EXPECT_FALSE(Material().berechnungGesamtpreis());
+    auto a = Applikationskonfiguration::init();
+    a->datenmodell()->setMaterialerfassungBerechnungPositionspreis(true);
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    EXPECT_TRUE(Material().berechnungGesamtpreis());
+    EXPECT_TRUE(Material::initWithCoder(ohneFlag)->berechnungGesamtpreis());
+    // A coded flag wins over the configuration's.
+    EXPECT_FALSE(Material::initWithCoder(durchArchiv(Material(false)))->berechnungGesamtpreis());
+    // The copy keeps the source's flag.
+    EXPECT_FALSE(Material(false).copyWithZone()->berechnungGesamtpreis());
+    Datenmodell::datenmodell().setAktiveApplikation(nullptr);
 }

@@ -3,7 +3,11 @@
 #include <cmath>
 
 #include "model/ArchivTestHilfe.h"
+#include "model/DatenmodellZusatzfelder.h"
 #include "model/Stundenbericht.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
 
 namespace {
 
@@ -52,6 +56,12 @@ std::shared_ptr<Stundenbericht> vollerBericht() {
     b->setArbeitsauftrag(true);
     b->setApplikation(QStringLiteral("Velmora"));
     return b;
+}
+
+void gruppieren(Stundenbericht& b, qint32 code) {
+    DatenmodellApplikation m(nullptr);
+    m.setZeiterfassungGruppierungName(code);
+    b.setupTaetigkeitenGruppiert(m);
 }
 
 }  // namespace
@@ -124,7 +134,7 @@ TEST(Stundenbericht, AdressbucheintragWirdKopiert) {
 
 TEST(Stundenbericht, TiefeKopie) {
     auto b = vollerBericht();
-    b->setupTaetigkeitenGruppiert(0);
+    gruppieren(*b, 0);
     const auto k = b->copyWithZone();
     EXPECT_EQ(k->applikation(), QStringLiteral(""));
     EXPECT_FALSE(k->getTaetigkeitenGruppiert());
@@ -163,7 +173,7 @@ TEST(Stundenbericht, TiefeKopie) {
 
 TEST(Stundenbericht, ArchivHinUndZurueck) {
     auto b = vollerBericht();
-    b->setupTaetigkeitenGruppiert(1);
+    gruppieren(*b, 1);
     const KeyedArchiveReader r = durchArchiv(*b);
     EXPECT_TRUE(r.value(QStringLiteral("taetigkeiten")).isByteArray());
     EXPECT_TRUE(r.value(QStringLiteral("materialien")).isByteArray());
@@ -241,14 +251,14 @@ TEST(Stundenbericht, GruppierungNachName) {
     const auto ersterAlbers = b.taetigkeiten()->at(1);
     const auto zweiterAlbers = b.taetigkeiten()->at(3);
 
-    b.setupTaetigkeitenGruppiert(0);
+    gruppieren(b, 0);
     EXPECT_EQ(b.getTaetigkeitenGruppiert(), b.taetigkeiten());
     b.taetigkeiten()->append(taetigkeit(QStringLiteral("Zander")));
     EXPECT_EQ(b.getTaetigkeitenGruppiert()->size(), 5);
     b.taetigkeiten()->removeLast();
 
     for (qint32 code : {1, 2}) {
-        b.setupTaetigkeitenGruppiert(code);
+        gruppieren(b, code);
         const auto g = b.getTaetigkeitenGruppiert();
         ASSERT_EQ(g->size(), 4);
         EXPECT_EQ(g->at(0), ersterAlbers);
@@ -259,4 +269,58 @@ TEST(Stundenbericht, GruppierungNachName) {
         EXPECT_EQ(b.getTaetigkeitenGruppiert()->size(), 4);
         b.taetigkeiten()->removeLast();
     }
+}
+
+TEST(Stundenbericht, ZusatzfeldtextMitSchablone) {
+    DatenmodellApplikation m(nullptr);
+    m.zusatzfelder()->setAuswahllisteSchablone(3, QStringLiteral("Nr. %N für %R"));
+    Stundenbericht b;
+    b.setRechnungsadresse(QStringLiteral("Muster GmbH\nWeg 1"));
+    b.setBerichtNrAktuell(QStringLiteral("7"));
+    EXPECT_EQ(b.platzhalterersetzungAuswahleintrag3(m), QStringLiteral("Nr. 7 für Muster GmbH"));
+    b.setBerichtNrAktuell(QStringLiteral("8"));
+    EXPECT_EQ(b.platzhalterersetzungAuswahleintrag3(m), QStringLiteral("Nr. 8 für Muster GmbH"));
+    EXPECT_EQ(b.auswahleintrag3(), QStringLiteral(""));  // nothing stored
+    b.setAuswahleintrag3(QString());
+    EXPECT_EQ(b.platzhalterersetzungAuswahleintrag(3, m), QStringLiteral("Nr. 8 für Muster GmbH"));
+    b.setAuswahleintrag3(QStringLiteral("eigener %N"));
+    EXPECT_EQ(b.platzhalterersetzungAuswahleintrag3(m), QStringLiteral("eigener %N"));
+    EXPECT_EQ(b.platzhalterersetzungAuswahleintrag4(m), QStringLiteral(""));
+
+    // The active configuration's template, when none is named.
+    auto a = Applikationskonfiguration::init();
+    a->datenmodell()->zusatzfelder()->setAuswahllisteSchablone(4, QStringLiteral("%N!"));
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    EXPECT_EQ(b.platzhalterersetzungAuswahleintrag4(), QStringLiteral("8!"));
+    Datenmodell::datenmodell().setAktiveApplikation(nullptr);
+    EXPECT_EQ(b.platzhalterersetzungAuswahleintrag4(), QStringLiteral(""));
+}
+
+TEST(Stundenbericht, Nettosumme) {
+    DatenmodellApplikation m(nullptr);
+    Stundenbericht b;
+    for (const char* preis : {"1.234,50", "10,25", "kein Preis", ""}) {
+        auto zeile = std::make_shared<Material>(true);
+        zeile->setGesamtpreis(QString::fromUtf8(preis));
+        b.materialien()->append(zeile);
+    }
+    EXPECT_EQ(b.berechneGesamtpreisNetto(m), 0.0);
+    m.setMaterialerfassungBerechnungPositionspreis(true);
+    EXPECT_EQ(b.berechneGesamtpreisNetto(m), 1244.75);
+    Datenmodell::datenmodell().setAktiveApplikation(nullptr);
+    EXPECT_EQ(b.berechneGesamtpreisNetto(), 0.0);
+}
+
+TEST(Stundenbericht, GruppierungDerAktivenKonfiguration) {
+    Stundenbericht b;
+    b.taetigkeiten()->append(taetigkeit(QStringLiteral("B")));
+    b.taetigkeiten()->append(taetigkeit(QStringLiteral("A")));
+    auto a = Applikationskonfiguration::init();
+    a->datenmodell()->setZeiterfassungGruppierungName(2);
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    b.setupTaetigkeitenGruppiert();
+    EXPECT_EQ(b.getTaetigkeitenGruppiert()->at(0)->name(), QStringLiteral("A"));
+    Datenmodell::datenmodell().setAktiveApplikation(nullptr);
+    b.setupTaetigkeitenGruppiert();
+    EXPECT_EQ(b.getTaetigkeitenGruppiert(), b.taetigkeiten());
 }

@@ -2,7 +2,9 @@
 
 #include "model/ArchivTestHilfe.h"
 #include "model/Taetigkeit.h"
+#include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
 
 namespace {
 
@@ -192,4 +194,47 @@ TEST(Taetigkeit, UhrzeitBereiche) {
     v->setFahrzeitAnkunft(QDateTime());
     EXPECT_EQ(v->getFahrzeitUhrzeitKombiniert(QStringLiteral("/")), QStringLiteral("16:30-17:00"));
     EXPECT_EQ(v->getFahrzeitUhrzeitText(), QStringLiteral("-"));
+}
+
+TEST(Taetigkeit, DauertexteUndKombinationen) {
+    DatenmodellApplikation m(nullptr);
+    Taetigkeit t;
+    const QString trenner = QStringLiteral(" / ");
+    t.setFahrzeit(3600);
+    t.setFahrzeitAb(1800);
+    EXPECT_EQ(t.getFahrzeitKombiniert(trenner, m), QStringLiteral("1h / 30min"));
+    EXPECT_EQ(t.getFahrzeitText(m), QStringLiteral("1h"));
+    EXPECT_EQ(t.getFahrzeitAbText(m), QStringLiteral("30min"));
+    t.setFahrzeit(0);
+    EXPECT_EQ(t.getFahrzeitKombiniert(trenner, m), QStringLiteral("30min"));
+    t.setFahrzeit(30);  // too short to show, but the separator stands
+    EXPECT_EQ(t.getFahrzeitKombiniert(trenner, m), QStringLiteral(" / 30min"));
+    t.setFahrzeit(0);
+    t.setFahrzeitAb(0);
+    EXPECT_EQ(t.getFahrzeitKombiniert(trenner, m), QStringLiteral(""));
+
+    t.setArbeitszeit(30600);
+    t.setPausenzeit(1800);
+    t.setPausenzeit2(-5);
+    EXPECT_EQ(t.getArbeitszeitText(m), QStringLiteral("8h 30min"));
+    EXPECT_EQ(t.getPausenzeitKombiniert(QStringLiteral("\n"), m), QStringLiteral("30min"));
+    EXPECT_EQ(t.getPausenzeit2Text(m), QStringLiteral(""));
+    m.setZeitdarstellung(1);
+    EXPECT_EQ(t.getArbeitszeitText(m), QStringLiteral("8,5 h"));
+    EXPECT_EQ(t.getPausenzeitText(m), QStringLiteral("0,5 h"));
+}
+
+TEST(Taetigkeit, DauertexteDerAktivenKonfiguration) {
+    Taetigkeit t;
+    t.setArbeitszeit(5400);
+    // Without an active configuration the defaults stand in.
+    Datenmodell::datenmodell().setAktiveApplikation(nullptr);
+    EXPECT_EQ(t.getArbeitszeitText(), QStringLiteral("1h 30min"));
+    auto a = Applikationskonfiguration::init();
+    a->datenmodell()->setZeitdarstellung(2);
+    a->datenmodell()->setZeiterfassungUebernahmeAE(900);
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    EXPECT_EQ(t.getArbeitszeitText(), QStringLiteral("6 AE"));
+    EXPECT_EQ(t.getFahrzeitKombiniert(QStringLiteral("/")), QStringLiteral(""));
+    Datenmodell::datenmodell().setAktiveApplikation(nullptr);
 }
