@@ -9,6 +9,7 @@
 
 #include "model/Stundenbericht.h"
 #include "pdf/PDFGenerator.h"
+#include "store/DatenmodellApplikation.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ std::shared_ptr<PDFSchnappschuss> schnappschuss() {
     s->fussnote = QStringLiteral("Es gelten unsere Allgemeinen Geschäftsbedingungen.");
     s->fussnoteZusatz1 = QStringLiteral("Bank\nIBAN DE00 0000 0000 0000");
     s->fussnoteZusatz2 = QStringLiteral("Amtsgericht\nHRB 0000");
+    // The page-number template is the configuration's.
+    s->konfiguration = std::make_shared<DatenmodellApplikation>(nullptr);
     return s;
 }
 

@@ -5,6 +5,9 @@
 
 #include "model/DatenmodellAuswahleintraege.h"
 #include "model/DatenmodellZusatzfelder.h"
+#include "model/Stundenbericht.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 
 namespace {
@@ -58,7 +61,6 @@ void PDFSchnappschuss::einstellungenUebernehmen(const DatenmodellApplikation& m)
     VELMORA_WERT(seitenrandUnten)
     VELMORA_WERT(seitenrandRechts)
     VELMORA_WERT(seitenrandLinks)
-    VELMORA_WERT(seitenzahlFormatvorlage)
     VELMORA_WERT(seitenzahlPositionierung)
     VELMORA_OBJEKT(seitenzahlSchriftkonfiguration)
     VELMORA_WERT(auftragnehmerLogo)
@@ -102,21 +104,76 @@ void PDFSchnappschuss::einstellungenUebernehmen(const DatenmodellApplikation& m)
 #undef VELMORA_OBJEKT
 }
 
-QString PDFSchnappschuss::seitenzahlAusgabe(qint32 seite, qint32 seitenGesamt) const {
-    const QString vorlage = seitenzahlFormatvorlage.isEmpty() ? QStringLiteral("Seite %s von %S")
-                                                              : seitenzahlFormatvorlage;
-    QString text;
-    text.reserve(vorlage.size() + 8);
-    for (qsizetype i = 0; i < vorlage.size(); ++i) {
-        if (vorlage.at(i) == QLatin1Char('%') && i + 1 < vorlage.size()) {
-            const QChar art = vorlage.at(i + 1);
-            if (art == QLatin1Char('s') || art == QLatin1Char('S')) {
-                text += QString::number(art == QLatin1Char('s') ? seite : seitenGesamt);
-                ++i;
-                continue;
-            }
-        }
-        text += vorlage.at(i);
+std::shared_ptr<PDFSchnappschuss> PDFSchnappschuss::erstellen(const DatenmodellApplikation& m,
+                                                              const Stundenbericht& bericht) {
+    auto s = std::make_shared<PDFSchnappschuss>();
+    s->einstellungenUebernehmen(m);
+    // The rendering works on a copy of its own, grouped as the configuration says.
+    const std::shared_ptr<Stundenbericht> kopie = bericht.copyWithZone();
+    kopie->setupTaetigkeitenGruppiert(m);
+    for (int n = 1; n <= DatenmodellZusatzfelder::anzahl; ++n) {
+        s->zusatzfeldwerte[static_cast<size_t>(n - 1)] =
+            kopie->platzhalterersetzungAuswahleintrag(n, m);
     }
-    return text;
+    s->bericht = kopie;
+
+    s->ueberschriftStundenberichtAusgabe = m.ueberschriftStundenberichtAusgabe();
+    s->ueberschriftRechnungsadresseAusgabe = m.ueberschriftRechnungsadresseAusgabe();
+    s->ueberschriftAusfuehrungsortAusgabe = m.ueberschriftAusfuehrungsortAusgabe();
+    s->ueberschriftBerichtNrAusgabe = m.ueberschriftBerichtNrAusgabe();
+    s->ueberschriftUnterschriftAusgabe = m.ueberschriftUnterschriftAusgabe();
+    s->ueberschriftUnterschrift2Ausgabe = m.ueberschriftUnterschrift2Ausgabe();
+
+    Ueberschriften& u = s->ueberschriften;
+    u.ueberschriftAuswahleintraegeAusgabe = {m.ueberschriftAuswahleintraege1Ausgabe(),
+                                             m.ueberschriftAuswahleintraege2Ausgabe(),
+                                             m.ueberschriftAuswahleintraege3Ausgabe()};
+#define VELMORA_UEBERSCHRIFT(name) u.name = m.name();
+    VELMORA_UEBERSCHRIFT(ueberschriftArbeitenAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftMaterialAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftMaterialFreitextAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftDatumAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftFahrzeitUhrzeitAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftFahrzeitZeitAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftStreckeAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftArbeitszeitUhrzeitAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftArbeitszeitZeitAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftPausenzeitUhrzeitAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftPausenzeitAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftNameAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftNormalstundenAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftUeberstunden1Ausgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftUeberstunden2Ausgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftUeberstunden3Ausgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftUeberstunden4Ausgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftSpesenAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftPersonalnummerAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftPositionAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftMengeAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftArtikelnummerAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftArtikelbezeichnungAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftOrtAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftSteuersatzAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftEinzelpreisAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftGesamtpreisAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftTeilmengenkommentarAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftZwischensummeAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftGesamtNettoAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftUStAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftGesamtBruttoAusgabe)
+    VELMORA_UEBERSCHRIFT(ueberschriftRabattAusgabe)
+#undef VELMORA_UEBERSCHRIFT
+    return s;
+}
+
+std::shared_ptr<PDFSchnappschuss> PDFSchnappschuss::aktuellerBericht() {
+    const auto applikation = Datenmodell::datenmodell().aktiveApplikation();
+    const auto modell = applikation ? applikation->datenmodell() : nullptr;
+    const auto bericht = modell ? modell->aktuellerBericht() : nullptr;
+    if (!bericht) return nullptr;
+    return erstellen(*modell, *bericht);
+}
+
+QString PDFSchnappschuss::seitenzahlAusgabe(qint32 seite, qint32 seitenGesamt) const {
+    return konfiguration ? konfiguration->seitenzahlAusgabe(seite, seitenGesamt) : QString();
 }

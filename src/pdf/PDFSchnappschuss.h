@@ -25,8 +25,7 @@ struct PDFSchnappschuss {
     QString seitenrandRechts;
     QString seitenrandLinks;
 
-    // Page number.
-    QString seitenzahlFormatvorlage;
+    // Page number (the template is konfiguration's).
     qint32 seitenzahlPositionierung = 1;
     Schriftkonfiguration seitenzahlSchriftkonfiguration;
 
@@ -133,6 +132,15 @@ struct PDFSchnappschuss {
     // the field's template filled in for the report.
     std::array<QString, 16> zusatzfeldwerte;
 
+    // The snapshot of bericht under the configuration m, taken on the main thread: every
+    // setting the rendering reads, the headings resolved for m's tablet-app variant, the
+    // custom-field texts, and a copy of the report with its time entries grouped.
+    static std::shared_ptr<PDFSchnappschuss> erstellen(const DatenmodellApplikation& m,
+                                                       const Stundenbericht& bericht);
+    // The active configuration's current report; none when no configuration is active or it
+    // has no current report.
+    static std::shared_ptr<PDFSchnappschuss> aktuellerBericht();
+
     // Takes every setting of m that the rendering reads: the page frame's fields above and a
     // copy of m as konfiguration. Headings, custom-field values and the report are not
     // touched. Runs on the main thread.
@@ -143,8 +151,6 @@ struct PDFSchnappschuss {
     static std::shared_ptr<DatenmodellApplikation> einstellungenKopieren(
         const DatenmodellApplikation& m);
 
-    // The page-number text: the template (or "Seite %s von %S" when it is empty) with every
-    // "%s" replaced by the page number and every "%S" by the page count. Replaced literally:
-    // the template is user text and never reaches a printf-style function.
+    // The page-number text of konfiguration (empty without one).
     QString seitenzahlAusgabe(qint32 seite, qint32 seitenGesamt) const;
 };

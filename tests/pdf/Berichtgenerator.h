@@ -7,6 +7,7 @@
 #include "AufzeichnendeZeichenflaeche.h"
 #include "model/Stundenbericht.h"
 #include "pdf/PDFGenerator.h"
+#include "store/DatenmodellApplikation.h"
 
 // A generator that renders a snapshot onto recording surfaces (one recording per pass) with
 // fixed metrics. The body can be replaced by a function that gets the running y of page 1.
@@ -51,5 +52,7 @@ inline std::shared_ptr<PDFSchnappschuss> beispielSchnappschuss() {
     s->ueberschriftBerichtNrAusgabe = QStringLiteral("Bericht-Nr.");
     s->seitenzahlSchriftkonfiguration =
         Schriftkonfiguration::standardkonfigurationMitSchriftgroesse(10);
+    // The page-number template (empty: "Seite %s von %S") is the configuration's.
+    s->konfiguration = std::make_shared<DatenmodellApplikation>(nullptr);
     return s;
 }

@@ -44,6 +44,7 @@ Koerperdaten::Koerperdaten()
 std::shared_ptr<PDFSchnappschuss> Koerperdaten::schnappschuss() const {
     auto s = std::make_shared<PDFSchnappschuss>();
     s->einstellungenUebernehmen(*konfiguration);
+    bericht->setupTaetigkeitenGruppiert(*konfiguration);
     s->bericht = bericht;
     s->ueberschriften = ueberschriften;
     s->zusatzfeldwerte = zusatzfeldwerte;

@@ -38,10 +38,13 @@ Berichtgenerator::Inhalt seiten(int n) {
 
 }  // namespace
 
-TEST(Seitenzahl, TemplateIsReplacedLiterally) {
+TEST(Seitenzahl, TemplateOfTheConfigurationIsReplacedLiterally) {
     PDFSchnappschuss s;
+    EXPECT_EQ(s.seitenzahlAusgabe(2, 5), QString());
+    auto konfiguration = std::make_shared<DatenmodellApplikation>(nullptr);
+    s.konfiguration = konfiguration;
     EXPECT_EQ(s.seitenzahlAusgabe(2, 5), QStringLiteral("Seite 2 von 5"));
-    s.seitenzahlFormatvorlage = QStringLiteral("%S/%s %d %n %% %");
+    konfiguration->setSeitenzahlFormatvorlage(QStringLiteral("%S/%s %d %n %% %"));
     EXPECT_EQ(s.seitenzahlAusgabe(2, 5), QStringLiteral("5/2 %d %n %% %"));
 }
 
