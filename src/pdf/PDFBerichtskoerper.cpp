@@ -7,6 +7,7 @@
 #include "pdf/PDFMaterialtabelle.h"
 #include "pdf/PDFSchnappschuss.h"
 #include "pdf/PDFTextblock.h"
+#include "pdf/PDFZeittabelle.h"
 #include "pdf/PDFZusatzfelder.h"
 #include "store/DatenmodellApplikation.h"
 
@@ -32,6 +33,7 @@ void PDFBerichtskoerper::ausgeben() {
     }
 
     y = auswahl.ausgabeAuswahleintraege(1, y);
+    y = PDFZeittabelle(k_).ausgeben(y);
     y = auswahl.ausgabeAuswahleintraege(2, y);
 
     PDFTextblock freitext(k_, {k_.s.ueberschriften.ueberschriftMaterialFreitextAusgabe,
