@@ -8,6 +8,7 @@
 #include "model/Teilmenge.h"
 #include "pdf/PDFMaterialsummen.h"
 #include "pdf/PDFMaterialtabelle.h"
+#include "pdf/PDFTeilmengen.h"
 
 // Default fonts: size 8 (lines of 10, characters 4 wide), the material heading 10. The body
 // spans 25 to 570 (545); the bottom limit is 791.
@@ -466,4 +467,43 @@ TEST_F(Freitext, WithAnotherHeadingOrAfterABlockItHasItsHeading15Lower) {
     EXPECT_EQ(b.texte().count(QStringLiteral("Material")), 2);
     std::tie(tabelle, freitext) = letzteRahmen(b);  // the selection block, then the text
     EXPECT_DOUBLE_EQ(freitext.top(), tabelle.bottom() + 15);
+}
+
+TEST_F(Materialtabelle, PartialQuantityCaptionRowAloneOnItsPage) {
+    d.konfiguration->setDarstellungTeilmengen(true);
+    auto m = artikel(QStringLiteral("Kabel"));
+    m->setTeilmengeSpaltenbeschriftungLaengeX(QStringLiteral("L"));
+    auto t = std::make_shared<Teilmenge>();
+    t->setLaengeX(4);
+    t->berechneGesamt();
+    m->teilmengen()->append(t);
+    pruefer = std::make_unique<Blockpruefer>(d.schnappschuss());
+    pruefer->seiteBenutzt();
+    double y = 770;
+    PDFTeilmengen(pruefer->kontext()).ausgeben(*m, y);
+    // Captions at 775 (5 + 10); the first row (5 + 10) would pass 791: the caption row is
+    // framed alone, 5 below it.
+    EXPECT_EQ(rechtecke(a(), 1), (QList<QRectF>{QRectF(25, 770, 545, 25)}));
+    EXPECT_TRUE(a().texte(1).contains(QStringLiteral("L")));
+    EXPECT_TRUE(a().texte(2).contains(QStringLiteral("4")));
+    const QRectF rahmen = rechtecke(a(), 2).last();
+    EXPECT_DOUBLE_EQ(rahmen.height(), 5 + 10 + 5);
+    EXPECT_DOUBLE_EQ(y, rahmen.bottom());
+}
+
+TEST_F(Materialtabelle, LastPartialQuantityLowOnThePageBeginsAnEmptyPage) {
+    d.konfiguration->setDarstellungTeilmengen(true);
+    auto m = artikel(QStringLiteral("Kabel"));
+    auto t = std::make_shared<Teilmenge>();
+    t->setLaengeX(4);
+    m->teilmengen()->append(t);
+    pruefer = std::make_unique<Blockpruefer>(d.schnappschuss());
+    pruefer->seiteBenutzt();
+    double y = 767;  // the row at 772 ends at 782; another would end at 792
+    PDFTeilmengen(pruefer->kontext()).ausgeben(*m, y);
+    EXPECT_EQ(pruefer->seite(), 2);
+    EXPECT_EQ(rechtecke(a(), 1), (QList<QRectF>{QRectF(25, 767, 545, 5 + 10 + 5)}));
+    // Nothing of the block on page 2 (only the header's address box): y is its body start.
+    EXPECT_EQ(rechtecke(a(), 2).size(), 1);
+    EXPECT_GT(y, rechtecke(a(), 2).first().bottom());
 }

@@ -233,3 +233,36 @@ TEST_F(Zeittabelle, DateColumnShowsTheMediumDateWhereItFits) {
     zeichnen();
     EXPECT_TRUE(alle().contains(mittel));
 }
+
+TEST_F(Zeittabelle, ExtraLineAndSumRowMoveWholeToTheNextPage) {
+    d.konfiguration->setZeiterfassungSumme(2);
+    eintrag(QStringLiteral("Anna"))->setPersonalnummer(QStringLiteral("P-1"));
+    // Header 731-751, row 751-771; the extra line of 30 would end at 801.
+    zeichnen(731);
+    EXPECT_EQ(pruefer->seite(), 2);
+    EXPECT_TRUE(a().texte(1).contains(QStringLiteral("Anna")));
+    EXPECT_TRUE(a().texte(2).contains(QStringLiteral("P-1")));
+    EXPECT_TRUE(a().texte(2).contains(QStringLiteral("Summe")));
+    EXPECT_FALSE(a().texte(2).contains(QStringLiteral("Datum")));
+
+    // Without the extra line the "Summe" row moves alone: 771 + 20 > 791.
+    d.konfiguration->setZeiterfassungSpaltePersonalnummer(false);
+    zeichnen(741);
+    EXPECT_EQ(pruefer->seite(), 2);
+    EXPECT_TRUE(a().texte(1).contains(QStringLiteral("Anna")));
+    EXPECT_FALSE(a().texte(1).contains(QStringLiteral("Summe")));
+    EXPECT_TRUE(a().texte(2).contains(QStringLiteral("Summe")));
+}
+
+TEST_F(Zeittabelle, RowTallerThanAPageIsCutToTheBody) {
+    d.konfiguration->setZeiterfassungSumme(0);
+    QStringList zeilen;
+    for (int i = 0; i < 120; ++i) zeilen << QStringLiteral("n%1").arg(i);
+    eintrag(zeilen.join(QLatin1Char('\n')));
+    eintrag(QStringLiteral("Bert"));
+    zeichnen();
+    // The tall row stands alone on page 2, cut at the bottom limit; the table goes on.
+    EXPECT_EQ(pruefer->seite(), 3);
+    for (const QRectF& r : rechtecke(a(), 2)) EXPECT_LE(r.bottom(), 791);
+    EXPECT_TRUE(a().texte(3).contains(QStringLiteral("Bert")));
+}
