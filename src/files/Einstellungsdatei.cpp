@@ -848,14 +848,14 @@ bool Einstellungsdatei::speichern(const DatenmodellApplikation& modell, const QS
     const QString text = erzeugen(modell, [&](int n) {
         const QString datei =
             Stammdatentabellen::csvDateiname(Stammdatentabellen::auswahlBasisname(n), konvention);
-        if (!Stammdatentabellen::speichern(ordner + QLatin1Char('/') + datei,
+        if (!Stammdatentabellen::speichern(Stammdatentabellen::dateipfad(ordner, datei),
                                            zusatzfelder->auswahlliste(n), codierung))
             ok = false;
     });
     XMLGeneratorBasis xml;
     xml.startXML();
     *xml.xml() = text;
-    if (!xml.generiereXML(ordner + QLatin1Char('/') + dateiname)) ok = false;
+    if (!xml.generiereXML(Stammdatentabellen::dateipfad(ordner, dateiname))) ok = false;
     return ok;
 }
 

@@ -1,6 +1,7 @@
 #include "files/Konfigurationsspeicher.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "files/Adressbuch.h"
 #include "files/Bilddatei.h"
@@ -10,13 +11,11 @@
 #include "model/DatenmodellZusatzfelder.h"
 #include "platform/FileBytes.h"
 #include "platform/Logging.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 
 namespace {
-
-QString pfadIn(const QString& ordner, const QString& datei) {
-    return ordner + QLatin1Char('/') + datei;
-}
 
 // The image settings of the table, each with its file.
 template <typename F>
@@ -28,17 +27,36 @@ void fuerBilder(F&& f) {
 
 }  // namespace
 
+Konfigurationsorte Konfigurationsorte::von(const Applikationskonfiguration* applikation) {
+    Konfigurationsorte orte;
+    if (!applikation) return orte;
+    orte.konfigurationsordner = applikation->pfad();
+    orte.applikationsname = applikation->applikationsname();
+    const QString daten = Datenmodell::datenmodell().pfad();
+    const QString form = Datenmodell::transformationDateiname(applikation->name());
+    const bool einzeln =
+        !form.isEmpty() && form != QLatin1String(".") && form != QLatin1String("..") &&
+        std::none_of(form.cbegin(), form.cend(),
+                     [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    if (!daten.isEmpty() && einzeln)
+        orte.anwendungsordner = daten + QStringLiteral("/applikationen/") + form;
+    return orte;
+}
+
+Konfigurationsspeicher::Konfigurationsspeicher(DatenmodellApplikation& modell)
+    : Konfigurationsspeicher(modell,
+                             [&modell] { return Konfigurationsorte::von(modell.applikation()); }) {}
+
 Konfigurationsspeicher::Konfigurationsspeicher(DatenmodellApplikation& modell,
                                                std::function<Konfigurationsorte()> orte)
     : modell_(modell), orte_(std::move(orte)) {}
 
-Stammdatentabellen::Basisnamen Konfigurationsspeicher::basisnamen(
-    const Konfigurationsorte& orte) const {
-    return Stammdatentabellen::Basisnamen::zuApplikation(orte.applikationsname);
+Stammdatentabellen::Basisnamen Konfigurationsspeicher::basisnamen() const {
+    return Stammdatentabellen::Basisnamen::zuApplikation(orte_().applikationsname);
 }
 
 QString Konfigurationsspeicher::imOrdner(const QString& datei) const {
-    return pfadIn(orte_().konfigurationsordner, datei);
+    return Stammdatentabellen::dateipfad(orte_().konfigurationsordner, datei);
 }
 
 void Konfigurationsspeicher::beschaedigt(Bereich bereich, const QStringList& pfade) {
@@ -61,51 +79,11 @@ QStringList Konfigurationsspeicher::beschaedigteDateien() const {
     return pfade;
 }
 
-// ---- Names ----
-
-QString Konfigurationsspeicher::csvDateiname(const QString& basisname) const {
-    return Stammdatentabellen::csvDateiname(basisname, modell_.dateinamenkonventionTextbausteine());
-}
-
-quint32 Konfigurationsspeicher::csvCodierung() const {
-    return Stammdatentabellen::csvCodierung(modell_.datenformatTextbausteine());
-}
-
-QStringList Konfigurationsspeicher::materialauswahlDateinamen() const {
-    return Stammdatentabellen::materialauswahlDateinamen(
-        modell_.material()->materialauswahlGruppen(), basisnamen(orte_()),
-        modell_.dateinamenkonventionTextbausteine());
-}
-
-QStringList Konfigurationsspeicher::materialauswahlGruppennamenExtrahieren(
-    const QStringList& eintraege) const {
-    return Stammdatentabellen::materialauswahlGruppennamenExtrahieren(
-        eintraege, basisnamen(orte_()), modell_.dateinamenkonventionTextbausteine());
-}
-
-bool Konfigurationsspeicher::materialauswahlVorhanden() const {
-    for (const DatenmodellMaterial::Gruppe& gruppe : modell_.material()->materialauswahl())
-        if (!gruppe.isEmpty()) return true;
-    return false;
-}
-
-void Konfigurationsspeicher::loeschungCSVDateien() const {
-    const Konfigurationsorte orte = orte_();
-    Stammdatentabellen::loeschungCSVDateien(orte.konfigurationsordner, basisnamen(orte),
-                                            modell_.dateinamenkonventionTextbausteine(),
-                                            modell_.adressbuchSpeicherformat());
-}
-
-QString Konfigurationsspeicher::dateinameAdressbuch() const {
-    return Adressbuch::dateiname(modell_.adressbuchSpeicherformat(),
-                                 modell_.dateinamenkonventionTextbausteine());
-}
-
 // ---- Loading ----
 
 bool Konfigurationsspeicher::ladenTabelle(Bereich bereich, const QString& basisname,
                                           Zeilen& zeilen) {
-    const QString pfad = imOrdner(csvDateiname(basisname));
+    const QString pfad = imOrdner(modell_.csvDateiname(basisname));
     zeilen.clear();
     Stammdatentabellen::Tabelle tabelle = Stammdatentabellen::laden(pfad);
     zeilen.append(std::move(tabelle.zeilen));
@@ -116,22 +94,21 @@ bool Konfigurationsspeicher::ladenTabelle(Bereich bereich, const QString& basisn
 }
 
 bool Konfigurationsspeicher::ladenMitarbeiter() {
-    return ladenTabelle(Bereich::Mitarbeiter, basisnamen(orte_()).mitarbeiter,
+    return ladenTabelle(Bereich::Mitarbeiter, basisnamen().mitarbeiter,
                         *modell_.mitarbeiterauswahl());
 }
 
 bool Konfigurationsspeicher::ladenArbeiten() {
-    return ladenTabelle(Bereich::Arbeiten, basisnamen(orte_()).arbeiten,
-                        *modell_.arbeitenauswahl());
+    return ladenTabelle(Bereich::Arbeiten, basisnamen().arbeiten, *modell_.arbeitenauswahl());
 }
 
 bool Konfigurationsspeicher::ladenMaterialFreitext() {
-    return ladenTabelle(Bereich::MaterialFreitext, basisnamen(orte_()).materialFreitext,
+    return ladenTabelle(Bereich::MaterialFreitext, basisnamen().materialFreitext,
                         *modell_.materialfreitextauswahl());
 }
 
 bool Konfigurationsspeicher::ladenFahrtpauschalen() {
-    return ladenTabelle(Bereich::Fahrtpauschalen, basisnamen(orte_()).fahrtpauschalen,
+    return ladenTabelle(Bereich::Fahrtpauschalen, basisnamen().fahrtpauschalen,
                         *modell_.fahrtpauschalenauswahl());
 }
 
@@ -139,7 +116,8 @@ bool Konfigurationsspeicher::ladenZusatzfelder() {
     Stammdatentabellen::Ergebnis ergebnis;
     const auto zusatzfelder = modell_.zusatzfelder();
     for (int n = 1; n <= DatenmodellZusatzfelder::anzahl; ++n) {
-        const QString pfad = imOrdner(csvDateiname(Stammdatentabellen::auswahlBasisname(n)));
+        const QString pfad =
+            imOrdner(modell_.csvDateiname(Stammdatentabellen::auswahlBasisname(n)));
         const Stammdatentabellen::Tabelle tabelle = Stammdatentabellen::laden(pfad);
         ergebnis.aufnehmen(pfad, tabelle);
         zusatzfelder->setAuswahlliste(n, tabelle.zeilen);
@@ -151,7 +129,7 @@ bool Konfigurationsspeicher::ladenZusatzfelder() {
 bool Konfigurationsspeicher::ladenMaterial() {
     const Konfigurationsorte orte = orte_();
     const Stammdatentabellen::Ergebnis ergebnis = Stammdatentabellen::materialLaden(
-        *modell_.material(), orte.konfigurationsordner, basisnamen(orte),
+        *modell_.material(), orte.konfigurationsordner, basisnamen(),
         modell_.dateinamenkonventionTextbausteine());
     beschaedigt(Bereich::Material, ergebnis.beschaedigt);
     return ergebnis.ok;
@@ -160,7 +138,7 @@ bool Konfigurationsspeicher::ladenMaterial() {
 bool Konfigurationsspeicher::ladenAdressbuch() {
     const auto buch = modell_.adressbuch();
     buch->eintraege().clear();
-    const QString pfad = imOrdner(dateinameAdressbuch());
+    const QString pfad = imOrdner(modell_.dateinameAdressbuch());
     const bool ok = buch->laden(pfad, modell_.adressbuchSpeicherformat()) >= 0;
     beschaedigt(Bereich::Adressbuch,
                 !ok && QFileInfo::exists(pfad) ? QStringList{pfad} : QStringList());
@@ -172,7 +150,7 @@ bool Konfigurationsspeicher::ladenEinstellungen() {
     modell_.initEinstellungen();
 
     bool ok = false;
-    const QString pfad = pfadIn(ordner, Einstellungsdatei::dateiname);
+    const QString pfad = Stammdatentabellen::dateipfad(ordner, Einstellungsdatei::dateiname);
     QStringList unlesbar;
     if (QFileInfo::exists(pfad)) {
         unlesbar.append(pfad);
@@ -192,7 +170,7 @@ bool Konfigurationsspeicher::ladenEinstellungen() {
     bool logo = false;
     bool hintergrund = false;
     fuerBilder([&](const QString& datei, const EinstellungZugriff<QImage>& z) {
-        const QString bildpfad = pfadIn(ordner, datei);
+        const QString bildpfad = Stammdatentabellen::dateipfad(ordner, datei);
         const Bilddatei::Ergebnis bild = Bilddatei::laden(bildpfad);
         if (z.schreiben) z.schreiben(modell_, bild.bild);
         if (bild.status == Bilddatei::Status::Unlesbar)
@@ -229,15 +207,17 @@ bool Konfigurationsspeicher::laden() {
         Persistenzdaten::lesenOhneArchiv(modell_);
     if (status == Persistenzdaten::Status::Beschaedigt) {
         ok = false;
-        beschaedigt(Bereich::Persistenzdaten,
-                    {pfadIn(orte.anwendungsordner, Persistenzdaten::dateiname)});
+        beschaedigt(
+            Bereich::Persistenzdaten,
+            {Stammdatentabellen::dateipfad(orte.anwendungsordner, Persistenzdaten::dateiname)});
     }
 
     if (Persistenzdaten::mitarbeiterFTPLaden(modell_, orte.anwendungsordner) ==
         Persistenzdaten::Status::Beschaedigt) {
         ok = false;
         beschaedigt(Bereich::MitarbeiterFTP,
-                    {pfadIn(orte.anwendungsordner, Persistenzdaten::dateinameMitarbeiterFTP)});
+                    {Stammdatentabellen::dateipfad(orte.anwendungsordner,
+                                                   Persistenzdaten::dateinameMitarbeiterFTP)});
     }
 
     if (!ladenMitarbeiter()) ok = false;
@@ -257,8 +237,10 @@ bool Konfigurationsspeicher::laden() {
 bool Konfigurationsspeicher::speichern(Anlass anlass) {
     const Konfigurationsorte orte = orte_();
     const QString ordner = orte.konfigurationsordner;
-    const QString archivpfad = pfadIn(orte.anwendungsordner, Persistenzdaten::dateiname);
-    const QString einstellungspfad = pfadIn(ordner, Einstellungsdatei::dateiname);
+    const QString archivpfad =
+        Stammdatentabellen::dateipfad(orte.anwendungsordner, Persistenzdaten::dateiname);
+    const QString einstellungspfad =
+        Stammdatentabellen::dateipfad(ordner, Einstellungsdatei::dateiname);
     if (anlass == Anlass::Automatisch && !geladen()) {
         qCWarning(lcFiles).noquote()
             << QStringLiteral(
@@ -272,8 +254,8 @@ bool Konfigurationsspeicher::speichern(Anlass anlass) {
     // The configuration folder must exist: saving never makes one up.
     const bool ordnerDa = QFileInfo(ordner).isDir();
     if (!ordnerDa) ok = false;
-    const auto basis = basisnamen(orte);
-    const quint32 codierung = csvCodierung();
+    const auto basis = basisnamen();
+    const quint32 codierung = modell_.csvCodierung();
 
     if (ordnerDa && !Einstellungsdatei::speichern(modell_, ordner)) ok = false;
     if (!Persistenzdaten::speichern(modell_, orte.anwendungsordner)) ok = false;
@@ -281,8 +263,9 @@ bool Konfigurationsspeicher::speichern(Anlass anlass) {
     if (ordnerDa) {
         const auto tabelle = [&](const QString& basisname,
                                  const std::shared_ptr<DatenmodellApplikation::Zeilenliste>& z) {
-            if (!Stammdatentabellen::speichern(pfadIn(ordner, csvDateiname(basisname)),
-                                               z ? *z : Zeilen(), codierung))
+            if (!Stammdatentabellen::speichern(
+                    Stammdatentabellen::dateipfad(ordner, modell_.csvDateiname(basisname)),
+                    z ? *z : Zeilen(), codierung))
                 ok = false;
         };
         tabelle(basis.mitarbeiter, modell_.mitarbeiterauswahl());
@@ -299,20 +282,23 @@ bool Konfigurationsspeicher::speichern(Anlass anlass) {
 
     if (ordnerDa) {
         fuerBilder([&](const QString& datei, const EinstellungZugriff<QImage>& z) {
-            const QString pfad = pfadIn(ordner, datei);
+            const QString pfad = Stammdatentabellen::dateipfad(ordner, datei);
             const QImage bild = z.lesen ? z.lesen(modell_) : QImage();
             // A file this program could not decode is not taken for "no image".
             if (bild.isNull() && unlesbareBilder_.contains(pfad)) return;
             if (!Bilddatei::bildSpeichern(bild, pfad)) ok = false;
             unlesbareBilder_.remove(pfad);
         });
-        if (!modell_.adressbuch()->speichern(pfadIn(ordner, dateinameAdressbuch()),
-                                             modell_.adressbuchSpeicherformat(), codierung))
+        if (!modell_.adressbuch()->speichern(
+                Stammdatentabellen::dateipfad(ordner, modell_.dateinameAdressbuch()),
+                modell_.adressbuchSpeicherformat(), codierung))
             ok = false;
     }
 
     if (ok) {
-        loeschungCSVDateien();
+        Stammdatentabellen::loeschungCSVDateien(ordner, basis,
+                                                modell_.dateinamenkonventionTextbausteine(),
+                                                modell_.adressbuchSpeicherformat());
         beschaedigt_.clear();
     }
     qCInfo(lcFiles).noquote() << QStringLiteral("Datenmodell:store: %1, %2 - %3, %4/%5/%6 Berichte")

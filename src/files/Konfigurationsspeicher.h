@@ -9,6 +9,7 @@
 
 #include "files/Stammdatentabellen.h"
 
+class Applikationskonfiguration;
 class DatenmodellApplikation;
 
 // Where the files of one configuration lie.
@@ -16,6 +17,12 @@ struct Konfigurationsorte {
     QString konfigurationsordner;  // chosen by the user; the tablet reads the same files
     QString anwendungsordner;      // in the application's data folder: what the tablet never sees
     QString applikationsname;      // the tablet-app variant (base names of the tables)
+
+    // The folders of a configuration as they are now: its folder, and in the data store's
+    // folder "applikationen/<file-name form of its name>". A folder that cannot be formed
+    // (no configuration, no data folder, a name whose form is no single path component) is
+    // empty, and nothing is read or written there.
+    static Konfigurationsorte von(const Applikationskonfiguration* applikation);
 };
 
 // Loads and saves all files of one configuration model, step by step in a fixed order,
@@ -32,6 +39,8 @@ class Konfigurationsspeicher {
         Bewusst,      // the user's own save command
     };
 
+    // The storage of the model's own configuration (Konfigurationsorte::von).
+    explicit Konfigurationsspeicher(DatenmodellApplikation& modell);
     Konfigurationsspeicher(DatenmodellApplikation& modell,
                            std::function<Konfigurationsorte()> orte);
 
@@ -56,14 +65,9 @@ class Konfigurationsspeicher {
     // The files that exist but could not be read at their last reading.
     QStringList beschaedigteDateien() const;
 
-    // Naming and encoding of the configuration's table files.
-    QString csvDateiname(const QString& basisname) const;
-    quint32 csvCodierung() const;
-    QStringList materialauswahlDateinamen() const;
-    QStringList materialauswahlGruppennamenExtrahieren(const QStringList& eintraege) const;
-    bool materialauswahlVorhanden() const;
-    void loeschungCSVDateien() const;
-    QString dateinameAdressbuch() const;
+    // The folders as they are now, and the table base names of the configuration's variant.
+    Konfigurationsorte orte() const { return orte_(); }
+    Stammdatentabellen::Basisnamen basisnamen() const;
 
   private:
     // What each loader last found damaged, by loader.
@@ -83,7 +87,6 @@ class Konfigurationsspeicher {
     using Zeilen = Stammdatentabellen::Zeilen;
     bool ladenTabelle(Bereich bereich, const QString& basisname, Zeilen& zeilen);
     void beschaedigt(Bereich bereich, const QStringList& pfade);
-    Stammdatentabellen::Basisnamen basisnamen(const Konfigurationsorte& orte) const;
     QString imOrdner(const QString& datei) const;
 
     DatenmodellApplikation& modell_;

@@ -3,6 +3,7 @@
 #include <QCborArray>
 #include <QFileInfo>
 
+#include "files/Stammdatentabellen.h"
 #include "model/CSVTabelle.h"
 #include "model/Stundenbericht.h"
 #include "platform/AtomicFile.h"
@@ -22,10 +23,6 @@ using W = Einstellung::Wertart;
 
 const QString kPasswortEndung = QStringLiteral("c");
 const QString kSuchtextAuswahlliste = QStringLiteral("suchtextAuswahlliste");
-
-QString pfadIn(const QString& ordner, const QString& datei) {
-    return ordner + QLatin1Char('/') + datei;
-}
 
 // The settings of the table that this archive stores.
 template <typename F>
@@ -214,13 +211,15 @@ QByteArray Persistenzdaten::archivieren(const DatenmodellApplikation& modell) {
 
 bool Persistenzdaten::speichern(const DatenmodellApplikation& modell,
                                 const QString& anwendungsordner) {
+    if (anwendungsordner.isEmpty()) return false;
     AtomicFile::ensureFolder(anwendungsordner, true);  // a failure shows in the write
-    return AtomicFile::write(pfadIn(anwendungsordner, dateiname), archivieren(modell), true);
+    return AtomicFile::write(Stammdatentabellen::dateipfad(anwendungsordner, dateiname),
+                             archivieren(modell), true);
 }
 
 std::optional<KeyedArchiveReader> Persistenzdaten::oeffnen(const QString& anwendungsordner,
                                                            Status* status) {
-    const QString pfad = pfadIn(anwendungsordner, dateiname);
+    const QString pfad = Stammdatentabellen::dateipfad(anwendungsordner, dateiname);
     const auto ergebnis = [&](Status s) {
         if (status) *status = s;
     };
@@ -368,14 +367,15 @@ bool Persistenzdaten::mitarbeiterFTPSpeichern(const DatenmodellApplikation& mode
     if (text) text->prepend("\xEF\xBB\xBF");
     const std::optional<QByteArray> verdeckt =
         text ? Datenmodell::absicherung(1, *text) : std::nullopt;
-    if (!verdeckt) return false;
+    if (!verdeckt || anwendungsordner.isEmpty()) return false;
     AtomicFile::ensureFolder(anwendungsordner, true);
-    return AtomicFile::write(pfadIn(anwendungsordner, dateinameMitarbeiterFTP), *verdeckt, true);
+    return AtomicFile::write(
+        Stammdatentabellen::dateipfad(anwendungsordner, dateinameMitarbeiterFTP), *verdeckt, true);
 }
 
 Persistenzdaten::Status Persistenzdaten::mitarbeiterFTPLaden(DatenmodellApplikation& modell,
                                                              const QString& anwendungsordner) {
-    const QString pfad = pfadIn(anwendungsordner, dateinameMitarbeiterFTP);
+    const QString pfad = Stammdatentabellen::dateipfad(anwendungsordner, dateinameMitarbeiterFTP);
     if (!QFileInfo::exists(pfad)) return Status::Fehlt;
     const std::optional<QByteArray> daten = FileBytes::read(pfad);
     const std::optional<QByteArray> klar =

@@ -18,10 +18,6 @@ namespace {
 
 const QString kCsvEndung = QStringLiteral(".csv");
 
-QString pfadIn(const QString& ordner, const QString& datei) {
-    return ordner + QLatin1Char('/') + datei;
-}
-
 QString ohneCsvEndung(const QString& name) {
     return name.endsWith(kCsvEndung) ? name.chopped(kCsvEndung.size()) : name;
 }
@@ -36,6 +32,7 @@ QRegularExpression gruppenmuster(const QString& materialBasisname) {
 
 // The regular files of the folder, sorted by name; empty when it cannot be listed.
 QStringList dateienIn(const QString& ordner) {
+    if (ordner.isEmpty()) return {};
     QStringList namen =
         QDir(ordner).entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::NoSort);
     std::sort(namen.begin(), namen.end());
@@ -72,6 +69,10 @@ QString Stammdatentabellen::csvDateiname(const QString& basisname, int dateiname
 quint32 Stammdatentabellen::csvCodierung(int datenformatTextbausteine) {
     return datenformatTextbausteine == 1 ? CSVTabelle::CodierungUTF8
                                          : CSVTabelle::CodierungISOLatin9;
+}
+
+QString Stammdatentabellen::dateipfad(const QString& ordner, const QString& datei) {
+    return ordner.isEmpty() ? QString() : ordner + QLatin1Char('/') + datei;
 }
 
 QString Stammdatentabellen::auswahlBasisname(int n) { return QStringLiteral("Auswahl%1").arg(n); }
@@ -167,7 +168,7 @@ Stammdatentabellen::Ergebnis Stammdatentabellen::materialLaden(DatenmodellMateri
     QStringList geleseneNamen;
     for (qsizetype i = 0; i < dateinamen.size(); ++i) {
         beanspruchteStaemme.insert(ohneCsvEndung(dateinamen.at(i)));
-        const QString pfad = pfadIn(ordner, dateinamen.at(i));
+        const QString pfad = dateipfad(ordner, dateinamen.at(i));
         Tabelle tabelle = laden(pfad);
         if (i == 0 || tabelle.gelesen()) {
             if (i == 0) ergebnis.aufnehmen(pfad, tabelle);
@@ -186,7 +187,7 @@ Stammdatentabellen::Ergebnis Stammdatentabellen::materialLaden(DatenmodellMateri
     // Group files that no group claimed become groups of their own.
     for (const Gruppendatei& d : gruppendateien(dateienIn(ordner), basis, dateinamenkonvention)) {
         if (beanspruchteStaemme.contains(ohneCsvEndung(d.datei))) continue;
-        const QString pfad = pfadIn(ordner, d.datei);
+        const QString pfad = dateipfad(ordner, d.datei);
         Tabelle tabelle = laden(pfad);
         ergebnis.aufnehmen(pfad, tabelle);
         if (!tabelle.gelesen()) continue;
@@ -209,7 +210,7 @@ bool Stammdatentabellen::materialSpeichern(const DatenmodellMaterial& material,
     for (qsizetype i = 0; i < dateinamen.size(); ++i) {
         const Zeilen& zeilen =
             i < material.materialauswahl().size() ? material.materialauswahl().at(i) : Zeilen();
-        if (!speichern(pfadIn(ordner, dateinamen.at(i)), zeilen, codierung)) ok = false;
+        if (!speichern(dateipfad(ordner, dateinamen.at(i)), zeilen, codierung)) ok = false;
     }
     if (!ok) return false;
 
@@ -222,7 +223,7 @@ bool Stammdatentabellen::materialSpeichern(const DatenmodellMaterial& material,
         if (dateinamen.contains(eintrag) || basisnamen.contains(stamm) ||
             !muster.match(stamm).hasMatch())
             continue;
-        QFile::remove(pfadIn(ordner, eintrag));
+        QFile::remove(dateipfad(ordner, eintrag));
     }
     return true;
 }
@@ -237,11 +238,11 @@ void Stammdatentabellen::loeschungCSVDateien(const QString& ordner, const Basisn
     for (int n = 1; n <= DatenmodellZusatzfelder::anzahl; ++n)
         basisnamen.append(auswahlBasisname(n));
     for (const QString& name : basisnamen)
-        QFile::remove(pfadIn(ordner, csvDateiname(name, andere)));
+        QFile::remove(dateipfad(ordner, csvDateiname(name, andere)));
     const QString adressbuch = QStringLiteral("adressbuch");
     if (dateinamenkonvention == 1)
-        QFile::remove(
-            pfadIn(ordner, adressbuchSpeicherformat == 1 ? adressbuch : adressbuch + kCsvEndung));
+        QFile::remove(dateipfad(
+            ordner, adressbuchSpeicherformat == 1 ? adressbuch : adressbuch + kCsvEndung));
     else
-        QFile::remove(pfadIn(ordner, adressbuch + kCsvEndung));
+        QFile::remove(dateipfad(ordner, adressbuch + kCsvEndung));
 }

@@ -90,6 +90,10 @@ class Stammdatentabellen {
     // The base names of the custom fields' selection lists: "Auswahl1" ... "Auswahl16".
     static QString auswahlBasisname(int n);
 
+    // The path of a file in a folder of a configuration; empty when there is no folder,
+    // so that nothing is ever read or written at the root.
+    static QString dateipfad(const QString& ordner, const QString& datei);
+
   private:
     struct Gruppendatei {
         QString name;   // the group name the file stands for

@@ -1,10 +1,14 @@
 #include "store/DatenmodellApplikation.h"
 
 #include <QHash>
+#include <algorithm>
 #include <initializer_list>
 
 #include "exchange/Archiv.h"
 #include "files/Adressbuch.h"
+#include "files/Bilddatei.h"
+#include "files/Konfigurationsspeicher.h"
+#include "files/Stammdatentabellen.h"
 #include "model/DatenmodellAuswahleintraege.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
@@ -57,7 +61,9 @@ std::shared_ptr<Kontenmenge> kontenmenge() { return std::make_shared<Kontenmenge
 }  // namespace einstellungsstandard
 
 DatenmodellApplikation::DatenmodellApplikation(Applikationskonfiguration* applikation)
-    : applikation_(applikation), archiv_(std::make_shared<Archiv>(applikation)) {
+    : applikation_(applikation),
+      archiv_(std::make_shared<Archiv>(applikation)),
+      speicher_(std::make_unique<Konfigurationsspeicher>(*this)) {
     adressbuch_.set(std::make_shared<Adressbuch>());
     zusatzfelder_.set(std::make_shared<DatenmodellZusatzfelder>());
     auswahleintraege_.set(std::make_shared<DatenmodellAuswahleintraege>());
@@ -124,25 +130,59 @@ void DatenmodellApplikation::initIntern() {
 #undef VELMORA_ZURUECKSETZEN_Einstellungen
 #undef VELMORA_ZURUECKSETZEN_Intern
 
-namespace {
-
-// The configuration files are not read or written here yet: every call reports failure.
-bool dateienNichtVerfuegbar(const char* operation) {
-    qCWarning(lcStore).nospace() << "DatenmodellApplikation:" << operation << " nicht verfügbar";
-    return false;
+bool DatenmodellApplikation::laden() { return speicher_->laden(); }
+bool DatenmodellApplikation::ladenEinstellungen() { return speicher_->ladenEinstellungen(); }
+bool DatenmodellApplikation::ladenMitarbeiter() { return speicher_->ladenMitarbeiter(); }
+bool DatenmodellApplikation::ladenArbeiten() { return speicher_->ladenArbeiten(); }
+bool DatenmodellApplikation::ladenMaterialFreitext() { return speicher_->ladenMaterialFreitext(); }
+bool DatenmodellApplikation::ladenFahrtpauschalen() { return speicher_->ladenFahrtpauschalen(); }
+bool DatenmodellApplikation::ladenZusatzfelder() { return speicher_->ladenZusatzfelder(); }
+bool DatenmodellApplikation::ladenMaterial() { return speicher_->ladenMaterial(); }
+bool DatenmodellApplikation::ladenAdressbuch() { return speicher_->ladenAdressbuch(); }
+bool DatenmodellApplikation::speichern(bool vomBenutzer) {
+    return speicher_->speichern(vomBenutzer ? Konfigurationsspeicher::Anlass::Bewusst
+                                            : Konfigurationsspeicher::Anlass::Automatisch);
 }
+bool DatenmodellApplikation::geladen() const { return speicher_->geladen(); }
 
-}  // namespace
-
-bool DatenmodellApplikation::laden() { return dateienNichtVerfuegbar("laden"); }
-bool DatenmodellApplikation::ladenEinstellungen() {
-    return dateienNichtVerfuegbar("ladenEinstellungen");
+QString DatenmodellApplikation::csvDateiname(const QString& basisname, int dateinamenkonvention) {
+    return Stammdatentabellen::csvDateiname(basisname, dateinamenkonvention);
 }
-bool DatenmodellApplikation::ladenZusatzfelder() {
-    return dateienNichtVerfuegbar("ladenZusatzfelder");
+QString DatenmodellApplikation::csvDateiname(const QString& basisname) const {
+    return Stammdatentabellen::csvDateiname(basisname, dateinamenkonventionTextbausteine());
 }
-bool DatenmodellApplikation::ladenMaterial() { return dateienNichtVerfuegbar("ladenMaterial"); }
-bool DatenmodellApplikation::speichern() { return dateienNichtVerfuegbar("speichern"); }
+quint32 DatenmodellApplikation::csvCodierung() const {
+    return Stammdatentabellen::csvCodierung(datenformatTextbausteine());
+}
+QStringList DatenmodellApplikation::materialauswahlDateinamen() const {
+    return Stammdatentabellen::materialauswahlDateinamen(material()->materialauswahlGruppen(),
+                                                         speicher_->basisnamen(),
+                                                         dateinamenkonventionTextbausteine());
+}
+QStringList DatenmodellApplikation::materialauswahlGruppennamenExtrahieren(
+    const QStringList& eintraege) const {
+    return Stammdatentabellen::materialauswahlGruppennamenExtrahieren(
+        eintraege, speicher_->basisnamen(), dateinamenkonventionTextbausteine());
+}
+bool DatenmodellApplikation::materialauswahlVorhanden() const {
+    const auto& gruppen = material()->materialauswahl();
+    return std::any_of(gruppen.cbegin(), gruppen.cend(),
+                       [](const DatenmodellMaterial::Gruppe& g) { return !g.isEmpty(); });
+}
+void DatenmodellApplikation::loeschungCSVDateien() const {
+    Stammdatentabellen::loeschungCSVDateien(
+        speicher_->orte().konfigurationsordner, speicher_->basisnamen(),
+        dateinamenkonventionTextbausteine(), adressbuchSpeicherformat());
+}
+QString DatenmodellApplikation::dateinameAdressbuch(int speicherformat, int dateinamenkonvention) {
+    return Adressbuch::dateiname(speicherformat, dateinamenkonvention);
+}
+QString DatenmodellApplikation::dateinameAdressbuch() const {
+    return dateinameAdressbuch(adressbuchSpeicherformat(), dateinamenkonventionTextbausteine());
+}
+bool DatenmodellApplikation::bildSpeichern(const QImage& bild, const QString& pfad) {
+    return Bilddatei::bildSpeichern(bild, pfad);
+}
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,7 @@
 
 class Adressbuch;
 class Applikationskonfiguration;
+class Konfigurationsspeicher;
 class Archiv;
 class DatenmodellAuswahleintraege;
 class DatenmodellMaterial;
@@ -50,12 +52,34 @@ class DatenmodellApplikation {
     // counter, synchronisation and dispatch state, search texts); leaves the settings alone.
     void initIntern();
 
-    // Loading and saving the configuration's files.
+    // Loading and saving the configuration's files (files/Konfigurationsspeicher). A file
+    // that exists but cannot be read leaves the configuration not loaded: saves then write
+    // nothing unless the user saves on purpose (vomBenutzer).
     bool laden();
     bool ladenEinstellungen();
+    bool ladenMitarbeiter();
+    bool ladenArbeiten();
+    bool ladenMaterialFreitext();
+    bool ladenFahrtpauschalen();
     bool ladenZusatzfelder();
     bool ladenMaterial();
-    bool speichern();
+    bool ladenAdressbuch();
+    bool speichern(bool vomBenutzer = false);
+    bool geladen() const;
+    Konfigurationsspeicher& speicher() const { return *speicher_; }
+
+    // Names and encoding of the table files (also on the transfer jobs' threads).
+    static QString csvDateiname(const QString& basisname, int dateinamenkonvention);
+    QString csvDateiname(const QString& basisname) const;
+    quint32 csvCodierung() const;
+    QStringList materialauswahlDateinamen() const;
+    QStringList materialauswahlGruppennamenExtrahieren(const QStringList& eintraege) const;
+    bool materialauswahlVorhanden() const;
+    void loeschungCSVDateien() const;
+    static QString dateinameAdressbuch(int speicherformat, int dateinamenkonvention);
+    QString dateinameAdressbuch() const;
+    // A null image removes the file.
+    static bool bildSpeichern(const QImage& bild, const QString& pfad);
 
     // The settings table: every setting of Einstellungen.def with its kind, reset group,
     // storage and accessors, in the list's order.
@@ -226,6 +250,7 @@ class DatenmodellApplikation {
   private:
     Applikationskonfiguration* const applikation_;  // owns this model
     const std::shared_ptr<Archiv> archiv_;
+    const std::unique_ptr<Konfigurationsspeicher> speicher_;
     Feld<std::shared_ptr<Adressbuch>> adressbuch_;
     Feld<std::shared_ptr<DatenmodellZusatzfelder>> zusatzfelder_;
     Feld<std::shared_ptr<DatenmodellAuswahleintraege>> auswahleintraege_;

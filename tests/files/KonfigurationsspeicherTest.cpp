@@ -12,6 +12,8 @@
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
 #include "model/Stundenbericht.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
 #include "store/DatenmodellServereinstellungen.h"
 
 namespace {
@@ -126,7 +128,7 @@ TEST(KonfigurationsspeicherTest, NeueKonfigurationOhneDateien) {
     EXPECT_TRUE(k.speicher->laden());
 
     // Only the address book missing: still a failure.
-    QFile::remove(k.datei(k.speicher->dateinameAdressbuch()));
+    QFile::remove(k.datei(k.modell->dateinameAdressbuch()));
     EXPECT_FALSE(k.speicher->laden());
     EXPECT_TRUE(k.speicher->geladen());
 }
@@ -252,7 +254,33 @@ TEST(KonfigurationsspeicherTest, MaterialauswahlVorhanden) {
     Testkonfiguration k;
     k.modell->material()->setMaterialauswahlGruppen({"Standard", "A"});
     k.modell->material()->setMaterialauswahl({Zeilen{}, Zeilen{}});
-    EXPECT_FALSE(k.speicher->materialauswahlVorhanden());
+    EXPECT_FALSE(k.modell->materialauswahlVorhanden());
     k.modell->material()->materialauswahl()[1].append({"x"});
-    EXPECT_TRUE(k.speicher->materialauswahlVorhanden());
+    EXPECT_TRUE(k.modell->materialauswahlVorhanden());
+}
+
+TEST(KonfigurationsspeicherTest, AnwendungsordnerNachDemNamenDerKonfiguration) {
+    QTemporaryDir dir;
+    auto a = Applikationskonfiguration::init();
+    a->setName(QStringLiteral("Büro/Nord"));
+    a->setPfad(dir.path());
+    a->setApplikationsname(RessourcenManager::man()->applikationen().value(0));
+    a->datenmodell()->server()->setSynchronisierungFTPlokalUser(QStringLiteral("nord"));
+    ASSERT_TRUE(a->datenmodellApplikationSpeichern());
+    const QString ordner =
+        Datenmodell::datenmodell().pfad() + QStringLiteral("/applikationen/Büro_Nord");
+    EXPECT_TRUE(QFile::exists(ordner + QStringLiteral("/persistenzdaten")));
+    EXPECT_TRUE(QFile::exists(ordner + QStringLiteral("/MitarbeiterFTP")));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("einstellungen"))));
+    a->datenmodell()->server()->setSynchronisierungFTPlokalUser(QString());
+    ASSERT_TRUE(a->datenmodellApplikationLaden());
+    EXPECT_EQ(a->datenmodell()->server()->synchronisierungFTPlokalUser(), QStringLiteral("nord"));
+
+    // Names that make no single folder name get no application folder at all.
+    for (const QString& name : {QString(), QStringLiteral(".."), QStringLiteral("a\nb")}) {
+        a->setName(name);
+        EXPECT_TRUE(Konfigurationsorte::von(a.get()).anwendungsordner.isEmpty());
+        EXPECT_FALSE(a->datenmodellApplikationSpeichern());
+    }
+    EXPECT_TRUE(Konfigurationsorte::von(nullptr).konfigurationsordner.isEmpty());
 }

@@ -535,12 +535,11 @@ TEST(DatenmodellApplikation, ResetsOfSharedSubObjectsReachEveryLinkedModel) {
     EXPECT_EQ(zweiter.mitarbeiterauswahl()->size(), 1);  // tables are left alone
 }
 
-TEST(DatenmodellApplikation, FilesAreNotReadOrWrittenYet) {
+TEST(DatenmodellApplikation, WithoutConfigurationThereAreNoFilesToReadOrWrite) {
     DatenmodellApplikation m(nullptr);
-    m.setSteuersatz(7.0);
-    EXPECT_FALSE(m.laden());
     EXPECT_FALSE(m.speichern());
-    EXPECT_EQ(m.steuersatz(), 7.0);
+    EXPECT_FALSE(m.laden());
+    EXPECT_TRUE(m.geladen());
 }
 
 }  // namespace
