@@ -377,6 +377,14 @@ TEST(EinstellungsdateiTest, UnterbaeumeGebenFehlendeKinderWeiterNurInnerhalbEine
     EXPECT_TRUE(m.auswahleintraege2UmrahmungEntfall());
     EXPECT_TRUE(a->auswahleintraege(2).isEmpty());
 
+    // A repeated subtree empties its list again and refills it.
+    ASSERT_TRUE(Einstellungsdatei::lesen(
+        m,
+        dokument(QStringLiteral("  <auswahleintraege1>\n    <auswahleintrag>neu</auswahleintrag>\n"
+                                "  </auswahleintraege1>\n"))));
+    ASSERT_EQ(a->auswahleintraege(1).size(), 1);
+    EXPECT_EQ(a->auswahleintraege(1).at(0).bezeichnung(), QStringLiteral("neu"));
+
     // A later reading starts afresh: a subtree without children keeps the reset values.
     m.initEinstellungen();
     ASSERT_TRUE(Einstellungsdatei::lesen(
