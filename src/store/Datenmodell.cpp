@@ -432,8 +432,11 @@ bool Datenmodell::schreibenMitarbeiterFTP() const {
     if (pfadAdministration_.isEmpty() || mitarbeiterFTPGesperrt_) return false;
     CSVTabelle tabelle;
     tabelle.zeilen() = mitarbeiterauswahlFTP();
-    const std::optional<QByteArray> text =
-        CSVTabelle::codieren(tabelle.speichern(), CSVTabelle::CodierungISOLatin9);
+    // UTF-8 so that no password character is lost; the byte-order mark tells the reader's
+    // encoding guess (which goes by German umlauts) that it is UTF-8.
+    std::optional<QByteArray> text =
+        CSVTabelle::codieren(tabelle.speichern(), CSVTabelle::CodierungUTF8);
+    if (text && !text->isEmpty()) text->prepend("\xEF\xBB\xBF");
     const std::optional<QByteArray> verdeckt = text ? absicherung(1, *text) : std::nullopt;
     return verdeckt && AtomicFile::write(pfadAdministration_ + QLatin1Char('/') + kMitarbeiterFTP,
                                          *verdeckt, true);

@@ -113,16 +113,21 @@ TEST_F(DatenmodellTest, SavedFieldsReadBack) {
     EXPECT_TRUE(dm->aufraeumenErlaubt());
 }
 
-// The accounts file is the ISO 8859-15 table text, scrambled as a whole.
-TEST_F(DatenmodellTest, AccountsFileIsAScrambledLatin9Table) {
+// The accounts file is the UTF-8 table text with a byte-order mark, scrambled as a whole:
+// no password character is lost.
+TEST_F(DatenmodellTest, AccountsFileIsAScrambledUtf8Table) {
+    const QList<QStringList> konten{{QStringLiteral("Łukasz"), QStringLiteral("ftp://h/€"),
+                                     QStringLiteral("ł"), QStringLiteral("密码")}};
     {
         const auto dm = starten();
-        dm->setMitarbeiterauswahlFTP({{QStringLiteral("Łukasz"), QStringLiteral("ftp://h/€")}});
+        dm->setMitarbeiterauswahlFTP(konten);
         dm->store();
     }
     const auto klar = Datenmodell::absicherung(0, lesen(kontenDatei()));
     ASSERT_TRUE(klar);
-    EXPECT_EQ(*klar, QByteArray("?ukasz;ftp://h/\xA4\n"));
+    EXPECT_EQ(*klar,
+              QByteArray("\xEF\xBB\xBF") + QStringLiteral("Łukasz;ftp://h/€;ł;密码\n").toUtf8());
+    EXPECT_EQ(starten()->mitarbeiterauswahlFTP(), konten);
 }
 
 TEST_F(DatenmodellTest, EmptyAccountListIsAnEmptyFile) {
