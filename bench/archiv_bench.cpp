@@ -16,8 +16,11 @@
 #include <memory>
 
 #include "exchange/Archiv.h"
-#include "model/XMLGeneratorBasis.h"
+#include "exchange/XMLGenerator.h"
+#include "model/Stundenbericht.h"
+#include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
 
 namespace {
 
@@ -33,61 +36,46 @@ const QStringList kArbeiten = {
     QStringLiteral("Elektroinstallation im Bad, FI-Schalter geprüft"),
     QStringLiteral("Wartung der Lüftungsanlage, Filter gewechselt")};
 
-void xmlEnde(XMLGeneratorBasis& g, const QString& tag) {
-    g.xmlEinrueckung(g.attributebene());
-    g.ausgabeEndTag(tag);
-}
-
-QByteArray berichtXML(QRandomGenerator& zufall, int nr, bool mitWort1, bool mitWort2) {
-    XMLGeneratorBasis g;
-    g.startXML();
-    *g.xml() += QStringLiteral("<stundenbericht>\n");
-    g.setAttributebene(1);
-    g.ausgabeString(QStringLiteral("de.velmora.Handwerk"), QStringLiteral("applikation"));
-    g.ausgabeString(QStringLiteral("Velmora Haustechnik\nIndustriestraße 4\n12345 Musterstadt"),
-                    QStringLiteral("auftragnehmerAdresse"));
-    g.ausgabeString(QStringLiteral("0123 456789"), QStringLiteral("auftragnehmerTelefon"));
-    g.ausgabeString(QStringLiteral("Bankverbindung: Musterbank, IBAN DE00 1234"),
-                    QStringLiteral("fussnote"));
-    g.ausgabeString(
-        QStringLiteral("Kunde %1\nStraße %2\n%3 Ort").arg(nr).arg(nr % 97).arg(nr % 89999 + 10000),
-        QStringLiteral("rechnungsadresse"));
-    g.ausgabeString(QStringLiteral("Baustelle %1").arg(nr), QStringLiteral("ausfuehrungsort"));
-    g.ausgabeString(QString::number(nr), QStringLiteral("berichtNr"));
-    g.ausgabeString(QString::number(nr), QStringLiteral("berichtNrOrig"));
+// A report of a usual size: six material lines, two time entries, a selection entry.
+std::shared_ptr<Stundenbericht> bericht(QRandomGenerator& zufall, int nr, bool mitWort1,
+                                        bool mitWort2) {
+    auto b = std::make_shared<Stundenbericht>();
+    b->setRechnungsadresse(
+        QStringLiteral("Kunde %1\nStraße %2\n%3 Ort").arg(nr).arg(nr % 97).arg(nr % 89999 + 10000));
+    b->setAusfuehrungsort(QStringLiteral("Baustelle %1").arg(nr));
+    b->setBerichtNrAktuell(QString::number(nr));
+    b->setBerichtNrOrig(nr);
     QString arbeiten = kArbeiten[zufall.bounded(kArbeiten.size())];
     if (mitWort1) arbeiten += QStringLiteral(" im ") + kWort1;
-    g.ausgabeString(arbeiten, QStringLiteral("arbeiten"));
+    b->setArbeiten(arbeiten);
+    b->setDatum(QDateTime(QDate(2026, 12, 14), QTime(7, 5)));
+    auto materialien = std::make_shared<MaterialListe>();
     for (int m = 0; m < 6; ++m) {
-        g.ausgabeStartTag(QStringLiteral("materialeintrag"));
-        *g.xml() += QLatin1Char('\n');
-        g.setAttributebene(2);
-        g.ausgabeString(m == 2 && mitWort2 ? kWort2 + QStringLiteral(" 3/4 Zoll")
-                                           : QStringLiteral("Kupferrohr 15 mm"),
-                        QStringLiteral("bezeichnung"));
-        g.ausgabeString(QString::number(100000 + zufall.bounded(900000)),
-                        QStringLiteral("artikelnr"));
-        g.ausgabeString(QStringLiteral("2,5"), QStringLiteral("menge"));
-        g.ausgabeString(QStringLiteral("m"), QStringLiteral("verpackungseinheit"));
-        g.ausgabeString(QStringLiteral("12,40"), QStringLiteral("einzelpreis"));
-        g.ausgabeString(QStringLiteral("31,00"), QStringLiteral("gesamtpreis"));
-        g.setAttributebene(1);
-        xmlEnde(g, QStringLiteral("materialeintrag"));
+        auto zeile = std::make_shared<Material>(true);
+        zeile->setBezeichnung(m == 2 && mitWort2 ? kWort2 + QStringLiteral(" 3/4 Zoll")
+                                                 : QStringLiteral("Kupferrohr 15 mm"));
+        zeile->setArtikelnr(QString::number(100000 + zufall.bounded(900000)));
+        zeile->setMenge(2.5);
+        zeile->setVerpackungseinheit(QStringLiteral("m"));
+        zeile->setEinzelpreis(QStringLiteral("12,40"));
+        zeile->setGesamtpreis(QStringLiteral("31,00"));
+        materialien->append(zeile);
     }
+    b->setMaterialien(materialien);
+    auto taetigkeiten = std::make_shared<TaetigkeitListe>();
     for (int t = 0; t < 2; ++t) {
-        g.ausgabeStartTag(QStringLiteral("taetigkeit"));
-        *g.xml() += QLatin1Char('\n');
-        g.setAttributebene(2);
-        g.ausgabeString(QStringLiteral("14.12.26"), QStringLiteral("datum"));
-        g.ausgabeString(QStringLiteral("0:45"), QStringLiteral("fahrzeit"));
-        g.ausgabeString(QStringLiteral("7:30"), QStringLiteral("arbeitszeit"));
-        g.ausgabeString(QStringLiteral("Hans Meister"), QStringLiteral("name"));
-        g.setAttributebene(1);
-        xmlEnde(g, QStringLiteral("taetigkeit"));
+        auto eintrag = std::make_shared<Taetigkeit>();
+        eintrag->setDatum(b->datum());
+        eintrag->setFahrzeit(2700);
+        eintrag->setArbeitszeit(27000);
+        eintrag->setName(QStringLiteral("Hans Meister"));
+        taetigkeiten->append(eintrag);
     }
-    g.setAttributebene(0);
-    *g.xml() += QStringLiteral("</stundenbericht>\n");
-    return g.xml()->toUtf8();
+    b->setTaetigkeiten(taetigkeiten);
+    Auswahleintrag a;
+    a.setBezeichnung(QStringLiteral("Reinigung"));
+    b->auswahleintraege1().append(a);
+    return b;
 }
 
 void schreibe(const QString& pfad, const QByteArray& inhalt) {
@@ -102,6 +90,11 @@ struct Testarchiv {
 
     Testarchiv() {
         archiv = std::make_unique<Archiv>(ordner.path());
+        const auto konfiguration = Applikationskonfiguration::init();
+        konfiguration->setApplikationsname(QStringLiteral("Handwerk"));
+        konfiguration->datenmodell()->setAuftragnehmerAdresse(
+            QStringLiteral("Velmora Haustechnik\nIndustriestraße 4\n12345 Musterstadt"));
+        XMLGenerator generator(konfiguration->datenmodell());
         QRandomGenerator zufall(4711);
         const QDate anfang(2025, 1, 1);
         int nr = 1;
@@ -116,8 +109,9 @@ struct Testarchiv {
                 const QString basis = archiv->getPfad(auftraggeber) + QLatin1Char('/');
                 for (char& c : pdf) c = static_cast<char>(zufall.bounded(256));
                 schreibe(basis + *name, "%PDF-1.4\n" + pdf);
-                schreibe(basis + Archiv::getXMLName(*name),
-                         berichtXML(zufall, nr, nr % 50 == 0, nr % 100 == 0));
+                generator.setStundenbericht(bericht(zufall, nr, nr % 50 == 0, nr % 100 == 0));
+                if (!generator.generiereXML(basis + Archiv::getXMLName(*name), std::nullopt))
+                    std::abort();
                 schreibe(basis + Archiv::getCSVName(*name),
                          QByteArray("berichtNr,") + QByteArray::number(nr) + "\n");
             }

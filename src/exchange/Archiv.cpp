@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "exchange/ArchivSuchfilter.h"
+#include "exchange/BerichtXML.h"
 #include "platform/Logging.h"
 #include "platform/NumberText.h"
 #include "store/Applikationskonfiguration.h"
@@ -166,9 +167,10 @@ struct XMLLesung {
 // element's start tag, at its end tag; CDATA sections, attribute values and the text of
 // elements with children take no part. Stops at the first hit of the search text.
 void leseXML(QXmlStreamReader& leser, const QString* suchtext, XMLLesung& lesung) {
+    BerichtXML::einrichten(leser);
     std::optional<QString> element;
     while (!leser.atEnd()) {
-        switch (leser.readNext()) {
+        switch (BerichtXML::naechstesToken(leser)) {
             case QXmlStreamReader::StartElement:
                 element.emplace();
                 element->reserve(40);
@@ -191,10 +193,6 @@ void leseXML(QXmlStreamReader& leser, const QString* suchtext, XMLLesung& lesung
                 element.reset();
                 break;
             }
-            case QXmlStreamReader::DTD:
-                // Report XML has no document type; its declarations are not followed.
-                leser.raiseError(QStringLiteral("Dokumenttypdeklarationen werden nicht gelesen."));
-                break;
             default:
                 break;
         }
