@@ -1,9 +1,11 @@
 #include "exchange/Archiv.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <thread>
@@ -465,6 +467,55 @@ TEST(ArchivKonfiguration, LiesInTheConfigurationFolderAsItIsNow) {
     EXPECT_TRUE(QFileInfo::exists(ordner.path() + "/Archiv/Kunde/14.12.26.xml"));
     konfiguration->setPfad(ordner.path() + "/neu");
     EXPECT_EQ(archiv->getPfad("Kunde"), ordner.path() + "/neu/Archiv/Kunde");
+}
+
+}  // namespace
+
+namespace {
+
+// Short dates with "/" (en_US): the date formats keep the locale of their first use, so the
+// checks run in a child process of this test binary that sets the locale first.
+TEST(ArchivLocale, SlashDatesBecomeDashesAndReadBack) {
+    if (!qEnvironmentVariableIsSet("VELMORA_ARCHIV_EN_US")) {
+        QProcess kind;
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QStringLiteral("VELMORA_ARCHIV_EN_US"), QStringLiteral("1"));
+        kind.setProcessEnvironment(umgebung);
+        kind.setProcessChannelMode(QProcess::MergedChannels);
+        kind.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=ArchivLocale.SlashDatesBecomeDashesAndReadBack")});
+        ASSERT_TRUE(kind.waitForFinished(60000));
+        EXPECT_EQ(kind.exitCode(), 0) << kind.readAll().toStdString();
+        return;
+    }
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    QTemporaryDir dir;
+    Archiv archiv(dir.path());
+    QString k = QStringLiteral("Kunde");
+    const auto spaet = archiv.neuerStundenzettel(
+        k, std::optional<QDateTime>(QDateTime(QDate(2026, 12, 14), QTime(9, 0))));
+    const auto frueh = archiv.neuerStundenzettel(
+        k, std::optional<QDateTime>(QDateTime(QDate(2026, 12, 2), QTime(9, 0))));
+    ASSERT_EQ(spaet, "12-14-26.NV.pdf");
+    ASSERT_EQ(frueh, "12-2-26.NV.pdf");
+    EXPECT_EQ(Archiv::dateizeitstempelvergleich("12-14-26.pdf", "12-2-26_3.pdf"),
+              std::weak_ordering::greater);
+    for (const QString& name : {*spaet, *frueh}) {
+        QFile pdf(archiv.getPfad(k) + QLatin1Char('/') + name);
+        ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    }
+    const auto liste = archiv.getStundenzettel(k);
+    ASSERT_EQ(liste.size(), 2);
+    EXPECT_EQ(liste[0].dateiname(), *frueh);
+    // The leftover placeholder of such a date is the archive's own: the folder goes.
+    ASSERT_TRUE(archiv.neuerStundenzettel(k, QStringLiteral("12/20/26")).has_value());
+    bool loeschen = false;
+    ASSERT_TRUE(archiv.entferneStundenzettel(*frueh, k, loeschen));
+    loeschen = true;
+    ASSERT_TRUE(archiv.entferneStundenzettel(*spaet, k, loeschen));
+    EXPECT_TRUE(loeschen);
+    EXPECT_FALSE(QFileInfo::exists(archiv.getPfad(k)));
 }
 
 }  // namespace
