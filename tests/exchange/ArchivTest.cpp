@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <atomic>
 #include <thread>
 
 #include "store/Applikationskonfiguration.h"
@@ -150,6 +151,24 @@ TEST_F(ArchivTest, ConcurrentReservationsNeverShareABase) {
     a.join();
     b.join();
     EXPECT_EQ(namen.size(), 80);
+}
+
+TEST_F(ArchivTest, ReservationOnAWorkerDropsTheCacheWhileTheMainThreadLists) {
+    std::atomic<bool> fertig = false;
+    std::thread arbeiter([&] {
+        for (int i = 0; i < 60; ++i) {
+            QString k = QStringLiteral("Kunde %1").arg(i % 6);
+            archiv.neuerStundenzettel(k, QStringLiteral("14.12.26"));
+        }
+        fertig = true;
+    });
+    int runden = 0;
+    while (!fertig || runden < 5) {
+        for (const QString& k : archiv.getAuftraggeberverzeichnisse()) archiv.getStundenzettel(k);
+        ++runden;
+    }
+    arbeiter.join();
+    EXPECT_EQ(archiv.getAuftraggeberverzeichnisse().size(), 6);
 }
 
 TEST_F(ArchivTest, StateTestsAndSuffixHelpers) {
