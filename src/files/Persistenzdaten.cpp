@@ -358,15 +358,9 @@ void Persistenzdaten::lesenSuchtexteAuswahllisten(DatenmodellApplikation& modell
 
 bool Persistenzdaten::mitarbeiterFTPSpeichern(const DatenmodellApplikation& modell,
                                               const QString& anwendungsordner) {
-    CSVTabelle tabelle;
-    if (const auto konten = modell.server()->mitarbeiterauswahlFTP()) tabelle.zeilen() = *konten;
-    // With a byte-order mark: the encoding guess of the reader goes by German umlauts and
-    // would take UTF-8 with other letters for an 8-bit encoding.
-    std::optional<QByteArray> text =
-        CSVTabelle::codieren(tabelle.speichern(), CSVTabelle::CodierungUTF8);
-    if (text) text->prepend("\xEF\xBB\xBF");
+    const auto konten = modell.server()->mitarbeiterauswahlFTP();
     const std::optional<QByteArray> verdeckt =
-        text ? Datenmodell::absicherung(1, *text) : std::nullopt;
+        Datenmodell::verdeckteKontentabelle(konten ? *konten : QList<QStringList>());
     if (!verdeckt || anwendungsordner.isEmpty()) return false;
     AtomicFile::ensureFolder(anwendungsordner, true);
     return AtomicFile::write(

@@ -428,16 +428,20 @@ QByteArray Datenmodell::inneresArchiv() const {
     return KeyedArchive::archivedData(archiv.map());
 }
 
-bool Datenmodell::schreibenMitarbeiterFTP() const {
-    if (pfadAdministration_.isEmpty() || mitarbeiterFTPGesperrt_) return false;
+std::optional<QByteArray> Datenmodell::verdeckteKontentabelle(const QList<QStringList>& konten) {
     CSVTabelle tabelle;
-    tabelle.zeilen() = mitarbeiterauswahlFTP();
+    tabelle.zeilen() = konten;
     // UTF-8 so that no password character is lost; the byte-order mark tells the reader's
     // encoding guess (which goes by German umlauts) that it is UTF-8.
     std::optional<QByteArray> text =
         CSVTabelle::codieren(tabelle.speichern(), CSVTabelle::CodierungUTF8);
     if (text && !text->isEmpty()) text->prepend("\xEF\xBB\xBF");
-    const std::optional<QByteArray> verdeckt = text ? absicherung(1, *text) : std::nullopt;
+    return text ? absicherung(1, *text) : std::nullopt;
+}
+
+bool Datenmodell::schreibenMitarbeiterFTP() const {
+    if (pfadAdministration_.isEmpty() || mitarbeiterFTPGesperrt_) return false;
+    const std::optional<QByteArray> verdeckt = verdeckteKontentabelle(mitarbeiterauswahlFTP());
     return verdeckt && AtomicFile::write(pfadAdministration_ + QLatin1Char('/') + kMitarbeiterFTP,
                                          *verdeckt, true);
 }

@@ -92,6 +92,9 @@ class Datenmodell {
     // scrambles, 0 unscrambles. Unscrambling data whose check does not match gives
     // nothing. Obfuscation, not protection: neither side of it is ever logged.
     static std::optional<QByteArray> absicherung(int richtung, const QByteArray& daten);
+    // An employees' FTP accounts table as stored: UTF-8 (with a byte-order mark when it has
+    // rows, for the reader's encoding guess), scrambled as a whole.
+    static std::optional<QByteArray> verdeckteKontentabelle(const QList<QStringList>& konten);
 
     // Amounts in the locale's currency style, made with the locale of the store's creation.
     QString getCurrencyText(double betrag, bool mitWaehrung) const;
