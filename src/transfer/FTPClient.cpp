@@ -1,5 +1,412 @@
 #include "transfer/FTPClient.h"
 
+#include <curl/curl.h>
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QThread>
+#include <algorithm>
+#include <array>
+#include <thread>
+
+#include "platform/Logging.h"
+
+namespace {
+
+// What every client shares: the FTP lock and libcurl's connection cache, so that one
+// operation after another on the same server and account need not log in anew.
+struct Gemeinsam {
+    std::recursive_timed_mutex ftpLock;
+    CURLSH* share = nullptr;
+    std::array<std::mutex, CURL_LOCK_DATA_LAST> shareLocks;
+
+    Gemeinsam() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        share = curl_share_init();
+        if (!share) return;
+        curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &Gemeinsam::sperren);
+        curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Gemeinsam::entsperren);
+        curl_share_setopt(share, CURLSHOPT_USERDATA, this);
+        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    }
+    static void sperren(CURL*, curl_lock_data daten, curl_lock_access, void* zeiger) {
+        static_cast<Gemeinsam*>(zeiger)->shareLocks[std::size_t(daten)].lock();
+    }
+    static void entsperren(CURL*, curl_lock_data daten, void* zeiger) {
+        static_cast<Gemeinsam*>(zeiger)->shareLocks[std::size_t(daten)].unlock();
+    }
+};
+
+Gemeinsam& gemeinsam() {
+    // Created with the first client and kept for the whole run (never destroyed: worker
+    // threads may still be inside an operation while the process exits).
+    static Gemeinsam* const instanz = new Gemeinsam();  // NOLINT: process-lifetime
+    return *instanz;
+}
+
+bool abgebrochen() {
+    const QThread* thread = QThread::currentThread();
+    return thread && thread->isInterruptionRequested();
+}
+
+// Sleeps, waking early when the thread is cancelled; true when it was.
+bool pausieren(std::chrono::milliseconds dauer) {
+    const auto ende = std::chrono::steady_clock::now() + dauer;
+    while (std::chrono::steady_clock::now() < ende) {
+        if (abgebrochen()) return true;
+        const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
+            ende - std::chrono::steady_clock::now());
+        std::this_thread::sleep_for(std::min(rest, std::chrono::milliseconds(20)));
+    }
+    return abgebrochen();
+}
+
+bool verboteneZeichen(const QString& name) {
+    return std::any_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c == QLatin1Char('/') || c == QLatin1Char('\r') || c == QLatin1Char('\n') ||
+               c.unicode() == 0;
+    });
+}
+
+QString urlPfad(const std::optional<QUrl>& url) { return url ? url->path() : QString(); }
+
+// The last path segment of a URL, decoded; the folder URL it lies in.
+QString letzterName(const QUrl& url) {
+    QString pfad = url.path(QUrl::FullyDecoded);
+    if (pfad.endsWith(QLatin1Char('/'))) pfad.chop(1);
+    return pfad.mid(pfad.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QUrl elternverzeichnis(const QUrl& url) {
+    QString pfad = url.path(QUrl::FullyEncoded);
+    if (pfad.endsWith(QLatin1Char('/'))) pfad.chop(1);
+    QUrl eltern = url;
+    eltern.setPath(pfad.left(pfad.lastIndexOf(QLatin1Char('/')) + 1), QUrl::StrictMode);
+    return eltern;
+}
+
+class CurlListe {
+  public:
+    ~CurlListe() { curl_slist_free_all(liste_); }
+    void anhaengen(const QByteArray& text) { liste_ = curl_slist_append(liste_, text.constData()); }
+    curl_slist* get() const { return liste_; }
+
+  private:
+    curl_slist* liste_ = nullptr;
+};
+
+}  // namespace
+
+// One request on one easy handle.
+struct FTPClient::Anfrage {
+    enum class Art { Lesen, Schreiben, OrdnerAnlegen, Loeschen };
+    Art art = Art::Lesen;
+    const QByteArray* daten = nullptr;  // upload
+    qsizetype gesendet = 0;
+    QByteArray empfangen;  // download
+    QByteArray befehl;     // deletion: the command sent after changing into the folder
+    bool abbruch = false;
+    CURLcode ergebnis = CURLE_OK;
+    long antwortcode = 0;
+    QString fehlertext;
+
+    static size_t schreiben(char* zeiger, size_t groesse, size_t anzahl, void* nutzer) {
+        auto* a = static_cast<Anfrage*>(nutzer);
+        const size_t n = groesse * anzahl;
+        a->empfangen.append(zeiger, qsizetype(n));
+        if (abgebrochen()) {
+            a->abbruch = true;
+            return 0;
+        }
+        return n;
+    }
+    static size_t lesen(char* zeiger, size_t groesse, size_t anzahl, void* nutzer) {
+        auto* a = static_cast<Anfrage*>(nutzer);
+        const qsizetype rest = a->daten->size() - a->gesendet;
+        const qsizetype n = std::min<qsizetype>(rest, qsizetype(groesse * anzahl));
+        std::copy_n(a->daten->constData() + a->gesendet, n, zeiger);
+        a->gesendet += n;
+        return size_t(n);
+    }
+    static int fortschritt(void* nutzer, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        auto* a = static_cast<Anfrage*>(nutzer);
+        // Uploads, folder creation and deletion run to their end once started.
+        if (a->art == Art::Lesen && abgebrochen()) {
+            a->abbruch = true;
+            return 1;
+        }
+        return 0;
+    }
+};
+
+FTPClient::FTPClient() { gemeinsam(); }
+
+std::shared_ptr<FTPClient> FTPClient::init() { return std::make_shared<FTPClient>(); }
+
+std::optional<QString> FTPClient::user() const {
+    std::lock_guard lock(felder_);
+    return user_;
+}
+void FTPClient::setUser(const std::optional<QString>& user) {
+    std::lock_guard lock(felder_);
+    user_ = user;
+}
+std::optional<QString> FTPClient::passwd() const {
+    std::lock_guard lock(felder_);
+    return passwd_;
+}
+void FTPClient::setPasswd(const std::optional<QString>& passwd) {
+    std::lock_guard lock(felder_);
+    passwd_ = passwd;
+}
+double FTPClient::timeout() const {
+    std::lock_guard lock(felder_);
+    return timeout_;
+}
+void FTPClient::setTimeout(double sekunden) {
+    std::lock_guard lock(felder_);
+    timeout_ = sekunden;
+}
+int FTPClient::nWiederholungenGet() const {
+    std::lock_guard lock(felder_);
+    return nWiederholungenGet_;
+}
+void FTPClient::setNWiederholungenGet(int anzahl) {
+    std::lock_guard lock(felder_);
+    nWiederholungenGet_ = anzahl;
+}
+std::chrono::milliseconds FTPClient::pausenEinheit() const {
+    std::lock_guard lock(felder_);
+    return pausenEinheit_;
+}
+void FTPClient::setPausenEinheit(std::chrono::milliseconds einheit) {
+    std::lock_guard lock(felder_);
+    pausenEinheit_ = einheit;
+}
+void FTPClient::setZeitlimits(std::chrono::seconds verbindung, std::chrono::seconds stillstand) {
+    std::lock_guard lock(felder_);
+    verbindungslimit_ = verbindung;
+    stillstandslimit_ = stillstand;
+}
+
+// ---- Lock ----
+
+bool FTPClient::lockAnfordern() const {
+    const double warten = timeout();
+    auto& lock = gemeinsam().ftpLock;
+    if (!(warten > 0)) return lock.try_lock();
+    return lock.try_lock_for(std::chrono::duration<double>(warten));
+}
+
+void FTPClient::lockFreigeben() const { gemeinsam().ftpLock.unlock(); }
+
+// ---- Requests ----
+
+bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) const {
+    std::optional<QString> name;
+    std::optional<QString> kennwort;
+    std::chrono::seconds verbindung;
+    std::chrono::seconds stillstand;
+    {
+        std::lock_guard lock(felder_);
+        name = user_;
+        kennwort = passwd_;
+        verbindung = verbindungslimit_;
+        stillstand = stillstandslimit_;
+    }
+    // Credentials typed into the address are used like the settings, never sent in the URL.
+    if (!name && !url.userName().isEmpty()) name = url.userName(QUrl::FullyDecoded);
+    if (!kennwort && !url.password().isEmpty()) kennwort = url.password(QUrl::FullyDecoded);
+    QUrl ohneKennung = url.adjusted(QUrl::RemoveUserInfo);
+    if (ohneKennung.scheme().isEmpty()) ohneKennung.setScheme(QStringLiteral("ftp"));
+    const QByteArray adresse = ohneKennung.toString(QUrl::FullyEncoded).toUtf8();
+
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),
+                                                               &curl_easy_cleanup);
+    if (!handle) return false;
+    CURL* h = handle.get();
+    std::array<char, CURL_ERROR_SIZE> fehlerpuffer{};
+    const QByteArray benutzer = name ? name->toUtf8() : QByteArray();
+    const QByteArray passwort = kennwort ? kennwort->toUtf8() : QByteArray();
+    CurlListe befehle;
+
+    curl_easy_setopt(h, CURLOPT_URL, adresse.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "ftp,ftps");
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_SHARE, gemeinsam().share);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, fehlerpuffer.data());
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(verbindung.count()));
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(stillstand.count()));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(stillstand.count()));
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Anfrage::fortschritt);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &anfrage);
+    if (name) {
+        curl_easy_setopt(h, CURLOPT_USERNAME, benutzer.constData());
+        curl_easy_setopt(h, CURLOPT_PASSWORD, passwort.constData());
+    }
+    switch (anfrage.art) {
+        case Anfrage::Art::Lesen:
+            curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Anfrage::schreiben);
+            curl_easy_setopt(h, CURLOPT_WRITEDATA, &anfrage);
+            anfrage.empfangen.reserve(8192);
+            break;
+        case Anfrage::Art::Schreiben:
+            curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+            curl_easy_setopt(h, CURLOPT_READFUNCTION, &Anfrage::lesen);
+            curl_easy_setopt(h, CURLOPT_READDATA, &anfrage);
+            curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(anfrage.daten->size()));
+            break;
+        case Anfrage::Art::OrdnerAnlegen:
+            curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+            curl_easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR));
+            break;
+        case Anfrage::Art::Loeschen:
+            befehle.anhaengen(anfrage.befehl);
+            curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+            curl_easy_setopt(h, CURLOPT_POSTQUOTE, befehle.get());
+            break;
+    }
+    anfrage.ergebnis = curl_easy_perform(h);
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &anfrage.antwortcode);
+    if (anfrage.ergebnis != CURLE_OK)
+        anfrage.fehlertext = fehlerpuffer[0]
+                                 ? QString::fromUtf8(fehlerpuffer.data())
+                                 : QString::fromUtf8(curl_easy_strerror(anfrage.ergebnis));
+    return anfrage.ergebnis == CURLE_OK && !anfrage.abbruch;
+}
+
+bool FTPClient::put(const std::optional<QUrl>& url, const QByteArray& datei) {
+    if (!lockAnfordern()) return false;
+    Anfrage anfrage;
+    anfrage.art = Anfrage::Art::Schreiben;
+    anfrage.daten = &datei;
+    const bool ok = url && ausfuehren(anfrage, *url);
+    lockFreigeben();
+    if (!ok)
+        qCWarning(lcTransfer).noquote() << "FTPClient:put(" + urlPfad(url) + ") -"
+                                        << int(anfrage.ergebnis) << anfrage.fehlertext;
+    return ok;
+}
+
+std::optional<QByteArray> FTPClient::getIntern(const std::optional<QUrl>& url) {
+    if (!lockAnfordern()) return std::nullopt;
+    Anfrage anfrage;
+    anfrage.art = Anfrage::Art::Lesen;
+    const bool ok = url && ausfuehren(anfrage, *url);
+    lockFreigeben();
+    if (!ok) return std::nullopt;
+    return std::move(anfrage.empfangen);
+}
+
+std::optional<QByteArray> FTPClient::get(const std::optional<QUrl>& url) {
+    if (!url) return std::nullopt;
+    const int wiederholungen = std::max(0, nWiederholungenGet());
+    for (int i = 0; i <= wiederholungen; ++i) {
+        if (auto daten = getIntern(url)) return daten;
+        if (pausieren(pausenEinheit() * (3 + i))) return std::nullopt;
+        qCInfo(lcTransfer).noquote() << "FTPClient:get(" + urlPfad(url) + ") -" << i;
+    }
+    return std::nullopt;
+}
+
+std::optional<FTPClient::Listing> FTPClient::lsLong(const std::optional<QUrl>& url) {
+    // Held across the read attempts and their pauses, so others wait meanwhile.
+    if (!lockAnfordern()) return std::nullopt;
+    std::optional<Listing> listing;
+    if (auto text = get(url)) listing = listingParsen(*text);
+    lockFreigeben();
+    if (!listing && url)
+        qCWarning(lcTransfer).noquote() << "FTPClient:lsLong(" + urlPfad(url) + ") - no listing";
+    return listing;
+}
+
+std::optional<QStringList> FTPClient::ls(const std::optional<QUrl>& url) {
+    auto listing = lsLong(url);
+    if (!listing) return std::nullopt;
+    return listing->keys();
+}
+
+bool FTPClient::mkdir(const std::optional<QUrl>& url) {
+    if (!url || verboteneZeichen(letzterName(*url))) return false;
+    if (!lockAnfordern()) return false;
+    Anfrage anfrage;
+    anfrage.art = Anfrage::Art::OrdnerAnlegen;
+    QUrl ordner = *url;
+    if (!ordner.path().endsWith(QLatin1Char('/')))
+        ordner.setPath(ordner.path(QUrl::FullyEncoded) + QLatin1Char('/'), QUrl::StrictMode);
+    const bool ok = ausfuehren(anfrage, ordner);
+    lockFreigeben();
+    if (!ok)
+        qCWarning(lcTransfer).noquote() << "FTPClient:put(" + urlPfad(url) + ") -"
+                                        << int(anfrage.ergebnis) << anfrage.fehlertext;
+    return ok;
+}
+
+bool FTPClient::rm(const std::optional<QUrl>& url) {
+    if (!url) return false;
+    const QString name = letzterName(*url);
+    // The name goes into an FTP command: no line breaks, no NUL.
+    if (name.isEmpty() || verboteneZeichen(name)) return false;
+    if (!lockAnfordern()) return false;
+    Anfrage anfrage;
+    anfrage.art = Anfrage::Art::Loeschen;
+    anfrage.befehl = "DELE " + name.toUtf8();
+    const bool ok = ausfuehren(anfrage, elternverzeichnis(*url));
+    lockFreigeben();
+    if (!ok)
+        qCWarning(lcTransfer).noquote()
+            << "ftp rm: " + urlPfad(url) + "=" + QString::number(anfrage.antwortcode);
+    return ok;
+}
+
+// ---- URLs and names ----
+
+std::optional<QUrl> FTPClient::verzeichnisURL(const QString& text) {
+    QString t = text.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    if (!t.contains(QLatin1String("://"))) t.prepend(QStringLiteral("ftp://"));
+    if (!t.endsWith(QLatin1Char('/'))) t += QLatin1Char('/');
+    QUrl url(t, QUrl::TolerantMode);
+    if (!url.isValid() || url.host().isEmpty()) return std::nullopt;
+    const QString schema = url.scheme().toLower();
+    if (schema != QLatin1String("ftp") && schema != QLatin1String("ftps")) return std::nullopt;
+    if (!url.query().isNull() || !url.fragment().isNull()) return std::nullopt;
+    return url;
+}
+
+namespace {
+std::optional<QUrl> anhaengen(const QUrl& verzeichnis, const QString& name, bool ordner) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        verboteneZeichen(name) || name.contains(QLatin1Char('\\')))
+        return std::nullopt;
+    QString pfad = verzeichnis.path(QUrl::FullyEncoded);
+    if (!pfad.endsWith(QLatin1Char('/'))) pfad += QLatin1Char('/');
+    pfad += QString::fromLatin1(QUrl::toPercentEncoding(name));
+    if (ordner) pfad += QLatin1Char('/');
+    QUrl url = verzeichnis;
+    url.setPath(pfad, QUrl::StrictMode);
+    if (!url.isValid()) return std::nullopt;
+    return url;
+}
+}  // namespace
+
+std::optional<QUrl> FTPClient::dateiURL(const QUrl& verzeichnis, const QString& name) {
+    return anhaengen(verzeichnis, name, false);
+}
+
+std::optional<QUrl> FTPClient::unterverzeichnisURL(const QUrl& verzeichnis, const QString& name) {
+    return anhaengen(verzeichnis, name, true);
+}
+
+QString FTPClient::anzeige(const std::optional<QUrl>& url) {
+    if (!url) return QString();
+    return url->adjusted(QUrl::RemoveUserInfo).toString();
+}
+
 QString FTPClient::transformationDateiname(const QString& name) {
     QString form = name;
     for (QChar& c : form) {
@@ -9,4 +416,81 @@ QString FTPClient::transformationDateiname(const QString& name) {
         if (!erlaubt) c = QLatin1Char('_');
     }
     return form;
+}
+
+QString FTPClient::encode(const QString& text) {
+    static const char* const hex = "0123456789ABCDEF";
+    QString ergebnis;
+    for (const char c : text.toUtf8()) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9')) {
+            ergebnis += QLatin1Char(char(b));
+        } else {
+            ergebnis += QLatin1Char('%');
+            ergebnis += QLatin1Char(hex[b >> 4]);
+            ergebnis += QLatin1Char(hex[b & 0xF]);
+        }
+    }
+    return ergebnis;
+}
+
+QUrl FTPClient::urlMitZugangskennung(const QUrl& url) const {
+    const QString schema = url.scheme().isEmpty() ? QStringLiteral("ftp") : url.scheme();
+    const QString praefix = schema + QStringLiteral("://");
+    QString text = url.toString(QUrl::FullyEncoded);
+    if (text.startsWith(praefix)) text.remove(0, praefix.size());
+    const auto name = user();
+    if (name) {
+        text.prepend(QLatin1Char('@'));
+        if (const auto kennwort = passwd()) text.prepend(QLatin1Char(':') + encode(*kennwort));
+        text.prepend(encode(*name));
+    }
+    return QUrl(praefix + text, QUrl::StrictMode);
+}
+
+// ---- Listing parser ----
+
+std::optional<FTPClient::Listing> FTPClient::listingParsen(const QByteArray& text) {
+    static const QRegularExpression unix(QStringLiteral(
+        R"(^([-dlbcpsDn])\S{9}\S*\s+\d+\s+(?:\S+\s+){0,2}?(\d+)\s+\S{3,5}\s+\d{1,2}\.?\s+(?:\d{1,2}:\d{2}|\d{4}) (.+)$)"));
+    static const QRegularExpression dos(QStringLiteral(
+        R"(^\d{2}-\d{2}-\d{2,4}\s+\d{1,2}:\d{2}\s*(?:[AaPp][Mm])?\s+(<DIR>|\d+)\s+(.+)$)"));
+    Listing listing;
+    for (QByteArray zeile : text.split('\n')) {
+        if (zeile.endsWith('\r')) zeile.chop(1);
+        if (zeile.trimmed().isEmpty() || zeile.startsWith("total ")) continue;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString dekodiert = utf8.decode(zeile);
+        const bool gueltig = !utf8.hasError();
+        // An undecodable name is left out, but its line must still be an entry.
+        if (!gueltig) dekodiert = QString::fromLatin1(zeile);
+        QString name;
+        qint64 groesse = 0;
+        int typ = 0;
+        if (const auto m = unix.match(dekodiert); m.hasMatch()) {
+            const QChar art = m.captured(1).at(0);
+            typ = art == QLatin1Char('d')   ? 4
+                  : art == QLatin1Char('l') ? 10
+                  : art == QLatin1Char('-') ? 8
+                                            : 0;
+            groesse = m.captured(2).toLongLong();
+            name = m.captured(3);
+            if (typ == 10) {
+                const qsizetype pfeil = name.indexOf(QLatin1String(" -> "));
+                if (pfeil > 0) name.truncate(pfeil);
+            }
+        } else if (const auto d = dos.match(dekodiert); d.hasMatch()) {
+            const bool ordner = d.captured(1) == QLatin1String("<DIR>");
+            typ = ordner ? 4 : 8;
+            groesse = ordner ? 0 : d.captured(1).toLongLong();
+            name = d.captured(2);
+        } else {
+            return std::nullopt;
+        }
+        if (!gueltig || name.isEmpty() || verboteneZeichen(name) || name == QLatin1String(".") ||
+            name == QLatin1String(".."))
+            continue;
+        listing.insert(name, qMakePair(groesse, typ));
+    }
+    return listing;
 }

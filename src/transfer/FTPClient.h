@@ -1,13 +1,104 @@
 #pragma once
 
+#include <QByteArray>
+#include <QMap>
+#include <QPair>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
 
-// The FTP client of every transfer. For now only its file-name form, which the
-// configuration files use to name material-group files.
+// The one FTP client of every transfer. Each operation is one blocking call on the caller's
+// thread with a libcurl easy handle of its own; nothing but the settings below is kept
+// between operations. All FTP work of the process is serialised by one recursive lock that
+// every client shares; an operation waits for it at most `timeout` seconds.
+//
+// Credentials travel only as libcurl options, never inside a request URL, and no log line
+// carries them. A reading thread that is a QThread stops a download when its interruption is
+// requested.
 class FTPClient {
   public:
-    // The text with every character other than an ASCII letter, an ASCII digit or "-"
-    // replaced by "_"; the length stays the same (a character outside the BMP counts as
-    // two and becomes "__").
+    // Entry name -> (size in bytes, type: 4 folder, 8 file, 10 symbolic link, 0 unknown).
+    using Listing = QMap<QString, QPair<qint64, int>>;
+
+    // User and password absent, no retries, lock time-out 0.
+    FTPClient();
+    FTPClient(const FTPClient&) = delete;
+    FTPClient& operator=(const FTPClient&) = delete;
+    static std::shared_ptr<FTPClient> init();
+
+    // Read and written whole from any thread.
+    std::optional<QString> user() const;
+    void setUser(const std::optional<QString>& user);
+    std::optional<QString> passwd() const;
+    void setPasswd(const std::optional<QString>& passwd);
+    double timeout() const;
+    void setTimeout(double sekunden);
+    int nWiederholungenGet() const;
+    void setNWiederholungenGet(int anzahl);
+    // The unit of the pauses between download attempts (attempt i pauses 3 + i units);
+    // one second unless a test shortens it.
+    std::chrono::milliseconds pausenEinheit() const;
+    void setPausenEinheit(std::chrono::milliseconds einheit);
+    // Connection set-up and stall limits of every request; a stalled server never hangs
+    // an operation for longer than these.
+    void setZeitlimits(std::chrono::seconds verbindung, std::chrono::seconds stillstand);
+
+    // Writes the data as the file at url; true on success.
+    bool put(const std::optional<QUrl>& url, const QByteArray& datei);
+    // The file (possibly empty) or, for a URL ending in "/", the listing text; with
+    // nWiederholungenGet further attempts after pauses. None on failure or cancellation.
+    std::optional<QByteArray> get(const std::optional<QUrl>& url);
+    // One read attempt.
+    std::optional<QByteArray> getIntern(const std::optional<QUrl>& url);
+    // The entries of a folder without "." and ".."; one unparsable line fails the listing.
+    // Names holding "/", CR, LF or NUL, or that are no UTF-8 text, are left out.
+    std::optional<Listing> lsLong(const std::optional<QUrl>& url);
+    std::optional<QStringList> ls(const std::optional<QUrl>& url);
+    // Creates the folder url (ending in "/"); true also when it exists already.
+    bool mkdir(const std::optional<QUrl>& url);
+    // Deletes the file at url.
+    bool rm(const std::optional<QUrl>& url);
+
+    // The server address as a folder URL ("/" appended when missing; "ftp://" put in front
+    // of an address typed without a scheme); none when it gives no usable FTP URL.
+    static std::optional<QUrl> verzeichnisURL(const QString& text);
+    // The folder URL with a name appended as a file or a folder segment (percent-encoded
+    // where needed); none for "", ".", ".." and names holding "/", "\", CR, LF or NUL.
+    static std::optional<QUrl> dateiURL(const QUrl& verzeichnis, const QString& name);
+    static std::optional<QUrl> unterverzeichnisURL(const QUrl& verzeichnis, const QString& name);
+    // The URL as shown in logs, status texts and error sentences: without user info.
+    static QString anzeige(const std::optional<QUrl>& url);
+
+    // Every character other than an ASCII letter, an ASCII digit or "-" replaced by "_";
+    // the length stays the same (a character outside the BMP counts as two and becomes "__").
     static QString transformationDateiname(const QString& name);
+    // The URL with the escaped user name and password put in (no scheme: "ftp"). Only for
+    // callers that need that form; requests never use it.
+    QUrl urlMitZugangskennung(const QUrl& url) const;
+    // ASCII letters and digits unchanged, every other UTF-8 byte as "%XX".
+    static QString encode(const QString& text);
+
+    // Takes the process-wide lock, waiting at most `timeout` seconds (0: one try).
+    bool lockAnfordern() const;
+    void lockFreigeben() const;
+
+    // Parses a listing text (Unix "ls -l" and MS-DOS forms); none when a line is no entry.
+    static std::optional<Listing> listingParsen(const QByteArray& text);
+
+  private:
+    struct Anfrage;
+    bool ausfuehren(Anfrage& anfrage, const QUrl& url) const;
+
+    mutable std::mutex felder_;
+    std::optional<QString> user_;
+    std::optional<QString> passwd_;
+    double timeout_ = 0;
+    int nWiederholungenGet_ = 0;
+    std::chrono::milliseconds pausenEinheit_{1000};
+    std::chrono::seconds verbindungslimit_{20};
+    std::chrono::seconds stillstandslimit_{30};
 };

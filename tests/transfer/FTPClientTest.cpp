@@ -1,6 +1,61 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "support/FTPTestServer.h"
 #include "transfer/FTPClient.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Collects every log line while it lives.
+class Logmitschnitt {
+  public:
+    Logmitschnitt() {
+        instanz_ = this;
+        vorher_ = qInstallMessageHandler(&Logmitschnitt::handler);
+    }
+    ~Logmitschnitt() {
+        qInstallMessageHandler(vorher_);
+        instanz_ = nullptr;
+    }
+    QStringList zeilen() const {
+        std::lock_guard lock(mutex_);
+        return zeilen_;
+    }
+
+  private:
+    static void handler(QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (!instanz_) return;
+        std::lock_guard lock(instanz_->mutex_);
+        instanz_->zeilen_ << text;
+    }
+    static inline Logmitschnitt* instanz_ = nullptr;
+    QtMessageHandler vorher_ = nullptr;
+    mutable std::mutex mutex_;
+    QStringList zeilen_;
+};
+
+QUrl datei(const FTPTestServer& server, const QString& name) {
+    return *FTPClient::dateiURL(server.url(), name);
+}
+
+std::shared_ptr<FTPClient> client() {
+    auto c = FTPClient::init();
+    c->setUser(FTPTestServer::kUser);
+    c->setPasswd(FTPTestServer::kPasswd);
+    c->setPausenEinheit(10ms);
+    return c;
+}
+
+}  // namespace
 
 TEST(FTPClientTest, TransformationDateinameErsetztAllesAusserAsciiBuchstabenZiffernBindestrich) {
     const struct {
@@ -17,10 +72,277 @@ TEST(FTPClientTest, TransformationDateinameErsetztAllesAusserAsciiBuchstabenZiff
                            "x"),
          QStringLiteral("__x")},  // outside the BMP
         {QString(), QString()},
+        {QStringLiteral("Bericht-12"), QStringLiteral("Bericht-12")},
+        {QStringLiteral("2024.05"), QStringLiteral("2024_05")},
+        {QStringLiteral("Bau & Söhne"), QStringLiteral("Bau___S_hne")},
     };
     for (const auto& f : faelle) {
         const QString aus = FTPClient::transformationDateiname(f.ein);
         EXPECT_EQ(aus, f.aus) << f.ein.toStdString();
         EXPECT_EQ(aus.size(), f.ein.size());
     }
+}
+
+TEST(FTPClientTest, UrlMitZugangskennungSetztEscapteKennungEin) {
+    const struct {
+        std::optional<QString> user;
+        std::optional<QString> passwd;
+        QString url;
+        QString erwartet;
+    } faelle[] = {
+        {QStringLiteral("a b"), QStringLiteral("x@y:z"), QStringLiteral("ftp://host/dir/"),
+         QStringLiteral("ftp://a%20b:x%40y%3Az@host/dir/")},
+        {QStringLiteral("a b"), std::nullopt, QStringLiteral("ftp://host/dir/"),
+         QStringLiteral("ftp://a%20b@host/dir/")},
+        {std::nullopt, QStringLiteral("geheim"), QStringLiteral("ftp://host/dir/"),
+         QStringLiteral("ftp://host/dir/")},
+        {QString(), std::nullopt, QStringLiteral("ftp://host/"), QStringLiteral("ftp://@host/")},
+        {QString(), QString(), QStringLiteral("ftp://host/"), QStringLiteral("ftp://:@host/")},
+        {QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("host/x/"),
+         QStringLiteral("ftp://u:p@host/x/")},
+        {QStringLiteral("ä"), std::nullopt, QStringLiteral("ftps://host:2121/"),
+         QStringLiteral("ftps://%C3%A4@host:2121/")},
+    };
+    for (const auto& f : faelle) {
+        FTPClient c;
+        c.setUser(f.user);
+        c.setPasswd(f.passwd);
+        EXPECT_EQ(c.urlMitZugangskennung(QUrl(f.url)).toString(QUrl::FullyEncoded), f.erwartet)
+            << f.url.toStdString();
+    }
+}
+
+TEST(FTPClientTest, EncodeLaesstNurAsciiBuchstabenUndZiffern) {
+    EXPECT_EQ(FTPClient::encode(QStringLiteral("aZ09")), QStringLiteral("aZ09"));
+    EXPECT_EQ(FTPClient::encode(QStringLiteral(" @:.ä")), QStringLiteral("%20%40%3A%2E%C3%A4"));
+    EXPECT_EQ(FTPClient::encode(QString()), QString());
+}
+
+TEST(FTPClientTest, VerzeichnisURLUndSegmente) {
+    const struct {
+        QString text;
+        std::optional<QString> url;
+    } faelle[] = {
+        {QStringLiteral("ftp://host/dir"), QStringLiteral("ftp://host/dir/")},
+        {QStringLiteral("ftp://host/dir/"), QStringLiteral("ftp://host/dir/")},
+        {QStringLiteral("host.example:2121/a b"), QStringLiteral("ftp://host.example:2121/a%20b/")},
+        {QStringLiteral("localhost"), QStringLiteral("ftp://localhost/")},
+        {QStringLiteral("ftps://host"), QStringLiteral("ftps://host/")},
+        {QString(), std::nullopt},
+        {QStringLiteral("ftp://"), std::nullopt},
+        {QStringLiteral("http://host/"), std::nullopt},
+        {QStringLiteral("file:///etc/"), std::nullopt},
+    };
+    for (const auto& f : faelle) {
+        const auto url = FTPClient::verzeichnisURL(f.text);
+        ASSERT_EQ(url.has_value(), f.url.has_value()) << f.text.toStdString();
+        if (url) {
+            EXPECT_EQ(url->toString(QUrl::FullyEncoded), *f.url);
+        }
+    }
+
+    const QUrl basis(QStringLiteral("ftp://host/dir/"));
+    EXPECT_EQ(FTPClient::dateiURL(basis, QStringLiteral("Süd AG#1?"))->toString(QUrl::FullyEncoded),
+              QStringLiteral("ftp://host/dir/S%C3%BCd%20AG%231%3F"));
+    EXPECT_EQ(FTPClient::unterverzeichnisURL(basis, QStringLiteral("Archiv"))
+                  ->toString(QUrl::FullyEncoded),
+              QStringLiteral("ftp://host/dir/Archiv/"));
+    for (const QString& falsch :
+         {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
+          QStringLiteral("a\\b"), QStringLiteral("a\r\nDELE x"), QString::fromUtf16(u"a\0b", 3)})
+        EXPECT_FALSE(FTPClient::dateiURL(basis, falsch)) << falsch.toStdString();
+
+    EXPECT_EQ(FTPClient::anzeige(QUrl(QStringLiteral("ftp://u:p@host/x/"))),
+              QStringLiteral("ftp://host/x/"));
+}
+
+TEST(FTPClientTest, ListingParserNamenMitLeerzeichenLinksUndFormen) {
+    const QByteArray text =
+        "total 12\r\n"
+        "drwxr-xr-x   2 owner    group        4096 Dec 14 13:00 Archiv\r\n"
+        "drwxr-xr-x   2 owner    group        4096 Dec 14 13:00 .\r\n"
+        "drwxr-xr-x   2 owner    group        4096 Dec 14 13:00 ..\r\n"
+        "-rw-r--r--   1 owner    group          10 Jan  3  2024 Süd AG  2.xml\r\n"
+        "lrwxrwxrwx   1 1000     1000            7 Dec 14 13:00 link -> ziel\r\n"
+        "-rw-r--r--   1 owner    group           0 Dec 14 13:00 a\rb\r\n"
+        "-rw-r--r--   1 owner    group           5 Dec 14 13:00 \xff\xfe\r\n"
+        "12-14-26  01:00PM       <DIR>          Neu Ordner\r\n"
+        "12-14-26  01:00PM                  123 dos.txt\r\n"
+        "\r\n";
+    const auto listing = FTPClient::listingParsen(text);
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(listing->keys(), (QStringList{QStringLiteral("Archiv"), QStringLiteral("Neu Ordner"),
+                                            QStringLiteral("Süd AG  2.xml"),
+                                            QStringLiteral("dos.txt"), QStringLiteral("link")}));
+    EXPECT_EQ(listing->value(QStringLiteral("Archiv")), qMakePair(qint64(4096), 4));
+    EXPECT_EQ(listing->value(QStringLiteral("Süd AG  2.xml")), qMakePair(qint64(10), 8));
+    EXPECT_EQ(listing->value(QStringLiteral("link")).second, 10);
+    EXPECT_EQ(listing->value(QStringLiteral("dos.txt")), qMakePair(qint64(123), 8));
+    EXPECT_EQ(listing->value(QStringLiteral("Neu Ordner")).second, 4);
+
+    EXPECT_TRUE(FTPClient::listingParsen(QByteArray())->isEmpty());
+    EXPECT_FALSE(FTPClient::listingParsen("drwxr-xr-x 2 o g 4096 Dec 14 13:00 ok\r\nMüll\r\n"));
+}
+
+TEST(FTPClientTest, HochladenUndHerunterladenLeereDateiIstKeinFehlen) {
+    FTPTestServer server;
+    ASSERT_TRUE(server.laeuft());
+    auto c = client();
+    QByteArray binaer;
+    for (int i = 0; i < 70000; ++i) binaer += char(i * 7);
+    ASSERT_TRUE(c->put(datei(server, QStringLiteral("daten bin")), binaer));
+    EXPECT_EQ(server.lesen(QStringLiteral("daten bin")), binaer);
+    EXPECT_EQ(c->get(datei(server, QStringLiteral("daten bin"))), binaer);
+
+    ASSERT_TRUE(c->put(datei(server, QStringLiteral("leer")), QByteArray()));
+    EXPECT_TRUE(server.existiert(QStringLiteral("leer")));
+    const auto leer = c->get(datei(server, QStringLiteral("leer")));
+    ASSERT_TRUE(leer);
+    EXPECT_TRUE(leer->isEmpty());
+
+    EXPECT_FALSE(c->get(datei(server, QStringLiteral("fehlt"))));
+    EXPECT_FALSE(c->put(std::nullopt, binaer));
+    EXPECT_FALSE(c->get(std::nullopt));
+    EXPECT_FALSE(c->ls(std::nullopt));
+    EXPECT_FALSE(c->rm(std::nullopt));
+    EXPECT_FALSE(c->mkdir(std::nullopt));
+}
+
+TEST(FTPClientTest, ListingOrdnerAnlegenUndLoeschen) {
+    FTPTestServer server;
+    auto c = client();
+    const auto leer = c->ls(server.url());
+    ASSERT_TRUE(leer);
+    EXPECT_TRUE(leer->isEmpty());
+
+    const QUrl ordner = *FTPClient::unterverzeichnisURL(server.url(), QStringLiteral("Süd AG"));
+    ASSERT_TRUE(c->mkdir(ordner));
+    EXPECT_TRUE(c->mkdir(ordner));  // exists already
+    ASSERT_TRUE(c->put(*FTPClient::dateiURL(ordner, QStringLiteral("_name_")), "Süd AG"));
+    ASSERT_TRUE(c->put(*FTPClient::dateiURL(ordner, QStringLiteral("a b.pdf")), "12345"));
+
+    const auto wurzel = c->lsLong(server.url());
+    ASSERT_TRUE(wurzel);
+    EXPECT_EQ(wurzel->keys(), QStringList{QStringLiteral("Süd AG")});
+    EXPECT_EQ(wurzel->value(QStringLiteral("Süd AG")).second, 4);
+    const auto inhalt = c->lsLong(ordner);
+    ASSERT_TRUE(inhalt);
+    EXPECT_EQ(inhalt->value(QStringLiteral("a b.pdf")), qMakePair(qint64(5), 8));
+    EXPECT_EQ(inhalt->size(), 2);
+
+    EXPECT_TRUE(c->rm(*FTPClient::dateiURL(ordner, QStringLiteral("a b.pdf"))));
+    EXPECT_FALSE(server.existiert(QStringLiteral("Süd AG/a b.pdf")));
+    EXPECT_FALSE(c->rm(*FTPClient::dateiURL(ordner, QStringLiteral("a b.pdf"))));
+    EXPECT_FALSE(c->ls(*FTPClient::unterverzeichnisURL(server.url(), QStringLiteral("fehlt"))));
+}
+
+TEST(FTPClientTest, FalschesKennwortScheitertOhneKennungImLog) {
+    FTPTestServer server;
+    ASSERT_TRUE(server.schreiben(QStringLiteral("da"), "x"));
+    Logmitschnitt log;
+    auto c = client();
+    c->setPasswd(QStringLiteral("falsch-Kennwort"));
+    // (The server delays every refused login by seconds: two tries are enough.)
+    EXPECT_FALSE(c->get(datei(server, QStringLiteral("da"))));
+    EXPECT_FALSE(c->rm(datei(server, QStringLiteral("da"))));
+    EXPECT_TRUE(server.existiert(QStringLiteral("da")));
+    EXPECT_FALSE(log.zeilen().isEmpty());
+    for (const QString& zeile : log.zeilen()) {
+        EXPECT_FALSE(zeile.contains(QStringLiteral("falsch-Kennwort"))) << zeile.toStdString();
+        EXPECT_FALSE(zeile.contains(FTPTestServer::kUser)) << zeile.toStdString();
+    }
+    // Credentials typed into the address are used, yet never logged.
+    auto ohne = FTPClient::init();
+    QUrl mitKennung = datei(server, QStringLiteral("da"));
+    mitKennung.setUserName(FTPTestServer::kUser);
+    mitKennung.setPassword(FTPTestServer::kPasswd);
+    EXPECT_EQ(ohne->get(mitKennung), QByteArray("x"));
+}
+
+TEST(FTPClientTest, WiederholungenMitPausenUndSpaeterErfolg) {
+    FTPTestServer server;
+    auto c = client();
+    c->setPausenEinheit(40ms);
+    c->setNWiederholungenGet(2);
+    QElapsedTimer uhr;
+    uhr.start();
+    EXPECT_FALSE(c->get(datei(server, QStringLiteral("fehlt"))));
+    // Three attempts, each followed by a pause of 3, 4 and 5 units.
+    EXPECT_GE(uhr.elapsed(), (3 + 4 + 5) * 40);
+
+    std::thread schreiber([&] {
+        std::this_thread::sleep_for(60ms);
+        server.schreiben(QStringLiteral("spaet"), "endlich");
+    });
+    EXPECT_EQ(c->get(datei(server, QStringLiteral("spaet"))), QByteArray("endlich"));
+    schreiber.join();
+}
+
+TEST(FTPClientTest, AbbruchInDerPauseGibtSofortNichts) {
+    FTPTestServer server;
+    auto c = client();
+    c->setPausenEinheit(1000ms);
+    c->setNWiederholungenGet(5);
+    std::optional<QByteArray> ergebnis = QByteArray("unberuehrt");
+    std::unique_ptr<QThread> thread(
+        QThread::create([&] { ergebnis = c->get(datei(server, QStringLiteral("fehlt"))); }));
+    QElapsedTimer uhr;
+    uhr.start();
+    thread->start();
+    QThread::msleep(300);
+    thread->requestInterruption();
+    ASSERT_TRUE(thread->wait(5000));
+    EXPECT_LT(uhr.elapsed(), 2000);
+    EXPECT_FALSE(ergebnis);
+}
+
+TEST(FTPClientTest, SperreMitZeitlimitNullScheitertSofort) {
+    FTPTestServer server;
+    ASSERT_TRUE(server.schreiben(QStringLiteral("da"), "x"));
+    auto c = client();
+    std::atomic<bool> gehalten = false;
+    std::atomic<bool> freigeben = false;
+    std::thread halter([&] {
+        FTPClient anderer;
+        anderer.setTimeout(5);
+        if (!anderer.lockAnfordern()) return;
+        gehalten = true;
+        while (!freigeben) std::this_thread::sleep_for(5ms);
+        anderer.lockFreigeben();
+    });
+    while (!gehalten) std::this_thread::sleep_for(5ms);
+
+    QElapsedTimer uhr;
+    uhr.start();
+    EXPECT_FALSE(c->put(datei(server, QStringLiteral("neu")), "x"));
+    EXPECT_FALSE(c->rm(datei(server, QStringLiteral("da"))));
+    EXPECT_FALSE(c->ls(server.url()));
+    EXPECT_FALSE(c->mkdir(*FTPClient::unterverzeichnisURL(server.url(), QStringLiteral("o"))));
+    EXPECT_LT(uhr.elapsed(), 500);
+    uhr.restart();
+    EXPECT_FALSE(c->get(datei(server, QStringLiteral("da"))));
+    EXPECT_GE(uhr.elapsed(), 3 * 10);  // after its pause
+    EXPECT_FALSE(server.existiert(QStringLiteral("neu")));
+    EXPECT_TRUE(server.existiert(QStringLiteral("da")));
+
+    // With a time-out the operation waits for the lock and then runs.
+    c->setTimeout(5);
+    std::thread spaeter([&] {
+        std::this_thread::sleep_for(100ms);
+        freigeben = true;
+    });
+    EXPECT_TRUE(c->put(datei(server, QStringLiteral("neu")), "x"));
+    spaeter.join();
+    halter.join();
+}
+
+TEST(FTPClientTest, ServerNeustartZwischenOperationen) {
+    FTPTestServer server;
+    auto c = client();
+    ASSERT_TRUE(c->put(datei(server, QStringLiteral("a")), "1"));
+    server.stoppen();
+    EXPECT_FALSE(c->put(datei(server, QStringLiteral("b")), "2"));
+    EXPECT_FALSE(c->get(datei(server, QStringLiteral("a"))));
+    ASSERT_TRUE(server.starten());
+    EXPECT_EQ(c->get(datei(server, QStringLiteral("a"))), QByteArray("1"));
 }

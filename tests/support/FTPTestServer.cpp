@@ -1,0 +1,107 @@
+#include "support/FTPTestServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+namespace {
+
+sockaddr_in loopback(quint16 port) {
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_port = htons(port);
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return adresse;
+}
+
+bool verbindbar(quint16 port) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) return false;
+    const sockaddr_in adresse = loopback(port);
+    const bool ok = ::connect(s, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) == 0;
+    ::close(s);
+    return ok;
+}
+
+}  // namespace
+
+quint16 FTPTestServer::freierPort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) return 0;
+    sockaddr_in adresse = loopback(0);
+    quint16 port = 0;
+    socklen_t laenge = sizeof adresse;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&adresse), &laenge) == 0)
+        port = ntohs(adresse.sin_port);
+    ::close(s);
+    return port;
+}
+
+FTPTestServer::FTPTestServer() {
+    port_ = freierPort();
+    starten();
+}
+
+FTPTestServer::~FTPTestServer() { stoppen(); }
+
+bool FTPTestServer::starten() {
+    if (laeuft()) return true;
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        prozess_ = std::make_unique<QProcess>();
+        prozess_->setStandardOutputFile(QProcess::nullDevice());
+        prozess_->setStandardErrorFile(QProcess::nullDevice());
+        prozess_->start(QStringLiteral("/usr/bin/python3"),
+                        {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
+                         QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port_),
+                         QStringLiteral("-u"), kUser, QStringLiteral("-P"), kPasswd,
+                         QStringLiteral("-d"), ordner_.path(), QStringLiteral("-w")});
+        if (!prozess_->waitForStarted(5000)) return false;
+        const QDeadlineTimer frist(10000);
+        while (!frist.hasExpired() && prozess_->state() == QProcess::Running) {
+            if (verbindbar(port_)) return true;
+            QThread::msleep(20);
+        }
+        // The port was taken meanwhile: another one.
+        stoppen();
+        port_ = freierPort();
+    }
+    return false;
+}
+
+void FTPTestServer::stoppen() {
+    if (!prozess_) return;
+    if (prozess_->state() != QProcess::NotRunning) {
+        prozess_->kill();
+        prozess_->waitForFinished(5000);
+    }
+    prozess_.reset();
+}
+
+bool FTPTestServer::laeuft() const { return prozess_ && prozess_->state() == QProcess::Running; }
+
+QUrl FTPTestServer::url() const { return QUrl(QStringLiteral("ftp://127.0.0.1:%1/").arg(port_)); }
+
+bool FTPTestServer::schreiben(const QString& relativ, const QByteArray& daten) const {
+    const QString pfad = ordner_.filePath(relativ);
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile datei(pfad);
+    return datei.open(QIODevice::WriteOnly) && datei.write(daten) == daten.size();
+}
+
+QByteArray FTPTestServer::lesen(const QString& relativ) const {
+    QFile datei(ordner_.filePath(relativ));
+    if (!datei.open(QIODevice::ReadOnly)) return {};
+    return datei.readAll();
+}
+
+bool FTPTestServer::existiert(const QString& relativ) const {
+    return QFileInfo::exists(ordner_.filePath(relativ));
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <memory>
+
+// A real FTP server for tests: pyftpdlib on 127.0.0.1 on a free port, serving a temporary
+// folder with write access for one account. Stopped when the object goes.
+class FTPTestServer {
+  public:
+    static inline const QString kUser = QStringLiteral("tester");
+    static inline const QString kPasswd = QStringLiteral("geheim");
+
+    FTPTestServer();
+    ~FTPTestServer();
+    FTPTestServer(const FTPTestServer&) = delete;
+    FTPTestServer& operator=(const FTPTestServer&) = delete;
+
+    // Starts the server (again, on the same port and folder); true once it accepts
+    // connections.
+    bool starten();
+    void stoppen();
+    bool laeuft() const;
+
+    quint16 port() const { return port_; }
+    // The server's root folder on disk.
+    QString wurzel() const { return ordner_.path(); }
+    // "ftp://127.0.0.1:PORT/" (no credentials).
+    QUrl url() const;
+    QString adresse() const { return url().toString(); }
+
+    // Helpers on the server's folder.
+    bool schreiben(const QString& relativ, const QByteArray& daten) const;
+    QByteArray lesen(const QString& relativ) const;
+    bool existiert(const QString& relativ) const;
+
+    // A port on 127.0.0.1 that nobody listens on right now.
+    static quint16 freierPort();
+
+  private:
+    QTemporaryDir ordner_;
+    quint16 port_ = 0;
+    std::unique_ptr<QProcess> prozess_;
+};
