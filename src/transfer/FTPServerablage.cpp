@@ -1,0 +1,69 @@
+#include "transfer/FTPServerablage.h"
+
+#include <QGuiApplication>
+#include <QRegularExpression>
+
+#include "store/Applikationskonfiguration.h"
+#include "store/DatenmodellApplikation.h"
+#include "transfer/FTPClient.h"
+
+const QString FTPServerablage::einstellungen = QStringLiteral("einstellungen");
+const QString FTPServerablage::logo = QStringLiteral("logo");
+const QString FTPServerablage::hintergrundFolgeseiten = QStringLiteral("hintergrund-folgeseiten");
+const QString FTPServerablage::archiv = QStringLiteral("Archiv");
+const QString FTPServerablage::offeneBerichte = QStringLiteral("OffeneBerichte");
+const QString FTPServerablage::arbeitsauftraegeNeu = QStringLiteral("ArbeitsauftraegeNeu");
+const QString FTPServerablage::arbeitsauftraegeBearbeitet =
+    QStringLiteral("ArbeitsauftraegeBearbeitet");
+const QString FTPServerablage::auftraggebername = QStringLiteral("_name_");
+
+QString FTPServerablage::verzeichnisSynchronisierung(const Applikationskonfiguration& konfiguration,
+                                                     bool lokal) {
+    const auto modell = konfiguration.datenmodell();
+    if (lokal && modell->synchronisierungFTPlokalVerzeichnisManuell())
+        return modell->synchronisierungFTPlokalVerzeichnis();
+    if (!lokal && modell->synchronisierungFTPglobalVerzeichnisManuell())
+        return modell->synchronisierungFTPglobalVerzeichnis();
+    return konfiguration.applikationsname();
+}
+
+QString FTPServerablage::verzeichnisArbeitsauftraege(
+    const Applikationskonfiguration& konfiguration) {
+    const auto modell = konfiguration.datenmodell();
+    if (modell->synchronisierungFTPlokalVerzeichnisManuell())
+        return modell->synchronisierungFTPlokalVerzeichnis();
+    return anzeigename();
+}
+
+QString FTPServerablage::verzeichnisArchivzusammenfassung(
+    const Applikationskonfiguration& konfiguration) {
+    return verzeichnisSynchronisierung(konfiguration, true);
+}
+
+QString FTPServerablage::anzeigename() {
+    const QString name = QGuiApplication::applicationDisplayName();
+    return name.isEmpty() ? QStringLiteral("Velmora") : name;
+}
+
+QString FTPServerablage::berichtDateiname(const QString& berichtNr) {
+    return FTPClient::transformationDateiname(berichtNr) + QStringLiteral(".xml");
+}
+
+bool FTPServerablage::istMaterialdatei(const QString& name, const QString& material,
+                                       const QString& materialFreitext) {
+    return !material.isEmpty() && name.startsWith(material) &&
+           !(!materialFreitext.isEmpty() && name.startsWith(materialFreitext));
+}
+
+bool FTPServerablage::istMaterialgruppendatei(const QString& name, const QString& material) {
+    return !material.isEmpty() && name.startsWith(material + QLatin1Char('-'));
+}
+
+bool FTPServerablage::istUnterbrocheneSpeicherung(const QString& name) {
+    static const QRegularExpression muster(QStringLiteral(R"(^.+\..+\.[A-Za-z0-9]{6}$)"));
+    return muster.match(name).hasMatch();
+}
+
+qint32 FTPServerablage::maskeFuerServer(qint32 maske, bool lokal) {
+    return lokal ? (maske & kLokal) : (maske & kGlobal);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Applikationskonfiguration;
+
+// What a configuration keeps on an FTP server: the folder a job works in, the names of the
+// files and folders below it, and the exchange mask that says per server which items a
+// synchronisation carries. The tablets read and write the same layout.
+class FTPServerablage {
+  public:
+    // The items of a synchronisation, in the order they run.
+    enum Austausch : qint32 {
+        Einstellungen = 0x001,  // settings file with logo and background image
+        Auswahllisten = 0x002,  // the selection lists of the 16 custom fields
+        Arbeiten = 0x004,
+        Material = 0x008,  // every material-group file
+        MaterialFreitext = 0x010,
+        Mitarbeiter = 0x020,
+        Fahrtpauschalen = 0x040,
+        Adressbuch = 0x080,
+        Archiv = 0x100,          // local server only
+        OffeneBerichte = 0x200,  // local server only
+    };
+    static constexpr qint32 kNurLokal = Archiv | OffeneBerichte;
+    static constexpr qint32 kGlobal = 0x0FF;
+    static constexpr qint32 kLokal = 0x3FF;
+
+    static const QString einstellungen;               // "einstellungen"
+    static const QString logo;                        // "logo"
+    static const QString hintergrundFolgeseiten;      // "hintergrund-folgeseiten"
+    static const QString archiv;                      // "Archiv"
+    static const QString offeneBerichte;              // "OffeneBerichte"
+    static const QString arbeitsauftraegeNeu;         // "ArbeitsauftraegeNeu"
+    static const QString arbeitsauftraegeBearbeitet;  // "ArbeitsauftraegeBearbeitet"
+    static const QString auftraggebername;            // "_name_" in a client folder
+
+    // The configuration's folder on the global or local server for a synchronisation: the
+    // folder set by hand, else the tablet-app variant name.
+    static QString verzeichnisSynchronisierung(const Applikationskonfiguration& konfiguration,
+                                               bool lokal);
+    // The folder of the work orders on the local server: the folder set by hand, else the
+    // application's display name.
+    static QString verzeichnisArbeitsauftraege(const Applikationskonfiguration& konfiguration);
+    // The folder read on the employees' servers: the local folder set by hand, else the
+    // variant name.
+    static QString verzeichnisArchivzusammenfassung(const Applikationskonfiguration& konfiguration);
+    // The application's display name.
+    static QString anzeigename();
+
+    // A report's file on the server: the file-name form of its report number and ".xml".
+    static QString berichtDateiname(const QString& berichtNr);
+    // A material file of a server listing: begins with the material base name and not with
+    // the free-text materials' base name.
+    static bool istMaterialdatei(const QString& name, const QString& material,
+                                 const QString& materialFreitext);
+    // A material-group file: begins with the material base name and "-".
+    static bool istMaterialgruppendatei(const QString& name, const QString& material);
+    // A temporary file left by an interrupted save ("<name>.XXXXXX", the name with an
+    // extension of its own); never uploaded.
+    static bool istUnterbrocheneSpeicherung(const QString& name);
+    // The items of a mask on a server: the global server never carries the local-only items.
+    static qint32 maskeFuerServer(qint32 maske, bool lokal);
+};
