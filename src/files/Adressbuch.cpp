@@ -529,6 +529,17 @@ std::shared_ptr<Adressbucheintrag> Adressbuch::import(const VCard::Person& perso
     e->setFirma(person.organisation);
     e->setVorname(person.vorname);
     e->setNachname(person.nachname);
+    if (person.vorname.isEmpty() && person.nachname.isEmpty()) {
+        // Cards with only a formatted name: first and last name split at its last blank.
+        // A company's card names the company there; that is no person's name.
+        const QString fn = person.anzeigename.trimmed();
+        if (!fn.isEmpty() && fn.compare(person.organisation.trimmed(), Qt::CaseInsensitive) != 0) {
+            qsizetype blank = fn.size() - 1;
+            while (blank >= 0 && !fn.at(blank).isSpace()) --blank;
+            e->setVorname(blank < 0 ? QString() : fn.left(blank).trimmed());
+            e->setNachname(fn.mid(blank + 1));
+        }
+    }
     if (auto v = stringZuMultiValue(person.emails)) e->setMail(*v);
     if (auto v = stringZuMultiValue(person.urls)) e->setWww(*v);
     if (auto v = stringZuMultiValue(person.telefone)) e->setTelefon(*v);
@@ -537,6 +548,15 @@ std::shared_ptr<Adressbucheintrag> Adressbuch::import(const VCard::Person& perso
         e->setMobiltelefon(*v);
     if (auto v = stringZuMultiValueDict(person.adressen, &VCard::Adresse::strasse))
         e->setStrasseHausnr(*v);
+    if (e->strasseHausnr().isEmpty() && !person.adressen.isEmpty()) {
+        // Some address books write the whole address into the extended part and leave the
+        // street empty; it is kept in the street line rather than lost.
+        const VCard::Adresse& a = person.adressen.constFirst();
+        QStringList teile;
+        for (const QString& t : {a.postfach, a.zusatz})
+            if (!t.isEmpty()) teile.append(t);
+        e->setStrasseHausnr(teile.join(QStringLiteral(", ")));
+    }
     if (auto v = stringZuMultiValueDict(person.adressen, &VCard::Adresse::plz)) e->setPlz(*v);
     if (auto v = stringZuMultiValueDict(person.adressen, &VCard::Adresse::ort)) e->setOrt(*v);
     if (auto v = stringZuMultiValueDict(person.adressen, &VCard::Adresse::land)) e->setLand(*v);

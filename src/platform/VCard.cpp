@@ -1,6 +1,7 @@
 #include "platform/VCard.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -21,20 +22,33 @@ constexpr qint64 MaxDateigroesse = 64 * 1024 * 1024;
 
 QString alsLatin1(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
 
-// Strict UTF-8, else Latin-1: every byte sequence gives some text.
+// Strict UTF-8, else Latin-1: for values that name no character set, every byte sequence
+// gives some text.
 QString alsUtf8OderLatin1(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     return utf8.hasError() ? alsLatin1(bytes) : text;
 }
 
+// Bytes the declared character set cannot read become U+FFFD, one for each.
+void ersatzzeichen(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
+                   UConverterCallbackReason grund, UErrorCode* status) {
+    if (grund != UCNV_UNASSIGNED && grund != UCNV_ILLEGAL && grund != UCNV_IRREGULAR) return;
+    static const UChar ersatz = 0xFFFD;
+    *status = U_ZERO_ERROR;
+    ucnv_cbToUWriteUChars(args, &ersatz, 1, 0, status);
+}
+
 QString decodieren(const QByteArray& bytes, const QByteArray& zeichensatz) {
     const QByteArray name = zeichensatz.trimmed().toLower();
-    if (name.isEmpty() || name == "utf-8" || name == "utf8") return alsUtf8OderLatin1(bytes);
+    if (name.isEmpty()) return alsUtf8OderLatin1(bytes);
+    // Declared UTF-8: one stray byte must not turn the whole value into Latin-1.
+    if (name == "utf-8" || name == "utf8") return QString::fromUtf8(bytes);
     UErrorCode status = U_ZERO_ERROR;
     UConverter* conv = ucnv_open(name.constData(), &status);
+    // A character set we do not know counts as none.
     if (U_FAILURE(status) || !conv) return alsUtf8OderLatin1(bytes);
-    ucnv_setToUCallBack(conv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setToUCallBack(conv, ersatzzeichen, nullptr, nullptr, nullptr, &status);
     QString text(bytes.size() * 2 + 1, Qt::Uninitialized);
     const int32_t n =
         ucnv_toUChars(conv, reinterpret_cast<UChar*>(text.data()), int32_t(text.size()),
@@ -229,18 +243,23 @@ std::optional<Eigenschaft> zerlegen(const QByteArray& zeile) {
 void uebernehmen(Person& person, const Eigenschaft& e) {
     const QByteArray& n = e.name;
     if (e.encoding == "B" || e.encoding == "BASE64") return;
+    // Of the names and the organisation the first value counts, as for every other
+    // property; an empty one does not hide a later one.
     if (n == "FN") {
-        person.anzeigename = entschluesseln(e.wert).trimmed();
+        if (person.anzeigename.isEmpty()) person.anzeigename = entschluesseln(e.wert).trimmed();
     } else if (n == "UID") {
         person.uid = entschluesseln(e.wert).trimmed();
     } else if (n == "N") {
+        if (!person.nachname.isEmpty() || !person.vorname.isEmpty() || !person.anrede.isEmpty())
+            return;
         const QStringList teile = teilen(e.wert, QLatin1Char(';'));
         person.nachname = komponente(teile, 0, QStringLiteral(" "));
         person.vorname = komponente(teile, 1, QStringLiteral(" "));
         person.anrede = komponente(teile, 3, QStringLiteral(" "));
     } else if (n == "ORG") {
-        person.organisation =
-            entschluesseln(teilen(e.wert, QLatin1Char(';')).constFirst()).trimmed();
+        if (person.organisation.isEmpty())
+            person.organisation =
+                entschluesseln(teilen(e.wert, QLatin1Char(';')).constFirst()).trimmed();
     } else if (n == "EMAIL" || n == "URL" || n == "TEL") {
         QString wert = entschluesseln(e.wert).trimmed();
         if (n == "TEL" && wert.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))

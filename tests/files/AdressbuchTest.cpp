@@ -379,3 +379,40 @@ TEST(Adressbuch, ImportAusVCardDateien) {
     EXPECT_EQ(baecker.fax(), QStringLiteral("0711 98765"));
     EXPECT_EQ(baecker.strasseHausnr(), QStringLiteral("Straße 1"));
 }
+
+TEST(Adressbuch, ImportAusKartenMitLuecken) {
+    struct Fall {
+        const char* name;
+        QByteArray karte;
+        QString firma, vorname, nachname, strasse, plz, ort;
+    };
+    const std::vector<Fall> faelle = {
+        {"two ORG lines", "ORG:Erste GmbH\nORG:Zweite AG\nN:Muster;Max;;;\n", "Erste GmbH", "Max",
+         "Muster", "", "", ""},
+        {"whole address in the extended part",
+         "N:Muster;Max;;;\nADR;TYPE=HOME:;Hauptstr. 5\\n12345 Berlin\\nDeutschland;;;;;\n", "",
+         "Max", "Muster", "Hauptstr. 5\n12345 Berlin\nDeutschland", "", ""},
+        {"PO box and extended part", "ADR:Postfach 12;c/o Nord;;Kiel;;24103;\n", "", "", "",
+         "Postfach 12, c/o Nord", "24103", "Kiel"},
+        {"street present: extended part not taken", "ADR:;Hinterhaus;Weg 1;Kiel;;;\n", "", "", "",
+         "Weg 1", "", "Kiel"},
+        {"FN without N", "FN:Anna Maria  Müller\n", "", "Anna Maria", "Müller", "", "", ""},
+        {"FN with empty N", "N:;;;;\nFN:Frank Dawson\n", "", "Frank", "Dawson", "", "", ""},
+        {"FN of one word", "FN:Madonna\n", "", "", "Madonna", "", "", ""},
+        {"FN that names the company", "FN:Elektro Nord GmbH\nORG:Elektro Nord GmbH\n",
+         "Elektro Nord GmbH", "", "", "", "", ""},
+        {"N present: FN not split", "N:Muster;;;;\nFN:Max Muster\n", "", "", "Muster", "", "", ""},
+    };
+    for (const Fall& f : faelle) {
+        const auto personen = VCard::parse("BEGIN:VCARD\nVERSION:3.0\n" + f.karte + "END:VCARD\n");
+        ASSERT_EQ(personen.size(), 1) << f.name;
+        Adressbuch b;
+        const auto e = b.import(personen.at(0));
+        EXPECT_EQ(e->firma(), f.firma) << f.name;
+        EXPECT_EQ(e->vorname(), f.vorname) << f.name;
+        EXPECT_EQ(e->nachname(), f.nachname) << f.name;
+        EXPECT_EQ(e->strasseHausnr(), f.strasse) << f.name;
+        EXPECT_EQ(e->plz(), f.plz) << f.name;
+        EXPECT_EQ(e->ort(), f.ort) << f.name;
+    }
+}

@@ -101,3 +101,51 @@ TEST(VCard, Pfade) {
     EXPECT_EQ(alle->size(), 4);
     EXPECT_TRUE(VCard::defaultPath().endsWith(QStringLiteral("/contacts")));
 }
+
+TEST(VCard, ErsteFirmaUndErsteNamenZaehlen) {
+    const QByteArray daten =
+        "BEGIN:VCARD\nVERSION:3.0\n"
+        "FN:\nFN:Anna Erste\nFN:Anna Zweite\n"
+        "N:;;;;\nN:Erste;Anna;;Frau;\nN:Zweite;Berta;;;\n"
+        "ORG:Erste GmbH;Vertrieb\nORG:Zweite AG\n"
+        "END:VCARD\n";
+    const auto personen = VCard::parse(daten);
+    ASSERT_EQ(personen.size(), 1);
+    const VCard::Person& p = personen.at(0);
+    EXPECT_EQ(p.organisation, QStringLiteral("Erste GmbH"));
+    EXPECT_EQ(p.anzeigename, QStringLiteral("Anna Erste"));
+    EXPECT_EQ(p.nachname, QStringLiteral("Erste"));
+    EXPECT_EQ(p.vorname, QStringLiteral("Anna"));
+    EXPECT_EQ(p.anrede, QStringLiteral("Frau"));
+}
+
+// Invalid bytes in a value of a declared character set become U+FFFD, each on its own;
+// only values that declare no character set fall back to Latin-1 as a whole.
+TEST(VCard, UngueltigeBytesVerderbenNichtDenGanzenWert) {
+    const QString ersatz(QChar(0xFFFD));
+    struct Fall {
+        const char* name;
+        QByteArray zeile;
+        QString org;
+    };
+    const std::vector<Fall> faelle = {
+        {"UTF-8 quoted-printable with a stray byte",
+         "ORG;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3=91=C3=91=C3=91=C3=91=80",
+         QStringLiteral("ÑÑÑÑ") + ersatz},
+        {"UTF-8 raw bytes, lower-case name", "ORG;CHARSET=utf-8:Gr\xC3\xBC\xFF\xC3\xBC\xC3n",
+         QStringLiteral("Grü") + ersatz + QStringLiteral("ü") + ersatz + QStringLiteral("n")},
+        {"UTF-8 valid", "ORG;CHARSET=UTF-8:M\xC3\xBCller", QStringLiteral("Müller")},
+        {"no charset, valid UTF-8", "ORG:\xC3\x91u\xC3\xB1o", QStringLiteral("Ñuño")},
+        {"no charset, not UTF-8: Latin-1", "ORG;ENCODING=QUOTED-PRINTABLE:=C3=91=80",
+         QStringLiteral("Ã\u0091\u0080")},
+        {"windows-1252", "ORG;CHARSET=windows-1252:Gr\x80n", QStringLiteral("Gr€n")},
+        {"Shift_JIS with a broken pair", "ORG;CHARSET=Shift_JIS:A\x82\xA0\x82\x20Z",
+         QStringLiteral("Aあ") + ersatz + QStringLiteral(" Z")},
+        {"unknown charset counts as none", "ORG;CHARSET=x-unbekannt:B\xE4r", QStringLiteral("Bär")},
+    };
+    for (const Fall& f : faelle) {
+        const auto personen = VCard::parse("BEGIN:VCARD\r\n" + f.zeile + "\r\nEND:VCARD\r\n");
+        ASSERT_EQ(personen.size(), 1) << f.name;
+        EXPECT_EQ(personen.at(0).organisation, f.org) << f.name;
+    }
+}
