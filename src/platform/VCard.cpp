@@ -84,51 +84,91 @@ QByteArray quotedPrintable(const QByteArray& wert) {
     return out;
 }
 
-// Where the name and parameters end: the first ":" outside double quotes.
-qsizetype kopfEnde(const QByteArray& zeile) {
-    bool inQuotes = false;
-    for (qsizetype i = 0; i < zeile.size(); ++i) {
-        if (zeile[i] == '"')
+// Where the name and parameters end: the first ":" outside double quotes, searched from
+// von on with the quote state given; both are left where the search stopped.
+qsizetype kopfEndeSuchen(QByteArrayView zeile, qsizetype& von, bool& inQuotes) {
+    for (; von < zeile.size(); ++von) {
+        if (zeile[von] == '"')
             inQuotes = !inQuotes;
-        else if (zeile[i] == ':' && !inQuotes)
-            return i;
+        else if (zeile[von] == ':' && !inQuotes)
+            return von;
     }
     return -1;
 }
 
-bool istQuotedPrintable(const QByteArray& zeile) {
-    const qsizetype ende = kopfEnde(zeile);
-    return ende > 0 && zeile.left(ende).toUpper().contains("QUOTED-PRINTABLE");
+qsizetype kopfEnde(QByteArrayView zeile) {
+    qsizetype von = 0;
+    bool inQuotes = false;
+    return kopfEndeSuchen(zeile, von, inQuotes);
 }
+
+// A logical line being joined, with the search for its header end carried over between
+// the pieces, so that every byte is looked at once however many pieces a line has.
+class LogischeZeile {
+  public:
+    explicit LogischeZeile(QByteArray anfang) : text_(std::move(anfang)) { weitersuchen(); }
+
+    void anhaengen(QByteArrayView stueck) {
+        text_ += stueck;
+        weitersuchen();
+    }
+    // Drops a quoted-printable soft line break; it lies in the value, behind the header.
+    void softUmbruchEntfernen() { text_.chop(1); }
+
+    // Whether the line ends in a quoted-printable soft line break.
+    bool qpOffen() const { return quotedPrintable_ && text_.endsWith('='); }
+    QByteArray&& nehmen() && { return std::move(text_); }
+
+  private:
+    void weitersuchen() {
+        if (kopfEnde_ >= 0) return;
+        kopfEnde_ = kopfEndeSuchen(text_, gesucht_, inQuotes_);
+        quotedPrintable_ =
+            kopfEnde_ > 0 && text_.left(kopfEnde_).toUpper().contains("QUOTED-PRINTABLE");
+    }
+
+    QByteArray text_;
+    qsizetype gesucht_ = 0;
+    bool inQuotes_ = false;
+    qsizetype kopfEnde_ = -1;
+    bool quotedPrintable_ = false;
+};
 
 // Physical lines joined into logical ones: folded lines (a line starting with a blank or
 // tab continues the one before) and quoted-printable soft line breaks ("=" at the end).
 QList<QByteArray> logischeZeilen(QByteArray daten) {
     if (daten.startsWith("\xEF\xBB\xBF")) daten.remove(0, 3);
     QList<QByteArray> zeilen;
+    std::optional<LogischeZeile> offen;
+    const auto abschliessen = [&] {
+        if (offen) zeilen.append(std::move(*offen).nehmen());
+        offen.reset();
+    };
     bool qpOffen = false;
     qsizetype start = 0;
     const qsizetype n = daten.size();
     while (start <= n) {
         qsizetype ende = start;
         while (ende < n && daten[ende] != '\n' && daten[ende] != '\r') ++ende;
-        const QByteArray zeile = daten.mid(start, ende - start);
+        const QByteArrayView zeile(daten.constData() + start, ende - start);
         if (ende < n && daten[ende] == '\r' && ende + 1 < n && daten[ende + 1] == '\n') ++ende;
         start = ende + 1;
 
-        if (qpOffen && !zeilen.isEmpty()) {
-            zeilen.last().chop(1);
-            zeilen.last() += zeile;
-        } else if (!zeile.isEmpty() && (zeile[0] == ' ' || zeile[0] == '\t') && !zeilen.isEmpty()) {
-            zeilen.last() += zeile.mid(1);
+        if (qpOffen && offen) {
+            offen->softUmbruchEntfernen();
+            offen->anhaengen(zeile);
+        } else if (!zeile.isEmpty() && (zeile[0] == ' ' || zeile[0] == '\t') && offen) {
+            offen->anhaengen(zeile.sliced(1));
         } else if (zeile.trimmed().isEmpty()) {
             qpOffen = false;
             continue;
         } else {
-            zeilen.append(zeile);
+            abschliessen();
+            offen.emplace(zeile.toByteArray());
         }
-        qpOffen = zeilen.last().endsWith('=') && istQuotedPrintable(zeilen.last());
+        qpOffen = offen->qpOffen();
     }
+    abschliessen();
     return zeilen;
 }
 

@@ -149,3 +149,19 @@ TEST(VCard, UngueltigeBytesVerderbenNichtDenGanzenWert) {
         EXPECT_EQ(personen.at(0).organisation, f.org) << f.name;
     }
 }
+
+// Lines folded on and on without ever reaching a ":" are one logical line that is no
+// property; the card around it is read as usual.
+TEST(VCard, LangeFaltungenOhneDoppelpunkt) {
+    QByteArray kaputt = "BEGIN:VCARD\r\nN:Vorne;Anna;;;\r\nKAPUTT=";
+    for (int i = 0; i < 3000; ++i) kaputt += "\r\n =";
+    kaputt += "\r\n\"=";
+    for (int i = 0; i < 3000; ++i) kaputt += "\r\n\t:=";
+    kaputt += "\r\nNOTE;ENCODING=QUOTED-PRINTABLE:a=";
+    for (int i = 0; i < 3000; ++i) kaputt += "\r\nb=";
+    kaputt += "\r\nc\r\nORG:Hinten GmbH\r\nEND:VCARD\r\n";
+    const auto personen = VCard::parse(kaputt);
+    ASSERT_EQ(personen.size(), 1);
+    EXPECT_EQ(personen.at(0).nachname, QStringLiteral("Vorne"));
+    EXPECT_EQ(personen.at(0).organisation, QStringLiteral("Hinten GmbH"));
+}
