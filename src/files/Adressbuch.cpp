@@ -380,7 +380,7 @@ QString Adressbuch::dateiname(int speicherformat, int dateinamenkonvention) {
     return QStringLiteral("adressbuch");
 }
 
-int Adressbuch::laden(const QString& pfad, int speicherformat) {
+int Adressbuch::laden(const QString& pfad, std::optional<int> speicherformat) {
     const std::optional<QByteArray> daten = FileBytes::read(pfad);
     if (!daten) {
         qCWarning(lcFiles).noquote() << "Adressbuch:laden nicht lesbar:" << pfad;
@@ -389,14 +389,18 @@ int Adressbuch::laden(const QString& pfad, int speicherformat) {
     return laden(*daten, pfad, speicherformat);
 }
 
-int Adressbuch::laden(const QByteArray& daten, const QString& pfad, int speicherformat) {
+int Adressbuch::laden(const QByteArray& daten, const QString& pfad,
+                      std::optional<int> speicherformat) {
     const qsizetype vorher = eintraege_.size();
     QString fehler;
     if (ladenXCard(daten, &fehler)) return int(eintraege_.size() - vorher);
     // Entries of a document that broke off are not kept.
     eintraege_.resize(vorher);
-    if (speicherformat == SpeicherformatXCard)
+    const bool xCardForm = speicherformat && *speicherformat != SpeicherformatCSV;
+    if (xCardForm) {
         qCWarning(lcFiles).noquote() << "Adressbuch:laden Adressbuch xCard laden:" << fehler;
+        return -1;
+    }
     // Damaged XML read as a table would turn markup into entries that are saved back.
     if (beginntAlsXML(daten)) return -1;
     return ladenCSV(daten, pfad);

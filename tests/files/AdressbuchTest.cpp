@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "KonfigurationTestHilfe.h"
 #include "files/Adressbuch.h"
 #include "model/CSVTabelle.h"
 
@@ -415,4 +416,67 @@ TEST(Adressbuch, ImportAusKartenMitLuecken) {
         EXPECT_EQ(e->plz(), f.plz) << f.name;
         EXPECT_EQ(e->ort(), f.ort) << f.name;
     }
+}
+
+// The configuration's form decides the reader: an xCard book whose first byte is damaged
+// is damage, not a table of markup that the next save would write back.
+TEST(Adressbuch, XCardFormLiestNurXCard) {
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("adressbuch"));
+    Adressbuch voll;
+    voll.eintraege() = {vollerEintrag(), eintrag("Anna", "Ahrens")};
+    ASSERT_TRUE(voll.speichern(pfad, Adressbuch::SpeicherformatXCard, 0));
+    QByteArray xml = readFile(pfad);
+    ASSERT_TRUE(xml.startsWith('<'));
+
+    Adressbuch b;
+    b.eintraege() = {eintrag("Alt", "Bestand")};
+    const auto alt = b.copyWithZone();
+    struct Fall {
+        const char* name;
+        QByteArray daten;
+    };
+    QByteArray ersterFalsch = xml;
+    ersterFalsch[0] = 'x';
+    QByteArray abgeschnitten = xml.left(xml.size() / 2);
+    abgeschnitten[0] = '\0';
+    const std::vector<Fall> faelle = {
+        {"first byte damaged", ersterFalsch},
+        {"cut and first byte zero", abgeschnitten},
+        {"zero-filled", QByteArray(xml.size(), '\0')},
+        {"empty", QByteArray()},
+        {"a table", readFile(Daten + QStringLiteral("voll.csv"))},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(b.laden(f.daten, pfad, Adressbuch::SpeicherformatXCard), -1) << f.name;
+        EXPECT_TRUE(b.isEqual(*alt)) << f.name;
+    }
+    // The same bytes in a configuration of CSV form are read as a table, as before.
+    EXPECT_EQ(
+        b.laden(readFile(Daten + QStringLiteral("voll.csv")), pfad, Adressbuch::SpeicherformatCSV),
+        1);
+    // Well-formed xCard is read in either form.
+    Adressbuch c;
+    EXPECT_EQ(c.laden(xml, pfad, Adressbuch::SpeicherformatCSV), 2);
+    EXPECT_TRUE(c.isEqual(voll));
+}
+
+TEST(Adressbuch, BeschaedigtesXCardBleibtInDerKonfiguration) {
+    Testkonfiguration k;
+    for (int i = 0; i < 3; ++i)
+        k.modell->adressbuch()->eintraege().append(eintrag("Vorname", QString::number(i)));
+    k.modell->setAdressbuchSpeicherformat(Adressbuch::SpeicherformatXCard);
+    ASSERT_TRUE(k.speicher->speichern());
+    const QString pfad = k.datei(k.modell->dateinameAdressbuch());
+    QByteArray kaputt = *dateiinhalt(pfad);
+    kaputt[0] = '#';
+    ASSERT_TRUE(schreibeDatei(pfad, kaputt));
+
+    k.neuStarten();
+    EXPECT_FALSE(k.speicher->laden());
+    EXPECT_FALSE(k.speicher->geladen());
+    EXPECT_EQ(k.speicher->beschaedigteDateien(), QStringList{pfad});
+    EXPECT_TRUE(k.modell->adressbuch()->eintraege().isEmpty());
+    EXPECT_FALSE(k.speicher->speichern());
+    EXPECT_EQ(dateiinhalt(pfad), kaputt);
 }
