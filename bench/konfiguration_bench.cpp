@@ -1,14 +1,25 @@
 // Loads and saves a whole configuration whose material catalogue holds 100,000 articles in
 // 5 groups, with full master data (employees, executed work, free-text materials, travel
 // allowances, 16 selection lists, address book, logo, open reports and work orders).
-// BM_TabellenAllein reads the same table files with the table reader alone: the load should
-// take at most 1.5 times as long.
+//
+// Baseline: the same table files read by the table reader alone, keeping the rows read
+// like the load does (the rows of the previous pass are released when a table is read
+// again), so both sides have the same allocation pattern. BM_LadenGegenTabellen takes
+// both in turn in this process, BM_FrischLadenGegenTabellen in fresh processes (this
+// program again, with --frisch), which also report their peak memory above the process
+// before the load. Targets: the load at most 1.5 times the tables alone, and at most
+// 40 MiB peak in a fresh process ("Spitze_MiB").
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstring>
+#include <sstream>
+
+#include "Prozess.h"
 
 #include "files/Adressbuch.h"
 #include "files/Konfigurationsspeicher.h"
@@ -94,28 +105,59 @@ void fuellen(DatenmodellApplikation& m) {
     m.server()->setSynchronisierungFTPglobalPasswd(QStringLiteral("geheim"));
 }
 
+// The table files of a configuration folder, as the load reads them.
+QStringList tabellendateien(const QString& ordner) {
+    QStringList pfade;
+    for (const QString& name : QDir(ordner).entryList(QDir::Files, QDir::Name))
+        if (name != QLatin1String("einstellungen") && name != QLatin1String("logo") &&
+            name != QLatin1String("adressbuch"))
+            pfade.append(ordner + QLatin1Char('/') + name);
+    return pfade;
+}
+
+Konfigurationsorte orte(const QString& ordner, const QString& anwendung) {
+    return Konfigurationsorte{ordner, anwendung,
+                              RessourcenManager::man()->applikationen().value(0)};
+}
+
+// The rows of every table file, kept between passes as the model keeps its lists.
+struct Tabellenleser {
+    QStringList pfade;
+    QList<Zeilen> zeilen;
+
+    explicit Tabellenleser(QStringList p) : pfade(std::move(p)), zeilen(pfade.size()) {}
+
+    qsizetype lesen() {
+        // The material catalogue is emptied before its groups are read; so is every list.
+        for (Zeilen& z : zeilen) z.clear();
+        qsizetype anzahl = 0;
+        for (qsizetype i = 0; i < pfade.size(); ++i) {
+            CSVTabelle t;
+            t.ladenAusPfad(pfade.at(i));
+            zeilen[i].append(std::move(t.zeilen()));
+            anzahl += zeilen.at(i).size();
+        }
+        return anzahl;
+    }
+};
+
 struct Konfiguration {
     QTemporaryDir dir;
     QString ordner = dir.path() + QStringLiteral("/konfiguration");
     QString anwendung = dir.path() + QStringLiteral("/applikationen/Bench");
     DatenmodellApplikation modell{nullptr};
-    Konfigurationsspeicher speicher{modell, [this] {
-                                        return Konfigurationsorte{
-                                            ordner, anwendung,
-                                            RessourcenManager::man()->applikationen().value(0)};
-                                    }};
+    Konfigurationsspeicher speicher{modell, [this] { return orte(ordner, anwendung); }};
     QStringList tabellendateien;
 
     Konfiguration() {
         QDir().mkpath(ordner);
         fuellen(modell);
         speicher.speichern();
-        for (const QString& name : QDir(ordner).entryList(QDir::Files))
-            if (name != QLatin1String("einstellungen") && name != QLatin1String("logo") &&
-                name != QLatin1String("adressbuch"))
-                tabellendateien.append(ordner + QLatin1Char('/') + name);
+        tabellendateien = ::tabellendateien(ordner);
     }
 };
+
+std::string selbst;  // this program, for the fresh processes
 
 Konfiguration& konfiguration() {
     static Konfiguration k;
@@ -140,27 +182,113 @@ void BM_Speichern(benchmark::State& state) {
 // The table files of the same configuration, read by the table reader and nothing else.
 void BM_TabellenAllein(benchmark::State& state) {
     Konfiguration& k = konfiguration();
+    Tabellenleser leser(k.tabellendateien);
     qsizetype zeilen = 0;
-    for (auto _ : state) {
-        zeilen = 0;
-        for (const QString& pfad : k.tabellendateien) {
-            CSVTabelle t;
-            t.ladenAusPfad(pfad);
-            zeilen += t.zeilen().size();
-            benchmark::DoNotOptimize(t.zeilen().data());
-        }
-    }
+    for (auto _ : state) zeilen = leser.lesen();
     state.counters["Dateien"] = double(k.tabellendateien.size());
     state.counters["Zeilen"] = double(zeilen);
+}
+
+// Load and tables alone in turn, medians of each.
+void BM_LadenGegenTabellen(benchmark::State& state) {
+    Konfiguration& k = konfiguration();
+    Tabellenleser leser(k.tabellendateien);
+    leser.lesen();
+    k.speicher.laden();
+    for (auto _ : state) {
+        std::vector<double> laden, tabellen;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer uhr;
+            uhr.start();
+            leser.lesen();
+            tabellen.push_back(uhr.nsecsElapsed() / 1e6);
+            uhr.restart();
+            k.speicher.laden();
+            laden.push_back(uhr.nsecsElapsed() / 1e6);
+        }
+        const double l = prozess::median(laden), t = prozess::median(tabellen);
+        state.SetIterationTime(l / 1000);
+        state.counters["Laden_ms"] = l;
+        state.counters["Tabellen_ms"] = t;
+        state.counters["Faktor"] = l / t;
+    }
+}
+
+// One fresh process per pass, load and tables alone in turn; each reports its time and
+// its peak memory above the process before it began.
+void BM_FrischLadenGegenTabellen(benchmark::State& state) {
+    Konfiguration& k = konfiguration();
+    const auto lauf = [&](const char* art, std::vector<double>& ms, std::vector<double>& mib) {
+        const auto ausgabe = prozess::ausfuehren(
+            {selbst, "--frisch", art, k.ordner.toStdString(), k.anwendung.toStdString()});
+        if (!ausgabe) return false;
+        std::istringstream werte(*ausgabe);
+        double zeit = 0, kib = 0;
+        if (!(werte >> zeit >> kib)) return false;
+        ms.push_back(zeit);
+        mib.push_back(kib / 1024);
+        return true;
+    };
+    for (auto _ : state) {
+        std::vector<double> ladenMs, ladenMiB, tabellenMs, tabellenMiB;
+        for (int i = 0; i < 5; ++i) {
+            if (!lauf("tabellen", tabellenMs, tabellenMiB) || !lauf("laden", ladenMs, ladenMiB)) {
+                state.SkipWithError("process");
+                return;
+            }
+        }
+        const double l = prozess::median(ladenMs), t = prozess::median(tabellenMs);
+        state.SetIterationTime(l / 1000);
+        state.counters["Laden_ms"] = l;
+        state.counters["Tabellen_ms"] = t;
+        state.counters["Faktor"] = l / t;
+        state.counters["Spitze_MiB"] = prozess::median(ladenMiB);
+        state.counters["SpitzeTabellen_MiB"] = prozess::median(tabellenMiB);
+    }
+}
+
+// The fresh process: loads the configuration (or reads its tables alone) once and prints
+// the milliseconds it took and its peak memory above the process before, in KiB.
+int frisch(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString art = QString::fromLocal8Bit(argv[2]);
+    const QString ordner = QString::fromLocal8Bit(argv[3]);
+    const QString anwendung = QString::fromLocal8Bit(argv[4]);
+    const QStringList pfade = tabellendateien(ordner);
+    Tabellenleser leser(pfade);
+    DatenmodellApplikation modell{nullptr};
+    Konfigurationsspeicher speicher{modell, [&] { return orte(ordner, anwendung); }};
+    orte(ordner, anwendung);  // the resources are read once per program, not per load
+    prozess::spitzeZuruecksetzen();
+    const long vorher = prozess::statusKiB("VmRSS");
+    QElapsedTimer uhr;
+    uhr.start();
+    bool ok = true;
+    if (art == QLatin1String("laden"))
+        ok = speicher.laden() && modell.material()->materialauswahl().size() == Gruppen;
+    else
+        ok = leser.lesen() >= Gruppen * ArtikelJeGruppe;
+    const double ms = uhr.nsecsElapsed() / 1e6;
+    const long spitze = prozess::statusKiB("VmHWM");
+    if (!ok || vorher < 0 || spitze < 0) return 1;
+    std::printf("%f %ld\n", ms, spitze - vorher);
+    return 0;
 }
 
 BENCHMARK(BM_TabellenAllein)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Laden)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Speichern)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LadenGegenTabellen)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrischLadenGegenTabellen)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--frisch") == 0) return frisch(argc, argv);
+    selbst = prozess::selbst(argv[0]);
     // Keep the user's data folder out of it, and the timing free of log output.
     QTemporaryDir daten;
     qputenv("XDG_DATA_HOME", daten.path().toLocal8Bit());
