@@ -4,9 +4,13 @@
 #include <unicode/ucnv_err.h>
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
@@ -71,33 +75,37 @@ constexpr std::array<unsigned char, 256> UmlautBytes = [] {
 // once from ICU, decodes far faster than a converter call.
 using Bytetabelle = std::array<char16_t, 256>;
 
+std::optional<Bytetabelle> bytetabelleErzeugen(quint32 codierung) {
+    std::optional<Bytetabelle> t;
+    Converter conv = oeffnen(codierung);
+    if (!conv) return t;
+    char bytes[256];
+    for (int i = 0; i < 256; ++i) bytes[i] = char(i);
+    UChar units[512];
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(conv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    const int32_t n = ucnv_toUChars(conv.get(), units, 512, bytes, 256, &status);
+    if (U_FAILURE(status) || n != 256) return t;
+    t.emplace();
+    std::copy(units, units + 256, t->begin());
+    return t;
+}
+
+// Each table is taken from ICU when first needed (a UTF-8 file needs none of them).
 const Bytetabelle* bytetabelle(quint32 codierung) {
-    static const auto erzeugen = [](quint32 c) {
-        std::optional<Bytetabelle> t;
-        Converter conv = oeffnen(c);
-        if (!conv) return t;
-        char bytes[256];
-        for (int i = 0; i < 256; ++i) bytes[i] = char(i);
-        UChar units[512];
-        UErrorCode status = U_ZERO_ERROR;
-        ucnv_setToUCallBack(conv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                            &status);
-        const int32_t n = ucnv_toUChars(conv.get(), units, 512, bytes, 256, &status);
-        if (U_FAILURE(status) || n != 256) return t;
-        t.emplace();
-        std::copy(units, units + 256, t->begin());
-        return t;
-    };
-    static const std::optional<Bytetabelle> macRoman = erzeugen(CSVTabelle::CodierungMacRoman);
-    static const std::optional<Bytetabelle> dosLatin1 = erzeugen(CSVTabelle::CodierungDOSLatin1);
-    static const std::optional<Bytetabelle> isoLatin9 = erzeugen(CSVTabelle::CodierungISOLatin9);
     switch (codierung) {
-        case CSVTabelle::CodierungMacRoman:
-            return macRoman ? &*macRoman : nullptr;
-        case CSVTabelle::CodierungDOSLatin1:
-            return dosLatin1 ? &*dosLatin1 : nullptr;
-        case CSVTabelle::CodierungISOLatin9:
-            return isoLatin9 ? &*isoLatin9 : nullptr;
+        case CSVTabelle::CodierungMacRoman: {
+            static const auto t = bytetabelleErzeugen(codierung);
+            return t ? &*t : nullptr;
+        }
+        case CSVTabelle::CodierungDOSLatin1: {
+            static const auto t = bytetabelleErzeugen(codierung);
+            return t ? &*t : nullptr;
+        }
+        case CSVTabelle::CodierungISOLatin9: {
+            static const auto t = bytetabelleErzeugen(codierung);
+            return t ? &*t : nullptr;
+        }
         default:
             return nullptr;
     }
@@ -131,16 +139,26 @@ void CSVTabelle::Codierungszaehler::zaehlen(QByteArrayView data) {
     const qsizetype n = data.size();
     qsizetype i = 0;
     while (i < n) {
-        // Runs of ASCII count for nothing; skip them eight bytes at a time.
+        // Runs of ASCII count for nothing; skip them up to eight bytes at a time.
         if (i + 8 <= n) {
             quint64 wort;
             std::memcpy(&wort, b + i, 8);
-            if ((wort & 0x8080808080808080ULL) == 0) {
-                i += 8;
+            const quint64 hoch = wort & 0x8080808080808080ULL;
+            const int ascii = hoch ? std::countr_zero(hoch) / 8 : 8;
+            if (ascii > 0) {
+                const quint64 maske = ascii == 8 ? ~0ULL : (1ULL << (8 * ascii)) - 1;
+                // A zero byte among them (the borrow only runs upwards from one).
+                if (((wort - 0x0101010101010101ULL) & 0x8080808080808080ULL & maske) != 0)
+                    nul_ = true;
+                // ASCII in the middle of a multi-byte sequence.
+                if (utf8Offen_ > 0) utf8Gueltig_ = false;
+                i += ascii;
                 vorher_ = b[i - 1];
                 continue;
             }
         }
+        if (b[i] == 0) nul_ = true;
+        if (utf8Gueltig_) utf8Pruefen(b[i]);
         const unsigned char flags = UmlautBytes[b[i]];
         if (flags) {
             nISOLatin9_ += (flags & ZaehltISOLatin9) != 0;
@@ -150,6 +168,36 @@ void CSVTabelle::Codierungszaehler::zaehlen(QByteArrayView data) {
         }
         vorher_ = b[i];
         ++i;
+    }
+}
+
+// Well-formed UTF-8 as the decoder demands it: no overlong forms, no surrogates, nothing
+// above U+10FFFF.
+void CSVTabelle::Codierungszaehler::utf8Pruefen(unsigned char b) {
+    if (utf8Offen_ > 0) {
+        if (b < utf8Min_ || b > utf8Max_) {
+            utf8Gueltig_ = false;
+            return;
+        }
+        --utf8Offen_;
+        utf8Min_ = 0x80;
+        utf8Max_ = 0xBF;
+        return;
+    }
+    if (b < 0x80) return;
+    utf8Mehrbyte_ = true;
+    if (b >= 0xC2 && b <= 0xDF) {
+        utf8Offen_ = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        utf8Offen_ = 2;
+        if (b == 0xE0) utf8Min_ = 0xA0;
+        if (b == 0xED) utf8Max_ = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        utf8Offen_ = 3;
+        if (b == 0xF0) utf8Min_ = 0x90;
+        if (b == 0xF4) utf8Max_ = 0x8F;
+    } else {
+        utf8Gueltig_ = false;
     }
 }
 
@@ -166,6 +214,9 @@ quint32 CSVTabelle::Codierungszaehler::ergebnis() const {
                    .arg(nDOSLatin1_)
                    .arg(nUTF8_);
     }
+    // 8-bit German text is practically never valid UTF-8; letters beyond the umlauts
+    // ("José", "Łukasz") and a lone "ß" would otherwise be read in an 8-bit encoding.
+    if (utf8Gueltig_ && utf8Mehrbyte_ && utf8Offen_ == 0) return CodierungUTF8;
     if (nMacRoman_ > nISOLatin9_ && nMacRoman_ > nDOSLatin1_ && nMacRoman_ > nUTF8_)
         return CodierungMacRoman;
     if (nDOSLatin1_ > nISOLatin9_ && nDOSLatin1_ > nMacRoman_ && nDOSLatin1_ > nUTF8_)
@@ -210,86 +261,390 @@ std::optional<QByteArray> CSVTabelle::codieren(QStringView text, quint32 codieru
     return bytes;
 }
 
+namespace {
+
+// What the row scanner looks for.
+enum Klasse : unsigned char {
+    Gewoehnlich,
+    Trenner,
+    Anfuehrung,
+    Zeilenende,
+    Mehrbyte,  // a UTF-8 lead byte that may begin a line end (U+0085, U+2028, U+2029)
+};
+
+using Klassentabelle = std::array<unsigned char, 256>;
+
+Klasse klasseVon(char16_t c, char16_t trenner) {
+    if (istZeilenende(c)) return Zeilenende;
+    if (c == trenner) return Trenner;
+    if (c == Quote) return Anfuehrung;
+    return Gewoehnlich;
+}
+
+// Each source gives the scanner the class and length of the character at a position,
+// skips ordinary characters, finds the next quote and cuts a field [start, ende) out,
+// unquoted, as text.
+
+// Text already decoded (pasted rows, and separators a byte source cannot look for).
+struct Textquelle {
+    QStringView text;
+    char16_t trenner;
+
+    qsizetype groesse() const { return text.size(); }
+    qsizetype gewoehnlicheUeberspringen(qsizetype i) const {
+        const char16_t* t = text.utf16();
+        while (i < text.size() && klasseVon(t[i], trenner) == Gewoehnlich) ++i;
+        return i;
+    }
+    Klasse klasse(qsizetype i, qsizetype& laenge) const {
+        laenge = 1;
+        return klasseVon(text.utf16()[i], trenner);
+    }
+    bool istAnfuehrung(qsizetype i) const { return text.utf16()[i] == Quote; }
+    qsizetype naechsteAnfuehrung(qsizetype i) const {
+        const qsizetype f = text.indexOf(QChar(Quote), i);
+        return f < 0 ? text.size() : f;
+    }
+};
+
+// In a quoted field every pair of quotes becomes one, from the left without overlap.
+void anfuehrungenEntdoppeln(QString& feld) {
+    if (feld.contains(QLatin1Char('"'))) feld.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+}
+
+// Equal fields of a column share one string: master-data tables repeat their units,
+// groups, prices and descriptions row after row, and one string per field would hold
+// most of a large catalogue's memory. Fields are known by their bytes (which stay in
+// place while the table is read); a column whose fields rarely repeat (article numbers)
+// is soon left alone.
+class Feldspeicher {
+  public:
+    // Room for about one distinct value per 16 rows, 16 to 2048 per column.
+    explicit Feldspeicher(qsizetype zeilen)
+        : plaetze_(std::clamp<qsizetype>(qsizetype(std::bit_ceil(quint64(zeilen / 16 + 1))), 16,
+                                         2048)) {}
+
+    template <typename Dekodieren>
+    QString feld(qsizetype spalte, const unsigned char* bytes, qsizetype laenge,
+                 const Dekodieren& dekodieren) {
+        if (laenge > MaxLaenge || spalte >= MaxSpalten) return dekodieren();
+        if (spalte >= qsizetype(spalten_.size())) spalten_.resize(spalte + 1);
+        Spalte& s = spalten_[spalte];
+        if (s.aus) return dekodieren();
+        if (s.eintraege.empty()) s.eintraege.resize(plaetze_);
+        const quint64 h = hash(bytes, laenge);
+        // Two places per value: the one its hash names and its neighbour.
+        const qsizetype platz = qsizetype(h & quint64(plaetze_ - 1));
+        Eintrag& erster = s.eintraege[platz];
+        Eintrag& zweiter = s.eintraege[platz ^ 1];
+        ++s.versuche;
+        for (Eintrag* e : {&erster, &zweiter}) {
+            if (e->hash == h && e->laenge == laenge &&
+                std::memcmp(e->bytes, bytes, size_t(laenge)) == 0) {
+                ++s.treffer;
+                e->zeit = s.versuche;
+                return e->text;
+            }
+        }
+        // Once more values were missed than there are places, most must have repeated.
+        if (s.versuche - s.treffer > plaetze_ && s.treffer < s.versuche / 4) {
+            s.aus = true;
+            s.eintraege = {};
+            return dekodieren();
+        }
+        // A free place, else the one used longer ago.
+        Eintrag* ziel = &erster;
+        if (erster.laenge >= 0 && (zweiter.laenge < 0 || zweiter.zeit < erster.zeit))
+            ziel = &zweiter;
+        *ziel = Eintrag{h, bytes, laenge, s.versuche, dekodieren()};
+        return ziel->text;
+    }
+
+  private:
+    static constexpr qsizetype MaxLaenge = 64;
+    static constexpr qsizetype MaxSpalten = 64;
+
+    struct Eintrag {
+        quint64 hash = 0;
+        const unsigned char* bytes = nullptr;
+        qsizetype laenge = -1;
+        qsizetype zeit = 0;
+        QString text;
+    };
+    struct Spalte {
+        std::vector<Eintrag> eintraege;
+        qsizetype versuche = 0;
+        qsizetype treffer = 0;
+        bool aus = false;
+    };
+
+    static quint64 hash(const unsigned char* p, qsizetype n) {
+        quint64 h = 0x9E3779B97F4A7C15ULL ^ quint64(n);
+        for (; n >= 8; p += 8, n -= 8) {
+            quint64 w;
+            std::memcpy(&w, p, 8);
+            h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
+            h ^= h >> 32;
+        }
+        quint64 w = 0;
+        std::memcpy(&w, p, size_t(n));
+        h = (h ^ w) * 0xC4CEB9FE1A85EC53ULL;
+        return h ^ (h >> 29);
+    }
+
+    qsizetype plaetze_;
+    std::vector<Spalte> spalten_;
+};
+
+// Bytes read in place, classified byte by byte.
+struct Bytequelle {
+    const unsigned char* p;
+    qsizetype n;
+    Klassentabelle klassen{};
+    mutable Feldspeicher felder;
+
+    Bytequelle(QByteArrayView data, qsizetype zeilen)
+        : p(reinterpret_cast<const unsigned char*>(data.data())), n(data.size()), felder(zeilen) {}
+
+    qsizetype groesse() const { return n; }
+    qsizetype gewoehnlicheUeberspringen(qsizetype i) const {
+        while (i < n && klassen[p[i]] == Gewoehnlich) ++i;
+        return i;
+    }
+};
+
+// Well-formed UTF-8 bytes. The quote, the separator and the line ends U+000A to U+000D
+// are single bytes that never occur inside a multi-byte sequence.
+struct Utf8Quelle : Bytequelle {
+    Utf8Quelle(QByteArrayView data, char trenner, qsizetype zeilen) : Bytequelle(data, zeilen) {
+        for (int c = 0x0A; c <= 0x0D; ++c) klassen[c] = Zeilenende;
+        klassen[0xC2] = klassen[0xE2] = Mehrbyte;
+        if (klassen[uchar(trenner)] == Gewoehnlich) klassen[uchar(trenner)] = Trenner;
+        if (klassen['"'] == Gewoehnlich) klassen['"'] = Anfuehrung;
+    }
+
+    Klasse klasse(qsizetype i, qsizetype& laenge) const {
+        laenge = 1;
+        const auto k = Klasse(klassen[p[i]]);
+        if (k != Mehrbyte) return k;
+        if (p[i] == 0xC2 && i + 1 < n && p[i + 1] == 0x85) {
+            laenge = 2;
+            return Zeilenende;
+        }
+        if (p[i] == 0xE2 && i + 2 < n && p[i + 1] == 0x80 &&
+            (p[i + 2] == 0xA8 || p[i + 2] == 0xA9)) {
+            laenge = 3;
+            return Zeilenende;
+        }
+        return Gewoehnlich;
+    }
+    bool istAnfuehrung(qsizetype i) const { return p[i] == '"'; }
+    qsizetype naechsteAnfuehrung(qsizetype i) const {
+        const void* f = std::memchr(p + i, '"', size_t(n - i));
+        return f ? static_cast<const unsigned char*>(f) - p : n;
+    }
+    QString feld(qsizetype start, qsizetype ende, qsizetype spalte) const {
+        if (ende <= start) return QString();
+        return felder.feld(spalte, p + start, ende - start, [&] {
+            const bool quotiert = p[start] == '"';
+            if (quotiert) ++start;
+            if (start < ende && p[ende - 1] == '"') --ende;
+            QString text =
+                QString::fromUtf8(reinterpret_cast<const char*>(p + start), ende - start);
+            if (quotiert) anfuehrungenEntdoppeln(text);
+            return text;
+        });
+    }
+};
+
+// Bytes of an 8-bit encoding: one character per byte, through the encoding's table.
+struct Achtbitquelle : Bytequelle {
+    const Bytetabelle& zeichen;
+
+    Achtbitquelle(QByteArrayView data, const Bytetabelle& tabelle, char16_t trenner,
+                  qsizetype zeilen)
+        : Bytequelle(data, zeilen), zeichen(tabelle) {
+        for (int b = 0; b < 256; ++b) klassen[b] = klasseVon(zeichen[b], trenner);
+    }
+
+    Klasse klasse(qsizetype i, qsizetype& laenge) const {
+        laenge = 1;
+        return Klasse(klassen[p[i]]);
+    }
+    bool istAnfuehrung(qsizetype i) const { return zeichen[p[i]] == Quote; }
+    qsizetype naechsteAnfuehrung(qsizetype i) const {
+        while (i < n && zeichen[p[i]] != Quote) ++i;
+        return i;
+    }
+    QString feld(qsizetype start, qsizetype ende, qsizetype spalte) const {
+        if (ende <= start) return QString();
+        return felder.feld(spalte, p + start, ende - start, [&] {
+            const bool quotiert = istAnfuehrung(start);
+            if (quotiert) ++start;
+            if (start < ende && istAnfuehrung(ende - 1)) --ende;
+            QString text(ende - start, Qt::Uninitialized);
+            auto* ziel = reinterpret_cast<char16_t*>(text.data());
+            for (qsizetype i = start; i < ende; ++i) *ziel++ = zeichen[p[i]];
+            if (quotiert) anfuehrungenEntdoppeln(text);
+            return text;
+        });
+    }
+};
+
+// Room for the rows of data, judged from the line ends of its first 64 KiB.
+qsizetype zeilenschaetzung(QByteArrayView data) {
+    const QByteArrayView probe = data.first(std::min<qsizetype>(data.size(), 64 * 1024));
+    if (probe.isEmpty()) return 0;
+    qsizetype lf = 0, cr = 0;
+    for (const char c : probe) {
+        lf += c == '\n';
+        cr += c == '\r';
+    }
+    const double jeByte = double(std::max(lf, cr) + 1) / double(probe.size());
+    return std::min<qsizetype>(qsizetype(jeByte * double(data.size()) * 1.05) + 1,
+                               data.size() / 2 + 1);
+}
+
+}  // namespace
+
 bool CSVTabelle::ladenAusPfad(const QString& pfad) {
     return ladenAusPfad(pfad, FileBytes::read(pfad));
 }
 
 bool CSVTabelle::ladenAusPfad(const QString& pfad, const std::optional<QByteArray>& data) {
-    const quint32 codierung = data ? zeichensatzcodierung(*data) : CodierungMacRoman;
-    return ladenAusPfad(pfad, data, codierung);
+    if (!data) return ladenFehler(pfad);
+    // One pass over the bytes tells the encoding, and whether they hold NUL or are
+    // well-formed UTF-8.
+    Codierungszaehler zaehler;
+    zaehler.zaehlen(*data);
+    const quint32 codierung = zaehler.ergebnis();
+    if (zaehler.enthaeltNul() || (codierung == CodierungUTF8 && !zaehler.utf8Gueltig()))
+        return ladenFehler(pfad);
+    return ladenAusBytes(pfad, *data, codierung);
 }
 
 bool CSVTabelle::ladenAusPfad(const QString& pfad, const std::optional<QByteArray>& data,
                               quint32 codierung) {
-    zeilen_.clear();
-    std::optional<QString> inhalt;
-    if (data) inhalt = decodieren(*data, codierung);
-    if (!inhalt) {
-        if (!pfad.isEmpty())
-            qCWarning(lcModel).noquote()
-                << QStringLiteral("CSVTabelle:ladenAusPfad CSV laden Fehler: %1").arg(pfad);
-        return false;
+    // No encoding puts a NUL byte into text: a table holding one is damaged (zero-filled
+    // after a crash, or not a table at all), and must not be read as rows and saved back.
+    if (!data || data->contains('\0')) return ladenFehler(pfad);
+    if (codierung == CodierungUTF8) {
+        Codierungszaehler pruefung;
+        pruefung.zaehlen(*data);
+        if (!pruefung.utf8Gueltig()) return ladenFehler(pfad);
     }
-    return ladenAusPfad(pfad, QStringView(*inhalt));
+    return ladenAusBytes(pfad, *data, codierung);
+}
+
+bool CSVTabelle::ladenFehler(const QString& pfad) {
+    zeilen_.clear();
+    if (!pfad.isEmpty())
+        qCWarning(lcModel).noquote()
+            << QStringLiteral("CSVTabelle:ladenAusPfad CSV laden Fehler: %1").arg(pfad);
+    return false;
+}
+
+bool CSVTabelle::ladenAusBytes(const QString& pfad, QByteArrayView data, quint32 codierung) {
+    const Bytetabelle* tabelle = bytetabelle(codierung);
+    if (!tabelle && codierung != CodierungUTF8) return ladenFehler(pfad);
+    zeilen_.clear();
+    if (spaltentrenner_.isEmpty()) spaltentrenner_ = QStringLiteral(";");
+    const char16_t trenner = spaltentrenner_.at(0).unicode();
+    if (codierung == CodierungUTF8 && data.startsWith("\xEF\xBB\xBF")) data = data.sliced(3);
+    const qsizetype zeilen = zeilenschaetzung(data);
+    zeilen_.reserve(zeilen);
+    if (tabelle) {
+        zerlegen(Achtbitquelle(data, *tabelle, trenner, zeilen));
+    } else if (trenner < 0x80) {
+        zerlegen(Utf8Quelle(data, char(trenner), zeilen));
+    } else {
+        // A separator beyond ASCII is several bytes in UTF-8: look for it in the text.
+        const QString text = QString::fromUtf8(data);
+        zerlegen(Textquelle{text, trenner});
+    }
+    // A far too generous guess is given back.
+    if (zeilen_.capacity() > zeilen_.size() + zeilen_.size() / 8 + 64) zeilen_.squeeze();
+    ladenProtokollieren(pfad);
+    return true;
 }
 
 bool CSVTabelle::ladenAusPfad(const QString& pfad, QStringView inhalt) {
     if (spaltentrenner_.isEmpty()) spaltentrenner_ = QStringLiteral(";");
-    const char16_t trenner = spaltentrenner_.at(0).unicode();
-    const char16_t* t = inhalt.utf16();
-    const qsizetype n = inhalt.size();
+    zerlegen(Textquelle{inhalt, spaltentrenner_.at(0).unicode()});
+    ladenProtokollieren(pfad);
+    return true;
+}
 
-    bool quotierung = false;
-    qsizetype start = 0;
-    // Rows of one table mostly have the same width: size each new row like the last.
-    qsizetype breite = 8;
-    QStringList zeile;
-    zeile.reserve(breite);
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = t[i];
-        if (quotierung) {
-            if (c == Quote) {
-                // A doubled quote inside quotes stays part of the field.
-                if (i + 1 < n && t[i + 1] == Quote)
-                    ++i;
-                else
-                    quotierung = false;
-            }
-            continue;
-        }
-        if (istZeilenende(c)) {
-            QString feld = extrahiereOhneQuotierung(inhalt, start, i - 1);
-            if (!feld.isEmpty() || !zeile.isEmpty()) {
-                zeile.append(std::move(feld));
-                ladenZeileAufnehmen(std::move(zeile));
-            }
-            if (zeilen_.size() > 0) breite = qMax<qsizetype>(zeilen_.constLast().size(), 1);
-            zeile = QStringList();
-            zeile.reserve(breite);
-            start = i + 1;
-        } else if (c == trenner) {
-            zeile.append(extrahiereOhneQuotierung(inhalt, start, i - 1));
-            start = i + 1;
-        } else if (c == Quote) {
-            quotierung = true;
-        }
-    }
-    if (!zeile.isEmpty() || start < n) {
-        if (start < n) {
-            QString feld = extrahiereOhneQuotierung(inhalt, start, n - 1);
-            if (!feld.isEmpty()) zeile.append(std::move(feld));
-        }
-        if (!zeile.isEmpty()) ladenZeileAufnehmen(std::move(zeile));
-    }
+void CSVTabelle::ladenProtokollieren(const QString& pfad) const {
     if (!pfad.isEmpty())
         qCInfo(lcModel).noquote() << QStringLiteral("CSVTabelle:ladenAusPfad CSV laden: %1, %2")
                                          .arg(pfad)
                                          .arg(zeilen_.size());
-    return true;
+}
+
+template <typename Quelle>
+void CSVTabelle::zerlegen(const Quelle& quelle) {
+    const qsizetype n = quelle.groesse();
+    QStringList zeile;
+    const auto feld = [&](qsizetype start, qsizetype ende) {
+        if constexpr (std::is_same_v<Quelle, Textquelle>)
+            return extrahiereOhneQuotierung(quelle.text, start, ende - 1);
+        else
+            return quelle.feld(start, ende, zeile.size());
+    };
+    qsizetype start = 0;
+    // Rows of one table mostly have the same width: size each new row like the last.
+    qsizetype breite = 8;
+    zeile.reserve(breite);
+    qsizetype i = 0;
+    while (i < n) {
+        i = quelle.gewoehnlicheUeberspringen(i);
+        if (i >= n) break;
+        qsizetype laenge = 1;
+        switch (quelle.klasse(i, laenge)) {
+            case Zeilenende: {
+                QString f = feld(start, i);
+                if (!f.isEmpty() || !zeile.isEmpty()) {
+                    zeile.append(std::move(f));
+                    breite = zeile.size();
+                    ladenZeileAufnehmen(std::move(zeile));
+                    zeile = QStringList();
+                    zeile.reserve(breite);
+                }
+                start = i + laenge;
+                break;
+            }
+            case Trenner:
+                zeile.append(feld(start, i));
+                start = i + laenge;
+                break;
+            case Anfuehrung:
+                // Quoted: everything up to the closing quote; a doubled quote stays inside.
+                for (++i;;) {
+                    i = quelle.naechsteAnfuehrung(i);
+                    if (i + 1 < n && quelle.istAnfuehrung(i + 1)) {
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                break;
+            default:
+                break;
+        }
+        i += laenge;
+    }
+    if (!zeile.isEmpty() || start < n) {
+        if (start < n) {
+            QString f = feld(start, n);
+            if (!f.isEmpty()) zeile.append(std::move(f));
+        }
+        if (!zeile.isEmpty()) ladenZeileAufnehmen(std::move(zeile));
+    }
 }
 
 QString CSVTabelle::extrahiereOhneQuotierung(QStringView text, qsizetype startPos,
-                                             qsizetype endPos) const {
+                                             qsizetype endPos) {
     if (endPos < 0 || startPos > endPos) return QString();
     QStringView feld = text.sliced(startPos, endPos - startPos + 1);
     bool quotiert = false;
@@ -298,15 +653,12 @@ QString CSVTabelle::extrahiereOhneQuotierung(QStringView text, qsizetype startPo
         quotiert = true;
     }
     if (!feld.isEmpty() && feld.back() == Quote) feld.chop(1);
-    if (!quotiert) return feld.toString();
     QString ergebnis = feld.toString();
-    // Left to right without overlap: """" becomes "".
-    if (ergebnis.contains(QLatin1Char('"')))
-        ergebnis.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    if (quotiert) anfuehrungenEntdoppeln(ergebnis);
     return ergebnis;
 }
 
-void CSVTabelle::ladenZeileAufnehmen(QStringList zeile) {
+void CSVTabelle::ladenZeileAufnehmen(QStringList&& zeile) {
     while (zeile.size() > 1 && zeile.constLast().isEmpty()) zeile.removeLast();
     zeilen_.append(std::move(zeile));
 }

@@ -47,18 +47,31 @@ class CSVTabelle {
 
     // Code → display name of the four supported encodings.
     static const QHash<quint32, QString>& zeichensatzcodierungen();
-    // Guesses the encoding of data from the bytes of German umlauts and ß.
+    // Guesses the encoding of data: valid UTF-8 with at least one multi-byte sequence is
+    // UTF-8; otherwise the bytes of German umlauts and ß decide.
     static quint32 zeichensatzcodierung(const QByteArray& data);
     // The same guess over data given piece by piece (files read in chunks).
     class Codierungszaehler {
       public:
         void zaehlen(QByteArrayView data);
         quint32 ergebnis() const;
+        // Whether the bytes so far are complete, well-formed UTF-8.
+        bool utf8Gueltig() const { return utf8Gueltig_ && utf8Offen_ == 0; }
+        bool enthaeltNul() const { return nul_; }
 
       private:
+        void utf8Pruefen(unsigned char b);
+
         qint64 nISOLatin9_ = 0, nMacRoman_ = 0, nDOSLatin1_ = 0, nUTF8_ = 0;
         unsigned char vorher_ = 0;
         QByteArray kopf_;
+        // Whether the bytes so far are well-formed UTF-8 and hold a multi-byte sequence;
+        // the continuation bytes still due and the range the next one must lie in.
+        bool nul_ = false;
+        bool utf8Gueltig_ = true;
+        bool utf8Mehrbyte_ = false;
+        int utf8Offen_ = 0;
+        unsigned char utf8Min_ = 0x80, utf8Max_ = 0xBF;
     };
 
     // Encoding helpers shared by every reader of these encodings. decodieren gives
@@ -71,8 +84,17 @@ class CSVTabelle {
     static std::optional<QByteArray> codieren(QStringView text, quint32 codierung);
 
   private:
-    QString extrahiereOhneQuotierung(QStringView text, qsizetype startPos, qsizetype endPos) const;
-    void ladenZeileAufnehmen(QStringList zeile);
+    // Decodes and splits in one pass, straight from the bytes into the rows. The bytes
+    // must be free of NUL and, for UTF-8, well-formed.
+    bool ladenAusBytes(const QString& pfad, QByteArrayView data, quint32 codierung);
+    // Logs the failure; the table is then empty.
+    bool ladenFehler(const QString& pfad);
+    // The row scanner over a source of characters (text, UTF-8 or 8-bit bytes).
+    template <typename Quelle>
+    void zerlegen(const Quelle& quelle);
+    static QString extrahiereOhneQuotierung(QStringView text, qsizetype startPos, qsizetype endPos);
+    void ladenZeileAufnehmen(QStringList&& zeile);
+    void ladenProtokollieren(const QString& pfad) const;
 
     QList<QStringList> zeilen_;
     QString spaltentrenner_;

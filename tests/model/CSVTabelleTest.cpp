@@ -9,10 +9,22 @@ namespace {
 
 using Rows = QList<QStringList>;
 
+constexpr quint32 Codierungen[] = {CSVTabelle::CodierungUTF8, CSVTabelle::CodierungISOLatin9,
+                                   CSVTabelle::CodierungMacRoman, CSVTabelle::CodierungDOSLatin1};
+
+// Parses text; the same text as bytes of every encoding that holds it gives the same rows.
 Rows parse(const QString& text, const QString& trenner = QStringLiteral(";")) {
     CSVTabelle t;
     t.setSpaltentrenner(trenner);
     EXPECT_TRUE(t.ladenAusPfad(QString(), QStringView(text)));
+    for (const quint32 c : Codierungen) {
+        const auto bytes = CSVTabelle::codieren(text, c);
+        if (!bytes || CSVTabelle::decodieren(*bytes, c) != text) continue;
+        CSVTabelle b;
+        b.setSpaltentrenner(trenner);
+        EXPECT_TRUE(b.ladenAusPfad(QString(), bytes, c)) << c;
+        EXPECT_EQ(b.zeilen(), t.zeilen()) << c << " " << text.toStdString();
+    }
     return t.zeilen();
 }
 
@@ -55,12 +67,24 @@ TEST(CSVTabelle, ReadingRules) {
          {{"a\"b;c\"d", "e"}}},
         {"blank lines between rows", "a\n\n\nb\n", {{"a"}, {"b"}}},
         {"row ending in separator then line end", "a;\nb", {{"a"}, {"b"}}},
+        {"letters beyond ASCII around the specials",
+         QStringLiteral("Ä;\"Größe \"\"XL\"\"\";€\u0085ü\u2029\"ß\u2028\""),
+         {{"Ä", "Größe \"XL\"", "€"}, {"ü"}, {"ß\u2028"}}},
+        {"quoted field closing at the very end", "\"a;b", {{"a;b"}}},
+        {"lone quote", "\"", {}},
+        {"quote pair at the end of an unquoted field", "a;b\"\"", {{"a", "b\""}}},
     };
     for (const ReadCase& c : cases) EXPECT_EQ(parse(c.text), c.rows) << c.name;
 }
 
 TEST(CSVTabelle, SeparatorChoice) {
     EXPECT_EQ(parse(QStringLiteral("a;b\tc"), QStringLiteral("\t")), (Rows{{"a;b", "c"}}));
+    // Separators beyond ASCII, a quote or a line end as the separator.
+    EXPECT_EQ(parse(QStringLiteral("ä§\"b§c\"§d\ne"), QStringLiteral("§")),
+              (Rows{{"ä", "b§c", "d"}, {"e"}}));
+    EXPECT_EQ(parse(QStringLiteral("a¤b\u2028c"), QStringLiteral("¤")), (Rows{{"a", "b"}, {"c"}}));
+    EXPECT_EQ(parse(QStringLiteral("a\"b;c"), QStringLiteral("\"")), (Rows{{"a", "b;c"}}));
+    EXPECT_EQ(parse(QStringLiteral("a\nb"), QStringLiteral("\n")), (Rows{{"a"}, {"b"}}));
     // Reading uses the first character only.
     EXPECT_EQ(parse(QStringLiteral("a;b;;c"), QStringLiteral(";;")), (Rows{{"a", "b", "", "c"}}));
     CSVTabelle t;
@@ -106,7 +130,24 @@ TEST(CSVTabelle, EncodingGuess) {
     const std::vector<Case> cases = {
         {"nothing counted", "abc;def\n", CSVTabelle::CodierungISOLatin9},
         {"Mac and DOS tie", "\x9A", CSVTabelle::CodierungISOLatin9},
-        {"UTF-8 A umlaut ties with DOS", "\xC3\x84rger", CSVTabelle::CodierungISOLatin9},
+        // Valid UTF-8 with a multi-byte sequence is UTF-8, whatever the umlaut counts say.
+        {"UTF-8 A umlaut ties with DOS", "\xC3\x84rger", CSVTabelle::CodierungUTF8},
+        {"UTF-8 sharp s ties with Mac Roman",
+         "Stra\xC3\x9F"
+         "e",
+         CSVTabelle::CodierungUTF8},
+        {"UTF-8 without umlauts", "Jos\xC3\xA9;\xC5\x81ukasz;Krak\xC3\xB3w",
+         CSVTabelle::CodierungUTF8},
+        {"UTF-8 four-byte sequence", "a\xF0\x9F\x98\x80", CSVTabelle::CodierungUTF8},
+        {"UTF-8 sequence cut at the end", "Jos\xC3\xA9\xC3", CSVTabelle::CodierungISOLatin9},
+        {"lead byte before ASCII",
+         "\xC3"
+         "abcdefgh\xC3\xA9",
+         CSVTabelle::CodierungISOLatin9},
+        // Not UTF-8: the letters (é) count for no encoding, so ISO Latin 9 is taken.
+        {"overlong form", "\xC0\xAF\xC3\xA9", CSVTabelle::CodierungISOLatin9},
+        {"surrogate", "\xED\xA0\xBF\xC3\xA9", CSVTabelle::CodierungISOLatin9},
+        {"beyond U+10FFFF", "\xF4\x90\xBF\xBF\xC3\xA9", CSVTabelle::CodierungISOLatin9},
         {"UTF-8 a umlaut", "M\xC3\xA4rz", CSVTabelle::CodierungUTF8},
         {"Mac Roman", "\x8A\x9A", CSVTabelle::CodierungMacRoman},
         {"DOS Latin 1",
@@ -263,5 +304,82 @@ TEST(CSVTabelle, ReadsFixturesInEveryEncoding) {
                                     {"1", "Übergangsstück 90°\"", "Stück"},
                                     {"2", "Dämmung; Größe XL", "lfm"}}))
             << c.file;
+    }
+}
+
+TEST(CSVTabelle, UTF8TablesStayByteIdenticalOverLoadAndSave) {
+    QTemporaryDir dir;
+    const std::vector<Rows> tabellen = {
+        {{"Nr", "Name", "Ort"}, {"1", "José", "Kraków"}, {"2", "Łukasz", "Łódź"}},
+        {{"Straße"}},
+        {{"Zoë", "Ñandú", "Ørsted", "Ærø", "Çelik", "Škoda", "€ 5"}},
+    };
+    for (const Rows& zeilen : tabellen) {
+        const QString pfad = dir.filePath(QStringLiteral("Mitarbeiter"));
+        CSVTabelle t;
+        t.zeilen() = zeilen;
+        ASSERT_TRUE(t.speichernInPfad(pfad, CSVTabelle::CodierungUTF8));
+        const QByteArray original = readFile(pfad);
+        for (int runde = 1; runde <= 3; ++runde) {
+            CSVTabelle r;
+            ASSERT_TRUE(r.ladenAusPfad(pfad));
+            EXPECT_EQ(r.zeilen(), zeilen) << runde;
+            ASSERT_TRUE(r.speichernInPfad(pfad, CSVTabelle::CodierungUTF8));
+            EXPECT_EQ(readFile(pfad), original) << runde;
+        }
+    }
+}
+
+TEST(CSVTabelle, NulBytesMakeATableDamaged) {
+    const std::vector<std::pair<const char*, QByteArray>> faelle = {
+        {"zero-filled", QByteArray(4096, '\0')},
+        {"a single NUL", QByteArray(1, '\0')},
+        {"NUL inside a field", QByteArray("a;b\nc", 5) + '\0' + "d;e\n"},
+        {"zero-filled tail after rows", QByteArray("Anna;45,00\n") + QByteArray(512, '\0')},
+        {"UTF-8 with NUL", QByteArray("Jos\xC3\xA9\n") + '\0'},
+    };
+    for (const auto& [fall, bytes] : faelle) {
+        CSVTabelle t;
+        t.zeilen() = {{"alt"}};
+        EXPECT_FALSE(t.ladenAusPfad(QStringLiteral("Mitarbeiter"), std::optional(bytes))) << fall;
+        EXPECT_TRUE(t.zeilen().isEmpty()) << fall;
+        for (quint32 c : {CSVTabelle::CodierungMacRoman, CSVTabelle::CodierungDOSLatin1,
+                          CSVTabelle::CodierungUTF8, CSVTabelle::CodierungISOLatin9}) {
+            t.zeilen() = {{"alt"}};
+            EXPECT_FALSE(t.ladenAusPfad(QString(), std::optional(bytes), c)) << fall << c;
+            EXPECT_TRUE(t.zeilen().isEmpty()) << fall << c;
+        }
+    }
+    // Text handed over directly (pasted rows) is not a file and still parses.
+    CSVTabelle p;
+    EXPECT_TRUE(p.ladenAusPfad(QString(), QStringView(u"a\u0000b", 3)));
+    EXPECT_EQ(p.zeilen().size(), 1);
+}
+
+TEST(CSVTabelle, LargeTablesReadBackInEveryEncoding) {
+    // Columns that never repeat, repeat rarely, often, or always; quoted fields; fields
+    // longer than any repeated value; many distinct values cycling through a column.
+    Rows zeilen;
+    for (int i = 0; i < 5000; ++i) {
+        zeilen.append({QString::number(100000 + i), QStringLiteral("Rohr %1 mm").arg(i % 700),
+                       i % 3 ? QStringLiteral("m") : QStringLiteral("Stück"),
+                       QStringLiteral("Übergang \"%1\"; Größe").arg(i % 13),
+                       QStringLiteral("lang ").repeated(20) + QString::number(i % 4),
+                       i % 11 ? QString() : QStringLiteral("x"), QStringLiteral("Sanitär")});
+        while (zeilen.last().size() > 1 && zeilen.last().last().isEmpty())
+            zeilen.last().removeLast();
+    }
+    for (const quint32 c : Codierungen) {
+        CSVTabelle t;
+        t.zeilen() = zeilen;
+        CSVTabelle r;
+        ASSERT_TRUE(r.ladenAusPfad(QString(), std::optional(t.speichernMitCodierung(c)), c)) << c;
+        ASSERT_EQ(r.zeilen().size(), zeilen.size()) << c;
+        EXPECT_EQ(r.zeilen(), zeilen) << c;
+        // Equal fields read from one file are still separate values.
+        r.zeilen()[0][2] += QStringLiteral("!");
+        r.zeilen()[3][1] += QStringLiteral("?");
+        EXPECT_EQ(r.zeilen().at(3).at(2), QStringLiteral("Stück"));
+        EXPECT_EQ(r.zeilen().at(703).at(1), QStringLiteral("Rohr 3 mm"));
     }
 }
