@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -37,6 +39,18 @@ QStringList dateienIn(const QString& ordner) {
         QDir(ordner).entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::NoSort);
     std::sort(namen.begin(), namen.end());
     return namen;
+}
+
+// How many rows the last save of this run wrote to each table file, so that a file which
+// now reads empty can be told from one that was saved empty.
+struct GeschriebeneZeilen {
+    QMutex mutex;
+    QHash<QString, qsizetype> anzahl;
+};
+
+GeschriebeneZeilen& geschriebeneZeilen() {
+    static GeschriebeneZeilen g;
+    return g;
 }
 
 }  // namespace
@@ -140,6 +154,18 @@ Stammdatentabellen::Tabelle Stammdatentabellen::laden(const QString& pfad) {
     if (csv.ladenAusPfad(pfad)) {
         tabelle.status = Lesestatus::Gelesen;
         tabelle.zeilen = std::move(csv.zeilen());
+        if (tabelle.zeilen.isEmpty()) {
+            GeschriebeneZeilen& g = geschriebeneZeilen();
+            QMutexLocker lock(&g.mutex);
+            const qsizetype geschrieben = g.anzahl.value(pfad);
+            if (geschrieben > 0)
+                qCWarning(lcFiles).noquote()
+                    << QStringLiteral(
+                           "Stammdatentabellen:laden leer gelesen, zuletzt %1 Zeilen gespeichert: "
+                           "%2")
+                           .arg(geschrieben)
+                           .arg(pfad);
+        }
     } else {
         tabelle.status = QFileInfo::exists(pfad) ? Lesestatus::Beschaedigt : Lesestatus::Fehlt;
     }
@@ -149,7 +175,11 @@ Stammdatentabellen::Tabelle Stammdatentabellen::laden(const QString& pfad) {
 bool Stammdatentabellen::speichern(const QString& pfad, const Zeilen& zeilen, quint32 codierung) {
     CSVTabelle csv;
     csv.zeilen() = zeilen;
-    return csv.speichernInPfad(pfad, codierung);
+    if (!csv.speichernInPfad(pfad, codierung)) return false;
+    GeschriebeneZeilen& g = geschriebeneZeilen();
+    QMutexLocker lock(&g.mutex);
+    g.anzahl.insert(pfad, zeilen.size());
+    return true;
 }
 
 Stammdatentabellen::Ergebnis Stammdatentabellen::materialLaden(DatenmodellMaterial& material,

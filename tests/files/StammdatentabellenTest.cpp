@@ -8,6 +8,7 @@
 #include "files/Stammdatentabellen.h"
 #include "model/CSVTabelle.h"
 #include "model/DatenmodellMaterial.h"
+#include "support/Protokoll.h"
 
 namespace {
 
@@ -99,6 +100,28 @@ TEST(StammdatentabellenTest, TabelleLadenUnterscheidetFehlendUndBeschaedigt) {
     // A folder in place of the file cannot be read.
     QDir(dir.path()).mkdir(QStringLiteral("ordner"));
     EXPECT_EQ(S::laden(dir.filePath(QStringLiteral("ordner"))).status, S::Lesestatus::Beschaedigt);
+}
+
+TEST(StammdatentabellenTest, LeerGeleseneDateiMitGespeichertenZeilenWirdProtokolliert) {
+    QTemporaryDir dir;
+    const QString voll = dir.filePath(QStringLiteral("Mitarbeiter"));
+    const QString leer = dir.filePath(QStringLiteral("Arbeiten"));
+    ASSERT_TRUE(S::speichern(voll, zeilen({{"Anna"}, {"Bernd"}}), CSVTabelle::CodierungUTF8));
+    ASSERT_TRUE(S::speichern(leer, zeilen({}), CSVTabelle::CodierungUTF8));
+    ASSERT_TRUE(schreibeDatei(voll, "\n\r\n"));
+
+    const auto meldungen = [] {
+        return Protokoll::zeilen().filter(QStringLiteral("Stammdatentabellen:laden"));
+    };
+    Protokoll protokoll;
+    EXPECT_TRUE(S::laden(leer).gelesen());
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+    const S::Tabelle t = S::laden(voll);
+    EXPECT_TRUE(t.gelesen());
+    EXPECT_TRUE(t.zeilen.isEmpty());
+    ASSERT_EQ(meldungen().size(), 1);
+    EXPECT_TRUE(meldungen().first().contains(voll));
+    EXPECT_TRUE(meldungen().first().contains(QStringLiteral("2 Zeilen")));
 }
 
 class MaterialgruppenTest : public ::testing::TestWithParam<int> {

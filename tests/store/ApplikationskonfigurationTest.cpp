@@ -5,26 +5,7 @@
 #include "platform/KeyedArchive.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/DatenmodellApplikation.h"
-
-namespace {
-// Collects the log lines written while it lives.
-class Protokoll {
-  public:
-    Protokoll() {
-        zeilen().clear();
-        vorher_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
-                                            const QString& text) { zeilen().append(text); });
-    }
-    ~Protokoll() { qInstallMessageHandler(vorher_); }
-    static QStringList& zeilen() {
-        static QStringList z;
-        return z;
-    }
-
-  private:
-    QtMessageHandler vorher_;
-};
-}  // namespace
+#include "support/Protokoll.h"
 
 TEST(Applikationskonfiguration, StartValuesAndOwnModel) {
     const auto k = Applikationskonfiguration::init();
