@@ -186,6 +186,7 @@ TEST(KonfigurationsspeicherTest, BeschaedigteDateienWerdenNieDurchStandardwerteE
         bool anwendungsordner;
         QString datei;
         QByteArray inhalt;
+        int adressbuchSpeicherformat = Adressbuch::SpeicherformatXCard;
     } faelle[] = {
         {"Einstellungen", false, QStringLiteral("einstellungen"), "<einstellungen><version>"},
         {"Einstellungen leer", false, QStringLiteral("einstellungen"), ""},
@@ -195,10 +196,22 @@ TEST(KonfigurationsspeicherTest, BeschaedigteDateienWerdenNieDurchStandardwerteE
         {"Adressbuch", false, QStringLiteral("adressbuch"), "<?xml version=\"1.0\"?><vcards><"},
         {"Persistenzdaten", true, Persistenzdaten::dateiname, "kein Archiv"},
         {"Zugänge", true, Persistenzdaten::dateinameMitarbeiterFTP, "nicht verdeckt"},
+        // Zero-filled files, as a crash can leave them, are damaged too.
+        {"Tabelle genullt", false, QStringLiteral("Mitarbeiter"), QByteArray(300, '\0')},
+        {"Materialgruppe genullt", false, QStringLiteral("Material-Kupfer_Rohre"),
+         QByteArray(300, '\0')},
+        {"Auswahlliste genullt", false, QStringLiteral("Auswahl7"), QByteArray(30, '\0')},
+        {"Adressbuch genullt", false, QStringLiteral("adressbuch"), QByteArray(300, '\0')},
+        {"Adressbuch als Tabelle genullt", false, QStringLiteral("adressbuch"),
+         QByteArray(300, '\0'), Adressbuch::SpeicherformatCSV},
+        {"Adressbuch als Tabelle mit genulltem Ende", false, QStringLiteral("adressbuch"),
+         QByteArray("Firma;Name\nM\xC3\xBCller GmbH;\n") + QByteArray(64, '\0'),
+         Adressbuch::SpeicherformatCSV},
     };
     for (const auto& f : faelle) {
         Testkonfiguration k;
         fuellen(*k.modell);
+        k.modell->setAdressbuchSpeicherformat(f.adressbuchSpeicherformat);
         ASSERT_TRUE(k.speicher->speichern()) << f.fall;
         const QString pfad = f.anwendungsordner ? k.anwendungsdatei(f.datei) : k.datei(f.datei);
         ASSERT_TRUE(schreibeDatei(pfad, f.inhalt)) << f.fall;
