@@ -137,6 +137,14 @@ double PDFGenerator::textOhneRahmen(const QString& textEingabe, const QRectF& re
                                     const Schriftkonfiguration& schriftkonfiguration,
                                     double resthoehe, int& len, int ausrichtung, const QString& url,
                                     double* maxBreite) {
+    // A position, width or limit that is no finite number makes every fit test false: the
+    // search below would neither fit nor overflow. The pass ends instead.
+    if (!std::isfinite(rect.x()) || !std::isfinite(rect.y()) || !std::isfinite(rect.width()) ||
+        !std::isfinite(rect.height()) || !std::isfinite(resthoehe) ||
+        !std::isfinite(KSeitenhoehe_)) {
+        qCWarning(lcPdf) << "PDFGenerator:textOhneRahmen position or limit is not finite";
+        throw UngueltigeGeometrie{};
+    }
     QString text = textEingabe;
     QRectF box = korrekturTextViewInset(rect);
 
@@ -447,8 +455,9 @@ QSizeF PDFGenerator::seitengroesse() {
 double PDFGenerator::seitenrand(const QString& zentimeter) {
     bool ok = false;
     const double wert = Datenmodell::datenmodell().getDoubleValue(zentimeter, &ok);
-    // 841 points for the 29.7 cm of an A4 page.
-    return ok ? wert * 28.31649831649832 : 25;
+    // 841 points for the 29.7 cm of an A4 page. "NaN" or "inf" is no margin either.
+    const double punkte = wert * 28.31649831649832;
+    return ok && std::isfinite(punkte) ? punkte : 25;
 }
 
 bool PDFGenerator::generierePDFStart(QIODevice* ziel) {
@@ -857,10 +866,12 @@ bool PDFGenerator::generierePDFIntern(QByteArray& puffer,
             return false;
         }
         const PDFSchnappschuss& k = *s_;
-        const qint32 u1 = k.ueberschriftUnterschriftSchriftkonfiguration.schriftgroesse();
-        const qint32 u2 = k.ueberschriftUnterschrift2Schriftkonfiguration.schriftgroesse();
-        const qint32 b1 = k.beschriftungUnterschriftSchriftkonfiguration.schriftgroesse();
-        const qint32 b2 = k.beschriftungUnterschrift2Schriftkonfiguration.schriftgroesse();
+        // Font sizes come from the settings file and may be absurd: summed as doubles, so
+        // no size overflows.
+        const double u1 = k.ueberschriftUnterschriftSchriftkonfiguration.schriftgroesse();
+        const double u2 = k.ueberschriftUnterschrift2Schriftkonfiguration.schriftgroesse();
+        const double b1 = k.beschriftungUnterschriftSchriftkonfiguration.schriftgroesse();
+        const double b2 = k.beschriftungUnterschrift2Schriftkonfiguration.schriftgroesse();
         const double rechts = KSeitenbreite_ - seitenrandRechts_;
         if (unterschriften.size() == 1) {
             hUnterschrift_ = u1 + 74 + b1;
@@ -882,6 +893,10 @@ bool PDFGenerator::generierePDFIntern(QByteArray& puffer,
         generiereFussnote(true);
         return generierePDFEnde();
     } catch (const Seitenlimit&) {
+        bool ok = false;
+        flaecheSchliessen(ok);
+        return false;
+    } catch (const UngueltigeGeometrie&) {
         bool ok = false;
         flaecheSchliessen(ok);
         return false;

@@ -60,7 +60,7 @@ class PDFGenerator {
     // without an active configuration the default format.
     static QSizeF seitengroesse();
     // Margin in points of a margin text in centimetres (841 / 29.7 points per cm); 25 when the
-    // text is no number.
+    // text is no finite number.
     static double seitenrand(const QString& zentimeter);
 
     // --- Text measuring and drawing primitives --------------------------------------------
@@ -75,6 +75,8 @@ class PDFGenerator {
     // units used (leading line feeds and the blank at a break included). Returns the distance
     // from rect's y to the bottom of the drawn lines. maxBreite (optional) receives the width
     // of the widest drawn line. url: the drawn lines link there when it is a valid URL.
+    // A position, width, reserve or page height that is no finite number ends the pass as a
+    // failure (UngueltigeGeometrie).
     double textOhneRahmen(const QString& text, const QRectF& rect,
                           const Schriftkonfiguration& schriftkonfiguration, double resthoehe,
                           int& len, int ausrichtung, const QString& url = QString(),
@@ -185,6 +187,9 @@ class PDFGenerator {
     const PDFSchnappschuss* schnappschuss() const { return s_.get(); }
     // Thrown by neueSeite past KMaxSeiten; ends the pass as a failure.
     struct Seitenlimit {};
+    // Thrown by the text primitive when a position, width or limit is not a finite number;
+    // ends the pass as a failure.
+    struct UngueltigeGeometrie {};
 
     Zeichenflaeche* flaeche() const { return flaeche_.get(); }
     const Textmetrik& metrik() const;
