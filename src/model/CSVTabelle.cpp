@@ -3,6 +3,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
+#include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
@@ -13,7 +14,6 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
-#include "platform/FileBytes.h"
 #include "platform/Logging.h"
 
 namespace {
@@ -315,14 +315,17 @@ void anfuehrungenEntdoppeln(QString& feld) {
 // Equal fields of a column share one string: master-data tables repeat their units,
 // groups, prices and descriptions row after row, and one string per field would hold
 // most of a large catalogue's memory. Fields are known by their bytes (which stay in
-// place while the table is read); a column whose fields rarely repeat (article numbers)
-// is soon left alone.
+// place while one window of the file is read); a column whose fields rarely repeat
+// (article numbers) is soon left alone.
 class Feldspeicher {
   public:
     // Room for about one distinct value per 16 rows, 16 to 2048 per column.
     explicit Feldspeicher(qsizetype zeilen)
         : plaetze_(std::clamp<qsizetype>(qsizetype(std::bit_ceil(quint64(zeilen / 16 + 1))), 16,
                                          2048)) {}
+
+    // The bytes of the previous window are gone: what was learnt from them is forgotten.
+    void neuesFenster() { ++fenster_; }
 
     template <typename Dekodieren>
     QString feld(qsizetype spalte, const unsigned char* bytes, qsizetype laenge,
@@ -339,7 +342,7 @@ class Feldspeicher {
         Eintrag& zweiter = s.eintraege[platz ^ 1];
         ++s.versuche;
         for (Eintrag* e : {&erster, &zweiter}) {
-            if (e->hash == h && e->laenge == laenge &&
+            if (e->fenster == fenster_ && e->hash == h && e->laenge == laenge &&
                 std::memcmp(e->bytes, bytes, size_t(laenge)) == 0) {
                 ++s.treffer;
                 e->zeit = s.versuche;
@@ -354,9 +357,9 @@ class Feldspeicher {
         }
         // A free place, else the one used longer ago.
         Eintrag* ziel = &erster;
-        if (erster.laenge >= 0 && (zweiter.laenge < 0 || zweiter.zeit < erster.zeit))
-            ziel = &zweiter;
-        *ziel = Eintrag{h, bytes, laenge, s.versuche, dekodieren()};
+        const auto frei = [&](const Eintrag& e) { return e.fenster != fenster_; };
+        if (!frei(erster) && (frei(zweiter) || zweiter.zeit < erster.zeit)) ziel = &zweiter;
+        *ziel = Eintrag{h, bytes, laenge, s.versuche, fenster_, dekodieren()};
         return ziel->text;
     }
 
@@ -369,6 +372,7 @@ class Feldspeicher {
         const unsigned char* bytes = nullptr;
         qsizetype laenge = -1;
         qsizetype zeit = 0;
+        qint64 fenster = -1;
         QString text;
     };
     struct Spalte {
@@ -393,6 +397,7 @@ class Feldspeicher {
     }
 
     qsizetype plaetze_;
+    qint64 fenster_ = 0;
     std::vector<Spalte> spalten_;
 };
 
@@ -401,10 +406,10 @@ struct Bytequelle {
     const unsigned char* p;
     qsizetype n;
     Klassentabelle klassen{};
-    mutable Feldspeicher felder;
+    Feldspeicher& felder;
 
-    Bytequelle(QByteArrayView data, qsizetype zeilen)
-        : p(reinterpret_cast<const unsigned char*>(data.data())), n(data.size()), felder(zeilen) {}
+    Bytequelle(QByteArrayView data, Feldspeicher& f)
+        : p(reinterpret_cast<const unsigned char*>(data.data())), n(data.size()), felder(f) {}
 
     qsizetype groesse() const { return n; }
     qsizetype gewoehnlicheUeberspringen(qsizetype i) const {
@@ -416,7 +421,7 @@ struct Bytequelle {
 // Well-formed UTF-8 bytes. The quote, the separator and the line ends U+000A to U+000D
 // are single bytes that never occur inside a multi-byte sequence.
 struct Utf8Quelle : Bytequelle {
-    Utf8Quelle(QByteArrayView data, char trenner, qsizetype zeilen) : Bytequelle(data, zeilen) {
+    Utf8Quelle(QByteArrayView data, char trenner, Feldspeicher& f) : Bytequelle(data, f) {
         for (int c = 0x0A; c <= 0x0D; ++c) klassen[c] = Zeilenende;
         klassen[0xC2] = klassen[0xE2] = Mehrbyte;
         if (klassen[uchar(trenner)] == Gewoehnlich) klassen[uchar(trenner)] = Trenner;
@@ -462,8 +467,8 @@ struct Achtbitquelle : Bytequelle {
     const Bytetabelle& zeichen;
 
     Achtbitquelle(QByteArrayView data, const Bytetabelle& tabelle, char16_t trenner,
-                  qsizetype zeilen)
-        : Bytequelle(data, zeilen), zeichen(tabelle) {
+                  Feldspeicher& f)
+        : Bytequelle(data, f), zeichen(tabelle) {
         for (int b = 0; b < 256; ++b) klassen[b] = klasseVon(zeichen[b], trenner);
     }
 
@@ -491,8 +496,9 @@ struct Achtbitquelle : Bytequelle {
     }
 };
 
-// Room for the rows of data, judged from the line ends of its first 64 KiB.
-qsizetype zeilenschaetzung(QByteArrayView data) {
+// Room for the rows of a file of the given size, judged from the line ends of the first
+// 64 KiB of its bytes.
+qsizetype zeilenschaetzung(QByteArrayView data, qint64 groesse) {
     const QByteArrayView probe = data.first(std::min<qsizetype>(data.size(), 64 * 1024));
     if (probe.isEmpty()) return 0;
     qsizetype lf = 0, cr = 0;
@@ -501,14 +507,31 @@ qsizetype zeilenschaetzung(QByteArrayView data) {
         cr += c == '\r';
     }
     const double jeByte = double(std::max(lf, cr) + 1) / double(probe.size());
-    return std::min<qsizetype>(qsizetype(jeByte * double(data.size()) * 1.05) + 1,
-                               data.size() / 2 + 1);
+    return qsizetype(std::min(jeByte * double(groesse) * 1.05 + 1, double(groesse) / 2 + 1));
 }
 
 }  // namespace
 
 bool CSVTabelle::ladenAusPfad(const QString& pfad) {
-    return ladenAusPfad(pfad, FileBytes::read(pfad));
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return ladenFehler(pfad);
+    if (datei.size() <= Blockgroesse) {
+        const QByteArray data = datei.readAll();
+        if (datei.error() != QFileDevice::NoError) return ladenFehler(pfad);
+        return ladenAusPfad(pfad, std::optional<QByteArray>(data));
+    }
+    // A large file is read block by block, twice (encoding, then rows), and never held
+    // whole in memory.
+    QByteArray block(Blockgroesse, Qt::Uninitialized);
+    Codierungszaehler zaehler;
+    qint64 gelesen = 0;
+    while ((gelesen = datei.read(block.data(), block.size())) > 0)
+        zaehler.zaehlen(QByteArrayView(block.constData(), gelesen));
+    if (gelesen < 0 || !datei.seek(0)) return ladenFehler(pfad);
+    const quint32 codierung = zaehler.ergebnis();
+    if (zaehler.enthaeltNul() || (codierung == CodierungUTF8 && !zaehler.utf8Gueltig()))
+        return ladenFehler(pfad);
+    return ladenAusBytes(pfad, QByteArrayView(), codierung, &datei);
 }
 
 bool CSVTabelle::ladenAusPfad(const QString& pfad, const std::optional<QByteArray>& data) {
@@ -544,23 +567,66 @@ bool CSVTabelle::ladenFehler(const QString& pfad) {
     return false;
 }
 
-bool CSVTabelle::ladenAusBytes(const QString& pfad, QByteArrayView data, quint32 codierung) {
+bool CSVTabelle::ladenAusBytes(const QString& pfad, QByteArrayView data, quint32 codierung,
+                               QIODevice* weitere) {
     const Bytetabelle* tabelle = bytetabelle(codierung);
     if (!tabelle && codierung != CodierungUTF8) return ladenFehler(pfad);
     zeilen_.clear();
     if (spaltentrenner_.isEmpty()) spaltentrenner_ = QStringLiteral(";");
     const char16_t trenner = spaltentrenner_.at(0).unicode();
-    if (codierung == CodierungUTF8 && data.startsWith("\xEF\xBB\xBF")) data = data.sliced(3);
-    const qsizetype zeilen = zeilenschaetzung(data);
-    zeilen_.reserve(zeilen);
-    if (tabelle) {
-        zerlegen(Achtbitquelle(data, *tabelle, trenner, zeilen));
-    } else if (trenner < 0x80) {
-        zerlegen(Utf8Quelle(data, char(trenner), zeilen));
-    } else {
+    const QByteArrayView bom("\xEF\xBB\xBF");
+
+    if (!tabelle && trenner >= 0x80) {
         // A separator beyond ASCII is several bytes in UTF-8: look for it in the text.
+        QByteArray alles;
+        if (weitere) {
+            alles = weitere->readAll();
+            data = alles;
+        }
+        if (data.startsWith(bom)) data = data.sliced(bom.size());
         const QString text = QString::fromUtf8(data);
-        zerlegen(Textquelle{text, trenner});
+        zerlegen(Textquelle{text, trenner}, true);
+        ladenProtokollieren(pfad);
+        return true;
+    }
+
+    std::optional<Feldspeicher> felder;
+    const auto fensterZerlegen = [&](QByteArrayView fenster, bool letztes) {
+        felder->neuesFenster();
+        if (tabelle) return zerlegen(Achtbitquelle(fenster, *tabelle, trenner, *felder), letztes);
+        return zerlegen(Utf8Quelle(fenster, char(trenner), *felder), letztes);
+    };
+    const auto anfangen = [&](QByteArrayView& fenster, qint64 groesse) {
+        if (!tabelle && fenster.startsWith(bom)) fenster = fenster.sliced(bom.size());
+        const qsizetype zeilen = zeilenschaetzung(fenster, groesse);
+        zeilen_.reserve(zeilen);
+        felder.emplace(zeilen);
+    };
+
+    if (!weitere) {
+        anfangen(data, data.size());
+        fensterZerlegen(data, true);
+    } else {
+        // Window by window; the unfinished last row of a window begins the next one.
+        QByteArray puffer;
+        qsizetype behalten = 0;
+        bool erstes = true;
+        for (;;) {
+            const qsizetype neu = std::max(Blockgroesse, behalten);
+            if (puffer.size() < behalten + neu) puffer.resize(behalten + neu);
+            const qint64 gelesen = weitere->read(puffer.data() + behalten, neu);
+            if (gelesen < 0) return ladenFehler(pfad);
+            QByteArrayView fenster(puffer.constData(), behalten + gelesen);
+            if (erstes) anfangen(fenster, weitere->size());
+            erstes = false;
+            if (gelesen == 0) {
+                fensterZerlegen(fenster, true);
+                break;
+            }
+            const qsizetype rest = fensterZerlegen(fenster, false);
+            behalten = fenster.size() - rest;
+            std::memmove(puffer.data(), fenster.data() + rest, size_t(behalten));
+        }
     }
     // A far too generous guess is given back.
     if (zeilen_.capacity() > zeilen_.size() + zeilen_.size() / 8 + 64) zeilen_.squeeze();
@@ -570,7 +636,7 @@ bool CSVTabelle::ladenAusBytes(const QString& pfad, QByteArrayView data, quint32
 
 bool CSVTabelle::ladenAusPfad(const QString& pfad, QStringView inhalt) {
     if (spaltentrenner_.isEmpty()) spaltentrenner_ = QStringLiteral(";");
-    zerlegen(Textquelle{inhalt, spaltentrenner_.at(0).unicode()});
+    zerlegen(Textquelle{inhalt, spaltentrenner_.at(0).unicode()}, true);
     ladenProtokollieren(pfad);
     return true;
 }
@@ -583,8 +649,10 @@ void CSVTabelle::ladenProtokollieren(const QString& pfad) const {
 }
 
 template <typename Quelle>
-void CSVTabelle::zerlegen(const Quelle& quelle) {
-    const qsizetype n = quelle.groesse();
+qsizetype CSVTabelle::zerlegen(const Quelle& quelle, bool letztes) {
+    // In a window that more bytes follow, the last two bytes are only looked at as the
+    // rest of a line end or a doubled quote that begins before them.
+    const qsizetype n = letztes ? quelle.groesse() : quelle.groesse() - 2;
     QStringList zeile;
     const auto feld = [&](qsizetype start, qsizetype ende) {
         if constexpr (std::is_same_v<Quelle, Textquelle>)
@@ -593,6 +661,7 @@ void CSVTabelle::zerlegen(const Quelle& quelle) {
             return quelle.feld(start, ende, zeile.size());
     };
     qsizetype start = 0;
+    qsizetype zeilenanfang = 0;
     // Rows of one table mostly have the same width: size each new row like the last.
     qsizetype breite = 8;
     zeile.reserve(breite);
@@ -611,7 +680,7 @@ void CSVTabelle::zerlegen(const Quelle& quelle) {
                     zeile = QStringList();
                     zeile.reserve(breite);
                 }
-                start = i + laenge;
+                start = zeilenanfang = i + laenge;
                 break;
             }
             case Trenner:
@@ -622,7 +691,7 @@ void CSVTabelle::zerlegen(const Quelle& quelle) {
                 // Quoted: everything up to the closing quote; a doubled quote stays inside.
                 for (++i;;) {
                     i = quelle.naechsteAnfuehrung(i);
-                    if (i + 1 < n && quelle.istAnfuehrung(i + 1)) {
+                    if (i + 1 < quelle.groesse() && quelle.istAnfuehrung(i + 1)) {
                         i += 2;
                         continue;
                     }
@@ -634,6 +703,8 @@ void CSVTabelle::zerlegen(const Quelle& quelle) {
         }
         i += laenge;
     }
+    // The unfinished row begins the next window.
+    if (!letztes) return zeilenanfang;
     if (!zeile.isEmpty() || start < n) {
         if (start < n) {
             QString f = feld(start, n);
@@ -641,6 +712,7 @@ void CSVTabelle::zerlegen(const Quelle& quelle) {
         }
         if (!zeile.isEmpty()) ladenZeileAufnehmen(std::move(zeile));
     }
+    return n;
 }
 
 QString CSVTabelle::extrahiereOhneQuotierung(QStringView text, qsizetype startPos,

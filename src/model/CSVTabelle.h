@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -84,14 +85,20 @@ class CSVTabelle {
     static std::optional<QByteArray> codieren(QStringView text, quint32 codierung);
 
   private:
-    // Decodes and splits in one pass, straight from the bytes into the rows. The bytes
-    // must be free of NUL and, for UTF-8, well-formed.
-    bool ladenAusBytes(const QString& pfad, QByteArrayView data, quint32 codierung);
+    // Larger files are read in blocks of this size.
+    static constexpr qsizetype Blockgroesse = 512 * 1024;
+
+    // Decodes and splits in one pass, straight from the bytes into the rows: the bytes
+    // given, or those still to be read from weitere, window by window. They must be free
+    // of NUL and, for UTF-8, well-formed.
+    bool ladenAusBytes(const QString& pfad, QByteArrayView data, quint32 codierung,
+                       QIODevice* weitere = nullptr);
     // Logs the failure; the table is then empty.
     bool ladenFehler(const QString& pfad);
     // The row scanner over a source of characters (text, UTF-8 or 8-bit bytes).
+    // Gives where the unfinished last row begins when more bytes follow (not letztes).
     template <typename Quelle>
-    void zerlegen(const Quelle& quelle);
+    qsizetype zerlegen(const Quelle& quelle, bool letztes);
     static QString extrahiereOhneQuotierung(QStringView text, qsizetype startPos, qsizetype endPos);
     void ladenZeileAufnehmen(QStringList&& zeile);
     void ladenProtokollieren(const QString& pfad) const;

@@ -350,6 +350,15 @@ TEST(CSVTabelle, NulBytesMakeATableDamaged) {
             EXPECT_TRUE(t.zeilen().isEmpty()) << fall << c;
         }
     }
+    // A large file is read in blocks: the same.
+    QTemporaryDir dir;
+    QFile gross(dir.filePath(QStringLiteral("Material")));
+    ASSERT_TRUE(gross.open(QIODevice::WriteOnly));
+    gross.write(QByteArray("a;b\n").repeated(200'000) + QByteArray(4096, '\0'));
+    gross.close();
+    CSVTabelle g;
+    EXPECT_FALSE(g.ladenAusPfad(gross.fileName()));
+    EXPECT_TRUE(g.zeilen().isEmpty());
     // Text handed over directly (pasted rows) is not a file and still parses.
     CSVTabelle p;
     EXPECT_TRUE(p.ladenAusPfad(QString(), QStringView(u"a\u0000b", 3)));
@@ -381,5 +390,38 @@ TEST(CSVTabelle, LargeTablesReadBackInEveryEncoding) {
         r.zeilen()[3][1] += QStringLiteral("?");
         EXPECT_EQ(r.zeilen().at(3).at(2), QStringLiteral("Stück"));
         EXPECT_EQ(r.zeilen().at(703).at(1), QStringLiteral("Rohr 3 mm"));
+    }
+}
+
+TEST(CSVTabelle, LargeFilesReadInBlocksLikeBytesInMemory) {
+    // Rows and quoted line ends cross the block borders at every offset; a byte-order mark,
+    // CR LF and the line ends beyond ASCII; an unmatched quote that runs to the end.
+    QString text = QStringLiteral("\uFEFF");
+    for (int i = 0; text.size() < 1'300'000; ++i)
+        text +=
+            QStringLiteral("%1;\"Rohr\r\n%2 \"\"mm\"\"\";Stück%3")
+                .arg(i)
+                .arg(i % 7)
+                .arg(i % 5 == 0 ? QStringLiteral("\r\n")
+                                : (i % 5 == 1 ? QStringLiteral("\u2028") : QStringLiteral("\n")));
+    QTemporaryDir dir;
+    for (const bool offen : {false, true}) {
+        for (const quint32 c : {CSVTabelle::CodierungUTF8, CSVTabelle::CodierungMacRoman}) {
+            const QString pfad = dir.filePath(QStringLiteral("gross"));
+            QString inhalt = text;
+            if (offen) inhalt.insert(700'000, QLatin1Char('"'));
+            if (c != CSVTabelle::CodierungUTF8) inhalt = inhalt.mid(1).replace(u'\u2028', u'\n');
+            const QByteArray bytes = *CSVTabelle::codieren(inhalt, c);
+            QFile f(pfad);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+            f.close();
+            CSVTabelle ausDatei, ausBytes;
+            ASSERT_TRUE(ausDatei.ladenAusPfad(pfad)) << c;
+            ASSERT_TRUE(ausBytes.ladenAusPfad(QString(), std::optional(bytes), c)) << c;
+            EXPECT_GT(ausDatei.zeilen().size(), 10000) << c;
+            EXPECT_TRUE(ausDatei.zeilen() == ausBytes.zeilen()) << c << offen;
+            EXPECT_EQ(ausDatei.zeilen().at(1), (QStringList{"1", "Rohr\r\n1 \"mm\"", "Stück"}));
+        }
     }
 }
