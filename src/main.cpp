@@ -1,12 +1,46 @@
 #include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTimer>
+#include <cstdio>
 
+#include "app/AppDelegate.h"
+#include "app/Einzelinstanz.h"
 #include "app/Hauptansicht.h"
+#include "app/Seiten.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
-    Hauptansicht fenster;
-    fenster.show();
+    QApplication::setDesktopFileName(QStringLiteral("velmora"));
+    if (QApplication::style() && QApplication::style()->name() == QLatin1String("windows"))
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    QStringList dateien = QApplication::arguments().mid(1);
+    Einzelinstanz einzelinstanz;
+    if (einzelinstanz.anAndereInstanzSenden(dateien)) return 0;
+
+    seitenRegistrieren();
+    AppDelegate delegate;
+    // Files named at start arrive before the main window exists, as opened files do.
+    for (const QString& datei : dateien) delegate.applicationOpenFile(datei);
+    delegate.applicationDidFinishLaunching();
+    // The start-up benchmark waits for this line.
+    if (qEnvironmentVariableIsSet("VELMORA_MELDUNG_GEZEIGT"))
+        QTimer::singleShot(0, [] {
+            std::fputs("gezeigt\n", stdout);
+            std::fflush(stdout);
+        });
+    QObject::connect(&einzelinstanz, &Einzelinstanz::dateienOeffnen, &delegate,
+                     [&delegate](const QStringList& pfade) {
+                         if (Hauptansicht* haupt = delegate.hauptansicht()) {
+                             haupt->raise();
+                             haupt->activateWindow();
+                         }
+                         for (const QString& pfad : pfade) delegate.applicationOpenFile(pfad);
+                     });
+    QObject::connect(&app, &QApplication::aboutToQuit, &delegate,
+                     [&delegate] { delegate.applicationWillTerminate(); });
     return QApplication::exec();
 }

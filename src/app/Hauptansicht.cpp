@@ -1,9 +1,477 @@
 #include "app/Hauptansicht.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
-Hauptansicht::Hauptansicht(QWidget* parent) : QMainWindow(parent) {
+#include "app/ApplikationBezeichnungAendern.h"
+#include "app/Applikationsansicht.h"
+#include "app/NavigationController.h"
+#include "platform/Benachrichtigungen.h"
+#include "platform/FileBytes.h"
+#include "platform/Logging.h"
+#include "platform/widgets/Alerts.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
+#include "store/RessourcenManager.h"
+
+namespace {
+
+QPointer<Hauptansicht>& instanz() {
+    static QPointer<Hauptansicht> h;
+    return h;
+}
+
+QString endung(const QString& pfad) { return QFileInfo(pfad).suffix().toLower(); }
+
+}  // namespace
+
+Hauptansicht* Hauptansicht::hauptansicht() { return instanz().data(); }
+
+Hauptansicht::Hauptansicht(QWidget* eltern) : QMainWindow(eltern) {
+    instanz() = this;
+    setObjectName(QStringLiteral("hauptansicht"));
     setWindowTitle(QStringLiteral("Velmora"));
-    setCentralWidget(new QTabWidget(this));
-    resize(1100, 750);
+    applikationsauswahl_ = new QTabWidget(this);
+    applikationsauswahl_->setObjectName(QStringLiteral("applikationsauswahl"));
+    applikationsauswahl_->setDocumentMode(true);
+    // Dragging a tab onto another moves it there; the selection stays.
+    applikationsauswahl_->setMovable(true);
+    setCentralWidget(applikationsauswahl_);
+    windowDidLoad();
+}
+
+Hauptansicht::~Hauptansicht() {
+    if (instanz() == this) instanz() = nullptr;
+}
+
+void Hauptansicht::windowDidLoad() {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    QString fehler;
+    const auto gemerkt = dm.aktiveApplikation();
+    int gemerkterTab = -1;
+    for (const auto& applikation : Datenmodell::Applikationsliste(dm.applikationen())) {
+        if (!applikation) continue;
+        dm.setAktiveApplikation(applikation);
+        if (!applikation->datenmodellApplikationLaden())
+            fehler +=
+                QStringLiteral("     %1 (%2)\n").arg(applikation->name(), applikation->pfad());
+        const int index = applikationsansichtErzeugen(applikation);
+        if (applikation == gemerkt) gemerkterTab = index;
+    }
+    anbindungenTeilen();
+    administrationErzeugen();
+    dm.setAktiveApplikation(gemerkt);
+    if (gemerkterTab >= 0) {
+        // The tab may have moved when the administration tab was placed before it.
+        gemerkterTab = getTabViewItem(gemerkt.get());
+        applikationsauswahl_->setCurrentIndex(gemerkterTab);
+        if (auto* ansicht =
+                qobject_cast<Applikationsansicht*>(applikationsauswahl_->widget(gemerkterTab)))
+            ansicht->aktualisieren();
+    }
+    startfehler_ = fehler;
+    if (!fehler.isEmpty()) {
+        // Shown once the window is on screen.
+        QTimer::singleShot(0, this, [this, fehler] {
+            Alerts::hinweis(
+                this, QStringLiteral("Fehler beim Laden der iPad-Applikationskonfigurationen"),
+                QStringLiteral("Folgende Konfigurationen der iPad-Applikationen konnten "
+                               "nicht geladen werden:\n\n%1\nBitte prüfen Sie die "
+                               "Verzeichnisinhalte im Dateimanager.")
+                    .arg(fehler));
+        });
+    }
+    vorherigeAnsicht_ = qobject_cast<Applikationsansicht*>(applikationsauswahl_->currentWidget());
+    connect(applikationsauswahl_, &QTabWidget::currentChanged, this, &Hauptansicht::tabGewaehlt);
+
+    QTimer::singleShot(2000, this, [this] {
+        if (!Datenmodell::datenmodell().applikationen().isEmpty()) return;
+        QTimer::singleShot(2000, this, &Hauptansicht::pruefungStartOhneApplikationskonfiguration);
+    });
+    setAcceptDrops(true);
+}
+
+void Hauptansicht::anbindungenTeilen() {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    const auto teilen = [](const Datenmodell::Applikationsliste& gruppe, auto holen, auto setzen) {
+        if (gruppe.size() < 2 || !gruppe.first()) return;
+        const auto quelle = gruppe.first()->datenmodell();
+        for (qsizetype i = 1; i < gruppe.size(); ++i)
+            if (gruppe.at(i)) setzen(*gruppe.at(i)->datenmodell(), holen(*quelle));
+    };
+#define VELMORA_TEILEN(gruppe, Objekt, objekt)                                          \
+    teilen(                                                                             \
+        dm.anbindungen##gruppe(), [](DatenmodellApplikation& m) { return m.objekt(); }, \
+        [](DatenmodellApplikation& m, auto o) { m.set##Objekt(o); });
+    VELMORA_TEILEN(AdressbuchIntern, Adressbuch, adressbuch)
+    VELMORA_TEILEN(Zusatzfelder, Zusatzfelder, zusatzfelder)
+    VELMORA_TEILEN(Auswahleintraege, Auswahleintraege, auswahleintraege)
+    VELMORA_TEILEN(Material, Material, material)
+    VELMORA_TEILEN(Mitarbeiter, Mitarbeiterauswahl, mitarbeiterauswahl)
+    VELMORA_TEILEN(MaterialFreitext, Materialfreitextauswahl, materialfreitextauswahl)
+    VELMORA_TEILEN(AusgefuehrteArbeiten, Arbeitenauswahl, arbeitenauswahl)
+    VELMORA_TEILEN(Fahrtpauschalen, Fahrtpauschalenauswahl, fahrtpauschalenauswahl)
+    VELMORA_TEILEN(Server, Server, server)
+#undef VELMORA_TEILEN
+}
+
+int Hauptansicht::applikationsansichtErzeugen(const std::shared_ptr<Applikationskonfiguration>& k) {
+    auto* ansicht = new Applikationsansicht(0);
+    k->setAnsicht(ansicht);
+    tabKonfiguration_.insert(ansicht, k);
+    const int anzahl = applikationsauswahl_->count();
+    const QSignalBlocker sperre(applikationsauswahl_);
+    if (anzahl > 0 && applikationsauswahl_->widget(anzahl - 1) == administration_ &&
+        administration_)
+        return applikationsauswahl_->insertTab(anzahl - 1, ansicht, k->name());
+    return applikationsauswahl_->addTab(ansicht, k->name());
+}
+
+void Hauptansicht::administrationErzeugen() {
+    administration_ = new Applikationsansicht(1);
+    const quint64 idx = Datenmodell::datenmodell().idxAdministration();
+    const QSignalBlocker sperre(applikationsauswahl_);
+    if (idx <= quint64(applikationsauswahl_->count()))
+        applikationsauswahl_->insertTab(int(idx), administration_,
+                                        QStringLiteral("Administration"));
+    else
+        applikationsauswahl_->addTab(administration_, QStringLiteral("Administration"));
+}
+
+void Hauptansicht::pruefungStartOhneApplikationskonfiguration() {
+    if (!Datenmodell::datenmodell().applikationen().isEmpty()) return;
+    const int antwort = Alerts::zeigen(
+        this, QStringLiteral("Anlage einer iPad-Applikationskonfiguration"),
+        QStringLiteral("Als erste Aktion ist die Anlage einer iPad-Applikationskonfiguration "
+                       "erforderlich. Dazu folgt die Auswahl eines vorhandenen bzw. die Neuanlage "
+                       "eines Verzeichnisses.\n\nSoll jetzt eine Konfiguration zur "
+                       "iPad-Applikation 'Velmora' angelegt werden? Falls nicht, können als "
+                       "nächstes unter 'Applikationskonfiguration' andere Applikationen zur "
+                       "Anlage ausgewählt werden."),
+        {QStringLiteral("Ja"), QStringLiteral("Nein")});
+    const QStringList varianten = RessourcenManager::man()->applikationen();
+    if (antwort == 0 && !varianten.isEmpty()) applikationHinzufuegen(varianten.first());
+}
+
+void Hauptansicht::applicationWillTerminate() {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    Datenmodell::Applikationsliste liste;
+    for (int i = 0; i < applikationsauswahl_->count(); ++i) {
+        QWidget* w = applikationsauswahl_->widget(i);
+        if (w == administration_)
+            dm.setIdxAdministration(quint64(i));
+        else if (const auto k = tabKonfiguration_.value(w))
+            liste.append(k);
+    }
+    dm.applikationen() = liste;
+    dm.setRectHauptfenster(QRectF(geometry()));
+    const auto gemerkt = dm.aktiveApplikation();
+    for (const auto& k : liste) {
+        auto* ansicht = qobject_cast<Applikationsansicht*>(k->ansicht());
+        if (!ansicht) continue;
+        k->setBreiteNavigation(ansicht->navigationsansicht()->width());
+        dm.setAktiveApplikation(k);
+        ansicht->uebernehmen();
+    }
+    dm.setAktiveApplikation(nullptr);
+    if (administration_) administration_->uebernehmen();
+    dm.setAktiveApplikation(gemerkt);
+}
+
+Applikationsansicht* Hauptansicht::aktiveApplikationsansicht() const {
+    return qobject_cast<Applikationsansicht*>(applikationsauswahl_->currentWidget());
+}
+
+int Hauptansicht::getTabViewItem(const Applikationskonfiguration* k) const {
+    if (!k) return -1;
+    for (int i = 0; i < applikationsauswahl_->count(); ++i)
+        if (tabKonfiguration_.value(applikationsauswahl_->widget(i)).get() == k) return i;
+    return -1;
+}
+
+int Hauptansicht::getTabViewItemAdministration() const {
+    return administration_ ? applikationsauswahl_->indexOf(administration_) : -1;
+}
+
+std::shared_ptr<Applikationskonfiguration> Hauptansicht::konfigurationZuTab(int index) const {
+    return tabKonfiguration_.value(applikationsauswahl_->widget(index));
+}
+
+void Hauptansicht::navigation(const std::shared_ptr<Applikationskonfiguration>& k,
+                              const std::optional<QString>& eintrag) {
+    if (auto* ansicht = aktiveApplikationsansicht()) ansicht->uebernehmen();
+    const int index = getTabViewItem(k.get());
+    if (index >= 0) applikationsauswahl_->setCurrentIndex(index);
+    if (eintrag)
+        if (auto* ansicht = aktiveApplikationsansicht()) ansicht->navigation(*eintrag);
+}
+
+// ---- Tab switching ----
+
+void Hauptansicht::tabGewaehlt(int index) {
+    auto* neu = qobject_cast<Applikationsansicht*>(applikationsauswahl_->widget(index));
+    // A moved tab keeps its selection: nothing to switch.
+    if (neu == vorherigeAnsicht_) return;
+    // Qt reports the change afterwards: the workspace left writes back first.
+    if (vorherigeAnsicht_) vorherigeAnsicht_->uebernehmen();
+    tabAktivieren(index);
+}
+
+void Hauptansicht::tabAktivieren(int index) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    dm.setAktiveApplikation(konfigurationZuTab(index));
+    const auto aktiv = dm.aktiveApplikation();
+    qCInfo(lcApp).noquote() << QStringLiteral("aktiveApplikation: %1")
+                                   .arg(aktiv ? aktiv->name() : QStringLiteral("(null)"));
+    auto* ansicht = qobject_cast<Applikationsansicht*>(applikationsauswahl_->widget(index));
+    vorherigeAnsicht_ = ansicht;
+    if (ansicht) ansicht->aktualisieren();
+}
+
+// ---- Adding, renaming, deleting ----
+
+void Hauptansicht::applikationHinzufuegen(const QString& applikationsname) {
+    const std::optional<QString> ordner = Alerts::verzeichnisWaehlen(
+        this, QStringLiteral("Verzeichnisauswahl iPad-Applikationskonfiguration"),
+        QStringLiteral("Auswahl des Verzeichnisses der Konfiguration zur iPad-Applikation '%1'.")
+            .arg(applikationsname));
+    if (!ordner || ordner->isEmpty()) return;
+    auto k = Applikationskonfiguration::init();
+    k->setApplikationsname(applikationsname);
+    k->setPfad(*ordner);
+    if (applikationsbezeichnungAendern_) applikationsbezeichnungAendern_->deleteLater();
+    applikationsbezeichnungAendern_ = new ApplikationBezeichnungAendern(this);
+    applikationsbezeichnungAendern_->bezeichnung()->setPlaceholderText(applikationsname);
+    connect(applikationsbezeichnungAendern_, &QDialog::finished, this,
+            [this, k](int code) { applikationHinzufuegenSheetDidEnd(code, k); });
+    applikationsbezeichnungAendern_->open();
+}
+
+void Hauptansicht::applikationHinzufuegenSheetDidEnd(
+    int code, const std::shared_ptr<Applikationskonfiguration>& k) {
+    if (code != 1 || !applikationsbezeichnungAendern_) return;
+    const QString name = applikationsbezeichnungAendern_->name();
+    Datenmodell& dm = Datenmodell::datenmodell();
+    if (const auto fehler = dm.namensfehler(name)) {
+        Alerts::hinweis(this, QStringLiteral("iPad-Applikationskonfiguration"), *fehler);
+        return;
+    }
+    k->setName(name);
+    const auto aktiv = dm.aktiveApplikation();
+    k->setBreiteNavigation(aktiv ? aktiv->breiteNavigation() : 170);
+    qCInfo(lcApp).noquote() << QStringLiteral("Neue iPad-Konfiguration %1/%2: %3")
+                                   .arg(k->applikationsname(), k->name(), k->pfad());
+    const QDir ordner(k->pfad());
+    const bool leer =
+        !ordner.exists() ||
+        ordner.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+            .isEmpty();
+    const bool geladen = k->datenmodellApplikationLaden();
+    if (!leer && !geladen) {
+        Alerts::hinweis(
+            this, QStringLiteral("Fehler beim Laden der iPad-Applikationskonfiguration"),
+            QStringLiteral("Die Konfiguration zur iPad-Applikation '%1' aus '%2' konnte "
+                           "nicht geladen werden. Bitte prüfen Sie den "
+                           "Verzeichnisinhalt im Dateimanager.")
+                .arg(k->name(), k->pfad()));
+        return;
+    }
+    dm.setAktiveApplikation(k);
+    dm.applikationen().append(k);
+    const int index = applikationsansichtErzeugen(k);
+    dm.setAktiveApplikation(aktiv);
+    applikationsauswahl_->setCurrentIndex(index);
+    Benachrichtigungen::zentrale().posten(Benachrichtigung::ApplikationskonfigurationAenderung,
+                                          this);
+}
+
+void Hauptansicht::applikationUmbennenen() {
+    auto* ansicht = aktiveApplikationsansicht();
+    const auto k = konfigurationZuTab(applikationsauswahl_->currentIndex());
+    if (!ansicht || ansicht->typ() != 0 || !k) return;
+    if (applikationsbezeichnungAendern_) applikationsbezeichnungAendern_->deleteLater();
+    applikationsbezeichnungAendern_ = new ApplikationBezeichnungAendern(this);
+    applikationsbezeichnungAendern_->bezeichnung()->setText(k->name());
+    applikationsbezeichnungAendern_->bezeichnung()->setPlaceholderText(k->applikationsname());
+    connect(applikationsbezeichnungAendern_, &QDialog::finished, this,
+            &Hauptansicht::applikationUmbennenSheetDidEnd);
+    applikationsbezeichnungAendern_->open();
+}
+
+void Hauptansicht::applikationUmbennenSheetDidEnd(int code) {
+    if (code != 1 || !applikationsbezeichnungAendern_) return;
+    const auto k = Datenmodell::datenmodell().aktiveApplikation();
+    if (!k) return;
+    const QString name = applikationsbezeichnungAendern_->name();
+    // The own name counts as taken too: a rename must change something.
+    if (const auto fehler = Datenmodell::datenmodell().namensfehler(name)) {
+        Alerts::hinweis(this, QStringLiteral("iPad-Applikationskonfiguration"), *fehler);
+        return;
+    }
+    k->setName(name);
+    const int index = getTabViewItem(k.get());
+    if (index >= 0) applikationsauswahl_->setTabText(index, name);
+}
+
+void Hauptansicht::applikationLoeschen() {
+    auto* ansicht = aktiveApplikationsansicht();
+    const int index = applikationsauswahl_->currentIndex();
+    const auto k = konfigurationZuTab(index);
+    if (!ansicht || ansicht->typ() != 0 || !k) return;
+    const int antwort = Alerts::zeigen(
+        this, QStringLiteral("Löschung iPad-Applikationskonfiguration"),
+        QStringLiteral("Soll die ausgewählte iPad-Applikation '%1' aus der Berichtvorbereitung "
+                       "entfernt werden?")
+            .arg(k->name()),
+        {QStringLiteral("OK"), QStringLiteral("Abbruch")});
+    if (antwort != 0) return;
+    Datenmodell& dm = Datenmodell::datenmodell();
+    dm.applikationen().removeAll(k);
+    dm.anbindungenAdressbuchIntern().removeAll(k);
+    dm.anbindungenZusatzfelder().removeAll(k);
+    dm.anbindungenAuswahleintraege().removeAll(k);
+    dm.anbindungenMaterial().removeAll(k);
+    dm.anbindungenMitarbeiter().removeAll(k);
+    dm.anbindungenMaterialFreitext().removeAll(k);
+    dm.anbindungenAusgefuehrteArbeiten().removeAll(k);
+    dm.anbindungenFahrtpauschalen().removeAll(k);
+    dm.anbindungenServer().removeAll(k);
+    {
+        const QSignalBlocker sperre(applikationsauswahl_);
+        applikationsauswahl_->removeTab(index);
+        tabKonfiguration_.remove(ansicht);
+        vorherigeAnsicht_ = nullptr;
+        ansicht->deleteLater();
+        dm.setAktiveApplikation(nullptr);
+        if (applikationsauswahl_->count() > 0) applikationsauswahl_->setCurrentIndex(0);
+    }
+    if (applikationsauswahl_->count() > 0) tabAktivieren(0);
+    Benachrichtigungen::zentrale().posten(Benachrichtigung::ApplikationskonfigurationAenderung,
+                                          this);
+}
+
+// ---- Edit menu ----
+
+bool Hauptansicht::respondsToSelector(Bearbeitungsbefehl befehl) const {
+    if (isActiveWindow() || !QApplication::activeWindow()) {
+        const auto* ansicht = aktiveApplikationsansicht();
+        return ansicht && ansicht->respondsToSelector(befehl);
+    }
+    const auto* ziel = dynamic_cast<const DetailansichtProtokoll*>(QApplication::activeWindow());
+    return ziel && ziel->respondsToSelector(befehl);
+}
+
+void Hauptansicht::bearbeitungsbefehl(Bearbeitungsbefehl befehl) {
+    if (!respondsToSelector(befehl)) return;
+    if (isActiveWindow() || !QApplication::activeWindow()) {
+        if (auto* ansicht = aktiveApplikationsansicht()) ansicht->bearbeitungsbefehl(befehl);
+        return;
+    }
+    if (auto* ziel = dynamic_cast<DetailansichtProtokoll*>(QApplication::activeWindow()))
+        ziel->bearbeitungsbefehl(befehl);
+}
+
+// ---- Drops ----
+
+bool Hauptansicht::editorSeiteGezeigt() const {
+    const auto* ansicht = aktiveApplikationsansicht();
+    return ansicht && ansicht->aktiveDetailansicht() &&
+           ansicht->aktiveDetailansicht() == ansicht->bearbeitenController();
+}
+
+bool Hauptansicht::archivSeiteGezeigt() const {
+    const auto* ansicht = aktiveApplikationsansicht();
+    return ansicht && ansicht->aktiveDetailansicht() &&
+           ansicht->aktiveDetailansicht() == ansicht->archivController();
+}
+
+bool Hauptansicht::dropAnnehmen() const { return editorSeiteGezeigt() || archivSeiteGezeigt(); }
+
+bool Hauptansicht::prepareForDragOperation(const QStringList& pfade) const {
+    if (editorSeiteGezeigt())
+        return pfade.size() == 1 && endung(pfade.first()) == QLatin1String("xml");
+    if (archivSeiteGezeigt()) {
+        bool xml = false;
+        bool pdf = false;
+        for (const QString& p : pfade) {
+            xml = xml || endung(p) == QLatin1String("xml");
+            pdf = pdf || endung(p) == QLatin1String("pdf");
+        }
+        return xml && pdf;
+    }
+    return false;
+}
+
+bool Hauptansicht::performDragOperation(const QStringList& pfade) {
+    if (!prepareForDragOperation(pfade)) return false;
+    const auto* ansicht = aktiveApplikationsansicht();
+    const auto lesen = [](const QString& pfad) {
+        return FileBytes::read(pfad).value_or(QByteArray());
+    };
+    if (editorSeiteGezeigt()) {
+        auto* ziel = dynamic_cast<BerichtDropZiel*>(ansicht->bearbeitenController());
+        return ziel && ziel->performDrop(lesen(pfade.first()));
+    }
+    auto* ziel = dynamic_cast<ArchivDropZiel*>(ansicht->archivController());
+    if (!ziel) return false;
+    QByteArray xml;
+    QByteArray pdf;
+    std::optional<QByteArray> csv;
+    for (const QString& p : pfade) {
+        const QString e = endung(p);
+        if (e == QLatin1String("xml"))
+            xml = lesen(p);
+        else if (e == QLatin1String("pdf"))
+            pdf = lesen(p);
+        else if (e == QLatin1String("csv"))
+            csv = lesen(p);
+    }
+    return ziel->performDrop(xml, pdf, csv);
+}
+
+namespace {
+QStringList dateipfade(const QMimeData* daten) {
+    QStringList pfade;
+    if (!daten) return pfade;
+    for (const QUrl& url : daten->urls())
+        if (url.isLocalFile()) pfade.append(url.toLocalFile());
+    return pfade;
+}
+}  // namespace
+
+void Hauptansicht::dragEnterEvent(QDragEnterEvent* ereignis) {
+    if (dropAnnehmen() && ereignis->mimeData()->hasUrls()) {
+        ereignis->setDropAction(Qt::CopyAction);
+        ereignis->accept();
+    } else {
+        ereignis->ignore();
+    }
+}
+
+void Hauptansicht::dragMoveEvent(QDragMoveEvent* ereignis) {
+    if (dropAnnehmen()) {
+        ereignis->setDropAction(Qt::CopyAction);
+        ereignis->accept();
+    } else {
+        ereignis->ignore();
+    }
+}
+
+void Hauptansicht::dropEvent(QDropEvent* ereignis) {
+    const QStringList pfade = dateipfade(ereignis->mimeData());
+    if (performDragOperation(pfade)) {
+        ereignis->setDropAction(Qt::CopyAction);
+        ereignis->accept();
+    } else {
+        ereignis->ignore();
+    }
 }

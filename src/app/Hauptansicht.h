@@ -1,10 +1,92 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
+#include <memory>
+#include <optional>
 
-// The main window: one tab per configuration and the administration tab.
+#include "app/DetailansichtProtokoll.h"
+
+class Applikationsansicht;
+#include "app/ApplikationBezeichnungAendern.h"
+class Applikationskonfiguration;
+class QTabWidget;
+
+// The main window: one tab per configuration and the tab "Administration", each showing a
+// workspace. It loads every configuration at start, shares the sub-objects of linked
+// configurations, switches the active configuration with the selected tab, adds, renames and
+// deletes configurations, routes the Edit menu and takes dropped report files.
 class Hauptansicht : public QMainWindow {
     Q_OBJECT
-public:
-    explicit Hauptansicht(QWidget* parent = nullptr);
+  public:
+    // Builds the window and runs the whole start-up; registers itself as the main window.
+    explicit Hauptansicht(QWidget* eltern = nullptr);
+    ~Hauptansicht() override;
+
+    // The main window, or none before it was created.
+    static Hauptansicht* hauptansicht();
+
+    QTabWidget* applikationsauswahl() const { return applikationsauswahl_; }
+    Applikationsansicht* administration() const { return administration_; }
+    ApplikationBezeichnungAendern* applikationsbezeichnungAendern() const {
+        return applikationsbezeichnungAendern_;
+    }
+    // The failures of the start-up, one line per configuration ("" when all loaded).
+    QString startfehler() const { return startfehler_; }
+
+    // Creates the tab of a configuration (which must be the active one); its index.
+    int applikationsansichtErzeugen(const std::shared_ptr<Applikationskonfiguration>& k);
+    void administrationErzeugen();
+    void pruefungStartOhneApplikationskonfiguration();
+    // Writes tab order, administration index, window frame, navigation widths and every
+    // workspace's page back into the data store (saves nothing).
+    void applicationWillTerminate();
+
+    Applikationsansicht* aktiveApplikationsansicht() const;
+    // The tab index of a configuration (identity) or of the administration tab; -1 for none.
+    int getTabViewItem(const Applikationskonfiguration* k) const;
+    int getTabViewItemAdministration() const;
+    // The configuration of a tab; none for the administration tab.
+    std::shared_ptr<Applikationskonfiguration> konfigurationZuTab(int index) const;
+    // Shows a configuration's tab and, when given, one of its pages.
+    void navigation(const std::shared_ptr<Applikationskonfiguration>& k,
+                    const std::optional<QString>& eintrag);
+
+    // Adding (folder choice, then the name sheet), renaming and deleting configurations.
+    void applikationHinzufuegen(const QString& applikationsname);
+    void applikationUmbennenen();
+    void applikationLoeschen();
+
+    // The Edit menu: whether the command can go to its target, and performing it there.
+    bool respondsToSelector(Bearbeitungsbefehl befehl) const;
+    void bearbeitungsbefehl(Bearbeitungsbefehl befehl);
+
+    // Drops onto the window (also used by tests with plain path lists).
+    bool dropAnnehmen() const;
+    bool prepareForDragOperation(const QStringList& pfade) const;
+    bool performDragOperation(const QStringList& pfade);
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* ereignis) override;
+    void dragMoveEvent(QDragMoveEvent* ereignis) override;
+    void dropEvent(QDropEvent* ereignis) override;
+
+  private:
+    void windowDidLoad();
+    void anbindungenTeilen();
+    void tabGewaehlt(int index);
+    void tabAktivieren(int index);
+    void applikationHinzufuegenSheetDidEnd(int code,
+                                           const std::shared_ptr<Applikationskonfiguration>& k);
+    void applikationUmbennenSheetDidEnd(int code);
+    bool editorSeiteGezeigt() const;
+    bool archivSeiteGezeigt() const;
+
+    QTabWidget* applikationsauswahl_ = nullptr;
+    Applikationsansicht* administration_ = nullptr;
+    QPointer<ApplikationBezeichnungAendern> applikationsbezeichnungAendern_;
+    QHash<QWidget*, std::shared_ptr<Applikationskonfiguration>> tabKonfiguration_;
+    QPointer<Applikationsansicht> vorherigeAnsicht_;
+    QString startfehler_;
 };

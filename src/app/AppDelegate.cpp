@@ -1,0 +1,316 @@
+#include "app/AppDelegate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCollator>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QUrl>
+
+#include "app/Applikationsansicht.h"
+#include "app/Hauptansicht.h"
+#include "platform/Benachrichtigungen.h"
+#include "platform/FileBytes.h"
+#include "platform/Logging.h"
+#include "platform/widgets/Alerts.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
+#include "store/RessourcenManager.h"
+
+namespace {
+
+// Report files are small; anything beyond this is no report.
+constexpr qint64 kHoechstgroesseBericht = 64 * 1024 * 1024;
+
+std::shared_ptr<Applikationskonfiguration> aktiveApplikation() {
+    return Datenmodell::datenmodell().aktiveApplikation();
+}
+
+const QString kLadefehler = QStringLiteral(
+    "Beim Laden der aktuellen Applikationskonfiguration ist ein Fehler aufgetreten.  Bitte "
+    "prüfen Sie den Verzeichnisinhalt im Dateimanager.");
+
+}  // namespace
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::applicationDidFinishLaunching() {
+    hauptansicht_ = std::make_unique<Hauptansicht>();
+    menuesAufbauen();
+    const QRectF rahmen = Datenmodell::datenmodell().rectHauptfenster();
+    hauptansicht_->setGeometry(rahmen.toRect());
+    hauptansicht_->show();
+    anpassungMenue();
+    Benachrichtigungen::zentrale().beobachten(Benachrichtigung::ApplikationskonfigurationAenderung,
+                                              this, [this](QObject*) { anpassungMenue(); });
+}
+
+QAction* AppDelegate::aktion(const QString& name) const {
+    return hauptansicht_ ? hauptansicht_->findChild<QAction*>(name) : nullptr;
+}
+
+void AppDelegate::menuesAufbauen() {
+    QMenuBar* leiste = hauptansicht_->menuBar();
+    menueApplikationskonfiguration_ = leiste->addMenu(QStringLiteral("&Applikationskonfiguration"));
+    menueApplikationskonfiguration_->setObjectName(
+        QStringLiteral("menueApplikationskonfiguration"));
+    menueApplikationskonfigurationNeu_ =
+        menueApplikationskonfiguration_->addMenu(QStringLiteral("Neu"));
+    menueApplikationskonfigurationNeu_->setObjectName(
+        QStringLiteral("menueApplikationskonfigurationNeu"));
+    const auto eintrag = [this](QMenu* menue, const QString& name, const QString& titel,
+                                auto wirkung) {
+        QAction* a = menue->addAction(titel);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [a, wirkung] { wirkung(a->text().remove('&')); });
+        return a;
+    };
+    eintrag(menueApplikationskonfiguration_,
+            QStringLiteral("aktionMenueApplikationskonfigurationUmbennen"),
+            QStringLiteral("Umbenennen …"),
+            [this](const QString&) { aktionMenueApplikationskonfigurationUmbennen(); });
+    eintrag(menueApplikationskonfiguration_,
+            QStringLiteral("aktionMenueApplikationskonfigurationLoeschen"),
+            QStringLiteral("Löschen …"),
+            [this](const QString&) { aktionMenueApplikationskonfigurationLoeschen(); });
+    menueApplikationskonfiguration_->addSeparator();
+    eintrag(menueApplikationskonfiguration_,
+            QStringLiteral("aktionMenueApplikationskonfigurationImFinderZeigen"),
+            QStringLiteral("Im Dateimanager zeigen"),
+            [this](const QString&) { aktionMenueApplikationskonfigurationImFinderZeigen(); });
+    QAction* speichern = eintrag(menueApplikationskonfiguration_,
+                                 QStringLiteral("aktionMenueApplikationskonfigurationSpeichern"),
+                                 QStringLiteral("Speichern"), [this](const QString& titel) {
+                                     aktionMenueApplikationskonfigurationSpeichern(titel);
+                                 });
+    speichern->setShortcut(QKeySequence::Save);
+    QMenu* laden = menueApplikationskonfiguration_->addMenu(QStringLiteral("Neu laden"));
+    laden->setObjectName(QStringLiteral("menueApplikationskonfigurationLaden"));
+    eintrag(laden, QStringLiteral("aktionMenueApplikationskonfigurationLadenAdressbuch"),
+            QStringLiteral("Internes Adressbuch laden"), [this](const QString& titel) {
+                aktionMenueApplikationskonfigurationLadenAdressbuch(titel);
+            });
+    struct Laden {
+        const char* name;
+        const char* titel;
+        bool (DatenmodellApplikation::*sel)();
+    };
+    static const Laden ladebefehle[] = {
+        {"aktionMenueApplikationskonfigurationLadenMaterial", "Material laden",
+         &DatenmodellApplikation::ladenMaterial},
+        {"aktionMenueApplikationskonfigurationLadenMaterialFreitext", "Material (Freitext) laden",
+         &DatenmodellApplikation::ladenMaterialFreitext},
+        {"aktionMenueApplikationskonfigurationLadenArbeiten", "Ausgeführte Arbeiten laden",
+         &DatenmodellApplikation::ladenArbeiten},
+        {"aktionMenueApplikationskonfigurationLadenMitarbeiter", "Mitarbeiter laden",
+         &DatenmodellApplikation::ladenMitarbeiter},
+        {"aktionMenueApplikationskonfigurationLadenFahrtpauschalen", "Fahrtpauschalen laden",
+         &DatenmodellApplikation::ladenFahrtpauschalen},
+        {"aktionMenueApplikationskonfigurationLadenZusatzfelder", "Zusatzfelder laden",
+         &DatenmodellApplikation::ladenZusatzfelder},
+        {"aktionMenueApplikationskonfigurationLadenEinstellungen", "Einstellungen laden",
+         &DatenmodellApplikation::ladenEinstellungen},
+    };
+    for (const Laden& l : ladebefehle) {
+        const auto sel = l.sel;
+        eintrag(laden, QString::fromLatin1(l.name), QString::fromUtf8(l.titel),
+                [this, sel](const QString& titel) {
+                    menueApplikationskonfigurationLaden(
+                        titel, [sel](DatenmodellApplikation& m) { return (m.*sel)(); });
+                });
+    }
+    menueApplikationskonfiguration_->addSeparator();
+    QAction* beenden = menueApplikationskonfiguration_->addAction(QStringLiteral("Beenden"));
+    beenden->setObjectName(QStringLiteral("beenden"));
+    beenden->setShortcut(QKeySequence::Quit);
+    beenden->setMenuRole(QAction::QuitRole);
+    connect(beenden, &QAction::triggered, hauptansicht_.get(), &QWidget::close);
+
+    menueBearbeiten_ = leiste->addMenu(QStringLiteral("&Bearbeiten"));
+    menueBearbeiten_->setObjectName(QStringLiteral("menueBearbeiten"));
+    struct Befehl {
+        const char* name;
+        const char* titel;
+        QKeySequence::StandardKey taste;
+        Bearbeitungsbefehl befehl;
+    };
+    static const Befehl befehle[] = {
+        {"cut", "Ausschneiden", QKeySequence::Cut, Bearbeitungsbefehl::Ausschneiden},
+        {"copy", "Kopieren", QKeySequence::Copy, Bearbeitungsbefehl::Kopieren},
+        {"paste", "Einfügen", QKeySequence::Paste, Bearbeitungsbefehl::Einfuegen},
+        {"delete", "Löschen", QKeySequence::Delete, Bearbeitungsbefehl::Loeschen},
+    };
+    for (const Befehl& b : befehle) {
+        QAction* a = menueBearbeiten_->addAction(QString::fromUtf8(b.titel));
+        a->setObjectName(QString::fromLatin1(b.name));
+        a->setShortcut(b.taste);
+        const Bearbeitungsbefehl befehl = b.befehl;
+        connect(a, &QAction::triggered, this, [this, befehl] {
+            if (hauptansicht_) hauptansicht_->bearbeitungsbefehl(befehl);
+        });
+    }
+    connect(menueBearbeiten_, &QMenu::aboutToShow, this, &AppDelegate::bearbeitenAktualisieren);
+    connect(qApp, &QApplication::focusChanged, this, &AppDelegate::bearbeitenAktualisieren);
+    connect(hauptansicht_->applikationsauswahl(), &QTabWidget::currentChanged, this,
+            &AppDelegate::bearbeitenAktualisieren);
+    bearbeitenAktualisieren();
+}
+
+void AppDelegate::bearbeitenAktualisieren() {
+    if (!hauptansicht_ || !menueBearbeiten_) return;
+    const std::pair<const char*, Bearbeitungsbefehl> befehle[] = {
+        {"cut", Bearbeitungsbefehl::Ausschneiden},
+        {"copy", Bearbeitungsbefehl::Kopieren},
+        {"paste", Bearbeitungsbefehl::Einfuegen},
+        {"delete", Bearbeitungsbefehl::Loeschen},
+    };
+    for (const auto& [name, befehl] : befehle)
+        if (QAction* a = aktion(QString::fromLatin1(name)))
+            a->setEnabled(hauptansicht_->respondsToSelector(befehl));
+}
+
+void AppDelegate::anpassungMenue() {
+    if (!menueApplikationskonfigurationNeu_) return;
+    menueApplikationskonfigurationNeu_->clear();
+    QStringList namen = RessourcenManager::man()->applikationen();
+    QCollator collator{QLocale()};
+    std::sort(namen.begin(), namen.end(), [&collator](const QString& a, const QString& b) {
+        return collator.compare(a, b) < 0;
+    });
+    for (const QString& name : namen) {
+        QAction* a = menueApplikationskonfigurationNeu_->addAction(name);
+        a->setObjectName(QStringLiteral("neu:") + name);
+        connect(a, &QAction::triggered, this,
+                [this, name] { aktionMenueApplikationskonfigurationNeu(name); });
+    }
+}
+
+bool AppDelegate::applicationOpenFile(const QString& pfad) {
+    Hauptansicht* haupt = Hauptansicht::hauptansicht();
+    if (!haupt || !aktiveApplikation()) {
+        Alerts::hinweis(haupt, QStringLiteral("Velmora Berichtimport"),
+                        QStringLiteral("Zum Import eines Berichts muss Velmora bereits gestartet "
+                                       "und der gewünschte Reiter der Applikationskonfiguration "
+                                       "ausgewählt sein. Bitte wählen Sie die "
+                                       "Applikationskonfiguration zur Aufnahme des Berichts und "
+                                       "wiederholen Sie die Öffnung."));
+        return false;
+    }
+    auto* ansicht = qobject_cast<Applikationsansicht*>(aktiveApplikation()->ansicht());
+    if (!ansicht) return false;
+    if (!ansicht->bearbeitenController() ||
+        ansicht->aktiveDetailansicht() != ansicht->bearbeitenController())
+        ansicht->navigation(QStringLiteral("Bearbeiten"));
+    const std::optional<QByteArray> daten = FileBytes::read(pfad, kHoechstgroesseBericht);
+    auto* ziel = dynamic_cast<BerichtDropZiel*>(ansicht->bearbeitenController());
+    // A file that cannot be read is reported like one that holds no report: the user asked
+    // for an import and must learn that none happened.
+    if (!daten || !ziel || !ziel->performDrop(*daten))
+        Alerts::hinweis(haupt, QStringLiteral("Fehler beim Import"),
+                        QStringLiteral("Beim vorliegenden XML-Dokument handelt es sich nicht um "
+                                       "einen mit dieser Applikation importierbaren Bericht."));
+    return true;
+}
+
+void AppDelegate::applicationWillTerminate() {
+    if (beendet_) return;
+    beendet_ = true;
+    Benachrichtigungen::zentrale().entfernen(this);
+    if (hauptansicht_) hauptansicht_->applicationWillTerminate();
+    Datenmodell& dm = Datenmodell::datenmodell();
+    // Save first: the old folder of a renamed configuration goes only once the new one is
+    // written, and nothing is tidied when any file could not be read or written.
+    const bool gespeichert = dm.store();
+    if (gespeichert && dm.aufraeumenErlaubt()) aufraeumenApplikationen();
+}
+
+void AppDelegate::aufraeumenApplikationen() {
+    const Datenmodell& dm = Datenmodell::datenmodell();
+    if (dm.pfad().isEmpty()) return;
+    QDir ordner(dm.pfad() + QStringLiteral("/applikationen"));
+    if (!ordner.exists()) return;
+    QStringList eintraege =
+        ordner.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const auto& k : dm.applikationen()) {
+        if (!k) continue;
+        eintraege.removeAll(Datenmodell::transformationDateiname(k->name()));
+        // A configuration whose files could not be read keeps whatever lies there.
+        if (k->datenmodell() && !k->datenmodell()->geladen()) return;
+    }
+    for (const QString& eintrag : eintraege) {
+        const QString pfad = ordner.filePath(eintrag);
+        const QFileInfo info(pfad);
+        // A link is removed itself, never what it points to.
+        if (info.isDir() && !info.isSymLink())
+            QDir(pfad).removeRecursively();
+        else
+            QFile::remove(pfad);
+    }
+}
+
+// ---- Configuration menu ----
+
+void AppDelegate::aktionMenueApplikationskonfigurationNeu(const QString& applikationsname) {
+    if (hauptansicht_) hauptansicht_->applikationHinzufuegen(applikationsname);
+}
+
+void AppDelegate::aktionMenueApplikationskonfigurationLoeschen() {
+    if (hauptansicht_) hauptansicht_->applikationLoeschen();
+}
+
+void AppDelegate::aktionMenueApplikationskonfigurationUmbennen() {
+    if (hauptansicht_) hauptansicht_->applikationUmbennenen();
+}
+
+void AppDelegate::aktionMenueApplikationskonfigurationImFinderZeigen() {
+    const auto k = aktiveApplikation();
+    if (!k) return;
+    const QFileInfo info(k->pfad());
+    if (!k->pfad().isEmpty() && info.isDir()) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+        return;
+    }
+    Alerts::hinweis(hauptansicht_.get(),
+                    QStringLiteral("Verzeichnis iPad-Applikationskonfiguration"),
+                    QStringLiteral("Das Verzeichnis der Konfiguration zur iPad-Applikation '%1' "
+                                   "existiert nicht. Bitte prüfen Sie die Lokalisierung im "
+                                   "Dateimanager.")
+                        .arg(k->pfad()));
+}
+
+void AppDelegate::aktionMenueApplikationskonfigurationSpeichern(const QString& titel) {
+    const auto k = aktiveApplikation();
+    if (!k || !hauptansicht_) return;
+    Applikationsansicht* ansicht = hauptansicht_->aktiveApplikationsansicht();
+    if (ansicht) ansicht->uebernehmen();
+    // The user's own save: also a configuration whose files could not be read is written.
+    if (!k->datenmodell()->speichern(true))
+        Alerts::hinweis(
+            hauptansicht_.get(), titel,
+            QStringLiteral("Fehler beim Speichern der aktuellen Applikationskonfiguration"));
+    if (ansicht) ansicht->aktualisieren();
+}
+
+void AppDelegate::aktionMenueApplikationskonfigurationLadenAdressbuch(const QString& titel) {
+    const auto k = aktiveApplikation();
+    if (!k) return;
+    if (!k->datenmodell()->ladenAdressbuch())
+        Alerts::hinweis(hauptansicht_.get(), titel, kLadefehler);
+}
+
+void AppDelegate::menueApplikationskonfigurationLaden(
+    const QString& titel, const std::function<bool(DatenmodellApplikation&)>& sel) {
+    const auto k = aktiveApplikation();
+    if (!k || !hauptansicht_) return;
+    Applikationsansicht* ansicht = hauptansicht_->aktiveApplikationsansicht();
+    if (ansicht) ansicht->uebernehmen();
+    const bool ok = sel(*k->datenmodell());
+    if (ansicht) ansicht->aktualisieren();
+    if (!ok) Alerts::hinweis(hauptansicht_.get(), titel, kLadefehler);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class DatenmodellApplikation;
+class Hauptansicht;
+class QAction;
+class QMenu;
+
+// The program's entry into the desktop: creates the main window with its menus, takes the
+// report files the user opens with Velmora, runs the configuration menu's commands and
+// writes everything back and saves at quit.
+class AppDelegate : public QObject {
+    Q_OBJECT
+  public:
+    AppDelegate();
+    ~AppDelegate() override;
+
+    // Creates and shows the main window, sets its stored frame, builds the menus.
+    void applicationDidFinishLaunching();
+    // The new-configuration submenu: one entry per tablet-app variant, sorted.
+    void anpassungMenue();
+    // A report file opened with Velmora; whether the request was taken.
+    bool applicationOpenFile(const QString& pfad);
+    // Quit: write back, save, then tidy the per-configuration folders.
+    void applicationWillTerminate();
+
+    Hauptansicht* hauptansicht() const { return hauptansicht_.get(); }
+    QMenu* menueApplikationskonfiguration() const { return menueApplikationskonfiguration_; }
+    QMenu* menueApplikationskonfigurationNeu() const { return menueApplikationskonfigurationNeu_; }
+    QMenu* menueBearbeiten() const { return menueBearbeiten_; }
+    // A menu entry by its object name.
+    QAction* aktion(const QString& name) const;
+
+    // The configuration menu's commands; titel is the chosen entry's title.
+    void aktionMenueApplikationskonfigurationNeu(const QString& applikationsname);
+    void aktionMenueApplikationskonfigurationLoeschen();
+    void aktionMenueApplikationskonfigurationUmbennen();
+    void aktionMenueApplikationskonfigurationImFinderZeigen();
+    void aktionMenueApplikationskonfigurationSpeichern(const QString& titel);
+    void aktionMenueApplikationskonfigurationLadenAdressbuch(const QString& titel);
+    void menueApplikationskonfigurationLaden(
+        const QString& titel, const std::function<bool(DatenmodellApplikation&)>& sel);
+
+    // Deletes every entry of "applikationen" that no current configuration names.
+    static void aufraeumenApplikationen();
+
+  private:
+    void menuesAufbauen();
+    void bearbeitenAktualisieren();
+
+    std::unique_ptr<Hauptansicht> hauptansicht_;
+    QMenu* menueApplikationskonfiguration_ = nullptr;
+    QMenu* menueApplikationskonfigurationNeu_ = nullptr;
+    QMenu* menueBearbeiten_ = nullptr;
+    bool beendet_ = false;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "app/DetailansichtProtokoll.h"
+
+class NavigationController;
+class QSplitter;
+class QStackedWidget;
+
+// The workspace of one tab: the navigation list on the left, the page shown on the right, and
+// the page router that turns a navigation path into its page or window. Every page it creates
+// stays with it for its life; the page contract and the Edit menu's delete go to the page
+// shown.
+class Applikationsansicht : public QWidget {
+    Q_OBJECT
+  public:
+    // typ 0: workspace of a configuration (built from the active configuration); typ 1: the
+    // administration workspace. Sets itself up at once and shows its first page.
+    explicit Applikationsansicht(qint32 typ = 0, QWidget* eltern = nullptr);
+    ~Applikationsansicht() override;
+
+    // Creates a page of a class for a nib name; the page must follow DetailansichtProtokoll.
+    using Seitenfabrik = std::function<QWidget*(const QString& nibName)>;
+    // Runs a modal window of a class and gives its response code; mitUnterschrift for the
+    // signing mode of the preview, titel for the window title (empty: its own).
+    using Fensterfabrik =
+        std::function<int(const QString& nibName, bool mitUnterschrift, const QString& titel)>;
+    // The page and window classes the program has; a route to a class without a factory
+    // shows an empty page titled with its path.
+    static void seitenklasseRegistrieren(const QString& klasse, Seitenfabrik fabrik);
+    static void fensterklasseRegistrieren(const QString& klasse, Fensterfabrik fabrik);
+    static void registerLeeren();
+
+    // The page router.
+    void navigation(const QString& pfad);
+    void detailansichtEinblenden(QWidget* seite);
+    void aktualisieren();
+    void uebernehmen();
+    bool respondsToSelector(Bearbeitungsbefehl befehl) const;
+    void bearbeitungsbefehl(Bearbeitungsbefehl befehl);
+
+    qint32 typ() const { return typ_; }
+    void setTyp(qint32 typ) { typ_ = typ; }
+    NavigationController* navigationController() const { return navigationController_; }
+    QSplitter* splitter() const { return splitter_; }
+    QWidget* navigationsansicht() const { return navigationsansicht_; }
+    QWidget* aktiveDetailansicht() const { return aktiveDetailansicht_; }
+    // A kept page by its field name (`bearbeitenController`, ...), none until created.
+    QWidget* seite(const QString& feld) const { return seiten_.value(feld); }
+    QWidget* bearbeitenController() const { return seite(QStringLiteral("bearbeitenController")); }
+    QWidget* berichtauswahlController() const {
+        return seite(QStringLiteral("berichtauswahlController"));
+    }
+    QWidget* archivController() const { return seite(QStringLiteral("archivController")); }
+    int seitenanzahl() const { return int(seiten_.size()); }
+
+    static DetailansichtProtokoll* protokoll(QWidget* seite);
+
+  private:
+    void neuerBericht();
+    void fenster(const QString& klasse, const QString& nibBasis, bool mitUnterschrift,
+                 const QString& titel, bool vorschau);
+
+    qint32 typ_ = 0;
+    QSplitter* splitter_ = nullptr;
+    QWidget* navigationsansicht_ = nullptr;
+    QStackedWidget* detailansicht_ = nullptr;
+    NavigationController* navigationController_ = nullptr;
+    QHash<QString, QWidget*> seiten_;
+    QPointer<QWidget> aktiveDetailansicht_;
+};

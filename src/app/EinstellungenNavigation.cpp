@@ -1,0 +1,115 @@
+#include "app/EinstellungenNavigation.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/NavigationEintragView.h"
+#include "app/Navigationstabelle.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
+#include "store/Navigationseintraege.h"
+#include "store/RessourcenManager.h"
+
+namespace {
+
+std::shared_ptr<DatenmodellApplikation> aktivesModell() {
+    const auto applikation = Datenmodell::datenmodell().aktiveApplikation();
+    return applikation ? applikation->datenmodell() : nullptr;
+}
+
+}  // namespace
+
+EinstellungenNavigation::EinstellungenNavigation(QWidget* eltern) : QWidget(eltern) {
+    setObjectName(QStringLiteral("einstellungenNavigationController"));
+    navigationseintraege_.reserve(40);
+    auto* layout = new QVBoxLayout(this);
+    auto* titel = new QLabel(QStringLiteral("Navigation"), this);
+    QFont schrift = titel->font();
+    schrift.setPointSizeF(schrift.pointSizeF() * 1.4);
+    schrift.setBold(true);
+    titel->setFont(schrift);
+    layout->addWidget(titel);
+
+    auto* panel = new QGroupBox(QStringLiteral("Direktkonfiguration"), this);
+    auto* panellayout = new QVBoxLayout(panel);
+    const auto box = [panel, panellayout](const char* name, const char* text) {
+        auto* b = new QCheckBox(QString::fromUtf8(text), panel);
+        b->setObjectName(QString::fromLatin1(name));
+        panellayout->addWidget(b);
+        return b;
+    };
+    direktkonfigurationGesamt_ = box("direktkonfigurationGesamt", "Direktkonfiguration anzeigen");
+    direktkonfigurationDatum_ = box("direktkonfigurationDatum", "Datum beim Import");
+    direktkonfigurationBerichtnummer_ = box("direktkonfigurationBerichtnummer", "Berichtnummer");
+    direktkonfigurationUebernahmeBerichtnummer_ = box("direktkonfigurationUebernahmeBerichtnummer",
+                                                      "Übernahme der Berichtnummer beim Import");
+    direktkonfigurationBerichtnummerformat_ =
+        box("direktkonfigurationBerichtnummerformat", "Formatvorlage der Berichtnummer");
+    layout->addWidget(panel);
+
+    auto* hinweis =
+        new QLabel(QStringLiteral("Angezeigte Einträge der Navigation (Klick schaltet um):"), this);
+    layout->addWidget(hinweis);
+    auswahl_ = new Navigationstabelle(this);
+    auswahl_->setObjectName(QStringLiteral("auswahl"));
+    auswahl_->setMinimumWidth(320);
+    layout->addWidget(auswahl_, 1);
+    connect(auswahl_, &Navigationstabelle::zeileGewaehlt, this, [this](int zeile) {
+        if (zeile < 0 || zeile >= navigationseintraege_.size()) return;
+        NavigationEintragView* view = navigationseintraege_.at(zeile);
+        view->setAuswahlAktiv(!view->auswahlAktiv());
+    });
+}
+
+quint32 EinstellungenNavigation::enumZuNavigationseintrag(const NavigationEintragView* zeile) {
+    return zeile ? Navigationseintraege::bitZuPfad(zeile->stag()) : 0;
+}
+
+void EinstellungenNavigation::aktualisieren() {
+    const auto modell = aktivesModell();
+    if (!modell) return;
+    direktkonfigurationGesamt_->setChecked(modell->direktkonfigurationGesamt());
+    direktkonfigurationDatum_->setChecked(modell->direktkonfigurationDatum());
+    direktkonfigurationBerichtnummer_->setChecked(modell->direktkonfigurationBerichtnummer());
+    direktkonfigurationUebernahmeBerichtnummer_->setChecked(
+        modell->direktkonfigurationUebernahmeBerichtnummer());
+    direktkonfigurationBerichtnummerformat_->setChecked(
+        modell->direktkonfigurationBerichtnummerformat());
+    navigationseintraege_.clear();
+    const quint32 maske = static_cast<quint32>(modell->navigationseintraege());
+    const auto zeilen = Navigationseintraege::einstellungsliste(
+        [](const QString& id) { return RessourcenManager::man()->textZuIdentifizierer(id); });
+    for (const auto& z : zeilen) {
+        auto* view =
+            z.kopf() ? new NavigationEintragView(QRect(0, 0, 100, z.hoehe), z.beschriftung,
+                                                 NavigationEintragView::symbolbild(z.symbol))
+                     : new NavigationEintragView(QRect(0, 0, 100, z.hoehe), z.beschriftung, z.pfad);
+        if (const quint32 bit = enumZuNavigationseintrag(view)) view->setAuswahlAktiv(maske & bit);
+        navigationseintraege_.append(view);
+    }
+    auswahl_->setZeilen(navigationseintraege_);
+    gefuellt_ = true;
+}
+
+void EinstellungenNavigation::uebernehmen() {
+    const auto modell = aktivesModell();
+    // Only what this page showed is written back.
+    if (!modell || !gefuellt_) return;
+    gefuellt_ = false;
+    modell->setDirektkonfigurationGesamt(direktkonfigurationGesamt_->checkState() == Qt::Checked);
+    modell->setDirektkonfigurationDatum(direktkonfigurationDatum_->checkState() == Qt::Checked);
+    modell->setDirektkonfigurationBerichtnummer(direktkonfigurationBerichtnummer_->checkState() ==
+                                                Qt::Checked);
+    modell->setDirektkonfigurationUebernahmeBerichtnummer(
+        direktkonfigurationUebernahmeBerichtnummer_->checkState() == Qt::Checked);
+    modell->setDirektkonfigurationBerichtnummerformat(
+        direktkonfigurationBerichtnummerformat_->checkState() == Qt::Checked);
+    QList<std::pair<QString, bool>> zeilen;
+    for (const NavigationEintragView* view : navigationseintraege_)
+        zeilen.append({view->stag(), view->auswahlAktiv()});
+    modell->setNavigationseintraege(
+        Navigationseintraege::maskeUebernehmen(modell->navigationseintraege(), zeilen));
+}

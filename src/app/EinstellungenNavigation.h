@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include "app/DetailansichtProtokoll.h"
+
+class NavigationEintragView;
+class Navigationstabelle;
+class QCheckBox;
+
+// The navigation settings page: one row with a selection marker per optional navigation
+// entry (clicking a row toggles it) and the five switches of the direct-configuration panel.
+// Leaving the page writes the mask and the switches back.
+class EinstellungenNavigation : public QWidget, public DetailansichtProtokoll {
+    Q_OBJECT
+  public:
+    explicit EinstellungenNavigation(QWidget* eltern = nullptr);
+    void aktualisieren() override;
+    void uebernehmen() override;
+    // The bit of a row's path, 0 for none.
+    static quint32 enumZuNavigationseintrag(const NavigationEintragView* zeile);
+
+    Navigationstabelle* auswahl() const { return auswahl_; }
+    const QList<NavigationEintragView*>& navigationseintraege() const {
+        return navigationseintraege_;
+    }
+
+  private:
+    QCheckBox* direktkonfigurationGesamt_ = nullptr;
+    QCheckBox* direktkonfigurationDatum_ = nullptr;
+    QCheckBox* direktkonfigurationBerichtnummer_ = nullptr;
+    QCheckBox* direktkonfigurationUebernahmeBerichtnummer_ = nullptr;
+    QCheckBox* direktkonfigurationBerichtnummerformat_ = nullptr;
+    Navigationstabelle* auswahl_ = nullptr;
+    QList<NavigationEintragView*> navigationseintraege_;
+    bool gefuellt_ = false;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class Applikationsansicht;
+class BadgeIconView;
+class NavigationEintragView;
+class Navigationstabelle;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class QToolButton;
+class QVariantAnimation;
+class Segmentschalter;
+class TextFieldNotify;
+
+// The navigation list of a workspace: header rows and entries, filtered by the configuration's
+// navigation-entry bits and address source, count badges on the report-selection row, and
+// above it the direct-configuration panel with its handle. A 2 s tick keeps badges and panel
+// current and rebuilds the list when the bits or the address source changed.
+class NavigationController : public QWidget {
+    Q_OBJECT
+  public:
+    explicit NavigationController(Applikationsansicht* applikationsansicht,
+                                  QWidget* eltern = nullptr);
+
+    Applikationsansicht* applikationsansicht() const { return applikationsansicht_; }
+
+    // Rebuilds the rows from the active configuration (or the administration list).
+    void aktualisieren();
+    // The tick: only while this workspace's tab is selected.
+    void autoAktualisierung();
+    // Badges and panel from the model.
+    void aktualisierungBerichtanzahlDirektkonfiguration();
+
+    // Panel actions.
+    void aktionDatumAktuellBeiImportGeaendert();
+    void aktionUebernahmeBerichtnummerGeaendert();
+    void aktionInfoBerichtNrFormatvorlage();
+    void aktionDirektkonfiguration();
+    // End of editing of one of the three panel fields.
+    void textShouldEndEditing(QLineEdit* feld);
+    // The employee picker's answer: one employee row.
+    void textbausteinauswahlFertig(const QStringList& eintrag, const QString& suchtext);
+
+    Navigationstabelle* auswahl() const { return auswahl_; }
+    const QList<NavigationEintragView*>& navigationseintraege() const {
+        return navigationseintraege_;
+    }
+    BadgeIconView* badgeIconOffeneBerichte() const { return badgeIconOffeneBerichte_; }
+    BadgeIconView* badgeIconArbeitsauftraegeNeu() const { return badgeIconArbeitsauftraegeNeu_; }
+    NavigationEintragView* navigationBerichtauswahl() const { return navigationBerichtauswahl_; }
+    QWidget* direktkonfiguration() const { return direktkonfiguration_; }
+    QWidget* direktkonfigurationGriff() const { return direktkonfigurationGriff_; }
+    QTimer* timer() const { return timer_; }
+
+  private:
+    void panelAufbauen();
+    void panelLaden();
+    void anzeigenBerichtnummer();
+    void berichtnummerBearbeitenSeite();
+
+    QPointer<Applikationsansicht> applikationsansicht_;
+    Navigationstabelle* auswahl_ = nullptr;
+    Segmentschalter* datumAktuellBeiImport_ = nullptr;
+    Segmentschalter* uebernahmeBerichtnummer_ = nullptr;
+    TextFieldNotify* name_ = nullptr;
+    QLabel* letzteVersendeteBerichtNr_ = nullptr;
+    QLineEdit* berichtNrFormatvorlage_ = nullptr;
+    QLineEdit* berichtNr_ = nullptr;
+    QWidget* direktkonfiguration_ = nullptr;
+    QWidget* direktkonfigurationGriff_ = nullptr;
+    QWidget* direktkonfigurationDatum_ = nullptr;
+    QWidget* direktkonfigurationUebernahmeBeiImport_ = nullptr;
+    QWidget* direktkonfigurationUebernahmeBerichtnummer_ = nullptr;
+    QWidget* direktkonfigurationBerichtnummer_ = nullptr;
+    QWidget* direktkonfigurationBerichtnummerformat_ = nullptr;
+    QWidget* auswahlView_ = nullptr;
+    QToolButton* infoBerichtnummerformat_ = nullptr;
+    QList<NavigationEintragView*> navigationseintraege_;
+    BadgeIconView* badgeIconOffeneBerichte_ = nullptr;
+    BadgeIconView* badgeIconArbeitsauftraegeNeu_ = nullptr;
+    NavigationEintragView* navigationBerichtauswahl_ = nullptr;
+    bool navigationAdressbuchIntern_ = false;
+    qint32 navigationEintraege_ = -1;
+    QTimer* timer_ = nullptr;
+    QVariantAnimation* animation_ = nullptr;
+};

@@ -1,0 +1,52 @@
+#include "app/Navigationstabelle.h"
+
+#include <QHeaderView>
+
+#include "app/NavigationEintragView.h"
+
+Navigationstabelle::Navigationstabelle(QWidget* eltern) : QTableWidget(0, 1, eltern) {
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    setShowGrid(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::NoFrame);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, hintergrundfarbe());
+    palette.setColor(QPalette::Window, hintergrundfarbe());
+    palette.setColor(QPalette::Highlight, QColor(0x3d, 0x6f, 0xb0));
+    setPalette(palette);
+    connect(this, &QTableWidget::itemSelectionChanged, this, [this] {
+        const QList<QTableWidgetItem*> gewaehlt = selectedItems();
+        if (gewaehlt.isEmpty()) return;
+        const int z = gewaehlt.first()->row();
+        clearSelection();
+        Q_EMIT zeileGewaehlt(z);
+    });
+}
+
+QColor Navigationstabelle::hintergrundfarbe() { return QColor(0x2c, 0x34, 0x40); }
+
+void Navigationstabelle::setZeilen(const QList<NavigationEintragView*>& zeilen) {
+    const QSignalBlocker sperre(this);
+    clearContents();
+    setRowCount(int(zeilen.size()));
+    for (int i = 0; i < zeilen.size(); ++i) {
+        NavigationEintragView* view = zeilen.at(i);
+        auto* element = new QTableWidgetItem;
+        element->setFlags(view->selektierbar() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                                               : Qt::ItemIsEnabled);
+        setItem(i, 0, element);
+        setRowHeight(i, view->height());
+        setCellWidget(i, 0, view);
+    }
+}
+
+NavigationEintragView* Navigationstabelle::zeile(int i) const {
+    return qobject_cast<NavigationEintragView*>(cellWidget(i, 0));
+}

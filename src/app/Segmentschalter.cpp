@@ -1,0 +1,32 @@
+#include "app/Segmentschalter.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+Segmentschalter::Segmentschalter(const QString& segment0, const QString& segment1, QWidget* eltern)
+    : QWidget(eltern), gruppe_(new QButtonGroup(this)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    int i = 0;
+    for (const QString& titel : {segment0, segment1}) {
+        auto* knopf = new QToolButton(this);
+        knopf->setObjectName(QStringLiteral("segment%1").arg(i));
+        knopf->setText(titel);
+        knopf->setCheckable(true);
+        knopf->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        knopf->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        gruppe_->addButton(knopf, i++);
+        layout->addWidget(knopf);
+    }
+    gruppe_->setExclusive(true);
+    gruppe_->button(0)->setChecked(true);
+    connect(gruppe_, &QButtonGroup::idClicked, this, [this] { Q_EMIT geaendert(); });
+}
+
+int Segmentschalter::selectedSegment() const { return gruppe_->checkedId(); }
+
+void Segmentschalter::setSelectedSegment(int segment) {
+    if (auto* knopf = gruppe_->button(segment)) knopf->setChecked(true);
+}

@@ -1,0 +1,96 @@
+#include "platform/widgets/Alerts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+Alerts::Beantworter& beantworter() {
+    static Alerts::Beantworter b;
+    return b;
+}
+
+Alerts::Verzeichnisbeantworter& verzeichnisbeantworter() {
+    static Alerts::Verzeichnisbeantworter b;
+    return b;
+}
+
+int& offeneModale() {
+    static int n = 0;
+    return n;
+}
+
+// Counts the program's own modal runs, also those answered by a test.
+struct ModalerLauf {
+    ModalerLauf() { ++offeneModale(); }
+    ~ModalerLauf() { --offeneModale(); }
+    ModalerLauf(const ModalerLauf&) = delete;
+    ModalerLauf& operator=(const ModalerLauf&) = delete;
+};
+
+}  // namespace
+
+int Alerts::zeigen(QWidget* eltern, const QString& nachricht, const QString& text,
+                   const QStringList& knoepfe) {
+    const QStringList liste = knoepfe.isEmpty() ? QStringList{QStringLiteral("OK")} : knoepfe;
+    ModalerLauf lauf;
+    if (beantworter()) {
+        const int antwort = beantworter()(Alarm{nachricht, text, liste});
+        return std::clamp(antwort, 0, int(liste.size() - 1));
+    }
+    QMessageBox box(eltern);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setText(nachricht);
+    box.setInformativeText(text);
+    QList<QAbstractButton*> buttons;
+    for (const QString& titel : liste) {
+        // ActionRole keeps the buttons in the given order on every desktop style.
+        buttons.append(box.addButton(titel, QMessageBox::ActionRole));
+    }
+    box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+    int abbruch = int(liste.size() - 1);
+    for (int i = 0; i < liste.size(); ++i)
+        if (liste.at(i) == QLatin1String("Abbruch") || liste.at(i) == QLatin1String("Nein")) {
+            abbruch = i;
+            break;
+        }
+    box.setEscapeButton(buttons.at(abbruch));
+    box.exec();
+    const int index = int(buttons.indexOf(box.clickedButton()));
+    return index < 0 ? abbruch : index;
+}
+
+void Alerts::hinweis(QWidget* eltern, const QString& nachricht, const QString& text) {
+    zeigen(eltern, nachricht, text, {QStringLiteral("OK")});
+}
+
+void Alerts::setBeantworter(Beantworter b) { beantworter() = std::move(b); }
+
+std::optional<QString> Alerts::verzeichnisWaehlen(QWidget* eltern, const QString& titel,
+                                                  const QString& nachricht) {
+    ModalerLauf lauf;
+    if (verzeichnisbeantworter()) return verzeichnisbeantworter()(titel, nachricht);
+    QFileDialog dialog(eltern, titel);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setLabelText(QFileDialog::LookIn, nachricht);
+    dialog.setToolTip(nachricht);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+void Alerts::setVerzeichnisbeantworter(Verzeichnisbeantworter b) {
+    verzeichnisbeantworter() = std::move(b);
+}
+
+bool Alerts::modalOffen() {
+    if (offeneModale() > 0) return true;
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->windowModality() == Qt::ApplicationModal;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// One alert as the user sees it: message, informative text and the buttons in their order.
+struct Alarm {
+    QString nachricht;
+    QString text;
+    QStringList knoepfe;
+};
+
+// Every alert of the program goes through here. An alert runs application-modal and answers
+// the index of the pressed button in the given order (the first button is the default one,
+// Escape answers the button "Abbruch" or "Nein" where there is one, else the last button).
+// Tests install an answerer that sees the alert and answers without a modal loop.
+class Alerts {
+  public:
+    using Beantworter = std::function<int(const Alarm&)>;
+
+    static int zeigen(QWidget* eltern, const QString& nachricht, const QString& text,
+                      const QStringList& knoepfe);
+    // A single "OK" button.
+    static void hinweis(QWidget* eltern, const QString& nachricht, const QString& text);
+
+    // Replaces the modal alert by the answerer (none: real alerts again).
+    static void setBeantworter(Beantworter beantworter);
+
+    // The folder choice: the chosen folder, none when cancelled. Tests install an answerer.
+    using Verzeichnisbeantworter =
+        std::function<std::optional<QString>(const QString& titel, const QString& nachricht)>;
+    static std::optional<QString> verzeichnisWaehlen(QWidget* eltern, const QString& titel,
+                                                     const QString& nachricht);
+    static void setVerzeichnisbeantworter(Verzeichnisbeantworter beantworter);
+
+    // True while an application-modal dialog or alert is open (timers that start background
+    // work wait meanwhile; window-modal sheets do not count).
+    static bool modalOffen();
+};

@@ -1,0 +1,227 @@
+#include <QAction>
+#include <QMenu>
+#include <QTabWidget>
+
+#include "AppTestHilfe.h"
+#include "app/AppDelegate.h"
+#include "app/Hauptansicht.h"
+#include "model/CSVTabelle.h"
+#include "platform/Benachrichtigungen.h"
+#include "store/RessourcenManager.h"
+
+namespace {
+
+class AppDelegateTest : public AppTest {
+  protected:
+    void TearDown() override {
+        delegate.reset();
+        AppTest::TearDown();
+    }
+    void starten() {
+        delegate = std::make_unique<AppDelegate>();
+        delegate->applicationDidFinishLaunching();
+        QApplication::processEvents();
+    }
+    QString datei(const QString& name, const QByteArray& inhalt) {
+        const QString pfad = wurzel.path() + "/" + name;
+        QFile f(pfad);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
+        return pfad;
+    }
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+TEST_F(AppDelegateTest, DateiOeffnenOhneHauptfensterOderOhneAktiveKonfiguration) {
+    const QString xml = datei("bericht.xml", "<stundenbericht/>");
+    AppDelegate frueh;
+    EXPECT_FALSE(frueh.applicationOpenFile(xml));
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.first().nachricht, "Velmora Berichtimport");
+    EXPECT_EQ(alarme.first().knoepfe, QStringList{"OK"});
+
+    alarme.clear();
+    gespeicherteKonfiguration("A");
+    starten();  // the administration tab is selected: nothing active
+    EXPECT_FALSE(delegate->applicationOpenFile(xml));
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.first().nachricht, "Velmora Berichtimport");
+}
+
+TEST_F(AppDelegateTest, DateiOeffnenZeigtDenEditorUndImportiert) {
+    auto a = gespeicherteKonfiguration("A");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    starten();
+    auto* ansicht = delegate->hauptansicht()->aktiveApplikationsansicht();
+    ansicht->navigation("   Archiv");
+    protokollListe().clear();
+    const QString xml = datei("bericht.xml", "<stundenbericht/>");
+    EXPECT_TRUE(delegate->applicationOpenFile(xml));
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_EQ(ansicht->aktiveDetailansicht(), ansicht->bearbeitenController());
+    EXPECT_EQ(protokollListe(),
+              QStringList({"uebernehmen:ArchivController", "aktualisieren:BearbeitenController"}));
+    EXPECT_EQ(seite("BearbeitenController")->drops, QList<QByteArray>{"<stundenbericht/>"});
+
+    // No importable report, and a file that cannot be read: both reported.
+    seite("BearbeitenController")->dropErgebnis = false;
+    EXPECT_TRUE(delegate->applicationOpenFile(datei("fremd.xml", "<html/>")));
+    EXPECT_TRUE(delegate->applicationOpenFile(wurzel.path() + "/fehlt.xml"));
+    ASSERT_EQ(alarme.size(), 2);
+    EXPECT_EQ(alarme.at(0).nachricht, "Fehler beim Import");
+    EXPECT_EQ(alarme.at(1).nachricht, "Fehler beim Import");
+    EXPECT_EQ(seite("BearbeitenController")->drops.size(), 2);
+}
+
+TEST_F(AppDelegateTest, NeuMenueSortiertUndNachAenderungNeuAufgebaut) {
+    starten();
+    const auto titel = [this] {
+        QStringList liste;
+        for (QAction* a : delegate->menueApplikationskonfigurationNeu()->actions())
+            liste.append(a->text());
+        return liste;
+    };
+    QStringList erwartet = RessourcenManager::man()->applikationen();
+    std::sort(erwartet.begin(), erwartet.end(), [](const QString& x, const QString& y) {
+        return QString::localeAwareCompare(x, y) < 0;
+    });
+    EXPECT_EQ(titel(), erwartet);
+    delegate->menueApplikationskonfigurationNeu()->clear();
+    Benachrichtigungen::zentrale().posten(Benachrichtigung::ApplikationskonfigurationAenderung,
+                                          nullptr);
+    EXPECT_EQ(titel(), erwartet);
+    // Choosing an entry starts the add of that variant.
+    verzeichnis.reset();
+    delegate->menueApplikationskonfigurationNeu()->actions().first()->trigger();
+    ASSERT_EQ(verzeichnisfragen.size(), 1);
+    EXPECT_TRUE(verzeichnisfragen.first().endsWith("'" + erwartet.first() + "'."));
+}
+
+TEST_F(AppDelegateTest, SpeichernUndLadenMitIhrenHinweisen) {
+    auto a = gespeicherteKonfiguration("A");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    starten();
+    protokollListe().clear();
+    delegate->aktion("aktionMenueApplikationskonfigurationSpeichern")->trigger();
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_EQ(protokollListe(), QStringList({"uebernehmen:BearbeitenController",
+                                             "aktualisieren:BearbeitenController"}));
+
+    // Replaced employees are read again and the page is refreshed before any alert.
+    CSVTabelle mitarbeiter;
+    mitarbeiter.zeilen() = {{"Neu", "1", "2", "3", "P", "m@x"}};
+    const QString name = a->datenmodell()->csvDateiname(
+        RessourcenManager::man()->textZuIdentifizierer("TextDateinameMitarbeiter", "Velmora"));
+    datei("A/" + name, mitarbeiter.speichern().toUtf8());
+    protokollListe().clear();
+    delegate->aktion("aktionMenueApplikationskonfigurationLadenMitarbeiter")->trigger();
+    EXPECT_TRUE(alarme.isEmpty());
+    ASSERT_EQ(a->datenmodell()->mitarbeiterauswahl()->size(), 1);
+    EXPECT_EQ(a->datenmodell()->mitarbeiterauswahl()->first().first(), "Neu");
+    EXPECT_EQ(protokollListe().size(), 2);
+
+    // A damaged settings file: the reload fails and says so, titled by the entry.
+    datei("A/einstellungen", "<einstellungen><kaputt");
+    delegate->aktion("aktionMenueApplikationskonfigurationLadenEinstellungen")->trigger();
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.first().nachricht, "Einstellungen laden");
+    EXPECT_EQ(alarme.first().text,
+              "Beim Laden der aktuellen Applikationskonfiguration ist ein Fehler aufgetreten.  "
+              "Bitte prüfen Sie den Verzeichnisinhalt im Dateimanager.");
+
+    // The folder gone: saving fails and says so.
+    alarme.clear();
+    a->setPfad(wurzel.path() + "/weg/und/fort");
+    QFile::remove(wurzel.path() + "/weg");
+    datei("weg", "eine Datei, kein Ordner");
+    delegate->aktion("aktionMenueApplikationskonfigurationSpeichern")->trigger();
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.first().nachricht, "Speichern");
+    EXPECT_EQ(alarme.first().text, "Fehler beim Speichern der aktuellen Applikationskonfiguration");
+
+    alarme.clear();
+    delegate->aktion("aktionMenueApplikationskonfigurationImFinderZeigen")->trigger();
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.first().nachricht, "Verzeichnis iPad-Applikationskonfiguration");
+    EXPECT_TRUE(alarme.first().text.contains("'" + a->pfad() + "'"));
+}
+
+TEST_F(AppDelegateTest, OhneAktiveKonfigurationTunDieBefehleNichts) {
+    gespeicherteKonfiguration("A");
+    starten();
+    Hauptansicht* haupt = delegate->hauptansicht();
+    haupt->applikationsauswahl()->setCurrentIndex(haupt->getTabViewItemAdministration());
+    protokollListe().clear();
+    for (const char* name : {"aktionMenueApplikationskonfigurationSpeichern",
+                             "aktionMenueApplikationskonfigurationImFinderZeigen",
+                             "aktionMenueApplikationskonfigurationLadenAdressbuch",
+                             "aktionMenueApplikationskonfigurationLadenMaterial",
+                             "aktionMenueApplikationskonfigurationLoeschen",
+                             "aktionMenueApplikationskonfigurationUmbennen"})
+        delegate->aktion(QString::fromLatin1(name))->trigger();
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_TRUE(protokollListe().isEmpty());
+    EXPECT_EQ(delegate->hauptansicht()->applikationsbezeichnungAendern(), nullptr);
+}
+
+TEST_F(AppDelegateTest, BearbeitenMenueGehtAnDieGezeigteSeite) {
+    auto a = gespeicherteKonfiguration("A");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    starten();
+    Hauptansicht* haupt = delegate->hauptansicht();
+    haupt->activateWindow();
+    QApplication::processEvents();
+    EXPECT_FALSE(haupt->respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    seite("BearbeitenController")->loeschbar = true;
+    EXPECT_TRUE(haupt->respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    EXPECT_FALSE(haupt->respondsToSelector(Bearbeitungsbefehl::Kopieren));
+    Q_EMIT delegate->menueBearbeiten()->aboutToShow();
+    EXPECT_TRUE(delegate->aktion("delete")->isEnabled());
+    EXPECT_FALSE(delegate->aktion("copy")->isEnabled());
+    protokollListe().clear();
+    delegate->aktion("delete")->trigger();
+    EXPECT_EQ(protokollListe(), QStringList{"loeschen:BearbeitenController"});
+}
+
+TEST_F(AppDelegateTest, BeendenSpeichertDannRaeumtAuf) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    auto a = gespeicherteKonfiguration("Alt");
+    dm.setAktiveApplikation(a);
+    starten();
+    const QString applikationen = dm.pfad() + "/applikationen";
+    QDir().mkpath(applikationen + "/Verwaist/unter");
+    datei("streu", "x");
+    QFile::copy(wurzel.path() + "/streu", applikationen + "/streu.txt");
+    // A link to a folder outside is removed as a link; its target stays.
+    QDir().mkpath(wurzel.path() + "/draussen");
+    datei("draussen/bleibt", "x");
+    QFile::link(wurzel.path() + "/draussen", applikationen + "/link");
+    a->setName("Neu");
+    delegate->applicationWillTerminate();
+    EXPECT_TRUE(QFileInfo::exists(applikationen + "/Neu/persistenzdaten") ||
+                QFileInfo(applikationen + "/Neu").isDir());
+    EXPECT_FALSE(QFileInfo::exists(applikationen + "/Alt"));
+    EXPECT_FALSE(QFileInfo::exists(applikationen + "/Verwaist"));
+    EXPECT_FALSE(QFileInfo::exists(applikationen + "/streu.txt"));
+    EXPECT_FALSE(QFileInfo(applikationen + "/link").isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(wurzel.path() + "/draussen/bleibt"));
+}
+
+TEST_F(AppDelegateTest, BeendenRaeumtNichtAufWennEtwasNichtGeladenWurde) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    gespeicherteKonfiguration("Gut");
+    auto kaputt = kaputteKonfiguration("Kaputt");
+    starten();
+    const QString applikationen = dm.pfad() + "/applikationen";
+    QDir().mkpath(applikationen + "/Verwaist");
+    kaputt->setName("Umbenannt");
+    delegate->applicationWillTerminate();
+    EXPECT_TRUE(QFileInfo(applikationen + "/Kaputt").isDir());
+    EXPECT_TRUE(QFileInfo(applikationen + "/Verwaist").isDir());
+    // The damaged settings file is still what it was.
+    QFile f(kaputt->pfad() + "/einstellungen");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "<einstellungen><kaputt");
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "app/Applikationsansicht.h"
+#include "app/DetailansichtProtokoll.h"
+#include "platform/widgets/Alerts.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
+
+// What the test pages were asked to do, in order ("aktualisieren:<page>", ...).
+inline QStringList& protokollListe() {
+    static QStringList liste;
+    return liste;
+}
+
+// A page that records the contract and answers drops and delete as the test wants.
+class TestSeite : public QWidget,
+                  public DetailansichtProtokoll,
+                  public BerichtDropZiel,
+                  public ArchivDropZiel,
+                  public BearbeitenSchnittstelle {
+  public:
+    explicit TestSeite(QString name) : name_(std::move(name)) {}
+    void aktualisieren() override { protokollListe().append("aktualisieren:" + name_); }
+    void uebernehmen() override { protokollListe().append("uebernehmen:" + name_); }
+    bool respondsToSelector(Bearbeitungsbefehl b) const override {
+        return loeschbar && b == Bearbeitungsbefehl::Loeschen;
+    }
+    void bearbeitungsbefehl(Bearbeitungsbefehl) override {
+        protokollListe().append("loeschen:" + name_);
+    }
+    bool performDrop(const QByteArray& xml) override {
+        drops.append(xml);
+        return dropErgebnis;
+    }
+    bool performDrop(const QByteArray& xml, const QByteArray& pdf,
+                     const std::optional<QByteArray>& csv) override {
+        drops.append(xml);
+        drops.append(pdf);
+        drops.append(csv ? *csv : QByteArray("<keine>"));
+        return dropErgebnis;
+    }
+    void aktualisierungBerichtnummer() override {
+        protokollListe().append("berichtnummer:" + name_);
+    }
+
+    QString name_;
+    bool loeschbar = false;
+    bool dropErgebnis = true;
+    QList<QByteArray> drops;
+};
+
+// Each test starts with an empty data store (the process-wide one over the test's XDG data
+// folder), answered alerts, and test pages for the editor, archive and a few other routes.
+class AppTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Datenmodell& dm = Datenmodell::datenmodell();
+        dm.setAktiveApplikation(nullptr);
+        dm.applikationen().clear();
+        dm.anbindungenAdressbuchIntern().clear();
+        dm.anbindungenZusatzfelder().clear();
+        dm.anbindungenAuswahleintraege().clear();
+        dm.anbindungenMaterial().clear();
+        dm.anbindungenMitarbeiter().clear();
+        dm.anbindungenMaterialFreitext().clear();
+        dm.anbindungenAusgefuehrteArbeiten().clear();
+        dm.anbindungenFahrtpauschalen().clear();
+        dm.anbindungenServer().clear();
+        dm.archivzusammenfassungen().clear();
+        dm.setIdxAdministration(0);
+        QDir(dm.pfad() + "/applikationen").removeRecursively();
+        protokollListe().clear();
+        alarme.clear();
+        antworten.clear();
+        Alerts::setBeantworter([this](const Alarm& a) {
+            alarme.append(a);
+            return antworten.isEmpty() ? 0 : antworten.takeFirst();
+        });
+        Alerts::setVerzeichnisbeantworter(
+            [this](const QString& titel, const QString& nachricht) -> std::optional<QString> {
+                verzeichnisfragen.append(titel + "|" + nachricht);
+                return verzeichnis;
+            });
+        Applikationsansicht::registerLeeren();
+        for (const char* klasse :
+             {"BearbeitenController", "ArchivController", "BerichtauswahlController",
+              "SynchronisierungController", "AdministrationServereinstellungen"}) {
+            const QString k = QString::fromLatin1(klasse);
+            Applikationsansicht::seitenklasseRegistrieren(
+                k, [this, k](const QString& nib) -> QWidget* {
+                    nibs.append(nib);
+                    auto* s = new TestSeite(k);
+                    seiten.append(s);
+                    return s;
+                });
+        }
+    }
+
+    void TearDown() override {
+        Alerts::setBeantworter(nullptr);
+        Alerts::setVerzeichnisbeantworter(nullptr);
+        Applikationsansicht::registerLeeren();
+        Datenmodell::datenmodell().setAktiveApplikation(nullptr);
+    }
+
+    // A configuration that was saved in its folder before, as the store lists it at start:
+    // name, variant, folder, and a fresh model not loaded yet.
+    std::shared_ptr<Applikationskonfiguration> gespeicherteKonfiguration(const QString& name,
+                                                                         bool anhaengen = true) {
+        const QString ordner = wurzel.path() + "/" + name;
+        QDir().mkpath(ordner);
+        {
+            auto vorher = Applikationskonfiguration::init();
+            vorher->setName(name);
+            vorher->setApplikationsname("Velmora");
+            vorher->setPfad(ordner);
+            EXPECT_TRUE(vorher->datenmodell()->speichern(true));
+        }
+        auto k = Applikationskonfiguration::init();
+        k->setName(name);
+        k->setApplikationsname("Velmora");
+        k->setPfad(ordner);
+        if (anhaengen) Datenmodell::datenmodell().applikationen().append(k);
+        return k;
+    }
+
+    // A configuration whose settings file is damaged.
+    std::shared_ptr<Applikationskonfiguration> kaputteKonfiguration(const QString& name) {
+        auto k = gespeicherteKonfiguration(name);
+        QFile f(k->pfad() + "/einstellungen");
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("<einstellungen><kaputt");
+        return k;
+    }
+
+    TestSeite* seite(const QString& klasse, int n = 0) const {
+        for (TestSeite* s : seiten)
+            if (s->name_ == klasse && n-- == 0) return s;
+        return nullptr;
+    }
+
+    QTemporaryDir wurzel;
+    QList<Alarm> alarme;
+    QList<int> antworten;
+    QStringList verzeichnisfragen;
+    std::optional<QString> verzeichnis;
+    QStringList nibs;
+    QList<TestSeite*> seiten;
+};

@@ -1,0 +1,186 @@
+#include <QLabel>
+
+#include "AppTestHilfe.h"
+#include "app/LeereSeite.h"
+#include "model/Stundenbericht.h"
+#include "store/Berichtsliste.h"
+
+namespace {
+
+class ApplikationsansichtTest : public AppTest {
+  protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        k = gespeicherteKonfiguration("Baustelle");
+        Datenmodell::datenmodell().setAktiveApplikation(k);
+        ASSERT_TRUE(k->datenmodellApplikationLaden());
+    }
+    std::shared_ptr<Applikationskonfiguration> k;
+};
+
+TEST_F(ApplikationsansichtTest,
+       NeuerArbeitsbereichZeigtSeineErsteSeiteGefuelltUndZurueckgeschrieben) {
+    Applikationsansicht ansicht(0);
+    EXPECT_EQ(ansicht.aktiveDetailansicht(), ansicht.bearbeitenController());
+    EXPECT_EQ(protokollListe(), QStringList({"aktualisieren:BearbeitenController",
+                                             "uebernehmen:BearbeitenController"}));
+    EXPECT_EQ(nibs, QStringList{"Bearbeiten"});
+
+    protokollListe().clear();
+    Applikationsansicht administration(1);
+    EXPECT_EQ(administration.typ(), 1);
+    EXPECT_EQ(administration.aktiveDetailansicht(),
+              administration.seite("administrationServereinstellungen"));
+    EXPECT_EQ(protokollListe(), QStringList({"aktualisieren:AdministrationServereinstellungen",
+                                             "uebernehmen:AdministrationServereinstellungen"}));
+}
+
+TEST_F(ApplikationsansichtTest, JederSeitenwechselSchreibtZuerstZurueck) {
+    Applikationsansicht ansicht(0);
+    protokollListe().clear();
+    ansicht.navigation("   Archiv");
+    ansicht.navigation("Bearbeiten");
+    ansicht.navigation("Bearbeiten");
+    EXPECT_EQ(
+        protokollListe(),
+        QStringList({"uebernehmen:BearbeitenController", "aktualisieren:ArchivController",
+                     "uebernehmen:ArchivController", "aktualisieren:BearbeitenController",
+                     "uebernehmen:BearbeitenController", "aktualisieren:BearbeitenController"}));
+    // Each page exists once.
+    EXPECT_EQ(seiten.size(), 2);
+}
+
+TEST_F(ApplikationsansichtTest, PfadeOhneRouteSchreibenNurZurueck) {
+    Applikationsansicht ansicht(0);
+    QWidget* vorher = ansicht.aktiveDetailansicht();
+    for (const char* pfad : {"Servereinstellungen", "   Servereinstellungen", "Archiv", "",
+                             "bearbeiten", "Datenbanken/Material "}) {
+        protokollListe().clear();
+        ansicht.navigation(QString::fromUtf8(pfad));
+        EXPECT_EQ(protokollListe(), QStringList{"uebernehmen:BearbeitenController"}) << pfad;
+        EXPECT_EQ(ansicht.aktiveDetailansicht(), vorher) << pfad;
+    }
+}
+
+TEST_F(ApplikationsansichtTest, RoutenOhneSeiteZeigenEineLeereSeiteMitIhremPfad) {
+    Applikationsansicht ansicht(0);
+    const struct {
+        const char* pfad;
+        const char* feld;
+    } faelle[] = {
+        {"Datenbanken/Material (Freitext)", "datenbankenMaterialFreitextController"},
+        {"Datenbanken/Material", "datenbankenMaterialController"},
+        {"   Stammdaten     Allgemein", "konfigurationStammdatenAllgemeinController"},
+        {"   Stammdaten/x     Allgemein", "konfigurationStammdatenAllgemeinController"},
+        {"   Beschriftungen     Allgemein", "konfigurationBeschriftungenAllgemeinController"},
+        {"   Aktive Elemente     Allgemein", "konfigurationAktiveElementeAllgemeinController"},
+        {"AktiveElemente/Materialerfassung",
+         "konfigurationAktiveElementeMaterialerfassungController"},
+        {"   Überstunden", "konfigurationBerechnungenUeberstundenController"},
+        {"   Servereinstellungen/Administration/Anbindungen", "administrationServer"},
+        {"     Material (Freitext)/Administration", "administrationMaterialFreitext"},
+    };
+    for (const auto& f : faelle) {
+        ansicht.navigation(QString::fromUtf8(f.pfad));
+        auto* leer = qobject_cast<LeereSeite*>(ansicht.aktiveDetailansicht());
+        ASSERT_NE(leer, nullptr) << f.pfad;
+        EXPECT_EQ(leer, ansicht.seite(f.feld)) << f.pfad;
+    }
+    // A group route is one page, whatever general path opened it.
+    EXPECT_EQ(ansicht.seite("konfigurationStammdatenAllgemeinController")
+                  ->findChild<QLabel*>("titel")
+                  ->text(),
+              "Stammdaten     Allgemein");
+    EXPECT_NE(ansicht.seite("datenbankenMaterialFreitextController"),
+              ansicht.seite("datenbankenMaterialController"));
+}
+
+TEST_F(ApplikationsansichtTest, NeuerBerichtNachAntwort) {
+    const auto modell = k->datenmodell();
+    modell->stundenberichte()->clear();
+    modell->neuerBericht(false);
+    Applikationsansicht ansicht(0);
+    const struct {
+        int antwort;
+        qsizetype offen;
+        bool vorherigerBleibt;
+        bool neu;
+    } faelle[] = {{1, 1, true, false}, {0, 2, true, true}, {2, 2, false, true}};
+    for (const auto& f : faelle) {
+        protokollListe().clear();
+        const auto vorher = modell->aktuellerBericht();
+        antworten = {f.antwort};
+        ansicht.navigation("     Neu");
+        ASSERT_EQ(alarme.size(), 1);
+        EXPECT_EQ(alarme.takeFirst().knoepfe, QStringList({"Ja", "Abbruch", "Nein"}));
+        EXPECT_EQ(modell->stundenberichte()->size(), f.offen) << f.antwort;
+        EXPECT_EQ(modell->stundenberichte()->contains(vorher.get()), f.vorherigerBleibt);
+        EXPECT_EQ(modell->aktuellerBericht() != vorher, f.neu);
+        QStringList erwartet{"uebernehmen:BearbeitenController"};
+        if (f.neu) erwartet << "aktualisieren:BearbeitenController";
+        EXPECT_EQ(protokollListe(), erwartet);
+    }
+}
+
+TEST_F(ApplikationsansichtTest, VorschauUndAdressbuchFensterNachIhrerAntwort) {
+    QList<std::pair<bool, QString>> aufrufe;
+    int antwort = 0;
+    Applikationsansicht::fensterklasseRegistrieren(
+        "VorschauController", [&](const QString&, bool unterschrift, const QString& titel) {
+            aufrufe.append({unterschrift, titel});
+            return antwort;
+        });
+    Applikationsansicht::fensterklasseRegistrieren(
+        "AdressbuchauswahlInternController",
+        [&](const QString&, bool unterschrift, const QString& titel) {
+            aufrufe.append({unterschrift, titel});
+            return 2;
+        });
+    Applikationsansicht ansicht(0);
+    ansicht.navigation("   Archiv");
+    protokollListe().clear();
+    antwort = 0;
+    ansicht.navigation("Vorschau");
+    EXPECT_EQ(protokollListe(), QStringList{"uebernehmen:ArchivController"});
+    EXPECT_EQ(ansicht.aktiveDetailansicht(), ansicht.archivController());
+
+    protokollListe().clear();
+    antwort = 2;
+    ansicht.navigation("Unterschreiben");
+    EXPECT_EQ(protokollListe(),
+              QStringList({"uebernehmen:ArchivController", "aktualisieren:ArchivController",
+                           "uebernehmen:ArchivController", "aktualisieren:BearbeitenController"}));
+
+    ansicht.navigation("   Archiv");
+    protokollListe().clear();
+    antwort = 1;
+    ansicht.navigation("Vorschau");
+    EXPECT_EQ(protokollListe(),
+              QStringList({"uebernehmen:ArchivController", "uebernehmen:ArchivController",
+                           "aktualisieren:BearbeitenController"}));
+
+    protokollListe().clear();
+    ansicht.navigation("   Internes Adressbuch");
+    EXPECT_EQ(protokollListe(), QStringList{"uebernehmen:BearbeitenController"});
+    ASSERT_EQ(aufrufe.size(), 4);
+    EXPECT_EQ(aufrufe.at(0), std::make_pair(false, QString()));
+    EXPECT_EQ(aufrufe.at(1), std::make_pair(true, QString()));
+    EXPECT_EQ(aufrufe.at(3), std::make_pair(false, QString("   Internes Adressbuch")));
+}
+
+TEST_F(ApplikationsansichtTest, LoeschenNurWennDieGezeigteSeiteEsKann) {
+    Applikationsansicht ansicht(0);
+    auto* editor = seite("BearbeitenController");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(ansicht.respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    editor->loeschbar = true;
+    EXPECT_TRUE(ansicht.respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    // Cut, copy and paste never go through the workspace.
+    EXPECT_FALSE(ansicht.respondsToSelector(Bearbeitungsbefehl::Kopieren));
+    protokollListe().clear();
+    ansicht.bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
+    ansicht.bearbeitungsbefehl(Bearbeitungsbefehl::Einfuegen);
+    EXPECT_EQ(protokollListe(), QStringList{"loeschen:BearbeitenController"});
+}
+
+}  // namespace

@@ -1,0 +1,357 @@
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "AppTestHilfe.h"
+#include "app/ApplikationBezeichnungAendern.h"
+#include "app/Hauptansicht.h"
+#include "app/NavigationController.h"
+#include "model/DatenmodellMaterial.h"
+#include "platform/Benachrichtigungen.h"
+#include "store/Berichtsliste.h"
+#include "store/DatenmodellServereinstellungen.h"
+
+namespace {
+
+class HauptansichtTest : public AppTest {
+  protected:
+    void TearDown() override {
+        haupt.reset();
+        AppTest::TearDown();
+    }
+    void starten() {
+        haupt = std::make_unique<Hauptansicht>();
+        haupt->resize(1000, 700);
+        haupt->show();
+        QApplication::processEvents();
+    }
+    QStringList reiter() const {
+        QStringList liste;
+        for (int i = 0; i < haupt->applikationsauswahl()->count(); ++i)
+            liste.append(haupt->applikationsauswahl()->tabText(i));
+        return liste;
+    }
+    // Ends the name sheet as the user would: text typed, then OK or Abbrechen.
+    void namensblatt(const QString& text, bool ok = true) {
+        auto* blatt = haupt->applikationsbezeichnungAendern();
+        ASSERT_NE(blatt, nullptr);
+        ASSERT_TRUE(blatt->isVisible());
+        blatt->bezeichnung()->clear();
+        if (!text.isEmpty()) QTest::keyClicks(blatt->bezeichnung(), text);
+        QTest::mouseClick(blatt->findChild<QWidget*>(ok ? "ok" : "abbrechen"), Qt::LeftButton);
+    }
+    std::unique_ptr<Hauptansicht> haupt;
+};
+
+TEST_F(HauptansichtTest, ErsterStartNurAdministrationUndDieFrageNachEinerKonfiguration) {
+    starten();
+    EXPECT_EQ(reiter(), QStringList{"Administration"});
+    EXPECT_EQ(haupt->aktiveApplikationsansicht(), haupt->administration());
+    EXPECT_TRUE(alarme.isEmpty());
+    antworten = {1};  // "Nein"
+    haupt->pruefungStartOhneApplikationskonfiguration();
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.first().nachricht, "Anlage einer iPad-Applikationskonfiguration");
+    EXPECT_EQ(alarme.first().knoepfe, QStringList({"Ja", "Nein"}));
+    EXPECT_TRUE(verzeichnisfragen.isEmpty());
+    antworten = {0};  // "Ja": the folder choice for the first variant
+    haupt->pruefungStartOhneApplikationskonfiguration();
+    ASSERT_EQ(verzeichnisfragen.size(), 1);
+    EXPECT_EQ(verzeichnisfragen.first(),
+              "Verzeichnisauswahl iPad-Applikationskonfiguration|Auswahl des Verzeichnisses der "
+              "Konfiguration zur iPad-Applikation 'Velmora'.");
+}
+
+TEST_F(HauptansichtTest, StartMitGespeicherterReiterfolgeUndAktivemReiter) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    gespeicherteKonfiguration("Nord");
+    auto sued = gespeicherteKonfiguration("Süd");
+    gespeicherteKonfiguration("West");
+    dm.setIdxAdministration(1);
+    dm.setAktiveApplikation(sued);
+    starten();
+    EXPECT_EQ(reiter(), QStringList({"Nord", "Administration", "Süd", "West"}));
+    EXPECT_EQ(haupt->applikationsauswahl()->currentIndex(), 2);
+    EXPECT_EQ(dm.aktiveApplikation(), sued);
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_TRUE(haupt->startfehler().isEmpty());
+    // A start with configurations never asks for one.
+    haupt->pruefungStartOhneApplikationskonfiguration();
+    EXPECT_TRUE(alarme.isEmpty());
+}
+
+TEST_F(HauptansichtTest, AdministrationsindexGroesserAlsDieReiterzahlStelltSieAnsEnde) {
+    gespeicherteKonfiguration("A");
+    Datenmodell::datenmodell().setIdxAdministration(7);
+    starten();
+    EXPECT_EQ(reiter(), QStringList({"A", "Administration"}));
+    // No stored active configuration: none is made active.
+    EXPECT_EQ(Datenmodell::datenmodell().aktiveApplikation(), nullptr);
+}
+
+TEST_F(HauptansichtTest, FehlgeschlageneLadevorgaengeInEinemHinweis) {
+    gespeicherteKonfiguration("Gut");
+    auto a = kaputteKonfiguration("Kaputt A");
+    auto b = kaputteKonfiguration("Kaputt B");
+    starten();
+    EXPECT_EQ(reiter(), QStringList({"Administration", "Gut", "Kaputt A", "Kaputt B"}));
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.first().nachricht, "Fehler beim Laden der iPad-Applikationskonfigurationen");
+    EXPECT_EQ(alarme.first().text,
+              "Folgende Konfigurationen der iPad-Applikationen konnten nicht geladen werden:\n\n"
+              "     Kaputt A (" +
+                  a->pfad() + ")\n     Kaputt B (" + b->pfad() +
+                  ")\n\nBitte prüfen Sie die Verzeichnisinhalte im Dateimanager.");
+}
+
+TEST_F(HauptansichtTest, AngebundeneKonfigurationenTeilenDasObjektDesErsten) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    auto a = gespeicherteKonfiguration("A");
+    auto b = gespeicherteKonfiguration("B");
+    auto c = kaputteKonfiguration("C");
+    dm.anbindungenMaterial() = {a, b, c};
+    dm.anbindungenServer() = {b, a};
+    starten();
+    EXPECT_EQ(b->datenmodell()->material(), a->datenmodell()->material());
+    EXPECT_EQ(c->datenmodell()->material(), a->datenmodell()->material());
+    EXPECT_EQ(a->datenmodell()->server(), b->datenmodell()->server());
+    EXPECT_NE(a->datenmodell()->zusatzfelder(), b->datenmodell()->zusatzfelder());
+}
+
+TEST_F(HauptansichtTest, ReiterwechselSchreibtAltZurueckDannAktiviertNeu) {
+    auto a = gespeicherteKonfiguration("A");
+    auto b = gespeicherteKonfiguration("B");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    starten();
+    protokollListe().clear();
+    TestSeite* editorA = seite("BearbeitenController", 0);
+    TestSeite* editorB = seite("BearbeitenController", 1);
+    ASSERT_TRUE(editorA && editorB);
+    editorA->name_ = "A";
+    editorB->name_ = "B";
+    haupt->applikationsauswahl()->setCurrentIndex(haupt->getTabViewItem(b.get()));
+    EXPECT_EQ(protokollListe(), QStringList({"uebernehmen:A", "aktualisieren:B"}));
+    EXPECT_EQ(Datenmodell::datenmodell().aktiveApplikation(), b);
+    protokollListe().clear();
+    haupt->applikationsauswahl()->setCurrentIndex(haupt->getTabViewItemAdministration());
+    EXPECT_EQ(protokollListe(),
+              QStringList({"uebernehmen:B", "aktualisieren:AdministrationServereinstellungen"}));
+    EXPECT_EQ(Datenmodell::datenmodell().aktiveApplikation(), nullptr);
+    // Moving a tab changes no selection and runs no switch.
+    protokollListe().clear();
+    haupt->applikationsauswahl()->tabBar()->moveTab(1, 2);
+    EXPECT_TRUE(protokollListe().isEmpty());
+    EXPECT_EQ(reiter(), QStringList({"Administration", "B", "A"}));
+    EXPECT_EQ(haupt->applikationsauswahl()->currentIndex(), 0);
+}
+
+TEST_F(HauptansichtTest, QuitSchreibtReiterfolgeUndSeitenZurueck) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    auto a = gespeicherteKonfiguration("A");
+    auto b = gespeicherteKonfiguration("B");
+    dm.setAktiveApplikation(a);
+    starten();
+    haupt->applikationsauswahl()->tabBar()->moveTab(1, 2);  // A to the end
+    protokollListe().clear();
+    haupt->applicationWillTerminate();
+    EXPECT_EQ(dm.applikationen(), Datenmodell::Applikationsliste({b, a}));
+    EXPECT_EQ(dm.idxAdministration(), 0u);
+    EXPECT_EQ(dm.aktiveApplikation(), a);
+    EXPECT_EQ(protokollListe(),
+              QStringList({"uebernehmen:BearbeitenController", "uebernehmen:BearbeitenController",
+                           "uebernehmen:AdministrationServereinstellungen"}));
+    EXPECT_GT(a->breiteNavigation(), 0);
+}
+
+TEST_F(HauptansichtTest, HinzufuegenLeererOrdnerMitVariantennamen) {
+    auto a = gespeicherteKonfiguration("A");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    starten();
+    a->setBreiteNavigation(222);
+    int meldungen = 0;
+    QObject beobachter;
+    Benachrichtigungen::zentrale().beobachten(Benachrichtigung::ApplikationskonfigurationAenderung,
+                                              &beobachter, [&](QObject*) { ++meldungen; });
+    const QString leer = wurzel.path() + "/leer";
+    QDir().mkpath(leer);
+    verzeichnis = leer;
+    haupt->applikationHinzufuegen("Velmora");
+    EXPECT_EQ(haupt->applikationsbezeichnungAendern()->bezeichnung()->placeholderText(), "Velmora");
+    namensblatt("");
+    EXPECT_EQ(reiter(), QStringList({"Administration", "A", "Velmora"}));
+    const auto neu = Datenmodell::datenmodell().applikationVorhanden("Velmora");
+    ASSERT_NE(neu, nullptr);
+    EXPECT_EQ(Datenmodell::datenmodell().aktiveApplikation(), neu);
+    EXPECT_EQ(haupt->applikationsauswahl()->currentIndex(), 2);
+    EXPECT_EQ(neu->breiteNavigation(), 222);
+    EXPECT_EQ(neu->pfad(), leer);
+    EXPECT_EQ(meldungen, 1);
+    // Nothing is written until the next save.
+    EXPECT_TRUE(QDir(leer).isEmpty());
+
+    // A second add of the same variant with an empty field is refused.
+    haupt->applikationHinzufuegen("Velmora");
+    namensblatt("");
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.first().nachricht, "iPad-Applikationskonfiguration");
+    EXPECT_EQ(alarme.first().text,
+              "Es existiert bereits eine Konfiguration einer iPad-Applikation 'Velmora'. Der "
+              "gewählte Bezeichner muss jedoch eindeutig sein.");
+    EXPECT_EQ(Datenmodell::datenmodell().applikationen().size(), 2);
+    EXPECT_EQ(meldungen, 1);
+}
+
+TEST_F(HauptansichtTest, HinzufuegenAbgebrochenOderUngueltig) {
+    Datenmodell::datenmodell().setIdxAdministration(0);
+    starten();
+    const QString leer = wurzel.path() + "/leer";
+    QDir().mkpath(leer);
+    // Folder choice cancelled: no sheet.
+    verzeichnis.reset();
+    haupt->applikationHinzufuegen("Velmora");
+    EXPECT_EQ(haupt->applikationsbezeichnungAendern(), nullptr);
+    // Sheet cancelled.
+    verzeichnis = leer;
+    haupt->applikationHinzufuegen("Velmora");
+    namensblatt("X", false);
+    EXPECT_TRUE(Datenmodell::datenmodell().applikationen().isEmpty());
+    // Names that can be no folder are refused with the same alert.
+    for (const char* name : {"..", ".", "a\tb", "x\ny"}) {
+        alarme.clear();
+        haupt->applikationHinzufuegen("Velmora");
+        auto* blatt = haupt->applikationsbezeichnungAendern();
+        blatt->bezeichnung()->setText(QString::fromUtf8(name));
+        blatt->aktionOK();
+        ASSERT_EQ(alarme.size(), 1) << name;
+        EXPECT_EQ(alarme.first().nachricht, "iPad-Applikationskonfiguration");
+    }
+    EXPECT_TRUE(Datenmodell::datenmodell().applikationen().isEmpty());
+    // A folder with unrelated files and no settings file.
+    QFile fremd(wurzel.path() + "/fremd/notiz.txt");
+    QDir().mkpath(wurzel.path() + "/fremd");
+    ASSERT_TRUE(fremd.open(QIODevice::WriteOnly));
+    fremd.write("hallo");
+    fremd.close();
+    alarme.clear();
+    verzeichnis = wurzel.path() + "/fremd";
+    haupt->applikationHinzufuegen("Velmora");
+    namensblatt("Fremd");
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.first().nachricht, "Fehler beim Laden der iPad-Applikationskonfiguration");
+    EXPECT_TRUE(Datenmodell::datenmodell().applikationen().isEmpty());
+    EXPECT_EQ(reiter(), QStringList{"Administration"});
+}
+
+TEST_F(HauptansichtTest, UmbenennenAendertNurNameUndReiter) {
+    auto a = gespeicherteKonfiguration("A");
+    gespeicherteKonfiguration("B");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    starten();
+    haupt->applikationUmbennenen();
+    EXPECT_EQ(haupt->applikationsbezeichnungAendern()->bezeichnung()->text(), "A");
+    namensblatt("A");  // its own name
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(a->name(), "A");
+    haupt->applikationUmbennenen();
+    namensblatt("B");
+    EXPECT_EQ(alarme.size(), 2);
+    haupt->applikationUmbennenen();
+    namensblatt("a");  // differs in case only: another name
+    EXPECT_EQ(alarme.size(), 2);
+    EXPECT_EQ(a->name(), "a");
+    EXPECT_EQ(reiter(), QStringList({"Administration", "a", "B"}));
+    EXPECT_EQ(Datenmodell::datenmodell().aktiveApplikation(), a);
+
+    // With the administration tab selected nothing happens.
+    haupt->applikationsauswahl()->setCurrentIndex(0);
+    auto* vorher = haupt->applikationsbezeichnungAendern();
+    haupt->applikationUmbennenen();
+    EXPECT_EQ(haupt->applikationsbezeichnungAendern(), vorher);
+}
+
+TEST_F(HauptansichtTest, LoeschenEntferntAusListeGruppenUndReiter) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    auto a = gespeicherteKonfiguration("A");
+    auto b = gespeicherteKonfiguration("B");
+    auto c = gespeicherteKonfiguration("C");
+    dm.anbindungenMaterial() = {a, b, c};
+    dm.setIdxAdministration(3);
+    dm.setAktiveApplikation(a);
+    starten();
+    antworten = {1};  // "Abbruch"
+    haupt->applikationLoeschen();
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.first().nachricht, "Löschung iPad-Applikationskonfiguration");
+    EXPECT_EQ(alarme.first().knoepfe, QStringList({"OK", "Abbruch"}));
+    EXPECT_EQ(dm.applikationen().size(), 3);
+
+    antworten = {0};
+    haupt->applikationLoeschen();
+    EXPECT_EQ(dm.applikationen(), Datenmodell::Applikationsliste({b, c}));
+    EXPECT_EQ(dm.anbindungenMaterial(), Datenmodell::Applikationsliste({b, c}));
+    EXPECT_EQ(c->datenmodell()->material(), b->datenmodell()->material());
+    EXPECT_EQ(reiter(), QStringList({"B", "C", "Administration"}));
+    EXPECT_EQ(haupt->applikationsauswahl()->currentIndex(), 0);
+    EXPECT_EQ(dm.aktiveApplikation(), b);
+
+    // Deleting the rest leaves the administration tab selected and nothing active.
+    haupt->applikationLoeschen();
+    haupt->applikationLoeschen();
+    EXPECT_EQ(reiter(), QStringList{"Administration"});
+    EXPECT_EQ(dm.aktiveApplikation(), nullptr);
+    const auto anzahl = alarme.size();
+    haupt->applikationLoeschen();
+    EXPECT_EQ(alarme.size(), anzahl);
+}
+
+TEST_F(HauptansichtTest, DropsNurAufEditorUndArchiv) {
+    auto a = gespeicherteKonfiguration("A");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    starten();
+    auto* ansicht = haupt->aktiveApplikationsansicht();
+    const QString xml = wurzel.path() + "/b.XML";
+    const QString xml2 = wurzel.path() + "/c.xml";
+    const QString pdf = wurzel.path() + "/b.pdf";
+    const QString csv = wurzel.path() + "/b.csv";
+    for (const auto& [pfad, inhalt] :
+         {std::pair{xml, "x1"}, std::pair{xml2, "x2"}, std::pair{pdf, "p"}, std::pair{csv, "c"}}) {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
+    }
+    EXPECT_TRUE(haupt->dropAnnehmen());
+    EXPECT_TRUE(haupt->prepareForDragOperation({xml}));
+    EXPECT_FALSE(haupt->prepareForDragOperation({xml, xml2}));
+    EXPECT_FALSE(haupt->prepareForDragOperation({pdf}));
+    EXPECT_TRUE(haupt->performDragOperation({xml}));
+    EXPECT_EQ(seite("BearbeitenController")->drops, QList<QByteArray>{"x1"});
+
+    ansicht->navigation("   Archiv");
+    EXPECT_TRUE(haupt->prepareForDragOperation({xml, pdf}));
+    EXPECT_FALSE(haupt->prepareForDragOperation({xml}));
+    EXPECT_FALSE(haupt->prepareForDragOperation({pdf, csv}));
+    EXPECT_TRUE(haupt->performDragOperation({xml, pdf, xml2}));
+    EXPECT_EQ(seite("ArchivController")->drops, QList<QByteArray>({"x2", "p", "<keine>"}));
+    seite("ArchivController")->drops.clear();
+    EXPECT_TRUE(haupt->performDragOperation({csv, xml, pdf}));
+    EXPECT_EQ(seite("ArchivController")->drops, QList<QByteArray>({"x1", "p", "c"}));
+
+    ansicht->navigation("   Synchronisierung");
+    EXPECT_FALSE(haupt->dropAnnehmen());
+    EXPECT_FALSE(haupt->performDragOperation({xml}));
+}
+
+TEST_F(HauptansichtTest, NavigationZuEinerKonfigurationUndSeite) {
+    auto a = gespeicherteKonfiguration("A");
+    auto b = gespeicherteKonfiguration("B");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    starten();
+    haupt->navigation(b, QStringLiteral("   Archiv"));
+    EXPECT_EQ(Datenmodell::datenmodell().aktiveApplikation(), b);
+    auto* ansicht = haupt->aktiveApplikationsansicht();
+    EXPECT_EQ(ansicht, b->ansicht());
+    EXPECT_EQ(ansicht->aktiveDetailansicht(), ansicht->archivController());
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "AppTestHilfe.h"
+#include "app/BadgeIconView.h"
+#include "app/Hauptansicht.h"
+#include "app/NavigationController.h"
+#include "app/NavigationEintragView.h"
+#include "app/Navigationstabelle.h"
+#include "app/Segmentschalter.h"
+#include "model/Stundenbericht.h"
+#include "store/Berichtsliste.h"
+
+namespace {
+
+class NavigationControllerTest : public AppTest {
+  protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        k = gespeicherteKonfiguration("Baustelle");
+        Datenmodell::datenmodell().setAktiveApplikation(k);
+        haupt = std::make_unique<Hauptansicht>();
+        haupt->resize(1000, 700);
+        haupt->show();
+        ansicht = qobject_cast<Applikationsansicht*>(k->ansicht());
+        ASSERT_NE(ansicht, nullptr);
+        nav = ansicht->navigationController();
+        modell = k->datenmodell();
+    }
+    void TearDown() override {
+        haupt.reset();
+        AppTest::TearDown();
+    }
+    QStringList zeilen() const {
+        QStringList liste;
+        for (auto* z : nav->navigationseintraege()) liste.append(z->beschriftung()->text());
+        return liste;
+    }
+
+    std::shared_ptr<Applikationskonfiguration> k;
+    std::unique_ptr<Hauptansicht> haupt;
+    Applikationsansicht* ansicht = nullptr;
+    NavigationController* nav = nullptr;
+    std::shared_ptr<DatenmodellApplikation> modell;
+};
+
+TEST_F(NavigationControllerTest, ListeFolgtDenBitsUndDerAdressquelleErstImTakt) {
+    EXPECT_EQ(nav->navigationseintraege().size(), 41);  // all bits, system address book
+    modell->setNavigationseintraege(0);
+    EXPECT_EQ(nav->navigationseintraege().size(), 41);
+    nav->autoAktualisierung();
+    EXPECT_EQ(zeilen(),
+              QStringList({"Baustelle", "Bearbeiten", "     Neu", "     Berichtauswahl", "Vorschau",
+                           "Unterschreiben", "Organisation", "   Archiv", "Einstellungen",
+                           "   Navigation", "   Server", "   iPad-Freigaben"}));
+    modell->setApplikationsanbindung(1);
+    nav->autoAktualisierung();
+    EXPECT_EQ(zeilen().at(8), "   Internes Adressbuch");
+    modell->setApplikationsanbindung(0);
+    modell->setNavigationseintraege(-8388609);
+    nav->autoAktualisierung();
+    EXPECT_EQ(zeilen().size(), 40);
+    EXPECT_FALSE(zeilen().contains("     Zusatzfelder"));
+}
+
+TEST_F(NavigationControllerTest, TaktEinesNichtGewaehltenReitersTutNichts) {
+    haupt->applikationsauswahl()->setCurrentIndex(haupt->getTabViewItemAdministration());
+    Datenmodell::datenmodell().setAktiveApplikation(k);  // even with the model at hand
+    modell->setNavigationseintraege(0);
+    nav->autoAktualisierung();
+    EXPECT_EQ(nav->navigationseintraege().size(), 41);
+    // The administration list is fixed.
+    auto* admin = haupt->administration()->navigationController();
+    EXPECT_EQ(admin->navigationseintraege().size(), 15);
+    EXPECT_TRUE(admin->direktkonfiguration()->isHidden());
+}
+
+TEST_F(NavigationControllerTest, KlickAufEintragNavigiertAufKopfNicht) {
+    auto* tabelle = nav->auswahl();
+    protokollListe().clear();
+    const auto klick = [tabelle](int zeile) {
+        const QRect r = tabelle->visualItemRect(tabelle->item(zeile, 0));
+        QTest::mouseClick(tabelle->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    klick(0);  // the configuration's header
+    EXPECT_TRUE(protokollListe().isEmpty());
+    klick(7);  // "   Archiv"
+    EXPECT_EQ(ansicht->aktiveDetailansicht(), ansicht->archivController());
+    EXPECT_TRUE(tabelle->selectedItems().isEmpty());
+    protokollListe().clear();
+    klick(7);
+    EXPECT_EQ(protokollListe(),
+              QStringList({"uebernehmen:ArchivController", "aktualisieren:ArchivController"}));
+}
+
+TEST_F(NavigationControllerTest, ZaehlerAufDerBerichtauswahl) {
+    const auto bericht = [] { return std::make_shared<Stundenbericht>(); };
+    modell->stundenberichte()->setListe({bericht()});
+    modell->arbeitsauftraegeNeu()->clear();
+    nav->aktualisierungBerichtanzahlDirektkonfiguration();
+    EXPECT_TRUE(nav->badgeIconOffeneBerichte()->isHidden());
+    EXPECT_TRUE(nav->badgeIconArbeitsauftraegeNeu()->isHidden());
+
+    modell->stundenberichte()->setListe({bericht(), bericht()});
+    nav->aktualisierungBerichtanzahlDirektkonfiguration();
+    auto* gelb = nav->badgeIconOffeneBerichte();
+    const int breite = nav->navigationBerichtauswahl()->width();
+    EXPECT_FALSE(gelb->isHidden());
+    EXPECT_EQ(gelb->label()->text(), "2");
+    EXPECT_EQ(gelb->geometry().right() + 1, breite - 10);
+
+    modell->arbeitsauftraegeNeu()->setListe({bericht(), bericht(), bericht()});
+    nav->aktualisierungBerichtanzahlDirektkonfiguration();
+    auto* rot = nav->badgeIconArbeitsauftraegeNeu();
+    EXPECT_FALSE(rot->isHidden());
+    EXPECT_EQ(rot->label()->text(), "3");
+    EXPECT_EQ(rot->geometry().right() + 1, breite - 10);
+    EXPECT_EQ(gelb->geometry().right() + 1, rot->x() - 5);
+}
+
+// ---- The direct-configuration panel ----
+
+TEST_F(NavigationControllerTest, BerichtnummerFeldNummeriertDenAktuellenBerichtUm) {
+    modell->setBerichtNrFormatvorlage("%05d");
+    modell->neuerBericht(false);
+    modell->setBerichtNr(118);
+    auto* feld = nav->findChild<QLineEdit*>("berichtNr");
+    ASSERT_NE(feld, nullptr);
+    nav->aktualisierungBerichtanzahlDirektkonfiguration();
+    EXPECT_EQ(feld->text(), "117");
+
+    const struct {
+        const char* eingabe;
+        qint32 zaehler;
+        const char* nummer;
+    } faelle[] = {
+        {"120", 121, "00120"},
+        {"120", 121, "00120"},  // the number shown: nothing changes
+        {"abc", 121, "00120"},  // no digits: nothing changes
+        {"  +7x", 8, "00007"},
+    };
+    for (const auto& f : faelle) {
+        feld->setText(f.eingabe);
+        nav->textShouldEndEditing(feld);
+        EXPECT_EQ(modell->berichtNr(), f.zaehler) << f.eingabe;
+        EXPECT_EQ(modell->aktuellerBericht()->berichtNrAktuell(), f.nummer) << f.eingabe;
+    }
+    EXPECT_TRUE(protokollListe().contains("berichtnummer:BearbeitenController"));
+}
+
+TEST_F(NavigationControllerTest, FormatvorlageNummeriertAlleOffenenBerichteNeu) {
+    modell->setBerichtNrFormatvorlage("%d");
+    modell->stundenberichte()->clear();
+    modell->setBerichtNr(41);
+    modell->neuerBericht(false);
+    modell->neuerBericht(false);
+    auto* feld = nav->findChild<QLineEdit*>("berichtNrFormatvorlage");
+    feld->setText("%05d");
+    nav->textShouldEndEditing(feld);
+    EXPECT_EQ(modell->berichtNrFormatvorlage(), "%05d");
+    QStringList nummern;
+    for (const auto& b : modell->stundenberichte()->liste()) nummern.append(b->berichtNrAktuell());
+    EXPECT_EQ(nummern, QStringList({"00041", "00042"}));
+    EXPECT_EQ(modell->berichtNr(), 43);
+}
+
+TEST_F(NavigationControllerTest, MitarbeiterVonHandOderAusDerAuswahl) {
+    nav->textbausteinauswahlFertig({"Meier"}, "Me");
+    EXPECT_EQ(modell->vorbelegungMitarbeiterName(), "Meier");
+    EXPECT_EQ(modell->vorbelegungMitarbeiterArbeitszeitstundensatz(), 0.0);
+    EXPECT_EQ(modell->vorbelegungMitarbeiterPersonalnummer(), "");
+    EXPECT_EQ(modell->suchtextMitarbeiter(), "Me");
+
+    nav->textbausteinauswahlFertig({"Schulz", "45,50", "30,00", "0,30", "P-17", "s@x.de"}, "");
+    EXPECT_EQ(modell->vorbelegungMitarbeiterArbeitszeitstundensatz(), 45.5);
+    EXPECT_EQ(modell->vorbelegungMitarbeiterFahrzeitstundensatz(), 30.0);
+    EXPECT_EQ(modell->vorbelegungMitarbeiterFahrstreckenpauschale(), 0.3);
+    EXPECT_EQ(modell->vorbelegungMitarbeiterPersonalnummer(), "P-17");
+    auto* name = nav->findChild<QLineEdit*>("name");
+    EXPECT_EQ(name->text(), "Schulz");
+
+    // Leaving the field with the picked name keeps the rates; another name clears them.
+    nav->textShouldEndEditing(name);
+    EXPECT_EQ(modell->vorbelegungMitarbeiterArbeitszeitstundensatz(), 45.5);
+    name->setText("Neumann");
+    nav->textShouldEndEditing(name);
+    EXPECT_EQ(modell->vorbelegungMitarbeiterName(), "Neumann");
+    EXPECT_EQ(modell->vorbelegungMitarbeiterArbeitszeitstundensatz(), 0.0);
+    EXPECT_EQ(modell->vorbelegungMitarbeiterPersonalnummer(), "");
+}
+
+TEST_F(NavigationControllerTest, SchalterUndSichtbarkeitDerGruppen) {
+    auto* datum = nav->findChild<Segmentschalter*>("datumAktuellBeiImport");
+    auto* uebernahme = nav->findChild<Segmentschalter*>("uebernahmeBerichtnummer");
+    QTest::mouseClick(datum->findChild<QWidget*>("segment1"), Qt::LeftButton);
+    EXPECT_FALSE(modell->datumAktuellBeiImport());
+    QTest::mouseClick(datum->findChild<QWidget*>("segment0"), Qt::LeftButton);
+    EXPECT_TRUE(modell->datumAktuellBeiImport());
+    QTest::mouseClick(uebernahme->findChild<QWidget*>("segment1"), Qt::LeftButton);
+    EXPECT_TRUE(modell->berichtnummerUebernehmenBeiImport());
+
+    auto* importgruppe = nav->findChild<QWidget*>("direktkonfigurationUebernahmeBeiImport");
+    modell->setDirektkonfigurationDatum(false);
+    modell->setDirektkonfigurationUebernahmeBerichtnummer(false);
+    nav->aktualisierungBerichtanzahlDirektkonfiguration();
+    EXPECT_TRUE(importgruppe->isHidden());
+    modell->setDirektkonfigurationUebernahmeBerichtnummer(true);
+    nav->aktualisierungBerichtanzahlDirektkonfiguration();
+    EXPECT_FALSE(importgruppe->isHidden());
+    EXPECT_TRUE(datum->isHidden());
+    EXPECT_FALSE(uebernahme->isHidden());
+
+    modell->setDirektkonfigurationBerichtnummerformat(false);
+    nav->aktualisierungBerichtanzahlDirektkonfiguration();
+    EXPECT_TRUE(nav->findChild<QWidget*>("direktkonfigurationBerichtnummerformat")->isHidden());
+
+    modell->setDirektkonfigurationGesamt(false);
+    nav->aktualisierungBerichtanzahlDirektkonfiguration();
+    EXPECT_TRUE(nav->direktkonfiguration()->isHidden());
+    EXPECT_TRUE(nav->direktkonfigurationGriff()->isHidden());
+    modell->setDirektkonfigurationGesamt(true);
+    nav->aktualisierungBerichtanzahlDirektkonfiguration();
+    EXPECT_FALSE(nav->direktkonfiguration()->isHidden());
+    EXPECT_FALSE(nav->direktkonfigurationGriff()->isHidden());
+}
+
+TEST_F(NavigationControllerTest, GriffKlapptDasPanelUndEsBleibtGeklappt) {
+    nav->aktionDirektkonfiguration();
+    for (int i = 0; i < 100 && !nav->direktkonfiguration()->isHidden(); ++i) QTest::qWait(20);
+    EXPECT_TRUE(nav->direktkonfiguration()->isHidden());
+    nav->aktualisierungBerichtanzahlDirektkonfiguration();
+    EXPECT_TRUE(nav->direktkonfiguration()->isHidden());
+    EXPECT_FALSE(nav->direktkonfigurationGriff()->isHidden());
+    nav->aktionDirektkonfiguration();
+    EXPECT_FALSE(nav->direktkonfiguration()->isHidden());
+}
+
+TEST_F(NavigationControllerTest, TippenImNummernfeldWirdNichtUeberschrieben) {
+    auto* feld = nav->findChild<QLineEdit*>("berichtNr");
+    haupt->activateWindow();
+    feld->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != feld) GTEST_SKIP() << "no keyboard focus offscreen";
+    feld->setText("99");
+    nav->aktualisierungBerichtanzahlDirektkonfiguration();
+    EXPECT_EQ(feld->text(), "99");
+}
+
+}  // namespace
