@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "exchange/ArchivSuchfilter.h"
+#include "exchange/Archivdatei.h"
 #include "exchange/BerichtXML.h"
 #include "platform/Logging.h"
 #include "platform/NumberText.h"
@@ -33,10 +34,21 @@ const std::array<QString, 7> kZustandssuffixe = {QStringLiteral(".NV"),    QStri
                                                  QStringLiteral(".int-D"), QStringLiteral(".ftp"),
                                                  QStringLiteral(".ftp-D")};
 
-// A base is taken when any of these exists.
-const std::array<QString, 9> kBelegendeEndungen = {
-    kNichtVersendet, kVersendet, kVersendetGedruckt, kNichtVersendetGedruckt, kIntern,
-    kInternGedruckt, kFTP,       kFTPGedruckt,       QStringLiteral(".xml")};
+// A base is taken when any of these exists: the PDF in any state and both siblings.
+const std::array<QString, 10> kBelegendeEndungen = {kNichtVersendet,
+                                                    kVersendet,
+                                                    kVersendetGedruckt,
+                                                    kNichtVersendetGedruckt,
+                                                    kIntern,
+                                                    kInternGedruckt,
+                                                    kFTP,
+                                                    kFTPGedruckt,
+                                                    QStringLiteral(".xml"),
+                                                    QStringLiteral(".csv")};
+
+// A placeholder changed this shortly before a deletion began may belong to a reservation
+// still in flight (file times lag the clock a little).
+constexpr qint64 kJungerPlatzhalterMs = 2000;
 
 const QString kKeinAdressat = QStringLiteral("Kein Adressat");
 
@@ -213,10 +225,9 @@ void protokolliereFehler(const QString& pfad, const XMLLesung& lesung) {
 
 XMLLesung leseXMLDatei(const QString& pfad, const QString* suchtext) {
     XMLLesung lesung;
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly)) {
+    QFile datei;
+    if (!Archivdatei::oeffnen(datei, pfad, lesung.fehlertext)) {
         lesung.fehler = true;
-        lesung.fehlertext = datei.errorString();
         return lesung;
     }
     QXmlStreamReader leser(&datei);
@@ -238,10 +249,28 @@ QString Archiv::konfigurationsordner() const {
 
 // ---- Paths and names ----
 
-QString Archiv::getPfad() const { return konfigurationsordner() + QStringLiteral("/Archiv"); }
+QString Archiv::getPfad() const {
+    // A configuration without a folder has no archive (and never one at the root).
+    const QString ordner = konfigurationsordner();
+    return ordner.isEmpty() ? QString() : ordner + QStringLiteral("/Archiv");
+}
 
 QString Archiv::getPfad(const QString& auftraggeber) const {
-    return getPfad() + QLatin1Char('/') + auftraggeber;
+    const QString archiv = getPfad();
+    return archiv.isEmpty() ? QString() : archiv + QLatin1Char('/') + auftraggeber;
+}
+
+// Creates the archive folder and the client folder where missing, but never the
+// configuration folder: a configuration whose folder is gone (an unmounted share) gets none.
+bool Archiv::auftraggeberordnerAnlegen(const QString& auftraggeber) const {
+    const QString konfiguration = konfigurationsordner();
+    if (konfiguration.isEmpty() || !QFileInfo(konfiguration).isDir()) return false;
+    for (const QString& ordner : {getPfad(), getPfad(auftraggeber)}) {
+        const QFileInfo info(ordner);
+        if (info.isDir()) continue;
+        if (!QDir().mkdir(ordner) && !QFileInfo(ordner).isDir()) return false;
+    }
+    return true;
 }
 
 std::optional<QString> Archiv::auftraggeberordner(const QString& auftraggeber) const {
@@ -255,12 +284,20 @@ std::optional<QString> Archiv::auftraggeberordner(const QString& auftraggeber) c
     return ordner;
 }
 
-std::optional<QString> Archiv::getDateipfad(const QString& auftraggeber,
+std::optional<QString> Archiv::eintragspfad(const QString& auftraggeber,
                                             const QString& dateiname) const {
     if (!einzelneKomponente(dateiname)) return std::nullopt;
     const auto ordner = auftraggeberordner(auftraggeber);
     if (!ordner) return std::nullopt;
     return *ordner + QLatin1Char('/') + dateiname;
+}
+
+std::optional<QString> Archiv::getDateipfad(const QString& auftraggeber,
+                                            const QString& dateiname) const {
+    auto pfad = eintragspfad(auftraggeber, dateiname);
+    // A link, folder or device planted under a report's name is neither written nor read.
+    if (pfad && eintragVorhanden(*pfad) && !Archivdatei::istDatei(*pfad)) return std::nullopt;
+    return pfad;
 }
 
 QString Archiv::stringToDateiname(const QString& name) {
@@ -278,12 +315,12 @@ QString Archiv::getCSVName(const QString& dateiname) {
 
 bool Archiv::xmlVorhanden(const QString& dateiname, const QString& auftraggeber) const {
     const auto pfad = getDateipfad(auftraggeber, getXMLName(dateiname));
-    return pfad && QFileInfo::exists(*pfad);
+    return pfad && Archivdatei::istDatei(*pfad);
 }
 
 bool Archiv::csvVorhanden(const QString& dateiname, const QString& auftraggeber) const {
     const auto pfad = getDateipfad(auftraggeber, getCSVName(dateiname));
-    return pfad && QFileInfo::exists(*pfad);
+    return pfad && Archivdatei::istDatei(*pfad);
 }
 
 QString Archiv::entferneSuffix(const QString& dateiname) {
@@ -329,27 +366,45 @@ std::optional<QString> Archiv::neuerStundenzettel(QString& auftraggeber,
     auftraggeber = bereinigterAuftraggeber(auftraggeber);
     const QString datumstext = bereinigterDatumstext(datumstring);
 
-    if (!QDir().mkpath(getPfad(auftraggeber))) return std::nullopt;
+    if (!auftraggeberordnerAnlegen(auftraggeber)) return std::nullopt;
     const auto ordner = auftraggeberordner(auftraggeber);
     if (!ordner) return std::nullopt;
 
-    invalidate();
+    // Only this client's listing changes.
+    alsVeraltetMarkieren(auftraggeber);
+
+    // One listing of the folder gives every base of this date that a file takes.
+    QSet<QString>& reserviert = reservierungen_[auftraggeber];
+    QSet<QString> belegt;
+    QSet<QString> mitPdf;
+    const QStringList eintraege = QDir(*ordner).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString& name : eintraege) {
+        for (const QString& endung : kBelegendeEndungen) {
+            if (!name.endsWith(endung)) continue;
+            const QString basis = name.chopped(endung.size());
+            if (basis.startsWith(datumstext)) belegt.insert(basis);
+            if (endung.endsWith(kPdf) && reserviert.contains(basis)) mitPdf.insert(basis);
+        }
+    }
+    // A reservation is done once its PDF is there; until then its base stays taken, also
+    // when its placeholder has gone meanwhile.
+    for (const QString& basis : std::as_const(mitPdf)) reserviert.remove(basis);
 
     const QString basisPfad = *ordner + QLatin1Char('/');
     for (qint64 i = 1; i <= std::numeric_limits<qint32>::max(); ++i) {
         const QString basis =
             i == 1 ? datumstext : datumstext + QLatin1Char('_') + QString::number(i);
-        const bool belegt = std::any_of(
-            kBelegendeEndungen.cbegin(), kBelegendeEndungen.cend(),
-            [&](const QString& endung) { return eintragVorhanden(basisPfad + basis + endung); });
-        if (belegt) continue;
+        if (belegt.contains(basis) || reserviert.contains(basis)) continue;
         // The empty XML holds the base until the caller writes the report over it. NewOnly
         // neither replaces an entry nor follows a link.
         QFile platzhalter(basisPfad + basis + QStringLiteral(".xml"));
-        if (!platzhalter.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return std::nullopt;
+        if (!platzhalter.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
         platzhalter.close();
+        reserviert.insert(basis);
         return basis + kNichtVersendet;
     }
+    if (reserviert.isEmpty()) reservierungen_.remove(auftraggeber);
     return std::nullopt;
 }
 
@@ -416,8 +471,9 @@ std::optional<QString> Archiv::zustandswechsel(const QString& dateiname,
                                                const QString& neuerName) {
     if (!einzelneKomponente(auftraggeber)) return std::nullopt;
     alsVeraltetMarkieren(auftraggeber);
-    const auto alt = getDateipfad(auftraggeber, dateiname);
-    const auto neu = getDateipfad(auftraggeber, neuerName);
+    // Renaming moves a link itself, never its target.
+    const auto alt = eintragspfad(auftraggeber, dateiname);
+    const auto neu = eintragspfad(auftraggeber, neuerName);
     if (!alt || !neu || eintragVorhanden(*neu)) return std::nullopt;
     if (!QFile::rename(*alt, *neu)) return std::nullopt;
     return neuerName;
@@ -428,32 +484,51 @@ std::optional<QString> Archiv::zustandswechsel(const QString& dateiname,
 bool Archiv::entferneStundenzettel(const QString& dateiname, const QString& auftraggeber,
                                    bool& auftraggeberLoeschung) {
     if (!einzelneKomponente(auftraggeber)) return false;
+    const QDateTime beginn = QDateTime::currentDateTimeUtc();
     alsVeraltetMarkieren(auftraggeber);
-    const auto pdf = getDateipfad(auftraggeber, dateiname);
+    // Removing a link removes the link only.
+    const auto pdf = eintragspfad(auftraggeber, dateiname);
     if (!pdf || !QFile::remove(*pdf)) return false;
-    if (const auto xml = getDateipfad(auftraggeber, getXMLName(dateiname))) QFile::remove(*xml);
-    if (const auto csv = getDateipfad(auftraggeber, getCSVName(dateiname))) QFile::remove(*csv);
+    if (const auto xml = eintragspfad(auftraggeber, getXMLName(dateiname))) QFile::remove(*xml);
+    if (const auto csv = eintragspfad(auftraggeber, getCSVName(dateiname))) QFile::remove(*csv);
+
+    std::unique_lock sperre(lock_, std::defer_lock);
+    const bool gesperrt = sperre.try_lock_for(sperrfrist_);
+    if (gesperrt) reservierungBeenden(auftraggeber, entferneSuffix(dateiname));
     if (!auftraggeberLoeschung) return true;
     auftraggeberLoeschung = false;
+    if (!gesperrt) return false;
     const auto ordner = auftraggeberordner(auftraggeber);
     if (!ordner) return false;
-    if (!leerenAuftraggeberEntfernen(auftraggeber, *ordner)) return false;
+    if (!leerenAuftraggeberEntfernen(auftraggeber, *ordner, beginn)) return false;
     auftraggeberLoeschung = !QFileInfo::exists(*ordner);
     return true;
 }
 
-// Removes a client folder that holds no report any more, and with it only the archive's own
-// leftovers (placeholders, siblings without a PDF). A folder that holds anything else stays.
-// Under the lock, so that no reservation places a name into the folder meanwhile.
-bool Archiv::leerenAuftraggeberEntfernen(const QString& auftraggeber, const QString& ordner) {
-    std::unique_lock sperre(lock_, std::defer_lock);
-    if (!sperre.try_lock_for(sperrfrist_)) return false;
+// With the lock held.
+void Archiv::reservierungBeenden(const QString& auftraggeber, const QString& basis) {
+    const auto it = reservierungen_.find(auftraggeber);
+    if (it == reservierungen_.end()) return;
+    it->remove(basis);
+    if (it->isEmpty()) reservierungen_.erase(it);
+}
 
+// Removes a client folder that holds no report any more, and with it only the archive's own
+// leftovers (placeholders, siblings without a PDF). A folder that holds anything else stays,
+// and so does one with a reservation still in flight: a base this archive handed out whose
+// PDF is not written yet, or a placeholder made around or after the deletion's beginning
+// (by another archive of the same folder). With the lock held, so that no reservation
+// places a name into the folder meanwhile.
+bool Archiv::leerenAuftraggeberEntfernen(const QString& auftraggeber, const QString& ordner,
+                                         const QDateTime& beginn) {
+    if (reservierungen_.contains(auftraggeber)) return true;
+    const QDateTime jung = beginn.addMSecs(-kJungerPlatzhalterMs);
     const QFileInfoList eintraege = QDir(ordner).entryInfoList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QFileInfo& eintrag : eintraege) {
         if (eintrag.fileName().endsWith(kPdf)) return true;  // a report is left
         if (!eigeneGeschwisterdatei(eintrag)) return true;   // not the archive's to remove
+        if (eintrag.lastModified() >= jung) return true;     // may be in flight
     }
     for (const QFileInfo& eintrag : eintraege)
         if (!QFile::remove(eintrag.filePath())) return false;
@@ -461,6 +536,7 @@ bool Archiv::leerenAuftraggeberEntfernen(const QString& auftraggeber, const QStr
 
     std::lock_guard cache(cacheSperre_);
     if (archiv_) archiv_->remove(auftraggeber);
+    veraltetBei_[auftraggeber] = ++generation_;
     return true;
 }
 
@@ -469,7 +545,8 @@ bool Archiv::leerenAuftraggeberEntfernen(const QString& auftraggeber, const QStr
 void Archiv::invalidate() {
     std::lock_guard cache(cacheSperre_);
     archiv_.reset();
-    ++generation_;
+    veraltetBei_.clear();
+    verworfenBei_ = ++generation_;
 }
 
 bool Archiv::valid() const {
@@ -479,14 +556,19 @@ bool Archiv::valid() const {
 
 void Archiv::alsVeraltetMarkieren(const QString& auftraggeber) {
     std::lock_guard cache(cacheSperre_);
+    veraltetBei_[auftraggeber] = ++generation_;
     if (archiv_) archiv_->insert(auftraggeber, std::nullopt);
 }
 
 // Called with cacheSperre_ held.
 void Archiv::sicherstellenCache() {
     if (archiv_) return;
-    const QStringList eintraege = QDir(getPfad()).entryList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+    const QString pfad = getPfad();
+    const QStringList eintraege =
+        pfad.isEmpty() ? QStringList()
+                       : QDir(pfad).entryList(
+                             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                             QDir::Unsorted);
     Cache cache;
     cache.reserve(eintraege.size() + 10);
     for (const QString& eintrag : eintraege) cache.insert(eintrag, std::nullopt);
@@ -502,24 +584,28 @@ QStringList Archiv::getAuftraggeberverzeichnisse() {
 }
 
 QList<Archiveintrag> Archiv::getStundenzettel(const QString& auftraggeber) {
-    quint64 generation = 0;
+    quint64 stand = 0;
     {
         std::lock_guard cache(cacheSperre_);
         sicherstellenCache();
         const auto it = archiv_->constFind(auftraggeber);
         if (it != archiv_->constEnd() && it->has_value()) return **it;
-        generation = generation_;
+        stand = generation_;
     }
     QList<Archiveintrag> liste = leseStundenzettel(auftraggeber);
+    // Stored only when neither the cache nor this client changed while the folder was read.
     std::lock_guard cache(cacheSperre_);
-    if (archiv_ && generation_ == generation) archiv_->insert(auftraggeber, liste);
+    if (archiv_ && verworfenBei_ <= stand && veraltetBei_.value(auftraggeber) <= stand)
+        archiv_->insert(auftraggeber, liste);
     return liste;
 }
 
 QList<Archiveintrag> Archiv::leseStundenzettel(const QString& auftraggeber) const {
     QList<Archiveintrag> liste;
-    if (!einzelneKomponente(auftraggeber)) return liste;
-    const QString ordner = getPfad(auftraggeber);
+    // A client entry that is no folder of the archive's own (a link, say) lists nothing.
+    const auto ordnerpfad = auftraggeberordner(auftraggeber);
+    if (!ordnerpfad) return liste;
+    const QString& ordner = *ordnerpfad;
     const QStringList eintraege = QDir(ordner).entryList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QString& dateiname : eintraege) {
@@ -568,15 +654,15 @@ qint32 Archiv::getGesamtanzahlStundenzettel() {
 
 bool Archiv::suchtextVorhanden(const QString& suchtext, const QString& dateiname,
                                const QString& auftraggeber) {
-    if (!einzelneKomponente(auftraggeber)) return false;
-    const QString xmlPfad = getPfad(auftraggeber) + QLatin1Char('/') + getXMLName(dateiname);
-    if (!einzelneKomponente(getXMLName(dateiname))) return false;
+    const QString xmlName = getXMLName(dateiname);
+    if (!einzelneKomponente(auftraggeber) || !einzelneKomponente(xmlName) || getPfad().isEmpty())
+        return false;
+    const QString xmlPfad = getPfad(auftraggeber) + QLatin1Char('/') + xmlName;
 
     XMLLesung lesung;
-    QFile datei(xmlPfad);
-    if (!datei.open(QIODevice::ReadOnly)) {
+    QFile datei;
+    if (!Archivdatei::oeffnen(datei, xmlPfad, lesung.fehlertext)) {
         lesung.fehler = true;
-        lesung.fehlertext = datei.errorString();
     } else if (suchtext.isEmpty()) {
         return false;  // the empty text occurs nowhere
     } else if (datei.size() <= ArchivSuchfilter::kGroessteVorpruefung) {

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -40,8 +41,9 @@ class Archiv {
     QString getPfad() const;
     QString getPfad(const QString& auftraggeber) const;
     // The path of a file of a client folder, or none when the names are no single path
-    // components or the client folder does not resolve to a folder directly inside the
-    // archive. Callers that write report files into the archive go through it.
+    // components, the client folder does not resolve to a folder directly inside the archive,
+    // or the name is taken by something other than a regular file (a link, say). Callers that
+    // write or read report files of the archive go through it.
     std::optional<QString> getDateipfad(const QString& auftraggeber,
                                         const QString& dateiname) const;
     // Every "/" becomes "-".
@@ -113,10 +115,16 @@ class Archiv {
 
     QString konfigurationsordner() const;
     std::optional<QString> auftraggeberordner(const QString& auftraggeber) const;
+    bool auftraggeberordnerAnlegen(const QString& auftraggeber) const;
+    // getDateipfad without the check of the entry itself (for renaming and removing).
+    std::optional<QString> eintragspfad(const QString& auftraggeber,
+                                        const QString& dateiname) const;
     std::optional<QString> zustandswechsel(const QString& dateiname, const QString& auftraggeber,
                                            const QString& neuerName);
     void alsVeraltetMarkieren(const QString& auftraggeber);
-    bool leerenAuftraggeberEntfernen(const QString& auftraggeber, const QString& ordner);
+    void reservierungBeenden(const QString& auftraggeber, const QString& basis);
+    bool leerenAuftraggeberEntfernen(const QString& auftraggeber, const QString& ordner,
+                                     const QDateTime& beginn);
     QList<Archiveintrag> leseStundenzettel(const QString& auftraggeber) const;
     void sicherstellenCache();
 
@@ -124,13 +132,19 @@ class Archiv {
     const QString konfigurationsordner_;
 
     // The listing cache: per client its sorted list, or none while it is stale. Guarded by
-    // cacheSperre_, since a reservation on a worker thread drops it; generation_ counts the
-    // drops so that a list read meanwhile is not stored into a newer cache.
+    // cacheSperre_, since a reservation on a worker thread marks its client stale.
+    // generation_ counts the changes; verworfenBei_ and veraltetBei_ tell when the cache was
+    // last dropped and each client last marked, so that a list read meanwhile is not stored.
     std::optional<Cache> archiv_;
     quint64 generation_ = 0;
+    quint64 verworfenBei_ = 0;
+    QHash<QString, quint64> veraltetBei_;
     mutable std::mutex cacheSperre_;
 
-    // Guards the reservation of new names and the removal of emptied client folders.
+    // Guards the reservation of new names, the reservations in flight and the removal of
+    // emptied client folders.
     std::timed_mutex lock_;
+    // Per client the bases handed out whose report PDF has not been seen yet.
+    QHash<QString, QSet<QString>> reservierungen_;
     std::chrono::milliseconds sperrfrist_{10000};
 };

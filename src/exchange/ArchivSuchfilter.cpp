@@ -61,6 +61,20 @@ bool asciiKompatibel(const QByteArray& dokument) {
     return false;
 }
 
+// Comments, processing instructions and CDATA sections may stand inside a word: the reading
+// joins the element's text around them, so the raw bytes need not show the word in one piece.
+// Only the XML declaration at the very start is harmless.
+bool unterbrichtText(const QByteArray& dokument) {
+    if (dokument.contains("<!")) return true;
+    qsizetype anweisung = dokument.indexOf("<?");
+    if (anweisung == 0 || (anweisung == 3 && dokument.startsWith("\xEF\xBB\xBF"))) {
+        const qsizetype ende = dokument.indexOf("?>", anweisung + 2);
+        if (ende < 0) return true;
+        anweisung = dokument.indexOf("<?", ende + 2);
+    }
+    return anweisung >= 0;
+}
+
 }  // namespace
 
 ArchivSuchfilter::ArchivSuchfilter(const QString& suchtext) {
@@ -87,6 +101,7 @@ bool ArchivSuchfilter::vielleichtEnthalten(const QByteArray& dokument) const {
     // A character reference can spell any character.
     if (dokument.contains("&#")) return true;
     if (!asciiKompatibel(dokument)) return true;
+    if (unterbrichtText(dokument)) return true;
     const auto gleich = [](char a, char b) { return kleinbuchstabe(a) == kleinbuchstabe(b); };
     const auto hash = [](char c) { return std::hash<char>()(kleinbuchstabe(c)); };
     const std::boyer_moore_horspool_searcher sucher(anker_.cbegin(), anker_.cend(), hash, gleich);

@@ -9,7 +9,8 @@
 //
 // It looks for the longest piece of the search text made of printable ASCII characters that
 // XML writes literally and that no other character matches when letter case is ignored, and
-// only in documents of an ASCII-compatible encoding without character references.
+// only in documents of an ASCII-compatible encoding without character references, comments,
+// processing instructions or CDATA sections (the reading joins a text around them).
 class ArchivSuchfilter {
   public:
     // Larger documents are parsed from the file without the test.

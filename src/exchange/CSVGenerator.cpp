@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <cmath>
 
+#include "exchange/Archivdatei.h"
 #include "model/Auswahleintrag.h"
 #include "model/DatenmodellZusatzfelder.h"
 #include "model/Material.h"
@@ -10,6 +11,7 @@
 #include "model/Taetigkeit.h"
 #include "model/Teilmenge.h"
 #include "platform/AtomicFile.h"
+#include "platform/Logging.h"
 #include "platform/NumberText.h"
 #include "store/AktiveKonfiguration.h"
 #include "store/Datenmodell.h"
@@ -55,6 +57,11 @@ bool CSVGenerator::generiereCSV(const QString& pfad, const std::optional<QString
     csv_ = QString();
     csv_.reserve(300);
     if (!stundenbericht()) return false;
+    // A vanished folder is not created again, and a link under the name is not written through.
+    if (!Archivdatei::schreibbar(pfad)) {
+        qCWarning(lcExchange) << "CSVGenerator:generiereCSV target refused" << pfad;
+        return false;
+    }
     ausgabeStundenbericht();
     if (unterzeichner) attributAusgabe(QStringLiteral("unterzeichner"), *unterzeichner);
     if (unterzeichner2) attributAusgabe(QStringLiteral("unterzeichner2"), *unterzeichner2);

@@ -30,7 +30,8 @@ class CSVGenerator {
 
     // Writes the report and the signers given (also as empty texts) to pfad, UTF-8 and
     // atomically. False when the file could not be written (an existing file then stays as
-    // it was) or there is no report.
+    // it was), its folder does not exist (it is not created), the name is a link or no
+    // regular file, or there is no report.
     bool generiereCSV(const QString& pfad, const std::optional<QString>& unterzeichner,
                       const std::optional<QString>& unterzeichner2 = std::nullopt);
 

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <cmath>
 
+#include "exchange/Archivdatei.h"
 #include "model/Adressbucheintrag.h"
 #include "model/Auswahleintrag.h"
 #include "model/DatenmodellZusatzfelder.h"
@@ -10,6 +11,7 @@
 #include "model/Stundenbericht.h"
 #include "model/Taetigkeit.h"
 #include "model/Teilmenge.h"
+#include "platform/Logging.h"
 #include "platform/NumberText.h"
 #include "store/AktiveKonfiguration.h"
 #include "store/Applikationskonfiguration.h"
@@ -46,6 +48,11 @@ bool XMLGenerator::generiereXML(const QString& pfad, const std::optional<QString
                                 const std::optional<QString>& unterzeichner2) {
     const auto bericht = stundenbericht();
     if (!bericht) return false;
+    // A vanished folder is not created again, and a link under the name is not written through.
+    if (!Archivdatei::schreibbar(pfad)) {
+        qCWarning(lcExchange) << "XMLGenerator:generiereXML target refused" << pfad;
+        return false;
+    }
     startXML();
     *xml() += QStringLiteral("<stundenbericht>\n");
     setAttributebene(1);

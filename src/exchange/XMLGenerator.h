@@ -33,7 +33,8 @@ class XMLGenerator : public XMLGeneratorBasis {
 
     // Builds the document and writes it atomically to pfad. A signer given (also as empty
     // text) gets its element; none leaves it out. False when the file could not be written
-    // (an existing file then stays as it was) or there is no report.
+    // (an existing file then stays as it was), its folder does not exist (it is not created),
+    // the name is a link or no regular file, or there is no report.
     bool generiereXML(const QString& pfad, const std::optional<QString>& unterzeichner,
                       const std::optional<QString>& unterzeichner2 = std::nullopt);
 

@@ -11,6 +11,10 @@
 #include <atomic>
 #include <thread>
 
+#include "BerichtTestHilfe.h"
+#include "exchange/ArchivSuchfilter.h"
+#include "exchange/CSVGenerator.h"
+#include "exchange/XMLGenerator.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -45,6 +49,33 @@ class ArchivTest : public ::testing::Test {
         schreibe(pfad(auftraggeber, Archiv::getXMLName(*name)), xml);
         return *name;
     }
+    // The cached lists of the clients (all when none given) equal those of a fresh archive of
+    // the same folder.
+    void vergleicheMitUngecacht(QStringList auftraggeber = {}) {
+        Archiv frisch(dir.path());
+        if (auftraggeber.isEmpty()) {
+            auftraggeber = frisch.getAuftraggeberverzeichnisse();
+            EXPECT_EQ(archiv.getAuftraggeberverzeichnisse(), auftraggeber);
+        }
+        for (const QString& k : auftraggeber) {
+            const auto gecacht = archiv.getStundenzettel(k);
+            const auto neu = frisch.getStundenzettel(k);
+            ASSERT_EQ(gecacht.size(), neu.size()) << k.toStdString();
+            for (qsizetype i = 0; i < neu.size(); ++i) {
+                EXPECT_EQ(gecacht[i].dateiname(), neu[i].dateiname());
+                EXPECT_EQ(gecacht[i].berichtNr(), neu[i].berichtNr());
+                EXPECT_EQ(gecacht[i].berichtNrOrig(), neu[i].berichtNrOrig());
+            }
+        }
+    }
+    // A placeholder left by a reservation long ago, unknown to this archive.
+    static void alterPlatzhalter(const QString& p) {
+        schreibe(p);
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                  QFileDevice::FileModificationTime));
+    }
     static QByteArray bericht(const QByteArray& koerper) {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<stundenbericht>\n" + koerper +
                "\n</stundenbericht>\n";
@@ -67,16 +98,29 @@ TEST_F(ArchivTest, ReservationCountsUpWithinOneDateAndReusesGaps) {
     EXPECT_EQ(archiv.neuerStundenzettel(k, QStringLiteral("14.12.26")), "14.12.26_2.NV.pdf");
 }
 
-TEST_F(ArchivTest, AnyOfTheNineNamesTakesABase) {
+TEST_F(ArchivTest, EverySiblingNameTakesABase) {
     for (const char* endung : {".NV.pdf", ".pdf", ".D.pdf", ".NV-D.pdf", ".int.pdf", ".int-D.pdf",
-                               ".ftp.pdf", ".ftp-D.pdf", ".xml"}) {
+                               ".ftp.pdf", ".ftp-D.pdf", ".xml", ".csv"}) {
         const QString k = QStringLiteral("K") + QString::fromLatin1(endung);
         schreibe(pfad(k, QStringLiteral("01.02.26") + QString::fromLatin1(endung)));
+        // A dangling link takes its name as well.
+        ASSERT_TRUE(QFile::link(dir.path() + "/fehlt", pfad(k, QStringLiteral("01.02.26_2") +
+                                                                   QString::fromLatin1(endung))));
         QString auftraggeber = k;
         EXPECT_EQ(archiv.neuerStundenzettel(auftraggeber, QStringLiteral("01.02.26")),
-                  "01.02.26_2.NV.pdf")
+                  "01.02.26_3.NV.pdf")
             << endung;
     }
+    // Names that only begin like a base take nothing.
+    const QString k = QStringLiteral("Kunde");
+    schreibe(pfad(k, "01.02.26_10.pdf"));
+    schreibe(pfad(k, "01.02.26x.csv"));
+    schreibe(pfad(k, "01.02.26.NV.pdf.alt"));
+    QString auftraggeber = k;
+    EXPECT_EQ(archiv.neuerStundenzettel(auftraggeber, QStringLiteral("01.02.26")),
+              "01.02.26.NV.pdf");
+    EXPECT_EQ(archiv.neuerStundenzettel(auftraggeber, QStringLiteral("01.02.26")),
+              "01.02.26_2.NV.pdf");
 }
 
 TEST_F(ArchivTest, ClientNamesAreCleanedIntoOneFolderInsideTheArchive) {
@@ -280,9 +324,8 @@ TEST_F(ArchivTest, DeletingTheLastReportRemovesOnlyTheArchivesOwnFolderContent) 
     EXPECT_FALSE(loeschen);
     EXPECT_TRUE(QFileInfo(pfad(k)).isDir());
 
-    // A leftover placeholder of an unfinished reservation goes with the folder.
-    QString k2 = k;
-    ASSERT_TRUE(archiv.neuerStundenzettel(k2, QStringLiteral("20.12.26")).has_value());
+    // A leftover placeholder of an unfinished reservation of an earlier run goes with the folder.
+    alterPlatzhalter(pfad(k, "20.12.26.xml"));
     archiv.getAuftraggeberverzeichnisse();
     loeschen = true;
     EXPECT_TRUE(archiv.entferneStundenzettel(zweiter, k, loeschen));
@@ -471,6 +514,285 @@ TEST_F(ArchivTest, SearchMissesAfterAHitInAnotherReport) {
     EXPECT_FALSE(archiv.suchtextVorhanden("dach", "15.12.26.pdf", k));
 }
 
+TEST_F(ArchivTest, LinksPlantedInAClientFolderAreNeitherWrittenNorRead) {
+    QTemporaryDir aussen;
+    const QString fremdeDatei = aussen.path() + "/fremd.txt";
+    const QString fremdesXML = aussen.path() + "/fremd.xml";
+    schreibe(fremdeDatei, "fremd");
+    schreibe(fremdesXML, bericht("<berichtNr>4711</berichtNr><arbeiten>Versteck</arbeiten>"));
+
+    QString k = QStringLiteral("Kunde");
+    const auto name = archiv.neuerStundenzettel(k, QStringLiteral("14.12.26"));
+    ASSERT_TRUE(name.has_value());
+    schreibe(pfad(k, *name), "%PDF");
+    ASSERT_TRUE(QFile::remove(pfad(k, Archiv::getXMLName(*name))));
+    ASSERT_TRUE(QFile::link(fremdesXML, pfad(k, Archiv::getXMLName(*name))));
+    ASSERT_TRUE(QFile::link(fremdeDatei, pfad(k, Archiv::getCSVName(*name))));
+
+    EXPECT_FALSE(archiv.getDateipfad(k, Archiv::getXMLName(*name)).has_value());
+    EXPECT_FALSE(archiv.getDateipfad(k, Archiv::getCSVName(*name)).has_value());
+    EXPECT_FALSE(archiv.xmlVorhanden(*name, k));
+    EXPECT_FALSE(archiv.csvVorhanden(*name, k));
+
+    // The writers given the planted names leave the outside files alone.
+    const auto konf = BerichtTestHilfe::konfiguration();
+    CSVGenerator csv(konf->datenmodell());
+    csv.setStundenbericht(std::make_shared<Stundenbericht>());
+    EXPECT_FALSE(csv.generiereCSV(pfad(k, Archiv::getCSVName(*name)), std::nullopt));
+    XMLGenerator xml(konf->datenmodell());
+    xml.setStundenbericht(std::make_shared<Stundenbericht>());
+    EXPECT_FALSE(xml.generiereXML(pfad(k, Archiv::getXMLName(*name)), std::nullopt));
+    EXPECT_EQ(BerichtTestHilfe::lies(fremdeDatei), "fremd");
+    EXPECT_TRUE(BerichtTestHilfe::lies(fremdesXML).contains("4711"));
+    EXPECT_TRUE(QFileInfo(pfad(k, Archiv::getCSVName(*name))).isSymLink());
+
+    // Listing and search do not read through the link.
+    const auto liste = archiv.getStundenzettel(k);
+    ASSERT_EQ(liste.size(), 1);
+    EXPECT_EQ(liste[0].berichtNr(), "");
+    EXPECT_FALSE(archiv.suchtextVorhanden("Versteck", *name, k));
+
+    // Deleting the report removes the links, not what they point to.
+    bool loeschen = true;
+    EXPECT_TRUE(archiv.entferneStundenzettel(*name, k, loeschen));
+    EXPECT_TRUE(loeschen);
+    EXPECT_EQ(BerichtTestHilfe::lies(fremdeDatei), "fremd");
+    EXPECT_TRUE(QFileInfo::exists(fremdesXML));
+}
+
+TEST_F(ArchivTest, WritersNeverRecreateAVanishedClientFolder) {
+    QString k = QStringLiteral("Kunde");
+    const auto name = archiv.neuerStundenzettel(k, QStringLiteral("14.12.26"));
+    ASSERT_TRUE(name.has_value());
+    const QString xmlPfad = pfad(k, Archiv::getXMLName(*name));
+    const QString csvPfad = pfad(k, Archiv::getCSVName(*name));
+    ASSERT_TRUE(QDir(pfad(k)).removeRecursively());  // deleted meanwhile
+
+    EXPECT_FALSE(archiv.getDateipfad(k, Archiv::getXMLName(*name)).has_value());
+    const auto konf = BerichtTestHilfe::konfiguration();
+    XMLGenerator xml(konf->datenmodell());
+    xml.setStundenbericht(std::make_shared<Stundenbericht>());
+    EXPECT_FALSE(xml.generiereXML(xmlPfad, std::nullopt));
+    CSVGenerator csv(konf->datenmodell());
+    csv.setStundenbericht(std::make_shared<Stundenbericht>());
+    EXPECT_FALSE(csv.generiereCSV(csvPfad, std::nullopt));
+    EXPECT_FALSE(QFileInfo::exists(pfad(k)));
+
+    // A new reservation creates the folder again, explicitly.
+    EXPECT_TRUE(archiv.neuerStundenzettel(k, QStringLiteral("14.12.26")).has_value());
+    EXPECT_TRUE(QFileInfo(pfad(k)).isDir());
+}
+
+TEST_F(ArchivTest, AReservationInFlightKeepsItsBaseAndItsClientFolder) {
+    QString k = QStringLiteral("Kunde");
+    const QString fertig = archiviere(k, "14.12.26", bericht("<berichtNr>1</berichtNr>"));
+    // Reserved, its PDF not written yet (the caller is still at work).
+    const auto unterwegs = archiv.neuerStundenzettel(k, QStringLiteral("14.12.26"));
+    ASSERT_EQ(unterwegs, "14.12.26_2.NV.pdf");
+
+    bool loeschen = true;
+    EXPECT_TRUE(archiv.entferneStundenzettel(fertig, k, loeschen));
+    EXPECT_FALSE(loeschen);
+    EXPECT_TRUE(QFileInfo(pfad(k, "14.12.26_2.xml")).isFile());
+
+    // Even when its placeholder goes behind the archive's back, the base is not handed out
+    // again while the reservation is in flight; the freed first base is.
+    ASSERT_TRUE(QFile::remove(pfad(k, "14.12.26_2.xml")));
+    EXPECT_EQ(archiv.neuerStundenzettel(k, QStringLiteral("14.12.26")), "14.12.26.NV.pdf");
+    EXPECT_EQ(archiv.neuerStundenzettel(k, QStringLiteral("14.12.26")), "14.12.26_3.NV.pdf");
+
+    // Once the reports are written and deleted, the folder goes.
+    for (const QString& name :
+         {QStringLiteral("14.12.26.NV.pdf"), *unterwegs, QStringLiteral("14.12.26_3.NV.pdf")})
+        schreibe(pfad(k, name), "%PDF");
+    for (const QString& name :
+         {QStringLiteral("14.12.26.NV.pdf"), *unterwegs, QStringLiteral("14.12.26_3.NV.pdf")}) {
+        loeschen = true;
+        EXPECT_TRUE(archiv.entferneStundenzettel(name, k, loeschen)) << name.toStdString();
+    }
+    EXPECT_TRUE(loeschen);
+    EXPECT_FALSE(QFileInfo::exists(pfad(k)));
+}
+
+TEST_F(ArchivTest, AFreshPlaceholderOfAnotherArchiveKeepsTheClientFolder) {
+    const QString k = QStringLiteral("Kunde");
+    const QString name = archiviere(k, "14.12.26", bericht(""));
+    Archiv anderes(dir.path());  // the same folder through another archive object
+    QString k2 = k;
+    const auto fremd = anderes.neuerStundenzettel(k2, QStringLiteral("15.12.26"));
+    ASSERT_TRUE(fremd.has_value());
+    bool loeschen = true;
+    EXPECT_TRUE(archiv.entferneStundenzettel(name, k, loeschen));
+    EXPECT_FALSE(loeschen);
+    EXPECT_TRUE(QFileInfo(pfad(k, Archiv::getXMLName(*fremd))).isFile());
+}
+
+TEST_F(ArchivTest, ReservationsAndDeletionsOnThreadsNeverShareAName) {
+    // Two workers reserve and write reports, the main thread deletes them as soon as they show,
+    // asking each time for the client folder to go. A name handed out while its holder still
+    // has it is a duplicate.
+    const QString k = QStringLiteral("Kunde");
+    std::mutex m;
+    QSet<QString> vergeben;
+    std::atomic<int> doppelt = 0;
+    std::atomic<int> laufend = 2;
+    auto arbeiter = [&] {
+        for (int i = 0; i < 150; ++i) {
+            QString auftraggeber = k;
+            const auto name = archiv.neuerStundenzettel(auftraggeber, QStringLiteral("14.12.26"));
+            if (!name) continue;
+            {
+                std::lock_guard g(m);
+                if (vergeben.contains(*name)) ++doppelt;
+                vergeben.insert(*name);
+            }
+            std::this_thread::yield();
+            const auto pdf = archiv.getDateipfad(auftraggeber, *name);
+            QFile f(pdf.value_or(QString()));
+            if (!pdf || !f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                std::lock_guard g(m);  // not written: the name is given back
+                vergeben.remove(*name);
+            }
+        }
+        --laufend;
+    };
+    std::thread a(arbeiter), b(arbeiter);
+    int geloescht = 0;
+    while (laufend > 0) {
+        const QStringList pdfs = QDir(pfad(k)).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        for (const QString& name : pdfs) {
+            std::lock_guard g(m);
+            bool loeschen = true;
+            if (archiv.entferneStundenzettel(name, k, loeschen)) {
+                vergeben.remove(name);
+                ++geloescht;
+            }
+        }
+    }
+    a.join();
+    b.join();
+    EXPECT_EQ(doppelt, 0);
+    EXPECT_GT(geloescht, 0);
+}
+
+TEST_F(ArchivTest, AReservationMarksOnlyItsClientStale) {
+    const QString a = QStringLiteral("Alpha");
+    const QString b = QStringLiteral("Beta");
+    archiviere(a, "14.12.26", bericht("<berichtNr>1</berichtNr>"));
+    const QString bName = archiviere(b, "14.12.26", bericht("<berichtNr>2</berichtNr>"));
+    ASSERT_EQ(archiv.getStundenzettel(a).size(), 1);
+    ASSERT_EQ(archiv.getStundenzettel(b).size(), 1);
+    schreibe(pfad(a, "01.01.26.pdf"));  // behind the archive's back: not seen until stale
+
+    // Reserve and archive for Beta and a new client, rename and delete: Alpha's list stays.
+    const QString bZweiter = archiviere(b, "15.12.26", bericht("<berichtNr>3</berichtNr>"));
+    archiviere(QStringLiteral("Gamma"), "16.12.26", bericht("<berichtNr>4</berichtNr>"));
+    ASSERT_TRUE(archiv.versendungStundenzettelFTP(bZweiter, b).has_value());
+    bool loeschen = false;
+    ASSERT_TRUE(archiv.entferneStundenzettel(bName, b, loeschen));
+    EXPECT_TRUE(archiv.valid());
+    EXPECT_EQ(archiv.getStundenzettel(a).size(), 1);
+    EXPECT_EQ(archiv.getAuftraggeberverzeichnisse(), (QStringList{a, b, QStringLiteral("Gamma")}));
+    vergleicheMitUngecacht({b, QStringLiteral("Gamma")});
+}
+
+TEST_F(ArchivTest, ListingAfterChangesEqualsAnUncachedListing) {
+    const QString k = QStringLiteral("Kunde");
+    const QString erster = archiviere(k, "14.12.26", bericht("<berichtNr>1</berichtNr>"));
+    archiviere(QStringLiteral("Andere"), "14.12.26", bericht("<berichtNr>9</berichtNr>"));
+    vergleicheMitUngecacht();
+    const QString zweiter = archiviere(k, "14.12.26", bericht("<berichtNr>2</berichtNr>"));
+    vergleicheMitUngecacht();
+    const auto gedruckt = archiv.druckStundenzettel(zweiter, k);
+    ASSERT_TRUE(gedruckt.has_value());
+    vergleicheMitUngecacht();
+    bool loeschen = true;
+    ASSERT_TRUE(archiv.entferneStundenzettel(erster, k, loeschen));
+    vergleicheMitUngecacht();
+    loeschen = true;
+    ASSERT_TRUE(archiv.entferneStundenzettel(*gedruckt, k, loeschen));
+    EXPECT_TRUE(loeschen);
+    vergleicheMitUngecacht();
+    EXPECT_EQ(archiv.getAuftraggeberverzeichnisse(), QStringList{"Andere"});
+}
+
+TEST_F(ArchivTest, SearchFindsWordsThatCommentsInstructionsOrCDataSplit) {
+    const QString k = QStringLiteral("Kunde");
+    const struct {
+        const char* koerper;
+        bool treffer;
+    } faelle[] = {
+        {"<arbeiten>Kupfer<!---->rohr</arbeiten>", true},
+        {"<arbeiten>Kupfer<!-- verlegt -->rohr</arbeiten>", true},
+        {"<arbeiten>Kupfer<?pause?>rohr</arbeiten>", true},
+        {"<arbeiten>Kupfer<![CDATA[]]>rohr</arbeiten>", true},
+        {"<arbeiten>Kup<!-- a -->fer<?b c?>ro<![CDATA[x]]>hr</arbeiten>", true},
+        {"<arbeiten>Kupfer<b/>rohr</arbeiten>", false},
+        {"<arbeiten>Kupfer rohr</arbeiten><!-- Kupferrohr -->", false},
+    };
+    for (const auto& fall : faelle) {
+        const QByteArray dokument = bericht(fall.koerper);
+        const QString name = archiviere(k, "14.12.26", dokument);
+        EXPECT_EQ(archiv.suchtextVorhanden(QStringLiteral("kupferrohr"), name, k), fall.treffer)
+            << fall.koerper;
+        if (fall.treffer) {
+            EXPECT_TRUE(
+                ArchivSuchfilter(QStringLiteral("kupferrohr")).vielleichtEnthalten(dokument))
+                << fall.koerper;
+        }
+    }
+    // The declaration alone leaves the quick test in place.
+    EXPECT_FALSE(ArchivSuchfilter(QStringLiteral("kupferrohr"))
+                     .vielleichtEnthalten(bericht("<arbeiten>Kupfer rohr</arbeiten>")));
+}
+
+TEST(ArchivOhneOrdner, AConfigurationWithoutAFolderHasNoArchive) {
+    QTemporaryDir arbeitsordner;
+    // The working folder is given back however the test ends.
+    struct Zurueck {
+        QString ordner = QDir::currentPath();
+        ~Zurueck() { QDir::setCurrent(ordner); }
+    } zurueck;
+    ASSERT_TRUE(QDir::setCurrent(arbeitsordner.path()));
+    QDir().mkpath(QStringLiteral("Archiv/Kunde"));
+    QDir().mkpath(QStringLiteral("Kunde"));
+    QFile(QStringLiteral("Kunde/14.12.26.xml")).open(QIODevice::WriteOnly);
+    {
+        QFile pdf(QStringLiteral("Kunde/14.12.26.pdf"));
+        pdf.open(QIODevice::WriteOnly);
+    }
+
+    const auto konfiguration = Applikationskonfiguration::init();
+    konfiguration->setPfad(QString());
+    const std::shared_ptr<Archiv> ausKonfiguration = konfiguration->datenmodell()->archiv();
+    Archiv ohneOrdner{QString()};
+    for (Archiv* archiv : {ausKonfiguration.get(), &ohneOrdner}) {
+        ASSERT_EQ(archiv->getPfad(), QString());
+        ASSERT_EQ(archiv->getPfad(QStringLiteral("Kunde")), QString());
+        QString k = QStringLiteral("Kunde");
+        EXPECT_FALSE(archiv->neuerStundenzettel(k, QStringLiteral("14.12.26")).has_value());
+        EXPECT_TRUE(archiv->getAuftraggeberverzeichnisse().isEmpty());
+        EXPECT_TRUE(archiv->getStundenzettel(QStringLiteral("Kunde")).isEmpty());
+        EXPECT_FALSE(archiv->getDateipfad(QStringLiteral("Kunde"), "14.12.26.xml").has_value());
+        EXPECT_FALSE(archiv->xmlVorhanden("14.12.26.pdf", QStringLiteral("Kunde")));
+    }
+    EXPECT_EQ(
+        QDir(QStringLiteral("Archiv/Kunde")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+        QStringList());
+}
+
+TEST(ArchivOhneOrdner, AVanishedConfigurationFolderIsNotCreatedAgain) {
+    QTemporaryDir ordner;
+    const QString konfigurationsordner = ordner.path() + "/Freigabe/Betrieb";
+    Archiv archiv(konfigurationsordner);
+    QString k = QStringLiteral("Kunde");
+    EXPECT_FALSE(archiv.neuerStundenzettel(k, QStringLiteral("14.12.26")).has_value());
+    EXPECT_FALSE(QFileInfo::exists(ordner.path() + "/Freigabe"));
+    ASSERT_TRUE(QDir().mkpath(konfigurationsordner));
+    EXPECT_EQ(archiv.neuerStundenzettel(k, QStringLiteral("14.12.26")), "14.12.26.NV.pdf");
+    EXPECT_TRUE(QFileInfo(konfigurationsordner + "/Archiv/Kunde/14.12.26.xml").isFile());
+}
+
 }  // namespace
 
 namespace {
@@ -527,8 +849,15 @@ TEST(ArchivLocale, SlashDatesBecomeDashesAndReadBack) {
     const auto liste = archiv.getStundenzettel(k);
     ASSERT_EQ(liste.size(), 2);
     EXPECT_EQ(liste[0].dateiname(), *frueh);
-    // The leftover placeholder of such a date is the archive's own: the folder goes.
-    ASSERT_TRUE(archiv.neuerStundenzettel(k, QStringLiteral("12/20/26")).has_value());
+    // The leftover placeholder of such a date, from an earlier run, is the archive's own: the
+    // folder goes.
+    {
+        const QString platzhalter = archiv.getPfad(k) + QStringLiteral("/12-20-26.xml");
+        QFile f(platzhalter);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                  QFileDevice::FileModificationTime));
+    }
     bool loeschen = false;
     ASSERT_TRUE(archiv.entferneStundenzettel(*frueh, k, loeschen));
     loeschen = true;
