@@ -1,6 +1,7 @@
 // The archive page's work on a large archive: 10,000 reports in 200 client folders, listed
 // by client and all by date, and searched for two words. The search is compared with
-// `grep -rliF` for the first word over the same folder.
+// `grep -rliF` for the first word over the same folder. Besides: reserving 1,000 names for
+// one client and date, and listing everything again after one new report.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -199,6 +200,69 @@ void BM_GrepErstesWort(benchmark::State& state) {
 }
 BENCHMARK(BM_GrepErstesWort)->Unit(benchmark::kMillisecond);
 
+// Reserving 1,000 names for one client and date in an empty archive: each reservation looks
+// at the names the earlier ones took. While each reservation probed every earlier index
+// against each sibling name, this took 26.9 s on the development machine.
+double reservierung1000Millisekunden() {
+    QTemporaryDir ordner;
+    Archiv archiv(ordner.path());
+    QElapsedTimer uhr;
+    uhr.start();
+    for (int i = 0; i < 1000; ++i) {
+        QString auftraggeber = QStringLiteral("Kunde 001 GmbH");
+        if (!archiv.neuerStundenzettel(auftraggeber, QStringLiteral("14.12.26"))) std::abort();
+    }
+    return uhr.nsecsElapsed() / 1e6;
+}
+
+void BM_Reservierung1000(benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime(reservierung1000Millisekunden() / 1e3);
+}
+BENCHMARK(BM_Reservierung1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The archive page lists everything again after one new report was archived (reserved, PDF
+// and XML written) in the archive of 10,000 reports; the report is taken back afterwards,
+// outside the measured time. The baseline is the listing without a cache, which is what
+// every new report caused before a reservation marked only its own client stale.
+double listingNachNeuemBerichtMillisekunden(Testarchiv& t) {
+    static QRandomGenerator zufall(815);
+    static const auto konfiguration = Applikationskonfiguration::init();
+    static XMLGenerator generator(konfiguration->datenmodell());
+    t.alle();
+    QElapsedTimer uhr;
+    uhr.start();
+    QString auftraggeber = QStringLiteral("Kunde 007 GmbH");
+    const auto name = t.archiv->neuerStundenzettel(auftraggeber, QStringLiteral("14.12.26"));
+    if (!name) std::abort();
+    const QString basis = t.archiv->getPfad(auftraggeber) + QLatin1Char('/');
+    schreibe(basis + *name, "%PDF-1.4\n");
+    generator.setStundenbericht(bericht(zufall, 99999, false, false));
+    if (!generator.generiereXML(basis + Archiv::getXMLName(*name), std::nullopt)) std::abort();
+    QList<Archiveintrag> liste = t.alle();
+    Archiv::sortiereNachDateizeitstempel(liste);
+    if (liste.size() != kAuftraggeber * kBerichteJeAuftraggeber + 1) std::abort();
+    const double ms = uhr.nsecsElapsed() / 1e6;
+    bool loeschen = false;
+    if (!t.archiv->entferneStundenzettel(*name, auftraggeber, loeschen)) std::abort();
+    return ms;
+}
+
+double listingOhneCacheMillisekunden(Testarchiv& t) {
+    QElapsedTimer uhr;
+    uhr.start();
+    t.archiv->invalidate();
+    QList<Archiveintrag> liste = t.alle();
+    Archiv::sortiereNachDateizeitstempel(liste);
+    benchmark::DoNotOptimize(liste.size());
+    return uhr.nsecsElapsed() / 1e6;
+}
+
+void BM_ListingNachNeuemBericht(benchmark::State& state) {
+    Testarchiv& t = testarchiv();
+    for (auto _ : state) state.SetIterationTime(listingNachNeuemBerichtMillisekunden(t) / 1e3);
+}
+BENCHMARK(BM_ListingNachNeuemBericht)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 double median(QList<double> werte) {
     std::sort(werte.begin(), werte.end());
     return werte[werte.size() / 2];
@@ -227,5 +291,15 @@ int main(int argc, char** argv) {
     }
     std::printf("Suche (2 Wörter): %.1f ms, grep -rliF: %.1f ms, Verhältnis %.2f (Ziel <= 3)\n",
                 median(suche), median(grep), median(suche) / median(grep));
+
+    QList<double> neu, ohneCache;
+    for (int i = 0; i < 7; ++i) {
+        neu.append(listingNachNeuemBerichtMillisekunden(t));
+        ohneCache.append(listingOhneCacheMillisekunden(t));
+    }
+    std::printf("Listing nach einem neuen Bericht: %.1f ms, ohne Cache: %.1f ms, Verhältnis %.3f\n",
+                median(neu), median(ohneCache), median(neu) / median(ohneCache));
+    std::printf("Reservierung von 1000 Namen (ein Kunde, ein Datum): %.1f ms\n",
+                reservierung1000Millisekunden());
     return 0;
 }
