@@ -311,6 +311,19 @@ TEST(Stundenbericht, Nettosumme) {
     EXPECT_EQ(b.berechneGesamtpreisNetto(), 0.0);
 }
 
+// A line total that is no number counts 0 instead of turning every sum into "NaN".
+TEST(Stundenbericht, NettosummeOhneZeilenOhneEndlichenWert) {
+    DatenmodellApplikation m(nullptr);
+    m.setMaterialerfassungBerechnungPositionspreis(true);
+    Stundenbericht b;
+    for (const char* preis : {"10,25", "NaN", "nan", "∞", "inf", "-inf", "1e400", "-1E400"}) {
+        auto zeile = std::make_shared<Material>(true);
+        zeile->setGesamtpreis(QString::fromUtf8(preis));
+        b.materialien()->append(zeile);
+    }
+    EXPECT_EQ(b.berechneGesamtpreisNetto(m), 10.25);
+}
+
 TEST(Stundenbericht, GruppierungDerAktivenKonfiguration) {
     Stundenbericht b;
     b.taetigkeiten()->append(taetigkeit(QStringLiteral("B")));
