@@ -125,9 +125,19 @@ Datenmodell& Datenmodell::datenmodell() {
             new Datenmodell(ort.isEmpty() ? std::nullopt : std::optional<QString>(ort)));
     }();
     // Reading comes after the instance exists: configurations built while reading may
-    // already ask the store for its text helpers.
+    // already ask the store for its text helpers, on the reading thread. Any other thread
+    // waits until the reading has finished, so it never sees half-filled lists.
     static std::atomic<bool> gelesen{false};
-    if (!gelesen.exchange(true)) instanz->laden();
+    if (!gelesen.load(std::memory_order_acquire)) {
+        static std::recursive_mutex lesesperre;
+        static bool liest = false;  // guarded by lesesperre
+        const std::lock_guard lock(lesesperre);
+        if (!liest) {
+            liest = true;
+            instanz->laden();
+            gelesen.store(true, std::memory_order_release);
+        }
+    }
     return *instanz;
 }
 
