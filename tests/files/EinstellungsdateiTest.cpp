@@ -207,7 +207,8 @@ void allesAendern(DatenmodellApplikation& m) {
                 break;
             case W::Schrift: {
                 Schriftkonfiguration s;
-                s.setSchriftart(QStringLiteral("Times \"%1\"").arg(zaehler));
+                // Line breaks and tabs in attribute values come back as they were.
+                s.setSchriftart(QStringLiteral("Times \"%1\"\r\n\tkursiv").arg(zaehler));
                 s.setSchriftgroesse(zaehler % 30 + 1);
                 s.setFarbe(QColor(zaehler % 256, 10, 20, 255));
                 e.zugriffAls<std::shared_ptr<Schriftkonfiguration>>()->schreiben(
