@@ -154,7 +154,8 @@ bool Konfigurationsspeicher::ladenEinstellungen() {
     QStringList unlesbar;
     if (QFileInfo::exists(pfad)) {
         unlesbar.append(pfad);
-        if (const std::optional<QByteArray> daten = FileBytes::read(pfad)) {
+        if (const std::optional<QByteArray> daten =
+                FileBytes::read(pfad, Einstellungsdatei::kGroessteDateigroesse)) {
             QString fehler;
             ok = Einstellungsdatei::lesen(modell_, *daten, &fehler);
             if (ok)
