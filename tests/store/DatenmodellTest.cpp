@@ -254,6 +254,30 @@ TEST_F(DatenmodellTest, DamagedFileThatCannotBeMovedIsLeftAlone) {
     EXPECT_EQ(lesen(archivDatei()), kaputt);
 }
 
+// The store's own folders are made when the store is created or saved; a folder that was
+// already there keeps its permissions (only folders the program makes are owner-only).
+TEST_F(DatenmodellTest, OwnFoldersAreMadeAndExistingOnesKeepTheirPermissions) {
+    const QString unter = pfad() + QStringLiteral("/velmora");
+    ASSERT_TRUE(QDir().mkdir(unter));
+    ASSERT_TRUE(QFile::setPermissions(unter, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                 QFileDevice::ExeOther));
+    const auto vorher = QFileInfo(unter).permissions();
+    const auto dm = Datenmodell::init(unter);
+    EXPECT_EQ(QFileInfo(unter).permissions(), vorher);
+    EXPECT_TRUE(nurBesitzer(unter + QStringLiteral("/administration")));
+    ASSERT_TRUE(dm->store());
+    EXPECT_EQ(QFileInfo(unter).permissions(), vorher);
+
+    // Gone while the program runs: the next save makes them again, owner-only.
+    ASSERT_TRUE(QDir(unter).removeRecursively());
+    EXPECT_TRUE(dm->store());
+    EXPECT_TRUE(QFile::exists(unter + QStringLiteral("/datenmodell")));
+    EXPECT_TRUE(QFile::exists(unter + QStringLiteral("/administration/MitarbeiterFTP")));
+    EXPECT_TRUE(nurBesitzer(unter));
+}
+
 TEST(Datenmodell, WithoutAFolderNothingIsReadOrWritten) {
     const auto dm = Datenmodell::init(std::nullopt);
     EXPECT_TRUE(dm->pfad().isNull());
