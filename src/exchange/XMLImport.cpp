@@ -319,9 +319,9 @@ void XMLImport::endElement(const QString& name) {
     } else if (e && name == QLatin1String("zahlungszielTageOhneSkonto")) {
         e->setZahlungszielTageOhneSkonto(NumberText::intValue(text));
     } else if (e && name == QLatin1String("zahlungszielSkontosatz")) {
-        e->setZahlungszielSkonto(static_cast<float>(NumberText::doubleValue(text)));
+        e->setZahlungszielSkonto(NumberText::toFloat(NumberText::doubleValue(text)));
     } else if (e && name == QLatin1String("rabatt")) {
-        e->setRabatt(static_cast<float>(NumberText::doubleValue(text)));
+        e->setRabatt(NumberText::toFloat(NumberText::doubleValue(text)));
     } else if (name == QLatin1String("anfahrtpauschale") ||
                name == QLatin1String("abfahrtpauschale")) {
         if (e && name == QLatin1String("anfahrtpauschale"))

@@ -96,13 +96,13 @@ void setzeZahl(Adressbucheintrag& e, int spalte, QStringView text) {
             e.setZahlungszielTageOhneSkonto(NumberText::intValue(text));
             break;
         case 19:
-            e.setZahlungszielSkonto(float(NumberText::doubleValue(text)));
+            e.setZahlungszielSkonto(NumberText::toFloat(NumberText::doubleValue(text)));
             break;
         case 20:
             e.setSteuer(NumberText::intValue(text) != 0);
             break;
         case 21:
-            e.setRabatt(float(NumberText::doubleValue(text)));
+            e.setRabatt(NumberText::toFloat(NumberText::doubleValue(text)));
             break;
         case 26:
             e.setArbeitszeitStundensatz(NumberText::doubleValue(text));

@@ -681,6 +681,12 @@ class Leser {
         QXmlStreamReader xml(daten);
         while (!xml.atEnd()) {
             switch (xml.readNext()) {
+                case QXmlStreamReader::DTD:
+                    // Our files have none; a DTD could only bring in entities, whose
+                    // expansion takes time and memory without bound.
+                    xml.raiseError(
+                        QStringLiteral("Dokumenttypdeklarationen werden nicht gelesen."));
+                    break;
                 case QXmlStreamReader::StartElement:
                     start(xml.name().toString(), xml.attributes());
                     break;
@@ -861,9 +867,14 @@ bool Einstellungsdatei::speichern(const DatenmodellApplikation& modell, const QS
 
 bool Einstellungsdatei::lesen(DatenmodellApplikation& modell, const QByteArray& daten,
                               QString* fehler) {
-    if (!Leser(modell).lesen(daten, fehler)) return false;
-    // Totals are never computed without line prices.
+    bool ok = false;
+    if (daten.size() > kGroessteDateigroesse) {
+        if (fehler) *fehler = QStringLiteral("Die Datei ist größer als 64 MiB.");
+    } else {
+        ok = Leser(modell).lesen(daten, fehler);
+    }
+    // Totals are never computed without line prices, also after a reading that broke off.
     if (modell.materialerfassungBerechnungGesamtpreis())
         modell.setMaterialerfassungBerechnungPositionspreis(true);
-    return true;
+    return ok;
 }

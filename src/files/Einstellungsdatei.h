@@ -20,6 +20,8 @@ class Einstellungsdatei {
   public:
     static const QString dateiname;  // "einstellungen"
     static const QString version;    // "1.19"
+    // Larger documents are refused unread.
+    static constexpr qint64 kGroessteDateigroesse = 64 * 1024 * 1024;
 
     // Called with N (1 ... 16) right after custom field N's history element.
     using Auswahllistenschreiber = std::function<void(int n)>;
@@ -41,7 +43,8 @@ class Einstellungsdatei {
 
     // Sets the settings that the document's elements carry, on top of what the model holds
     // (no reset here). Stops at the first XML error; what was read before it stays set.
-    // False with the parser's message in fehler on an error.
+    // A document type declaration is an error, and so is a document larger than
+    // kGroessteDateigroesse. False with the parser's message in fehler on an error.
     static bool lesen(DatenmodellApplikation& modell, const QByteArray& daten,
                       QString* fehler = nullptr);
 

@@ -1,5 +1,6 @@
 #include "files/Konfigurationsspeicher.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -9,6 +10,7 @@
 #include "files/Persistenzdaten.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/Logging.h"
 #include "store/Applikationskonfiguration.h"
@@ -36,6 +38,7 @@ Konfigurationsorte Konfigurationsorte::von(const Applikationskonfiguration* appl
     const QString form = Datenmodell::transformationDateiname(applikation->name());
     const bool einzeln =
         !form.isEmpty() && form != QLatin1String(".") && form != QLatin1String("..") &&
+        form.toUtf8().size() <= Datenmodell::maximaleNamenslaenge &&
         std::none_of(form.cbegin(), form.cend(),
                      [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
     if (!daten.isEmpty() && einzeln)
@@ -154,7 +157,8 @@ bool Konfigurationsspeicher::ladenEinstellungen() {
     QStringList unlesbar;
     if (QFileInfo::exists(pfad)) {
         unlesbar.append(pfad);
-        if (const std::optional<QByteArray> daten = FileBytes::read(pfad)) {
+        if (const std::optional<QByteArray> daten =
+                FileBytes::read(pfad, Einstellungsdatei::kGroessteDateigroesse)) {
             QString fehler;
             ok = Einstellungsdatei::lesen(modell_, *daten, &fehler);
             if (ok)
@@ -248,6 +252,34 @@ bool Konfigurationsspeicher::speichern(Anlass anlass) {
                    .arg(archivpfad, einstellungspfad,
                         beschaedigteDateien().join(QStringLiteral(", ")));
         return false;
+    }
+
+    // The user's own save replaces files that were damaged at load (or removes them, as a
+    // material group that could not be read): each is first moved aside. A file that cannot
+    // be moved aside is never overwritten: then nothing is written.
+    if (anlass == Anlass::Bewusst && !geladen()) {
+        QList<std::pair<QString, QString>> verschoben;
+        for (const QString& pfad : beschaedigteDateien()) {
+            if (!QFileInfo::exists(pfad)) continue;
+            if (const std::optional<QString> ziel = AtomicFile::moveAside(pfad)) {
+                verschoben.append({pfad, *ziel});
+                continue;
+            }
+            // All or none: the files already moved go back to their places.
+            for (const auto& [alt, neu] : verschoben) QFile::rename(neu, alt);
+            qCWarning(lcFiles).noquote()
+                << QStringLiteral(
+                       "Datenmodell:store: %1, %2 - nicht gespeichert, unlesbare Datei "
+                       "lässt sich nicht beiseitelegen: %3")
+                       .arg(archivpfad, einstellungspfad, pfad);
+            return false;
+        }
+        for (const auto& [alt, neu] : verschoben)
+            qCWarning(lcFiles).noquote()
+                << QStringLiteral("Datenmodell:store: unlesbare Datei %1 verschoben nach %2")
+                       .arg(alt, neu);
+        // No damaged file is left in place, whatever the writes below give.
+        beschaedigt_.clear();
     }
 
     bool ok = true;

@@ -20,8 +20,8 @@ struct Konfigurationsorte {
 
     // The folders of a configuration as they are now: its folder, and in the data store's
     // folder "applikationen/<file-name form of its name>". A folder that cannot be formed
-    // (no configuration, no data folder, a name whose form is no single path component) is
-    // empty, and nothing is read or written there.
+    // (no configuration, no data folder, a name whose form is no single path component or
+    // longer than a folder name may be) is empty, and nothing is read or written there.
     static Konfigurationsorte von(const Applikationskonfiguration* applikation);
 };
 

@@ -32,15 +32,16 @@ void fuerArchivEinstellungen(F&& f) {
 }
 
 QCborArray berichteKodieren(const std::shared_ptr<Berichtsliste>& liste) {
-    QCborArray berichte;
-    if (!liste) return berichte;
-    for (const auto& bericht : liste->liste()) {
+    QCborArray kodiert;
+    if (!liste) return kodiert;
+    const QList<Berichtsliste::Bericht> berichte = liste->liste();  // const: never detached
+    for (const auto& bericht : berichte) {
         if (!bericht) continue;
         KeyedArchiveWriter w;
         bericht->encodeWithCoder(w);
-        berichte.append(w.map());
+        kodiert.append(w.map());
     }
-    return berichte;
+    return kodiert;
 }
 
 // The reports of a list key; none when the key is there but holds no list of reports.
@@ -67,11 +68,14 @@ void passwortKodieren(KeyedArchiveWriter& archiv, const QString& schluessel,
                       Persistenzdaten::passwortVerschluesseln(passwort));
 }
 
-// "" for a missing key or one without a value; none for data that cannot be read.
+// "" for a missing key or one without a value; none for anything else that is no scrambled
+// password: a value of another kind, or bytes whose check fails.
 std::optional<QString> passwortDekodieren(const KeyedArchiveReader& archiv,
                                           const QString& schluessel) {
-    const std::optional<QByteArray> daten = archiv.decodeData(schluessel + kPasswortEndung);
-    if (!daten) return QString();
+    const QString name = schluessel + kPasswortEndung;
+    if (!archiv.containsKey(name) || archiv.isNull(name)) return QString();
+    const std::optional<QByteArray> daten = archiv.decodeData(name);
+    if (!daten) return std::nullopt;
     return Persistenzdaten::passwortEntschluesseln(*daten);
 }
 

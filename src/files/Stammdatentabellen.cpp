@@ -115,6 +115,15 @@ QStringList Stammdatentabellen::materialauswahlDateinamen(const QStringList& gru
     return namen;
 }
 
+bool Stammdatentabellen::gruppennameMoeglich(const QString& gruppe, const Basisnamen& basis,
+                                             int dateinamenkonvention) {
+    const QString datei =
+        csvDateiname(basis.material + QLatin1Char('-') + FTPClient::transformationDateiname(gruppe),
+                     dateinamenkonvention);
+    constexpr qsizetype temporaereEndung = 7;  // ".XXXXXX" of the atomic writer
+    return datei.toUtf8().size() + temporaereEndung <= 255;
+}
+
 QList<Stammdatentabellen::Gruppendatei> Stammdatentabellen::gruppendateien(
     const QStringList& eintraege, const Basisnamen& basis, int dateinamenkonvention) {
     const QRegularExpression muster = gruppenmuster(basis.material);

@@ -568,7 +568,7 @@ bool CSVTabelle::ladenFehler(const QString& pfad) {
 }
 
 bool CSVTabelle::ladenAusBytes(const QString& pfad, QByteArrayView data, quint32 codierung,
-                               QIODevice* weitere) {
+                               QFile* weitere) {
     const Bytetabelle* tabelle = bytetabelle(codierung);
     if (!tabelle && codierung != CodierungUTF8) return ladenFehler(pfad);
     zeilen_.clear();
@@ -581,6 +581,7 @@ bool CSVTabelle::ladenAusBytes(const QString& pfad, QByteArrayView data, quint32
         QByteArray alles;
         if (weitere) {
             alles = weitere->readAll();
+            if (weitere->error() != QFileDevice::NoError) return ladenFehler(pfad);
             data = alles;
         }
         if (data.startsWith(bom)) data = data.sliced(bom.size());

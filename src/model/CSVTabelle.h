@@ -2,13 +2,14 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QIODevice>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <optional>
+
+class QFile;
 
 // A table of text rows read from and written to delimited text, in one of four
 // character encodings. The table knows nothing of what its columns mean.
@@ -92,7 +93,7 @@ class CSVTabelle {
     // given, or those still to be read from weitere, window by window. They must be free
     // of NUL and, for UTF-8, well-formed.
     bool ladenAusBytes(const QString& pfad, QByteArrayView data, quint32 codierung,
-                       QIODevice* weitere = nullptr);
+                       QFile* weitere = nullptr);
     // Logs the failure; the table is then empty.
     bool ladenFehler(const QString& pfad);
     // The row scanner over a source of characters (text, UTF-8 or 8-bit bytes).

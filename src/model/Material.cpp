@@ -120,7 +120,7 @@ QString Material::getMengeText(bool mitEinheit) const {
 }
 
 float Material::getMengeFloat(const QString& text) {
-    return static_cast<float>(Datenmodell::datenmodell().getDoubleValue(text));
+    return NumberText::toFloat(Datenmodell::datenmodell().getDoubleValue(text));
 }
 
 double Material::getEinzelpreisDouble() const {

@@ -17,7 +17,7 @@ Strichkonfiguration Strichkonfiguration::initFromXMLAttribute(
     const QMap<QString, QString>& attribute) {
     Strichkonfiguration s;
     if (auto it = attribute.find(kStaerke); it != attribute.end())
-        s.staerke_ = static_cast<float>(NumberText::doubleValue(*it));
+        s.staerke_ = NumberText::toFloat(NumberText::doubleValue(*it));
     if (auto it = attribute.find(kFarbe); it != attribute.end())
         s.farbe_ = Schriftkonfiguration::farbeZuInt(NumberText::intValue(*it));
     return s;

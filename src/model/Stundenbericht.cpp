@@ -38,14 +38,20 @@ QByteArray listenArchiv(const std::shared_ptr<Liste>& liste) {
     return KeyedArchive::archivedData(wurzel);
 }
 
-// The maps of a nested list archive; nothing when the data is no readable list.
-QList<QCborMap> listenArchivLesen(const std::optional<QByteArray>& daten) {
+// The maps of a nested list archive under schluessel: none when the key holds data that is
+// no readable list of records (damage), no maps when the key is missing or holds no value.
+std::optional<QList<QCborMap>> listenArchivLesen(const KeyedArchiveReader& coder,
+                                                 const QString& schluessel) {
     QList<QCborMap> maps;
-    if (!daten) return maps;
+    if (!coder.containsKey(schluessel) || coder.isNull(schluessel)) return maps;
+    const std::optional<QByteArray> daten = coder.decodeData(schluessel);
+    if (!daten) return std::nullopt;
     const auto wurzel = KeyedArchive::unarchive(*daten);
-    if (!wurzel || !wurzel->isArray()) return maps;
-    for (const QCborValue& v : wurzel->toArray())
-        if (v.isMap()) maps.append(v.toMap());
+    if (!wurzel || !wurzel->isArray()) return std::nullopt;
+    for (const QCborValue& v : wurzel->toArray()) {
+        if (!v.isMap()) return std::nullopt;
+        maps.append(v.toMap());
+    }
     return maps;
 }
 
@@ -161,12 +167,17 @@ std::shared_ptr<Stundenbericht> Stundenbericht::initWithCoder(const KeyedArchive
         if (const auto v = coder.decodeText(schluessel)) feld.set(*v);
     };
     for (const Text& t : kTexte) text(b.get()->*t.feld, QLatin1String(t.schluessel));
+    // Time entries and material lines that cannot be decoded make the whole report
+    // unreadable: read as empty, the next save would lose them for good.
+    const auto taetigkeitenDaten = listenArchivLesen(coder, QStringLiteral("taetigkeiten"));
+    const auto materialienDaten = listenArchivLesen(coder, QStringLiteral("materialien"));
+    if (!taetigkeitenDaten || !materialienDaten) return nullptr;
     auto taetigkeiten = std::make_shared<TaetigkeitListe>();
-    for (const QCborMap& m : listenArchivLesen(coder.decodeData(QStringLiteral("taetigkeiten"))))
+    for (const QCborMap& m : *taetigkeitenDaten)
         taetigkeiten->append(Taetigkeit::initWithCoder(KeyedArchiveReader(m)));
     b->setTaetigkeiten(std::move(taetigkeiten));
     auto materialien = std::make_shared<MaterialListe>();
-    for (const QCborMap& m : listenArchivLesen(coder.decodeData(QStringLiteral("materialien"))))
+    for (const QCborMap& m : *materialienDaten)
         materialien->append(
             Material::initWithCoder(KeyedArchiveReader(m), standardBerechnungGesamtpreis));
     b->setMaterialien(std::move(materialien));

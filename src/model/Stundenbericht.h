@@ -29,7 +29,8 @@ class Stundenbericht {
     Stundenbericht& operator=(const Stundenbericht&) = delete;
 
     // Material lines coded without their berechnungGesamtpreis take the configuration's
-    // setting: the active one's, the given one's, or standardBerechnungGesamtpreis.
+    // setting: the active one's, the given one's, or standardBerechnungGesamtpreis. None when
+    // the nested archive of the time entries or of the material lines cannot be decoded.
     static std::shared_ptr<Stundenbericht> initWithCoder(const KeyedArchiveReader& coder);
     static std::shared_ptr<Stundenbericht> initWithCoder(
         const KeyedArchiveReader& coder, const DatenmodellApplikation& konfiguration);

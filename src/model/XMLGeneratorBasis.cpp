@@ -50,6 +50,34 @@ QString XMLGeneratorBasis::xmlTransformation(const QString& text) {
     return ergebnis;
 }
 
+namespace {
+
+// An attribute value: escaped like element text, and TAB, LF and CR as character references,
+// since every XML reader turns them into blanks when they stand raw in an attribute.
+QString attributwert(const QString& text) {
+    const QString escaped = XMLGeneratorBasis::xmlTransformation(text);
+    QString ergebnis;
+    ergebnis.reserve(escaped.size());
+    for (const QChar c : escaped) {
+        switch (c.unicode()) {
+            case u'\t':
+                ergebnis += QLatin1String("&#9;");
+                break;
+            case u'\n':
+                ergebnis += QLatin1String("&#10;");
+                break;
+            case u'\r':
+                ergebnis += QLatin1String("&#13;");
+                break;
+            default:
+                ergebnis += c;
+        }
+    }
+    return ergebnis;
+}
+
+}  // namespace
+
 void XMLGeneratorBasis::xmlEinrueckung(int anzahl) {
     if (!xml_) return;
     for (int i = 0; i < anzahl; ++i) *xml_ += QLatin1String("  ");
@@ -61,8 +89,8 @@ void XMLGeneratorBasis::ausgabeStartTag(const QString& tag, const std::optional<
     *xml_ += QLatin1Char('<') + tag;
     if (attr) {
         for (auto it = attr->cbegin(); it != attr->cend(); ++it)
-            *xml_ += QLatin1Char(' ') + it.key() + QLatin1String("=\"") +
-                     xmlTransformation(it.value()) + QLatin1Char('"');
+            *xml_ += QLatin1Char(' ') + it.key() + QLatin1String("=\"") + attributwert(it.value()) +
+                     QLatin1Char('"');
     }
     *xml_ += QLatin1Char('>');
 }

@@ -18,6 +18,8 @@ class XMLGeneratorBasis {
     // Escapes & < > ' " and drops characters XML 1.0 does not allow.
     static QString xmlTransformation(const QString& text);
     void xmlEinrueckung(int anzahl);
+    // Attribute values are escaped like texts, and their TAB, LF and CR are written as
+    // character references so that they survive reading.
     void ausgabeStartTag(const QString& tag, const std::optional<Attribute>& attr = std::nullopt);
     void ausgabeEndTag(const QString& tag);
     // One element on one line; an empty text without attribute map gives <tag/>.

@@ -133,6 +133,33 @@ void PDFGenerator::zeilenZeichnen(const QString& text, const Textsatz& satz, dou
     }
 }
 
+Textsatz PDFGenerator::praefixsatz(const QString& text, const Textsatz& fenster, int ende,
+                                   const Schriftkonfiguration& schrift, double breite) const {
+    // The last window line that the prefix reaches into; a piece of it may still join the line
+    // before, so the prefix is laid out again from that line's start.
+    if (fenster.zeilen.isEmpty()) return metrik().setzen(text.left(ende), schrift, breite);
+    int q = 0;
+    while (q + 1 < fenster.zeilen.size() && fenster.zeilen[q + 1].start < ende) ++q;
+    const int r = std::max(0, q - 1);
+    Textsatz satz;
+    satz.zeilen = fenster.zeilen.mid(0, r);
+    for (const Satzzeile& z : satz.zeilen) satz.breite = std::max(satz.breite, z.breite);
+    // The height accumulates line by line as in a layout of the whole prefix.
+    satz.hoehe = fenster.zeilen[r].oben;
+    const int start = fenster.zeilen[r].start;
+    const Textsatz rest = metrik().setzen(text.mid(start, ende - start), schrift, breite);
+    for (Satzzeile z : rest.zeilen) {
+        const double aufstieg = z.grundlinie - z.oben;
+        z.start += start;
+        z.oben = satz.hoehe;
+        z.grundlinie = satz.hoehe + aufstieg;
+        satz.hoehe += z.hoehe;
+        satz.breite = std::max(satz.breite, z.breite);
+        satz.zeilen.append(z);
+    }
+    return satz;
+}
+
 double PDFGenerator::textOhneRahmen(const QString& textEingabe, const QRectF& rect,
                                     const Schriftkonfiguration& schriftkonfiguration,
                                     double resthoehe, int& len, int ausrichtung, const QString& url,
@@ -147,6 +174,7 @@ double PDFGenerator::textOhneRahmen(const QString& textEingabe, const QRectF& re
     }
     QString text = textEingabe;
     QRectF box = korrekturTextViewInset(rect);
+    const double umbruch = box.width() - 10;
 
     // Leading line feeds move the text down by the height of a line of "0" each.
     int i = 0;
@@ -160,34 +188,37 @@ double PDFGenerator::textOhneRahmen(const QString& textEingabe, const QRectF& re
     }
     if (text.isEmpty()) text = QStringLiteral(" ");
 
-    // Longest prefix whose fitted box ends resthoehe above the page end. Prefixes fit the
-    // fewer characters they hold, so the lines of the text itself narrow the search down to
-    // the first line that does not fit; only short prefixes are laid out after that. A window
-    // of the text is laid out first, so a long text is not laid out whole on every page.
+    // Longest prefix whose fitted box ends resthoehe above the page end. A prefix is laid out
+    // as the text is up to its last line or two, so a window of the text is laid out once
+    // (grown until it reaches past the page end) and every prefix is taken from it: only its
+    // last lines are laid out again. The window starts at the size the last page took.
     const int n = static_cast<int>(text.size());
     const double grenze = KSeitenhoehe_ - resthoehe;
-    auto passt = [&](const Einpassung& e) { return e.rahmen.y() + e.rahmen.height() <= grenze; };
+    auto passt = [&](const Textsatz& s) { return box.y() + s.hoehe <= grenze; };
     int cur = n;
     int lo = 0;  // longest prefix known to fit (0: none)
     int hi = n;  // shortest prefix known not to fit
-    QString boxText = text;
-    QString gepasst;  // the text f was fitted to
-    Einpassung f;
+    Textsatz fenster;
+    int fensterLaenge = 0;
     bool alles = false;
-    for (int fenster = std::min(n, 4096);; fenster = std::min(n, fenster * 4)) {
-        f = einpassen(text.left(fenster), box, schriftkonfiguration);
-        gepasst = text.left(fenster);
-        if (fenster == n && passt(f)) {
+    for (int laenge = std::min(n, std::max(4096, fensterHinweis_));;
+         laenge = static_cast<int>(std::min<qint64>(n, qint64(laenge) * 4))) {
+        fenster = metrik().setzen(text.left(laenge), schriftkonfiguration, umbruch);
+        fensterLaenge = laenge;
+        if (laenge == n && passt(fenster)) {
             alles = true;
             break;
         }
         const Satzzeile* erste = nullptr;
-        for (const Satzzeile& z : f.satz.zeilen) {
+        for (const Satzzeile& z : fenster.zeilen) {
             if (box.y() + z.oben + z.hoehe > grenze) {
                 erste = &z;
                 break;
             }
         }
+        // The whole text does not fit while each line does by a rounding difference: its last
+        // line is the one that does not.
+        if (!erste && laenge == n && !fenster.zeilen.isEmpty()) erste = &fenster.zeilen.last();
         if (erste) {
             // A line that starts a paragraph appears with the line feed before it; a wrapped
             // line with its own characters.
@@ -202,27 +233,29 @@ double PDFGenerator::textOhneRahmen(const QString& textEingabe, const QRectF& re
             }
             break;
         }
+        if (laenge == n) throw UngueltigeGeometrie{};  // no lines at all
     }
-    if (!alles) {
+
+    Textsatz satz;  // the lines of the fitted prefix
+    QString boxText = text;
+    int gepasst = n;  // length of the prefix satz holds
+    if (alles) {
+        satz = fenster;
+    } else {
         while (hi - lo > 1) {
             const int mitte = lo + (hi - lo) / 2;
-            const Einpassung e = einpassen(text.left(mitte), box, schriftkonfiguration);
-            if (passt(e)) {
+            if (passt(praefixsatz(text, fenster, mitte, schriftkonfiguration, umbruch))) {
                 lo = mitte;
             } else {
                 hi = mitte;
             }
         }
         cur = lo;
-        if (cur > 0) {
-            boxText = text.left(cur);
-        } else {
-            // Nothing fits; the frame is that of the first character, which did not.
-            boxText = text.left(1);
-        }
-        f = einpassen(boxText, box, schriftkonfiguration);
-        gepasst = boxText;
-        if (cur == 0) boxText.clear();
+        fensterHinweis_ = static_cast<int>(std::min<qint64>(n, qint64(cur) * 5 / 4 + 256));
+        // Nothing fits: the frame is that of the first character, which did not.
+        gepasst = cur > 0 ? cur : 1;
+        satz = praefixsatz(text, fenster, gepasst, schriftkonfiguration, umbruch);
+        boxText = cur > 0 ? text.left(cur) : QString();
     }
 
     // Nothing fits on a page that has just begun: it will not fit the next one either, so
@@ -230,13 +263,17 @@ double PDFGenerator::textOhneRahmen(const QString& textEingabe, const QRectF& re
     zuletztErzwungen_ = false;
     if (cur == 0 && frischeSeite_) {
         zuletztErzwungen_ = true;
-        const Einpassung ganz = einpassen(text, box, schriftkonfiguration);
-        cur = ganz.satz.zeilen.isEmpty() ? 1 : std::max(1, ganz.satz.zeilen.first().laenge);
+        // The window's first line is whole when another line or the text's end follows it.
+        const Textsatz ganz = fenster.zeilen.size() > 1 || fensterLaenge == n
+                                  ? fenster
+                                  : metrik().setzen(text, schriftkonfiguration, umbruch);
+        cur = ganz.zeilen.isEmpty() ? 1 : std::max(1, ganz.zeilen.first().laenge);
         cur = std::min(cur, n);
         boxText = text.left(cur);
-        f = einpassen(boxText, box, schriftkonfiguration);
-        gepasst = boxText;
+        satz = metrik().setzen(boxText, schriftkonfiguration, umbruch);
+        gepasst = cur;
     }
+    const QRectF rahmen(box.x(), box.y(), satz.breite + 10, satz.hoehe);
 
     // Break at a word: a blank or line break at the cut is used up; otherwise back to the
     // last blank before it, unless a line feed comes first.
@@ -256,23 +293,24 @@ double PDFGenerator::textOhneRahmen(const QString& textEingabe, const QRectF& re
     }
     len = cur + i;
 
-    double x = f.rahmen.x();
+    double x = rahmen.x();
     if (ausrichtung == 1) {
-        x += box.width() - f.rahmen.width();
+        x += box.width() - rahmen.width();
     } else if (ausrichtung == 2) {
-        x += (box.width() - f.rahmen.width()) / 2;
+        x += (box.width() - rahmen.width()) / 2;
     }
     if (!boxText.isEmpty()) {
         // The drawn lines are those of the kept text in the box's (unchanged) frame.
-        const Textsatz satz =
-            boxText == gepasst ? f.satz
-                               : metrik().setzen(boxText, schriftkonfiguration, box.width() - 10);
-        zeilenZeichnen(boxText, satz, x + 5, f.rahmen.y(), f.rahmen.width() - 10, ausrichtung,
+        const Textsatz gezeichnet =
+            boxText.size() == gepasst ? satz
+                                      : praefixsatz(text, fenster, static_cast<int>(boxText.size()),
+                                                    schriftkonfiguration, umbruch);
+        zeilenZeichnen(boxText, gezeichnet, x + 5, rahmen.y(), rahmen.width() - 10, ausrichtung,
                        schriftkonfiguration, linkZiel(url));
         frischeSeite_ = false;
     }
-    if (maxBreite) *maxBreite = f.rahmen.width() - 10;
-    return f.rahmen.height() - 1 + off;
+    if (maxBreite) *maxBreite = rahmen.width() - 10;
+    return rahmen.height() - 1 + off;
 }
 
 double PDFGenerator::textOhneRahmen(const QString& text, const QRectF& rect, double schriftgroesse,
@@ -469,6 +507,7 @@ bool PDFGenerator::generierePDFStart(QIODevice* ziel) {
     const bool ok = flaecheOeffnen(ziel, groesse);
     seite_ = 0;
     xEinrueckung_ = 0;
+    fensterHinweis_ = 0;
     if (s_) {
         seitenrandOben_ = seitenrand(s_->seitenrandOben);
         seitenrandUnten_ = seitenrand(s_->seitenrandUnten);

@@ -228,6 +228,10 @@ class PDFGenerator {
     };
     Einpassung einpassen(const QString& text, const QRectF& box,
                          const Schriftkonfiguration& schrift) const;
+    // The lines of text.left(ende) from those of a window, a longer prefix of text laid out at
+    // breite: only the last line or two are laid out again.
+    Textsatz praefixsatz(const QString& text, const Textsatz& fenster, int ende,
+                         const Schriftkonfiguration& schrift, double breite) const;
     void zeilenZeichnen(const QString& text, const Textsatz& satz, double x, double y,
                         double breite, int ausrichtung, const Schriftkonfiguration& schrift,
                         const QString& link);
@@ -241,4 +245,7 @@ class PDFGenerator {
     bool seiteOffen_ = false;
     // The last textOhneRahmen drew its first line cut because nothing fitted a fresh page.
     bool zuletztErzwungen_ = false;
+    // Characters the text primitive lays out first: a little more than the last page took,
+    // so that a text continued from page to page is mostly laid out once per page.
+    int fensterHinweis_ = 0;
 };

@@ -3,22 +3,34 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+#include <optional>
 
 // Writes whole files so that a crash leaves either the old or the new version.
 namespace AtomicFile {
 
 // Permissions for files that hold passwords (even scrambled ones).
-inline constexpr QFileDevice::Permissions PrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+inline constexpr QFileDevice::Permissions PrivateFile =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-// Writes data to path through a temporary file and a rename. Creates missing parent
-// folders. With privateFile the file is created 0600 (and new parent folders 0700).
-// Returns false and leaves any existing file untouched on failure; errorText (optional)
-// receives a German description.
+// Writes data to path through a temporary file "<path>.XXXXXX" next to it and a rename.
+// The folder must exist: it is never created here. A symbolic link at path is replaced by
+// the file itself, never written through. With privateFile the file is 0600; otherwise an
+// existing file keeps its permissions. After a successful write, left-over temporary files
+// of earlier interrupted writes of the same path are removed. Returns false and leaves any
+// existing file untouched on failure; errorText (optional) receives a German description.
 bool write(const QString& path, const QByteArray& data, bool privateFile = false,
            QString* errorText = nullptr);
 
-// Creates folder (and parents); with privateFolder new folders are 0700 and an existing
-// folder is narrowed to 0700.
+// Creates folder with its missing parents; with privateFolder the folders created here are
+// 0700. Folders that exist keep their permissions.
 bool ensureFolder(const QString& folder, bool privateFolder = false);
+
+// Whether entry (a name in a folder) is a temporary file of a write of the file fileName:
+// fileName, ".", and six ASCII letters or digits.
+bool isTemporaryOf(const QString& entry, const QString& fileName);
+
+// Moves a file that cannot be read out of the way as "<path>.defekt-<yyyy-MM-dd-HHmmss>"
+// (with "-2", "-3", ... when that is taken). The new path, or none when it stays in place.
+std::optional<QString> moveAside(const QString& path);
 
 }  // namespace AtomicFile

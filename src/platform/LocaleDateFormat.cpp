@@ -117,7 +117,8 @@ QString LocaleDateFormat::format(const QDateTime& datum) const {
 
 std::optional<QDateTime> LocaleDateFormat::parse(const QString& text) const {
     const QString eingabe = LocaleFormat::plainBlanks(text);
-    if (eingabe.isEmpty()) return std::nullopt;
+    // ICU's parser takes quadratic time on long digit runs; no date is that long.
+    if (eingabe.isEmpty() || eingabe.size() > LocaleFormat::kLaengsterText) return std::nullopt;
     const icu::UnicodeString u = LocaleFormat::toIcu(eingabe);
     std::lock_guard lock(d->sperre);
     for (const auto& leser : d->leser) {

@@ -27,7 +27,7 @@ class LocaleDateFormat {
     // "" for an invalid date.
     QString format(const QDateTime& datum) const;
     // A time without a date reads as that time on 1 January 1970 (local time); a date
-    // without a time as its midnight.
+    // without a time as its midnight. A text longer than any date reads as nothing.
     std::optional<QDateTime> parse(const QString& text) const;
 
     // The ICU pattern of the written form (for tests and diagnostics).

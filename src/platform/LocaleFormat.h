@@ -9,6 +9,10 @@
 // number formats. Only their sources include this header (it pulls in ICU).
 namespace LocaleFormat {
 
+// Texts longer than this (blanks at the ends aside) are no number and no date: far longer
+// than any of them, and they never reach ICU's parsers, which are slow on long digit runs.
+constexpr qsizetype kLaengsterText = 64;
+
 // The ICU locale for a Qt locale ("C" reads as POSIX English, as ICU does for LANG=C).
 icu::Locale icuLocale(const QLocale& locale);
 

@@ -3,6 +3,7 @@
 #include <unicode/dcfmtsym.h>
 #include <unicode/decimfmt.h>
 #include <unicode/numfmt.h>
+#include <cmath>
 #include <mutex>
 
 #include "platform/LocaleFormat.h"
@@ -40,7 +41,9 @@ QString LocaleNumberFormat::format(double wert) const {
 
 std::optional<double> LocaleNumberFormat::parse(const QString& text) const {
     const QString eingabe = LocaleFormat::plainBlanks(text);
-    if (eingabe.isEmpty() || !d->format) return std::nullopt;
+    // ICU's parser takes quadratic time on long digit runs; no number is that long.
+    if (eingabe.isEmpty() || eingabe.size() > LocaleFormat::kLaengsterText || !d->format)
+        return std::nullopt;
     const icu::UnicodeString u = LocaleFormat::toIcu(eingabe);
     icu::Formattable ergebnis;
     icu::ParsePosition pos(0);
@@ -51,7 +54,8 @@ std::optional<double> LocaleNumberFormat::parse(const QString& text) const {
     if (pos.getErrorIndex() >= 0 || pos.getIndex() != u.length()) return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     const double wert = ergebnis.getDouble(status);
-    if (U_FAILURE(status)) return std::nullopt;
+    // "NaN", "∞" and "1E400" parse, but a value that is no finite number is no number.
+    if (U_FAILURE(status) || !std::isfinite(wert)) return std::nullopt;
     return wert;
 }
 

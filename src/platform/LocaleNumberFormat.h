@@ -19,7 +19,8 @@ class LocaleNumberFormat {
 
     QString format(double wert) const;
     // The whole text (surrounding blanks aside) must be a number of this style; partial
-    // numbers ("12abc", "12,50 €" in the decimal style) read as nothing.
+    // numbers ("12abc", "12,50 €" in the decimal style) read as nothing, and so do texts
+    // that spell no finite number ("NaN", "∞", "1E400") and texts longer than any number.
     std::optional<double> parse(const QString& text) const;
     // The currency symbol of the locale ("€" in de_DE, "$" in en_US).
     QString waehrungssymbol() const;

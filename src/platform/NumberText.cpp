@@ -78,15 +78,15 @@ double doubleValue(QStringView text) {
     double value = 0.0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     (void)end;
-    if (error == std::errc::result_out_of_range) {
-        // from_chars leaves the value alone; decide between overflow and underflow.
-        const auto e = number.find('e');
-        const bool tiny = e != std::string::npos && number.size() > e + 1 && number[e + 1] == '-';
-        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-    } else if (error != std::errc()) {
-        value = 0.0;
-    }
+    // Out of range either way: too small is 0, too large spells no finite number, so no
+    // number (an infinity would spread through every sum and layout it reaches).
+    if (error != std::errc() || !std::isfinite(value)) return 0.0;
     return negative ? -value : value;
+}
+
+float toFloat(double value) {
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) return 0.0f;
+    return static_cast<float>(value);
 }
 
 QString formatG(double value) { return QString::number(value, 'g', 6); }

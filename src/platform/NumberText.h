@@ -13,8 +13,12 @@ namespace NumberText {
 qint32 intValue(QStringView text);
 
 // Leading blanks skipped, a decimal number with a full stop and an optional exponent;
-// 0 when there is none. Out of range gives infinity of that sign (or 0 when too small).
+// 0 when there is none, and 0 when it is out of range (too large or too small).
 double doubleValue(QStringView text);
+
+// The value narrowed to a 32-bit float; 0 when it is no number or beyond the float range,
+// where a plain cast would be undefined.
+float toFloat(double value);
 
 // "%g": six significant digits, no trailing zeros, always a full stop.
 QString formatG(double value);

@@ -34,8 +34,10 @@ bool Berichtsliste::contains(const Stundenbericht* bericht) const { return index
 
 Berichtsliste::Bericht Berichtsliste::findeErsten(
     const std::function<bool(const Stundenbericht&)>& passt) const {
-    // Search a copy so that the predicate never runs under the lock.
-    for (const Bericht& bericht : liste()) {
+    // Search a const snapshot so that the predicate never runs under the lock; a non-const
+    // copy would detach and copy every element outside the lock.
+    const QList<Bericht> schnappschuss = liste();
+    for (const Bericht& bericht : schnappschuss) {
         if (bericht && passt(*bericht)) return bericht;
     }
     return nullptr;

@@ -125,9 +125,19 @@ Datenmodell& Datenmodell::datenmodell() {
             new Datenmodell(ort.isEmpty() ? std::nullopt : std::optional<QString>(ort)));
     }();
     // Reading comes after the instance exists: configurations built while reading may
-    // already ask the store for its text helpers.
+    // already ask the store for its text helpers, on the reading thread. Any other thread
+    // waits until the reading has finished, so it never sees half-filled lists.
     static std::atomic<bool> gelesen{false};
-    if (!gelesen.exchange(true)) instanz->laden();
+    if (!gelesen.load(std::memory_order_acquire)) {
+        static std::recursive_mutex lesesperre;
+        static bool liest = false;  // guarded by lesesperre
+        const std::lock_guard lock(lesesperre);
+        if (!liest) {
+            liest = true;
+            instanz->laden();
+            gelesen.store(true, std::memory_order_release);
+        }
+    }
     return *instanz;
 }
 
@@ -287,15 +297,10 @@ double Datenmodell::getCurrencyValue(const QString& text, bool* ok) const {
 // ---- Start-up ----
 
 bool Datenmodell::beiseitelegen(const QString& datei) {
-    const QString basis =
-        datei + QStringLiteral(".defekt-") +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
-    QString ziel = basis;
-    for (int n = 2; QFile::exists(ziel); ++n) ziel = basis + QLatin1Char('-') + QString::number(n);
-    if (QFile::rename(datei, ziel)) {
+    if (const std::optional<QString> ziel = AtomicFile::moveAside(datei)) {
         qCWarning(lcStore).noquote()
             << QStringLiteral("Datenmodell:init unlesbare Datei %1 verschoben nach %2")
-                   .arg(datei, ziel);
+                   .arg(datei, *ziel);
         return true;
     }
     qCWarning(lcStore).noquote()
@@ -318,6 +323,7 @@ void Datenmodell::lesenArchiv() {
         return;
     }
     lesenInneresArchiv(KeyedArchiveReader(innen->toMap()));
+    ordnerEindeutigMachen();
     qCInfo(lcStore) << "Datenmodell:init: load";
 }
 
@@ -370,6 +376,34 @@ void Datenmodell::lesenInneresArchiv(const KeyedArchiveReader& archiv) {
         archiv.decodeDate(QStringLiteral("appAktualisierungLetztePruefung"));
     appAktualisierungModus_ =
         archiv.decodeInt32(QStringLiteral("appAktualisierungModus")).value_or(0);
+}
+
+void Datenmodell::ordnerEindeutigMachen() {
+    // Names come from a file: two of them ("a/b", "a_b", or one name twice) may name one
+    // folder, and the configurations would then read and write each other's reports and
+    // passwords. The first in tab order keeps the folder; a later one gets a free name.
+    for (qsizetype i = 0; i < applikationen_.size(); ++i) {
+        const auto& applikation = applikationen_.at(i);
+        if (!applikation) continue;
+        const QString form = transformationDateiname(applikation->name());
+        bool geteilt = false;
+        for (qsizetype j = 0; j < i && !geteilt; ++j)
+            geteilt = applikationen_.at(j) &&
+                      transformationDateiname(applikationen_.at(j)->name()) == form;
+        if (!geteilt) continue;
+        const QString alt = applikation->name();
+        for (int n = 2; n < 10000; ++n) {
+            const QString kandidat = QStringLiteral("%1 %2").arg(alt).arg(n);
+            if (namensfehler(kandidat, applikation.get())) continue;
+            applikation->setName(kandidat);
+            qCWarning(lcStore).noquote()
+                << QStringLiteral(
+                       "Datenmodell:init Konfiguration '%1' hätte denselben Ordner wie eine "
+                       "andere, umbenannt in '%2'")
+                       .arg(alt, kandidat);
+            break;
+        }
+    }
 }
 
 void Datenmodell::lesenMitarbeiterFTP() {
@@ -442,13 +476,15 @@ std::optional<QByteArray> Datenmodell::verdeckteKontentabelle(const QList<QStrin
 bool Datenmodell::schreibenMitarbeiterFTP() const {
     if (pfadAdministration_.isEmpty() || mitarbeiterFTPGesperrt_) return false;
     const std::optional<QByteArray> verdeckt = verdeckteKontentabelle(mitarbeiterauswahlFTP());
+    // The store's own folders are made again when they vanished; a failure shows in the write.
+    AtomicFile::ensureFolder(pfadAdministration_, true);
     return verdeckt && AtomicFile::write(pfadAdministration_ + QLatin1Char('/') + kMitarbeiterFTP,
                                          *verdeckt, true);
 }
 
 bool Datenmodell::store() {
     bool ergebnis = false;
-    if (!pfad_.isEmpty() && !archivGesperrt_)
+    if (!pfad_.isEmpty() && !archivGesperrt_ && AtomicFile::ensureFolder(pfad_, true))
         ergebnis = AtomicFile::write(pfad_ + QLatin1Char('/') + kArchiv,
                                      KeyedArchive::archivedData(QCborValue(inneresArchiv())));
     for (const auto& applikation : applikationen_)
@@ -475,7 +511,7 @@ std::optional<QString> Datenmodell::namensfehler(
     const bool steuerzeichen = std::any_of(
         form.begin(), form.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
     if (form.isEmpty() || form == QLatin1String(".") || form == QLatin1String("..") ||
-        steuerzeichen)
+        steuerzeichen || form.toUtf8().size() > maximaleNamenslaenge)
         return QStringLiteral(
                    "Der Bezeichner '%1' kann nicht als Name einer Konfiguration "
                    "verwendet werden. Bitte wählen Sie einen anderen Bezeichner.")

@@ -87,6 +87,8 @@ class Datenmodell {
     // The file-name form of a configuration name: every "/" becomes "_", nothing else
     // changes. It names the configuration's folder under "applikationen".
     static QString transformationDateiname(const QString& name);
+    // The longest name of a file or folder the file systems take, in bytes.
+    static constexpr qsizetype maximaleNamenslaenge = 255;
 
     // The reversible scrambling of stored passwords and account files: richtung != 0
     // scrambles, 0 unscrambles. Unscrambling data whose check does not match gives
@@ -114,8 +116,9 @@ class Datenmodell {
     std::shared_ptr<Applikationskonfiguration> applikationVorhanden(const QString& name) const;
     // Why a configuration may not take this name, as a German message; none when it may.
     // Refused: names whose file-name form is "", "." or "..", names with control characters,
-    // and names whose folder would be another configuration's (ausgenommen: the one being
-    // renamed).
+    // names whose form is longer than a folder name may be (maximaleNamenslaenge bytes in
+    // UTF-8), and names whose folder would be another configuration's (ausgenommen: the one
+    // being renamed).
     std::optional<QString> namensfehler(
         const QString& name, const Applikationskonfiguration* ausgenommen = nullptr) const;
 
@@ -201,6 +204,8 @@ class Datenmodell {
     void laden();
     void lesenArchiv();
     void lesenInneresArchiv(const KeyedArchiveReader& archiv);
+    // Configurations whose names would share one folder: later ones get a free name.
+    void ordnerEindeutigMachen();
     void lesenMitarbeiterFTP();
     // Moves a file that exists but cannot be read aside; false when it stays in place.
     bool beiseitelegen(const QString& datei);

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 #include "exchange/Archiv.h"
@@ -91,6 +92,11 @@ DatenmodellApplikation::DatenmodellApplikation(Applikationskonfiguration* applik
 }
 
 DatenmodellApplikation::~DatenmodellApplikation() = default;
+
+double DatenmodellApplikation::dezimalwert(double wert) {
+    if (!std::isfinite(wert)) return 0.0;
+    return std::clamp(wert, -kGroessterDezimalwert, kGroessterDezimalwert);
+}
 
 #define VELMORA_ZURUECKSETZEN_Einstellungen(name, ...) \
     name##_.set(einstellungsstandard::__VA_ARGS__);

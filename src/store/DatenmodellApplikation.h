@@ -90,6 +90,13 @@ class DatenmodellApplikation {
     // carries: one, or two when it holds a text or flag and a font or line setting.
     static QList<const Einstellung*> einstellungenZuSchluessel(QStringView schluessel);
 
+    // No decimal setting (seconds, percentages, amounts) means more than this; beyond it a
+    // value is nonsense from a damaged or hostile file, and casts to integers would overflow.
+    static constexpr double kGroessterDezimalwert = 1e9;
+    // The value a decimal setting stores: one that is no finite number is 0, any other is
+    // clamped to plus or minus kGroessterDezimalwert.
+    static double dezimalwert(double wert);
+
     Applikationskonfiguration* applikation() const { return applikation_; }
     std::shared_ptr<Archiv> archiv() const { return archiv_; }
 
@@ -163,7 +170,8 @@ class DatenmodellApplikation {
 #define VELMORA_SETZER_Text(name, Name) VELMORA_SETZER(Text, name, Name)
 #define VELMORA_SETZER_Flag(name, Name) VELMORA_SETZER(Flag, name, Name)
 #define VELMORA_SETZER_Zahl(name, Name) VELMORA_SETZER(Zahl, name, Name)
-#define VELMORA_SETZER_Dezimal(name, Name) VELMORA_SETZER(Dezimal, name, Name)
+#define VELMORA_SETZER_Dezimal(name, Name) \
+    void set##Name(double wert) { name##_.set(dezimalwert(wert)); }
 #define VELMORA_SETZER_Datum(name, Name) VELMORA_SETZER(Datum, name, Name)
 #define VELMORA_SETZER_Bild(name, Name) VELMORA_SETZER(Bild, name, Name)
 #define VELMORA_SETZER_Schrift(name, Name) VELMORA_SETZER(Schrift, name, Name)

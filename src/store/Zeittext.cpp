@@ -1,5 +1,6 @@
 #include "store/Zeittext.h"
 
+#include <QLocale>
 #include <cmath>
 #include <limits>
 
@@ -129,8 +130,18 @@ __int128 zehnHoch(int n) {
     return z;
 }
 
+// "%g" in the user's locale, but never with an exponent: from 10^6 on "%g" writes
+// "3,33333e+06", which no duration reader takes. The value is rounded to 1/100 already.
+QString zahlOhneExponent(double wert) {
+    if (std::fabs(wert) < 1e6) return NumberText::formatGLokal(wert);
+    QString text = QString::number(wert, 'f', 2);
+    while (text.endsWith(u'0')) text.chop(1);
+    if (text.endsWith(u'.')) text.chop(1);
+    return text.replace(u'.', QLocale().decimalPoint());
+}
+
 QString mitEinheit(double wert, const char* einheit) {
-    return NumberText::formatGLokal(wert) % u' ' % QLatin1String(einheit);
+    return zahlOhneExponent(wert) % u' ' % QLatin1String(einheit);
 }
 
 }  // namespace
@@ -138,7 +149,7 @@ QString mitEinheit(double wert, const char* einheit) {
 namespace Zeittext {
 
 QString text(double s, qint32 zeitdarstellung, double sekundenProAE) {
-    if (!(s > 0)) return QStringLiteral("");
+    if (!(s > 0) || !std::isfinite(s)) return QStringLiteral("");
     if (zeitdarstellung == 1) return mitEinheit(std::round(s / 36) / 100, "h");
     if (zeitdarstellung == 2 && sekundenProAE > 0)
         return mitEinheit(std::round(s / sekundenProAE * 100) / 100, "AE");

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <thread>
 
 #include "platform/Logging.h"
@@ -17,6 +18,7 @@ namespace {
 // operation after another on the same server and account need not log in anew.
 struct Gemeinsam {
     std::recursive_timed_mutex ftpLock;
+    std::atomic<int> wartende = 0;  // threads waiting for ftpLock
     CURLSH* share = nullptr;
     std::array<std::mutex, CURL_LOCK_DATA_LAST> shareLocks;
 
@@ -84,6 +86,33 @@ QUrl elternverzeichnis(const QUrl& url) {
     QUrl eltern = url;
     eltern.setPath(pfad.left(pfad.lastIndexOf(QLatin1Char('/')) + 1), QUrl::StrictMode);
     return eltern;
+}
+
+// Runs one easy handle to its end. Driven through a multi handle with short waits: the
+// blocking perform of this libcurl may sleep a whole second before it connects a passive
+// data connection, which would cost a second on many files.
+CURLcode durchfuehren(CURL* h) {
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(),
+                                                                &curl_multi_cleanup);
+    if (!multi || curl_multi_add_handle(multi.get(), h) != CURLM_OK) return curl_easy_perform(h);
+    CURLcode ergebnis = CURLE_OK;
+    int laufend = 1;
+    while (laufend) {
+        if (curl_multi_perform(multi.get(), &laufend) != CURLM_OK) {
+            ergebnis = CURLE_FAILED_INIT;
+            break;
+        }
+        if (laufend && curl_multi_poll(multi.get(), nullptr, 0, 1, nullptr) != CURLM_OK) {
+            ergebnis = CURLE_FAILED_INIT;
+            break;
+        }
+    }
+    int rest = 0;
+    while (CURLMsg* nachricht = curl_multi_info_read(multi.get(), &rest))
+        if (nachricht->msg == CURLMSG_DONE && nachricht->easy_handle == h)
+            ergebnis = nachricht->data.result;
+    curl_multi_remove_handle(multi.get(), h);
+    return ergebnis;
 }
 
 class CurlListe {
@@ -196,8 +225,13 @@ bool FTPClient::lockAnfordern() const {
     const double warten = timeout();
     auto& lock = gemeinsam().ftpLock;
     if (!(warten > 0)) return lock.try_lock();
-    return lock.try_lock_for(std::chrono::duration<double>(warten));
+    ++gemeinsam().wartende;
+    const bool genommen = lock.try_lock_for(std::chrono::duration<double>(warten));
+    --gemeinsam().wartende;
+    return genommen;
 }
+
+bool FTPClient::andereWarten() { return gemeinsam().wartende > 0; }
 
 void FTPClient::lockFreigeben() const { gemeinsam().ftpLock.unlock(); }
 
@@ -270,7 +304,7 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) const {
             curl_easy_setopt(h, CURLOPT_POSTQUOTE, befehle.get());
             break;
     }
-    anfrage.ergebnis = curl_easy_perform(h);
+    anfrage.ergebnis = durchfuehren(h);
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &anfrage.antwortcode);
     if (anfrage.ergebnis != CURLE_OK)
         anfrage.fehlertext = fehlerpuffer[0]

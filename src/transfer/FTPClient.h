@@ -85,6 +85,8 @@ class FTPClient {
     // Takes the process-wide lock, waiting at most `timeout` seconds (0: one try).
     bool lockAnfordern() const;
     void lockFreigeben() const;
+    // Whether another thread is waiting for the process-wide lock right now.
+    static bool andereWarten();
 
     // Parses a listing text (Unix "ls -l" and MS-DOS forms); none when a line is no entry.
     static std::optional<Listing> listingParsen(const QByteArray& text);

@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "KonfigurationTestHilfe.h"
+#include "exchange/XMLGenerator.h"
 #include "files/Einstellungsdatei.h"
 #include "files/Stammdatentabellen.h"
 #include "model/DatenmodellAuswahleintraege.h"
@@ -13,6 +15,7 @@
 #include "model/DatenmodellZusatzfelder.h"
 #include "model/Schriftkonfiguration.h"
 #include "model/Strichkonfiguration.h"
+#include "model/Stundenbericht.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellServereinstellungen.h"
 
@@ -207,7 +210,8 @@ void allesAendern(DatenmodellApplikation& m) {
                 break;
             case W::Schrift: {
                 Schriftkonfiguration s;
-                s.setSchriftart(QStringLiteral("Times \"%1\"").arg(zaehler));
+                // Line breaks and tabs in attribute values come back as they were.
+                s.setSchriftart(QStringLiteral("Times \"%1\"\r\n\tkursiv").arg(zaehler));
                 s.setSchriftgroesse(zaehler % 30 + 1);
                 s.setFarbe(QColor(zaehler % 256, 10, 20, 255));
                 e.zugriffAls<std::shared_ptr<Schriftkonfiguration>>()->schreiben(
@@ -325,7 +329,7 @@ TEST(EinstellungsdateiTest, LeseregelnFuerReihenfolgeWiederholungUndLeerzeichen)
     EXPECT_EQ(m.zeiterfassungSumme(), 1);
 }
 
-TEST(EinstellungsdateiTest, GesamtpreisBedingtPositionspreisNurOhneFehler) {
+TEST(EinstellungsdateiTest, GesamtpreisBedingtPositionspreisAuchNachFehler) {
     const QString beide = QStringLiteral(
         "  "
         "<materialerfassungBerechnungPositionspreis>0</materialerfassungBerechnungPositionspreis>\n"
@@ -334,16 +338,106 @@ TEST(EinstellungsdateiTest, GesamtpreisBedingtPositionspreisNurOhneFehler) {
     ASSERT_TRUE(Einstellungsdatei::lesen(m, dokument(beide)));
     EXPECT_TRUE(m.materialerfassungBerechnungPositionspreis());
 
+    // A file that breaks off after both elements keeps the rule too: totals are never
+    // computed without line prices.
     DatenmodellApplikation kaputt(nullptr);
     QString fehler;
     EXPECT_FALSE(
         Einstellungsdatei::lesen(kaputt, dokument(beide + QStringLiteral("  <a></b>\n")), &fehler));
     EXPECT_FALSE(fehler.isEmpty());
     EXPECT_TRUE(kaputt.materialerfassungBerechnungGesamtpreis());
-    EXPECT_FALSE(kaputt.materialerfassungBerechnungPositionspreis());
+    EXPECT_TRUE(kaputt.materialerfassungBerechnungPositionspreis());
+    DatenmodellApplikation abgebrochen(nullptr);
+    const QByteArray ganz = dokument(beide);
+    EXPECT_FALSE(Einstellungsdatei::lesen(abgebrochen, ganz.left(ganz.indexOf("</einst"))));
+    EXPECT_TRUE(abgebrochen.materialerfassungBerechnungGesamtpreis());
+    EXPECT_TRUE(abgebrochen.materialerfassungBerechnungPositionspreis());
 
     DatenmodellApplikation leer(nullptr);
     EXPECT_FALSE(Einstellungsdatei::lesen(leer, QByteArray()));
+}
+
+// Entities of an internal DTD would be expanded without bound (34 KB took 30 s and 1 GB);
+// a settings file has no DTD, so one is refused before anything is expanded.
+TEST(EinstellungsdateiTest, DokumenttypWirdAbgelehnt) {
+    const QString lang(1000, u'x');
+    QString nutzung;
+    for (int i = 0; i < 100; ++i) nutzung += QStringLiteral("&e;");
+    const QByteArray daten =
+        (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<!DOCTYPE einstellungen [<!ENTITY e \"") +
+         lang + QStringLiteral("\">]>\n<einstellungen>\n  <fussnote>") + nutzung +
+         QStringLiteral("</fussnote>\n  <steuersatz>7</steuersatz>\n</einstellungen>\n"))
+            .toUtf8();
+    DatenmodellApplikation m(nullptr);
+    QString fehler;
+    EXPECT_FALSE(Einstellungsdatei::lesen(m, daten, &fehler));
+    EXPECT_FALSE(fehler.isEmpty());
+    EXPECT_EQ(m.fussnote(), QString());
+    EXPECT_EQ(m.steuersatz(), 19.0);
+}
+
+TEST(EinstellungsdateiTest, UebergrosseDateiWirdNichtGelesen) {
+    // Blanks between two elements: a well-formed document just beyond the bound.
+    const QByteArray kopf = dokument(QString()).replace("</einstellungen>\n", "");
+    QByteArray daten;
+    daten.reserve(Einstellungsdatei::kGroessteDateigroesse + 100);
+    daten += kopf;
+    daten.append(Einstellungsdatei::kGroessteDateigroesse, ' ');
+    daten += "<steuersatz>7</steuersatz>\n</einstellungen>\n";
+    DatenmodellApplikation m(nullptr);
+    QString fehler;
+    EXPECT_FALSE(Einstellungsdatei::lesen(m, daten, &fehler));
+    EXPECT_FALSE(fehler.isEmpty());
+    EXPECT_EQ(m.steuersatz(), 19.0);
+}
+
+// Numbers far beyond any sensible setting, or beyond the double range, are clamped on
+// reading; nothing casts them to integers out of range (a work unit of 1e300 seconds once
+// became "-9223372036854775808" in every report).
+TEST(EinstellungsdateiTest, RiesigeZahlenWerdenBegrenzt) {
+    struct Fall {
+        const char* text;
+        double ae;
+        double steuersatz;
+    };
+    const double g = DatenmodellApplikation::kGroessterDezimalwert;
+    const Fall faelle[] = {
+        {"1e300", g, g}, {"1e400", 0, 0}, {"-1e300", -g, -g}, {"NaN", 0, 0},
+        {"inf", 0, 0},   {"-inf", 0, 0},  {"900", 900, 900},  {"1e9", 1e9, 1e9},
+    };
+    for (const Fall& f : faelle) {
+        const QString t = QString::fromUtf8(f.text);
+        auto m = std::make_shared<DatenmodellApplikation>(nullptr);
+        ASSERT_TRUE(Einstellungsdatei::lesen(
+            *m,
+            dokument(QStringLiteral("  <zeiterfassungUebernahmeAE>%1</zeiterfassungUebernahmeAE>\n"
+                                    "  <steuersatz>%1</steuersatz>\n"
+                                    "  <ueberstunden1Zuschlag>%1</ueberstunden1Zuschlag>\n"
+                                    "  <regelarbeitszeitZeit>%1</regelarbeitszeitZeit>\n"
+                                    "  <vorbelegungMitarbeiterArbeitszeitstundensatz>%1"
+                                    "</vorbelegungMitarbeiterArbeitszeitstundensatz>\n")
+                         .arg(t))));
+        EXPECT_EQ(m->zeiterfassungUebernahmeAE(), f.ae) << f.text;
+        EXPECT_EQ(m->steuersatz(), f.steuersatz) << f.text;
+        EXPECT_EQ(m->ueberstunden1Zuschlag(), f.steuersatz) << f.text;
+        EXPECT_TRUE(std::isfinite(m->regelarbeitszeitZeit())) << f.text;
+        EXPECT_TRUE(std::isfinite(m->vorbelegungMitarbeiterArbeitszeitstundensatz())) << f.text;
+
+        // The report carries the work unit as a whole number, never a wrapped one.
+        XMLGenerator xml(m);
+        xml.setStundenbericht(std::make_shared<Stundenbericht>());
+        QTemporaryDir ordner;
+        const QString pfad = ordner.filePath(QStringLiteral("bericht.xml"));
+        ASSERT_TRUE(xml.generiereXML(pfad, std::nullopt));
+        const QByteArray bericht = *dateiinhalt(pfad);
+        const QByteArray zeile =
+            "<zeiteinheitAE>" + QByteArray::number(qint64(f.ae)) + "</zeiteinheitAE>";
+        if (f.ae > 0)
+            EXPECT_TRUE(bericht.contains(zeile)) << f.text;
+        else
+            EXPECT_FALSE(bericht.contains("zeiteinheitAE")) << f.text;
+    }
 }
 
 TEST(EinstellungsdateiTest, UnterbaeumeGebenFehlendeKinderWeiterNurInnerhalbEinerLesung) {

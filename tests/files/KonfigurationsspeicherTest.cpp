@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCborArray>
+#include <QCborMap>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
+#include <functional>
 
 #include "KonfigurationTestHilfe.h"
 #include "files/Adressbuch.h"
@@ -11,7 +15,10 @@
 #include "files/Persistenzdaten.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
+#include "model/Material.h"
 #include "model/Stundenbericht.h"
+#include "model/Taetigkeit.h"
+#include "platform/KeyedArchive.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellServereinstellungen.h"
@@ -168,6 +175,44 @@ TEST(KonfigurationsspeicherTest, FehlenderKonfigurationsordner) {
     EXPECT_TRUE(QFile::exists(k.anwendungsdatei(Persistenzdaten::dateinameMitarbeiterFTP)));
 }
 
+// Writing a file never makes up its folder: a vanished configuration folder (a deleted one,
+// an unmounted share) gets no lone file, and each writer reports the failure.
+TEST(KonfigurationsspeicherTest, SchreiberLegenKeinenOrdnerAn) {
+    QTemporaryDir wurzel;
+    const QString weg = wurzel.path() + QStringLiteral("/weg");
+    const struct {
+        const char* fall;
+        std::function<bool()> schreiben;
+    } faelle[] = {
+        {"Tabelle",
+         [&] {
+             return Stammdatentabellen::speichern(weg + QStringLiteral("/Mitarbeiter"),
+                                                  Zeilen{{"Anna"}}, 0);
+         }},
+        {"Bild",
+         [&] { return Bilddatei::bildSpeichern(bild(Qt::red), weg + QStringLiteral("/logo")); }},
+        {"Material",
+         [&] {
+             DatenmodellMaterial material;
+             material.setMaterialauswahlGruppen({"Standard", "Kupfer"});
+             material.setMaterialauswahl({Zeilen{{"1"}}, Zeilen{{"2"}}});
+             return Stammdatentabellen::materialSpeichern(
+                 material, weg,
+                 Stammdatentabellen::Basisnamen::zuApplikation(
+                     RessourcenManager::man()->applikationen().value(0)),
+                 0, 0);
+         }},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_FALSE(f.schreiben()) << f.fall;
+        EXPECT_FALSE(QFileInfo::exists(weg)) << f.fall;
+    }
+    // The application folder is the program's own: saving makes it.
+    DatenmodellApplikation modell(nullptr);
+    EXPECT_TRUE(Persistenzdaten::speichern(modell, weg + QStringLiteral("/a/b")));
+    EXPECT_TRUE(QFileInfo::exists(weg + QStringLiteral("/a/b/persistenzdaten")));
+}
+
 TEST(KonfigurationsspeicherTest, FehlgeschlagenesSpeichernLaesstDieAndereKonventionStehen) {
     Testkonfiguration k;
     ASSERT_TRUE(schreibeDatei(k.datei("Mitarbeiter"), "alt"));
@@ -231,6 +276,64 @@ TEST(KonfigurationsspeicherTest, BeschaedigteDateienWerdenNieDurchStandardwerteE
         EXPECT_TRUE(k.speicher->speichern(Konfigurationsspeicher::Anlass::Bewusst)) << f.fall;
         EXPECT_TRUE(k.speicher->geladen()) << f.fall;
         EXPECT_NE(dateiinhalt(pfad), f.inhalt) << f.fall;
+        // The damaged file was moved aside first, not replaced or removed.
+        const QFileInfo info(pfad);
+        const QStringList beiseite = QDir(info.absolutePath())
+                                         .entryList({info.fileName() + QStringLiteral(".defekt-*")},
+                                                    QDir::Files | QDir::Hidden);
+        ASSERT_EQ(beiseite.size(), 1) << f.fall;
+        EXPECT_EQ(dateiinhalt(info.absolutePath() + QLatin1Char('/') + beiseite.first()), f.inhalt)
+            << f.fall;
+    }
+}
+
+// A report whose nested time entries or material lines cannot be decoded makes the whole
+// archive damaged: never read as a report without entries and saved over.
+TEST(KonfigurationsspeicherTest, UnlesbareEintraegeEinesBerichtsSindBeschaedigung) {
+    const auto berichtAendern = [](const QByteArray& datei, const QString& schluessel,
+                                   const std::function<QByteArray(QByteArray)>& aendern) {
+        const QCborValue aussen = KeyedArchive::unarchive(datei).value();
+        QCborMap innen = KeyedArchive::unarchive(aussen.toByteArray()).value().toMap();
+        QCborArray berichte = innen.value(QStringLiteral("stundenberichte")).toArray();
+        QCborMap b = berichte.at(0).toMap();
+        b.insert(schluessel, aendern(b.value(schluessel).toByteArray()));
+        berichte[0] = b;
+        innen.insert(QStringLiteral("stundenberichte"), berichte);
+        return KeyedArchive::archivedData(QCborValue(KeyedArchive::archivedData(innen)));
+    };
+    const struct {
+        const char* fall;
+        std::function<QByteArray(QByteArray)> aendern;
+    } faelle[] = {
+        {"abgeschnitten", [](QByteArray d) { return d.left(d.size() - 3); }},
+        {"geleert", [](QByteArray) { return QByteArray(); }},
+        {"genullt", [](QByteArray d) { return QByteArray(d.size(), '\0'); }},
+        {"verdorben",
+         [](QByteArray d) {
+             for (qsizetype i = 0; i < d.size(); i += 3) d[i] = static_cast<char>(d[i] ^ 0xA5);
+             return d;
+         }},
+    };
+    for (const char* schluessel : {"taetigkeiten", "materialien"}) {
+        for (const auto& f : faelle) {
+            Testkonfiguration k;
+            fuellen(*k.modell);
+            k.modell->aktuellerBericht()->taetigkeiten()->append(std::make_shared<Taetigkeit>());
+            k.modell->aktuellerBericht()->materialien()->append(std::make_shared<Material>());
+            ASSERT_TRUE(k.speicher->speichern()) << f.fall;
+            const QString pfad = k.anwendungsdatei(Persistenzdaten::dateiname);
+            const QByteArray kaputt =
+                berichtAendern(dateiinhalt(pfad).value(), QLatin1String(schluessel), f.aendern);
+            ASSERT_TRUE(schreibeDatei(pfad, kaputt));
+
+            k.neuStarten();
+            EXPECT_FALSE(k.speicher->laden()) << schluessel << ": " << f.fall;
+            EXPECT_FALSE(k.speicher->geladen()) << schluessel << ": " << f.fall;
+            EXPECT_EQ(k.speicher->beschaedigteDateien(), QStringList{pfad})
+                << schluessel << ": " << f.fall;
+            EXPECT_FALSE(k.speicher->speichern()) << schluessel << ": " << f.fall;
+            EXPECT_EQ(dateiinhalt(pfad), kaputt) << schluessel << ": " << f.fall;
+        }
     }
 }
 

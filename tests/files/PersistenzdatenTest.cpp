@@ -41,6 +41,11 @@ Persistenzdaten::Status speichernUndLesen(Testkonfiguration& k) {
     return status;
 }
 
+QByteArray mitGekipptemByte(QByteArray daten, qsizetype i) {
+    daten[i] = static_cast<char>(daten[i] ^ 0x10);
+    return daten;
+}
+
 // Neither group nor others may do anything with it.
 bool nurBesitzer(const QString& pfad) {
     const QFileDevice::Permissions andere = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
@@ -175,6 +180,16 @@ TEST(PersistenzdatenTest, UnlesbareTeileMeldenBeschaedigung) {
         {"Bericht kein Eintrag", QStringLiteral("arbeitsauftraegeNeu"), QCborArray{QCborValue(1)}},
         {"Passwort verdorben", QStringLiteral("synchronisierungFTPlokalPasswdc"),
          QCborValue(QByteArray("\x01\x02\x03\x04"))},
+        // A check that fails (changed masks, a changed byte) is damage, never "no password".
+        {"Passwort Prüfung falsch", QStringLiteral("synchronisierungFTPglobalPasswdc"),
+         QCborValue(mitGekipptemByte(
+             *Persistenzdaten::passwortVerschluesseln(QStringLiteral("geheim")), 1))},
+        {"Versandpasswort Prüfung falsch", QStringLiteral("mitarbeiterFTPversandPasswdc"),
+         QCborValue(mitGekipptemByte(
+             *Persistenzdaten::passwortVerschluesseln(QStringLiteral("geheim")), 0))},
+        {"Passwort als Text", QStringLiteral("synchronisierungFTPlokalPasswdc"),
+         QCborValue(QStringLiteral("geheim"))},
+        {"Passwort als Zahl", QStringLiteral("mitarbeiterFTPversandPasswdc"), QCborValue(7)},
     };
     for (const auto& f : faelle) {
         KeyedArchiveWriter w;
@@ -195,6 +210,7 @@ TEST(PersistenzdatenTest, DateiFehltOderIstUnlesbar) {
     Persistenzdaten::Status status = Persistenzdaten::Status::Gelesen;
     EXPECT_FALSE(Persistenzdaten::oeffnen(k.anwendung, &status));
     EXPECT_EQ(status, Persistenzdaten::Status::Fehlt);
+    ASSERT_TRUE(AtomicFile::ensureFolder(k.anwendung));
     for (const QByteArray& inhalt :
          {QByteArray(), QByteArray("kein Archiv"), KeyedArchive::archivedData(QCborValue(5))}) {
         ASSERT_TRUE(AtomicFile::write(k.anwendungsdatei(Persistenzdaten::dateiname), inhalt));

@@ -89,6 +89,36 @@ TEST(StammdatentabellenTest, GruppennamenGanzMitBindestrichUndNieDieBasisnamen) 
               (QStringList{"Rohr-DN20", "Kupfer", "Alt"}));
 }
 
+// A group whose file name would not fit a folder entry (with the save's temporary ending)
+// is refused: every save of it would fail.
+TEST(StammdatentabellenTest, GruppennamenMitZuLangemDateinamen) {
+    // "Material-" is 9 bytes, ".csv" 4, the temporary ending 7: 239 bytes are left.
+    const struct {
+        QString gruppe;
+        int konvention;
+        bool moeglich;
+    } faelle[] = {
+        {QStringLiteral("Kupfer"), 0, true},    {QString(239, u'k'), 0, true},
+        {QString(240, u'k'), 0, false},         {QString(235, u'k'), 1, true},
+        {QString(236, u'k'), 1, false},         {QString(300, u'k'), 0, false},
+        {QString(239, u'ä'), 0, true},  // the file-name form is ASCII
+        {QStringLiteral("a/../../b"), 0, true},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(S::gruppennameMoeglich(f.gruppe, basis(), f.konvention), f.moeglich)
+            << f.gruppe.size() << " " << f.konvention;
+    // The longest name that is taken is written and read back.
+    QTemporaryDir dir;
+    const QString lang(239, u'k');
+    DatenmodellMaterial m =
+        katalog({{QStringLiteral("Standard"), zeilen({{"1"}})}, {lang, zeilen({{"2"}})}});
+    ASSERT_TRUE(S::materialSpeichern(m, dir.path(), basis(), 0, CSVTabelle::CodierungUTF8));
+    DatenmodellMaterial gelesen;
+    gelesen.materialauswahlGruppen() = m.materialauswahlGruppen();
+    EXPECT_TRUE(S::materialLaden(gelesen, dir.path(), basis(), 0).ok);
+    EXPECT_EQ(gelesen.materialauswahl(), m.materialauswahl());
+}
+
 TEST(StammdatentabellenTest, TabelleLadenUnterscheidetFehlendUndBeschaedigt) {
     QTemporaryDir dir;
     const QString gut = dir.filePath(QStringLiteral("gut"));

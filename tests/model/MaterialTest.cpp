@@ -160,6 +160,23 @@ TEST(Material, ZahlenAusTexten) {
     EXPECT_EQ(m.getGesamtpreisDouble(), 0.0);
 }
 
+// Quantities and prices that spell no finite number count 0; a quantity beyond the range of
+// its 32-bit float too.
+TEST(Material, ZahlenOhneEndlichenWertZaehlenNull) {
+    for (const char* text : {"NaN", "nan", "∞", "inf", "-inf", "1e400"}) {
+        const QString t = QString::fromUtf8(text);
+        EXPECT_EQ(Material::getMengeFloat(t), 0.0f) << text;
+        Material m(true);
+        m.setEinzelpreis(t);
+        m.setGesamtpreis(t);
+        EXPECT_EQ(m.getEinzelpreisDouble(), 0.0) << text;
+        EXPECT_EQ(m.getGesamtpreisDouble(), 0.0) << text;
+    }
+    EXPECT_EQ(Material::getMengeFloat(QStringLiteral("1e300")), 0.0f);
+    EXPECT_EQ(Material::getMengeFloat(QStringLiteral("-1e300")), 0.0f);
+    EXPECT_EQ(Material::getMengeFloat(QStringLiteral("1e30")), 1e30f);
+}
+
 TEST(Material, BerechnungGesamtpreisAusDerKonfiguration) {
     DatenmodellApplikation m(nullptr);
     m.setMaterialerfassungBerechnungPositionspreis(true);

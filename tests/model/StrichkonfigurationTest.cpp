@@ -23,7 +23,16 @@ TEST(Strichkonfiguration, WidthTexts) {
         float staerke;
     };
     const Fall faelle[] = {
-        {"0,5", 0.0f}, {"1e-1", 0.1f}, {" 2.25mm", 2.25f}, {"x", 0.0f}, {"-1", -1.0f},
+        {"0,5", 0.0f},
+        {"1e-1", 0.1f},
+        {" 2.25mm", 2.25f},
+        {"x", 0.0f},
+        {"-1", -1.0f},
+        // Beyond the float range, or no finite number at all: no width.
+        {"1e300", 0.0f},
+        {"1e400", 0.0f},
+        {"NaN", 0.0f},
+        {"inf", 0.0f},
     };
     for (const auto& f : faelle) {
         const auto s = Strichkonfiguration::initFromXMLAttribute({{"staerke", f.text}});

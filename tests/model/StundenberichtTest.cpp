@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCborArray>
+#include <QCborMap>
 #include <cmath>
 
 #include "model/ArchivTestHilfe.h"
@@ -235,13 +237,49 @@ TEST(Stundenbericht, FehlendeSchluessel) {
     EXPECT_EQ(d->berichtNrOrig(), 0);
     EXPECT_TRUE(d->auswahleintraege1().isEmpty());
 
-    // Nested data that is no archive reads as an empty list.
+    // A key without a value holds no entries either.
     KeyedArchiveWriter w;
-    w.encodeData(QStringLiteral("taetigkeiten"), QByteArray("\xff\x00", 2));
-    w.encodeText(QStringLiteral("materialien"), QStringLiteral("falsche Art"));
-    const auto kaputt = Stundenbericht::initWithCoder(KeyedArchiveReader(w.map()), true);
-    EXPECT_TRUE(kaputt->taetigkeiten()->isEmpty());
-    EXPECT_TRUE(kaputt->materialien()->isEmpty());
+    w.encodeNull(QStringLiteral("taetigkeiten"));
+    w.encodeNull(QStringLiteral("materialien"));
+    const auto ohneWert = Stundenbericht::initWithCoder(KeyedArchiveReader(w.map()), true);
+    ASSERT_TRUE(ohneWert);
+    EXPECT_TRUE(ohneWert->taetigkeiten()->isEmpty());
+    EXPECT_TRUE(ohneWert->materialien()->isEmpty());
+}
+
+// Time entries or material lines whose nested archive cannot be decoded make the report
+// unreadable: read as "no entries", the next save would lose them for good.
+TEST(Stundenbericht, UnlesbareEintraegeMachenDenBerichtUnlesbar) {
+    const KeyedArchiveReader gut = durchArchiv(*vollerBericht());
+    const auto verdorben = [](QByteArray d) {
+        for (char& c : d) c = static_cast<char>(c ^ 0x5A);
+        return d;
+    };
+    const auto listeMit = [](const QCborValue& element) {
+        return KeyedArchive::archivedData(QCborArray{element});
+    };
+    for (const char* schluessel : {"taetigkeiten", "materialien"}) {
+        const QByteArray daten = gut.decodeData(QLatin1String(schluessel)).value();
+        const struct {
+            const char* fall;
+            QCborValue wert;
+        } faelle[] = {
+            {"abgeschnitten", QCborValue(daten.left(daten.size() / 2))},
+            {"geleert", QCborValue(QByteArray())},
+            {"genullt", QCborValue(QByteArray(daten.size(), '\0'))},
+            {"verdorben", QCborValue(verdorben(daten))},
+            {"falsche Art", QCborValue(QStringLiteral("Text"))},
+            {"Wurzel keine Liste", QCborValue(KeyedArchive::archivedData(QCborMap{}))},
+            {"Element kein Eintrag", QCborValue(listeMit(QCborValue(5)))},
+        };
+        for (const auto& f : faelle) {
+            QCborMap m = gut.map();
+            m.insert(QLatin1String(schluessel), f.wert);
+            EXPECT_FALSE(Stundenbericht::initWithCoder(KeyedArchiveReader(m), true))
+                << schluessel << ": " << f.fall;
+        }
+    }
+    EXPECT_TRUE(Stundenbericht::initWithCoder(gut, true));
 }
 
 TEST(Stundenbericht, GruppierungNachName) {
@@ -309,6 +347,19 @@ TEST(Stundenbericht, Nettosumme) {
     EXPECT_EQ(b.berechneGesamtpreisNetto(m), 1244.75);
     Datenmodell::datenmodell().setAktiveApplikation(nullptr);
     EXPECT_EQ(b.berechneGesamtpreisNetto(), 0.0);
+}
+
+// A line total that is no number counts 0 instead of turning every sum into "NaN".
+TEST(Stundenbericht, NettosummeOhneZeilenOhneEndlichenWert) {
+    DatenmodellApplikation m(nullptr);
+    m.setMaterialerfassungBerechnungPositionspreis(true);
+    Stundenbericht b;
+    for (const char* preis : {"10,25", "NaN", "nan", "∞", "inf", "-inf", "1e400", "-1E400"}) {
+        auto zeile = std::make_shared<Material>(true);
+        zeile->setGesamtpreis(QString::fromUtf8(preis));
+        b.materialien()->append(zeile);
+    }
+    EXPECT_EQ(b.berechneGesamtpreisNetto(m), 10.25);
 }
 
 TEST(Stundenbericht, GruppierungDerAktivenKonfiguration) {

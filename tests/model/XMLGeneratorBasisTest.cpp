@@ -83,6 +83,33 @@ TEST(XMLGeneratorBasis, ElementForms) {
                                                      "</ende>\n"));
 }
 
+// Raw line breaks and tabs in an attribute value come back from any reader as blanks; as
+// character references they come back as they were. Element text keeps them raw.
+TEST(XMLGeneratorBasis, LineBreaksInAttributeValuesSurviveReading) {
+    const QStringList werte{QStringLiteral("Raum 1\noben"), QStringLiteral("a\tb"),
+                            QStringLiteral("c\r\nd"), QStringLiteral("e\rf"),
+                            QStringLiteral("ohne")};
+    XMLGeneratorBasis g;
+    g.startXML();
+    XMLGeneratorBasis::Attribute attribute;
+    for (qsizetype i = 0; i < werte.size(); ++i)
+        attribute.insert(QStringLiteral("a%1").arg(i), werte.at(i));
+    g.ausgabeString(QStringLiteral("Zeile 1\nZeile 2\t."), QStringLiteral("text"), attribute);
+    EXPECT_EQ(*g.xml(), Deklaration + QStringLiteral("<text a0=\"Raum 1&#10;oben\" "
+                                                     "a1=\"a&#9;b\" a2=\"c&#13;&#10;d\" "
+                                                     "a3=\"e&#13;f\" a4=\"ohne\">"
+                                                     "Zeile 1\nZeile 2\t.</text>\n"));
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("t.xml"));
+    ASSERT_TRUE(g.generiereXML(pfad));
+    QXmlStreamReader r(readFile(pfad));
+    ASSERT_TRUE(r.readNextStartElement());
+    for (qsizetype i = 0; i < werte.size(); ++i)
+        EXPECT_EQ(r.attributes().value(QStringLiteral("a%1").arg(i)).toString(), werte.at(i)) << i;
+    EXPECT_EQ(r.readElementText(), QStringLiteral("Zeile 1\nZeile 2\t."));
+    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+}
+
 TEST(XMLGeneratorBasis, NestedDocumentAndLifecycle) {
     XMLGeneratorBasis g;
     EXPECT_EQ(g.xml(), nullptr);

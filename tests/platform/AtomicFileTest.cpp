@@ -1,35 +1,126 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "platform/AtomicFile.h"
 
-TEST(AtomicFile, WritesReplacesAndCreatesFolders) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("a/b/datei"));
-    ASSERT_TRUE(AtomicFile::write(path, "eins"));
-    ASSERT_TRUE(AtomicFile::write(path, "zwei"));
+namespace {
+
+QByteArray inhalt(const QString& path) {
     QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), "zwei");
-    // No temporary files are left behind.
-    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("a/b"))).entryList(QDir::Files).size(), 1);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<fehlt>");
+    return f.readAll();
 }
 
-TEST(AtomicFile, PrivateFilesAndFoldersAreOwnerOnly) {
+bool anlegen(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+}
+
+mode_t modus(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return 0;
+    return st.st_mode & 07777;
+}
+
+// Every entry below folder with its kind and content, to compare before and after.
+QMap<QString, QByteArray> schnappschuss(const QString& folder) {
+    QMap<QString, QByteArray> eintraege;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        const QFileInfo info(p);
+        QByteArray wert = info.isSymLink() ? "link:" + info.symLinkTarget().toUtf8()
+                          : info.isDir()   ? QByteArray("ordner")
+                                           : inhalt(p);
+        wert += ':' + QByteArray::number(modus(p), 8);
+        eintraege.insert(p, wert);
+    }
+    return eintraege;
+}
+
+}  // namespace
+
+TEST(AtomicFile, WritesAndReplaces) {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("geheim/konten"));
+    const QString path = dir.filePath(QStringLiteral("datei"));
+    ASSERT_TRUE(AtomicFile::write(path, "eins"));
+    ASSERT_TRUE(AtomicFile::write(path, "zwei"));
+    EXPECT_EQ(inhalt(path), "zwei");
+    // No temporary files are left behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// A vanished folder is never made up again: the write fails and nothing appears.
+TEST(AtomicFile, NeverCreatesTheFolder) {
+    const char* faelle[] = {"fehlt/datei", "fehlt/tiefer/datei"};
+    for (const char* fall : faelle) {
+        QTemporaryDir dir;
+        QString error;
+        EXPECT_FALSE(AtomicFile::write(dir.filePath(QLatin1String(fall)), "x", false, &error))
+            << fall;
+        EXPECT_FALSE(error.isEmpty()) << fall;
+        EXPECT_FALSE(AtomicFile::write(dir.filePath(QLatin1String(fall)), "x", true)) << fall;
+        EXPECT_TRUE(
+            QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            << fall;
+    }
+}
+
+TEST(AtomicFile, PrivateFilesAndCreatedFoldersAreOwnerOnly) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("geheim/tiefer"));
+    ASSERT_TRUE(AtomicFile::ensureFolder(folder, true));
+    EXPECT_EQ(modus(folder), 0700u);
+    EXPECT_EQ(modus(dir.filePath(QStringLiteral("geheim"))), 0700u);
+    const QString path = folder + QStringLiteral("/konten");
     ASSERT_TRUE(AtomicFile::write(path, "x", true));
-    const auto filePerm = QFileInfo(path).permissions();
-    EXPECT_FALSE(filePerm & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    const auto dirPerm = QFileInfo(dir.filePath(QStringLiteral("geheim"))).permissions();
-    EXPECT_FALSE(dirPerm & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    // Rewriting keeps it private.
+    EXPECT_EQ(modus(path), 0600u);
+    // Rewriting keeps it private, also over a file that was readable to others.
+    ASSERT_TRUE(QFile::setPermissions(
+        path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
     ASSERT_TRUE(AtomicFile::write(path, "y", true));
-    EXPECT_FALSE(QFileInfo(path).permissions() & QFileDevice::ReadOther);
+    EXPECT_EQ(modus(path), 0600u);
+}
+
+// Only folders the program creates are made private; the user's own folders keep theirs.
+TEST(AtomicFile, ExistingFoldersKeepTheirPermissions) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("eigen"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    ASSERT_TRUE(AtomicFile::ensureFolder(folder, true));
+    EXPECT_EQ(modus(folder), 0755u);
+    ASSERT_TRUE(AtomicFile::ensureFolder(folder + QStringLiteral("/neu"), true));
+    EXPECT_EQ(modus(folder), 0755u);
+    EXPECT_EQ(modus(folder + QStringLiteral("/neu")), 0700u);
+    ASSERT_TRUE(AtomicFile::write(folder + QStringLiteral("/konten"), "x", true));
+    EXPECT_EQ(modus(folder), 0755u);
+}
+
+// An ordinary file keeps the permissions it had; a new one gets those of any new file.
+TEST(AtomicFile, OrdinaryFilesKeepOrGetUsualPermissions) {
+    QTemporaryDir dir;
+    const QString vergleich = dir.filePath(QStringLiteral("vergleich"));
+    ASSERT_TRUE(anlegen(vergleich, "v"));
+    const QString neu = dir.filePath(QStringLiteral("neu"));
+    ASSERT_TRUE(AtomicFile::write(neu, "n"));
+    EXPECT_EQ(modus(neu), modus(vergleich));
+
+    const QString alt = dir.filePath(QStringLiteral("alt"));
+    ASSERT_TRUE(anlegen(alt, "a"));
+    ASSERT_EQ(::chmod(QFile::encodeName(alt).constData(), 0640), 0);
+    ASSERT_TRUE(AtomicFile::write(alt, "b"));
+    EXPECT_EQ(modus(alt), 0640u);
+    EXPECT_EQ(inhalt(alt), "b");
 }
 
 TEST(AtomicFile, FailureLeavesOldFile) {
@@ -40,7 +131,114 @@ TEST(AtomicFile, FailureLeavesOldFile) {
     QString error;
     EXPECT_FALSE(AtomicFile::write(path + QStringLiteral("/unter"), "neu", false, &error));
     EXPECT_FALSE(error.isEmpty());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), "alt");
+    EXPECT_EQ(inhalt(path), "alt");
+    // Nor can a folder be replaced by a file.
+    ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("ordner"))));
+    EXPECT_FALSE(AtomicFile::write(dir.filePath(QStringLiteral("ordner")), "neu"));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("ordner"))).isDir());
+}
+
+// A symbolic link at the target is replaced by the file itself; what it points to stays.
+TEST(AtomicFile, NeverWritesThroughALink) {
+    const struct {
+        const char* fall;
+        const char* ziel;  // relative to the outside folder; "" for a dangling link
+        bool privat;
+    } faelle[] = {
+        {"Link auf fremde Datei", "fremd", false},
+        {"Link auf fremde Datei, privat", "fremd", true},
+        {"Link ins Leere", "", false},
+        {"Link auf fremden Ordner", "ordner", false},
+    };
+    for (const auto& f : faelle) {
+        QTemporaryDir aussen;
+        QTemporaryDir innen;
+        ASSERT_TRUE(anlegen(aussen.filePath(QStringLiteral("fremd")), "fremde Daten"));
+        ASSERT_TRUE(QDir().mkdir(aussen.filePath(QStringLiteral("ordner"))));
+        const QString ziel = *f.ziel ? aussen.filePath(QLatin1String(f.ziel))
+                                     : aussen.filePath(QStringLiteral("gibtsnicht"));
+        const QString path = innen.filePath(QStringLiteral("logo"));
+        ASSERT_TRUE(QFile::link(ziel, path)) << f.fall;
+        const auto vorher = schnappschuss(aussen.path());
+
+        ASSERT_TRUE(AtomicFile::write(path, "eigene Daten", f.privat)) << f.fall;
+        const QFileInfo info(path);
+        EXPECT_FALSE(info.isSymLink()) << f.fall;
+        EXPECT_TRUE(info.isFile()) << f.fall;
+        EXPECT_EQ(inhalt(path), "eigene Daten") << f.fall;
+        EXPECT_EQ(schnappschuss(aussen.path()), vorher) << f.fall;
+    }
+}
+
+// Left-overs "<name>.XXXXXX" of interrupted writes go with the next successful write of that
+// file; everything else next to it stays.
+TEST(AtomicFile, LeftoversOfTheSameFileAreRemoved) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Material.csv"));
+    const struct {
+        const char* name;
+        bool entfernt;
+    } faelle[] = {
+        {"Material.csv.Ab12Cd", true},   {"Material.csv.zzzzzz", true},
+        {"Material.csv.000000", true},   {"Material.csv.Ab12C", false},
+        {"Material.csv.Ab12Cde", false}, {"Material.csv.Ab-2Cd", false},
+        {"Material.csv.Ab 2Cd", false},  {"Material.Ab12Cd", false},
+        {"Material.csvAb12Cd", false},   {"Material-Kupfer.csv.Ab12Cd", false},
+        {"andere.Ab12Cd", false},        {"Material.csv.defekt-2026-01-01-120000", false},
+    };
+    for (const auto& f : faelle) ASSERT_TRUE(anlegen(dir.filePath(QLatin1String(f.name)), "x"));
+    // A folder and a link of the pattern are no left-overs of ours.
+    ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("Material.csv.Ordner"))));
+    QTemporaryDir aussen;
+    ASSERT_TRUE(anlegen(aussen.filePath(QStringLiteral("fremd")), "fremd"));
+    ASSERT_TRUE(QFile::link(aussen.filePath(QStringLiteral("fremd")),
+                            dir.filePath(QStringLiteral("Material.csv.Link12"))));
+
+    ASSERT_TRUE(AtomicFile::write(path, "neu"));
+    for (const auto& f : faelle)
+        EXPECT_EQ(QFile::exists(dir.filePath(QLatin1String(f.name))), !f.entfernt) << f.name;
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("Material.csv.Ordner"))).isDir());
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("Material.csv.Link12"))).isSymLink());
+    EXPECT_EQ(inhalt(aussen.filePath(QStringLiteral("fremd"))), "fremd");
+    EXPECT_EQ(inhalt(path), "neu");
+}
+
+TEST(AtomicFile, TemporaryNamesOfAFile) {
+    const struct {
+        const char* eintrag;
+        const char* datei;
+        bool temporaer;
+    } faelle[] = {
+        {"a.pdf.Xy12z9", "a.pdf", true},  {"a.pdf.Xy12z", "a.pdf", false},
+        {"a.pdf.Xy12z9", "a", false},     {"a.pdf", "a.pdf", false},
+        {".Xy12z9", "", false},           {"a.pdf.Xy_2z9", "a.pdf", false},
+        {"A.pdf.Xy12z9", "a.pdf", false},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(AtomicFile::isTemporaryOf(QLatin1String(f.eintrag), QLatin1String(f.datei)),
+                  f.temporaer)
+            << f.eintrag << " " << f.datei;
+}
+
+// A damaged file is moved aside under a dated name, numbered when that is taken.
+TEST(AtomicFile, MoveAside) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Material-Kupfer"));
+    ASSERT_TRUE(anlegen(path, "eins"));
+    const auto erster = AtomicFile::moveAside(path);
+    ASSERT_TRUE(erster);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(inhalt(*erster), "eins");
+    EXPECT_TRUE(QFileInfo(*erster).fileName().contains(QRegularExpression(
+        QStringLiteral("^Material-Kupfer\\.defekt-\\d{4}-\\d\\d-\\d\\d-\\d{6}"))));
+
+    ASSERT_TRUE(anlegen(path, "zwei"));
+    ASSERT_TRUE(anlegen(path + QStringLiteral(".defekt-2000-01-01-000000"), "alt"));
+    const auto zweiter = AtomicFile::moveAside(path);
+    ASSERT_TRUE(zweiter);
+    EXPECT_NE(*zweiter, *erster);
+    EXPECT_EQ(inhalt(*zweiter), "zwei");
+    EXPECT_EQ(inhalt(*erster), "eins");
+
+    EXPECT_FALSE(AtomicFile::moveAside(dir.filePath(QStringLiteral("gibtsnicht"))));
 }

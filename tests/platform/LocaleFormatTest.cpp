@@ -148,6 +148,37 @@ INSTANTIATE_TEST_SUITE_P(
         Zahlfall{"de_DE", "12abc", std::nullopt}, Zahlfall{"de_DE", "1,234.50", std::nullopt},
         Zahlfall{"de_DE", "", std::nullopt}, Zahlfall{"de_DE", "   ", std::nullopt},
         Zahlfall{"en_US", "1,234.50", 1234.5}, Zahlfall{"en_US", "-12.5", -12.5},
-        Zahlfall{"en_US", "$1,234.50", std::nullopt}, Zahlfall{"en_US", "1.234,50", std::nullopt}));
+        Zahlfall{"en_US", "$1,234.50", std::nullopt}, Zahlfall{"en_US", "1.234,50", std::nullopt},
+        // Texts that spell no finite number are no number.
+        Zahlfall{"de_DE", "1e300", 1e300}, Zahlfall{"de_DE", "NaN", std::nullopt},
+        Zahlfall{"de_DE", "nan", std::nullopt}, Zahlfall{"de_DE", "∞", std::nullopt},
+        Zahlfall{"de_DE", "-∞", std::nullopt}, Zahlfall{"de_DE", "inf", std::nullopt},
+        Zahlfall{"de_DE", "-inf", std::nullopt}, Zahlfall{"de_DE", "1e400", std::nullopt},
+        Zahlfall{"de_DE", "-1E400", std::nullopt}, Zahlfall{"en_US", "NaN", std::nullopt},
+        Zahlfall{"en_US", "∞", std::nullopt}));
+
+// Texts far longer than any number or date are refused before they reach ICU, whose parsers
+// take quadratic time on long digit runs (a 150 KB quantity took 20 s).
+TEST(LocaleFormat, TextsLongerThanAnyNumberOrDateAreNone) {
+    const QLocale de(QStringLiteral("de_DE"));
+    const LocaleNumberFormat zahl(LocaleNumberFormat::Stil::Dezimal, de);
+    const LocaleNumberFormat waehrung(LocaleNumberFormat::Stil::Waehrung, de);
+    const LocaleDateFormat datum(Stil::Kurz, Stil::Keiner, de);
+    const LocaleDateFormat datumZeit(Stil::Kurz, Stil::Kurz, de);
+    // Long enough to be refused, short enough to stay quick for ICU as well: ICU reads each
+    // of these as a number or a date.
+    const QString nullen(2000, u'0');
+    EXPECT_EQ(zahl.parse(QStringLiteral("1,") + nullen), std::nullopt);
+    EXPECT_EQ(zahl.parse(nullen + QStringLiteral("7")), std::nullopt);
+    EXPECT_EQ(waehrung.parse(nullen + QStringLiteral("7,00\u00A0€")), std::nullopt);
+    EXPECT_EQ(datum.parse(nullen + QStringLiteral("14.12.26")), std::nullopt);
+    EXPECT_EQ(datumZeit.parse(nullen + QStringLiteral("14.12.26 07:05")), std::nullopt);
+    // Up to the bound, blanks at the ends aside, texts still read.
+    const QString lang = QStringLiteral("0,") + QString(62, u'5');
+    ASSERT_EQ(lang.size(), 64);
+    EXPECT_TRUE(zahl.parse(QString(100, u' ') + lang + QString(100, u' ')));
+    EXPECT_EQ(zahl.parse(lang + u'5'), std::nullopt);
+    EXPECT_EQ(datum.parse(QString(100, u' ') + QStringLiteral("14.12.26")), kTag);
+}
 
 }  // namespace

@@ -34,12 +34,44 @@ TEST(NumberText, DoubleValue) {
         double wert;
     };
     const Fall faelle[] = {
-        {"", 0.0},   {"0,5", 0.0}, {"1e-1", 0.1},   {"  -2.5", -2.5}, {".5", 0.5},     {"5.", 5.0},
-        {"1e", 1.0}, {"1e+", 1.0}, {"2E2x", 200.0}, {"abc", 0.0},     {"1e-999", 0.0},
+        {"", 0.0},
+        {"0,5", 0.0},
+        {"1e-1", 0.1},
+        {"  -2.5", -2.5},
+        {".5", 0.5},
+        {"5.", 5.0},
+        {"1e", 1.0},
+        {"1e+", 1.0},
+        {"2E2x", 200.0},
+        {"abc", 0.0},
+        {"1e-999", 0.0},
+        // Texts that spell no finite number are no number.
+        {"1e300", 1e300},
+        {"1e999", 0.0},
+        {"-1e400", 0.0},
+        {"1e400x", 0.0},
+        {"NaN", 0.0},
+        {"nan", 0.0},
+        {"inf", 0.0},
+        {"-inf", 0.0},
+        {"∞", 0.0},
     };
     for (const auto& f : faelle)
         EXPECT_EQ(NumberText::doubleValue(QString::fromUtf8(f.text)), f.wert) << f.text;
-    EXPECT_TRUE(std::isinf(NumberText::doubleValue(u"1e999")));
+    // A run of digits far beyond the double range.
+    EXPECT_EQ(NumberText::doubleValue(QString(400, u'9')), 0.0);
+}
+
+TEST(NumberText, ToFloatGivesZeroBeyondTheFloatRange) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double groesste = std::numeric_limits<float>::max();
+    EXPECT_EQ(NumberText::toFloat(0.1), 0.1f);
+    EXPECT_EQ(NumberText::toFloat(-2.5), -2.5f);
+    EXPECT_EQ(NumberText::toFloat(groesste), std::numeric_limits<float>::max());
+    EXPECT_EQ(NumberText::toFloat(-groesste), -std::numeric_limits<float>::max());
+    for (const double wert : {1e300, -1e300, groesste * 2, nan, inf, -inf})
+        EXPECT_EQ(NumberText::toFloat(wert), 0.0f) << wert;
 }
 
 TEST(NumberText, FormatGIgnoresLocale) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "model/Stundenbericht.h"
 #include "store/Berichtsliste.h"
@@ -85,3 +86,21 @@ TEST(Berichtsliste, LookupOnAnotherThreadNeverSeesAHalfChangedList) {
 }
 
 }  // namespace
+
+// A lookup walks a const snapshot that shares the list's storage: a non-const copy would
+// detach, copying every element outside the lock while the main thread changes the list.
+// A detached copy shows as one more owner of each report during the walk.
+TEST(Berichtsliste, LookupWalksASharedSnapshotWithoutCopyingTheElements) {
+    Berichtsliste liste;
+    const auto a = bericht("1");
+    const auto b = bericht("2");
+    liste.setListe({a, b});
+    std::vector<long> eigentuemer;
+    const auto gefunden = liste.findeErsten([&](const Stundenbericht& r) {
+        eigentuemer.push_back((&r == a.get() ? a : b).use_count());
+        return &r == b.get();
+    });
+    EXPECT_EQ(gefunden, b);
+    // The test's own pointer and the list's: nothing else.
+    EXPECT_EQ(eigentuemer, (std::vector<long>{2, 2}));
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCborArray>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "platform/KeyedArchive.h"
@@ -192,15 +194,73 @@ TEST_F(DatenmodellApplikationen, NamesThatCannotNameAFolderAreRefused) {
     dm->applikationen() = {vorhanden};
     for (const char* name : {"", ".", "..", "Zeile\nUmbruch", "Tab\tname"})
         EXPECT_TRUE(dm->namensfehler(QString::fromUtf8(name))) << name;
+    // A folder name holds at most 255 bytes.
+    const struct {
+        QString name;
+        bool abgelehnt;
+    } laengen[] = {
+        {QString(255, u'x'), false}, {QString(256, u'x'), true},
+        {QString(300, u'x'), true},  {QString(127, u'ä'), false},  // 254 bytes
+        {QString(128, u'ä'), true},                                // 256 bytes
+        {QString(200, u'/'), false},
+    };
+    for (const auto& l : laengen)
+        EXPECT_EQ(dm->namensfehler(l.name).has_value(), l.abgelehnt) << l.name.size();
+    EXPECT_EQ(*dm->namensfehler(QString(300, u'x')),
+              QStringLiteral("Der Bezeichner '%1' kann nicht als Name einer Konfiguration "
+                             "verwendet werden. Bitte wählen Sie einen anderen Bezeichner.")
+                  .arg(QString(300, u'x')));
     // Same folder as an existing configuration.
     EXPECT_TRUE(dm->namensfehler(QStringLiteral("Firma_Nord")));
     EXPECT_TRUE(dm->namensfehler(QStringLiteral("Firma/Nord")));
     EXPECT_FALSE(dm->namensfehler(QStringLiteral("Firma/Nord"), vorhanden.get()));
-    for (const char* name : {"Firma Süd", ".versteckt", "a:b", "..."})
+    for (const char* name : {"Firma Süd", ".versteckt", "a:b", "...", "a/../../b"})
         EXPECT_FALSE(dm->namensfehler(QString::fromUtf8(name))) << name;
     EXPECT_EQ(*dm->namensfehler(QStringLiteral("Firma_Nord")),
               QStringLiteral("Es existiert bereits eine Konfiguration einer iPad-Applikation "
                              "'Firma_Nord'. Der gewählte Bezeichner muss jedoch eindeutig sein."));
+}
+
+// Names read from a stored data store that would share one folder: the first in tab order
+// keeps it, a later one gets a free name (numbered), and the groups follow it.
+TEST_F(DatenmodellApplikationen, StoredNamesThatShareAFolderAreMadeDistinct) {
+    const struct {
+        const char* fall;
+        QStringList gespeichert;
+        QStringList erwartet;
+    } faelle[] = {
+        {"Schrägstrich und Unterstrich",
+         {"Kollision/x", "Kollision_x"},
+         {"Kollision/x", "Kollision_x 2"}},
+        {"Nummer schon vergeben", {"K/x", "K_x", "K_x 2"}, {"K/x", "K_x 3", "K_x 2"}},
+        {"derselbe Name zweimal",
+         {"Gleich", "Gleich", "Gleich"},
+         {"Gleich", "Gleich 2", "Gleich 3"}},
+        {"ohne Kollision", {"a/b", "a_c", "A_b"}, {"a/b", "a_c", "A_b"}},
+    };
+    for (const auto& f : faelle) {
+        QTemporaryDir ordner;
+        KeyedArchiveWriter innen;
+        QCborArray liste;
+        for (const QString& name : f.gespeichert) liste.append(kodiert(konfiguration(name)));
+        innen.encodeValue(QStringLiteral("applikationen"), liste);
+        innen.encodeValue(QStringLiteral("anbindungenServer"),
+                          QCborArray{f.gespeichert.last(), f.gespeichert.first()});
+        archivSchreiben(ordner.path(), innen);
+
+        const auto dm = Datenmodell::init(ordner.path());
+        EXPECT_EQ(namen(dm->applikationen()), f.erwartet) << f.fall;
+        QSet<QString> formen;
+        for (const auto& a : dm->applikationen())
+            formen.insert(Datenmodell::transformationDateiname(a->name()));
+        EXPECT_EQ(formen.size(), dm->applikationen().size()) << f.fall;
+        // The groups hold the configurations they named when they were stored.
+        ASSERT_EQ(dm->anbindungenServer().size(), 2) << f.fall;
+        EXPECT_EQ(dm->anbindungenServer().at(0),
+                  dm->applikationen().at(f.gespeichert.indexOf(f.gespeichert.last())))
+            << f.fall;
+        EXPECT_EQ(dm->anbindungenServer().at(1), dm->applikationen().first()) << f.fall;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <utility>
 
 #include "model/CSVTabelle.h"
 #include "platform/KeyedArchive.h"
@@ -254,6 +259,30 @@ TEST_F(DatenmodellTest, DamagedFileThatCannotBeMovedIsLeftAlone) {
     EXPECT_EQ(lesen(archivDatei()), kaputt);
 }
 
+// The store's own folders are made when the store is created or saved; a folder that was
+// already there keeps its permissions (only folders the program makes are owner-only).
+TEST_F(DatenmodellTest, OwnFoldersAreMadeAndExistingOnesKeepTheirPermissions) {
+    const QString unter = pfad() + QStringLiteral("/velmora");
+    ASSERT_TRUE(QDir().mkdir(unter));
+    ASSERT_TRUE(QFile::setPermissions(unter, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                 QFileDevice::ExeOther));
+    const auto vorher = QFileInfo(unter).permissions();
+    const auto dm = Datenmodell::init(unter);
+    EXPECT_EQ(QFileInfo(unter).permissions(), vorher);
+    EXPECT_TRUE(nurBesitzer(unter + QStringLiteral("/administration")));
+    ASSERT_TRUE(dm->store());
+    EXPECT_EQ(QFileInfo(unter).permissions(), vorher);
+
+    // Gone while the program runs: the next save makes them again, owner-only.
+    ASSERT_TRUE(QDir(unter).removeRecursively());
+    EXPECT_TRUE(dm->store());
+    EXPECT_TRUE(QFile::exists(unter + QStringLiteral("/datenmodell")));
+    EXPECT_TRUE(QFile::exists(unter + QStringLiteral("/administration/MitarbeiterFTP")));
+    EXPECT_TRUE(nurBesitzer(unter));
+}
+
 TEST(Datenmodell, WithoutAFolderNothingIsReadOrWritten) {
     const auto dm = Datenmodell::init(std::nullopt);
     EXPECT_TRUE(dm->pfad().isNull());
@@ -266,6 +295,50 @@ TEST(Datenmodell, TheInstanceLivesInTheApplicationDataFolder) {
     EXPECT_EQ(&dm, &Datenmodell::datenmodell());
     EXPECT_TRUE(dm.pfad().startsWith(qEnvironmentVariable("XDG_DATA_HOME")));
     EXPECT_TRUE(dm.pfad().endsWith(QStringLiteral("/Velmora")));
+}
+
+// Set while the one instance reads its files: the test's message handler starts another
+// thread that asks for the store in the middle of the reading.
+std::function<void()> beimLesen;
+QtMessageHandler vorigerHandler = nullptr;
+
+void handler(QtMsgType typ, const QMessageLogContext& kontext, const QString& text) {
+    if (beimLesen && text.contains(QStringLiteral("Datenmodell:init: load"))) {
+        const auto aufruf = std::exchange(beimLesen, nullptr);
+        aufruf();
+    }
+    if (vorigerHandler) vorigerHandler(typ, kontext, text);
+}
+
+TEST(Datenmodell, AnotherThreadWaitsUntilTheInstanceHasReadItsFiles) {
+    const QString ordner = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Velmora");
+    const QString archiv = ordner + QStringLiteral("/datenmodell");
+    const QString konten = ordner + QStringLiteral("/administration/MitarbeiterFTP");
+    if (QFile::exists(archiv)) GTEST_SKIP() << "the store was read earlier in this process";
+    schreiben(archiv, archivMit(KeyedArchiveWriter()));
+    const QList<QStringList> zeilen{{QStringLiteral("Meier"), QStringLiteral("ftp://s")}};
+    schreiben(konten, *Datenmodell::verdeckteKontentabelle(zeilen));
+
+    // The archive is read first, the accounts file after it: a thread that is let through
+    // in between sees no accounts.
+    std::thread anderer;
+    std::atomic<qsizetype> gesehen{-1};
+    beimLesen = [&] {
+        anderer = std::thread(
+            [&] { gesehen = Datenmodell::datenmodell().mitarbeiterauswahlFTP().size(); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    };
+    vorigerHandler = qInstallMessageHandler(handler);
+    Datenmodell& dm = Datenmodell::datenmodell();
+    qInstallMessageHandler(vorigerHandler);
+    const bool gelesen = !beimLesen;
+    beimLesen = nullptr;
+    if (anderer.joinable()) anderer.join();
+    QFile::remove(archiv);
+    QFile::remove(konten);
+    if (!gelesen) GTEST_SKIP() << "the store was read earlier in this process";
+    EXPECT_EQ(dm.mitarbeiterauswahlFTP(), zeilen);
+    EXPECT_EQ(gesehen.load(), 1);
 }
 
 TEST(Datenmodell, RectangleTexts) {

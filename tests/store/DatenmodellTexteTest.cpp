@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "pdf/PDFGenerator.h"
 #include "store/Datenmodell.h"
 
 namespace {
@@ -96,6 +97,26 @@ TEST(DatenmodellTexte, CurrencyValuesReadBackWhatIsWritten) {
     EXPECT_EQ(dm.getCurrencyValue(dm.getCurrencyText(1234.5, true), &ok), 0.0);
     EXPECT_FALSE(ok);
     EXPECT_EQ(dm.getDoubleValue(QStringLiteral("0,36")), 0.36);
+}
+
+// A text that reads as a non-finite number is no number: the reader says so, and callers
+// take their fallback (a page margin its 25 points).
+TEST(DatenmodellTexte, TextsThatSpellNoFiniteNumberAreNoNumber) {
+    const Datenmodell& dm = Datenmodell::datenmodell();
+    for (const char* text : {"NaN", "nan", "∞", "-∞", "inf", "-inf", "1e400", "-1E400"}) {
+        const QString t = QString::fromUtf8(text);
+        bool ok = true;
+        EXPECT_EQ(dm.getDoubleValue(t, &ok), 0.0) << text;
+        EXPECT_FALSE(ok) << text;
+        ok = true;
+        EXPECT_EQ(dm.getCurrencyValue(t, &ok), 0.0) << text;
+        EXPECT_FALSE(ok) << text;
+        EXPECT_EQ(PDFGenerator::seitenrand(t), 25.0) << text;
+    }
+    bool ok = false;
+    EXPECT_EQ(dm.getDoubleValue(QStringLiteral("1e300"), &ok), 1e300);
+    EXPECT_TRUE(ok);
+    EXPECT_NEAR(PDFGenerator::seitenrand(QStringLiteral("2,5")), 70.79, 0.01);
 }
 
 TEST(DatenmodellTexte, FileNameFormReplacesOnlySlashes) {

@@ -5,14 +5,19 @@
 
 #include "store/Zeittext.h"
 
+namespace {
+
+struct Textfall {
+    double s;
+    qint32 form;
+    double ae;
+    const char* erwartet;
+};
+
+}  // namespace
+
 TEST(Zeittext, TexteInDenDreiFormen) {
-    struct Fall {
-        double s;
-        qint32 form;
-        double ae;
-        const char* erwartet;
-    };
-    const Fall faelle[] = {
+    const Textfall faelle[] = {
         {0, 0, 0, ""},
         {-60, 0, 0, ""},
         {0, 1, 0, ""},
@@ -35,7 +40,7 @@ TEST(Zeittext, TexteInDenDreiFormen) {
         {5400, 3, 900, "1h 30min"},
         {5400, -1, 900, "1h 30min"},
     };
-    for (const Fall& f : faelle) {
+    for (const Textfall& f : faelle) {
         const QString t = Zeittext::text(f.s, f.form, f.ae);
         EXPECT_EQ(t, QString::fromUtf8(f.erwartet)) << f.s << " form " << f.form;
         EXPECT_FALSE(t.isNull());
@@ -82,6 +87,14 @@ TEST(Zeittext, TexteLesen) {
         {"abc", 0, 0},
         {"0,5000000000000000000000000000000000001 h", 0, 1800},
         {"99999999999999999999999999h", 0, 1e15 * 3600},  // saturates
+        // Texts that spell no finite number spell no duration.
+        {"NaN", 900, 0},
+        {"nan h", 0, 0},
+        {"inf", 900, 0},
+        {"-inf AE", 900, 0},
+        {"∞ h", 0, 0},
+        {"1e400 h", 0, 0},
+        {"1e400 AE", 900, 0},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(Zeittext::sekunden(QString::fromUtf8(f.text), f.ae), f.sekunden) << f.text;
@@ -91,6 +104,27 @@ TEST(Zeittext, TexteLesen) {
 TEST(Zeittext, TexteDerForm0LesenSichZurueck) {
     for (double s : {60.0, 3600.0, 5400.0, 86400.0, 123456.0 - 36.0})
         EXPECT_EQ(Zeittext::sekunden(Zeittext::text(s, 0, 0), 0), s);
+}
+
+// From a million hours or work units on, "%g" would write an exponent that reads back as 0.
+TEST(Zeittext, GrosseDauernLesenSichZurueck) {
+    const Textfall faelle[] = {
+        {3e9, 2, 900, "3333333,33 AE"},
+        {9e8, 2, 900, "1000000 AE"},
+        {9e8 + 450, 2, 900, "1000000,5 AE"},
+        {3.6e9, 1, 0, "1000000 h"},
+        {3.6e9 + 36, 1, 0, "1000000,01 h"},
+        {std::numeric_limits<double>::infinity(), 1, 0, ""},
+        {std::numeric_limits<double>::infinity(), 2, 900, ""},
+    };
+    for (const Textfall& f : faelle) {
+        const QString t = Zeittext::text(f.s, f.form, f.ae);
+        EXPECT_EQ(t, QString::fromUtf8(f.erwartet)) << f.s << " form " << f.form;
+        if (!t.isEmpty()) {
+            // Hours are read back to whole minutes, work units to 1/100.
+            EXPECT_NEAR(Zeittext::sekunden(t, f.ae), f.s, f.form == 1 ? 60 : f.ae / 100) << f.s;
+        }
+    }
 }
 
 TEST(Zeittext, RundungAufArbeitseinheiten) {

@@ -1,0 +1,196 @@
+// Upload and download of a whole configuration against a pyftpdlib server on loopback: a
+// material catalogue of 100,000 articles in 5 groups, full master data, and an archive of
+// 2,000 reports (PDF, XML, CSV each) in 100 client folders, with the open reports.
+// BM_LftpMirror uploads the same folder with `lftp -e "mirror -R"` (run
+// bench/synchronisierung.sh, which installs lftp); the upload should take at most 1.2 times
+// as long.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "files/Adressbuch.h"
+#include "model/Adressbucheintrag.h"
+#include "model/DatenmodellMaterial.h"
+#include "model/DatenmodellZusatzfelder.h"
+#include "model/Stundenbericht.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/DatenmodellApplikation.h"
+#include "store/DatenmodellServereinstellungen.h"
+#include "store/RessourcenManager.h"
+#include "support/FTPTestServer.h"
+#include "transfer/FTPServerablage.h"
+#include "transfer/FTPSynchronisierung.h"
+
+namespace {
+
+using Zeilen = QList<QStringList>;
+
+Zeilen tabelle(const QString& praefix, int anzahl, int spalten) {
+    Zeilen zeilen;
+    zeilen.reserve(anzahl);
+    for (int i = 0; i < anzahl; ++i) {
+        QStringList zeile;
+        for (int s = 0; s < spalten; ++s)
+            zeile.append(QStringLiteral("%1 %2/%3 ä").arg(praefix).arg(i).arg(s));
+        zeilen.append(zeile);
+    }
+    return zeilen;
+}
+
+void fuellen(DatenmodellApplikation& m, const QString& ordner) {
+    m.setDateinamenkonventionTextbausteine(1);
+    QStringList namen;
+    QList<Zeilen> gruppen;
+    for (int g = 0; g < 5; ++g) {
+        namen.append(g == 0 ? QStringLiteral("Standard") : QStringLiteral("Gruppe %1").arg(g));
+        gruppen.append(tabelle(QStringLiteral("Kupferrohr %1 mm").arg(g), 20000, 6));
+    }
+    m.material()->setMaterialauswahlGruppen(namen);
+    m.material()->setMaterialauswahl(gruppen);
+    *m.mitarbeiterauswahl() = tabelle(QStringLiteral("Mitarbeiter"), 50, 6);
+    *m.arbeitenauswahl() = tabelle(QStringLiteral("Arbeit"), 500, 1);
+    *m.materialfreitextauswahl() = tabelle(QStringLiteral("Freitext"), 200, 1);
+    *m.fahrtpauschalenauswahl() = tabelle(QStringLiteral("Zone"), 20, 2);
+    for (int n = 1; n <= DatenmodellZusatzfelder::anzahl; ++n)
+        m.zusatzfelder()->setAuswahlliste(n, tabelle(QStringLiteral("Wert"), 50, 1));
+    for (int i = 0; i < 300; ++i) {
+        auto e = std::make_shared<Adressbucheintrag>();
+        e->setFirma(QStringLiteral("Firma %1 GmbH & Co. KG").arg(i));
+        m.adressbuch()->eintraege().append(e);
+    }
+    QImage logo(400, 200, QImage::Format_ARGB32);
+    logo.fill(Qt::darkBlue);
+    m.setAuftragnehmerLogo(logo);
+    QList<std::shared_ptr<Stundenbericht>> berichte;
+    for (int i = 0; i < 20; ++i) {
+        auto b = std::make_shared<Stundenbericht>();
+        b->setBerichtNrAktuell(QString::number(1000 + i));
+        berichte.append(b);
+    }
+    m.stundenberichte()->setListe(berichte);
+    m.setAktuellerBericht(berichte.first());
+
+    // 2,000 archived reports in 100 client folders.
+    QByteArray pdf(30000, '\0');
+    for (char& c : pdf) c = char(QRandomGenerator::global()->bounded(256));
+    const QByteArray xml =
+        QByteArray("<stundenbericht>") + QByteArray(4000, 'x') + "</stundenbericht>";
+    const QByteArray csv(1500, 'c');
+    for (int k = 0; k < 100; ++k) {
+        const QString kunde = ordner + QStringLiteral("/Archiv/Kunde %1 GmbH/").arg(k);
+        QDir().mkpath(kunde);
+        for (int r = 0; r < 20; ++r) {
+            const QString basis = kunde + QStringLiteral("1.%1.26_%2").arg(1 + r % 12).arg(r);
+            for (const auto& [endung, daten] :
+                 {std::pair{".NV.pdf", pdf}, std::pair{".xml", xml}, std::pair{".csv", csv}}) {
+                QFile f(basis + QLatin1String(endung));
+                if (f.open(QIODevice::WriteOnly)) f.write(daten);
+            }
+        }
+    }
+}
+
+struct Umgebung {
+    QTemporaryDir dir;
+    FTPTestServer server;
+    std::shared_ptr<Applikationskonfiguration> quelle = Applikationskonfiguration::init();
+    std::shared_ptr<Applikationskonfiguration> ziel = Applikationskonfiguration::init();
+
+    Umgebung() {
+        for (const auto& [k, name] : {std::pair{quelle, "Quelle"}, std::pair{ziel, "Ziel"}}) {
+            k->setName(QLatin1String(name));
+            k->setApplikationsname(RessourcenManager::man()->applikationen().value(0));
+            k->setPfad(dir.path() + QLatin1Char('/') + QLatin1String(name));
+            QDir().mkpath(k->pfad());
+            auto s = k->datenmodell()->server();
+            s->setSynchronisierungFTPlokal(server.adresse());
+            s->setSynchronisierungFTPlokalUser(FTPTestServer::kUser);
+            s->setSynchronisierungFTPlokalPasswd(FTPTestServer::kPasswd);
+        }
+        fuellen(*quelle->datenmodell(), quelle->pfad());
+        quelle->datenmodellApplikationSpeichern();
+    }
+    void serverLeeren() {
+        QDir(server.wurzel()).removeRecursively();
+        QDir().mkpath(server.wurzel());
+    }
+};
+
+Umgebung& umgebung() {
+    static Umgebung u;
+    return u;
+}
+
+void lauf(benchmark::State& state, bool download) {
+    Umgebung& u = umgebung();
+    FTPSynchronisierung job;
+    if (download) {
+        // What the download reads: the server as this program's upload leaves it.
+        u.serverLeeren();
+        job.startTransfer(true, false, FTPServerablage::kLokal, u.quelle);
+        job.warten(std::chrono::hours(1));
+    }
+    for (auto _ : state) {
+        if (!download) {
+            state.PauseTiming();
+            u.serverLeeren();
+            state.ResumeTiming();
+        }
+        job.startTransfer(true, download, FTPServerablage::kLokal, download ? u.ziel : u.quelle);
+        job.warten(std::chrono::hours(1));
+        if (job.synchronisierungFTPlokalAustausch() != 0)
+            state.SkipWithError(job.fehler().join(QLatin1Char('\n')).toUtf8().constData());
+    }
+    state.counters["Dateien"] = job.dateianzahlTransferiert();
+}
+
+void BM_Upload(benchmark::State& state) { lauf(state, false); }
+void BM_Download(benchmark::State& state) { lauf(state, true); }
+
+void BM_LftpMirror(benchmark::State& state) {
+    Umgebung& u = umgebung();
+    const QString lftp = QStandardPaths::findExecutable(QStringLiteral("lftp"));
+    if (lftp.isEmpty()) {
+        state.SkipWithError("lftp fehlt (bench/synchronisierung.sh installiert es)");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        u.serverLeeren();
+        state.ResumeTiming();
+        QProcess p;
+        p.start(lftp, {QStringLiteral("-u"),
+                       FTPTestServer::kUser + QLatin1Char(',') + FTPTestServer::kPasswd,
+                       QStringLiteral("-e"),
+                       QStringLiteral("set ftp:passive-mode on; mirror -R \"%1\" Velmora; quit")
+                           .arg(u.quelle->pfad()),
+                       u.server.adresse()});
+        p.waitForFinished(-1);
+        if (p.exitCode() != 0) state.SkipWithError("lftp");
+    }
+}
+
+BENCHMARK(BM_Upload)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_LftpMirror)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Download)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir daten;
+    qputenv("XDG_DATA_HOME", daten.path().toLocal8Bit());
+    qputenv("QT_LOGGING_RULES", "velmora.*.info=false");
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

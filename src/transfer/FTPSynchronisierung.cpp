@@ -1,0 +1,1199 @@
+#include "transfer/FTPSynchronisierung.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <thread>
+
+#include "exchange/Archiv.h"
+#include "exchange/XMLGenerator.h"
+#include "exchange/XMLImport.h"
+#include "files/Konfigurationsspeicher.h"
+#include "model/DatenmodellMaterial.h"
+#include "model/Stundenbericht.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileBytes.h"
+#include "platform/Logging.h"
+#include "platform/NumberText.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
+#include "store/DatenmodellServereinstellungen.h"
+#include "transfer/FTPClient.h"
+#include "transfer/FTPServerablage.h"
+
+namespace {
+
+using A = FTPServerablage;
+
+// The error sentences of a run.
+QString e1(const QString& url) {
+    return QStringLiteral(
+               "Der ftp-Inhalt '%1' kann nicht gelesen werden. Bitte prüfen Sie die verwendete "
+               "URL sowie Zugangskennung und -kennwort.")
+        .arg(url);
+}
+QString e2(const QString& url) {
+    return QStringLiteral(
+               "Das ftp-Verzeichnis '%1' kann nicht angelegt werden. Bitte prüfen Sie die "
+               "verwendete URL sowie die Schreibberechtigung im übergeordneten Verzeichnis.")
+        .arg(url);
+}
+QString e3(const QString& url) {
+    return QStringLiteral("Der ftp-Inhalt '%1' kann nicht gelesen werden.").arg(url);
+}
+QString e4(const QString& pfad) {
+    return QStringLiteral("Die lokale Speicherung der Datei '%1' ist fehlgeschlagen.").arg(pfad);
+}
+QString e5(const QString& beschreibung) {
+    return QStringLiteral(
+               "Der Inhalt der Einstellungen konnte nicht verarbeitet werden. Möglicherweise ist "
+               "die Datei am ftp-Server beschädigt: %1")
+        .arg(beschreibung);
+}
+QString e6(const QString& pfad) {
+    return QStringLiteral("Der lokale Dateiinhalt '%1' konnte nicht geladen werden.").arg(pfad);
+}
+QString e7(const QString& url) {
+    return QStringLiteral(
+               "Der ftp-Inhalt '%1' konnte nicht geschrieben werden. Bitte prüfen Sie die "
+               "verwendete URL sowie die Schreibberechtigung im Verzeichnis.")
+        .arg(url);
+}
+QString e8(const QString& url) {
+    return QStringLiteral(
+               "Der ftp-Inhalt '%1' konnte nicht gelöscht werden. Bitte prüfen Sie die "
+               "verwendete URL sowie die Schreibberechtigung im Verzeichnis.")
+        .arg(url);
+}
+QString a8(const QString& pfad, const QString& beschreibung) {
+    return QStringLiteral("Der lokale Verzeichnisinhalt '%1' konnte nicht geladen werden: %2")
+        .arg(pfad, beschreibung);
+}
+QString a9(const QString& pfad, const QString& beschreibung) {
+    return QStringLiteral("Die lokale Anlage des Verzeichnisses '%1' ist fehlgeschlagen: %2")
+        .arg(pfad, beschreibung);
+}
+QString a10(const QString& url, const QString& text) {
+    return QStringLiteral(
+               "Bei der Verarbeitung des importierten Berichts aus '%1' ist ein Fehler "
+               "aufgetreten: '%2'")
+        .arg(url, text);
+}
+QString konfigurationUnvollstaendig(const QString& name) {
+    return QStringLiteral(
+               "Die Konfiguration '%1' wurde nicht vollständig geladen oder gespeichert. Damit "
+               "keine unvollständigen Daten auf den ftp-Server gelangen, wird sie nicht "
+               "hochgeladen.")
+        .arg(name);
+}
+
+QString url(const std::optional<QUrl>& u) { return FTPClient::anzeige(u); }
+
+// A server URL for a name that cannot form one still gets a readable text in sentences.
+QString url(const QUrl& ordner, const QString& name) {
+    if (const auto u = FTPClient::dateiURL(ordner, name)) return FTPClient::anzeige(u);
+    return FTPClient::anzeige(ordner) + name;
+}
+
+// Why a local folder cannot be listed or created, in German.
+QString ordnerfehler(const QString& pfad) {
+    const QFileInfo info(pfad);
+    if (!info.exists()) return QStringLiteral("Das Verzeichnis existiert nicht.");
+    if (!info.isDir()) return QStringLiteral("Der Eintrag ist kein Verzeichnis.");
+    return QStringLiteral("Der Zugriff wurde verweigert.");
+}
+
+// Writes a fetched file atomically; a local file that already holds exactly these bytes is
+// left as it is (an archive download fetches every file again, mostly unchanged).
+bool lokalSchreiben(const QString& pfad, const QByteArray& daten) {
+    const QFileInfo info(pfad);
+    if (info.isFile() && !info.isSymLink() && info.size() == daten.size() &&
+        FileBytes::read(pfad, daten.size()) == daten)
+        return true;
+    return AtomicFile::write(pfad, daten);
+}
+
+QString ohneEndung(const QString& name) {
+    const qsizetype punkt = name.lastIndexOf(QLatin1Char('.'));
+    return punkt > 0 ? name.left(punkt) : name;
+}
+
+// A client name from a server's "_name_", cleaned as the archive cleans client names; none
+// when it names no folder of its own.
+std::optional<QString> auftraggeberAusName(const QByteArray& daten) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(daten);
+    if (utf8.hasError()) return std::nullopt;
+    QString name;
+    for (const QChar c : text)
+        if (c.category() != QChar::Other_Control) name += c;
+    name = Archiv::stringToDateiname(name.trimmed());
+    name.replace(QLatin1Char('\\'), QLatin1Char('-'));
+    if (name.isEmpty() ||
+        std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c == QLatin1Char('.'); }))
+        return std::nullopt;
+    return name;
+}
+
+// The whole number read from the rest of a folder name, in its decimal form; none when the
+// rest is not exactly that form ("2" yes, "02" and "en" no).
+bool istNummernsuffix(QStringView rest) {
+    if (rest.isEmpty()) return false;
+    bool ok = false;
+    const int zahl = rest.toInt(&ok);
+    return ok && QString::number(zahl) == rest;
+}
+
+QStringList ordnereintraege(const QString& pfad, QDir::Filters filter, bool* ok) {
+    const QDir ordner(pfad);
+    *ok = ordner.exists() && QFileInfo(pfad).isReadable();
+    if (!*ok) return {};
+    return ordner.entryList(filter | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+}  // namespace
+
+const QString FTPSynchronisierung::dateinameHochgeladen =
+    QStringLiteral("offeneBerichteHochgeladen");
+
+FTPSynchronisierung::FTPSynchronisierung() : ftp_(FTPClient::init()) {}
+
+FTPSynchronisierung::~FTPSynchronisierung() {
+    if (thread_) {
+        thread_->requestInterruption();
+        thread_->wait();
+    }
+}
+
+std::shared_ptr<FTPSynchronisierung> FTPSynchronisierung::init() {
+    return std::make_shared<FTPSynchronisierung>();
+}
+
+// ---- Start, state and results (owner's thread) ----
+
+bool FTPSynchronisierung::startTransfer(bool lokal, bool download) {
+    const auto aktiv = Datenmodell::datenmodell().aktiveApplikation();
+    if (!aktiv) return false;
+    const auto modell = aktiv->datenmodell();
+    const qint32 maske = lokal ? modell->synchronisierungFTPlokalAustausch()
+                               : modell->synchronisierungFTPglobalAustausch();
+    return startTransfer(lokal, download, maske, aktiv);
+}
+
+bool FTPSynchronisierung::startTransfer(
+    bool lokal, bool download, qint32 synchronisierungFTPAustausch,
+    std::shared_ptr<Applikationskonfiguration> applikationskonfiguration, bool gespeichert) {
+    if (thread_ && thread_->isRunning()) return false;
+    if (!applikationskonfiguration) return false;
+    thread_.reset();
+    const auto modell = applikationskonfiguration->datenmodell();
+    const auto server = modell->server();
+
+    const qint32 maske = A::maskeFuerServer(synchronisierungFTPAustausch, lokal);
+    lokal_ = lokal;
+    download_ = download;
+    globalAustausch0_ = lokal ? 0 : maske;
+    globalAustausch_ = lokal ? 0 : maske;
+    lokalAustausch0_ = lokal ? maske : 0;
+    lokalAustausch_ = lokal ? maske : 0;
+    abbruch_ = false;
+
+    std::optional<QString> benutzer;
+    std::optional<QString> kennwort;
+    std::optional<QString> adresse;
+    {
+        std::lock_guard lock(daten_);
+        benutzer = user_;
+        kennwort = passwd_;
+        adresse = ftpURL_;
+    }
+    if (!benutzer)
+        benutzer = lokal ? server->synchronisierungFTPlokalUser()
+                         : server->synchronisierungFTPglobalUser();
+    if (!kennwort)
+        kennwort = lokal ? server->synchronisierungFTPlokalPasswd()
+                         : server->synchronisierungFTPglobalPasswd();
+    if (!adresse)
+        adresse = lokal ? server->synchronisierungFTPlokal() : server->synchronisierungFTPglobal();
+    ftp_->setUser(benutzer);
+    ftp_->setPasswd(kennwort);
+
+    Schnappschuss s;
+    s.pfad = applikationskonfiguration->pfad();
+    s.applikationsname = applikationskonfiguration->applikationsname();
+    s.basis = Stammdatentabellen::Basisnamen::zuApplikation(s.applikationsname);
+    s.verzeichnis = A::verzeichnisSynchronisierung(*applikationskonfiguration, lokal);
+    s.materialdateien = modell->materialauswahlDateinamen();
+    s.materialgruppen = qint32(modell->material()->materialauswahl().size());
+    s.intakt = gespeichert && modell->geladen();
+    s.konfigurationsname = applikationskonfiguration->name();
+    s.kontext = modell;
+    s.benutzer = benutzer.value_or(QString());
+    const QString anwendungsordner =
+        Konfigurationsorte::von(applikationskonfiguration.get()).anwendungsordner;
+    if (!anwendungsordner.isEmpty()) {
+        s.namensdatei = anwendungsordner + QLatin1Char('/') + dateinameHochgeladen;
+        s.zuletztHochgeladen =
+            QString::fromUtf8(FileBytes::read(s.namensdatei, 1 << 20).value_or(QByteArray()))
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QList<Bericht> kopien;
+    for (const Bericht& bericht : modell->stundenberichte()->liste()) {
+        if (!bericht) continue;
+        s.offeneNummern.append({bericht->berichtNrAktuell(), bericht});
+        kopien.append(bericht->copyWithZone());
+    }
+    dateinamenkonventionTextbausteine_ = modell->dateinamenkonventionTextbausteine();
+    adressbuchSpeicherformat_ = modell->adressbuchSpeicherformat();
+    dateianzahlTransferiert_ = 0;
+    dateianzahlGesamt_ = 1;
+    {
+        std::lock_guard lock(daten_);
+        fehler_.clear();
+        baseURL_ = FTPClient::verzeichnisURL(*adresse);
+        offeneBerichte0_ = kopien;
+        offeneBerichteAdd_.clear();
+        offeneBerichteRemove_.clear();
+        transferierteMaterialdateien_.clear();
+        startzeit_ = QDateTime::currentDateTime();
+        applikationskonfiguration_ = applikationskonfiguration;
+    }
+    s_ = std::move(s);
+
+    qCInfo(lcTransfer).noquote() << QStringLiteral("FTPSynchronisierung:start %1 %2 %3: 0x%4")
+                                        .arg(s_.konfigurationsname,
+                                             lokal ? QStringLiteral("lokal")
+                                                   : QStringLiteral("global"),
+                                             download ? QStringLiteral("laden")
+                                                      : QStringLiteral("speichern"),
+                                             QString::number(maske, 16));
+    thread_.reset(QThread::create([this] { execSynchronisierung(); }));
+    thread_->start();
+    return true;
+}
+
+bool FTPSynchronisierung::fertig() const { return !thread_ || thread_->isFinished(); }
+
+void FTPSynchronisierung::abbruch() {
+    if (!thread_ || thread_->isFinished()) return;
+    abbruch_ = true;
+    thread_->requestInterruption();
+}
+
+bool FTPSynchronisierung::warten(std::chrono::milliseconds frist) const {
+    if (!thread_) return true;
+    return thread_->wait(QDeadlineTimer(frist.count()));
+}
+
+std::optional<QUrl> FTPSynchronisierung::baseURL() const {
+    std::lock_guard lock(daten_);
+    return baseURL_;
+}
+QDateTime FTPSynchronisierung::startzeit() const {
+    std::lock_guard lock(daten_);
+    return startzeit_;
+}
+QList<FTPSynchronisierung::Bericht> FTPSynchronisierung::offeneBerichte0() const {
+    std::lock_guard lock(daten_);
+    return offeneBerichte0_;
+}
+QList<FTPSynchronisierung::Bericht> FTPSynchronisierung::offeneBerichteAdd() const {
+    std::lock_guard lock(daten_);
+    return offeneBerichteAdd_;
+}
+QList<FTPSynchronisierung::Bericht> FTPSynchronisierung::offeneBerichteRemove() const {
+    std::lock_guard lock(daten_);
+    return offeneBerichteRemove_;
+}
+QStringList FTPSynchronisierung::fehler() const {
+    std::lock_guard lock(daten_);
+    return fehler_;
+}
+QString FTPSynchronisierung::transferierteMaterialdateien() const {
+    std::lock_guard lock(daten_);
+    return transferierteMaterialdateien_;
+}
+std::shared_ptr<Applikationskonfiguration> FTPSynchronisierung::applikationskonfiguration() const {
+    std::lock_guard lock(daten_);
+    return applikationskonfiguration_;
+}
+std::optional<QString> FTPSynchronisierung::user() const {
+    std::lock_guard lock(daten_);
+    return user_;
+}
+void FTPSynchronisierung::setUser(const std::optional<QString>& user) {
+    std::lock_guard lock(daten_);
+    user_ = user;
+}
+std::optional<QString> FTPSynchronisierung::passwd() const {
+    std::lock_guard lock(daten_);
+    return passwd_;
+}
+void FTPSynchronisierung::setPasswd(const std::optional<QString>& passwd) {
+    std::lock_guard lock(daten_);
+    passwd_ = passwd;
+}
+std::optional<QString> FTPSynchronisierung::ftpURL() const {
+    std::lock_guard lock(daten_);
+    return ftpURL_;
+}
+void FTPSynchronisierung::setFtpURL(const std::optional<QString>& url) {
+    std::lock_guard lock(daten_);
+    ftpURL_ = url;
+}
+
+QString FTPSynchronisierung::itemname(qint32 bit) const {
+    switch (bit) {
+        case A::Einstellungen:
+            return QStringLiteral("einstellungen");
+        case A::Auswahllisten:
+            return QStringLiteral("Auswahl1-16");
+        case A::Arbeiten:
+            return s_.basis.arbeiten;
+        case A::Material:
+            return s_.basis.material + QStringLiteral(" (") + transferierteMaterialdateien() +
+                   QLatin1Char(')');
+        case A::MaterialFreitext:
+            return s_.basis.materialFreitext;
+        case A::Mitarbeiter:
+            return s_.basis.mitarbeiter;
+        case A::Fahrtpauschalen:
+            return s_.basis.fahrtpauschalen;
+        case A::Adressbuch:
+            return QStringLiteral("adressbuch");
+        case A::Archiv:
+            return QStringLiteral("Archiv");
+        case A::OffeneBerichte:
+            return QStringLiteral("OffeneBerichte");
+    }
+    return QString();
+}
+
+QString FTPSynchronisierung::statusText(bool automatisch, bool hintergrund) const {
+    QString text = !automatisch ? QStringLiteral("Synchronisierung gestartet: ")
+                   : !hintergrund
+                       ? QStringLiteral("Automatische Synchronisierung gestartet: ")
+                       : QStringLiteral("Automatische Synchronisierung im Hintergrund gestartet: ");
+    text += Datenmodell::stringFromDateTimeLang(startzeit()).value_or(QString());
+    text += QStringLiteral("\n\n");
+    text += download_ ? QStringLiteral("Transferstatus Laden von")
+                      : QStringLiteral("Transferstatus Speichern in");
+    const auto basis = baseURL();
+    text += QLatin1Char(' ') + s_.benutzer + QLatin1Char('@') +
+            (basis ? FTPClient::anzeige(basis) : QStringLiteral("(ungültige ftp-URL)")) +
+            QStringLiteral(":\n\n");
+
+    const bool lokal = lokal_;
+    const qint32 angefordert = lokal ? lokalAustausch0_ : globalAustausch0_;
+    const qint32 offen = lokal ? lokalAustausch_ : globalAustausch_;
+    const qint32 letztesBit = lokal ? A::OffeneBerichte : A::Adressbuch;
+    const bool abgebrochen = abbruch_;
+    if (fertig() || abgebrochen) {
+        const QStringList saetze = fehler();
+        for (const QString& satz : saetze) text += satz + QLatin1Char('\n');
+        if (!saetze.isEmpty()) text += QLatin1Char('\n');
+        for (qint32 bit = 1; bit <= letztesBit; bit <<= 1) {
+            if (!(angefordert & bit)) continue;
+            text += itemname(bit) + QStringLiteral(": ") +
+                    ((offen & bit) ? QStringLiteral("nicht transferiert") : QStringLiteral("ok")) +
+                    QLatin1Char('\n');
+        }
+        text += QLatin1Char('\n');
+        text += offen == 0 ? QStringLiteral("Synchronisierung erfolgreich durchgeführt.")
+                           : QStringLiteral(
+                                 "Die Synchronisierung konnte nicht vollständig durchgeführt "
+                                 "werden. Bitte versuchen Sie den Vorgang zu wiederholen und "
+                                 "prüfen Sie ggf. die ftp-Servereinstellungen.");
+        text += QLatin1Char('\n');
+        if (abgebrochen) text += QStringLiteral("\nSynchronisierung abgebrochen.\n");
+    } else {
+        for (qint32 bit = 1; bit <= letztesBit; bit <<= 1)
+            if ((angefordert & bit) && !(offen & bit))
+                text += itemname(bit) + QStringLiteral(": ok\n");
+    }
+    return text;
+}
+
+void FTPSynchronisierung::ergebnisUebernehmen() {
+    if (!fertig()) return;
+    const auto konfiguration = applikationskonfiguration();
+    if (!konfiguration) return;
+    const auto modell = konfiguration->datenmodell();
+    if (download_) {
+        const QList<Bericht> entfernen = offeneBerichteRemove();
+        QList<Bericht> liste = modell->stundenberichte()->liste();
+        liste.removeIf([&](const Bericht& b) { return entfernen.contains(b); });
+        liste += offeneBerichteAdd();
+        const Bericht aktuell = modell->aktuellerBericht();
+        konfiguration->datenmodellApplikationLaden();
+        modell->stundenberichte()->setListe(liste);
+        if (liste.isEmpty())
+            modell->neuerBericht(false);
+        else
+            modell->setAktuellerBericht(liste.contains(aktuell) ? aktuell : liste.first());
+        modell->archiv()->invalidate();
+    }
+}
+
+// ---- Worker ----
+
+bool FTPSynchronisierung::abgebrochen() const {
+    const QThread* thread = QThread::currentThread();
+    return thread && thread->isInterruptionRequested();
+}
+
+void FTPSynchronisierung::fehlerHinzufuegen(const QString& satz) {
+    qCWarning(lcTransfer).noquote() << "FTPSynchronisierung:fehler" << satz;
+    std::lock_guard lock(daten_);
+    fehler_.append(satz);
+}
+
+void FTPSynchronisierung::transferierteMaterialdatei(const QString& name) {
+    std::lock_guard lock(daten_);
+    if (!transferierteMaterialdateien_.isEmpty())
+        transferierteMaterialdateien_ += QStringLiteral(", ");
+    transferierteMaterialdateien_ += name;
+}
+
+void FTPSynchronisierung::bitLoeschen(qint32 bit) {
+    if (lokal_)
+        lokalAustausch_ &= ~bit;
+    else
+        globalAustausch_ &= ~bit;
+}
+
+bool FTPSynchronisierung::bitAngefordert(qint32 bit) const {
+    return ((lokal_ ? lokalAustausch_ : globalAustausch_) & bit) != 0;
+}
+
+QString FTPSynchronisierung::lokalerPfad(const QString& name) const {
+    return s_.pfad + QLatin1Char('/') + name;
+}
+
+QUrl FTPSynchronisierung::basis() const { return baseURL().value_or(QUrl()); }
+
+void FTPSynchronisierung::execSynchronisierung() {
+    if (baseURL()) execSynchronisierungIntern();
+    qCInfo(lcTransfer).noquote() << QStringLiteral("FTPSynchronisierung:ende %1: 0x%2/0x%3")
+                                        .arg(s_.konfigurationsname,
+                                             QString::number(qint32(lokalAustausch_), 16),
+                                             QString::number(qint32(globalAustausch_), 16));
+}
+
+void FTPSynchronisierung::execSynchronisierungIntern() {
+    if (!download_ && !s_.intakt) {
+        fehlerHinzufuegen(konfigurationUnvollstaendig(s_.konfigurationsname));
+        return;
+    }
+    if (download_) AtomicFile::ensureFolder(s_.pfad);
+
+    // Opening steps: the configuration folder on the server, created when missing.
+    const QUrl start = basis();
+    const auto wurzel = ftp_->ls(start);
+    if (!wurzel) {
+        fehlerHinzufuegen(e1(url(start)));
+        return;
+    }
+    if (abgebrochen()) return;
+    QStringList listing = *wurzel;
+    QUrl aktuell = start;
+    for (const QString& segment : s_.verzeichnis.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const auto ordner = FTPClient::unterverzeichnisURL(aktuell, segment);
+        if (!ordner) {
+            fehlerHinzufuegen(e2(FTPClient::anzeige(aktuell) + segment));
+            return;
+        }
+        {
+            std::lock_guard lock(daten_);
+            baseURL_ = ordner;
+        }
+        if (!listing.contains(segment)) {
+            if (!ftp_->mkdir(ordner)) {
+                fehlerHinzufuegen(e2(url(ordner)));
+                return;
+            }
+            listing.clear();
+        } else {
+            const auto inhalt = ftp_->ls(ordner);
+            if (!inhalt) {
+                fehlerHinzufuegen(e1(url(ordner)));
+                return;
+            }
+            listing = *inhalt;
+        }
+        if (abgebrochen()) return;
+        aktuell = *ordner;
+    }
+
+    if (!aktualisierungDateianzahlGesamt(listing)) return;
+
+    // The items in the order of their bits; each clears its bit when it fully succeeded.
+    const auto item = [&](qint32 bit, const auto& schritt) {
+        if (bitAngefordert(bit)) {
+            bool ok = true;
+            schritt(ok);
+            if (abgebrochen()) return false;
+            if (ok) bitLoeschen(bit);
+        }
+        return !abgebrochen();
+    };
+    if (!item(A::Einstellungen, [&](bool& ok) { itemEinstellungen(ok); })) return;
+    if (!item(A::Auswahllisten, [&](bool& ok) { itemAuswahllisten(ok); })) return;
+    const auto tabelle = [&](const QString& basisname) {
+        return [this, basisname](bool& ok) {
+            itemTabelle(
+                Stammdatentabellen::csvDateiname(basisname, dateinamenkonventionTextbausteine_),
+                ok);
+        };
+    };
+    if (!item(A::Arbeiten, tabelle(s_.basis.arbeiten))) return;
+    if (!item(A::Material, [&](bool& ok) { itemMaterial(listing, ok); })) return;
+    if (!item(A::MaterialFreitext, tabelle(s_.basis.materialFreitext))) return;
+    if (!item(A::Mitarbeiter, tabelle(s_.basis.mitarbeiter))) return;
+    if (!item(A::Fahrtpauschalen, tabelle(s_.basis.fahrtpauschalen))) return;
+    if (!item(A::Adressbuch, [&](bool& ok) {
+            itemTabelle(DatenmodellApplikation::dateinameAdressbuch(
+                            adressbuchSpeicherformat_, dateinamenkonventionTextbausteine_),
+                        ok);
+        }))
+        return;
+    if (!lokal_) return;
+    if (!item(A::Archiv, [&](bool& ok) { itemArchiv(listing, ok); })) return;
+    item(A::OffeneBerichte, [&](bool& ok) { itemOffeneBerichte(listing, ok); });
+}
+
+bool FTPSynchronisierung::aktualisierungDateianzahlGesamt(const QStringList& listing) {
+    const qint32 maske = lokal_ ? lokalAustausch_ : globalAustausch_;
+    qint32 gesamt = dateianzahlGesamt_;
+    if (maske & A::Einstellungen) gesamt += 7;
+    if (maske & A::Auswahllisten) gesamt += 16;
+    for (const qint32 bit :
+         {A::Arbeiten, A::MaterialFreitext, A::Mitarbeiter, A::Fahrtpauschalen, A::Adressbuch})
+        if (maske & bit) gesamt += 1;
+    if (maske & A::Material) {
+        if (download_)
+            gesamt += qint32(std::count_if(listing.cbegin(), listing.cend(), [&](const QString& n) {
+                return A::istMaterialdatei(n, s_.basis.material, s_.basis.materialFreitext);
+            }));
+        else
+            gesamt += s_.materialgruppen;
+    }
+    dateianzahlGesamt_ = gesamt;
+    if (lokal_ && (maske & A::Archiv)) {
+        if (download_) {
+            const auto urlArchiv = FTPClient::unterverzeichnisURL(basis(), A::archiv);
+            const auto ordner = ftp_->ls(urlArchiv);
+            if (abgebrochen()) return false;
+            for (const QString& c : ordner.value_or(QStringList())) {
+                const auto inhalt = ftp_->ls(FTPClient::unterverzeichnisURL(*urlArchiv, c));
+                if (abgebrochen()) return false;
+                if (!inhalt) continue;
+                gesamt += qint32(inhalt->size()) - (inhalt->contains(A::auftraggebername) ? 1 : 0);
+                dateianzahlGesamt_ = gesamt;
+            }
+        } else {
+            const QString archiv = s_.pfad + QLatin1Char('/') + A::archiv;
+            bool ok = false;
+            for (const QString& c : ordnereintraege(archiv, QDir::AllEntries, &ok)) {
+                bool lesbar = false;
+                gesamt +=
+                    qint32(ordnereintraege(archiv + QLatin1Char('/') + c, QDir::AllEntries, &lesbar)
+                               .size());
+            }
+        }
+    }
+    if (lokal_ && (maske & A::OffeneBerichte)) {
+        if (download_) {
+            const auto inhalt =
+                ftp_->ls(FTPClient::unterverzeichnisURL(basis(), A::offeneBerichte));
+            if (abgebrochen()) return false;
+            if (inhalt) gesamt += qint32(inhalt->size());
+        } else {
+            gesamt += qint32(offeneBerichte0().size());
+        }
+    }
+    dateianzahlGesamt_ = gesamt;
+    dateianzahlTransferiert_ = 1;
+    return true;
+}
+
+// ---- Files ----
+
+bool FTPSynchronisierung::dateiLaden(const QString& name) {
+    const auto adresse = FTPClient::dateiURL(basis(), name);
+    const auto daten = ftp_->get(adresse);
+    if (abgebrochen()) return false;
+    if (!daten) {
+        fehlerHinzufuegen(e3(url(basis(), name)));
+        return false;
+    }
+    const QString pfad = lokalerPfad(name);
+    if (!lokalSchreiben(pfad, *daten)) {
+        fehlerHinzufuegen(e4(pfad));
+        return false;
+    }
+    zaehlen();
+    return true;
+}
+
+bool FTPSynchronisierung::dateiSenden(const QString& name) {
+    const QString pfad = lokalerPfad(name);
+    const auto daten = FileBytes::read(pfad);
+    if (!daten) {
+        fehlerHinzufuegen(e6(pfad));
+        return false;
+    }
+    const auto adresse = FTPClient::dateiURL(basis(), name);
+    if (!ftp_->put(adresse, *daten)) {
+        fehlerHinzufuegen(e7(url(basis(), name)));
+        return false;
+    }
+    zaehlen();
+    return true;
+}
+
+// ---- Item 0x001: settings and images ----
+
+bool FTPSynchronisierung::einstellungenPruefen(const QByteArray& daten) {
+    QXmlStreamReader leser(daten);
+    std::optional<qint32> format;
+    std::optional<qint32> konvention;
+    QString inhalt;
+    bool wurzel = false;
+    while (!leser.atEnd()) {
+        switch (leser.readNext()) {
+            case QXmlStreamReader::StartElement:
+                if (!wurzel && leser.name() != QLatin1String("einstellungen")) {
+                    fehlerHinzufuegen(
+                        e5(QStringLiteral("Das Dokument enthält keine Einstellungen.")));
+                    return false;
+                }
+                wurzel = true;
+                inhalt.clear();
+                break;
+            case QXmlStreamReader::Characters:
+                inhalt += leser.text();
+                break;
+            case QXmlStreamReader::EndElement:
+                if (leser.name() == QLatin1String("adressbuchSpeicherformat"))
+                    format = NumberText::intValue(inhalt);
+                else if (leser.name() == QLatin1String("dateinamenkonventionTextbausteine"))
+                    konvention = NumberText::intValue(inhalt);
+                inhalt.clear();
+                break;
+            default:
+                break;
+        }
+    }
+    if (leser.hasError() || !wurzel) {
+        fehlerHinzufuegen(
+            e5(leser.hasError()
+                   ? QStringLiteral("Zeile %1: %2").arg(leser.lineNumber()).arg(leser.errorString())
+                   : QStringLiteral("Das Dokument ist leer.")));
+        return false;
+    }
+    // Only a settings file that is taken names the files that follow.
+    if (format) adressbuchSpeicherformat_ = *format;
+    if (konvention) dateinamenkonventionTextbausteine_ = *konvention;
+    return true;
+}
+
+void FTPSynchronisierung::itemEinstellungen(bool& ok) {
+    if (download_) {
+        const auto adresse = FTPClient::dateiURL(basis(), A::einstellungen);
+        const auto daten = ftp_->get(adresse);
+        if (abgebrochen()) return;
+        if (!daten) {
+            fehlerHinzufuegen(e3(url(adresse)));
+            ok = false;
+        } else if (!einstellungenPruefen(*daten)) {
+            // A file that does not parse never replaces the local settings.
+            ok = false;
+        } else if (!lokalSchreiben(lokalerPfad(A::einstellungen), *daten)) {
+            fehlerHinzufuegen(e4(A::einstellungen));
+            ok = false;
+        } else {
+            zaehlen();
+        }
+        for (const QString& bild : {A::logo, A::hintergrundFolgeseiten}) {
+            if (downloadBilddatei(bild))
+                zaehlen();
+            else
+                ok = false;
+            if (abgebrochen()) return;
+        }
+    } else {
+        const auto daten = FileBytes::read(lokalerPfad(A::einstellungen));
+        if (!daten) {
+            fehlerHinzufuegen(e6(A::einstellungen));
+            ok = false;
+        } else if (const auto adresse = FTPClient::dateiURL(basis(), A::einstellungen);
+                   !ftp_->put(adresse, *daten)) {
+            fehlerHinzufuegen(e7(url(adresse)));
+            ok = false;
+        } else {
+            zaehlen();
+        }
+        if (abgebrochen()) return;
+        for (const QString& bild : {A::logo, A::hintergrundFolgeseiten}) {
+            if (uploadBilddatei(bild))
+                zaehlen();
+            else
+                ok = false;
+            if (abgebrochen()) return;
+        }
+    }
+    if (ok) zaehlen();
+}
+
+bool FTPSynchronisierung::downloadBilddatei(const QString& name) {
+    const auto adresse = FTPClient::dateiURL(basis(), name);
+    const auto daten = ftp_->get(adresse);
+    if (!daten) {
+        if (!abgebrochen()) fehlerHinzufuegen(e3(url(adresse)));
+        return false;
+    }
+    const QString pfad = lokalerPfad(name);
+    if (daten->isEmpty()) {
+        // An empty server file means the configuration has no such image.
+        QFile::remove(pfad);
+        return true;
+    }
+    if (!lokalSchreiben(pfad, *daten)) {
+        fehlerHinzufuegen(e4(pfad));
+        return false;
+    }
+    return true;
+}
+
+bool FTPSynchronisierung::uploadBilddatei(const QString& name) {
+    const QString pfad = lokalerPfad(name);
+    QByteArray daten;  // no image: an empty file
+    if (QFileInfo::exists(pfad)) {
+        const auto gelesen = FileBytes::read(pfad);
+        if (!gelesen) {
+            fehlerHinzufuegen(e6(pfad));
+            return false;
+        }
+        daten = *gelesen;
+    }
+    const auto adresse = FTPClient::dateiURL(basis(), name);
+    if (!ftp_->put(adresse, daten)) {
+        fehlerHinzufuegen(e7(url(adresse)));
+        return false;
+    }
+    return true;
+}
+
+// ---- Items 0x002 to 0x080: tables ----
+
+void FTPSynchronisierung::itemAuswahllisten(bool& ok) {
+    for (int i = 1; i <= 16; ++i) {
+        const QString name = Stammdatentabellen::csvDateiname(QStringLiteral("Auswahl%1").arg(i),
+                                                              dateinamenkonventionTextbausteine_);
+        const bool erfolg = download_ ? dateiLaden(name) : dateiSenden(name);
+        if (!erfolg) ok = false;
+        if (abgebrochen()) return;
+    }
+}
+
+void FTPSynchronisierung::itemTabelle(const QString& dateiname, bool& ok) {
+    const bool erfolg = download_ ? dateiLaden(dateiname) : dateiSenden(dateiname);
+    if (!erfolg) ok = false;
+}
+
+// ---- Item 0x008: material catalogue ----
+
+void FTPSynchronisierung::itemMaterial(const QStringList& listing, bool& ok) {
+    const QString& basisname = s_.basis.material;
+    if (download_) {
+        // Every server file is fetched before anything local changes; local group files
+        // the server no longer has go only when all came down.
+        QList<QPair<QString, QByteArray>> geladen;
+        bool vollstaendig = true;
+        for (const QString& name : listing) {
+            if (!A::istMaterialdatei(name, basisname, s_.basis.materialFreitext)) continue;
+            transferierteMaterialdatei(name);
+            const auto adresse = FTPClient::dateiURL(basis(), name);
+            const auto daten = ftp_->get(adresse);
+            if (abgebrochen()) return;
+            if (!daten) {
+                fehlerHinzufuegen(e3(url(basis(), name)));
+                ok = vollstaendig = false;
+                continue;
+            }
+            geladen.append({name, *daten});
+        }
+        bool basisDa = false;
+        QSet<QString> serverdateien;
+        for (const auto& [name, daten] : geladen) {
+            serverdateien.insert(name);
+            const QString pfad = lokalerPfad(name);
+            if (!lokalSchreiben(pfad, daten)) {
+                fehlerHinzufuegen(e4(pfad));
+                ok = vollstaendig = false;
+                continue;
+            }
+            zaehlen();
+            if (ohneEndung(name) == basisname) basisDa = true;
+        }
+        if (!basisDa) {
+            ok = false;
+            if (!transferierteMaterialdateien().split(QStringLiteral(", ")).contains(basisname))
+                transferierteMaterialdatei(basisname);
+        }
+        if (vollstaendig && basisDa) {
+            bool lesbar = false;
+            for (const QString& name : ordnereintraege(s_.pfad, QDir::Files, &lesbar))
+                if (A::istMaterialgruppendatei(name, basisname) && !serverdateien.contains(name))
+                    QFile::remove(lokalerPfad(name));
+        }
+        return;
+    }
+    for (const QString& name : listing) {
+        if (!A::istMaterialgruppendatei(name, basisname)) continue;
+        if (!ftp_->rm(FTPClient::dateiURL(basis(), name))) {
+            fehlerHinzufuegen(e8(url(basis(), name)));
+            ok = false;
+        }
+        if (abgebrochen()) return;
+    }
+    for (const QString& name : s_.materialdateien) {
+        if (!dateiSenden(name)) ok = false;
+        transferierteMaterialdatei(name);
+        if (abgebrochen()) return;
+    }
+}
+
+// ---- Item 0x100: report archive ----
+
+std::optional<QString> FTPSynchronisierung::transformiertesArchivverzeichnisZu(
+    const QString& auftraggeber, const QStringList& serververzeichnisse, const QUrl& urlArchiv,
+    FTPClient& ftp, QStringList& fehler) {
+    const QString form = FTPClient::transformationDateiname(auftraggeber);
+    QStringList kandidaten;
+    for (const QString& name : serververzeichnisse)
+        if (name == form ||
+            (name.startsWith(form) && istNummernsuffix(QStringView(name).mid(form.size()))))
+            kandidaten.append(name);
+    if (kandidaten.isEmpty()) return form;
+    for (const QString& kandidat : kandidaten) {
+        const auto ordner = FTPClient::unterverzeichnisURL(urlArchiv, kandidat);
+        const auto adresse =
+            ordner ? FTPClient::dateiURL(*ordner, A::auftraggebername) : std::nullopt;
+        const auto daten = ftp.get(adresse);
+        if (!daten) {
+            fehler.append(e3(adresse ? url(adresse) : url(urlArchiv, kandidat)));
+            return std::nullopt;
+        }
+        const QThread* thread = QThread::currentThread();
+        if (thread && thread->isInterruptionRequested()) return std::nullopt;
+        if (QString::fromUtf8(*daten) == auftraggeber) return kandidat;
+    }
+    for (int i = 2;; ++i) {
+        const QString name = form + QString::number(i);
+        if (!serververzeichnisse.contains(name)) return name;
+    }
+}
+
+bool FTPSynchronisierung::auftraggeberVerzeichnisAnlegen(const QUrl& url,
+                                                         const QString& auftraggeber,
+                                                         FTPClient& ftp, QStringList& fehler) {
+    if (!ftp.mkdir(url)) {
+        fehler.append(e2(FTPClient::anzeige(url)));
+        return false;
+    }
+    const QThread* thread = QThread::currentThread();
+    if (thread && thread->isInterruptionRequested()) return false;
+    const auto adresse = FTPClient::dateiURL(url, A::auftraggebername);
+    if (!ftp.put(adresse, auftraggeber.toUtf8())) {
+        fehler.append(e7(FTPClient::anzeige(adresse)));
+        return false;
+    }
+    return true;
+}
+
+void FTPSynchronisierung::pauseNachAuftraggeber() const {
+    // The pause after a client folder lets the operations of other clients that wait for
+    // the FTP lock in; with nobody waiting it would only lengthen the run.
+    if (archivpause_.count() > 0 && FTPClient::andereWarten())
+        std::this_thread::sleep_for(archivpause_);
+}
+
+void FTPSynchronisierung::itemArchiv(const QStringList& listing, bool& ok) {
+    const auto urlArchiv = FTPClient::unterverzeichnisURL(basis(), A::archiv);
+    if (!download_ && !listing.contains(A::archiv)) {
+        if (!ftp_->mkdir(urlArchiv)) {
+            fehlerHinzufuegen(e2(url(urlArchiv)));
+            ok = false;
+            return;
+        }
+        if (abgebrochen()) return;
+    }
+    const auto serverordner = ftp_->lsLong(urlArchiv);
+    if (!serverordner) {
+        fehlerHinzufuegen(e3(url(urlArchiv)));
+        ok = false;
+        return;
+    }
+    if (abgebrochen()) return;
+    QStringList ordner;
+    for (auto it = serverordner->cbegin(); it != serverordner->cend(); ++it)
+        if (it.value().second != 8) ordner.append(it.key());
+    if (download_)
+        archivDownload(*urlArchiv, ordner, ok);
+    else
+        archivUpload(*urlArchiv, ordner, ok);
+}
+
+void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringList& serverordner,
+                                         bool& ok) {
+    Archiv archiv(s_.pfad);
+    for (const QString& c : serverordner) {
+        if (abgebrochen()) return;
+        const auto ordnerURL = FTPClient::unterverzeichnisURL(urlArchiv, c);
+        const auto inhalt = ftp_->lsLong(ordnerURL);
+        if (!inhalt) {
+            fehlerHinzufuegen(e3(url(ordnerURL)));
+            ok = false;
+            continue;
+        }
+        if (abgebrochen()) return;
+        const auto nameURL = FTPClient::dateiURL(*ordnerURL, A::auftraggebername);
+        const auto namensdaten = ftp_->get(nameURL);
+        const auto auftraggeber = namensdaten ? auftraggeberAusName(*namensdaten) : std::nullopt;
+        if (abgebrochen()) return;
+        if (!auftraggeber) {
+            fehlerHinzufuegen(e3(url(nameURL)));
+            ok = false;
+            continue;
+        }
+        // The client folder only through the archive's checked names: never outside it.
+        const QString archivordner = archiv.getPfad();
+        const QString lokal = archiv.getPfad(*auftraggeber);
+        if (!QFileInfo(lokal).isDir() &&
+            !(AtomicFile::ensureFolder(archivordner) && QDir(archivordner).mkdir(*auftraggeber))) {
+            fehlerHinzufuegen(a9(lokal, ordnerfehler(archivordner)));
+            ok = false;
+        }
+        for (auto it = inhalt->cbegin(); it != inhalt->cend(); ++it) {
+            const QString& f = it.key();
+            if (f == A::auftraggebername || it.value().second == 4) continue;
+            const auto adresse = FTPClient::dateiURL(*ordnerURL, f);
+            const auto daten = ftp_->get(adresse);
+            if (abgebrochen()) return;
+            if (!daten) {
+                fehlerHinzufuegen(e3(url(*ordnerURL, f)));
+                ok = false;
+                continue;
+            }
+            const auto pfad = archiv.getDateipfad(*auftraggeber, f);
+            if (!pfad || !lokalSchreiben(*pfad, *daten)) {
+                fehlerHinzufuegen(e4(pfad.value_or(lokal + QLatin1Char('/') + f)));
+                ok = false;
+                continue;
+            }
+            zaehlen();
+        }
+        pauseNachAuftraggeber();
+    }
+}
+
+void FTPSynchronisierung::archivUpload(const QUrl& urlArchiv, QStringList serverordner, bool& ok) {
+    const QString archivpfad = s_.pfad + QLatin1Char('/') + A::archiv;
+    bool lesbar = false;
+    const QStringList eintraege = ordnereintraege(archivpfad, QDir::AllEntries, &lesbar);
+    if (!lesbar) {
+        fehlerHinzufuegen(a8(archivpfad, ordnerfehler(archivpfad)));
+        ok = false;
+        return;
+    }
+    for (const QString& c : eintraege) {
+        const QString lokal = archivpfad + QLatin1Char('/') + c;
+        const QFileInfo info(lokal);
+        // Only client folders: stray files of the archive folder have no server folder.
+        if (!info.isDir() || info.isSymLink()) continue;
+        QStringList fehler;
+        const auto n =
+            transformiertesArchivverzeichnisZu(c, serverordner, urlArchiv, *ftp_, fehler);
+        for (const QString& satz : fehler) fehlerHinzufuegen(satz);
+        if (abgebrochen()) return;
+        if (!n) {
+            ok = false;
+            continue;
+        }
+        const bool neu = !serverordner.contains(*n);
+        const auto ordnerURL = FTPClient::unterverzeichnisURL(urlArchiv, *n);
+        QStringList serverdateien;
+        if (neu) {
+            QStringList anlagefehler;
+            const bool angelegt =
+                ordnerURL && auftraggeberVerzeichnisAnlegen(*ordnerURL, c, *ftp_, anlagefehler);
+            for (const QString& satz : anlagefehler) fehlerHinzufuegen(satz);
+            if (!angelegt) {
+                if (!ordnerURL) fehlerHinzufuegen(e2(url(urlArchiv, *n)));
+                ok = false;
+                continue;
+            }
+            serverordner.append(*n);
+        } else {
+            const auto inhalt = ftp_->ls(ordnerURL);
+            if (!inhalt) {
+                fehlerHinzufuegen(e3(url(ordnerURL)));
+                ok = false;
+                continue;
+            }
+            serverdateien = *inhalt;
+        }
+        if (abgebrochen()) return;
+        bool ordnerLesbar = false;
+        const QStringList dateien = ordnereintraege(lokal, QDir::Files, &ordnerLesbar);
+        if (!ordnerLesbar) {
+            fehlerHinzufuegen(a8(lokal, ordnerfehler(lokal)));
+            ok = false;
+            continue;
+        }
+        QSet<QString> serverbasen;
+        for (const QString& f : serverdateien)
+            if (f.endsWith(QLatin1String(".pdf"))) serverbasen.insert(Archiv::entferneSuffix(f));
+        const QSet<QString> vorhanden(serverdateien.cbegin(), serverdateien.cend());
+        for (const QString& f : dateien) {
+            if (A::istUnterbrocheneSpeicherung(f)) continue;
+            if (!neu &&
+                (vorhanden.contains(f) || (f.endsWith(QLatin1String(".pdf")) &&
+                                           serverbasen.contains(Archiv::entferneSuffix(f))))) {
+                zaehlen();
+                continue;
+            }
+            const QString pfad = lokal + QLatin1Char('/') + f;
+            const auto daten = FileBytes::read(pfad);
+            if (!daten) {
+                fehlerHinzufuegen(e6(pfad));
+                ok = false;
+                continue;
+            }
+            if (!ftp_->put(FTPClient::dateiURL(*ordnerURL, f), *daten)) {
+                fehlerHinzufuegen(e7(url(*ordnerURL, f)));
+                ok = false;
+                continue;
+            }
+            zaehlen();
+        }
+        pauseNachAuftraggeber();
+    }
+}
+
+// ---- Item 0x200: open reports ----
+
+void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& ok) {
+    const auto urlOffene = FTPClient::unterverzeichnisURL(basis(), A::offeneBerichte);
+    if (!download_ && !listing.contains(A::offeneBerichte)) {
+        if (!ftp_->mkdir(urlOffene)) {
+            fehlerHinzufuegen(e2(url(urlOffene)));
+            ok = false;
+            return;
+        }
+        if (abgebrochen()) return;
+    }
+    const auto dateien = ftp_->ls(urlOffene);
+    if (!dateien) {
+        fehlerHinzufuegen(e3(url(urlOffene)));
+        ok = false;
+    }
+    if (abgebrochen()) return;
+
+    if (download_) {
+        for (const QString& name : dateien.value_or(QStringList())) {
+            const auto adresse = FTPClient::dateiURL(*urlOffene, name);
+            const auto daten = ftp_->get(adresse);
+            Bericht bericht;
+            std::optional<QString> lesefehler;
+            if (daten) {
+                XMLImport leser(s_.kontext);
+                bericht = leser.erzeugeBerichtAusXML(*daten);
+                lesefehler = leser.fehler();
+            }
+            if (abgebrochen()) return;
+            if (!daten) {
+                fehlerHinzufuegen(e3(url(*urlOffene, name)));
+                ok = false;
+                continue;
+            }
+            if (!bericht) {
+                fehlerHinzufuegen(a10(url(*urlOffene, name), lesefehler.value_or(QString())));
+                ok = false;
+                continue;
+            }
+            zaehlen();
+            const QString nummer = bericht->berichtNrAktuell();
+            std::lock_guard lock(daten_);
+            for (const auto& [nr, offen] : s_.offeneNummern) {
+                if (nr == nummer) {
+                    if (!offeneBerichteRemove_.contains(offen)) offeneBerichteRemove_.append(offen);
+                    break;
+                }
+            }
+            offeneBerichteAdd_.append(bericht);
+        }
+        return;
+    }
+
+    // Upload: only files this configuration owns are replaced, namely those of its last upload
+    // and those named after its open reports; a report a tablet left there stays.
+    const QList<Bericht> berichte = offeneBerichte0();
+    QSet<QString> eigene(s_.zuletztHochgeladen.cbegin(), s_.zuletztHochgeladen.cend());
+    for (const Bericht& bericht : berichte)
+        eigene.insert(A::berichtDateiname(bericht->berichtNrAktuell()));
+    // Names of an earlier upload stay remembered while they may still lie on the server.
+    QStringList hochgeladen = dateien ? QStringList() : s_.zuletztHochgeladen;
+    // Remembered at once beside the persistent data, so that no later run forgets a file.
+    const auto merken = [&] {
+        if (!s_.namensdatei.isEmpty() &&
+            !(AtomicFile::ensureFolder(QFileInfo(s_.namensdatei).absolutePath(), true) &&
+              AtomicFile::write(s_.namensdatei, hochgeladen.join(QLatin1Char('\n')).toUtf8(),
+                                true)))
+            qCWarning(lcTransfer).noquote()
+                << "FTPSynchronisierung:offeneBerichte Namen nicht gespeichert" << s_.namensdatei;
+    };
+    for (const QString& name : dateien.value_or(QStringList())) {
+        if (!eigene.contains(name)) {
+            qCInfo(lcTransfer).noquote() << "FTPSynchronisierung:offeneBerichte bleibt" << name;
+            continue;
+        }
+        if (!ftp_->rm(FTPClient::dateiURL(*urlOffene, name))) {
+            fehlerHinzufuegen(e8(url(*urlOffene, name)));
+            hochgeladen.append(name);  // still there, still ours
+            ok = false;
+        }
+        merken();
+        if (abgebrochen()) return;
+    }
+    merken();
+    QTemporaryDir temporaer;  // private to this run
+    const QString datei = temporaer.filePath(QStringLiteral("stundenzettel.xml"));
+    for (const Bericht& bericht : berichte) {
+        const QString name = A::berichtDateiname(bericht->berichtNrAktuell());
+        XMLGenerator schreiber(s_.kontext);
+        schreiber.setStundenbericht(bericht);
+        const bool geschrieben = temporaer.isValid() && schreiber.generiereXML(datei, std::nullopt);
+        const auto daten = geschrieben ? FileBytes::read(datei) : std::nullopt;
+        if (!daten) {
+            fehlerHinzufuegen(e6(datei));
+            ok = false;
+        } else if (!ftp_->put(FTPClient::dateiURL(*urlOffene, name), *daten)) {
+            fehlerHinzufuegen(e7(url(*urlOffene, name)));
+            ok = false;
+        } else {
+            zaehlen();
+            if (!hochgeladen.contains(name)) hochgeladen.append(name);
+            merken();
+        }
+        if (abgebrochen()) return;
+    }
+}

@@ -1,0 +1,193 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <QUrl>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "files/Stammdatentabellen.h"
+
+class Applikationskonfiguration;
+class DatenmodellApplikation;
+class FTPClient;
+class Stundenbericht;
+
+// One synchronisation between a configuration and its global or local FTP server: upload or
+// download of the items an exchange mask chooses (settings and images, master-data tables,
+// address book, and on the local server the report archive and the open reports), on a
+// worker thread of its own, cancellable, with a German status text.
+//
+// The start takes everything the worker needs on the main thread (folders, names, settings,
+// copies of the open reports); the worker works on the configuration's folder and on that
+// snapshot only and never changes the model. The owner applies the results on the main thread
+// after the end (ergebnisUebernehmen).
+class FTPSynchronisierung {
+  public:
+    using Bericht = std::shared_ptr<Stundenbericht>;
+
+    FTPSynchronisierung();
+    ~FTPSynchronisierung();
+    FTPSynchronisierung(const FTPSynchronisierung&) = delete;
+    FTPSynchronisierung& operator=(const FTPSynchronisierung&) = delete;
+    static std::shared_ptr<FTPSynchronisierung> init();
+
+    // Starts a run; false while the previous run still runs. gespeichert tells whether the
+    // owner's save of the configuration just before succeeded: an upload of a configuration
+    // that failed to load or to save sends nothing.
+    bool startTransfer(bool lokal, bool download, qint32 synchronisierungFTPAustausch,
+                       std::shared_ptr<Applikationskonfiguration> applikationskonfiguration,
+                       bool gespeichert = true);
+    // The active configuration with its stored mask for that server.
+    bool startTransfer(bool lokal, bool download);
+
+    bool fertig() const;
+    // Requests cancellation of a running run; does not wait.
+    void abbruch();
+    // Waits at most the given time for the worker's end; true when it has ended.
+    bool warten(std::chrono::milliseconds frist) const;
+    QString statusText(bool automatisch, bool hintergrund) const;
+
+    // Applies a finished download on the main thread: the open reports become the
+    // configuration's list without offeneBerichteRemove followed by offeneBerichteAdd, the
+    // configuration is reloaded from its files and given that list (the current report stays
+    // when it is still open, else the first open report becomes current) and the archive's
+    // listing is dropped.
+    void ergebnisUebernehmen();
+
+    // The file beside the configuration's persistent data that names the report files the
+    // last upload of the open reports left on the server: only those and the files named
+    // after current open reports are replaced, so a report a tablet left there stays.
+    static const QString dateinameHochgeladen;
+
+    qint32 synchronisierungFTPglobalAustausch() const { return globalAustausch_; }
+    qint32 synchronisierungFTPlokalAustausch() const { return lokalAustausch_; }
+    qint32 synchronisierungFTPglobalAustausch0() const { return globalAustausch0_; }
+    qint32 synchronisierungFTPlokalAustausch0() const { return lokalAustausch0_; }
+    bool lokal() const { return lokal_; }
+    bool download() const { return download_; }
+    std::optional<QUrl> baseURL() const;
+    qint32 dateianzahlGesamt() const { return dateianzahlGesamt_; }
+    qint32 dateianzahlTransferiert() const { return dateianzahlTransferiert_; }
+    FTPClient& ftp() const { return *ftp_; }
+    QDateTime startzeit() const;
+    QList<Bericht> offeneBerichte0() const;
+    QList<Bericht> offeneBerichteAdd() const;
+    QList<Bericht> offeneBerichteRemove() const;
+    QStringList fehler() const;
+    QString transferierteMaterialdateien() const;
+    std::shared_ptr<Applikationskonfiguration> applikationskonfiguration() const;
+
+    // Overrides of the server address, user and password; set (also empty) they replace the
+    // configuration's settings for every later run until set again.
+    std::optional<QString> user() const;
+    void setUser(const std::optional<QString>& user);
+    std::optional<QString> passwd() const;
+    void setPasswd(const std::optional<QString>& passwd);
+    std::optional<QString> ftpURL() const;
+    void setFtpURL(const std::optional<QString>& url);
+
+    // The pause after each client folder of the archive while another thread waits for the
+    // FTP lock (0.3 s; tests change it).
+    void setArchivpause(std::chrono::milliseconds pause) { archivpause_ = pause; }
+
+    // The server folder of a client in the server's "Archiv": the folder whose "_name_"
+    // holds the client's name, else the first free one of its file-name form, the form with
+    // 2, 3, ...; none after a read error or a cancellation.
+    static std::optional<QString> transformiertesArchivverzeichnisZu(
+        const QString& auftraggeber, const QStringList& serververzeichnisse, const QUrl& urlArchiv,
+        FTPClient& ftp, QStringList& fehler);
+    // Creates a client folder with its "_name_".
+    static bool auftraggeberVerzeichnisAnlegen(const QUrl& url, const QString& auftraggeber,
+                                               FTPClient& ftp, QStringList& fehler);
+
+  private:
+    // What the worker needs, taken on the main thread at the start.
+    struct Schnappschuss {
+        QString pfad;
+        QString applikationsname;
+        Stammdatentabellen::Basisnamen basis;
+        QString verzeichnis;
+        QStringList materialdateien;
+        qint32 materialgruppen = 0;
+        bool intakt = true;
+        QString konfigurationsname;
+        // Report number -> the configuration's own open report of that number.
+        QList<QPair<QString, Bericht>> offeneNummern;
+        QStringList zuletztHochgeladen;
+        QString namensdatei;
+        std::shared_ptr<const DatenmodellApplikation> kontext;
+        QString benutzer;  // shown in the status text
+    };
+
+    void execSynchronisierung();
+    void execSynchronisierungIntern();
+    bool aktualisierungDateianzahlGesamt(const QStringList& listing);
+
+    // Item steps.
+    void itemEinstellungen(bool& ok);
+    bool downloadBilddatei(const QString& name);
+    bool uploadBilddatei(const QString& name);
+    void itemAuswahllisten(bool& ok);
+    void itemTabelle(const QString& dateiname, bool& ok);
+    void itemMaterial(const QStringList& listing, bool& ok);
+    void itemArchiv(const QStringList& listing, bool& ok);
+    void archivDownload(const QUrl& urlArchiv, const QStringList& serverordner, bool& ok);
+    void archivUpload(const QUrl& urlArchiv, QStringList serverordner, bool& ok);
+    void itemOffeneBerichte(const QStringList& listing, bool& ok);
+    void pauseNachAuftraggeber() const;
+    bool einstellungenPruefen(const QByteArray& daten);
+
+    // One file between the configuration folder and the server folder; false marks the item.
+    bool dateiLaden(const QString& name);
+    bool dateiSenden(const QString& name);
+
+    bool abgebrochen() const;
+    void fehlerHinzufuegen(const QString& satz);
+    void transferierteMaterialdatei(const QString& name);
+    void zaehlen() { ++dateianzahlTransferiert_; }
+    void bitLoeschen(qint32 bit);
+    bool bitAngefordert(qint32 bit) const;
+    QString lokalerPfad(const QString& name) const;
+    QUrl basis() const;
+    QString itemname(qint32 bit) const;
+
+    const std::shared_ptr<FTPClient> ftp_;
+    std::unique_ptr<QThread> thread_;
+    std::atomic<bool> abbruch_ = false;
+
+    std::atomic<qint32> globalAustausch0_ = 0;
+    std::atomic<qint32> lokalAustausch0_ = 0;
+    std::atomic<qint32> globalAustausch_ = 0;
+    std::atomic<qint32> lokalAustausch_ = 0;
+    std::atomic<bool> lokal_ = false;
+    std::atomic<bool> download_ = false;
+    std::atomic<qint32> dateianzahlTransferiert_ = 0;
+    std::atomic<qint32> dateianzahlGesamt_ = 0;
+    std::atomic<qint32> dateinamenkonventionTextbausteine_ = 0;
+    std::atomic<qint32> adressbuchSpeicherformat_ = 0;
+    std::chrono::milliseconds archivpause_{300};
+
+    // Guards what the worker extends or replaces and the owner copies.
+    mutable std::mutex daten_;
+    std::optional<QUrl> baseURL_;
+    QStringList fehler_;
+    QString transferierteMaterialdateien_;
+    QList<Bericht> offeneBerichte0_;
+    QList<Bericht> offeneBerichteAdd_;
+    QList<Bericht> offeneBerichteRemove_;
+    QDateTime startzeit_;
+    std::shared_ptr<Applikationskonfiguration> applikationskonfiguration_;
+    std::optional<QString> user_;
+    std::optional<QString> passwd_;
+    std::optional<QString> ftpURL_;
+
+    Schnappschuss s_;  // written by the start, read by the worker
+};
