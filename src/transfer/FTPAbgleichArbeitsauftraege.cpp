@@ -1,0 +1,311 @@
+#include "transfer/FTPAbgleichArbeitsauftraege.h"
+
+#include "exchange/XMLGenerator.h"
+#include "exchange/XMLImport.h"
+#include "files/Konfigurationsspeicher.h"
+#include "model/Stundenbericht.h"
+#include "platform/FileBytes.h"
+#include "platform/Logging.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
+#include "store/DatenmodellServereinstellungen.h"
+#include "transfer/FTPClient.h"
+#include "transfer/FTPServerablage.h"
+
+namespace {
+using A = FTPServerablage;
+// A report XML larger than this is no work order.
+constexpr qint64 kGroessteScratchdatei = 64 * 1024 * 1024;
+}  // namespace
+
+const QString FTPAbgleichArbeitsauftraege::scratchdatei = QStringLiteral("arbeitsauftrag.xml");
+
+FTPAbgleichArbeitsauftraege::FTPAbgleichArbeitsauftraege()
+    : standardverzeichnis_(A::anzeigename()), ftp_(FTPClient::init()) {}
+
+FTPAbgleichArbeitsauftraege::~FTPAbgleichArbeitsauftraege() {
+    if (thread_) {
+        thread_->requestInterruption();
+        thread_->wait();
+    }
+}
+
+std::shared_ptr<FTPAbgleichArbeitsauftraege> FTPAbgleichArbeitsauftraege::init() {
+    return std::make_shared<FTPAbgleichArbeitsauftraege>();
+}
+
+// ---- Start, state and results (owner's thread) ----
+
+bool FTPAbgleichArbeitsauftraege::startTransferDownload(
+    bool download, bool upload, std::shared_ptr<Applikationskonfiguration> app) {
+    if (thread_ && thread_->isRunning()) return false;
+    if (!app) return false;
+    thread_.reset();
+    download_ = download;
+    upload_ = upload;
+    abbruch_ = false;
+
+    const auto modell = app->datenmodell();
+    const auto server = modell->server();
+    ftp_->setUser(server->synchronisierungFTPlokalUser());
+    ftp_->setPasswd(server->synchronisierungFTPlokalPasswd());
+
+    // The folder of the configuration's persistent data (its name in the file-name form, so a
+    // "/" in the name never leads elsewhere); empty when none can be formed.
+    pfadLokal_ = Konfigurationsorte::von(app.get()).anwendungsordner;
+    verzeichnis_ = A::verzeichnisArbeitsauftraege(*app);
+    konfigurationsname_ = app->name();
+    kontext_ = modell;
+    const QList<Bericht> neu = modell->arbeitsauftraegeNeu()->liste();
+    const QList<Bericht> bearbeitet = modell->arbeitsauftraegeBearbeitet()->liste();
+    bearbeitetKopien_.clear();
+    for (const Bericht& bericht : bearbeitet)
+        if (bericht) bearbeitetKopien_.append({bericht, bericht->copyWithZone()});
+
+    dateianzahlTransferiert_ = 0;
+    dateianzahlGesamt_ = 1;
+    {
+        std::lock_guard lock(daten_);
+        baseURL_ = FTPClient::verzeichnisURL(server->synchronisierungFTPlokal());
+        arbeitsauftraegeNeu0_ = neu;
+        arbeitsauftraegeBearbeitet0_ = bearbeitet;
+        arbeitsauftraegeNeuAdd_.clear();
+        arbeitsauftraegeBearbeitetRemove_.clear();
+        startzeit_ = QDateTime::currentDateTime();
+        applikationskonfiguration_ = app;
+    }
+    qCInfo(lcTransfer).noquote() << QStringLiteral("FTPAbgleichArbeitsauftraege:start %1 %2/%3")
+                                        .arg(konfigurationsname_, QString::number(download),
+                                             QString::number(upload));
+    thread_.reset(QThread::create([this] { execSynchronisierung(); }));
+    thread_->start();
+    return true;
+}
+
+bool FTPAbgleichArbeitsauftraege::fertig() const { return !thread_ || thread_->isFinished(); }
+
+void FTPAbgleichArbeitsauftraege::abbruch() {
+    if (!thread_ || thread_->isFinished()) return;
+    abbruch_ = true;
+    thread_->requestInterruption();
+}
+
+bool FTPAbgleichArbeitsauftraege::warten(std::chrono::milliseconds frist) const {
+    if (!thread_) return true;
+    return thread_->wait(QDeadlineTimer(frist.count()));
+}
+
+QString FTPAbgleichArbeitsauftraege::statusText(bool automatisch, bool hintergrund) const {
+    QString text = !automatisch ? QStringLiteral("Synchronisierung gestartet: ")
+                   : !hintergrund
+                       ? QStringLiteral("Automatische Synchronisierung gestartet: ")
+                       : QStringLiteral("Automatische Synchronisierung im Hintergrund gestartet: ");
+    text += Datenmodell::stringFromDateTimeLang(startzeit()).value_or(QString());
+    text += QStringLiteral("\n\n");
+    text += download_ ? QStringLiteral("Transferstatus Laden von")
+                      : QStringLiteral("Transferstatus Speichern in");
+    const auto basis = baseURL();
+    text += QLatin1Char(' ') +
+            (basis ? FTPClient::anzeige(basis) : QStringLiteral("(ungültige ftp-URL)")) +
+            QStringLiteral(":\n\n");
+
+    qsizetype neu = 0;
+    qsizetype bearbeitet = 0;
+    {
+        std::lock_guard lock(daten_);
+        neu = arbeitsauftraegeNeuAdd_.size();
+        bearbeitet = arbeitsauftraegeBearbeitetRemove_.size();
+    }
+    const bool abgebrochen = abbruch_;
+    if (fertig() || abgebrochen) {
+        if (download_) text += QStringLiteral("ArbeitsauftraegeNeu: %1\n").arg(neu);
+        if (upload_) text += QStringLiteral("ArbeitsauftraegeBearbeitet: %1\n").arg(bearbeitet);
+        text += QLatin1Char('\n');
+        text += dateianzahlTransferiert_ == dateianzahlGesamt_
+                    ? QStringLiteral("Abgleich der Arbeitsaufträge erfolgreich durchgeführt.")
+                    : QStringLiteral(
+                          "Der Abgleich der Arbeitsaufträge konnte nicht vollständig "
+                          "durchgeführt werden. Bitte versuchen Sie den Vorgang zu wiederholen "
+                          "und prüfen Sie ggf. die ftp-Servereinstellungen.");
+        text += QLatin1Char('\n');
+        if (abgebrochen) text += QStringLiteral("\nSynchronisierung abgebrochen.\n");
+    } else {
+        if (neu > 0) text += QStringLiteral("ArbeitsauftraegeNeu: %1\n").arg(neu);
+        if (bearbeitet > 0)
+            text += QStringLiteral("ArbeitsauftraegeBearbeitet: %1\n").arg(bearbeitet);
+    }
+    return text;
+}
+
+void FTPAbgleichArbeitsauftraege::ergebnisUebernehmen() {
+    if (!fertig()) return;
+    const auto konfiguration = applikationskonfiguration();
+    if (!konfiguration) return;
+    const auto modell = konfiguration->datenmodell();
+    for (const Bericht& bericht : arbeitsauftraegeNeuAdd())
+        modell->arbeitsauftraegeNeu()->append(bericht);
+    for (const Bericht& bericht : arbeitsauftraegeBearbeitetRemove())
+        modell->arbeitsauftraegeBearbeitet()->removeOne(bericht.get());
+}
+
+std::optional<QUrl> FTPAbgleichArbeitsauftraege::baseURL() const {
+    std::lock_guard lock(daten_);
+    return baseURL_;
+}
+QString FTPAbgleichArbeitsauftraege::verzeichnis() const { return verzeichnis_; }
+QString FTPAbgleichArbeitsauftraege::pfadApplikationskonfigurationLokal() const {
+    return pfadLokal_;
+}
+QDateTime FTPAbgleichArbeitsauftraege::startzeit() const {
+    std::lock_guard lock(daten_);
+    return startzeit_;
+}
+QList<FTPAbgleichArbeitsauftraege::Bericht> FTPAbgleichArbeitsauftraege::arbeitsauftraegeNeu0()
+    const {
+    std::lock_guard lock(daten_);
+    return arbeitsauftraegeNeu0_;
+}
+QList<FTPAbgleichArbeitsauftraege::Bericht>
+FTPAbgleichArbeitsauftraege::arbeitsauftraegeBearbeitet0() const {
+    std::lock_guard lock(daten_);
+    return arbeitsauftraegeBearbeitet0_;
+}
+QList<FTPAbgleichArbeitsauftraege::Bericht> FTPAbgleichArbeitsauftraege::arbeitsauftraegeNeuAdd()
+    const {
+    std::lock_guard lock(daten_);
+    return arbeitsauftraegeNeuAdd_;
+}
+QList<FTPAbgleichArbeitsauftraege::Bericht>
+FTPAbgleichArbeitsauftraege::arbeitsauftraegeBearbeitetRemove() const {
+    std::lock_guard lock(daten_);
+    return arbeitsauftraegeBearbeitetRemove_;
+}
+std::shared_ptr<Applikationskonfiguration> FTPAbgleichArbeitsauftraege::applikationskonfiguration()
+    const {
+    std::lock_guard lock(daten_);
+    return applikationskonfiguration_;
+}
+
+// ---- The run (worker thread) ----
+
+bool FTPAbgleichArbeitsauftraege::abgebrochen() const {
+    const QThread* thread = QThread::currentThread();
+    return thread && thread->isInterruptionRequested();
+}
+
+void FTPAbgleichArbeitsauftraege::execSynchronisierung() {
+    if (baseURL()) execSynchronisierungIntern();
+    qCInfo(lcTransfer).noquote() << QStringLiteral("FTPAbgleichArbeitsauftraege:ende %1: %2/%3")
+                                        .arg(konfigurationsname_,
+                                             QString::number(dateianzahlTransferiert_),
+                                             QString::number(dateianzahlGesamt_));
+}
+
+void FTPAbgleichArbeitsauftraege::execSynchronisierungIntern() {
+    QUrl aktuell = *baseURL();
+    const auto wurzel = ftp_->ls(aktuell);
+    if (!wurzel || abgebrochen()) return;
+    QStringList listing = *wurzel;
+
+    // The configuration's folder, one segment after the other, created where missing.
+    for (const QString& segment : verzeichnis_.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const auto ordner = FTPClient::unterverzeichnisURL(aktuell, segment);
+        if (!ordner) return;
+        {
+            std::lock_guard lock(daten_);
+            baseURL_ = ordner;
+        }
+        if (!listing.contains(segment)) {
+            if (!ftp_->mkdir(ordner)) return;
+            listing.clear();
+        } else {
+            const auto inhalt = ftp_->ls(ordner);
+            if (!inhalt) return;
+            listing = *inhalt;
+        }
+        if (abgebrochen()) return;
+        aktuell = *ordner;
+    }
+
+    const auto neu = FTPClient::unterverzeichnisURL(aktuell, A::arbeitsauftraegeNeu);
+    const auto bearbeitet = FTPClient::unterverzeichnisURL(aktuell, A::arbeitsauftraegeBearbeitet);
+    if (!neu || !bearbeitet) return;
+    for (const auto& [name, url] : {std::pair{A::arbeitsauftraegeNeu, *neu},
+                                    std::pair{A::arbeitsauftraegeBearbeitet, *bearbeitet}}) {
+        if (listing.contains(name)) continue;
+        if (!ftp_->mkdir(url) || abgebrochen()) return;
+    }
+
+    aktualisierungDateianzahlGesamt(*neu);
+    if (download_) herunterladen(*neu);
+    if (abgebrochen()) return;
+    if (upload_) hochladen(*bearbeitet);
+}
+
+bool FTPAbgleichArbeitsauftraege::aktualisierungDateianzahlGesamt(const QUrl& neu) {
+    qint32 gesamt = dateianzahlGesamt_;
+    if (download_)
+        if (const auto listing = ftp_->ls(neu)) gesamt += qint32(listing->size());
+    if (upload_) gesamt += qint32(bearbeitetKopien_.size());
+    dateianzahlGesamt_ = gesamt;
+    dateianzahlTransferiert_ = 1;
+    return true;
+}
+
+void FTPAbgleichArbeitsauftraege::herunterladen(const QUrl& neu) {
+    const auto listing = ftp_->ls(neu);
+    if (abgebrochen() || !listing) return;
+    XMLImport leser(kontext_);
+    for (const QString& name : *listing) {
+        const auto datei = FTPClient::dateiURL(neu, name);
+        if (!datei) continue;
+        const auto daten = ftp_->get(datei);
+        if (abgebrochen()) return;
+        Bericht bericht = daten ? leser.erzeugeBerichtAusXML(*daten) : nullptr;
+        if (bericht && geloescht(neu, name, *datei)) {
+            // Once the server's copy is gone the order lives only in the result: it is added
+            // before any cancel is looked at.
+            bericht->setArbeitsauftrag(true);
+            {
+                std::lock_guard lock(daten_);
+                arbeitsauftraegeNeuAdd_.append(bericht);
+            }
+            ++dateianzahlTransferiert_;
+            if (nachLoeschen_) nachLoeschen_(name);
+        } else if (!bericht) {
+            qCInfo(lcTransfer).noquote()
+                << "FTPAbgleichArbeitsauftraege:download" << name << "- kein Bericht";
+        }
+        if (abgebrochen()) return;
+    }
+}
+
+bool FTPAbgleichArbeitsauftraege::geloescht(const QUrl& ordner, const QString& name,
+                                            const QUrl& datei) {
+    if (ftp_->rm(datei)) return true;
+    // The answer to the deletion may be lost after the server carried it out: a file that is
+    // gone from the folder was deleted all the same.
+    const auto listing = ftp_->ls(ordner);
+    return listing && !listing->contains(name);
+}
+
+void FTPAbgleichArbeitsauftraege::hochladen(const QUrl& bearbeitet) {
+    const QString scratch =
+        pfadLokal_.isEmpty() ? QString() : pfadLokal_ + QLatin1Char('/') + scratchdatei;
+    XMLGenerator schreiber(kontext_);
+    for (const auto& [original, kopie] : bearbeitetKopien_) {
+        const auto datei =
+            FTPClient::dateiURL(bearbeitet, A::berichtDateiname(kopie->berichtNrAktuell()));
+        schreiber.setStundenbericht(kopie);
+        std::optional<QByteArray> daten;
+        if (!scratch.isEmpty() && datei && schreiber.generiereXML(scratch, std::nullopt))
+            daten = FileBytes::read(scratch, kGroessteScratchdatei);
+        if (daten && ftp_->put(datei, *daten)) {
+            ++dateianzahlTransferiert_;
+            std::lock_guard lock(daten_);
+            arbeitsauftraegeBearbeitetRemove_.append(original);
+        }
+        if (abgebrochen()) return;
+    }
+}

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "exchange/XMLGenerator.h"
+#include "exchange/XMLImport.h"
+#include "files/Konfigurationsspeicher.h"
+#include "model/Stundenbericht.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/DatenmodellApplikation.h"
+#include "store/DatenmodellServereinstellungen.h"
+#include "support/FTPTestServer.h"
+#include "transfer/FTPAbgleichArbeitsauftraege.h"
+#include "transfer/FTPClient.h"
+
+namespace {
+
+using Bericht = std::shared_ptr<Stundenbericht>;
+using namespace std::chrono_literals;
+
+Bericht bericht(const QString& nummer) {
+    auto b = std::make_shared<Stundenbericht>();
+    b->setBerichtNrAktuell(nummer);
+    return b;
+}
+
+// A configuration whose local server is the test server, its work orders in folder "Firma".
+struct Umgebung {
+    FTPTestServer server;
+    QTemporaryDir ordner;
+    std::shared_ptr<Applikationskonfiguration> k = Applikationskonfiguration::init();
+    std::shared_ptr<DatenmodellApplikation> m = k->datenmodell();
+    FTPAbgleichArbeitsauftraege job;
+
+    explicit Umgebung(const QString& verzeichnis = QStringLiteral("Firma")) {
+        k->setApplikationsname(QStringLiteral("Handwerk"));
+        k->setName(QStringLiteral("Arbeitsauftraege-%1").arg(server.port()));
+        k->setPfad(ordner.path());
+        m->server()->setSynchronisierungFTPlokal(server.adresse());
+        m->server()->setSynchronisierungFTPlokalUser(FTPTestServer::kUser);
+        m->server()->setSynchronisierungFTPlokalPasswd(FTPTestServer::kPasswd);
+        m->setSynchronisierungFTPlokalVerzeichnisManuell(true);
+        m->setSynchronisierungFTPlokalVerzeichnis(verzeichnis);
+        // The folder of persistent data holds the upload's scratch file.
+        QDir().mkpath(Konfigurationsorte::von(k.get()).anwendungsordner);
+    }
+    // The report XML of a report with this number, as the writer makes it.
+    QByteArray xml(const QString& nummer) const {
+        XMLGenerator schreiber(m);
+        schreiber.setStundenbericht(bericht(nummer));
+        const QString pfad = ordner.filePath(QStringLiteral("erzeugt.xml"));
+        EXPECT_TRUE(schreiber.generiereXML(pfad, std::nullopt));
+        QFile f(pfad);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool laufen(bool download, bool upload) {
+        if (!job.startTransferDownload(download, upload, k)) return false;
+        return job.warten(30s);
+    }
+};
+
+QStringList nummern(const QList<Bericht>& berichte) {
+    QStringList ergebnis;
+    for (const Bericht& b : berichte) ergebnis << b->berichtNrAktuell();
+    return ergebnis;
+}
+
+}  // namespace
+
+TEST(FTPAbgleichArbeitsauftraegeTest, DreiAuftraegeEinerDavonKeinBericht) {
+    Umgebung u;
+    ASSERT_TRUE(u.server.schreiben(QStringLiteral("Firma/ArbeitsauftraegeNeu/a.xml"),
+                                   u.xml(QStringLiteral("A-1"))));
+    ASSERT_TRUE(u.server.schreiben(QStringLiteral("Firma/ArbeitsauftraegeNeu/b.xml"),
+                                   "kein Bericht, sondern Text"));
+    ASSERT_TRUE(u.server.schreiben(QStringLiteral("Firma/ArbeitsauftraegeNeu/c.xml"),
+                                   u.xml(QStringLiteral("C-3"))));
+    ASSERT_TRUE(u.server.schreiben(QStringLiteral("Firma/ArbeitsauftraegeBearbeitet/.keep"), {}));
+
+    ASSERT_TRUE(u.laufen(true, false));
+    EXPECT_EQ(u.job.dateianzahlGesamt(), 4);
+    EXPECT_EQ(u.job.dateianzahlTransferiert(), 3);
+    const auto neu = u.job.arbeitsauftraegeNeuAdd();
+    EXPECT_EQ(nummern(neu), (QStringList{QStringLiteral("A-1"), QStringLiteral("C-3")}));
+    for (const Bericht& b : neu) EXPECT_TRUE(b->arbeitsauftrag());
+    EXPECT_FALSE(u.server.existiert(QStringLiteral("Firma/ArbeitsauftraegeNeu/a.xml")));
+    EXPECT_TRUE(u.server.existiert(QStringLiteral("Firma/ArbeitsauftraegeNeu/b.xml")));
+    EXPECT_FALSE(u.server.existiert(QStringLiteral("Firma/ArbeitsauftraegeNeu/c.xml")));
+
+    const QString status = u.job.statusText(true, false);
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Automatische Synchronisierung gestartet: ")));
+    EXPECT_TRUE(status.contains(QStringLiteral("Transferstatus Laden von ") + u.server.adresse() +
+                                QStringLiteral("Firma/:\n\n")))
+        << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("ArbeitsauftraegeNeu: 2\n")));
+    EXPECT_FALSE(status.contains(QStringLiteral("ArbeitsauftraegeBearbeitet:")));
+    EXPECT_TRUE(status.endsWith(QStringLiteral(
+        "\n\nDer Abgleich der Arbeitsaufträge konnte nicht vollständig durchgeführt werden. Bitte "
+        "versuchen Sie den Vorgang zu wiederholen und prüfen Sie ggf. die "
+        "ftp-Servereinstellungen.\n")));
+    EXPECT_FALSE(status.contains(FTPTestServer::kUser));
+    EXPECT_FALSE(status.contains(FTPTestServer::kPasswd));
+
+    // The owner applies the result: the orders join the new work orders.
+    u.job.ergebnisUebernehmen();
+    EXPECT_EQ(nummern(u.m->arbeitsauftraegeNeu()->liste()), nummern(neu));
+}
+
+TEST(FTPAbgleichArbeitsauftraegeTest, LeererServerOrdnerUndFehlendeOrdnerWerdenAngelegt) {
+    for (const QString& verzeichnis : {QStringLiteral("Firma"), QString()}) {
+        Umgebung u(verzeichnis);
+        if (verzeichnis.isEmpty()) u.m->setSynchronisierungFTPlokalVerzeichnisManuell(false);
+        const QString praefix = verzeichnis.isEmpty()
+                                    ? u.job.standardverzeichnis() + QLatin1Char('/')
+                                    : verzeichnis + QLatin1Char('/');
+        ASSERT_TRUE(u.laufen(true, true));
+        EXPECT_EQ(u.job.dateianzahlGesamt(), 1);
+        EXPECT_EQ(u.job.dateianzahlTransferiert(), 1);
+        EXPECT_TRUE(u.server.existiert(praefix + QStringLiteral("ArbeitsauftraegeNeu")));
+        EXPECT_TRUE(u.server.existiert(praefix + QStringLiteral("ArbeitsauftraegeBearbeitet")));
+        const QString status = u.job.statusText(false, false);
+        EXPECT_TRUE(status.startsWith(QStringLiteral("Synchronisierung gestartet: ")));
+        EXPECT_TRUE(status.endsWith(
+            QStringLiteral("ArbeitsauftraegeNeu: 0\nArbeitsauftraegeBearbeitet: 0\n\nAbgleich der "
+                           "Arbeitsaufträge erfolgreich durchgeführt.\n")))
+            << status.toStdString();
+
+        // A second run finds the folders in place.
+        ASSERT_TRUE(u.laufen(true, false));
+        EXPECT_EQ(u.job.dateianzahlTransferiert(), u.job.dateianzahlGesamt());
+    }
+}
+
+TEST(FTPAbgleichArbeitsauftraegeTest, VerzeichnisLeerLegtOrdnerDirektUnterDerURLAn) {
+    Umgebung u;
+    u.m->setSynchronisierungFTPlokalVerzeichnis(QString());
+    ASSERT_TRUE(u.laufen(false, true));
+    EXPECT_TRUE(u.server.existiert(QStringLiteral("ArbeitsauftraegeNeu")));
+    EXPECT_TRUE(u.server.existiert(QStringLiteral("ArbeitsauftraegeBearbeitet")));
+    EXPECT_TRUE(
+        u.job.statusText(false, false).contains(QStringLiteral("Transferstatus Speichern in")));
+}
+
+TEST(FTPAbgleichArbeitsauftraegeTest, HochladenUnterDemDateinamenDerBerichtnummer) {
+    Umgebung u;
+    const Bericht eins = bericht(QStringLiteral("2024/07 A"));
+    const Bericht zwei = bericht(QStringLiteral("Ü-2"));
+    u.m->arbeitsauftraegeBearbeitet()->setListe({eins, zwei});
+    ASSERT_TRUE(u.laufen(false, true));
+    EXPECT_EQ(u.job.dateianzahlGesamt(), 3);
+    EXPECT_EQ(u.job.dateianzahlTransferiert(), 3);
+    const QByteArray hochgeladen =
+        u.server.lesen(QStringLiteral("Firma/ArbeitsauftraegeBearbeitet/2024_07_A.xml"));
+    XMLImport leser(u.m);
+    const auto gelesen = leser.erzeugeBerichtAusXML(hochgeladen);
+    ASSERT_TRUE(gelesen);
+    EXPECT_EQ(gelesen->berichtNrAktuell(), QStringLiteral("2024/07 A"));
+    EXPECT_TRUE(u.server.existiert(QStringLiteral("Firma/ArbeitsauftraegeBearbeitet/_-2.xml")));
+    EXPECT_TRUE(
+        u.job.statusText(false, false).contains(QStringLiteral("ArbeitsauftraegeBearbeitet: 2\n")));
+
+    // The very objects of the configuration leave its processed list.
+    const auto entfernt = u.job.arbeitsauftraegeBearbeitetRemove();
+    ASSERT_EQ(entfernt.size(), 2);
+    EXPECT_EQ(entfernt[0], eins);
+    u.job.ergebnisUebernehmen();
+    EXPECT_TRUE(u.m->arbeitsauftraegeBearbeitet()->isEmpty());
+}
+
+TEST(FTPAbgleichArbeitsauftraegeTest, DownloadUndUploadZeigenBeideZeilen) {
+    Umgebung u;
+    ASSERT_TRUE(u.server.schreiben(QStringLiteral("Firma/ArbeitsauftraegeNeu/x.xml"),
+                                   u.xml(QStringLiteral("X"))));
+    u.m->arbeitsauftraegeBearbeitet()->setListe({bericht(QStringLiteral("Y"))});
+    ASSERT_TRUE(u.laufen(true, true));
+    EXPECT_EQ(u.job.dateianzahlGesamt(), 3);
+    EXPECT_EQ(u.job.dateianzahlTransferiert(), 3);
+    const QString status = u.job.statusText(false, false);
+    EXPECT_TRUE(status.contains(QStringLiteral("Transferstatus Laden von")));
+    EXPECT_TRUE(
+        status.contains(QStringLiteral("ArbeitsauftraegeNeu: 1\nArbeitsauftraegeBearbeitet: 1\n")));
+}
+
+TEST(FTPAbgleichArbeitsauftraegeTest, AbbruchNachDemLoeschenBehaeltDenAuftrag) {
+    Umgebung u;
+    for (const char* name : {"a.xml", "b.xml", "c.xml"})
+        ASSERT_TRUE(
+            u.server.schreiben(QStringLiteral("Firma/ArbeitsauftraegeNeu/") + QLatin1String(name),
+                               u.xml(QLatin1String(name))));
+    // The cancel comes right after the first delete on the server.
+    u.job.setNachLoeschen([&](const QString&) { u.job.abbruch(); });
+    ASSERT_TRUE(u.laufen(true, false));
+    const auto neu = u.job.arbeitsauftraegeNeuAdd();
+    ASSERT_EQ(neu.size(), 1);
+    EXPECT_EQ(neu[0]->berichtNrAktuell(), QStringLiteral("a.xml"));
+    EXPECT_FALSE(u.server.existiert(QStringLiteral("Firma/ArbeitsauftraegeNeu/a.xml")));
+    EXPECT_TRUE(u.server.existiert(QStringLiteral("Firma/ArbeitsauftraegeNeu/b.xml")));
+    EXPECT_TRUE(u.server.existiert(QStringLiteral("Firma/ArbeitsauftraegeNeu/c.xml")));
+    EXPECT_TRUE(u.job.statusText(false, false)
+                    .endsWith(QStringLiteral("\nSynchronisierung abgebrochen.\n")));
+    u.job.ergebnisUebernehmen();
+    EXPECT_EQ(u.m->arbeitsauftraegeNeu()->size(), 1);
+}
+
+TEST(FTPAbgleichArbeitsauftraegeTest, UngueltigeURLUndZweiterStartWaehrendDesLaufs) {
+    Umgebung u;
+    u.m->server()->setSynchronisierungFTPlokal(QStringLiteral("http://nicht ftp"));
+    ASSERT_TRUE(u.laufen(true, true));
+    EXPECT_EQ(u.job.dateianzahlTransferiert(), 0);
+    EXPECT_EQ(u.job.dateianzahlGesamt(), 1);
+    const QString status = u.job.statusText(false, false);
+    EXPECT_TRUE(status.contains(QStringLiteral("(ungültige ftp-URL):")));
+    EXPECT_TRUE(status.contains(QStringLiteral("konnte nicht vollständig durchgeführt werden")));
+
+    // A server that holds the connection: the first run is still going at the second start.
+    u.m->server()->setSynchronisierungFTPlokal(u.server.adresse());
+    u.job.ftp().lockAnfordern();  // the FTP lock is busy: the run waits for it
+    u.job.ftp().setTimeout(5);
+    ASSERT_TRUE(u.job.startTransferDownload(true, false, u.k));
+    const auto start = u.job.startzeit();
+    EXPECT_FALSE(u.job.startTransferDownload(false, true, u.k));
+    EXPECT_TRUE(u.job.download());
+    EXPECT_FALSE(u.job.upload());
+    EXPECT_EQ(u.job.startzeit(), start);
+    u.job.ftp().lockFreigeben();
+    EXPECT_TRUE(u.job.warten(30s));
+    EXPECT_EQ(u.job.dateianzahlTransferiert(), u.job.dateianzahlGesamt());
+}
