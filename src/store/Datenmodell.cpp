@@ -376,6 +376,12 @@ void Datenmodell::lesenInneresArchiv(const KeyedArchiveReader& archiv) {
         archiv.decodeDate(QStringLiteral("appAktualisierungLetztePruefung"));
     appAktualisierungModus_ =
         archiv.decodeInt32(QStringLiteral("appAktualisierungModus")).value_or(0);
+    appAktualisierungURL_ =
+        archiv.decodeText(QStringLiteral("appAktualisierungURL")).value_or(QString());
+    appAktualisierungSchluesseldatei_ =
+        archiv.decodeText(QStringLiteral("appAktualisierungSchluesseldatei")).value_or(QString());
+    appAktualisierungFingerabdruck_ =
+        archiv.decodeText(QStringLiteral("appAktualisierungFingerabdruck")).value_or(QString());
 }
 
 void Datenmodell::ordnerEindeutigMachen() {
@@ -459,6 +465,11 @@ QByteArray Datenmodell::inneresArchiv() const {
     archiv.encodeDate(QStringLiteral("appAktualisierungLetztePruefung"),
                       appAktualisierungLetztePruefung());
     archiv.encodeInt32(QStringLiteral("appAktualisierungModus"), appAktualisierungModus());
+    archiv.encodeText(QStringLiteral("appAktualisierungURL"), appAktualisierungURL());
+    archiv.encodeText(QStringLiteral("appAktualisierungSchluesseldatei"),
+                      appAktualisierungSchluesseldatei());
+    archiv.encodeText(QStringLiteral("appAktualisierungFingerabdruck"),
+                      appAktualisierungFingerabdruck());
     return KeyedArchive::archivedData(archiv.map());
 }
 
@@ -623,6 +634,31 @@ std::optional<QDateTime> Datenmodell::appAktualisierungLetztePruefung() const {
 void Datenmodell::setAppAktualisierungLetztePruefung(const std::optional<QDateTime>& datum) {
     std::lock_guard lock(sperre_);
     appAktualisierungLetztePruefung_ = datum;
+}
+
+QString Datenmodell::appAktualisierungURL() const {
+    std::lock_guard lock(sperre_);
+    return appAktualisierungURL_;
+}
+void Datenmodell::setAppAktualisierungURL(const QString& url) {
+    std::lock_guard lock(sperre_);
+    appAktualisierungURL_ = url;
+}
+QString Datenmodell::appAktualisierungSchluesseldatei() const {
+    std::lock_guard lock(sperre_);
+    return appAktualisierungSchluesseldatei_;
+}
+void Datenmodell::setAppAktualisierungSchluesseldatei(const QString& pfad) {
+    std::lock_guard lock(sperre_);
+    appAktualisierungSchluesseldatei_ = pfad;
+}
+QString Datenmodell::appAktualisierungFingerabdruck() const {
+    std::lock_guard lock(sperre_);
+    return appAktualisierungFingerabdruck_;
+}
+void Datenmodell::setAppAktualisierungFingerabdruck(const QString& fingerabdruck) {
+    std::lock_guard lock(sperre_);
+    appAktualisierungFingerabdruck_ = fingerabdruck;
 }
 
 std::shared_ptr<Applikationskonfiguration> Datenmodell::aktiveApplikation() const {

@@ -176,6 +176,14 @@ class Datenmodell {
     void setAppAktualisierungLetztePruefung(const std::optional<QDateTime>& datum);
     qint32 appAktualisierungModus() const { return appAktualisierungModus_; }
     void setAppAktualisierungModus(qint32 modus) { appAktualisierungModus_ = modus; }
+    // The update server's base address (empty: no update check asks anyone), and the maker's
+    // signing identity: an OpenPGP public-key file and the fingerprint of its key.
+    QString appAktualisierungURL() const;
+    void setAppAktualisierungURL(const QString& url);
+    QString appAktualisierungSchluesseldatei() const;
+    void setAppAktualisierungSchluesseldatei(const QString& pfad);
+    QString appAktualisierungFingerabdruck() const;
+    void setAppAktualisierungFingerabdruck(const QString& fingerabdruck);
 
     // The platform's text form of a rectangle, "{{x, y}, {width, height}}", and its reader
     // (none when the text does not hold four numbers).
@@ -246,6 +254,9 @@ class Datenmodell {
     std::atomic<bool> appAktualisierungManuell_{false};
     std::optional<QDateTime> appAktualisierungLetztePruefung_;
     std::atomic<qint32> appAktualisierungModus_{0};
+    QString appAktualisierungURL_;
+    QString appAktualisierungSchluesseldatei_;
+    QString appAktualisierungFingerabdruck_;
 
     // A file that existed but could not be read: no clean-ups in this session, and a file
     // that could not be moved aside is never overwritten.

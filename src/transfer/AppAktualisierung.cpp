@@ -1,0 +1,385 @@
+#include "transfer/AppAktualisierung.h"
+
+#include <curl/curl.h>
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <algorithm>
+#include <array>
+
+#include "platform/AtomicFile.h"
+#include "platform/FileBytes.h"
+#include "platform/Logging.h"
+#include "platform/NumberText.h"
+#include "store/Datenmodell.h"
+
+#ifndef VELMORA_VERSION
+#error "VELMORA_VERSION must name the project version (major.minor)"
+#endif
+
+namespace {
+
+// Nothing the update server sends is held beyond this size.
+constexpr qsizetype kGroessteAntwort = qsizetype(1) << 30;
+// A key file is small.
+constexpr qint64 kGroessteSchluesseldatei = 1 << 20;
+constexpr int kProzessFristMs = 120000;
+
+bool abgebrochen() {
+    const QThread* thread = QThread::currentThread();
+    return thread && thread->isInterruptionRequested();
+}
+
+struct Empfang {
+    QByteArray daten;
+    bool zuGross = false;
+
+    static size_t schreiben(char* zeiger, size_t groesse, size_t anzahl, void* nutzer) {
+        auto* e = static_cast<Empfang*>(nutzer);
+        const size_t n = groesse * anzahl;
+        if (e->daten.size() + qsizetype(n) > kGroessteAntwort) {
+            e->zuGross = true;
+            return 0;
+        }
+        e->daten.append(zeiger, qsizetype(n));
+        return n;
+    }
+    static int fortschritt(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return abgebrochen() ? 1 : 0;
+    }
+};
+
+// Splits at every line-break character: CR LF gives an empty line between the two.
+QStringList zeilen(const QString& text) {
+    QStringList ergebnis;
+    QString zeile;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == 0x0B || u == 0x0C || u == 0x85 || u == 0x2028 ||
+            u == 0x2029) {
+            ergebnis.append(zeile);
+            zeile.clear();
+        } else {
+            zeile += c;
+        }
+    }
+    ergebnis.append(zeile);
+    return ergebnis;
+}
+
+// A fingerprint as gpg prints it: hex digits in upper case, blanks and a "0x" left out.
+QString fingerabdruckForm(QString text) {
+    text.remove(QLatin1Char(' '));
+    text = text.trimmed().toUpper();
+    if (text.startsWith(QLatin1String("0X"))) text.remove(0, 2);
+    return text;
+}
+
+bool istHex(const QString& text) {
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+               (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+    });
+}
+
+// Runs a program with an argument list (no shell); its standard output, or none when it could
+// not run, did not end in time or ended with another code than 0.
+std::optional<QByteArray> ausfuehren(const QString& programm, const QStringList& argumente,
+                                     const QByteArray& eingabe, int* exitcode) {
+    const QString pfad = QStandardPaths::findExecutable(programm);
+    if (pfad.isEmpty()) return std::nullopt;
+    QProcess prozess;
+    prozess.setProgram(pfad);
+    prozess.setArguments(argumente);
+    prozess.setStandardErrorFile(QProcess::nullDevice());
+    prozess.start();
+    if (!prozess.waitForStarted(kProzessFristMs)) return std::nullopt;
+    if (!eingabe.isEmpty()) prozess.write(eingabe);
+    prozess.closeWriteChannel();
+    if (!prozess.waitForFinished(kProzessFristMs)) {
+        prozess.kill();
+        prozess.waitForFinished();
+        return std::nullopt;
+    }
+    if (exitcode) *exitcode = prozess.exitCode();
+    if (prozess.exitStatus() != QProcess::NormalExit) return std::nullopt;
+    return prozess.readAllStandardOutput();
+}
+
+}  // namespace
+
+const QString AppAktualisierung::infodatei = QStringLiteral("velmora.upd");
+const QString AppAktualisierung::paketdatei = QStringLiteral("Velmora.pkg");
+const QString AppAktualisierung::signaturdatei = QStringLiteral("Velmora.pkg.sig");
+const QString AppAktualisierung::installationsdatei = QStringLiteral("Velmora.deb");
+
+QString AppAktualisierung::laufendeVersion() { return QStringLiteral(VELMORA_VERSION); }
+
+AppAktualisierung::AppAktualisierung()
+    : AppAktualisierung([] {
+          const Datenmodell& d = Datenmodell::datenmodell();
+          return Einstellungen{d.appAktualisierungURL(), d.appAktualisierungSchluesseldatei(),
+                               d.appAktualisierungFingerabdruck(), laufendeVersion()};
+      }()) {}
+
+AppAktualisierung::AppAktualisierung(Einstellungen einstellungen)
+    : einstellungen_(std::move(einstellungen)) {}
+
+AppAktualisierung::~AppAktualisierung() {
+    if (threadVersionsermittlung_) {
+        threadVersionsermittlung_->requestInterruption();
+        threadVersionsermittlung_->wait();
+    }
+}
+
+QString AppAktualisierung::getURL(const QString& dateiname) const {
+    QString basis = einstellungen_.basisURL.trimmed();
+    while (basis.endsWith(QLatin1Char('/'))) basis.chop(1);
+    return QStringList{basis, QStringLiteral("files"), QStringLiteral("velmora"),
+                       QStringLiteral("velmoramac"), dateiname}
+        .join(QLatin1Char('/'));
+}
+
+std::optional<QByteArray> AppAktualisierung::httpDownload(const QString& dateiname) const {
+    if (einstellungen_.basisURL.trimmed().isEmpty()) return std::nullopt;
+    const QUrl url(getURL(dateiname), QUrl::StrictMode);
+    const QString schema = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (schema != QLatin1String("http") && schema != QLatin1String("https")))
+        return std::nullopt;
+    const QString anzeige = url.adjusted(QUrl::RemoveUserInfo).toString();
+    const QByteArray adresse = url.toString(QUrl::FullyEncoded).toUtf8();
+
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),
+                                                               &curl_easy_cleanup);
+    if (!handle) return std::nullopt;
+    CURL* h = handle.get();
+    Empfang empfang;
+    std::array<char, CURL_ERROR_SIZE> fehlerpuffer{};
+    curl_easy_setopt(h, CURLOPT_URL, adresse.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, fehlerpuffer.data());
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 20L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 30L);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Empfang::schreiben);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &empfang);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Empfang::fortschritt);
+    const CURLcode ergebnis = curl_easy_perform(h);
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    if (ergebnis != CURLE_OK || status < 200 || status > 299) {
+        qCWarning(lcTransfer).noquote()
+            << "AppAktualisierung:httpDownload(" + anzeige + ") -" << int(ergebnis) << status
+            << (fehlerpuffer[0] ? QString::fromUtf8(fehlerpuffer.data()) : QString());
+        return std::nullopt;
+    }
+    return std::move(empfang.daten);
+}
+
+bool AppAktualisierung::extrahiereVersion(const QString& text, qint32& major, qint32& minor) {
+    major = NumberText::intValue(text);
+    const qsizetype punkt = text.indexOf(QLatin1Char('.'));
+    if (punkt < 0) return false;
+    minor = NumberText::intValue(QStringView(text).mid(punkt + 1));
+    return true;
+}
+
+void AppAktualisierung::start() {
+    if (threadVersionsermittlung_ && threadVersionsermittlung_->isRunning()) return;
+    setZustand(Angefordert);
+    threadVersionsermittlung_.reset(QThread::create([this] { execVersionsermittlung(); }));
+    threadVersionsermittlung_->start(QThread::LowestPriority);
+}
+
+bool AppAktualisierung::fertig() const {
+    return threadVersionsermittlung_ && threadVersionsermittlung_->isFinished();
+}
+
+bool AppAktualisierung::warten(std::chrono::milliseconds frist) const {
+    if (!threadVersionsermittlung_) return true;
+    return threadVersionsermittlung_->wait(QDeadlineTimer(frist.count()));
+}
+
+QString AppAktualisierung::versionAktuell() const {
+    std::lock_guard lock(daten_);
+    return versionAktuell_;
+}
+QString AppAktualisierung::versionServer() const {
+    std::lock_guard lock(daten_);
+    return versionServer_;
+}
+QString AppAktualisierung::versionInfo() const {
+    std::lock_guard lock(daten_);
+    return versionInfo_;
+}
+
+void AppAktualisierung::execVersionsermittlung() {
+    setZustand(VersionWirdGelesen);
+    const auto info = httpDownload(infodatei);
+    if (!info) {
+        setZustand(InfodateiFehlt);
+        return;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(*info);
+    const QStringList z = zeilen(text);
+    if (utf8.hasError() || z.size() < 2 || !z[0].startsWith(QLatin1String("Version"))) {
+        setZustand(VersionUnlesbar);
+        return;
+    }
+    const QString server = z[0].mid(7);
+    const QString aktuell = einstellungen_.versionAktuell;
+    {
+        std::lock_guard lock(daten_);
+        versionInfo_ = z.mid(2).join(QLatin1Char('\n'));
+        versionServer_ = server;
+        versionAktuell_ = aktuell;
+    }
+    qCInfo(lcTransfer).noquote() << QStringLiteral("Versionsinfo: %1/%2").arg(aktuell, server);
+    qint32 majorServer = 0, minorServer = 0, majorAktuell = 0, minorAktuell = 0;
+    if (!extrahiereVersion(server, majorServer, minorServer) ||
+        !extrahiereVersion(aktuell, majorAktuell, minorAktuell)) {
+        setZustand(VersionUnlesbar);
+        return;
+    }
+    const bool neuer =
+        majorServer > majorAktuell || (majorServer == majorAktuell && minorServer > minorAktuell);
+    if (!neuer) {
+        setZustand(KeineNeuereVersion);
+        return;
+    }
+    setZustand(PaketWirdGeladen);
+    const auto paket = httpDownload(paketdatei);
+    if (!paket) {
+        setZustand(PaketFehlt);
+        return;
+    }
+    // A package without a signature is still offered; it is then only saved, not installed.
+    const auto signatur = abgebrochen() ? std::nullopt : httpDownload(signaturdatei);
+    {
+        std::lock_guard lock(daten_);
+        applikation_ = *paket;
+        signatur_ = signatur;
+    }
+    setZustand(PaketGeladen);
+}
+
+bool AppAktualisierung::applikationAktualisieren() {
+    if (zustand() != PaketGeladen) return false;
+    QByteArray paket;
+    std::optional<QByteArray> signatur;
+    {
+        std::lock_guard lock(daten_);
+        paket = applikation_;
+        signatur = signatur_;
+    }
+    const QString ordner = !downloadordner_.isEmpty()
+                               ? downloadordner_
+                               : QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (ordner.isEmpty() || paket.isEmpty()) return false;
+    QDir().mkpath(ordner);
+    const QString pfad = QDir(ordner).filePath(paketdatei);
+    const bool geschrieben = AtomicFile::write(pfad, paket);
+    qCInfo(lcTransfer).noquote()
+        << QStringLiteral("Aktualisierung: %1 - %2").arg(pfad, QString::number(geschrieben));
+    if (!geschrieben) return false;
+
+    QString grund;
+    if (!signatur) {
+        grund = QStringLiteral("keine Signatur");
+    } else if (signaturPruefen(paket, *signatur, einstellungen_.schluesseldatei,
+                               einstellungen_.fingerabdruck, &grund)) {
+        grund.clear();
+    } else if (grund.isEmpty()) {
+        grund = QStringLiteral("Signatur ungültig");
+    }
+    if (!grund.isEmpty()) {
+        qCWarning(lcTransfer).noquote()
+            << "AppAktualisierung:pruefung" << pfad << "nicht installiert:" << grund;
+        return false;
+    }
+
+    // The installer recognises the package by its name; the verified file takes it.
+    const QString deb = QDir(ordner).filePath(installationsdatei);
+    QFile::remove(deb);
+    if (!QFile::rename(pfad, deb)) {
+        qCWarning(lcTransfer).noquote() << "AppAktualisierung:umbenennen" << deb << "- 0";
+        return false;
+    }
+    const bool gestartet =
+        installierer_ ? installierer_(deb) : QDesktopServices::openUrl(QUrl::fromLocalFile(deb));
+    qCInfo(lcTransfer).noquote() << QStringLiteral("AppAktualisierung:installation %1 - %2")
+                                        .arg(deb, QString::number(gestartet));
+    return gestartet;
+}
+
+bool AppAktualisierung::signaturPruefen(const QByteArray& daten, const QByteArray& signatur,
+                                        const QString& schluesseldatei,
+                                        const QString& fingerabdruck, QString* grund) {
+    const auto melden = [grund](const QString& text) {
+        if (grund) *grund = text;
+        return false;
+    };
+    const QString erwartet = fingerabdruckForm(fingerabdruck);
+    if (!istHex(erwartet)) return melden(QStringLiteral("kein Fingerabdruck eingestellt"));
+    if (schluesseldatei.isEmpty())
+        return melden(QStringLiteral("keine Schlüsseldatei eingestellt"));
+    const auto schluessel = FileBytes::read(schluesseldatei, kGroessteSchluesseldatei);
+    if (!schluessel || schluessel->isEmpty())
+        return melden(QStringLiteral("Schlüsseldatei nicht lesbar"));
+
+    QTemporaryDir arbeit;  // private to the user
+    if (!arbeit.isValid()) return melden(QStringLiteral("kein temporäres Verzeichnis"));
+    const QString schluesselring = arbeit.filePath(QStringLiteral("schluessel.gpg"));
+    const QString paket = arbeit.filePath(QStringLiteral("paket"));
+    const QString sig = arbeit.filePath(QStringLiteral("paket.sig"));
+    QByteArray ring = *schluessel;
+    if (ring.trimmed().startsWith("-----BEGIN PGP")) {
+        int code = -1;
+        const auto binaer =
+            ausfuehren(QStringLiteral("gpg"),
+                       {QStringLiteral("--batch"), QStringLiteral("--no-options"),
+                        QStringLiteral("--homedir"), arbeit.path(), QStringLiteral("--dearmor")},
+                       ring, &code);
+        if (!binaer || code != 0 || binaer->isEmpty())
+            return melden(QStringLiteral("Schlüsseldatei nicht lesbar"));
+        ring = *binaer;
+    }
+    if (!AtomicFile::write(schluesselring, ring) || !AtomicFile::write(paket, daten) ||
+        !AtomicFile::write(sig, signatur))
+        return melden(QStringLiteral("Prüfdateien nicht schreibbar"));
+
+    int code = -1;
+    const auto status =
+        ausfuehren(QStringLiteral("gpgv"),
+                   {QStringLiteral("--homedir"), arbeit.path(), QStringLiteral("--status-fd"),
+                    QStringLiteral("1"), QStringLiteral("--keyring"), schluesselring, sig, paket},
+                   {}, &code);
+    if (!status) return melden(QStringLiteral("gpgv nicht ausführbar"));
+    if (code != 0) return melden(QStringLiteral("Signatur ungültig"));
+    // "[GNUPG:] VALIDSIG <fingerprint> <date> <time> <expiry> <version> <reserved> <algorithm>
+    // <hash> <class> <primary key fingerprint>"
+    for (const QByteArray& zeile : status->split('\n')) {
+        const QList<QByteArray> felder = zeile.trimmed().split(' ');
+        if (felder.size() < 3 || felder[0] != "[GNUPG:]" || felder[1] != "VALIDSIG") continue;
+        const QString schluesselFpr = QString::fromLatin1(felder[2]).toUpper();
+        const QString primaerFpr =
+            felder.size() >= 12 ? QString::fromLatin1(felder[11]).toUpper() : QString();
+        if (schluesselFpr == erwartet || primaerFpr == erwartet) return true;
+        return melden(QStringLiteral("Signatur von einem anderen Schlüssel"));
+    }
+    return melden(QStringLiteral("Signatur ungültig"));
+}

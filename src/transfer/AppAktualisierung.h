@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+// One check for a newer version of the application on the maker's update server: the worker
+// reads "velmora.upd", compares the offered version with the running one and, when it is
+// newer, loads the package "Velmora.pkg" and its detached signature "Velmora.pkg.sig" into
+// memory. The owner polls zustand() and, on state 6, asks the user and calls
+// applikationAktualisieren().
+//
+// The package is a Debian package. It is handed to the desktop's software installer only
+// after gpgv verified its signature against the configured public key with the configured
+// fingerprint; an unverified package is only saved in the user's Downloads folder.
+class AppAktualisierung {
+  public:
+    enum Zustand : qint32 {
+        Angefordert = 0,
+        VersionWirdGelesen = 1,
+        InfodateiFehlt = 2,
+        VersionUnlesbar = 3,
+        KeineNeuereVersion = 4,
+        PaketWirdGeladen = 5,
+        PaketGeladen = 6,
+        PaketFehlt = 7,
+    };
+
+    // What a check works with, taken on the owner's thread.
+    struct Einstellungen {
+        QString basisURL;         // empty: no check asks anyone
+        QString schluesseldatei;  // OpenPGP public key of the maker (binary or armored)
+        QString fingerabdruck;    // of the signing key or its primary key
+        QString versionAktuell;   // the running version
+    };
+
+    // With the data store's settings and the running version.
+    AppAktualisierung();
+    explicit AppAktualisierung(Einstellungen einstellungen);
+    ~AppAktualisierung();
+    AppAktualisierung(const AppAktualisierung&) = delete;
+    AppAktualisierung& operator=(const AppAktualisierung&) = delete;
+
+    static const QString infodatei;      // "velmora.upd"
+    static const QString paketdatei;     // "Velmora.pkg"
+    static const QString signaturdatei;  // "Velmora.pkg.sig"
+    // The name under which a verified package is handed to the installer.
+    static const QString installationsdatei;  // "Velmora.deb"
+
+    // The running application's version: the project version's major.minor.
+    static QString laufendeVersion();
+
+    // The base URL, "files", "velmora", "velmoramac" and the file name joined by "/".
+    QString getURL(const QString& dateiname) const;
+    // The body of a 2xx answer to one GET; none for no answer, another status, no base URL
+    // or an address that is no http(s) URL. Worker thread only.
+    std::optional<QByteArray> httpDownload(const QString& dateiname) const;
+    // Major: the leading whole number (0 when none); false when the text has no ".",
+    // otherwise minor is the leading whole number after the first ".".
+    static bool extrahiereVersion(const QString& text, qint32& major, qint32& minor);
+
+    void start();
+    bool fertig() const;
+    // Waits at most the given time for the worker's end; true when it has ended.
+    bool warten(std::chrono::milliseconds frist) const;
+
+    // After state 6, on the main thread: writes the package into the Downloads folder and,
+    // when its signature is good and made by the configured key, hands it to the installer.
+    // True only when the package was written, verified and the installer started: the caller
+    // may then quit.
+    bool applikationAktualisieren();
+
+    qint32 zustand() const { return zustand_.load(std::memory_order_acquire); }
+    QString versionAktuell() const;
+    QString versionServer() const;
+    QString versionInfo() const;
+
+    // Where the package is saved (the user's Downloads folder unless set) and how the verified
+    // package is handed to the system (the desktop's opener unless set); for tests.
+    void setDownloadordner(const QString& ordner) { downloadordner_ = ordner; }
+    void setInstallierer(std::function<bool(const QString&)> installierer) {
+        installierer_ = std::move(installierer);
+    }
+
+    // Whether the detached signature over the data is good and was made by the key with this
+    // fingerprint (or a subkey of it) from the key file; runs gpgv without a shell.
+    static bool signaturPruefen(const QByteArray& daten, const QByteArray& signatur,
+                                const QString& schluesseldatei, const QString& fingerabdruck,
+                                QString* grund = nullptr);
+
+  private:
+    void execVersionsermittlung();
+    void setZustand(qint32 zustand) { zustand_.store(zustand, std::memory_order_release); }
+
+    const Einstellungen einstellungen_;
+    std::atomic<qint32> zustand_ = Angefordert;
+    std::unique_ptr<QThread> threadVersionsermittlung_;
+
+    mutable std::mutex daten_;
+    QString versionInfo_;
+    QString versionServer_;
+    QString versionAktuell_;
+    QByteArray applikation_;
+    std::optional<QByteArray> signatur_;
+
+    QString downloadordner_;
+    std::function<bool(const QString&)> installierer_;
+};

@@ -1,0 +1,71 @@
+#include "support/HTTPTestServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include "support/FTPTestServer.h"
+
+namespace {
+bool verbindbar(quint16 port) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) return false;
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_port = htons(port);
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = ::connect(s, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) == 0;
+    ::close(s);
+    return ok;
+}
+}  // namespace
+
+HTTPTestServer::HTTPTestServer() { starten(); }
+
+HTTPTestServer::~HTTPTestServer() {
+    if (prozess_ && prozess_->state() != QProcess::NotRunning) {
+        prozess_->kill();
+        prozess_->waitForFinished(5000);
+    }
+}
+
+bool HTTPTestServer::starten() {
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        port_ = FTPTestServer::freierPort();
+        prozess_ = std::make_unique<QProcess>();
+        prozess_->setStandardOutputFile(QProcess::nullDevice());
+        prozess_->setStandardErrorFile(QProcess::nullDevice());
+        prozess_->start(QStringLiteral("/usr/bin/python3"),
+                        {QStringLiteral("-m"), QStringLiteral("http.server"),
+                         QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                         QStringLiteral("--directory"), ordner_.path(), QString::number(port_)});
+        if (!prozess_->waitForStarted(5000)) return false;
+        const QDeadlineTimer frist(10000);
+        while (!frist.hasExpired() && prozess_->state() == QProcess::Running) {
+            if (verbindbar(port_)) return true;
+            QThread::msleep(20);
+        }
+        prozess_->kill();
+        prozess_->waitForFinished(5000);
+    }
+    return false;
+}
+
+bool HTTPTestServer::laeuft() const { return prozess_ && prozess_->state() == QProcess::Running; }
+
+QString HTTPTestServer::adresse() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+
+bool HTTPTestServer::schreiben(const QString& relativ, const QByteArray& daten) const {
+    const QString pfad = ordner_.filePath(relativ);
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile datei(pfad);
+    return datei.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           datei.write(daten) == daten.size();
+}

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "support/HTTPTestServer.h"
+#include "transfer/AppAktualisierung.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Z = AppAktualisierung;
+
+const QString kOrdner = QStringLiteral("files/velmora/velmoramac/");
+
+// A signing key made for the tests in a GnuPG home of its own.
+class Testschluessel {
+  public:
+    Testschluessel() {
+        ok_ = gpg({QStringLiteral("--passphrase"), QString(), QStringLiteral("--quick-gen-key"),
+                   QStringLiteral("Velmora Test <test@velmora.invalid>"), QStringLiteral("ed25519"),
+                   QStringLiteral("sign"), QStringLiteral("never")});
+        const QByteArray liste =
+            ausgabe({QStringLiteral("--with-colons"), QStringLiteral("--list-keys")});
+        for (const QByteArray& zeile : liste.split('\n'))
+            if (zeile.startsWith("fpr:")) {
+                fingerabdruck_ = QString::fromLatin1(zeile.split(':').value(9));
+                break;
+            }
+        ok_ = ok_ && !fingerabdruck_.isEmpty() &&
+              gpg({QStringLiteral("--output"), schluessel(), QStringLiteral("--export")}) &&
+              gpg({QStringLiteral("--armor"), QStringLiteral("--output"), schluesselArmored(),
+                   QStringLiteral("--export")});
+    }
+    ~Testschluessel() {
+        QProcess::execute(QStringLiteral("gpgconf"),
+                          {QStringLiteral("--homedir"), home_.path(), QStringLiteral("--kill"),
+                           QStringLiteral("gpg-agent")});
+    }
+    bool ok() const { return ok_; }
+    QString fingerabdruck() const { return fingerabdruck_; }
+    QString schluessel() const { return home_.filePath(QStringLiteral("schluessel.gpg")); }
+    QString schluesselArmored() const { return home_.filePath(QStringLiteral("schluessel.asc")); }
+
+    QByteArray signieren(const QByteArray& daten) const {
+        const QString datei = home_.filePath(QStringLiteral("daten"));
+        const QString sig = home_.filePath(QStringLiteral("daten.sig"));
+        QFile f(datei);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+        f.write(daten);
+        f.close();
+        QFile::remove(sig);
+        if (!gpg({QStringLiteral("--passphrase"), QString(), QStringLiteral("--output"), sig,
+                  QStringLiteral("--detach-sign"), datei}))
+            return {};
+        QFile s(sig);
+        return s.open(QIODevice::ReadOnly) ? s.readAll() : QByteArray();
+    }
+
+  private:
+    QStringList basis() const {
+        return {QStringLiteral("--batch"), QStringLiteral("--homedir"), home_.path(),
+                QStringLiteral("--pinentry-mode"), QStringLiteral("loopback")};
+    }
+    bool gpg(const QStringList& argumente) const {
+        QProcess p;
+        p.start(QStringLiteral("gpg"), basis() + argumente);
+        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit &&
+               p.exitCode() == 0;
+    }
+    QByteArray ausgabe(const QStringList& argumente) const {
+        QProcess p;
+        p.start(QStringLiteral("gpg"), basis() + argumente);
+        p.waitForFinished(60000);
+        return p.readAllStandardOutput();
+    }
+
+    QTemporaryDir home_;
+    bool ok_ = false;
+    QString fingerabdruck_;
+};
+
+class AppAktualisierungTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { schluessel_ = new Testschluessel(); }
+    static void TearDownTestSuite() {
+        delete schluessel_;
+        schluessel_ = nullptr;
+    }
+
+    Z::Einstellungen einstellungen(const QString& laufend = QStringLiteral("2.5")) const {
+        return {server_.adresse(), schluessel_->schluessel(), schluessel_->fingerabdruck(),
+                laufend};
+    }
+    std::unique_ptr<Z> pruefen(const Z::Einstellungen& e) const {
+        auto a = std::make_unique<Z>(e);
+        EXPECT_FALSE(a->fertig());
+        a->start();
+        EXPECT_TRUE(a->warten(30s));
+        EXPECT_TRUE(a->fertig());
+        return a;
+    }
+    void info(const QByteArray& text) const {
+        ASSERT_TRUE(server_.schreiben(kOrdner + Z::infodatei, text));
+    }
+
+    static inline Testschluessel* schluessel_ = nullptr;
+    HTTPTestServer server_;
+    QTemporaryDir downloads_;
+};
+
+}  // namespace
+
+TEST_F(AppAktualisierungTest, VersionenWerdenAlsZahlenVerglichen) {
+    ASSERT_TRUE(server_.laeuft());
+    const struct {
+        const char* datei;
+        const char* laufend;
+        qint32 zustand;
+    } faelle[] = {
+        {"Version 2.10\nx\n", "2.9", Z::PaketFehlt},  // newer; no package on the server
+        {"Version 3\nx\n", "2.9", Z::VersionUnlesbar},
+        {"Version 2.5\nx\n", "2.5.1", Z::KeineNeuereVersion},
+        {"Version 1.9\nx\n", "2.0", Z::KeineNeuereVersion},
+        {"version 2.9\nx\n", "1.0", Z::VersionUnlesbar},
+        {"Version 9.9", "1.0", Z::VersionUnlesbar},  // one line
+        {"Version 9.9\nx\n", "2", Z::VersionUnlesbar},
+        {"Version 3.0\nx\n", "2.9", Z::PaketFehlt},
+        {"Version 2.6\nx\n", "2.5", Z::PaketFehlt},
+        {"Version\xff 9.9\nx\n", "1.0", Z::VersionUnlesbar},  // no UTF-8
+    };
+    for (const auto& fall : faelle) {
+        info(fall.datei);
+        const auto a = pruefen(einstellungen(QLatin1String(fall.laufend)));
+        EXPECT_EQ(a->zustand(), fall.zustand) << fall.datei << " / " << fall.laufend;
+    }
+    info("Version 2.5\nx\n");
+    const auto a = pruefen(einstellungen());
+    EXPECT_EQ(a->versionServer(), QStringLiteral(" 2.5"));
+    EXPECT_EQ(a->versionAktuell(), QStringLiteral("2.5"));
+    EXPECT_EQ(a->versionInfo(), QString());
+    EXPECT_FALSE(a->applikationAktualisieren());  // no package
+}
+
+TEST_F(AppAktualisierungTest, HinweiseMitCRLFUndKeineAntwort) {
+    info("Version 2.5\r\nx\r\nNeu: Archiv schneller\r\nBehoben: Druck");
+    auto a = pruefen(einstellungen());
+    EXPECT_EQ(a->zustand(), Z::KeineNeuereVersion);
+    EXPECT_EQ(a->versionInfo(), QStringLiteral("x\n\nNeu: Archiv schneller\n\nBehoben: Druck"));
+
+    // A 404 page is no information file.
+    ASSERT_TRUE(QFile::remove(server_.wurzel() + QLatin1Char('/') + kOrdner + Z::infodatei));
+    a = pruefen(einstellungen());
+    EXPECT_EQ(a->zustand(), Z::InfodateiFehlt);
+
+    // No base URL: no request.
+    auto e = einstellungen();
+    e.basisURL.clear();
+    a = pruefen(e);
+    EXPECT_EQ(a->zustand(), Z::InfodateiFehlt);
+    EXPECT_EQ(Z(e).getURL(Z::infodatei), QStringLiteral("/files/velmora/velmoramac/velmora.upd"));
+    e.basisURL = QStringLiteral("ftp://127.0.0.1/");
+    EXPECT_EQ(pruefen(e)->zustand(), Z::InfodateiFehlt);
+
+    EXPECT_EQ(Z(einstellungen()).getURL(Z::paketdatei),
+              server_.adresse() + QStringLiteral("/files/velmora/velmoramac/Velmora.pkg"));
+    qint32 major = -1, minor = -1;
+    EXPECT_TRUE(Z::extrahiereVersion(QStringLiteral(" 12.07b.3"), major, minor));
+    EXPECT_EQ(major, 12);
+    EXPECT_EQ(minor, 7);
+    EXPECT_FALSE(Z::extrahiereVersion(QStringLiteral("x"), major, minor));
+    EXPECT_EQ(major, 0);
+    EXPECT_EQ(Z::laufendeVersion().count(QLatin1Char('.')), 1);
+}
+
+TEST_F(AppAktualisierungTest, NurEinVerifiziertesPaketWirdInstalliert) {
+    ASSERT_TRUE(schluessel_->ok());
+    const QByteArray paket("!<arch>\ndebian-binary   Velmora 2.6");
+    info("Version 2.6\nx\nNeu");
+    ASSERT_TRUE(server_.schreiben(kOrdner + Z::paketdatei, paket));
+
+    struct Lauf {
+        bool installiert = false;
+        QStringList gestartet;
+    };
+    const auto installieren = [&](const Z::Einstellungen& e) {
+        Lauf lauf;
+        auto a = pruefen(e);
+        EXPECT_EQ(a->zustand(), Z::PaketGeladen);
+        a->setDownloadordner(downloads_.path());
+        a->setInstallierer([&](const QString& pfad) {
+            lauf.gestartet << pfad;
+            return true;
+        });
+        lauf.installiert = a->applikationAktualisieren();
+        return lauf;
+    };
+    const QString pkg = downloads_.filePath(Z::paketdatei);
+    const QString deb = downloads_.filePath(Z::installationsdatei);
+
+    // No signature on the server: saved, not installed.
+    Lauf lauf = installieren(einstellungen());
+    EXPECT_FALSE(lauf.installiert);
+    EXPECT_TRUE(lauf.gestartet.isEmpty());
+    EXPECT_TRUE(QFile::exists(pkg));
+
+    // A signature over other data.
+    ASSERT_TRUE(server_.schreiben(kOrdner + Z::signaturdatei, schluessel_->signieren("anders")));
+    lauf = installieren(einstellungen());
+    EXPECT_FALSE(lauf.installiert);
+    EXPECT_TRUE(lauf.gestartet.isEmpty());
+    EXPECT_FALSE(QFile::exists(deb));
+
+    // A good signature, but the configured fingerprint names another key.
+    ASSERT_TRUE(server_.schreiben(kOrdner + Z::signaturdatei, schluessel_->signieren(paket)));
+    auto e = einstellungen();
+    e.fingerabdruck = QString(40, QLatin1Char('A'));
+    lauf = installieren(e);
+    EXPECT_FALSE(lauf.installiert);
+    e.fingerabdruck.clear();
+    EXPECT_FALSE(installieren(e).installiert);
+
+    // Good signature by the configured key (armored key file, fingerprint typed with blanks).
+    e = einstellungen();
+    e.schluesseldatei = schluessel_->schluesselArmored();
+    QString getippt = schluessel_->fingerabdruck().toLower();
+    for (int i = 36; i > 0; i -= 4) getippt.insert(i, QLatin1Char(' '));
+    e.fingerabdruck = getippt;
+    lauf = installieren(e);
+    EXPECT_TRUE(lauf.installiert);
+    EXPECT_EQ(lauf.gestartet, QStringList{deb});
+    QFile f(deb);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), paket);
+
+    // The installer could not be started: no success, the caller must not quit.
+    auto a = pruefen(einstellungen());
+    a->setDownloadordner(downloads_.path());
+    a->setInstallierer([](const QString&) { return false; });
+    EXPECT_FALSE(a->applikationAktualisieren());
+}
