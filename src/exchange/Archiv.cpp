@@ -408,6 +408,17 @@ std::optional<QString> Archiv::neuerStundenzettel(QString& auftraggeber,
     return std::nullopt;
 }
 
+QString Archiv::auftraggeberordnername(const QString& auftraggeber) {
+    return bereinigterAuftraggeber(auftraggeber);
+}
+
+bool Archiv::unterSperre(const std::function<void()>& arbeit) {
+    std::unique_lock sperre(lock_, std::defer_lock);
+    if (!sperre.try_lock_for(sperrfrist_)) return false;
+    arbeit();
+    return true;
+}
+
 // ---- States ----
 
 bool Archiv::istNichtVersendet(const QString& dateiname) {

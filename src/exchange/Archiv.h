@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <chrono>
 #include <compare>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -48,6 +49,8 @@ class Archiv {
                                         const QString& dateiname) const;
     // Every "/" becomes "-".
     static QString stringToDateiname(const QString& name);
+    // A client name as the name of its folder, cleaned as neuerStundenzettel cleans it.
+    static QString auftraggeberordnername(const QString& auftraggeber);
 
     // Reserves a new base name for a report of the client (in/out: replaced by the cleaned
     // client name once the lock is held) and gives the PDF name in the not-sent state, or
@@ -89,6 +92,11 @@ class Archiv {
     static QString entferneSuffixUndIndex(const QString& dateiname);
     // The target's base with the source's state suffix and ".pdf".
     static QString uebernahmeSuffix(const QString& dateiname, const QString& zieldateiname);
+
+    // Runs arbeit while holding the lock of the reservations (waiting at most as long as a
+    // reservation does); false when the wait ran out. Reports that arbeit writes cannot meet a
+    // name reserved meanwhile; arbeit may reserve names itself.
+    bool unterSperre(const std::function<void()>& arbeit);
 
     // The listing cache.
     void invalidate();
@@ -142,8 +150,8 @@ class Archiv {
     mutable std::mutex cacheSperre_;
 
     // Guards the reservation of new names, the reservations in flight and the removal of
-    // emptied client folders.
-    std::timed_mutex lock_;
+    // emptied client folders; recursive, so that work run under it may reserve names.
+    std::recursive_timed_mutex lock_;
     // Per client the bases handed out whose report PDF has not been seen yet.
     QHash<QString, QSet<QString>> reservierungen_;
     std::chrono::milliseconds sperrfrist_{10000};
