@@ -73,6 +73,9 @@ TEST_F(DatenmodellTest, FirstStartGivesTheStartValues) {
     EXPECT_TRUE(dm->mitarbeiterauswahlFTP().isEmpty());
     EXPECT_FALSE(dm->letzteArchivzusammenfassung());
     EXPECT_FALSE(dm->appAktualisierungLetztePruefung());
+    EXPECT_TRUE(dm->appAktualisierungURL().isEmpty());  // no update server is asked
+    EXPECT_TRUE(dm->appAktualisierungSchluesseldatei().isEmpty());
+    EXPECT_TRUE(dm->appAktualisierungFingerabdruck().isEmpty());
     EXPECT_TRUE(dm->anbindungenServer().isEmpty());
     EXPECT_TRUE(dm->aufraeumenErlaubt());
     EXPECT_FALSE(QFile::exists(archivDatei()));  // nothing is written before a save
@@ -96,6 +99,10 @@ TEST_F(DatenmodellTest, SavedFieldsReadBack) {
         dm->setAppAktualisierungManuell(true);
         dm->setAppAktualisierungLetztePruefung(pruefung.addDays(-1));
         dm->setAppAktualisierungModus(2);
+        dm->setAppAktualisierungURL(QStringLiteral("https://updates.velmora.example"));
+        dm->setAppAktualisierungSchluesseldatei(
+            QStringLiteral("/usr/share/velmora/hersteller.asc"));
+        dm->setAppAktualisierungFingerabdruck(QStringLiteral("71DF 9D34 E51D 1C95"));
         dm->setMitarbeiterauswahlFTP(konten);
         EXPECT_TRUE(dm->store());
     }
@@ -114,6 +121,10 @@ TEST_F(DatenmodellTest, SavedFieldsReadBack) {
     EXPECT_TRUE(dm->appAktualisierungManuell());
     EXPECT_EQ(dm->appAktualisierungLetztePruefung(), pruefung.addDays(-1));
     EXPECT_EQ(dm->appAktualisierungModus(), 2);
+    EXPECT_EQ(dm->appAktualisierungURL(), QStringLiteral("https://updates.velmora.example"));
+    EXPECT_EQ(dm->appAktualisierungSchluesseldatei(),
+              QStringLiteral("/usr/share/velmora/hersteller.asc"));
+    EXPECT_EQ(dm->appAktualisierungFingerabdruck(), QStringLiteral("71DF 9D34 E51D 1C95"));
     EXPECT_EQ(dm->mitarbeiterauswahlFTP(), konten);
     EXPECT_TRUE(dm->aufraeumenErlaubt());
 }
