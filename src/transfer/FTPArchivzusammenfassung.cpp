@@ -355,7 +355,7 @@ void FTPArchivzusammenfassung::kopieren(FTPArchivzusammenfassungAuftrag& a, cons
             continue;
         }
         const QStringList schnappschuss = dateien(lokal);
-        const auto lokalerPfad = [&](const QString& datei) {
+        const auto lokalerPfad = [&](const QString& datei) -> QString {
             return lokal + QLatin1Char('/') + datei;
         };
 
