@@ -20,7 +20,7 @@
 #include "store/DatenmodellApplikation.h"
 
 struct ArchivTestzugang {
-    static std::timed_mutex& lock(Archiv& a) { return a.lock_; }
+    static auto& lock(Archiv& a) { return a.lock_; }
     static void setSperrfrist(Archiv& a, std::chrono::milliseconds frist) { a.sperrfrist_ = frist; }
 };
 
