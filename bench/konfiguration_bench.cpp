@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "Prozess.h"
+#include "Stammdatenfuellung.h"
 
 #include "files/Adressbuch.h"
 #include "files/Konfigurationsspeicher.h"
@@ -37,7 +38,8 @@ namespace {
 constexpr int Gruppen = 5;
 constexpr int ArtikelJeGruppe = 20000;
 
-using Zeilen = QList<QStringList>;
+using stammdaten::tabelle;
+using stammdaten::Zeilen;
 
 Zeilen artikel(int gruppe) {
     Zeilen zeilen;
@@ -55,17 +57,6 @@ Zeilen artikel(int gruppe) {
     return zeilen;
 }
 
-Zeilen tabelle(const QString& praefix, int anzahl, int spalten) {
-    Zeilen zeilen;
-    for (int i = 0; i < anzahl; ++i) {
-        QStringList zeile;
-        for (int s = 0; s < spalten; ++s)
-            zeile.append(QStringLiteral("%1 %2/%3 ä").arg(praefix).arg(i).arg(s));
-        zeilen.append(zeile);
-    }
-    return zeilen;
-}
-
 void fuellen(DatenmodellApplikation& m) {
     m.setDatenformatTextbausteine(1);
     QStringList namen{QStringLiteral("Standard")};
@@ -76,32 +67,7 @@ void fuellen(DatenmodellApplikation& m) {
     }
     m.material()->setMaterialauswahlGruppen(namen);
     m.material()->setMaterialauswahl(gruppen);
-    *m.mitarbeiterauswahl() = tabelle(QStringLiteral("Mitarbeiter"), 50, 6);
-    *m.arbeitenauswahl() = tabelle(QStringLiteral("Arbeit"), 500, 1);
-    *m.materialfreitextauswahl() = tabelle(QStringLiteral("Freitext"), 200, 1);
-    *m.fahrtpauschalenauswahl() = tabelle(QStringLiteral("Zone"), 20, 2);
-    for (int n = 1; n <= DatenmodellZusatzfelder::anzahl; ++n)
-        m.zusatzfelder()->setAuswahlliste(n, tabelle(QStringLiteral("Wert"), 50, 1));
-    for (int i = 0; i < 300; ++i) {
-        auto e = std::make_shared<Adressbucheintrag>();
-        e->setFirma(QStringLiteral("Firma %1 GmbH & Co. KG").arg(i));
-        e->setNachname(QStringLiteral("Müller %1").arg(i));
-        e->setStrasseHausnr(QStringLiteral("Hauptstraße %1").arg(i));
-        e->setOrt(QStringLiteral("Köln"));
-        m.adressbuch()->eintraege().append(e);
-    }
-    QImage logo(400, 200, QImage::Format_ARGB32);
-    logo.fill(Qt::darkBlue);
-    m.setAuftragnehmerLogo(logo);
-    QList<std::shared_ptr<Stundenbericht>> berichte;
-    for (int i = 0; i < 20; ++i) {
-        auto b = std::make_shared<Stundenbericht>();
-        b->setBerichtNrAktuell(QString::number(1000 + i));
-        b->setArbeiten(QStringLiteral("Heizung gewartet, Ventile getauscht."));
-        berichte.append(b);
-    }
-    m.stundenberichte()->setListe(berichte);
-    m.setAktuellerBericht(berichte.first());
+    stammdaten::fuellen(m, 20);
     m.server()->setSynchronisierungFTPglobalPasswd(QStringLiteral("geheim"));
 }
 

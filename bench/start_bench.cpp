@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "Stammdatenfuellung.h"
 #include "files/Adressbuch.h"
 #include "model/Adressbucheintrag.h"
 #include "model/DatenmodellMaterial.h"
@@ -23,18 +24,8 @@
 
 namespace {
 
-using Zeilen = QList<QStringList>;
-
-Zeilen tabelle(const QString& praefix, int anzahl, int spalten) {
-    Zeilen zeilen;
-    for (int i = 0; i < anzahl; ++i) {
-        QStringList zeile;
-        for (int s = 0; s < spalten; ++s)
-            zeile.append(QStringLiteral("%1 %2/%3 ä").arg(praefix).arg(i).arg(s));
-        zeilen.append(zeile);
-    }
-    return zeilen;
-}
+using stammdaten::tabelle;
+using stammdaten::Zeilen;
 
 Zeilen artikel(int gruppe) {
     Zeilen zeilen;
@@ -53,31 +44,7 @@ void fuellen(DatenmodellApplikation& m) {
     m.material()->setMaterialauswahlGruppen(
         {QStringLiteral("Standard"), QStringLiteral("Heizung")});
     m.material()->setMaterialauswahl({artikel(0), artikel(1)});
-    *m.mitarbeiterauswahl() = tabelle(QStringLiteral("Mitarbeiter"), 50, 6);
-    *m.arbeitenauswahl() = tabelle(QStringLiteral("Arbeit"), 500, 1);
-    *m.materialfreitextauswahl() = tabelle(QStringLiteral("Freitext"), 200, 1);
-    *m.fahrtpauschalenauswahl() = tabelle(QStringLiteral("Zone"), 20, 2);
-    for (int n = 1; n <= DatenmodellZusatzfelder::anzahl; ++n)
-        m.zusatzfelder()->setAuswahlliste(n, tabelle(QStringLiteral("Wert"), 50, 1));
-    for (int i = 0; i < 300; ++i) {
-        auto e = std::make_shared<Adressbucheintrag>();
-        e->setFirma(QStringLiteral("Firma %1 GmbH & Co. KG").arg(i));
-        e->setNachname(QStringLiteral("Müller %1").arg(i));
-        e->setOrt(QStringLiteral("Köln"));
-        m.adressbuch()->eintraege().append(e);
-    }
-    QImage logo(400, 200, QImage::Format_ARGB32);
-    logo.fill(Qt::darkBlue);
-    m.setAuftragnehmerLogo(logo);
-    QList<std::shared_ptr<Stundenbericht>> berichte;
-    for (int i = 0; i < 10; ++i) {
-        auto b = std::make_shared<Stundenbericht>();
-        b->setBerichtNrAktuell(QString::number(1000 + i));
-        b->setArbeiten(QStringLiteral("Heizung gewartet, Ventile getauscht."));
-        berichte.append(b);
-    }
-    m.stundenberichte()->setListe(berichte);
-    m.setAktuellerBericht(berichte.first());
+    stammdaten::fuellen(m, 10);
 }
 
 QTemporaryDir& daten() {

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "Stammdatenfuellung.h"
 #include "files/Adressbuch.h"
 #include "model/Adressbucheintrag.h"
 #include "model/DatenmodellMaterial.h"
@@ -30,19 +31,8 @@
 
 namespace {
 
-using Zeilen = QList<QStringList>;
-
-Zeilen tabelle(const QString& praefix, int anzahl, int spalten) {
-    Zeilen zeilen;
-    zeilen.reserve(anzahl);
-    for (int i = 0; i < anzahl; ++i) {
-        QStringList zeile;
-        for (int s = 0; s < spalten; ++s)
-            zeile.append(QStringLiteral("%1 %2/%3 ä").arg(praefix).arg(i).arg(s));
-        zeilen.append(zeile);
-    }
-    return zeilen;
-}
+using stammdaten::tabelle;
+using stammdaten::Zeilen;
 
 void fuellen(DatenmodellApplikation& m, const QString& ordner) {
     m.setDateinamenkonventionTextbausteine(1);
@@ -54,28 +44,7 @@ void fuellen(DatenmodellApplikation& m, const QString& ordner) {
     }
     m.material()->setMaterialauswahlGruppen(namen);
     m.material()->setMaterialauswahl(gruppen);
-    *m.mitarbeiterauswahl() = tabelle(QStringLiteral("Mitarbeiter"), 50, 6);
-    *m.arbeitenauswahl() = tabelle(QStringLiteral("Arbeit"), 500, 1);
-    *m.materialfreitextauswahl() = tabelle(QStringLiteral("Freitext"), 200, 1);
-    *m.fahrtpauschalenauswahl() = tabelle(QStringLiteral("Zone"), 20, 2);
-    for (int n = 1; n <= DatenmodellZusatzfelder::anzahl; ++n)
-        m.zusatzfelder()->setAuswahlliste(n, tabelle(QStringLiteral("Wert"), 50, 1));
-    for (int i = 0; i < 300; ++i) {
-        auto e = std::make_shared<Adressbucheintrag>();
-        e->setFirma(QStringLiteral("Firma %1 GmbH & Co. KG").arg(i));
-        m.adressbuch()->eintraege().append(e);
-    }
-    QImage logo(400, 200, QImage::Format_ARGB32);
-    logo.fill(Qt::darkBlue);
-    m.setAuftragnehmerLogo(logo);
-    QList<std::shared_ptr<Stundenbericht>> berichte;
-    for (int i = 0; i < 20; ++i) {
-        auto b = std::make_shared<Stundenbericht>();
-        b->setBerichtNrAktuell(QString::number(1000 + i));
-        berichte.append(b);
-    }
-    m.stundenberichte()->setListe(berichte);
-    m.setAktuellerBericht(berichte.first());
+    stammdaten::fuellen(m, 20);
 
     // 2,000 archived reports in 100 client folders.
     QByteArray pdf(30000, '\0');
