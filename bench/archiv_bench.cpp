@@ -19,6 +19,7 @@
 #include "exchange/Archiv.h"
 #include "exchange/XMLGenerator.h"
 #include "model/Stundenbericht.h"
+#include "platform/Speicherverwaltung.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -271,6 +272,7 @@ double median(QList<double> werte) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Speicherverwaltung::einrichten();
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
     benchmark::Initialize(&argc, argv);

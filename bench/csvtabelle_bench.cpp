@@ -19,6 +19,7 @@
 
 #include "Prozess.h"
 #include "model/CSVTabelle.h"
+#include "platform/Speicherverwaltung.h"
 
 namespace {
 
@@ -202,6 +203,7 @@ BENCHMARK(BM_VergleichPythonFrischISOLatin9)
 }  // namespace
 
 int main(int argc, char** argv) {
+    Speicherverwaltung::einrichten();
     // A fresh process that reads one file and ends: the other side of the comparison.
     if (argc == 3 && std::strcmp(argv[1], "--nur-lesen") == 0) {
         CSVTabelle t;

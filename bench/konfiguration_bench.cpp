@@ -29,6 +29,7 @@
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
 #include "model/Stundenbericht.h"
+#include "platform/Speicherverwaltung.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/DatenmodellServereinstellungen.h"
 #include "store/RessourcenManager.h"
@@ -253,6 +254,7 @@ BENCHMARK(BM_FrischLadenGegenTabellen)
 }  // namespace
 
 int main(int argc, char** argv) {
+    Speicherverwaltung::einrichten();
     if (argc == 5 && std::strcmp(argv[1], "--frisch") == 0) return frisch(argc, argv);
     selbst = prozess::selbst(argv[0]);
     // Keep the user's data folder out of it, and the timing free of log output.

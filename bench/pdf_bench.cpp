@@ -9,6 +9,7 @@
 
 #include "model/Stundenbericht.h"
 #include "pdf/PDFGenerator.h"
+#include "platform/Speicherverwaltung.h"
 #include "store/DatenmodellApplikation.h"
 
 namespace {
@@ -113,6 +114,7 @@ BENCHMARK(BM_ZweiDurchgaenge)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace
 
 int main(int argc, char** argv) {
+    Speicherverwaltung::einrichten();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

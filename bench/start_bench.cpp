@@ -17,6 +17,7 @@
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
 #include "model/Stundenbericht.h"
+#include "platform/Speicherverwaltung.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Berichtsliste.h"
 #include "store/Datenmodell.h"
@@ -119,6 +120,7 @@ BENCHMARK(BM_VelmoraStart20Konfigurationen)
 }  // namespace
 
 int main(int argc, char** argv) {
+    Speicherverwaltung::einrichten();
     qputenv("XDG_DATA_HOME", (daten().path() + QStringLiteral("/xdg")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (daten().path() + QStringLiteral("/config")).toLocal8Bit());
     qputenv("QT_LOGGING_RULES", "velmora.*.info=false");

@@ -10,6 +10,7 @@
 
 #include "files/UGLImport.h"
 #include "model/CSVTabelle.h"
+#include "platform/Speicherverwaltung.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ BENCHMARK(BM_UGLImport)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    Speicherverwaltung::einrichten();
     qputenv("QT_LOGGING_RULES", "velmora.*.info=false");
     // Prices are written in the German currency style, as on the users' machines.
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));

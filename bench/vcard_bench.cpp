@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include "platform/Speicherverwaltung.h"
 #include "platform/VCard.h"
 
 namespace {
@@ -42,4 +43,11 @@ BENCHMARK(BM_Gewoehnlich)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    Speicherverwaltung::einrichten();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

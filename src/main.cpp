@@ -8,8 +8,10 @@
 #include "app/Einzelinstanz.h"
 #include "app/Hauptansicht.h"
 #include "app/Seiten.h"
+#include "platform/Speicherverwaltung.h"
 
 int main(int argc, char** argv) {
+    Speicherverwaltung::einrichten();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));

@@ -1,11 +1,13 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include "platform/Speicherverwaltung.h"
 
 // Every test executable runs with a real QApplication (offscreen), the German locale and
 // its own XDG data folder, so no test can touch the user's real data.
 int main(int argc, char** argv) {
+    Speicherverwaltung::einrichten();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir xdg;
     qputenv("XDG_DATA_HOME", xdg.path().toUtf8());
