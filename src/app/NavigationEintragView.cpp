@@ -1,6 +1,7 @@
 #include "app/NavigationEintragView.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QIcon>
 #include <QLabel>
 #include <QStyle>
@@ -72,6 +73,10 @@ void NavigationEintragView::anordnen() {
 }
 
 QPixmap NavigationEintragView::symbolbild(const QString& name) {
+    // Every workspace asks for the same dozen pictures; the style decodes its image files
+    // each time, which made up a tenth of the start-up with many configurations.
+    static QHash<QString, QPixmap> bekannt;
+    if (const auto it = bekannt.constFind(name); it != bekannt.cend()) return *it;
     struct Bild {
         const char* name;
         const char* thema;
@@ -91,11 +96,18 @@ QPixmap NavigationEintragView::symbolbild(const QString& name) {
         {"Berechnungen", "accessories-calculator", QStyle::SP_DialogApplyButton},
         {"Einstellungen", "preferences-desktop", QStyle::SP_FileDialogDetailedView},
     };
+    QStyle::StandardPixmap ersatz = QStyle::SP_DirIcon;
+    QString thema;
     for (const Bild& b : bilder)
         if (name == QLatin1String(b.name)) {
-            const QIcon icon = QIcon::fromTheme(QString::fromLatin1(b.thema),
-                                                QApplication::style()->standardIcon(b.ersatz));
-            return icon.pixmap(30, 30);
+            ersatz = b.ersatz;
+            thema = QString::fromLatin1(b.thema);
+            break;
         }
-    return QApplication::style()->standardIcon(QStyle::SP_DirIcon).pixmap(30, 30);
+    QIcon icon;
+    if (!thema.isEmpty()) icon = QIcon::fromTheme(thema);
+    if (icon.isNull()) icon = QApplication::style()->standardIcon(ersatz);
+    const QPixmap bild = icon.pixmap(30, 30);
+    bekannt.insert(name, bild);
+    return bild;
 }
