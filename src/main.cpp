@@ -25,9 +25,13 @@ int main(int argc, char** argv) {
 
     seitenRegistrieren();
     AppDelegate delegate;
-    // Files named at start arrive before the main window exists, as opened files do.
-    for (const QString& datei : dateien) delegate.applicationOpenFile(datei);
     delegate.applicationDidFinishLaunching();
+    // Files named on the command line ("Open with Velmora") are part of the start: they are
+    // opened once the window with its configurations is shown.
+    if (!dateien.isEmpty())
+        QTimer::singleShot(0, &delegate, [&delegate, dateien] {
+            for (const QString& datei : dateien) delegate.applicationOpenFile(datei);
+        });
     // The start-up benchmark waits for this line.
     if (qEnvironmentVariableIsSet("VELMORA_MELDUNG_GEZEIGT"))
         QTimer::singleShot(0, [] {
