@@ -1,5 +1,7 @@
 #include "model/Adressbucheintrag.h"
 
+#include <cmath>
+
 #include "platform/KeyedArchive.h"
 
 struct Adressbucheintrag::Text {
@@ -66,16 +68,22 @@ std::shared_ptr<Adressbucheintrag> Adressbucheintrag::initWithCoder(
         coder.decodeInt32(QStringLiteral("zahlungszielTageMitSkonto")).value_or(0));
     e->setZahlungszielTageOhneSkonto(
         coder.decodeInt32(QStringLiteral("zahlungszielTageOhneSkonto")).value_or(0));
-    e->setZahlungszielSkonto(
-        static_cast<float>(coder.decodeFloat(QStringLiteral("zahlungszielSkonto")).value_or(0)));
+    // Rates and amounts go into the report's totals; a stored NaN or infinity (a damaged or
+    // foreign archive) would turn every total into "nan", so it counts as no value.
+    const auto betrag = [&coder](const char* schluessel) {
+        const double wert = coder.decodeDouble(QLatin1String(schluessel)).value_or(0);
+        return std::isfinite(wert) ? wert : 0.0;
+    };
+    const auto satz = [&coder](const char* schluessel) {
+        const double wert = coder.decodeFloat(QLatin1String(schluessel)).value_or(0);
+        return std::isfinite(wert) ? static_cast<float>(wert) : 0.0f;
+    };
+    e->setZahlungszielSkonto(satz("zahlungszielSkonto"));
     e->setSteuer(coder.decodeBool(QStringLiteral("steuer")).value_or(false));
-    e->setRabatt(static_cast<float>(coder.decodeFloat(QStringLiteral("rabatt")).value_or(0)));
-    e->setArbeitszeitStundensatz(
-        coder.decodeDouble(QStringLiteral("arbeitszeitStundensatz")).value_or(0));
-    e->setFahrzeitStundensatz(
-        coder.decodeDouble(QStringLiteral("fahrzeitStundensatz")).value_or(0));
-    e->setFahrstreckePauschale(
-        coder.decodeDouble(QStringLiteral("fahrstreckePauschale")).value_or(0));
+    e->setRabatt(satz("rabatt"));
+    e->setArbeitszeitStundensatz(betrag("arbeitszeitStundensatz"));
+    e->setFahrzeitStundensatz(betrag("fahrzeitStundensatz"));
+    e->setFahrstreckePauschale(betrag("fahrstreckePauschale"));
     return e;
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCborMap>
+#include <cmath>
+#include <limits>
+
 #include "model/Adressbucheintrag.h"
 #include "model/ArchivTestHilfe.h"
 
@@ -180,4 +184,25 @@ TEST(Adressbucheintrag, FalscheArtenLesenSichAlsFehlend) {
     EXPECT_TRUE(d->firma().isNull());
     EXPECT_FALSE(d->steuer());
     EXPECT_EQ(d->rabatt(), 0.0f);
+}
+
+// A damaged or foreign archive may hold NaN or infinity in a rate; the entry must not carry
+// it into the report's totals.
+TEST(Adressbucheintrag, UnendlicheOderUngueltigeBetraegeWerdenNull) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double wert : {nan, inf, -inf, 1e300}) {
+        QCborMap m = durchArchiv(*vollerEintrag()).map();
+        for (const char* schluessel : {"rabatt", "zahlungszielSkonto", "arbeitszeitStundensatz",
+                                       "fahrzeitStundensatz", "fahrstreckePauschale"})
+            m.insert(QString::fromLatin1(schluessel), wert);
+        const auto e = Adressbucheintrag::initWithCoder(KeyedArchiveReader(m));
+        const bool doubleEndlich = std::isfinite(wert);
+        SCOPED_TRACE(wert);
+        EXPECT_EQ(e->rabatt(), 0.0f);
+        EXPECT_EQ(e->zahlungszielSkonto(), 0.0f);
+        EXPECT_EQ(e->arbeitszeitStundensatz(), doubleEndlich ? wert : 0.0);
+        EXPECT_EQ(e->fahrzeitStundensatz(), doubleEndlich ? wert : 0.0);
+        EXPECT_EQ(e->fahrstreckePauschale(), doubleEndlich ? wert : 0.0);
+    }
 }
