@@ -13,6 +13,7 @@
 
 #include "app/ApplikationBezeichnungAendern.h"
 #include "app/Applikationsansicht.h"
+#include "app/Hintergrundplaner.h"
 #include "app/NavigationController.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/FileBytes.h"
@@ -98,6 +99,18 @@ void Hauptansicht::windowDidLoad() {
         QTimer::singleShot(2000, this, &Hauptansicht::pruefungStartOhneApplikationskonfiguration);
     });
     setAcceptDrops(true);
+    hintergrundplaner_ = new Hintergrundplaner(*this);
+    hintergrundplaner_->starten();
+}
+
+void Hauptansicht::timerSynchronisierung() { hintergrundplaner_->timerSynchronisierung(); }
+
+void Hauptansicht::archivzusammenfassung(bool starten) {
+    hintergrundplaner_->archivzusammenfassung(starten);
+}
+
+bool Hauptansicht::archivzusammenfassungAktiv() const {
+    return hintergrundplaner_->archivzusammenfassungAktiv();
 }
 
 void Hauptansicht::anbindungenTeilen() {

@@ -11,6 +11,7 @@
 class Applikationsansicht;
 #include "app/ApplikationBezeichnungAendern.h"
 class Applikationskonfiguration;
+class Hintergrundplaner;
 class QTabWidget;
 
 // The main window: one tab per configuration and the tab "Administration", each showing a
@@ -62,6 +63,15 @@ class Hauptansicht : public QMainWindow {
     bool respondsToSelector(Bearbeitungsbefehl befehl) const;
     void bearbeitungsbefehl(Bearbeitungsbefehl befehl);
 
+    // The background scheduler (automatic synchronisations, work-order exchanges, archive
+    // summaries, update check) with its progress display; its tick runs once the window loaded.
+    Hintergrundplaner* hintergrundplaner() const { return hintergrundplaner_; }
+    void timerSynchronisierung();
+    // The archive-summary administration page's start (YES) and stop (NO), and whether a
+    // summary is held.
+    void archivzusammenfassung(bool starten);
+    bool archivzusammenfassungAktiv() const;
+
     // Drops onto the window (also used by tests with plain path lists).
     bool dropAnnehmen() const;
     bool prepareForDragOperation(const QStringList& pfade) const;
@@ -89,4 +99,5 @@ class Hauptansicht : public QMainWindow {
     QHash<QWidget*, std::shared_ptr<Applikationskonfiguration>> tabKonfiguration_;
     QPointer<Applikationsansicht> vorherigeAnsicht_;
     QString startfehler_;
+    Hintergrundplaner* hintergrundplaner_ = nullptr;
 };

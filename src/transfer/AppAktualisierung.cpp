@@ -277,8 +277,13 @@ void AppAktualisierung::execVersionsermittlung() {
     setZustand(PaketGeladen);
 }
 
-bool AppAktualisierung::applikationAktualisieren() {
-    if (zustand() != PaketGeladen) return false;
+bool AppAktualisierung::applikationAktualisieren(QString* grund) {
+    const auto melden = [grund](const QString& text) {
+        if (grund) *grund = text;
+        return false;
+    };
+    if (zustand() != PaketGeladen)
+        return melden(QStringLiteral("Es wurde kein Paket der neuen Version geladen."));
     QByteArray paket;
     std::optional<QByteArray> signatur;
     {
@@ -289,27 +294,35 @@ bool AppAktualisierung::applikationAktualisieren() {
     const QString ordner = !downloadordner_.isEmpty()
                                ? downloadordner_
                                : QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (ordner.isEmpty() || paket.isEmpty()) return false;
+    if (ordner.isEmpty() || paket.isEmpty())
+        return melden(
+            QStringLiteral("Das Paket der neuen Version konnte nicht gespeichert werden."));
     QDir().mkpath(ordner);
     const QString pfad = QDir(ordner).filePath(paketdatei);
     const bool geschrieben = AtomicFile::write(pfad, paket);
     qCInfo(lcTransfer).noquote()
         << QStringLiteral("Aktualisierung: %1 - %2").arg(pfad, QString::number(geschrieben));
-    if (!geschrieben) return false;
+    if (!geschrieben)
+        return melden(
+            QStringLiteral("Das Paket der neuen Version konnte nicht in '%1' gespeichert werden.")
+                .arg(pfad));
 
-    QString grund;
+    QString ursache;
     if (!signatur) {
-        grund = QStringLiteral("keine Signatur");
+        ursache = QStringLiteral("keine Signatur");
     } else if (signaturPruefen(paket, *signatur, einstellungen_.schluesseldatei,
-                               einstellungen_.fingerabdruck, &grund)) {
-        grund.clear();
-    } else if (grund.isEmpty()) {
-        grund = QStringLiteral("Signatur ungültig");
+                               einstellungen_.fingerabdruck, &ursache)) {
+        ursache.clear();
+    } else if (ursache.isEmpty()) {
+        ursache = QStringLiteral("Signatur ungültig");
     }
-    if (!grund.isEmpty()) {
+    if (!ursache.isEmpty()) {
         qCWarning(lcTransfer).noquote()
-            << "AppAktualisierung:pruefung" << pfad << "nicht installiert:" << grund;
-        return false;
+            << "AppAktualisierung:pruefung" << pfad << "nicht installiert:" << ursache;
+        return melden(QStringLiteral("Das Paket der neuen Version konnte nicht geprüft werden "
+                                     "(%1). Es wurde nur unter '%2' gespeichert und nicht "
+                                     "installiert.")
+                          .arg(ursache, pfad));
     }
 
     // The installer recognises the package by its name; the verified file takes it.
@@ -317,13 +330,18 @@ bool AppAktualisierung::applikationAktualisieren() {
     QFile::remove(deb);
     if (!QFile::rename(pfad, deb)) {
         qCWarning(lcTransfer).noquote() << "AppAktualisierung:umbenennen" << deb << "- 0";
-        return false;
+        return melden(QStringLiteral("Das geprüfte Paket konnte nicht als '%1' gespeichert werden.")
+                          .arg(deb));
     }
     const bool gestartet =
         installierer_ ? installierer_(deb) : QDesktopServices::openUrl(QUrl::fromLocalFile(deb));
     qCInfo(lcTransfer).noquote() << QStringLiteral("AppAktualisierung:installation %1 - %2")
                                         .arg(deb, QString::number(gestartet));
-    return gestartet;
+    if (!gestartet)
+        return melden(QStringLiteral("Das Installationsprogramm konnte nicht gestartet werden. "
+                                     "Das geprüfte Paket liegt unter '%1'.")
+                          .arg(deb));
+    return true;
 }
 
 bool AppAktualisierung::signaturPruefen(const QByteArray& daten, const QByteArray& signatur,

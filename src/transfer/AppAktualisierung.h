@@ -73,8 +73,8 @@ class AppAktualisierung {
     // After state 6, on the main thread: writes the package into the Downloads folder and,
     // when its signature is good and made by the configured key, hands it to the installer.
     // True only when the package was written, verified and the installer started: the caller
-    // may then quit.
-    bool applikationAktualisieren();
+    // may then quit. Otherwise grund, when given, tells why in a German sentence.
+    bool applikationAktualisieren(QString* grund = nullptr);
 
     qint32 zustand() const { return zustand_.load(std::memory_order_acquire); }
     QString versionAktuell() const;

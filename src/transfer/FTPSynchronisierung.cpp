@@ -420,10 +420,11 @@ QString FTPSynchronisierung::statusText(bool automatisch, bool hintergrund) cons
     return text;
 }
 
-void FTPSynchronisierung::ergebnisUebernehmen() {
-    if (!fertig()) return;
+bool FTPSynchronisierung::ergebnisUebernehmen() {
+    if (!fertig()) return false;
     const auto konfiguration = applikationskonfiguration();
-    if (!konfiguration) return;
+    if (!konfiguration) return false;
+    bool geladen = true;
     const auto modell = konfiguration->datenmodell();
     if (download_) {
         const QList<Bericht> entfernen = offeneBerichteRemove();
@@ -431,7 +432,7 @@ void FTPSynchronisierung::ergebnisUebernehmen() {
         liste.removeIf([&](const Bericht& b) { return entfernen.contains(b); });
         liste += offeneBerichteAdd();
         const Bericht aktuell = modell->aktuellerBericht();
-        konfiguration->datenmodellApplikationLaden();
+        geladen = konfiguration->datenmodellApplikationLaden();
         modell->stundenberichte()->setListe(liste);
         if (liste.isEmpty())
             modell->neuerBericht(false);
@@ -439,6 +440,7 @@ void FTPSynchronisierung::ergebnisUebernehmen() {
             modell->setAktuellerBericht(liste.contains(aktuell) ? aktuell : liste.first());
         modell->archiv()->invalidate();
     }
+    return geladen;
 }
 
 // ---- Worker ----

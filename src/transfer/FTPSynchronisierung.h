@@ -59,8 +59,8 @@ class FTPSynchronisierung {
     // configuration's list without offeneBerichteRemove followed by offeneBerichteAdd, the
     // configuration is reloaded from its files and given that list (the current report stays
     // when it is still open, else the first open report becomes current) and the archive's
-    // listing is dropped.
-    void ergebnisUebernehmen();
+    // listing is dropped. False when that reload failed (or the run has not ended).
+    bool ergebnisUebernehmen();
 
     // The file beside the configuration's persistent data that names the report files the
     // last upload of the open reports left on the server: only those and the files named

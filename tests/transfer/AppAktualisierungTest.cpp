@@ -2,10 +2,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "support/HTTPTestServer.h"
+#include "support/Testschluessel.h"
 #include "transfer/AppAktualisierung.h"
 
 namespace {
@@ -14,73 +14,6 @@ using namespace std::chrono_literals;
 using Z = AppAktualisierung;
 
 const QString kOrdner = QStringLiteral("files/velmora/velmoramac/");
-
-// A signing key made for the tests in a GnuPG home of its own.
-class Testschluessel {
-  public:
-    Testschluessel() {
-        ok_ = gpg({QStringLiteral("--passphrase"), QString(), QStringLiteral("--quick-gen-key"),
-                   QStringLiteral("Velmora Test <test@velmora.invalid>"), QStringLiteral("ed25519"),
-                   QStringLiteral("sign"), QStringLiteral("never")});
-        const QByteArray liste =
-            ausgabe({QStringLiteral("--with-colons"), QStringLiteral("--list-keys")});
-        for (const QByteArray& zeile : liste.split('\n'))
-            if (zeile.startsWith("fpr:")) {
-                fingerabdruck_ = QString::fromLatin1(zeile.split(':').value(9));
-                break;
-            }
-        ok_ = ok_ && !fingerabdruck_.isEmpty() &&
-              gpg({QStringLiteral("--output"), schluessel(), QStringLiteral("--export")}) &&
-              gpg({QStringLiteral("--armor"), QStringLiteral("--output"), schluesselArmored(),
-                   QStringLiteral("--export")});
-    }
-    ~Testschluessel() {
-        QProcess::execute(QStringLiteral("gpgconf"),
-                          {QStringLiteral("--homedir"), home_.path(), QStringLiteral("--kill"),
-                           QStringLiteral("gpg-agent")});
-    }
-    bool ok() const { return ok_; }
-    QString fingerabdruck() const { return fingerabdruck_; }
-    QString schluessel() const { return home_.filePath(QStringLiteral("schluessel.gpg")); }
-    QString schluesselArmored() const { return home_.filePath(QStringLiteral("schluessel.asc")); }
-
-    QByteArray signieren(const QByteArray& daten) const {
-        const QString datei = home_.filePath(QStringLiteral("daten"));
-        const QString sig = home_.filePath(QStringLiteral("daten.sig"));
-        QFile f(datei);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
-        f.write(daten);
-        f.close();
-        QFile::remove(sig);
-        if (!gpg({QStringLiteral("--passphrase"), QString(), QStringLiteral("--output"), sig,
-                  QStringLiteral("--detach-sign"), datei}))
-            return {};
-        QFile s(sig);
-        return s.open(QIODevice::ReadOnly) ? s.readAll() : QByteArray();
-    }
-
-  private:
-    QStringList basis() const {
-        return {QStringLiteral("--batch"), QStringLiteral("--homedir"), home_.path(),
-                QStringLiteral("--pinentry-mode"), QStringLiteral("loopback")};
-    }
-    bool gpg(const QStringList& argumente) const {
-        QProcess p;
-        p.start(QStringLiteral("gpg"), basis() + argumente);
-        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit &&
-               p.exitCode() == 0;
-    }
-    QByteArray ausgabe(const QStringList& argumente) const {
-        QProcess p;
-        p.start(QStringLiteral("gpg"), basis() + argumente);
-        p.waitForFinished(60000);
-        return p.readAllStandardOutput();
-    }
-
-    QTemporaryDir home_;
-    bool ok_ = false;
-    QString fingerabdruck_;
-};
 
 class AppAktualisierungTest : public ::testing::Test {
   protected:

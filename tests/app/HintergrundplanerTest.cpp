@@ -1,0 +1,726 @@
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+
+#include "AppTestHilfe.h"
+#include "app/Hauptansicht.h"
+#include "app/Hintergrundplaner.h"
+#include "platform/Benachrichtigungen.h"
+#include "store/DatenmodellServereinstellungen.h"
+#include "support/FTPTestServer.h"
+#include "support/HTTPTestServer.h"
+#include "support/Testschluessel.h"
+#include "transfer/AppAktualisierung.h"
+#include "transfer/FTPAbgleichArbeitsauftraege.h"
+#include "transfer/FTPArchivzusammenfassung.h"
+#include "transfer/FTPArchivzusammenfassungAuftrag.h"
+#include "transfer/FTPServerablage.h"
+#include "transfer/FTPSynchronisierung.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Art = Hintergrundplaner::Art;
+using Konfiguration = std::shared_ptr<Applikationskonfiguration>;
+
+class HintergrundplanerTest : public AppTest {
+  protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        Datenmodell& dm = Datenmodell::datenmodell();
+        dm.setAppAktualisierungManuell(true);
+        dm.setAppAktualisierungLetztePruefung(std::nullopt);
+        dm.setAppAktualisierungModus(0);
+        dm.setArchivzusammenfassungIntervall(0);
+        dm.setLetzteArchivzusammenfassung(std::nullopt);
+        dm.setMitarbeiterauswahlFTP({});
+        for (const QString& name : {Benachrichtigung::AutoSynchronisierungStart,
+                                    Benachrichtigung::AutoSynchronisierungBeendet})
+            Benachrichtigungen::zentrale().beobachten(name, &beobachter, [this, name](QObject* s) {
+                ereignisse.append(name == Benachrichtigung::AutoSynchronisierungStart
+                                      ? QStringLiteral("Start")
+                                      : QStringLiteral("Ende"));
+                EXPECT_EQ(s, haupt.get());
+            });
+    }
+    void TearDown() override {
+        haupt.reset();
+        Benachrichtigungen::zentrale().entfernen(&beobachter);
+        Datenmodell::datenmodell().setAppAktualisierungManuell(false);
+        Datenmodell::datenmodell().setMitarbeiterauswahlFTP({});
+        AppTest::TearDown();
+    }
+
+    void starten() {
+        haupt = std::make_unique<Hauptansicht>();
+        haupt->resize(900, 600);
+        haupt->show();
+        QApplication::processEvents();
+        planer = haupt->hintergrundplaner();
+        ASSERT_NE(planer, nullptr);
+        ASSERT_TRUE(planer->timer()->isActive());
+        EXPECT_EQ(planer->timer()->interval(), 5800);
+        // The test drives every tick itself.
+        planer->timer()->stop();
+        planer->setZeitquelle([this] { return QDateTime::currentDateTime().addSecs(versatz); });
+    }
+    void tick() { haupt->timerSynchronisierung(); }
+
+    // The configuration's servers: the test server, or a port nobody listens on.
+    void server(const Konfiguration& k, const QString& adresse) {
+        auto s = k->datenmodell()->server();
+        s->setSynchronisierungFTPglobal(adresse);
+        s->setSynchronisierungFTPlokal(adresse);
+        s->setSynchronisierungFTPglobalUser(FTPTestServer::kUser);
+        s->setSynchronisierungFTPlokalUser(FTPTestServer::kUser);
+        s->setSynchronisierungFTPglobalPasswd(FTPTestServer::kPasswd);
+        s->setSynchronisierungFTPlokalPasswd(FTPTestServer::kPasswd);
+    }
+
+    // Waits until the held job's worker has ended.
+    void abwarten() {
+        const auto warten = [](const auto* job) {
+            if (job) {
+                ASSERT_TRUE(job->warten(30s));
+            }
+        };
+        warten(planer->synchronisierungGlobalSpeichern());
+        warten(planer->synchronisierungLokalSpeichern());
+        warten(planer->synchronisierungGlobalLaden());
+        warten(planer->abgleichArbeitsauftraege());
+        warten(planer->archivzusammenfassungJob());
+        warten(planer->appAktualisierungJob());
+    }
+    void warteEreignisse(int ms) {
+        QElapsedTimer uhr;
+        uhr.start();
+        while (uhr.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    QString reiter(const Konfiguration& k) const {
+        return haupt->applikationsauswahl()->tabText(haupt->getTabViewItem(k.get()));
+    }
+    void seite(const QString& pfad) { haupt->aktiveApplikationsansicht()->navigation(pfad); }
+
+    FTPTestServer ftp;
+    std::unique_ptr<Hauptansicht> haupt;
+    Hintergrundplaner* planer = nullptr;
+    qint64 versatz = 0;
+    QObject beobachter;
+    QStringList ereignisse;
+};
+
+}  // namespace
+
+TEST_F(HintergrundplanerTest, OhneKonfigurationTutDerTickNichtsAuchKeinePruefung) {
+    Datenmodell::datenmodell().setAppAktualisierungManuell(false);
+    starten();
+    tick();
+    EXPECT_FALSE(planer->applikationskonfigurationSynchronisierung());
+    EXPECT_EQ(planer->appAktualisierungJob(), nullptr);
+    EXPECT_TRUE(ereignisse.isEmpty());
+}
+
+TEST_F(HintergrundplanerTest, OhneFaelligeJobsWandertDerCursorEinmalProTick) {
+    const auto a = gespeicherteKonfiguration("A");
+    const auto b = gespeicherteKonfiguration("B");
+    const auto c = gespeicherteKonfiguration("C");
+    starten();
+    const QList<Konfiguration> erwartet = {b, c, a, b};
+    for (const auto& k : erwartet) {
+        tick();
+        EXPECT_EQ(planer->applikationskonfigurationSynchronisierung(), k)
+            << k->name().toStdString();
+    }
+    // Only one left: the cursor stays on it.
+    Datenmodell::datenmodell().applikationen() = {a};
+    tick();
+    EXPECT_EQ(planer->applikationskonfigurationSynchronisierung(), a);
+    tick();
+    EXPECT_EQ(planer->applikationskonfigurationSynchronisierung(), a);
+    EXPECT_TRUE(ereignisse.isEmpty());
+}
+
+TEST_F(HintergrundplanerTest, GlobalerUploadVorLokalemUndDerLokaleImSelbenTick) {
+    ASSERT_TRUE(ftp.laeuft());
+    const auto a = gespeicherteKonfiguration("A");
+    starten();
+    server(a, ftp.adresse());
+    auto m = a->datenmodell();
+    m->server()->setAktualisierungsintervallSynchronisierungGlobalSpeichern(60);
+    m->server()->setAktualisierungsintervallSynchronisierungLokalSpeichern(60);
+    m->setSynchronisierungFTPglobalAustausch(FTPServerablage::Einstellungen);
+    m->setSynchronisierungFTPlokalAustausch(FTPServerablage::Einstellungen);
+    m->setSynchronisierungFTPlokalVerzeichnisManuell(true);
+    m->setSynchronisierungFTPlokalVerzeichnis("lokal");
+
+    tick();
+    ASSERT_NE(planer->synchronisierungGlobalSpeichern(), nullptr);
+    EXPECT_EQ(planer->synchronisierungLokalSpeichern(), nullptr);
+    EXPECT_EQ(ereignisse, QStringList{"Start"});
+    EXPECT_EQ(planer->applikationskonfigurationSynchronisierung(), a);
+    abwarten();
+    // The progress timer shows the job until it is collected.
+    warteEreignisse(400);
+    EXPECT_TRUE(QRegularExpression("^A \\(sync \\d+%\\)$").match(reiter(a)).hasMatch())
+        << reiter(a).toStdString();
+    const QDateTime startGlobal = planer->synchronisierungGlobalSpeichern()->startzeit();
+
+    tick();
+    EXPECT_EQ(m->letzteSynchronisierungGlobalSpeichern(), startGlobal);
+    EXPECT_TRUE(
+        m->letzteSynchronisierungStatus().startsWith("Automatische Synchronisierung gestartet: "));
+    EXPECT_EQ(planer->synchronisierungGlobalSpeichern(), nullptr);
+    ASSERT_NE(planer->synchronisierungLokalSpeichern(), nullptr);
+    EXPECT_EQ(ereignisse, QStringList({"Start", "Ende", "Start"}));
+    abwarten();
+    tick();
+    EXPECT_EQ(planer->synchronisierungLokalSpeichern(), nullptr);
+    EXPECT_TRUE(m->letzteSynchronisierungLokalSpeichern().has_value());
+    EXPECT_EQ(ereignisse, QStringList({"Start", "Ende", "Start", "Ende"}));
+    EXPECT_TRUE(ftp.existiert("Velmora/einstellungen"));
+    EXPECT_TRUE(ftp.existiert("lokal/einstellungen"));
+    // Collected: the label is the name again and no progress timer is left.
+    EXPECT_EQ(reiter(a), "A");
+    EXPECT_EQ(planer->fortschrittstimerAnzahl(), 0);
+    // The download's interval is 0: it never runs.
+    tick();
+    EXPECT_EQ(planer->synchronisierungGlobalLaden(), nullptr);
+    EXPECT_EQ(ereignisse.size(), 4);
+    // One minute later both are due again, the global upload first.
+    versatz = 61;
+    tick();
+    EXPECT_NE(planer->synchronisierungGlobalSpeichern(), nullptr);
+    EXPECT_EQ(planer->synchronisierungLokalSpeichern(), nullptr);
+}
+
+TEST_F(HintergrundplanerTest, FaelligErstNachMehrAlsEinemIntervall) {
+    const auto a = gespeicherteKonfiguration("A");
+    starten();
+    server(a, QStringLiteral("ftp://127.0.0.1:%1/").arg(FTPTestServer::freierPort()));
+    auto m = a->datenmodell();
+    m->setSynchronisierungFTPglobalAustausch(FTPServerablage::Einstellungen);
+    m->setSynchronisierungFTPlokalAustausch(FTPServerablage::Einstellungen);
+    const QDateTime letzte = QDateTime::currentDateTime();
+    m->setLetzteSynchronisierungGlobalSpeichern(letzte);
+    QDateTime zeit;
+    planer->setZeitquelle([&zeit] { return zeit; });
+    const struct {
+        double intervall;
+        qint64 nachMs;
+        bool startet;
+    } faelle[] = {
+        {0, 1000000000, false},
+        {60, 60000, false},
+        {60, 59999, false},
+        {60, 60001, true},
+    };
+    for (const auto& fall : faelle) {
+        m->server()->setAktualisierungsintervallSynchronisierungGlobalSpeichern(fall.intervall);
+        zeit = letzte.addMSecs(fall.nachMs);
+        tick();
+        EXPECT_EQ(planer->synchronisierungGlobalSpeichern() != nullptr, fall.startet)
+            << fall.intervall << " " << fall.nachMs;
+    }
+    // No last run yet: due at the first tick.
+    abwarten();
+    tick();
+    m->setLetzteSynchronisierungGlobalSpeichern(std::nullopt);
+    m->server()->setAktualisierungsintervallSynchronisierungLokalSpeichern(3600);
+    // The failed global upload is locked out; the local one is due.
+    tick();
+    EXPECT_EQ(planer->synchronisierungGlobalSpeichern(), nullptr);
+    EXPECT_NE(planer->synchronisierungLokalSpeichern(), nullptr);
+}
+
+TEST_F(HintergrundplanerTest, UnvollstaendigOderNichtGeladenSperrt1260Sekunden) {
+    ASSERT_TRUE(ftp.laeuft());
+    const auto k = kaputteKonfiguration("K");
+    starten();
+    EXPECT_FALSE(k->datenmodell()->geladen());
+    server(k, ftp.adresse());
+    auto m = k->datenmodell();
+    m->server()->setAktualisierungsintervallSynchronisierungGlobalSpeichern(60);
+    m->setSynchronisierungFTPglobalAustausch(FTPServerablage::kGlobal);
+    tick();
+    ASSERT_NE(planer->synchronisierungGlobalSpeichern(), nullptr);
+    abwarten();
+    tick();
+    EXPECT_EQ(planer->synchronisierungGlobalSpeichern(), nullptr);
+    // Nothing of the damaged configuration reached the server.
+    EXPECT_FALSE(ftp.existiert("Velmora"));
+    EXPECT_FALSE(m->letzteSynchronisierungGlobalSpeichern().has_value());
+    EXPECT_TRUE(m->letzteSynchronisierungStatus().contains("nicht vollständig"));
+    QTimer* sperre = planer->timerFehlversuch(Art::GlobalSpeichern);
+    ASSERT_NE(sperre, nullptr);
+    EXPECT_EQ(sperre->interval(), 1260 * 1000);
+    EXPECT_EQ(ereignisse, QStringList({"Start", "Ende"}));
+    // Locked out, however long ago the last run was.
+    versatz = 3600;
+    tick();
+    EXPECT_EQ(planer->synchronisierungGlobalSpeichern(), nullptr);
+    // The file on disk is still the damaged one: no automatic save replaced it.
+    QFile f(k->pfad() + "/einstellungen");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "<einstellungen><kaputt");
+}
+
+TEST_F(HintergrundplanerTest, DownloadDerAktivenKonfigurationNurMiniaturisiertSonstAbbruch) {
+    ASSERT_TRUE(ftp.laeuft());
+    const auto a = gespeicherteKonfiguration("A");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    starten();
+    ASSERT_EQ(Datenmodell::datenmodell().aktiveApplikation(), a);
+    server(a, ftp.adresse());
+    auto m = a->datenmodell();
+    m->server()->setAktualisierungsintervallSynchronisierungGlobalLaden(60);
+    m->setSynchronisierungFTPglobalAustausch(0);
+
+    tick();
+    EXPECT_EQ(planer->synchronisierungGlobalLaden(), nullptr);
+    haupt->showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(haupt->isMinimized());
+    tick();
+    ASSERT_NE(planer->synchronisierungGlobalLaden(), nullptr);
+    // Visible again while the download is held (running or finished): aborted.
+    haupt->showNormal();
+    QApplication::processEvents();
+    tick();
+    EXPECT_EQ(planer->synchronisierungGlobalLaden(), nullptr);
+    EXPECT_EQ(ereignisse, QStringList({"Start", "Ende"}));
+    EXPECT_FALSE(m->letzteSynchronisierungGlobalLaden().has_value());
+    ASSERT_NE(planer->timerFehlversuch(Art::GlobalLaden), nullptr);
+    EXPECT_EQ(planer->timerFehlversuch(Art::GlobalLaden)->interval(), 1260 * 1000);
+    EXPECT_EQ(reiter(a), "A");
+    EXPECT_EQ(planer->fortschrittstimerAnzahl(), 0);
+    // The administration tab leaves no configuration active, but the lock-out holds.
+    haupt->applikationsauswahl()->setCurrentIndex(haupt->getTabViewItemAdministration());
+    tick();
+    EXPECT_EQ(planer->synchronisierungGlobalLaden(), nullptr);
+}
+
+TEST_F(HintergrundplanerTest, DownloadEinerAnderenKonfigurationLaedtSieNeuUndMeldetFehler) {
+    ASSERT_TRUE(ftp.laeuft());
+    const auto a = gespeicherteKonfiguration("A");
+    const auto b = gespeicherteKonfiguration("B");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    starten();
+    for (const auto& k : {a, b}) {
+        server(k, ftp.adresse());
+        k->datenmodell()->server()->setAktualisierungsintervallSynchronisierungGlobalLaden(60);
+        k->datenmodell()->setSynchronisierungFTPglobalAustausch(0);
+    }
+    tick();  // A is active and shown: no download; the cursor moves on
+    EXPECT_EQ(planer->synchronisierungGlobalLaden(), nullptr);
+    tick();
+    ASSERT_NE(planer->synchronisierungGlobalLaden(), nullptr);
+    EXPECT_EQ(planer->applikationskonfigurationSynchronisierung(), b);
+    abwarten();
+    const QDateTime start = planer->synchronisierungGlobalLaden()->startzeit();
+    tick();
+    EXPECT_EQ(planer->synchronisierungGlobalLaden(), nullptr);
+    EXPECT_EQ(b->datenmodell()->letzteSynchronisierungGlobalLaden(), start);
+    EXPECT_TRUE(alarme.isEmpty());
+
+    // A reload that fails after the download is reported; the date still follows the run.
+    versatz = 120;
+    while (planer->applikationskonfigurationSynchronisierung() != b) tick();
+    tick();
+    ASSERT_NE(planer->synchronisierungGlobalLaden(), nullptr);
+    abwarten();
+    QFile f(b->pfad() + "/einstellungen");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("<einstellungen><kaputt");
+    f.close();
+    tick();
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme[0].nachricht, "Fehler beim Laden der iPad-Applikationskonfigurationen");
+    EXPECT_TRUE(alarme[0].text.contains("\n\nB\n"));
+    EXPECT_EQ(alarme[0].knoepfe, QStringList{"OK"});
+    EXPECT_NE(b->datenmodell()->letzteSynchronisierungGlobalLaden(), start);
+}
+
+TEST_F(HintergrundplanerTest, ArbeitsauftragsabgleichWartetWaehrendDieBerichtauswahlZuSehenIst) {
+    ASSERT_TRUE(ftp.laeuft());
+    const auto a = gespeicherteKonfiguration("A");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    starten();
+    server(a, ftp.adresse());
+    auto m = a->datenmodell();
+    m->server()->setAktualisierungsintervallAbgleichArbeitsauftraege(60);
+
+    seite("     Berichtauswahl");
+    tick();
+    EXPECT_EQ(planer->abgleichArbeitsauftraege(), nullptr);
+    seite("Bearbeiten");
+    tick();
+    ASSERT_NE(planer->abgleichArbeitsauftraege(), nullptr);
+    abwarten();
+    // Finished, but the report selection shows: held, and nothing else starts.
+    seite("     Berichtauswahl");
+    m->server()->setAktualisierungsintervallSynchronisierungGlobalSpeichern(60);
+    tick();
+    tick();
+    EXPECT_NE(planer->abgleichArbeitsauftraege(), nullptr);
+    EXPECT_EQ(planer->synchronisierungGlobalSpeichern(), nullptr);
+    EXPECT_FALSE(m->letzterAbgleichArbeitsauftraege().has_value());
+    EXPECT_EQ(ereignisse, QStringList{"Start"});
+    EXPECT_TRUE(m->letzterAbgleichArbeitsauftraegeStatus().contains("erfolgreich"));
+
+    // Another tab selected: collected; the earlier section starts nothing before the next tick.
+    haupt->applikationsauswahl()->setCurrentIndex(haupt->getTabViewItemAdministration());
+    tick();
+    EXPECT_EQ(planer->abgleichArbeitsauftraege(), nullptr);
+    EXPECT_TRUE(m->letzterAbgleichArbeitsauftraege().has_value());
+    EXPECT_EQ(ereignisse, QStringList({"Start", "Ende"}));
+    EXPECT_EQ(planer->synchronisierungGlobalSpeichern(), nullptr);
+    tick();
+    EXPECT_NE(planer->synchronisierungGlobalSpeichern(), nullptr);
+}
+
+TEST_F(HintergrundplanerTest, ArchivzusammenfassungAufAnforderungUndVollstaendig) {
+    ASSERT_TRUE(ftp.laeuft());
+    const auto a = gespeicherteKonfiguration("A");
+    const auto b = gespeicherteKonfiguration("B");
+    Datenmodell& dm = Datenmodell::datenmodell();
+    dm.archivzusammenfassungen() = {b};
+    dm.setMitarbeiterauswahlFTP(
+        {{"Anna", ftp.adresse(), FTPTestServer::kUser, FTPTestServer::kPasswd}});
+    starten();
+    planer->setArchivzusammenfassungVorbereiten(
+        [](FTPArchivzusammenfassung& j) { j.setPause(0ms); });
+
+    // Requested while the cursor stands outside the list: it starts when it reaches B.
+    haupt->archivzusammenfassung(true);
+    tick();
+    EXPECT_FALSE(haupt->archivzusammenfassungAktiv());
+    EXPECT_EQ(planer->applikationskonfigurationSynchronisierung(), b);
+    tick();
+    ASSERT_TRUE(haupt->archivzusammenfassungAktiv());
+    EXPECT_EQ(ereignisse, QStringList{"Start"});
+    abwarten();
+    tick();
+    // Nothing found at all counts as incomplete: a requested run is locked out for 3.0 s.
+    EXPECT_FALSE(haupt->archivzusammenfassungAktiv());
+    EXPECT_FALSE(planer->archivzusammenfassungStartauftrag());
+    EXPECT_FALSE(dm.letzteArchivzusammenfassung().has_value());
+    ASSERT_NE(planer->timerFehlversuch(Art::Archiv), nullptr);
+    EXPECT_EQ(planer->timerFehlversuch(Art::Archiv)->interval(), 3000);
+    EXPECT_EQ(ereignisse, QStringList({"Start", "Ende"}));
+    EXPECT_FALSE(b->datenmodell()->letzteSynchronisierungStatus().isEmpty());
+
+    // The stop button without a summary withdraws a request.
+    haupt->archivzusammenfassung(true);
+    haupt->archivzusammenfassung(false);
+    EXPECT_FALSE(planer->archivzusammenfassungStartauftrag());
+
+    // With a report on the employee's server and the interval due, the run is complete.
+    ASSERT_TRUE(ftp.schreiben("Velmora/Archiv/Kunde/_name_", "Kunde\n"));
+    ASSERT_TRUE(ftp.schreiben("Velmora/Archiv/Kunde/14-12-26.pdf", "PDF"));
+    ASSERT_TRUE(ftp.schreiben("Velmora/Archiv/Kunde/14-12-26.xml", "XML"));
+    dm.setArchivzusammenfassungIntervall(3600);
+    QTest::qWait(3400);  // the lock-out may fire a little late
+    while (planer->applikationskonfigurationSynchronisierung() != b) tick();
+    tick();
+    ASSERT_TRUE(haupt->archivzusammenfassungAktiv());
+    const QDateTime start = planer->archivzusammenfassungJob()->startzeit();
+    abwarten();
+    tick();
+    EXPECT_EQ(dm.letzteArchivzusammenfassung(), start);
+    EXPECT_EQ(planer->timerFehlversuch(Art::Archiv), nullptr);
+    EXPECT_TRUE(QFile::exists(b->pfad() + "/Archiv/Kunde/14-12-26.pdf"));
+    EXPECT_FALSE(QFile::exists(a->pfad() + "/Archiv/Kunde/14-12-26.pdf"));
+}
+
+TEST_F(HintergrundplanerTest, ArchivzusammenfassungImTitelUndAbbruchVonDerSeite) {
+    ASSERT_TRUE(ftp.laeuft());
+    const auto b = gespeicherteKonfiguration("B");
+    Datenmodell& dm = Datenmodell::datenmodell();
+    dm.archivzusammenfassungen() = {b};
+    dm.setMitarbeiterauswahlFTP(
+        {{"Anna", ftp.adresse(), FTPTestServer::kUser, FTPTestServer::kPasswd}});
+    for (const char* kunde : {"Eins", "Zwei"}) {
+        const QString ordner = QStringLiteral("Velmora/Archiv/%1/").arg(QLatin1String(kunde));
+        ASSERT_TRUE(ftp.schreiben(ordner + "_name_", QByteArray(kunde) + "\n"));
+        ASSERT_TRUE(ftp.schreiben(ordner + "14-12-26.pdf", "PDF"));
+        ASSERT_TRUE(ftp.schreiben(ordner + "14-12-26.xml", "XML"));
+        ASSERT_TRUE(ftp.schreiben(ordner + "14-12-26.csv", "CSV"));
+    }
+    starten();
+    // A long pause after each client folder holds the run half done.
+    planer->setArchivzusammenfassungVorbereiten(
+        [](FTPArchivzusammenfassung& j) { j.setPause(20s); });
+    haupt->archivzusammenfassung(true);
+    tick();
+    ASSERT_TRUE(haupt->archivzusammenfassungAktiv());
+    auto* job = planer->archivzusammenfassungJob();
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!(job->auftrag() && job->auftrag()->dateianzahlTransferiert() == 3) &&
+           uhr.elapsed() < 15000)
+        QTest::qWait(20);
+    warteEreignisse(400);
+    EXPECT_EQ(haupt->windowTitle(), FTPServerablage::anzeigename() + " (Archiv Anna/B 50%)");
+
+    // Stopped from the page: collected at the next tick after its thread ended, incomplete.
+    haupt->archivzusammenfassung(false);
+    EXPECT_TRUE(haupt->archivzusammenfassungAktiv());
+    abwarten();
+    tick();
+    EXPECT_FALSE(haupt->archivzusammenfassungAktiv());
+    EXPECT_FALSE(dm.letzteArchivzusammenfassung().has_value());
+    ASSERT_NE(planer->timerFehlversuch(Art::Archiv), nullptr);
+    EXPECT_EQ(planer->timerFehlversuch(Art::Archiv)->interval(), 3000);
+    EXPECT_EQ(haupt->windowTitle(), FTPServerablage::anzeigename());
+    EXPECT_EQ(planer->fortschrittstimerAnzahl(), 0);
+    EXPECT_LT(uhr.elapsed(), 15000);
+}
+
+TEST_F(HintergrundplanerTest, GeloeschteKonfigurationBekommtKeineErgebnisse) {
+    ASSERT_TRUE(ftp.laeuft());
+    const auto a = gespeicherteKonfiguration("A");
+    const auto b = gespeicherteKonfiguration("B");
+    starten();
+    server(b, ftp.adresse());
+    auto m = b->datenmodell();
+    m->server()->setAktualisierungsintervallAbgleichArbeitsauftraege(60);
+    tick();
+    tick();
+    ASSERT_NE(planer->abgleichArbeitsauftraege(), nullptr);
+    EXPECT_EQ(planer->applikationskonfigurationSynchronisierung(), b);
+
+    haupt->applikationsauswahl()->setCurrentIndex(haupt->getTabViewItem(b.get()));
+    antworten = {0};  // "OK"
+    haupt->applikationLoeschen();
+    ASSERT_FALSE(Datenmodell::datenmodell().applikationen().contains(b));
+    abwarten();
+    tick();
+    EXPECT_EQ(planer->abgleichArbeitsauftraege(), nullptr);
+    EXPECT_FALSE(m->letzterAbgleichArbeitsauftraege().has_value());
+    EXPECT_TRUE(m->letzterAbgleichArbeitsauftraegeStatus().isEmpty());
+    EXPECT_EQ(planer->applikationskonfigurationSynchronisierung(), a);
+    EXPECT_EQ(ereignisse, QStringList({"Start", "Ende"}));
+    EXPECT_EQ(planer->fortschrittstimerAnzahl(), 0);
+    tick();
+    tick();
+    EXPECT_EQ(planer->abgleichArbeitsauftraege(), nullptr);
+    EXPECT_EQ(ereignisse.size(), 2);
+}
+
+TEST_F(HintergrundplanerTest, KeinTickUnterEinemApplikationsmodalenDialog) {
+    const auto a = gespeicherteKonfiguration("A");
+    const auto b = gespeicherteKonfiguration("B");
+    starten();
+    QDialog dialog(haupt.get());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    QApplication::processEvents();
+    tick();
+    tick();
+    EXPECT_FALSE(planer->applikationskonfigurationSynchronisierung());
+    // A window-modal sheet does not stop it.
+    dialog.hide();
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.show();
+    QApplication::processEvents();
+    tick();
+    EXPECT_EQ(planer->applikationskonfigurationSynchronisierung(), b);
+    dialog.hide();
+}
+
+TEST(HintergrundplanerProzent, AbgeschnittenNichtGerundet) {
+    const struct {
+        qint32 transferiert;
+        qint32 gesamt;
+        int prozent;
+    } faelle[] = {
+        {0, 1, 0},   {1, 3, 33},    {2, 3, 66},  {5, 6, 83},    {199, 200, 99},
+        {7, 10, 70}, {29, 100, 29}, {1, 1, 100}, {57, 100, 57}, {999, 1000, 99},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(Hintergrundplaner::prozent(float(f.transferiert) / float(f.gesamt)), f.prozent)
+            << f.transferiert << "/" << f.gesamt;
+    EXPECT_EQ(Hintergrundplaner::prozent(std::nanf("")), 0);
+}
+
+// ---- Update check and question ----
+
+namespace {
+
+class AktualisierungTest : public HintergrundplanerTest {
+  protected:
+    static void SetUpTestSuite() { schluessel_ = new Testschluessel(); }
+    static void TearDownTestSuite() {
+        delete schluessel_;
+        schluessel_ = nullptr;
+    }
+    void SetUp() override {
+        HintergrundplanerTest::SetUp();
+        Datenmodell::datenmodell().setAppAktualisierungManuell(false);
+        gespeicherteKonfiguration("A");
+    }
+    void starten() {
+        HintergrundplanerTest::starten();
+        planer->setAktualisierungFabrik([this] {
+            auto job = std::make_unique<AppAktualisierung>(AppAktualisierung::Einstellungen{
+                http.adresse(), schluessel_->schluessel(), schluessel_->fingerabdruck(), "2.5"});
+            job->setDownloadordner(downloads.path());
+            job->setInstallierer([this](const QString& pfad) {
+                installiert.append(pfad);
+                return installiererOk;
+            });
+            return job;
+        });
+    }
+    void anbieten(bool signaturGut) {
+        const QString ordner = QStringLiteral("files/velmora/velmoramac/");
+        ASSERT_TRUE(http.schreiben(ordner + AppAktualisierung::infodatei,
+                                   "Version 2.6\nx\nNeu: Archiv schneller"));
+        ASSERT_TRUE(http.schreiben(ordner + AppAktualisierung::paketdatei, paket));
+        ASSERT_TRUE(http.schreiben(ordner + AppAktualisierung::signaturdatei,
+                                   schluessel_->signieren(signaturGut ? paket : "anders")));
+    }
+    // Two ticks: the check starts, then, once the package is loaded, the question comes.
+    void frage() {
+        tick();
+        ASSERT_NE(planer->appAktualisierungJob(), nullptr);
+        abwarten();
+        ASSERT_EQ(planer->appAktualisierungJob()->zustand(), AppAktualisierung::PaketGeladen);
+        tick();
+    }
+
+    static inline Testschluessel* schluessel_ = nullptr;
+    HTTPTestServer http;
+    QTemporaryDir downloads;
+    const QByteArray paket = "!<arch>\ndebian-binary   Velmora 2.6";
+    QStringList installiert;
+    bool installiererOk = true;
+};
+
+}  // namespace
+
+TEST_F(AktualisierungTest, PeriodeNachModusUndManuell) {
+    starten();
+    Datenmodell& dm = Datenmodell::datenmodell();
+    const QDateTime letzte = QDateTime::currentDateTime();
+    QDateTime zeit;
+    planer->setZeitquelle([&zeit] { return zeit; });
+    const struct {
+        bool manuell;
+        qint32 modus;
+        bool mitDatum;
+        qint64 nachSekunden;
+        bool prueft;
+    } faelle[] = {
+        {false, 0, false, 0, true},       {true, 0, false, 0, false},
+        {false, 0, true, 86399, false},   {false, 0, true, 86400, true},
+        {false, 1, true, 604799, false},  {false, 1, true, 604800, true},
+        {false, 2, true, 2591999, false}, {false, 2, true, 2592000, true},
+        {false, 9, true, 86399, false},   {false, 9, true, 86400, true},
+        {true, 2, true, 99999999, false},
+    };
+    for (const auto& f : faelle) {
+        dm.setAppAktualisierungManuell(f.manuell);
+        dm.setAppAktualisierungModus(f.modus);
+        dm.setAppAktualisierungLetztePruefung(f.mitDatum ? std::optional(letzte) : std::nullopt);
+        zeit = letzte.addSecs(f.nachSekunden);
+        tick();
+        EXPECT_EQ(planer->appAktualisierungJob() != nullptr, f.prueft)
+            << f.modus << " " << f.nachSekunden << " " << f.manuell;
+        if (auto* job = planer->appAktualisierungJob()) {
+            // No information file on the server: dropped without a date.
+            ASSERT_TRUE(job->warten(30s));
+            tick();
+            EXPECT_EQ(planer->appAktualisierungJob(), nullptr);
+            EXPECT_EQ(dm.appAktualisierungLetztePruefung(),
+                      f.mitDatum ? std::optional(letzte) : std::nullopt);
+        }
+    }
+    // No newer version: the check is recorded.
+    ASSERT_TRUE(http.schreiben("files/velmora/velmoramac/velmora.upd", "Version 2.5\nx\n"));
+    dm.setAppAktualisierungManuell(false);
+    dm.setAppAktualisierungLetztePruefung(std::nullopt);
+    tick();
+    abwarten();
+    tick();
+    EXPECT_EQ(planer->appAktualisierungJob(), nullptr);
+    EXPECT_EQ(dm.appAktualisierungLetztePruefung(), zeit);
+}
+
+TEST_F(AktualisierungTest, FrageSpaeterUndAbbruch) {
+    ASSERT_TRUE(schluessel_->ok());
+    anbieten(true);
+    starten();
+    Datenmodell& dm = Datenmodell::datenmodell();
+    antworten = {0};  // "Später"
+    frage();
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme[0].nachricht, "Aktualisierung " + FTPServerablage::anzeigename());
+    EXPECT_EQ(alarme[0].text,
+              "Es steht eine neue Softwareversion zur Installation zur Verfügung. Soll die "
+              "Aktualisierung von 2.5 auf  2.6 jetzt durchgeführt werden? Falls ja, wird Velmora "
+              "jetzt automatisch beendet und durch die neue Version ersetzt.\n\nNeu: Archiv "
+              "schneller");
+    EXPECT_EQ(alarme[0].knoepfe, QStringList({"Später", "Abbruch", "Ja"}));
+    EXPECT_EQ(planer->appAktualisierungJob(), nullptr);
+    ASSERT_TRUE(dm.appAktualisierungLetztePruefung().has_value());
+    EXPECT_TRUE(installiert.isEmpty());
+    EXPECT_TRUE(haupt->isVisible());
+    tick();
+    EXPECT_EQ(planer->appAktualisierungJob(), nullptr);
+
+    // "Abbruch": dropped without a date, so the next tick checks again.
+    dm.setAppAktualisierungLetztePruefung(std::nullopt);
+    antworten = {1};
+    frage();
+    EXPECT_EQ(alarme.size(), 2);
+    EXPECT_EQ(planer->appAktualisierungJob(), nullptr);
+    EXPECT_FALSE(dm.appAktualisierungLetztePruefung().has_value());
+    EXPECT_TRUE(haupt->isVisible());
+    tick();
+    EXPECT_NE(planer->appAktualisierungJob(), nullptr);
+}
+
+TEST_F(AktualisierungTest, JaBeendetNurNachGeprueftemPaketUndGestartetemInstaller) {
+    ASSERT_TRUE(schluessel_->ok());
+    Datenmodell& dm = Datenmodell::datenmodell();
+    // A signature over other data: the package is only saved, Velmora keeps running.
+    anbieten(false);
+    starten();
+    antworten = {2, 0};  // "Ja", then "OK"
+    frage();
+    ASSERT_EQ(alarme.size(), 2);
+    EXPECT_TRUE(alarme[1].text.contains("nicht geprüft werden (Signatur ungültig)"));
+    EXPECT_TRUE(alarme[1].text.contains(downloads.filePath(AppAktualisierung::paketdatei)));
+    EXPECT_TRUE(installiert.isEmpty());
+    EXPECT_TRUE(haupt->isVisible());
+    EXPECT_EQ(planer->appAktualisierungJob(), nullptr);
+
+    // Verified, but the installer does not start.
+    anbieten(true);
+    dm.setAppAktualisierungLetztePruefung(std::nullopt);
+    installiererOk = false;
+    antworten = {2, 0};
+    frage();
+    ASSERT_EQ(alarme.size(), 4);
+    EXPECT_TRUE(alarme[3].text.contains("Installationsprogramm konnte nicht gestartet"));
+    EXPECT_EQ(installiert.size(), 1);
+    EXPECT_TRUE(haupt->isVisible());
+
+    // Verified and handed to the installer: the main window closes, the job stays held.
+    dm.setAppAktualisierungLetztePruefung(std::nullopt);
+    installiererOk = true;
+    antworten = {2};
+    frage();
+    EXPECT_EQ(alarme.size(), 5);
+    EXPECT_EQ(installiert.size(), 2);
+    EXPECT_EQ(installiert.last(), downloads.filePath(AppAktualisierung::installationsdatei));
+    EXPECT_FALSE(haupt->isVisible());
+    EXPECT_NE(planer->appAktualisierungJob(), nullptr);
+    EXPECT_TRUE(dm.appAktualisierungLetztePruefung().has_value());
+}
