@@ -1,0 +1,738 @@
+#include "app/Textbausteinauswahl.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "model/Textbausteinzeilen.h"
+#include "platform/Popoverlage.h"
+
+// The table's rows and cells, read straight from the shown group.
+class Textbausteinauswahl::Modell : public QAbstractTableModel {
+  public:
+    explicit Modell(Textbausteinauswahl* auswahl) : QAbstractTableModel(auswahl), a_(auswahl) {}
+
+    int rowCount(const QModelIndex& eltern = {}) const override {
+        if (eltern.isValid()) return 0;
+        const Gruppe* g = a_->gezeigteGruppe();
+        return int(g ? g->size() : 0) + (a_->editierbar_ ? 1 : 0);
+    }
+    int columnCount(const QModelIndex& eltern = {}) const override {
+        if (eltern.isValid()) return 0;
+        return int(std::max<qsizetype>(1, a_->spaltennamen_.size()));
+    }
+    QVariant data(const QModelIndex& index, int rolle) const override {
+        if (rolle != Qt::DisplayRole && rolle != Qt::EditRole && rolle != Qt::ToolTipRole)
+            return {};
+        const qsizetype i = a_->listenindex(index.row());
+        const Gruppe* g = a_->gezeigteGruppe();
+        if (i < 0 || !g || i >= g->size()) return {};
+        const QStringList& zeile = *g->at(i);
+        if (rolle == Qt::ToolTipRole) return {};
+        return index.column() < zeile.size() ? zeile.at(index.column()) : QString();
+    }
+    QVariant headerData(int abschnitt, Qt::Orientation richtung, int rolle) const override {
+        if (richtung == Qt::Horizontal && rolle == Qt::DisplayRole)
+            return abschnitt < a_->spaltennamen_.size() ? a_->spaltennamen_.at(abschnitt)
+                                                        : QString();
+        return QAbstractTableModel::headerData(abschnitt, richtung, rolle);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (a_->editierbar_ && a_->listenindex(index.row()) >= 0) f |= Qt::ItemIsEditable;
+        return f;
+    }
+    void neuLaden() {
+        beginResetModel();
+        endResetModel();
+    }
+    void zeileGeaendert(int zeile) {
+        Q_EMIT dataChanged(index(zeile, 0), index(zeile, columnCount() - 1));
+    }
+
+  private:
+    Textbausteinauswahl* a_;
+};
+
+// Cell editor: several lines; Return ends the edit, Shift+Return or Alt+Return starts a new
+// line. Beginning and end of an edit go to the picker.
+class Textbausteinauswahl::Zellendelegat : public QStyledItemDelegate {
+  public:
+    explicit Zellendelegat(Textbausteinauswahl* auswahl)
+        : QStyledItemDelegate(auswahl), a_(auswahl) {}
+
+    QWidget* createEditor(QWidget* eltern, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        a_->editierenBeginnt(index.row(), index.column());
+        auto* editor = new QPlainTextEdit(eltern);
+        editor->setObjectName(QStringLiteral("zelleneditor"));
+        editor->setFrameShape(QFrame::NoFrame);
+        editor->setTabChangesFocus(true);
+        editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+        return editor;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* e = qobject_cast<QPlainTextEdit*>(editor)) {
+            e->setPlainText(index.data(Qt::EditRole).toString());
+            e->moveCursor(QTextCursor::End);
+        }
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
+        if (auto* e = qobject_cast<QPlainTextEdit*>(editor)) a_->editierenEndet(e->toPlainText());
+    }
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex&) const override {
+        editor->setGeometry(option.rect);
+    }
+
+  protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+        auto* editor = qobject_cast<QPlainTextEdit*>(objekt);
+        if (editor && ereignis->type() == QEvent::KeyPress) {
+            const auto* taste = static_cast<QKeyEvent*>(ereignis);
+            const bool zeilenende = taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter;
+            if (zeilenende && !(taste->modifiers() & (Qt::ShiftModifier | Qt::AltModifier))) {
+                Q_EMIT const_cast<Zellendelegat*>(this)->commitData(editor);
+                Q_EMIT const_cast<Zellendelegat*>(this)->closeEditor(editor);
+                return true;
+            }
+            if (zeilenende) {
+                editor->insertPlainText(QStringLiteral("\n"));
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(objekt, ereignis);
+    }
+
+  private:
+    Textbausteinauswahl* a_;
+};
+
+Textbausteinauswahl::Textbausteinauswahl(QWidget* eltern) : QWidget(eltern) {
+    setObjectName(QStringLiteral("textbausteinauswahl"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* kopf = new QHBoxLayout;
+    ueberschrift_ = new QLabel(this);
+    ueberschrift_->setObjectName(QStringLiteral("ueberschrift"));
+    QFont fett = ueberschrift_->font();
+    fett.setBold(true);
+    ueberschrift_->setFont(fett);
+    kopf->addWidget(ueberschrift_, 1);
+    verknuepftMit_ = new QPushButton(this);
+    verknuepftMit_->setObjectName(QStringLiteral("verknuepftMit"));
+    verknuepftMit_->hide();
+    kopf->addWidget(verknuepftMit_);
+    suche_ = new QLineEdit(this);
+    suche_->setObjectName(QStringLiteral("suche"));
+    suche_->setPlaceholderText(QStringLiteral("Suche"));
+    suche_->setClearButtonEnabled(true);
+    kopf->addWidget(suche_);
+    layout->addLayout(kopf);
+
+    gruppenauswahl_ = new QTabWidget(this);
+    gruppenauswahl_->setObjectName(QStringLiteral("gruppenauswahl"));
+    gruppenauswahl_->setTabPosition(QTabWidget::South);
+    gruppenauswahl_->setDocumentMode(true);
+    gruppenauswahl_->tabBar()->hide();
+    auto* ersteSeite = new QWidget;
+    auto* seitenlayout = new QVBoxLayout(ersteSeite);
+    seitenlayout->setContentsMargins(0, 0, 0, 0);
+    gruppenauswahl_->addTab(ersteSeite, QString());
+    layout->addWidget(gruppenauswahl_, 1);
+
+    tabelleView_ = new QWidget(ersteSeite);
+    tabelleView_->setObjectName(QStringLiteral("tabelleView"));
+    auto* tabellenlayout = new QVBoxLayout(tabelleView_);
+    tabellenlayout->setContentsMargins(0, 0, 0, 0);
+    tabelle_ = new QTableView(tabelleView_);
+    tabelle_->setObjectName(QStringLiteral("tabelle"));
+    modell_ = new Modell(this);
+    tabelle_->setModel(modell_);
+    tabelle_->setItemDelegate(new Zellendelegat(this));
+    tabelle_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tabelle_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tabelle_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::SelectedClicked);
+    tabelle_->setWordWrap(false);
+    tabelle_->setShowGrid(false);
+    tabelle_->setAlternatingRowColors(true);
+    tabelle_->verticalHeader()->hide();
+    tabelle_->verticalHeader()->setMinimumSectionSize(1);
+    tabelle_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tabelle_->verticalHeader()->setDefaultSectionSize(Textbausteinzeilen::Zeilenhoehe);
+    tabelle_->horizontalHeader()->setStretchLastSection(true);
+    tabelle_->horizontalHeader()->hide();
+    tabelle_->installEventFilter(this);
+    tabellenlayout->addWidget(tabelle_);
+    seitenlayout->addWidget(tabelleView_);
+
+    fertig_ = new QPushButton(QStringLiteral("Übernehmen"), this);
+    fertig_->setObjectName(QStringLiteral("fertig"));
+    fertig_->setDefault(true);
+    fertig_->hide();
+    auto* fuss = new QHBoxLayout;
+    fuss->addStretch(1);
+    fuss->addWidget(fertig_);
+    layout->addLayout(fuss);
+
+    setTabOrder(suche_, tabelle_);
+    setTabOrder(tabelle_, fertig_);
+
+    connect(gruppenauswahl_, &QTabWidget::currentChanged, this, &Textbausteinauswahl::tabGewaehlt);
+    connect(tabelle_, &QAbstractItemView::doubleClicked, this,
+            &Textbausteinauswahl::aktionTabelleDoppelklick);
+    connect(fertig_, &QPushButton::clicked, this, &Textbausteinauswahl::aktionFertig);
+    // Only what the user types filters; a text set by the owner waits for the next action.
+    connect(suche_, &QLineEdit::textEdited, this, &Textbausteinauswahl::aktionSuche);
+    connect(suche_, &QLineEdit::returnPressed, this, &Textbausteinauswahl::aktionSuche);
+
+    auswahl_.append(Gruppe());
+    resize(400, 300);
+}
+
+void Textbausteinauswahl::setEditierbar(bool wert) {
+    if (editierbar_ == wert) return;
+    editierbar_ = wert;
+    tabelleNeuLaden();
+}
+
+void Textbausteinauswahl::setAuswahl(const QList<Zeilenliste>& auswahl) {
+    auswahl_.clear();
+    for (const Zeilenliste& liste : auswahl) {
+        Gruppe g;
+        g.reserve(liste.size());
+        for (const QStringList& zeile : liste) g.append(std::make_shared<QStringList>(zeile));
+        auswahl_.append(std::move(g));
+    }
+    auswahlUngefiltert_.reset();
+}
+
+namespace {
+
+template <typename Gruppenliste>
+QList<Textbausteinauswahl::Zeilenliste> werte(const Gruppenliste& gruppen) {
+    QList<Textbausteinauswahl::Zeilenliste> ergebnis;
+    ergebnis.reserve(gruppen.size());
+    for (const auto& g : gruppen) {
+        Textbausteinauswahl::Zeilenliste liste;
+        liste.reserve(g.size());
+        for (const auto& zeile : g) liste.append(*zeile);
+        ergebnis.append(std::move(liste));
+    }
+    return ergebnis;
+}
+
+}  // namespace
+
+QList<Textbausteinauswahl::Zeilenliste> Textbausteinauswahl::auswahl() const {
+    return werte(auswahl_);
+}
+
+QList<Textbausteinauswahl::Zeilenliste> Textbausteinauswahl::getAuswahlGesamt() const {
+    return werte(auswahlUngefiltert_ ? *auswahlUngefiltert_ : auswahl_);
+}
+
+void Textbausteinauswahl::aktualisieren() {
+    aufbau_ = true;
+    gruppenauswahl_->setCurrentIndex(0);
+    // The table stays alive in the first tab while the others go.
+    gruppenauswahl_->widget(0)->layout()->addWidget(tabelleView_);
+    while (gruppenauswahl_->count() > 1) {
+        QWidget* seite = gruppenauswahl_->widget(gruppenauswahl_->count() - 1);
+        gruppenauswahl_->removeTab(gruppenauswahl_->count() - 1);
+        delete seite;
+    }
+    if (auswahlUngefiltert_) auswahl_ = *auswahlUngefiltert_;
+    auswahlUngefiltert_.reset();
+    gruppe_ = 0;
+
+    if (gruppen_.size() > 1) {
+        gruppenauswahl_->setDocumentMode(false);
+        gruppenauswahl_->tabBar()->show();
+    } else {
+        gruppenauswahl_->setDocumentMode(true);
+        gruppenauswahl_->tabBar()->hide();
+        if (gruppen_.isEmpty()) gruppen_.append(QString());
+    }
+    gruppenauswahl_->setTabText(0, gruppen_.constFirst());
+    for (qsizetype i = 1; i < gruppen_.size(); ++i) {
+        auto* seite = new QWidget;
+        auto* seitenlayout = new QVBoxLayout(seite);
+        seitenlayout->setContentsMargins(0, 0, 0, 0);
+        gruppenauswahl_->addTab(seite, gruppen_.at(i));
+    }
+    // Every group name has its list, even when the owner gave fewer.
+    while (auswahl_.size() < gruppen_.size()) auswahl_.append(Gruppe());
+
+    for (qsizetype i = 0; i < gruppen_.size(); ++i)
+        Textbausteinzeilen::sortieren(auswahl_[i],
+                                      [](const Zeile& z) -> const QStringList& { return *z; });
+
+    if (spaltennamen_.size() >= 2) tabelle_->horizontalHeader()->setStretchLastSection(false);
+    tabelle_->horizontalHeader()->setVisible(!spaltennamen_.isEmpty());
+    aufbau_ = false;
+    tabelleView_->show();
+    tabelleNeuLaden();
+}
+
+void Textbausteinauswahl::spaltenbreitenSetzen() {
+    const qsizetype n = spaltennamen_.size();
+    if (n == 0) return;
+    const double breite = width();
+    for (qsizetype i = 0; i < n && i < modell_->columnCount(); ++i) {
+        const double b =
+            (i == 0 && n >= 2) ? 0.6 * breite : breite / double(std::min<qsizetype>(n, 4));
+        tabelle_->setColumnWidth(int(i), int(b));
+    }
+}
+
+void Textbausteinauswahl::resizeEvent(QResizeEvent* ereignis) {
+    QWidget::resizeEvent(ereignis);
+    spaltenbreitenSetzen();
+}
+
+void Textbausteinauswahl::setGruppe(int index) {
+    if (index < 0 || index >= gruppen_.size() || index == gruppe_) return;
+    gruppenauswahl_->setCurrentIndex(index);
+}
+
+void Textbausteinauswahl::tabGewaehlt(int index) {
+    if (aufbau_ || index < 0) return;
+    gruppe_ = index;
+    if (QWidget* seite = gruppenauswahl_->widget(index)) {
+        seite->layout()->addWidget(tabelleView_);
+        tabelleView_->show();
+    }
+    tabelleNeuLaden();
+}
+
+Textbausteinauswahl::Gruppe* Textbausteinauswahl::gezeigteGruppe() {
+    return gruppe_ >= 0 && gruppe_ < auswahl_.size() ? &auswahl_[gruppe_] : nullptr;
+}
+
+Textbausteinauswahl::Gruppe* Textbausteinauswahl::volleGruppe() {
+    if (!auswahlUngefiltert_) return nullptr;
+    return gruppe_ >= 0 && gruppe_ < auswahlUngefiltert_->size() ? &(*auswahlUngefiltert_)[gruppe_]
+                                                                 : nullptr;
+}
+
+qsizetype Textbausteinauswahl::listenindex(int tabellenzeile) const {
+    if (editierbar_) return tabellenzeile >= 1 ? tabellenzeile - 1 : -1;
+    return tabellenzeile;
+}
+
+int Textbausteinauswahl::tabellenzeile(qsizetype listenindex) const {
+    return int(listenindex) + (editierbar_ ? 1 : 0);
+}
+
+void Textbausteinauswahl::tabelleNeuLaden() {
+    modell_->neuLaden();
+    spaltenbreitenSetzen();
+    zeilenhoehenSetzen();
+    if (editierbar_) {
+        auto* neu = new QToolButton;
+        neu->setObjectName(QStringLiteral("neu"));
+        neu->setText(QStringLiteral("Neu"));
+        neu->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+        neu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        neu->setAutoRaise(true);
+        connect(neu, &QToolButton::clicked, this, &Textbausteinauswahl::aktionEintragNeu);
+        tabelle_->setIndexWidget(modell_->index(0, 0), neu);
+    }
+}
+
+void Textbausteinauswahl::zeilenhoehenSetzen() {
+    const Gruppe* g = gezeigteGruppe();
+    if (!g) return;
+    for (qsizetype i = 0; i < g->size(); ++i) {
+        const int hoehe = Textbausteinzeilen::zeilenhoehe(*g->at(i));
+        if (hoehe != Textbausteinzeilen::Zeilenhoehe)
+            tabelle_->setRowHeight(tabellenzeile(i), hoehe);
+    }
+}
+
+QList<int> Textbausteinauswahl::selektierteTabellenzeilen() const {
+    QList<int> zeilen;
+    if (const QItemSelectionModel* s = tabelle_->selectionModel())
+        for (const QModelIndex& i : s->selectedRows()) zeilen.append(i.row());
+    std::sort(zeilen.begin(), zeilen.end());
+    return zeilen;
+}
+
+Textbausteinauswahl::Gruppe Textbausteinauswahl::selektierteZeilen() const {
+    Gruppe zeilen;
+    const Gruppe* g = const_cast<Textbausteinauswahl*>(this)->gezeigteGruppe();
+    if (!g) return zeilen;
+    for (const int r : selektierteTabellenzeilen()) {
+        const qsizetype i = listenindex(r);
+        if (i >= 0 && i < g->size()) zeilen.append(g->at(i));
+    }
+    return zeilen;
+}
+
+// Picking
+
+void Textbausteinauswahl::waehlen(int tabellenzeile) {
+    const Gruppe* g = gezeigteGruppe();
+    const qsizetype i = listenindex(tabellenzeile);
+    if (!g || i < 0 || i >= g->size()) return;
+    const QStringList eintrag = *g->at(i);
+    if (auswahlUngefiltert_) auswahl_ = *auswahlUngefiltert_;
+    const QPointer<Textbausteinauswahl> selbst(this);
+    if (delegate_) delegate_->textbausteinauswahlFertig(this, eintrag);
+    if (selbst && popover_) popover_->close();
+}
+
+void Textbausteinauswahl::aktionTabelleDoppelklick() {
+    if (!popover_) return;
+    const QModelIndex aktuell = tabelle_->currentIndex();
+    int zeile = -1;
+    if (aktuell.isValid() && tabelle_->selectionModel()->isRowSelected(aktuell.row()))
+        zeile = aktuell.row();
+    else if (const QList<int> zeilen = selektierteTabellenzeilen(); !zeilen.isEmpty())
+        zeile = zeilen.constFirst();
+    if (zeile >= 0) waehlen(zeile);
+}
+
+void Textbausteinauswahl::aktionFertig() {
+    if (!popover_) return;
+    const QList<int> zeilen = selektierteTabellenzeilen();
+    if (zeilen.size() == 1) waehlen(zeilen.constFirst());
+}
+
+// Popover
+
+QFrame* Textbausteinauswahl::createPopover() {
+    if (popover_) return popover_;
+    auto* rahmen = new QFrame(nullptr, Qt::Popup | Qt::FramelessWindowHint);
+    rahmen->setObjectName(QStringLiteral("textbausteinauswahlPopover"));
+    rahmen->setAttribute(Qt::WA_DeleteOnClose);
+    rahmen->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(rahmen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setParent(rahmen);
+    layout->addWidget(this);
+    show();
+    fertig_->show();
+    popover_ = rahmen;
+    return rahmen;
+}
+
+int Textbausteinauswahl::hoeheUeber(const QWidget* anker) {
+    const QScreen* bildschirm = anker->screen();
+    if (!bildschirm) return 0;
+    return Popoverlage::hoeheUeber(QRect(anker->mapToGlobal(QPoint(0, 0)), anker->size()),
+                                   bildschirm->geometry());
+}
+
+int Textbausteinauswahl::hoeheUnter(const QWidget* anker) {
+    const QScreen* bildschirm = anker->screen();
+    if (!bildschirm) return 0;
+    return Popoverlage::hoeheUnter(QRect(anker->mapToGlobal(QPoint(0, 0)), anker->size()),
+                                   bildschirm->geometry());
+}
+
+void Textbausteinauswahl::popoverZeigen(QWidget* anker, int maxHoehe, int breite) {
+    QFrame* rahmen = createPopover();
+    if (!anker) {
+        rahmen->show();
+        return;
+    }
+    // Owned by the anchor's window too, so a popover that is never closed does not leak.
+    rahmen->setParent(anker->window(), rahmen->windowFlags());
+    const QRect ankerRechteck(anker->mapToGlobal(QPoint(0, 0)), anker->size());
+    const QScreen* schirm = anker->screen();
+    const QRect bildschirm = schirm ? schirm->geometry() : QRect(0, 0, 1024, 768);
+    constexpr int Mindesthoehe = 120;
+    const int platz = std::max(Popoverlage::hoeheUeber(ankerRechteck, bildschirm),
+                               Popoverlage::hoeheUnter(ankerRechteck, bildschirm));
+    const int hoehe = std::max(Mindesthoehe, std::min(maxHoehe, platz));
+    if (breite <= 0) breite = std::max(300, int(anker->width() * 1.2));
+    rahmen->resize(breite, hoehe);
+    rahmen->move(Popoverlage::position(ankerRechteck, rahmen->size(), bildschirm));
+    rahmen->show();
+    tabelle_->setFocus(Qt::PopupFocusReason);
+}
+
+// Inserting a picked text
+
+namespace {
+
+// The text views of both kinds have the same calls for this.
+template <typename Textansicht>
+void einfuegenIn(const QString& text, Textansicht* tv, bool anAktuellePosition) {
+    if (!tv) return;
+    const QTextCursor c = tv->textCursor();
+    const auto e = Textbausteinzeilen::einfuegen(tv->toPlainText(), c.selectionStart(),
+                                                 c.selectionEnd() - c.selectionStart(), text,
+                                                 anAktuellePosition);
+    tv->setPlainText(e.text);
+    QTextCursor neu = tv->textCursor();
+    neu.setPosition(e.cursor);
+    tv->setTextCursor(neu);
+    tv->ensureCursorVisible();
+}
+
+}  // namespace
+
+void Textbausteinauswahl::textEinfuegen(const QString& text, QPlainTextEdit* tv,
+                                        bool anAktuellePosition) {
+    einfuegenIn(text, tv, anAktuellePosition);
+}
+
+void Textbausteinauswahl::textEinfuegen(const QString& text, QTextEdit* tv,
+                                        bool anAktuellePosition) {
+    einfuegenIn(text, tv, anAktuellePosition);
+}
+
+// Search
+
+void Textbausteinauswahl::aktionSuche() {
+    const QStringList woerter = Textbausteinzeilen::suchwoerter(suche_->text());
+    if (woerter.isEmpty()) {
+        if (auswahlUngefiltert_) {
+            auswahl_ = *auswahlUngefiltert_;
+            auswahlUngefiltert_.reset();
+        }
+        tabelleNeuLaden();
+        return;
+    }
+    if (!auswahlUngefiltert_) auswahlUngefiltert_ = auswahl_;
+    auswahl_.clear();
+    for (qsizetype g = 0; g < gruppen_.size(); ++g) {
+        Gruppe treffer;
+        if (g < auswahlUngefiltert_->size())
+            for (const Zeile& zeile : auswahlUngefiltert_->at(g))
+                if (Textbausteinzeilen::passt(*zeile, woerter, nSpalten_)) treffer.append(zeile);
+        auswahl_.append(std::move(treffer));
+    }
+    tabelleNeuLaden();
+}
+
+// Editing
+
+void Textbausteinauswahl::aktionEintragNeu() {
+    if (!editierbar_) return;
+    const auto zeile = std::make_shared<QStringList>(QStringList{QString()});
+    if (Gruppe* voll = volleGruppe()) voll->prepend(zeile);
+    if (Gruppe* g = gezeigteGruppe()) g->prepend(zeile);
+    tabelleNeuLaden();
+    const QModelIndex index = modell_->index(1, 0);
+    tabelle_->selectionModel()->select(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tabelle_->setCurrentIndex(index);
+    tabelle_->edit(index);
+}
+
+void Textbausteinauswahl::editierenBeginnt(int zeile, int spalte) {
+    editierkontextRow_ = quint64(std::max(zeile, 0));
+    editierkontextCol_ = quint64(std::max(spalte, 0));
+}
+
+void Textbausteinauswahl::editierenEndet(const QString& text) {
+    Gruppe* g = gezeigteGruppe();
+    const qsizetype i = listenindex(int(editierkontextRow_));
+    if (!g || i < 0 || i >= g->size()) return;
+    QStringList& zeile = *g->at(i);
+    while (zeile.size() <= qsizetype(editierkontextCol_)) zeile.append(QString());
+    zeile[qsizetype(editierkontextCol_)] = Textbausteinzeilen::konvertierungNewline(text);
+    modell_->zeileGeaendert(int(editierkontextRow_));
+    QTimer::singleShot(0, this, &Textbausteinauswahl::editierkontextAktualisieren);
+}
+
+void Textbausteinauswahl::editierkontextAktualisieren() {
+    const Gruppe* g = gezeigteGruppe();
+    const qsizetype i = listenindex(int(editierkontextRow_));
+    if (!g || i < 0 || i >= g->size()) return;
+    tabelle_->setRowHeight(int(editierkontextRow_), Textbausteinzeilen::zeilenhoehe(*g->at(i)));
+}
+
+// Groups
+
+void Textbausteinauswahl::gruppeNeu(const QString& name) {
+    gruppen_.append(name);
+    auswahl_.append(Gruppe());
+    if (auswahlUngefiltert_) auswahlUngefiltert_->append(Gruppe());
+    auto* seite = new QWidget;
+    auto* seitenlayout = new QVBoxLayout(seite);
+    seitenlayout->setContentsMargins(0, 0, 0, 0);
+    gruppenauswahl_->addTab(seite, name);
+    gruppenauswahl_->setCurrentIndex(gruppenauswahl_->count() - 1);
+}
+
+void Textbausteinauswahl::gruppeUmbenennen(const QString& name) {
+    if (gruppe_ < 0 || gruppe_ >= gruppen_.size()) return;
+    gruppen_[gruppe_] = name;
+    gruppenauswahl_->setTabText(gruppe_, name);
+}
+
+void Textbausteinauswahl::gruppeLoeschen(const QString& ersatzname) {
+    const int i = gruppe_;
+    if (i < 0 || i >= gruppen_.size()) return;
+    const qsizetype anzahl = gruppen_.size();
+    int nachbar = -1;
+    if (anzahl > 1) {
+        nachbar = i + 1 < anzahl ? i + 1 : i - 1;
+        gruppenauswahl_->setCurrentIndex(nachbar);
+    }
+    gruppen_.removeAt(i);
+    if (i < auswahl_.size()) auswahl_.removeAt(i);
+    if (auswahlUngefiltert_ && i < auswahlUngefiltert_->size()) auswahlUngefiltert_->removeAt(i);
+    // The table lives in a tab page; keep it out of the page that goes.
+    QWidget* seite = gruppenauswahl_->widget(i);
+    aufbau_ = true;
+    if (anzahl == 1) tabelleView_->setParent(this);
+    gruppenauswahl_->removeTab(i);
+    delete seite;
+    aufbau_ = false;
+    if (anzahl > 1) {
+        gruppe_ = nachbar > i ? i : i - 1;
+        return;
+    }
+    gruppe_ = 0;
+    gruppeNeu(ersatzname);
+}
+
+// Edit-menu commands
+
+bool Textbausteinauswahl::tabelleHatFokus() const {
+    const QWidget* fenster = tabelle_->window();
+    return fenster && fenster->focusWidget() == tabelle_;
+}
+
+bool Textbausteinauswahl::respondsToSelector(Bearbeitungsbefehl befehl) const {
+    if (!tabelleHatFokus()) return false;
+    switch (befehl) {
+        case Bearbeitungsbefehl::Loeschen:
+        case Bearbeitungsbefehl::Ausschneiden:
+            return loeschbar_ && !selektierteZeilen().isEmpty();
+        case Bearbeitungsbefehl::Kopieren:
+            return !selektierteZeilen().isEmpty();
+        case Bearbeitungsbefehl::Einfuegen: {
+            const QMimeData* daten = QGuiApplication::clipboard()->mimeData();
+            return editierbar_ && daten && daten->hasText();
+        }
+    }
+    return false;
+}
+
+void Textbausteinauswahl::bearbeitungsbefehl(Bearbeitungsbefehl befehl) {
+    if (!respondsToSelector(befehl)) return;
+    switch (befehl) {
+        case Bearbeitungsbefehl::Loeschen:
+            loeschen(false);
+            break;
+        case Bearbeitungsbefehl::Ausschneiden:
+            loeschen(true);
+            break;
+        case Bearbeitungsbefehl::Kopieren:
+            copy();
+            break;
+        case Bearbeitungsbefehl::Einfuegen:
+            paste();
+            break;
+    }
+}
+
+void Textbausteinauswahl::entfernen(const Zeile& zeile) {
+    // By identity: another row with equal cells stays.
+    if (Gruppe* g = gezeigteGruppe()) g->removeOne(zeile);
+    if (Gruppe* voll = volleGruppe()) voll->removeOne(zeile);
+}
+
+void Textbausteinauswahl::loeschen(bool ausschneiden) {
+    const Gruppe zeilen = selektierteZeilen();
+    const QPointer<Textbausteinauswahl> selbst(this);
+    for (const Zeile& zeile : zeilen) {
+        if (delegate_) delegate_->loeschungStarten(this, *zeile);
+        if (!selbst) return;
+        entfernen(zeile);
+    }
+    tabelleNeuLaden();
+    if (ausschneiden) zwischenablageFuellen(zeilen);
+}
+
+void Textbausteinauswahl::copy() {
+    if (!tabelleHatFokus()) return;
+    zwischenablageFuellen(selektierteZeilen());
+}
+
+void Textbausteinauswahl::zwischenablageFuellen(const Gruppe& zeilen) {
+    Zeilenliste werteliste;
+    werteliste.reserve(zeilen.size());
+    for (const Zeile& zeile : zeilen) werteliste.append(*zeile);
+    auto daten = std::make_unique<QMimeData>();
+    daten->setText(Textbausteinzeilen::tabulatortext(werteliste));
+    QGuiApplication::clipboard()->setMimeData(daten.release());
+}
+
+void Textbausteinauswahl::paste() {
+    if (!tabelleHatFokus()) return;
+    const QMimeData* daten = QGuiApplication::clipboard()->mimeData();
+    const Zeilenliste neu = daten && daten->hasText()
+                                ? Textbausteinzeilen::tabulatorzeilen(daten->text())
+                                : Zeilenliste();
+    Gruppe ersetzen = loeschbar_ ? selektierteZeilen() : Gruppe();
+    for (const QStringList& werte : neu) {
+        if (!ersetzen.isEmpty()) entfernen(ersetzen.takeFirst());
+        const auto zeile = std::make_shared<QStringList>(werte);
+        if (Gruppe* g = gezeigteGruppe()) g->append(zeile);
+        if (Gruppe* voll = volleGruppe()) voll->append(zeile);
+    }
+    tabelleNeuLaden();
+    tabelle_->selectionModel()->clearSelection();
+    const int zeilen = modell_->rowCount();
+    for (int r = std::max(0, zeilen - int(neu.size())); r < zeilen && !neu.isEmpty(); ++r)
+        tabelle_->selectionModel()->select(modell_->index(r, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (zeilen > 0) tabelle_->scrollTo(modell_->index(zeilen - 1, 0));
+}
+
+// Keys in a popover, where the main window's Edit menu does not reach.
+bool Textbausteinauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (objekt == tabelle_ && popover_ && ereignis->type() == QEvent::KeyPress) {
+        auto* taste = static_cast<QKeyEvent*>(ereignis);
+        if (taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter) {
+            aktionFertig();
+            return true;
+        }
+        const struct {
+            QKeySequence::StandardKey kombination;
+            Bearbeitungsbefehl befehl;
+        } befehle[] = {{QKeySequence::Delete, Bearbeitungsbefehl::Loeschen},
+                       {QKeySequence::Backspace, Bearbeitungsbefehl::Loeschen},
+                       {QKeySequence::Cut, Bearbeitungsbefehl::Ausschneiden},
+                       {QKeySequence::Copy, Bearbeitungsbefehl::Kopieren},
+                       {QKeySequence::Paste, Bearbeitungsbefehl::Einfuegen}};
+        for (const auto& b : befehle)
+            if (taste->matches(b.kombination)) {
+                bearbeitungsbefehl(b.befehl);
+                return true;
+            }
+    }
+    return QWidget::eventFilter(objekt, ereignis);
+}

@@ -1,0 +1,183 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "app/DetailansichtProtokoll.h"
+#include "app/TextbausteinauswahlDelegat.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QTextEdit;
+
+// The grouped list picker: rows of texts in a table, one group per tab, with a heading, a
+// search field and a done button. As a picker it is shown in a popover beside a text field:
+//
+//     auto* picker = new Textbausteinauswahl;          // owned by its popover once shown
+//     picker->setAuswahl({zeilen});                    // one row list per group
+//     picker->setSpaltennamen({...});                  // optional; setGruppen for tabs
+//     picker->aktualisieren();                         // sorts, builds tabs and columns
+//     picker->setDelegate(this);                       // textbausteinauswahlFertig(row)
+//     picker->ueberschrift()->setText(...); picker->suche()->setText(gespeicherterSuchtext);
+//     picker->popoverZeigen(feld, 400);                // below/above the field
+//
+// A pick sends textbausteinauswahlFertig and closes the popover, which then deletes itself
+// and the picker; closing it without a pick only closes it. The master-data list pages
+// derive from it, set editierbar and loeschbar and write back getAuswahlGesamt().
+class Textbausteinauswahl : public QWidget {
+    Q_OBJECT
+  public:
+    using Zeilenliste = QList<QStringList>;
+
+    explicit Textbausteinauswahl(QWidget* eltern = nullptr);
+
+    // The rows, one list per group in group order; sets the full lists and drops a search
+    // filter. Takes effect on the screen with the next aktualisieren().
+    void setAuswahl(const QList<Zeilenliste>& auswahl);
+    // The rows shown (the matching rows while a search filter is active).
+    QList<Zeilenliste> auswahl() const;
+    // The full rows, also while a search filter is active.
+    QList<Zeilenliste> getAuswahlGesamt() const;
+    const QStringList& gruppen() const { return gruppen_; }
+    void setGruppen(const QStringList& gruppen) { gruppen_ = gruppen; }
+    const QStringList& spaltennamen() const { return spaltennamen_; }
+    void setSpaltennamen(const QStringList& namen) { spaltennamen_ = namen; }
+
+    TextbausteinauswahlDelegat* delegate() const { return delegate_; }
+    void setDelegate(TextbausteinauswahlDelegat* delegat) { delegate_ = delegat; }
+    // Rows may be deleted and cut; a paste replaces the selected rows.
+    bool loeschbar() const { return loeschbar_; }
+    void setLoeschbar(bool wert) { loeschbar_ = wert; }
+    // Cells are editable and a new-entry row stands above the rows (table row 0).
+    bool editierbar() const { return editierbar_; }
+    void setEditierbar(bool wert);
+
+    QLabel* ueberschrift() const { return ueberschrift_; }
+    QLineEdit* suche() const { return suche_; }
+    QTableView* tabelle() const { return tabelle_; }
+    QTabWidget* gruppenauswahl() const { return gruppenauswahl_; }
+    QPushButton* fertigKnopf() const { return fertig_; }
+    QAction* menueGruppe() const { return menueGruppe_; }
+    QAction* menueUGLImport() const { return menueUGLImport_; }
+    QAction* menueCSVImport() const { return menueCSVImport_; }
+    QPushButton* verknuepftMit() const { return verknuepftMit_; }
+
+    // Rebuilds tabs and columns from the lists, sorts every group, drops a search filter and
+    // shows the first group. Subclasses fill the lists and then call this.
+    virtual void aktualisieren();
+
+    int gruppe() const { return gruppe_; }
+    // Shows a group; an index out of range or the group already shown changes nothing.
+    void setGruppe(int index);
+
+    // Puts the picker into a popover (a frameless popup closing on a click outside) and
+    // returns it; the popover owns the picker from now on and deletes both when it closes.
+    QFrame* createPopover();
+    QFrame* popover() const { return popover_; }
+    // Sizes the popover (height: the room above or below the anchor, at most maxHoehe;
+    // width: breite, or 1.2 times the anchor's with at least 300) and shows it below the
+    // anchor, or above it when it does not fit below. Creates the popover if needed.
+    void popoverZeigen(QWidget* anker, int maxHoehe = 400, int breite = 0);
+    // Free screen height above and below a widget minus 50.
+    static int hoeheUeber(const QWidget* anker);
+    static int hoeheUnter(const QWidget* anker);
+
+    // Inserts a picked text into a text view: over its selection, at the caret, or (without
+    // anAktuellePosition) at the end on a line of its own; the caret follows the text.
+    static void textEinfuegen(const QString& text, QPlainTextEdit* tv, bool anAktuellePosition);
+    static void textEinfuegen(const QString& text, QTextEdit* tv, bool anAktuellePosition);
+
+    // Edit-menu commands on the table's selected rows (see respondsToSelector).
+    virtual bool respondsToSelector(Bearbeitungsbefehl befehl) const;
+    virtual void bearbeitungsbefehl(Bearbeitungsbefehl befehl);
+    void loeschen(bool ausschneiden);
+    void copy();
+    void paste();
+
+    // Group operations of the list pages (after asking the user).
+    void gruppeNeu(const QString& name);
+    void gruppeUmbenennen(const QString& name);
+    void gruppeLoeschen(const QString& ersatzname);
+
+    // When above 0 the search looks only at the first nSpalten cells of a row.
+    int nSpalten() const { return nSpalten_; }
+
+  public Q_SLOTS:
+    void aktionTabelleDoppelklick();
+    void aktionFertig();
+    void aktionSuche();
+    void aktionEintragNeu();
+    // Hooks of the list pages' group and import controls; nothing here.
+    virtual void aktionGruppeNeu() {}
+    virtual void aktionGruppeUmbenennen() {}
+    virtual void aktionGruppeLoeschen() {}
+    virtual void aktionEintraegeImportierenAusUGL() {}
+    virtual void aktionEintraegeImportierenAusCSV() {}
+
+  protected:
+    void resizeEvent(QResizeEvent* ereignis) override;
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
+    QAction* menueGruppe_ = nullptr;
+    QAction* menueUGLImport_ = nullptr;
+    QAction* menueCSVImport_ = nullptr;
+
+  private:
+    class Modell;
+    class Zellendelegat;
+    using Zeile = std::shared_ptr<QStringList>;
+    using Gruppe = QList<Zeile>;
+
+    // Table row <-> index in the shown group (the new-entry row has none).
+    qsizetype listenindex(int tabellenzeile) const;
+    int tabellenzeile(qsizetype listenindex) const;
+    Gruppe* gezeigteGruppe();
+    Gruppe* volleGruppe();
+    QList<int> selektierteTabellenzeilen() const;
+    // The rows of the selected data rows, in table order.
+    Gruppe selektierteZeilen() const;
+    bool tabelleHatFokus() const;
+    void tabelleNeuLaden();
+    void zeilenhoehenSetzen();
+    void spaltenbreitenSetzen();
+    void tabGewaehlt(int index);
+    void waehlen(int tabellenzeile);
+    void zwischenablageFuellen(const Gruppe& zeilen);
+    void entfernen(const Zeile& zeile);
+    // Cell editing: begin remembers the cell, end writes the text into the row.
+    void editierenBeginnt(int zeile, int spalte);
+    void editierenEndet(const QString& text);
+    void editierkontextAktualisieren();
+
+    QLabel* ueberschrift_ = nullptr;
+    QLineEdit* suche_ = nullptr;
+    QTabWidget* gruppenauswahl_ = nullptr;
+    QWidget* tabelleView_ = nullptr;
+    QTableView* tabelle_ = nullptr;
+    QPushButton* fertig_ = nullptr;
+    QPushButton* verknuepftMit_ = nullptr;
+    Modell* modell_ = nullptr;  // owned as a child
+
+    QList<Gruppe> auswahl_;
+    std::optional<QList<Gruppe>> auswahlUngefiltert_;
+    int nSpalten_ = 0;
+    int gruppe_ = 0;
+    QStringList gruppen_;
+    QStringList spaltennamen_;
+    QPointer<QFrame> popover_;
+    TextbausteinauswahlDelegat* delegate_ = nullptr;
+    bool loeschbar_ = false;
+    bool editierbar_ = false;
+    bool aufbau_ = false;
+    quint64 editierkontextRow_ = 0;
+    quint64 editierkontextCol_ = 0;
+};

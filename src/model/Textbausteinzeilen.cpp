@@ -1,0 +1,122 @@
+#include "model/Textbausteinzeilen.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include "model/CSVTabelle.h"
+
+namespace {
+
+QStringView ersteZelle(const QStringList& zeile) {
+    return zeile.isEmpty() ? QStringView() : QStringView(zeile.constFirst());
+}
+
+}  // namespace
+
+int compareCSVZeilen(const QStringList& zeile1, const QStringList& zeile2) {
+    return Textbausteinzeilen::vergleichen(QCollator(QLocale()), zeile1, zeile2);
+}
+
+QCollator Textbausteinzeilen::collator() { return QCollator(QLocale()); }
+
+int Textbausteinzeilen::vergleichen(const QCollator& collator, const QStringList& zeile1,
+                                    const QStringList& zeile2) {
+    return collator.compare(ersteZelle(zeile1), ersteZelle(zeile2));
+}
+
+QStringList Textbausteinzeilen::suchwoerter(const QString& suchtext) {
+    QStringList woerter;
+    QString wort;
+    for (const QChar c : suchtext) {
+        if (c == QLatin1Char('\t') || c.category() == QChar::Separator_Space) {
+            if (!wort.isEmpty()) woerter.append(std::exchange(wort, QString()));
+        } else {
+            wort += c;
+        }
+    }
+    if (!wort.isEmpty()) woerter.append(wort);
+    return woerter;
+}
+
+bool Textbausteinzeilen::passt(const QStringList& zeile, const QStringList& woerter, int nSpalten) {
+    const qsizetype n = nSpalten > 0 ? std::min<qsizetype>(nSpalten, zeile.size()) : zeile.size();
+    for (const QString& wort : woerter) {
+        bool gefunden = false;
+        for (qsizetype i = 0; i < n && !gefunden; ++i)
+            gefunden = zeile.at(i).contains(wort, Qt::CaseInsensitive);
+        if (!gefunden) return false;
+    }
+    return true;
+}
+
+bool Textbausteinzeilen::istZeilenumbruch(QChar zeichen) {
+    const char16_t c = zeichen.unicode();
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+QString Textbausteinzeilen::konvertierungNewline(const QString& text) {
+    QString ergebnis;
+    ergebnis.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!istZeilenumbruch(c)) {
+            ergebnis += c;
+            continue;
+        }
+        // A pasted or typed CR LF is one line break, not an empty line.
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        ergebnis += QLatin1Char('\n');
+    }
+    return ergebnis;
+}
+
+int Textbausteinzeilen::zeilenanzahl(const QString& text) {
+    int n = 1;
+    for (const QChar c : text)
+        if (istZeilenumbruch(c)) ++n;
+    return n;
+}
+
+int Textbausteinzeilen::zeilenhoehe(const QStringList& zeile) {
+    int n = 1;
+    for (const QString& zelle : zeile) n = std::max(n, zeilenanzahl(zelle));
+    return Zeilenhoehe * n;
+}
+
+QString Textbausteinzeilen::tabulatortext(const QList<QStringList>& zeilen) {
+    CSVTabelle tabelle;
+    tabelle.setSpaltentrenner(QStringLiteral("\t"));
+    tabelle.zeilen() = zeilen;
+    return tabelle.speichern();
+}
+
+QList<QStringList> Textbausteinzeilen::tabulatorzeilen(const QString& text) {
+    CSVTabelle tabelle;
+    tabelle.setSpaltentrenner(QStringLiteral("\t"));
+    tabelle.ladenAusPfad(QString(), QStringView(text));
+    return tabelle.zeilen();
+}
+
+Textbausteinzeilen::Einfuegung Textbausteinzeilen::einfuegen(const QString& bisher, int anfang,
+                                                             int laenge, const QString& eingefuegt,
+                                                             bool anAktuellePosition) {
+    const int ende = int(bisher.size());
+    if (anfang < 0) anfang = 0;
+    if (anfang > ende || !anAktuellePosition) {
+        anfang = ende;
+        laenge = 0;
+    }
+    laenge = std::clamp(laenge, 0, ende - anfang);
+    if (laenge > 0) {
+        QString text = bisher;
+        text.replace(anfang, laenge, eingefuegt);
+        return {text, anfang + int(eingefuegt.size())};
+    }
+    const QString vorher = bisher.left(anfang);
+    const QString nachher = bisher.mid(anfang);
+    QString neu = eingefuegt;
+    if (nachher.isEmpty() && !vorher.isEmpty() && !vorher.endsWith(QLatin1Char('\n')))
+        neu.prepend(QLatin1Char('\n'));
+    return {vorher + neu + nachher, anfang + int(neu.size())};
+}

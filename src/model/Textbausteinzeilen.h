@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QCollator>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+
+// Row order of the list picker: the first cells compared by the user's current locale
+// (case and accents count); a row without cells counts as one empty cell. Answers less
+// than, equal to or greater than 0.
+int compareCSVZeilen(const QStringList& zeile1, const QStringList& zeile2);
+
+// The widget-free rules of the grouped list picker: row order, search words and matching,
+// line breaks, row heights and the tab-separated text of rows on the pasteboard.
+class Textbausteinzeilen {
+  public:
+    // Height of one text line of a row, in pixels.
+    static constexpr int Zeilenhoehe = 18;
+
+    // The same comparison with a collator made once for many comparisons.
+    static int vergleichen(const QCollator& collator, const QStringList& zeile1,
+                           const QStringList& zeile2);
+
+    // Sorts rows (or pointers to rows) by compareCSVZeilen; rows that compare equal keep
+    // their order.
+    template <typename Liste, typename Zugriff>
+    static void sortieren(Liste& liste, Zugriff zeileVon);
+    static void sortieren(QList<QStringList>& zeilen) {
+        sortieren(zeilen, [](const QStringList& z) -> const QStringList& { return z; });
+    }
+
+    // The search words of a search text: pieces between blanks and tabs, empty pieces
+    // dropped; line breaks do not separate.
+    static QStringList suchwoerter(const QString& suchtext);
+    // Whether every word is found, case-insensitively, in at least one cell; only the first
+    // nSpalten cells count when nSpalten is above 0.
+    static bool passt(const QStringList& zeile, const QStringList& woerter, int nSpalten = 0);
+
+    static bool istZeilenumbruch(QChar zeichen);
+    // Every line break becomes one line feed; a carriage return followed by a line feed is
+    // one line break.
+    static QString konvertierungNewline(const QString& text);
+    // The number of lines of a text: its pieces between line-break characters.
+    static int zeilenanzahl(const QString& text);
+    // Height of a row: Zeilenhoehe times the most lines of any of its cells, at least one.
+    static int zeilenhoehe(const QStringList& zeile);
+
+    // Rows as tab-separated text: one line per row ending in a line feed, cells holding a
+    // tab, a quote or a line break enclosed in quotes with inner quotes doubled.
+    static QString tabulatortext(const QList<QStringList>& zeilen);
+    // Tab-separated text read back into rows; empty lines give no row, trailing empty cells
+    // are dropped (a row keeps its first cell).
+    static QList<QStringList> tabulatorzeilen(const QString& text);
+
+    // Inserting a picked text into a text: the result and where the caret goes.
+    struct Einfuegung {
+        QString text;
+        int cursor = 0;
+    };
+    // The selection [anfang, anfang + laenge) is replaced by the text; an empty selection
+    // (or, without anAktuellePosition, the end of the text) receives it, with a line feed in
+    // front when it goes to the end of a text that does not end with one.
+    static Einfuegung einfuegen(const QString& bisher, int anfang, int laenge,
+                                const QString& eingefuegt, bool anAktuellePosition);
+
+  private:
+    static QCollator collator();
+};
+
+template <typename Liste, typename Zugriff>
+void Textbausteinzeilen::sortieren(Liste& liste, Zugriff zeileVon) {
+    const QCollator c = collator();
+    std::stable_sort(liste.begin(), liste.end(), [&](const auto& a, const auto& b) {
+        return vergleichen(c, zeileVon(a), zeileVon(b)) < 0;
+    });
+}

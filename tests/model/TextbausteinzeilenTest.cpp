@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+#include <QCollator>
+#include <QLocale>
+
+#include "model/Textbausteinzeilen.h"
+
+namespace {
+
+using Z = Textbausteinzeilen;
+
+TEST(TextbausteinzeilenTest, SuchwoerterNurAnLeerzeichenUndTabs) {
+    const struct {
+        QString text;
+        QStringList woerter;
+    } faelle[] = {
+        {"ab  cd", {"ab", "cd"}},
+        {"   ", {}},
+        {"", {}},
+        {"\tab\tab ", {"ab", "ab"}},
+        {QString::fromUtf8("x\u00A0y"), {"x", "y"}},
+        {"a\nb", {"a\nb"}},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(Z::suchwoerter(f.text), f.woerter) << f.text.toStdString();
+}
+
+TEST(TextbausteinzeilenTest, JedesWortInIrgendeinerZelle) {
+    const QStringList woerter{"ab", "cd"};
+    EXPECT_TRUE(Z::passt({"xABx", "ycd"}, woerter));
+    EXPECT_FALSE(Z::passt({"ab"}, woerter));
+    EXPECT_TRUE(Z::passt({"ab cd"}, woerter));
+    // Only the first nSpalten cells count when it is set.
+    EXPECT_FALSE(Z::passt({"ab", "cd"}, woerter, 1));
+    EXPECT_TRUE(Z::passt({"ab", "cd"}, woerter, 5));
+    // Accents count; case does not.
+    EXPECT_FALSE(Z::passt({QString::fromUtf8("Müller")}, {"muller"}));
+    EXPECT_TRUE(Z::passt({QString::fromUtf8("Müller")}, {QString::fromUtf8("MÜL")}));
+    EXPECT_TRUE(Z::passt({}, {}));
+}
+
+TEST(TextbausteinzeilenTest, ZeilenumbruecheWerdenEinLinefeed) {
+    const struct {
+        QString text, ergebnis;
+    } faelle[] = {
+        {"a\r\nb", "a\nb"},
+        {"a\rb", "a\nb"},
+        {"a\n\rb", "a\n\nb"},
+        {"a\r\n\r\nb", "a\n\nb"},
+        {QString::fromUtf8("a\u2028b\u2029c\u0085d\x0b"
+                           "e\x0c"
+                           "f"),
+         "a\nb\nc\nd\ne\nf"},
+        {"\r", "\n"},
+        {"", ""},
+        {"ohne", "ohne"},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(Z::konvertierungNewline(f.text), f.ergebnis);
+}
+
+TEST(TextbausteinzeilenTest, ZeilenhoeheAusDerHoechstenZelle) {
+    EXPECT_EQ(Z::zeilenhoehe({"a\nb\nc"}), 54);
+    EXPECT_EQ(Z::zeilenhoehe({"a", "b c"}), 18);
+    EXPECT_EQ(Z::zeilenhoehe({}), 18);
+    EXPECT_EQ(Z::zeilenhoehe({"x", "a\n", QString::fromUtf8("1\u20282\u20293")}), 54);
+    EXPECT_EQ(Z::zeilenanzahl(""), 1);
+}
+
+TEST(TextbausteinzeilenTest, TabulatortextQuotiertNurWoNoetig) {
+    const struct {
+        QList<QStringList> zeilen;
+        QString text;
+    } faelle[] = {
+        {{{"a\tb", "c"}}, "\"a\tb\"\tc\n"},
+        {{{"einfach", "zwei Worte"}}, "einfach\tzwei Worte\n"},
+        {{{"x", "", "z", ""}}, "x\t\tz\t\n"},
+        {{{"sagt \"ja\""}}, "\"sagt \"\"ja\"\"\"\n"},
+        {{{"a\nb"}, {"c"}}, "\"a\nb\"\nc\n"},
+        {{}, ""},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(Z::tabulatortext(f.zeilen), f.text);
+}
+
+TEST(TextbausteinzeilenTest, TabulatorzeilenLesen) {
+    EXPECT_EQ(Z::tabulatorzeilen("\n\na\t\t\n"), (QList<QStringList>{{"a"}}));
+    EXPECT_EQ(Z::tabulatorzeilen("\"x\"\"y\"\tz\r\nb"), (QList<QStringList>{{"x\"y", "z"}, {"b"}}));
+    EXPECT_TRUE(Z::tabulatorzeilen("").isEmpty());
+    const QList<QStringList> zeilen{{"a\tb", "c\nd"}, {"e", "", "f"}, {"\"q\""}};
+    EXPECT_EQ(Z::tabulatorzeilen(Z::tabulatortext(zeilen)), zeilen);
+}
+
+TEST(TextbausteinzeilenTest, OrdnungNachDemGebietsschema) {
+    QLocale::setDefault(QLocale("de_DE"));
+    QList<QStringList> zeilen{{"b"}, {"A"}, {"a"}, {QString::fromUtf8("Ä")}, {}};
+    Z::sortieren(zeilen);
+    const QCollator c{QLocale()};
+    for (qsizetype i = 1; i < zeilen.size(); ++i)
+        EXPECT_LE(c.compare(zeilen.at(i - 1).value(0), zeilen.at(i).value(0)), 0);
+    EXPECT_EQ(zeilen.constFirst(), QStringList());
+    EXPECT_EQ(zeilen.constLast(), QStringList{"b"});
+    EXPECT_LT(compareCSVZeilen({"a", "z"}, {"b", "a"}), 0);
+    EXPECT_EQ(compareCSVZeilen({"a", "z"}, {"a", "b"}), 0);
+    EXPECT_GT(compareCSVZeilen({"b"}, {"a"}), 0);
+    // Equal first cells keep their order.
+    QList<QStringList> gleich{{"x", "1"}, {"x", "2"}, {"a"}, {"x", "3"}};
+    Z::sortieren(gleich);
+    EXPECT_EQ(gleich, (QList<QStringList>{{"a"}, {"x", "1"}, {"x", "2"}, {"x", "3"}}));
+}
+
+TEST(TextbausteinzeilenTest, TextEinfuegen) {
+    const struct {
+        QString bisher;
+        int anfang, laenge;
+        bool anPosition;
+        QString text;
+        int cursor;
+    } faelle[] = {
+        {"abc", 3, 0, true, "abc\nXYZ", 7},  {"abc\n", 4, 0, true, "abc\nXYZ", 7},
+        {"", 0, 0, true, "XYZ", 3},          {"abc", 1, 0, true, "aXYZbc", 4},
+        {"abc", 1, 1, true, "aXYZc", 4},     {"abc", 1, 1, false, "abc\nXYZ", 7},
+        {"abc", 10, 0, true, "abc\nXYZ", 7},
+    };
+    for (const auto& f : faelle) {
+        const auto e = Z::einfuegen(f.bisher, f.anfang, f.laenge, "XYZ", f.anPosition);
+        EXPECT_EQ(e.text, f.text) << f.bisher.toStdString() << f.anfang;
+        EXPECT_EQ(e.cursor, f.cursor) << f.bisher.toStdString() << f.anfang;
+    }
+}
+
+}  // namespace
