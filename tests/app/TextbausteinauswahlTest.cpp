@@ -302,4 +302,230 @@ TEST(TextbausteinauswahlTest, WahlBeiAktivemFilterStelltVolleListenHer) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Editing, groups and the Edit menu
+
+// An editable list page with its table focused.
+struct Listenseite {
+    explicit Listenseite(const QList<Zeilen>& gruppen, const QStringList& namen = {}) {
+        a = new Textbausteinauswahl;
+        a->setEditierbar(true);
+        a->setLoeschbar(true);
+        a->setGruppen(namen);
+        a->setAuswahl(gruppen);
+        a->setDelegate(&delegat);
+        a->aktualisieren();
+        fenster = std::make_unique<Fenster>(a);
+    }
+    Protokoll delegat;
+    Textbausteinauswahl* a;
+    std::unique_ptr<Fenster> fenster;
+};
+
+TEST(TextbausteinauswahlTest, NeuerEintragObenAuchBeiFilter) {
+    Listenseite s({{{"Anna"}, {"Bert"}}});
+    EXPECT_EQ(gezeigt(*s.a), (Zeilen{{"<neu>"}, {"Anna"}, {"Bert"}}));
+    auto* neu = s.a->tabelle()->findChild<QToolButton*>("neu");
+    ASSERT_NE(neu, nullptr);
+    s.a->suche()->setText("bert");
+    s.a->aktionSuche();
+    QTest::mouseClick(neu = s.a->tabelle()->findChild<QToolButton*>("neu"), Qt::LeftButton);
+    EXPECT_EQ(gezeigt(*s.a), (Zeilen{{"<neu>"}, {""}, {"Bert"}}));
+    EXPECT_EQ(s.a->getAuswahlGesamt(), (QList<Zeilen>{{{""}, {"Anna"}, {"Bert"}}}));
+    // The new row is selected and its first cell is being edited.
+    EXPECT_EQ(s.a->tabelle()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(s.a->tabelle()->selectionModel()->selectedRows().constFirst().row(), 1);
+    auto* editor = s.a->tabelle()->findChild<QPlainTextEdit*>("zelleneditor");
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "Carl");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(s.a->getAuswahlGesamt(), (QList<Zeilen>{{{"Carl"}, {"Anna"}, {"Bert"}}}));
+    EXPECT_EQ(s.a->auswahl(), (QList<Zeilen>{{{"Carl"}, {"Bert"}}}));
+}
+
+TEST(TextbausteinauswahlTest, EditierenFuelltFehlendeZellenUndWandeltUmbrueche) {
+    Listenseite s({{{"a"}, {"b"}}});
+    s.a->setSpaltennamen({"Eins", "Zwei", "Drei"});
+    s.a->aktualisieren();
+    const QModelIndex zelle = s.a->tabelle()->model()->index(1, 2);
+    s.a->tabelle()->setCurrentIndex(zelle);
+    s.a->tabelle()->edit(zelle);
+    auto* editor = s.a->tabelle()->findChild<QPlainTextEdit*>("zelleneditor");
+    ASSERT_NE(editor, nullptr);
+    editor->setPlainText("x\r\ny\rz");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(s.a->getAuswahlGesamt(), (QList<Zeilen>{{{"a", "", "x\ny\nz"}, {"b"}}}));
+    EXPECT_EQ(s.a->tabelle()->model()->index(1, 2).data().toString(), "x\ny\nz");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.a->tabelle()->rowHeight(1), 54);
+
+    // Shift+Return starts a new line inside the cell.
+    const QModelIndex b = s.a->tabelle()->model()->index(2, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    s.a->tabelle()->setCurrentIndex(b);
+    s.a->tabelle()->edit(b);
+    editor = s.a->tabelle()->findChild<QPlainTextEdit*>("zelleneditor");
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(editor, "c");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(s.a->getAuswahlGesamt().at(0).at(1), QStringList{"b\nc"});
+}
+
+TEST(TextbausteinauswahlTest, LoeschenNimmtNurDieGewaehlteZeile) {
+    Listenseite s({{{"gleich"}, {"gleich"}, {"x"}}});
+    selektieren(*s.a, {1});
+    ASSERT_TRUE(s.a->respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    s.a->bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
+    EXPECT_EQ(s.a->getAuswahlGesamt(), (QList<Zeilen>{{{"gleich"}, {"x"}}}));
+    EXPECT_EQ(s.delegat.geloescht, (Zeilen{{"gleich"}}));
+
+    // The new-entry row alone counts for nothing; with a data row only that row goes.
+    selektieren(*s.a, {0});
+    EXPECT_FALSE(s.a->respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    EXPECT_FALSE(s.a->respondsToSelector(Bearbeitungsbefehl::Kopieren));
+    selektieren(*s.a, {0, 2});
+    s.a->bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
+    EXPECT_EQ(s.a->getAuswahlGesamt(), (QList<Zeilen>{{{"gleich"}}}));
+}
+
+TEST(TextbausteinauswahlTest, LoeschenUndAusschneidenNurMitFokusUndLoeschbar) {
+    Listenseite s({{{"a"}, {"b"}}});
+    auto* anderes = new QLineEdit(&s.fenster->fenster);
+    anderes->show();
+    selektieren(*s.a, {1});
+    anderes->setFocus();
+    for (auto b : {Bearbeitungsbefehl::Loeschen, Bearbeitungsbefehl::Ausschneiden,
+                   Bearbeitungsbefehl::Kopieren, Bearbeitungsbefehl::Einfuegen}) {
+        EXPECT_FALSE(s.a->respondsToSelector(b));
+        s.a->bearbeitungsbefehl(b);
+    }
+    EXPECT_EQ(s.a->getAuswahlGesamt().at(0).size(), 2);
+    s.a->tabelle()->setFocus();
+    s.a->setLoeschbar(false);
+    EXPECT_FALSE(s.a->respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    EXPECT_FALSE(s.a->respondsToSelector(Bearbeitungsbefehl::Ausschneiden));
+    EXPECT_TRUE(s.a->respondsToSelector(Bearbeitungsbefehl::Kopieren));
+}
+
+TEST(TextbausteinauswahlTest, KopierenUndAusschneidenAlsTabulatortext) {
+    Listenseite s({{{"a\tb", "c"}, {"einfach", "zwei Worte"}, {"z"}}});
+    selektieren(*s.a, {1, 2});
+    s.a->bearbeitungsbefehl(Bearbeitungsbefehl::Kopieren);
+    const QMimeData* daten = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(daten, nullptr);
+    EXPECT_EQ(daten->formats(), QStringList{"text/plain"});
+    EXPECT_EQ(daten->text(), "\"a\tb\"\tc\neinfach\tzwei Worte\n");
+    selektieren(*s.a, {3});
+    s.a->bearbeitungsbefehl(Bearbeitungsbefehl::Ausschneiden);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "z\n");
+    EXPECT_EQ(s.delegat.geloescht, (Zeilen{{"z"}}));
+    EXPECT_EQ(s.a->getAuswahlGesamt().at(0).size(), 2);
+}
+
+TEST(TextbausteinauswahlTest, EinfuegenErsetztGewaehlteUndHaengtAn) {
+    const struct {
+        QList<int> selektiert;
+        QString text;
+        Zeilen ergebnis;
+        QList<int> danachSelektiert;
+    } faelle[] = {
+        {{}, "p\nq\n", {{"a"}, {"b"}, {"c"}, {"p"}, {"q"}}, {4, 5}},
+        {{2}, "p\nq\nr\n", {{"a"}, {"c"}, {"p"}, {"q"}, {"r"}}, {3, 4, 5}},
+        {{1, 2, 3}, "p\n", {{"b"}, {"c"}, {"p"}}, {3}},
+        {{0, 1}, "\"x\ty\"\t\t\n", {{"b"}, {"c"}, {"x\ty"}}, {3}},
+    };
+    for (const auto& f : faelle) {
+        Listenseite s({{{"a"}, {"b"}, {"c"}}});
+        QGuiApplication::clipboard()->setText(f.text);
+        selektieren(*s.a, f.selektiert);
+        ASSERT_TRUE(s.a->respondsToSelector(Bearbeitungsbefehl::Einfuegen));
+        s.a->bearbeitungsbefehl(Bearbeitungsbefehl::Einfuegen);
+        EXPECT_EQ(s.a->getAuswahlGesamt().at(0), f.ergebnis) << f.text.toStdString();
+        QList<int> sel;
+        for (const QModelIndex& i : s.a->tabelle()->selectionModel()->selectedRows())
+            sel.append(i.row());
+        std::sort(sel.begin(), sel.end());
+        EXPECT_EQ(sel, f.danachSelektiert) << f.text.toStdString();
+    }
+}
+
+TEST(TextbausteinauswahlTest, EinfuegenNurEditierbarUndOhneTextNichts) {
+    Listenseite s({{{"a"}, {"b"}}});
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);
+    EXPECT_FALSE(s.a->respondsToSelector(Bearbeitungsbefehl::Einfuegen));
+    selektieren(*s.a, {1});
+    s.a->paste();
+    EXPECT_EQ(s.a->getAuswahlGesamt().at(0).size(), 2);
+    EXPECT_TRUE(s.a->tabelle()->selectionModel()->selectedRows().isEmpty());
+    QGuiApplication::clipboard()->setText("x\n");
+    s.a->setEditierbar(false);
+    EXPECT_FALSE(s.a->respondsToSelector(Bearbeitungsbefehl::Einfuegen));
+}
+
+TEST(TextbausteinauswahlTest, EinfuegenBeiFilterAuchInDieVolleListe) {
+    Listenseite s({{{"Anna"}, {"Bert"}}});
+    s.a->suche()->setText("anna");
+    s.a->aktionSuche();
+    QGuiApplication::clipboard()->setText("Zora\n");
+    selektieren(*s.a, {1});
+    s.a->paste();
+    EXPECT_EQ(s.a->auswahl(), (QList<Zeilen>{{{"Zora"}}}));
+    EXPECT_EQ(s.a->getAuswahlGesamt(), (QList<Zeilen>{{{"Bert"}, {"Zora"}}}));
+}
+
+TEST(TextbausteinauswahlTest, GruppenAnlegenUmbenennenLoeschen) {
+    Listenseite s({{{"a"}}, {{"b"}}, {{"c"}}}, {"A", "B", "C"});
+    s.a->setGruppe(2);
+    s.a->gruppeLoeschen("Standard");
+    EXPECT_EQ(s.a->gruppe(), 1);
+    EXPECT_EQ(s.a->gruppen(), (QStringList{"A", "B"}));
+    EXPECT_EQ(gezeigt(*s.a), (Zeilen{{"<neu>"}, {"b"}}));
+    s.a->setGruppe(0);
+    s.a->gruppeLoeschen("Standard");
+    EXPECT_EQ(s.a->gruppe(), 0);
+    EXPECT_EQ(s.a->gruppen(), QStringList{"B"});
+    EXPECT_EQ(gezeigt(*s.a), (Zeilen{{"<neu>"}, {"b"}}));
+    s.a->gruppeUmbenennen("Kabel");
+    EXPECT_EQ(s.a->gruppen(), QStringList{"Kabel"});
+    EXPECT_EQ(s.a->gruppenauswahl()->tabText(0), "Kabel");
+    s.a->gruppeLoeschen("Standard");
+    EXPECT_EQ(s.a->gruppen(), QStringList{"Standard"});
+    EXPECT_EQ(s.a->getAuswahlGesamt(), QList<Zeilen>{{}});
+    EXPECT_EQ(gezeigt(*s.a), (Zeilen{{"<neu>"}}));
+}
+
+TEST(TextbausteinauswahlTest, NeueGruppeBleibtOhneTabBisZurAktualisierung) {
+    Listenseite s({{{"a"}}}, {"Standard"});
+    s.a->suche()->setText("a");
+    s.a->aktionSuche();
+    s.a->gruppeNeu("Kabel");
+    EXPECT_EQ(s.a->gruppe(), 1);
+    EXPECT_EQ(s.a->gruppenauswahl()->count(), 2);
+    EXPECT_FALSE(s.a->gruppenauswahl()->tabBar()->isVisibleTo(s.a));
+    EXPECT_EQ(gezeigt(*s.a), (Zeilen{{"<neu>"}}));
+    EXPECT_EQ(s.a->getAuswahlGesamt().size(), 2);
+    s.a->aktualisieren();
+    EXPECT_TRUE(s.a->gruppenauswahl()->tabBar()->isVisibleTo(s.a));
+}
+
+TEST(TextbausteinauswahlTest, VerlaufImPopoverMitEntfernTaste) {
+    Protokoll delegat;
+    auto* a = new Textbausteinauswahl;
+    a->setLoeschbar(true);
+    a->setAuswahl({{{"alt"}, {"neu"}}});
+    a->aktualisieren();
+    a->setDelegate(&delegat);
+    QWidget fenster;
+    auto* feld = new QLineEdit(&fenster);
+    fenster.show();
+    a->popoverZeigen(feld);
+    a->tabelle()->setFocus();
+    selektieren(*a, {0});
+    QTest::keyClick(a->tabelle(), Qt::Key_Delete);
+    EXPECT_EQ(delegat.geloescht, (Zeilen{{"alt"}}));
+    EXPECT_EQ(a->getAuswahlGesamt(), (QList<Zeilen>{{{"neu"}}}));
+    a->popover()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 }  // namespace
