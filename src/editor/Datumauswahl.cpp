@@ -1,0 +1,263 @@
+#include "editor/Datumauswahl.h"
+
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
+#include <QDial>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "editor/Dauerfeld.h"
+#include "platform/widgets/Popover.h"
+#include "store/DatumauswahlRechnung.h"
+
+namespace {
+constexpr int minutenProTag = 24 * 60;
+
+// The locale's short date with a four-digit year, so that typed years are never guessed.
+QString datumsformat() {
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return format;
+}
+
+QDateTime heuteUm(double sekunden) {
+    return QDateTime(QDate::currentDate(), QTime(0, 0)).addSecs(static_cast<qint64>(sekunden));
+}
+}  // namespace
+
+Datumauswahl::Datumauswahl(const QString& layout, QWidget* eltern)
+    : QWidget(eltern), layout_(layout) {
+    if (layout == QLatin1String("DatumauswahlNurDatum"))
+        art_ = Art::NurDatum;
+    else if (layout == QLatin1String("DatumauswahlNurUhrzeit"))
+        art_ = Art::NurUhrzeit;
+    else if (layout == QLatin1String("DatumauswahlNurZeit"))
+        art_ = Art::NurZeit;
+    else {
+        art_ = Art::DatumUhrzeit;
+        layout_ = QStringLiteral("Datumauswahl");
+    }
+    setObjectName(layout_);
+
+    auto* spalte = new QVBoxLayout(this);
+    QWidget* haupt = nullptr;
+    QWidget* zweit = nullptr;
+    if (art_ == Art::NurZeit) {
+        dauerFeld_ = new Dauerfeld(this);
+        dauerFeld_->setKeyboardTracking(false);
+        connect(dauerFeld_, &QSpinBox::valueChanged, this,
+                [this](int minuten) { vorschlag(minuten * 60.0, dauerFeld_); });
+        haupt = dauerFeld_;
+    } else {
+        datumFeld_ = new QDateTimeEdit(this);
+        datumFeld_->setKeyboardTracking(false);
+        datumFeld_->setTimeSpec(Qt::LocalTime);
+        const QString zeit = QStringLiteral("HH:mm");
+        datumFeld_->setDisplayFormat(art_ == Art::NurDatum     ? datumsformat()
+                                     : art_ == Art::NurUhrzeit ? zeit
+                                                               : datumsformat() + u' ' + zeit);
+        connect(datumFeld_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& wert) {
+            // Only the sections the field shows are the user's proposal.
+            const QDateTime alt = ausSekunden(wert_);
+            const QTime zeit = art_ == Art::NurDatum ? alt.time() : wert.time();
+            vorschlag(mitUhrzeit(wert.date(), zeit.hour(), zeit.minute()), datumFeld_);
+        });
+        haupt = datumFeld_;
+    }
+    if (art_ == Art::DatumUhrzeit || art_ == Art::NurDatum) {
+        kalender_ = new QCalendarWidget(this);
+        kalender_->setGridVisible(false);
+        connect(kalender_, &QCalendarWidget::clicked, this, [this](QDate tag) {
+            // The calendar proposes another day at the value's clock time.
+            const QTime zeit = ausSekunden(wert_).time();
+            vorschlag(mitUhrzeit(tag, zeit.hour(), zeit.minute()), kalender_);
+        });
+        connect(kalender_, &QCalendarWidget::activated, this, [this] { aktionFertig(); });
+        zweit = kalender_;
+    } else {
+        // A clock face over one day; a duration beyond a day leaves it at its end.
+        uhr_ = new QDial(this);
+        uhr_->setRange(0, minutenProTag - 1);
+        uhr_->setWrapping(art_ == Art::NurUhrzeit);
+        uhr_->setNotchesVisible(true);
+        uhr_->setNotchTarget(60.0 / 24.0);
+        uhr_->setPageStep(60);
+        uhr_->setFixedSize(120, 120);
+        connect(uhr_, &QDial::valueChanged, this, [this](int minuten) {
+            if (art_ == Art::NurZeit) {
+                vorschlag(minuten * 60.0, uhr_);
+            } else {
+                vorschlag(mitUhrzeit(ausSekunden(wert_).date(), minuten / 60, minuten % 60), uhr_);
+            }
+        });
+        zweit = uhr_;
+    }
+    haupt->setObjectName(QStringLiteral("datum"));
+    zweit->setObjectName(QStringLiteral("datum2"));
+    spalte->addWidget(haupt);
+    spalte->addWidget(zweit, 0, Qt::AlignHCenter);
+
+    auto* knoepfe = new QHBoxLayout;
+    if (art_ != Art::NurZeit) {
+        auto* heute = new QPushButton(
+            art_ == Art::NurUhrzeit ? QStringLiteral("Jetzt") : QStringLiteral("Heute"), this);
+        heute->setObjectName(QStringLiteral("heute"));
+        heute->setAutoDefault(false);
+        connect(heute, &QPushButton::clicked, this, &Datumauswahl::aktionHeute);
+        knoepfe->addWidget(heute);
+    }
+    knoepfe->addStretch();
+    auto* abbruch = new QPushButton(QStringLiteral("Abbrechen"), this);
+    abbruch->setObjectName(QStringLiteral("abbruch"));
+    abbruch->setAutoDefault(false);
+    connect(abbruch, &QPushButton::clicked, this, &Datumauswahl::aktionAbbruch);
+    auto* fertig = new QPushButton(QStringLiteral("Fertig"), this);
+    fertig->setObjectName(QStringLiteral("fertig"));
+    fertig->setDefault(true);
+    connect(fertig, &QPushButton::clicked, this, &Datumauswahl::aktionFertig);
+    knoepfe->addWidget(abbruch);
+    knoepfe->addWidget(fertig);
+    spalte->addLayout(knoepfe);
+
+    setFocusProxy(haupt);
+    if (art_ == Art::NurZeit)
+        setTimeInterval(0.0);
+    else
+        setDatum(QDateTime::currentDateTime());
+}
+
+QString Datumauswahl::layoutName() const { return layout_; }
+
+double Datumauswahl::zuSekunden(const QDateTime& wert) const {
+    return static_cast<double>(wert.toMSecsSinceEpoch()) / 1000.0;
+}
+
+double Datumauswahl::mitUhrzeit(QDate tag, int stunde, int minute) const {
+    const QTime alt = ausSekunden(wert_).time();
+    return zuSekunden(QDateTime(tag, QTime(stunde, minute, alt.second(), alt.msec())));
+}
+
+QDateTime Datumauswahl::ausSekunden(double sekunden) const {
+    return QDateTime::fromMSecsSinceEpoch(std::llround(sekunden * 1000.0));
+}
+
+QDateTime Datumauswahl::datum() const {
+    return art_ == Art::NurZeit ? heuteUm(wert_) : ausSekunden(wert_);
+}
+
+void Datumauswahl::setDatum(const QDateTime& wert) {
+    if (art_ == Art::NurZeit) {
+        const QTime zeit = wert.time();
+        wert_ = zeit.isValid() ? zeit.hour() * 3600.0 + zeit.minute() * 60.0 : 0.0;
+    } else {
+        wert_ = zuSekunden(wert.isValid() ? wert : QDateTime::currentDateTime());
+    }
+    anzeigen();
+}
+
+double Datumauswahl::getTimeInterval() const {
+    if (art_ == Art::NurZeit) return DatumauswahlRechnung::ganzeMinuten(wert_);
+    const QTime zeit = datum().time();
+    return zeit.hour() * 3600.0 + zeit.minute() * 60.0;
+}
+
+void Datumauswahl::setTimeInterval(double sekunden) {
+    const double dauer = DatumauswahlRechnung::ganzeMinuten(sekunden);
+    if (art_ == Art::NurZeit) {
+        wert_ = dauer;
+        anzeigen();
+    } else {
+        setDatum(heuteUm(dauer));
+    }
+}
+
+DatumauswahlDelegat* Datumauswahl::delegate() const { return delegate_; }
+void Datumauswahl::setDelegate(DatumauswahlDelegat* delegat) { delegate_ = delegat; }
+double Datumauswahl::dtmin() const { return dtmin_; }
+void Datumauswahl::setDtmin(double sekunden) { dtmin_ = sekunden; }
+
+void Datumauswahl::vorschlag(double sekunden, QWidget* fragender) {
+    Q_UNUSED(fragender);
+    double neu = DatumauswahlRechnung::schritt(wert_, sekunden, dtmin_);
+    if (art_ == Art::NurZeit) neu = DatumauswahlRechnung::ganzeMinuten(neu);
+    wert_ = neu;
+    // Both pickers show the accepted value; setting them is not a new proposal.
+    anzeigen();
+}
+
+void Datumauswahl::anzeigen() {
+    if (dauerFeld_) {
+        const QSignalBlocker sperre(dauerFeld_);
+        dauerFeld_->setValue(static_cast<int>(wert_ / 60.0));
+    }
+    if (datumFeld_) {
+        const QSignalBlocker sperre(datumFeld_);
+        datumFeld_->setDateTime(ausSekunden(wert_));
+    }
+    if (kalender_) {
+        const QSignalBlocker sperre(kalender_);
+        kalender_->setSelectedDate(ausSekunden(wert_).date());
+    }
+    if (uhr_) {
+        const QSignalBlocker sperre(uhr_);
+        const int minuten = art_ == Art::NurZeit
+                                ? static_cast<int>(std::min(wert_ / 60.0, minutenProTag - 1.0))
+                                : ausSekunden(wert_).time().msecsSinceStartOfDay() / 60000;
+        uhr_->setValue(minuten);
+    }
+}
+
+Popover* Datumauswahl::createPopover() {
+    QWidget* eltern = parentWidget();
+    if (popover_) {
+        // The earlier popover is released: it no longer reports and closes without us.
+        eltern = popover_->parentWidget();
+        popover_->inhaltHerausnehmen();
+        QObject::disconnect(popover_, nullptr, nullptr, nullptr);
+        popover_->close();
+    }
+    popover_ = new Popover(this, eltern);
+    popover_->setObjectName(QStringLiteral("datumauswahlPopover"));
+    return popover_;
+}
+
+Popover* Datumauswahl::popover() const { return popover_; }
+
+void Datumauswahl::schliessen() {
+    if (popover_) popover_->close();
+}
+
+void Datumauswahl::aktionFertig() {
+    // Take a value still being typed before answering.
+    if (dauerFeld_) dauerFeld_->interpretText();
+    if (datumFeld_) datumFeld_->interpretText();
+    if (delegate_) delegate_->datumauswahlFertig(*this);
+    schliessen();
+}
+
+void Datumauswahl::aktionAbbruch() {
+    if (delegate_) delegate_->datumauswahlAbbruch(*this);
+    schliessen();
+}
+
+void Datumauswahl::aktionHeute() { setDatum(QDateTime::currentDateTime()); }
+
+void Datumauswahl::keyPressEvent(QKeyEvent* ereignis) {
+    switch (ereignis->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            aktionFertig();
+            return;
+        case Qt::Key_Escape:
+            aktionAbbruch();
+            return;
+        default:
+            QWidget::keyPressEvent(ereignis);
+    }
+}

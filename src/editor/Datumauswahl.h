@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QDateTime>
+#include <QPointer>
+#include <QWidget>
+
+class Datumauswahl;
+class Popover;
+class QCalendarWidget;
+class QDateTimeEdit;
+class QDial;
+class QPushButton;
+class Dauerfeld;
+
+// The owner's answers; both optional (the defaults do nothing).
+class DatumauswahlDelegat {
+  public:
+    virtual ~DatumauswahlDelegat() = default;
+    // The value was confirmed; read it with datum() or getTimeInterval().
+    virtual void datumauswahlFertig(Datumauswahl& auswahl) { Q_UNUSED(auswahl); }
+    // The picker was cancelled with its button or Escape.
+    virtual void datumauswahlAbbruch(Datumauswahl& auswahl) { Q_UNUSED(auswahl); }
+};
+
+// The date, clock and duration picker shown in a transient popover. One value in two
+// synchronised pickers ("datum", the main one, and "datum2"), optionally held to a step.
+//
+// Layouts (by name): "Datumauswahl" date and clock time, "DatumauswahlNurDatum" date,
+// "DatumauswahlNurUhrzeit" clock time, "DatumauswahlNurZeit" a duration shown as hours and
+// minutes. A duration is held in seconds, whole minutes, and does not roll over at 24 h.
+//
+// Use: create it, setDelegate, optionally setDtmin, set the value (setDatum or
+// setTimeInterval), createPopover()->zeigen(feld); in datumauswahlFertig read the value.
+// The popover owns the picker from createPopover on and deletes both after closing: hold
+// the picker in a QPointer and forget it on Popover::geschlossen.
+class Datumauswahl : public QWidget {
+    Q_OBJECT
+  public:
+    explicit Datumauswahl(const QString& layout = QStringLiteral("Datumauswahl"),
+                          QWidget* eltern = nullptr);
+
+    // The layout's name.
+    QString layoutName() const;
+
+    // The value of the main picker. For a duration: today at 00:00 plus the duration.
+    QDateTime datum() const;
+    // Sets both pickers; values set by the program are not held to the step. For a
+    // duration the clock time's hours and minutes are taken.
+    void setDatum(const QDateTime& wert);
+
+    // The value as a duration in seconds: the held duration, or for the other layouts the
+    // clock time's hour x 3600 + minute x 60 (date and seconds ignored).
+    double getTimeInterval() const;
+    // A duration in seconds (seconds dropped, below 0 and non-finite as 0). The other
+    // layouts get today at hour = seconds / 3600 and minute = (seconds / 60) mod 60.
+    void setTimeInterval(double sekunden);
+
+    DatumauswahlDelegat* delegate() const;
+    // Not owned; the owner outlives the picker.
+    void setDelegate(DatumauswahlDelegat* delegat);
+
+    // Minimum step of a change in seconds; 0 or less: none.
+    double dtmin() const;
+    void setDtmin(double sekunden);
+
+    // A new transient popover with the picker as its content (one made before is closed).
+    Popover* createPopover();
+    Popover* popover() const;
+
+  public Q_SLOTS:
+    // Answers datumauswahlFertig, then closes the popover.
+    void aktionFertig();
+    // Answers datumauswahlAbbruch, then closes the popover.
+    void aktionAbbruch();
+    // The current date and time; no answer, the popover stays open.
+    void aktionHeute();
+
+  protected:
+    void keyPressEvent(QKeyEvent* ereignis) override;
+
+  private:
+    enum class Art { DatumUhrzeit, NurDatum, NurUhrzeit, NurZeit };
+
+    // The step rule for a value proposed by one picker, then the other one mirrored.
+    void vorschlag(double sekunden, QWidget* fragender);
+    void anzeigen();
+    double zuSekunden(const QDateTime& wert) const;
+    // The value with the day and the hours and minutes given; seconds stay as they are,
+    // since no picker shows them.
+    double mitUhrzeit(QDate tag, int stunde, int minute) const;
+    QDateTime ausSekunden(double sekunden) const;
+    void schliessen();
+
+    QString layout_;
+    Art art_;
+    // Seconds since the epoch, or the duration in seconds.
+    double wert_ = 0.0;
+    double dtmin_ = 0.0;
+    DatumauswahlDelegat* delegate_ = nullptr;
+    QPointer<Popover> popover_;
+
+    QDateTimeEdit* datumFeld_ = nullptr;
+    Dauerfeld* dauerFeld_ = nullptr;
+    QCalendarWidget* kalender_ = nullptr;
+    QDial* uhr_ = nullptr;
+};

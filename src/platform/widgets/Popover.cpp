@@ -1,0 +1,71 @@
+#include "platform/widgets/Popover.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "platform/Popoverlage.h"
+
+Popover::Popover(QWidget* inhalt, QWidget* eltern)
+    : QFrame(eltern, Qt::Popup | Qt::FramelessWindowHint), inhalt_(inhalt) {
+    setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    if (inhalt) {
+        layout->addWidget(inhalt);
+        inhalt->show();
+    }
+}
+
+QWidget* Popover::inhalt() const { return inhalt_; }
+
+QWidget* Popover::inhaltHerausnehmen() {
+    QWidget* w = inhalt_;
+    if (w) {
+        layout()->removeWidget(w);
+        w->hide();
+        w->setParent(nullptr);
+    }
+    inhalt_.clear();
+    return w;
+}
+
+void Popover::zeigen(QWidget* anker) { zeigen(anker, anker ? anker->rect() : QRect()); }
+
+void Popover::zeigen(QWidget* anker, const QRect& rechteck) {
+    adjustSize();
+    QRect ankerGlobal(rechteck);
+    QScreen* bildschirm = QGuiApplication::primaryScreen();
+    if (anker) {
+        ankerGlobal.moveTopLeft(anker->mapToGlobal(rechteck.topLeft()));
+        if (anker->screen()) bildschirm = anker->screen();
+    }
+    const QRect flaeche = bildschirm ? bildschirm->availableGeometry() : QRect();
+    move(Popoverlage::position(ankerGlobal, size(), flaeche));
+    show();
+    // The content chooses its first control through its focus proxy.
+    if (inhalt_) inhalt_->setFocus(Qt::PopupFocusReason);
+}
+
+void Popover::closeEvent(QCloseEvent* ereignis) {
+    if (!angekuendigt_) {
+        angekuendigt_ = true;
+        Q_EMIT wirdGeschlossen();
+    }
+    QFrame::closeEvent(ereignis);
+}
+
+void Popover::hideEvent(QHideEvent* ereignis) {
+    QFrame::hideEvent(ereignis);
+    if (ereignis->spontaneous() || gemeldet_) return;
+    if (!angekuendigt_) {
+        angekuendigt_ = true;
+        Q_EMIT wirdGeschlossen();
+    }
+    gemeldet_ = true;
+    Q_EMIT geschlossen();
+    // Made for one use: gone once closed, after the code that closed it has returned.
+    deleteLater();
+}

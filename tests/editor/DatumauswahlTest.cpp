@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QDateTimeEdit>
+#include <QDial>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "editor/Datumauswahl.h"
+#include "platform/widgets/Popover.h"
+
+namespace {
+
+// An owner that records its answers and the value it read when confirmed.
+class Besitzer : public DatumauswahlDelegat {
+  public:
+    void datumauswahlFertig(Datumauswahl& auswahl) override {
+        antworten.append(QStringLiteral("fertig"));
+        dauer = auswahl.getTimeInterval();
+        datum = auswahl.datum();
+    }
+    void datumauswahlAbbruch(Datumauswahl&) override {
+        antworten.append(QStringLiteral("abbruch"));
+    }
+    QStringList antworten;
+    double dauer = -1;
+    QDateTime datum;
+};
+
+// Shows a picker in its popover at an anchor, as the owners do.
+struct Geoeffnet {
+    explicit Geoeffnet(const QString& layout) : auswahl(new Datumauswahl(layout)) {
+        anker.resize(200, 30);
+        anker.show();
+    }
+    void zeigen() {
+        popover = auswahl->createPopover();
+        QObject::connect(popover, &Popover::geschlossen, [this] { geschlossen++; });
+        popover->zeigen(&anker);
+    }
+    QWidget anker;
+    QPointer<Datumauswahl> auswahl;
+    QPointer<Popover> popover;
+    int geschlossen = 0;
+};
+
+QDateTime heuteUm(int stunde, int minute) {
+    return QDateTime(QDate::currentDate(), QTime(stunde, minute));
+}
+
+void loeschungenAbwarten() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+}  // namespace
+
+TEST(Datumauswahl, DauernInSekundenOhneUeberlaufUndOhneSekunden) {
+    Datumauswahl auswahl(QStringLiteral("DatumauswahlNurZeit"));
+    auto* feld = auswahl.findChild<QSpinBox*>(QStringLiteral("datum"));
+    ASSERT_NE(feld, nullptr);
+    const struct {
+        double gesetzt;
+        const char* text;
+        double gelesen;
+    } faelle[] = {
+        {5430, "01:30", 5400}, {0, "00:00", 0},     {25 * 3600.0, "25:00", 25 * 3600.0},
+        {-5, "00:00", 0},      {150, "00:02", 120},
+    };
+    for (const auto& f : faelle) {
+        auswahl.setTimeInterval(f.gesetzt);
+        EXPECT_EQ(feld->text(), QString::fromLatin1(f.text)) << f.gesetzt;
+        EXPECT_EQ(auswahl.getTimeInterval(), f.gelesen) << f.gesetzt;
+    }
+}
+
+TEST(Datumauswahl, UhrzeitSchritteMitDerUhrUndDemFeldGespiegelt) {
+    Geoeffnet g(QStringLiteral("DatumauswahlNurUhrzeit"));
+    g.auswahl->setDtmin(900);
+    g.auswahl->setDatum(heuteUm(8, 0));
+    g.zeigen();
+    auto* feld = g.auswahl->findChild<QDateTimeEdit*>(QStringLiteral("datum"));
+    auto* uhr = g.auswahl->findChild<QDial*>(QStringLiteral("datum2"));
+    ASSERT_NE(feld, nullptr);
+    ASSERT_NE(uhr, nullptr);
+    EXPECT_EQ(feld->text(), QStringLiteral("08:00"));
+    EXPECT_EQ(uhr->value(), 8 * 60);
+
+    // One minute on the clock face moves a whole step; the field follows.
+    uhr->setValue(8 * 60 + 1);
+    EXPECT_EQ(g.auswahl->datum(), heuteUm(8, 15));
+    EXPECT_EQ(feld->text(), QStringLiteral("08:15"));
+    EXPECT_EQ(uhr->value(), 8 * 60 + 15);
+
+    // 25 minutes further keeps the distance a whole step: 08:30.
+    uhr->setValue(8 * 60 + 40);
+    EXPECT_EQ(feld->text(), QStringLiteral("08:30"));
+
+    // The minute arrow in the field: one step down.
+    feld->setCurrentSection(QDateTimeEdit::MinuteSection);
+    feld->stepBy(-1);
+    EXPECT_EQ(g.auswahl->datum(), heuteUm(8, 15));
+    EXPECT_EQ(uhr->value(), 8 * 60 + 15);
+    EXPECT_EQ(g.auswahl->getTimeInterval(), 8 * 3600.0 + 15 * 60.0);
+}
+
+TEST(Datumauswahl, GetippteDauerMitSchrittUndReturnBestaetigt) {
+    const struct {
+        const char* getippt;
+        double erwartet;
+    } faelle[] = {
+        {"08:01", 8 * 3600.0 + 15 * 60},
+        {"07:59", 7 * 3600.0 + 45 * 60},
+        {"08:00", 8 * 3600.0},
+        {"26:00", 26 * 3600.0},
+    };
+    for (const auto& f : faelle) {
+        Besitzer besitzer;
+        Geoeffnet g(QStringLiteral("DatumauswahlNurZeit"));
+        g.auswahl->setDelegate(&besitzer);
+        g.auswahl->setDtmin(900);
+        g.auswahl->setTimeInterval(8 * 3600.0);
+        g.zeigen();
+        auto* feld = g.auswahl->findChild<QSpinBox*>(QStringLiteral("datum"));
+        ASSERT_NE(feld, nullptr);
+        feld->selectAll();
+        QTest::keyClicks(feld, QString::fromLatin1(f.getippt));
+        QTest::keyClick(feld, Qt::Key_Return);
+        EXPECT_EQ(besitzer.antworten, QStringList{QStringLiteral("fertig")}) << f.getippt;
+        EXPECT_EQ(besitzer.dauer, f.erwartet) << f.getippt;
+        EXPECT_EQ(g.geschlossen, 1);
+        loeschungenAbwarten();
+        EXPECT_TRUE(g.auswahl.isNull()) << "the popover deletes the picker after closing";
+    }
+}
+
+TEST(Datumauswahl, KalenderUebernimmtDenTagMitDerUhrzeit) {
+    Besitzer besitzer;
+    Geoeffnet g(QStringLiteral("Datumauswahl"));
+    g.auswahl->setDelegate(&besitzer);
+    g.auswahl->setDatum(QDateTime(QDate(2026, 12, 14), QTime(7, 5)));
+    g.zeigen();
+    auto* feld = g.auswahl->findChild<QDateTimeEdit*>(QStringLiteral("datum"));
+    auto* kalender = g.auswahl->findChild<QCalendarWidget*>(QStringLiteral("datum2"));
+    ASSERT_NE(feld, nullptr);
+    ASSERT_NE(kalender, nullptr);
+    EXPECT_EQ(feld->text(), QStringLiteral("14.12.2026 07:05"));
+    EXPECT_EQ(kalender->selectedDate(), QDate(2026, 12, 14));
+
+    Q_EMIT kalender->clicked(QDate(2026, 12, 24));
+    EXPECT_EQ(feld->text(), QStringLiteral("24.12.2026 07:05"));
+    g.auswahl->findChild<QPushButton*>(QStringLiteral("fertig"))->click();
+    EXPECT_EQ(besitzer.datum, QDateTime(QDate(2026, 12, 24), QTime(7, 5)));
+}
+
+TEST(Datumauswahl, AntwortenUndSchliessen) {
+    // Abbruch and Escape answer datumauswahlAbbruch and close.
+    for (const bool taste : {false, true}) {
+        Besitzer besitzer;
+        Geoeffnet g(QStringLiteral("DatumauswahlNurDatum"));
+        g.auswahl->setDelegate(&besitzer);
+        g.zeigen();
+        if (taste)
+            QTest::keyClick(g.auswahl->findChild<QWidget*>(QStringLiteral("datum")),
+                            Qt::Key_Escape);
+        else
+            g.auswahl->findChild<QPushButton*>(QStringLiteral("abbruch"))->click();
+        EXPECT_EQ(besitzer.antworten, QStringList{QStringLiteral("abbruch")}) << taste;
+        EXPECT_EQ(g.geschlossen, 1) << taste;
+    }
+    // A click outside closes without an answer.
+    {
+        Besitzer besitzer;
+        Geoeffnet g(QStringLiteral("DatumauswahlNurUhrzeit"));
+        g.auswahl->setDelegate(&besitzer);
+        g.zeigen();
+        g.popover->close();
+        EXPECT_TRUE(besitzer.antworten.isEmpty());
+        EXPECT_EQ(g.geschlossen, 1);
+        loeschungenAbwarten();
+        EXPECT_TRUE(g.popover.isNull());
+        EXPECT_TRUE(g.auswahl.isNull());
+    }
+    // An owner without answers gets none; Fertig and Abbruch still close.
+    for (const char* knopf : {"fertig", "abbruch"}) {
+        Geoeffnet g(QStringLiteral("Datumauswahl"));
+        g.zeigen();
+        g.auswahl->findChild<QPushButton*>(QString::fromLatin1(knopf))->click();
+        EXPECT_EQ(g.geschlossen, 1) << knopf;
+    }
+}
+
+TEST(Datumauswahl, HeuteAendertDenWertUndLaesstDasPopoverOffen) {
+    Besitzer besitzer;
+    Geoeffnet g(QStringLiteral("Datumauswahl"));
+    g.auswahl->setDelegate(&besitzer);
+    g.auswahl->setDatum(QDateTime(QDate(2020, 1, 1), QTime(10, 0)));
+    g.zeigen();
+    g.auswahl->findChild<QPushButton*>(QStringLiteral("heute"))->click();
+    EXPECT_EQ(g.auswahl->datum().date(), QDate::currentDate());
+    EXPECT_EQ(g.auswahl->findChild<QCalendarWidget*>(QStringLiteral("datum2"))->selectedDate(),
+              QDate::currentDate());
+    EXPECT_TRUE(besitzer.antworten.isEmpty());
+    EXPECT_EQ(g.geschlossen, 0);
+    EXPECT_TRUE(g.popover->isVisible());
+}
+
+TEST(Datumauswahl, NeuesPopoverLoestDasAlte) {
+    Geoeffnet g(QStringLiteral("DatumauswahlNurZeit"));
+    g.zeigen();
+    QPointer<Popover> alt = g.popover;
+    Popover* neu = g.auswahl->createPopover();
+    EXPECT_NE(neu, alt.data());
+    EXPECT_EQ(g.auswahl->popover(), neu);
+    EXPECT_EQ(neu->inhalt(), g.auswahl.data());
+    EXPECT_EQ(g.geschlossen, 0) << "the released popover no longer reports";
+    loeschungenAbwarten();
+    EXPECT_TRUE(alt.isNull());
+    EXPECT_FALSE(g.auswahl.isNull());
+    delete neu;
+}
