@@ -167,6 +167,10 @@ void Applikationsansicht::fensterklasseRegistrieren(const QString& klasse, Fenst
     fensterklassen().insert(klasse, std::move(fabrik));
 }
 
+Applikationsansicht::Fensterfabrik Applikationsansicht::fensterklasse(const QString& klasse) {
+    return fensterklassen().value(klasse);
+}
+
 void Applikationsansicht::registerLeeren() {
     seitenklassen().clear();
     fensterklassen().clear();
@@ -225,8 +229,8 @@ void Applikationsansicht::uebernehmen() {
 }
 
 bool Applikationsansicht::respondsToSelector(Bearbeitungsbefehl befehl) const {
-    // Only delete goes through the workspace to its page.
-    if (befehl != Bearbeitungsbefehl::Loeschen) return false;
+    // The page stands in the chain of the Edit menu's targets: it answers every command
+    // itself (cut, copy and paste only pages with tables of their own take).
     const auto* p = protokoll(aktiveDetailansicht_);
     return p && p->respondsToSelector(befehl);
 }

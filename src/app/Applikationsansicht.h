@@ -34,6 +34,8 @@ class Applikationsansicht : public QWidget {
     static void seitenklasseRegistrieren(const QString& klasse, Seitenfabrik fabrik);
     static void fensterklasseRegistrieren(const QString& klasse, Fensterfabrik fabrik);
     static void registerLeeren();
+    // The factory of a window class; empty when the class is not part of the program.
+    static Fensterfabrik fensterklasse(const QString& klasse);
 
     // The page router.
     void navigation(const QString& pfad);

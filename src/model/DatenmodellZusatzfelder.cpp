@@ -80,6 +80,12 @@ const QList<QStringList>& DatenmodellZusatzfelder::auswahlliste(int n) const {
     return f ? f->liste : leer;
 }
 
+QList<QStringList>& DatenmodellZusatzfelder::auswahlliste(int n) {
+    if (Feld* f = feld(n)) return f->liste;
+    ungueltigeListe_.clear();
+    return ungueltigeListe_;
+}
+
 void DatenmodellZusatzfelder::setAuswahlliste(int n, const QList<QStringList>& liste) {
     if (Feld* f = feld(n)) f->liste = liste;
 }

@@ -36,6 +36,9 @@ class DatenmodellZusatzfelder {
     void setAuswahllisteSchablone(int n, const QString& schablone);
     // The selection list: rows of column texts, the first column the entry text.
     const QList<QStringList>& auswahlliste(int n) const;
+    // The list itself, for pickers that delete rows in place; a number outside 1..16 gives
+    // a scratch list that belongs to no field.
+    QList<QStringList>& auswahlliste(int n);
     void setAuswahlliste(int n, const QList<QStringList>& liste);
 
     // 0: the active fields as a grid of columns, 1: as a list.
@@ -55,5 +58,6 @@ class DatenmodellZusatzfelder {
     Feld* feld(int n);
 
     std::array<Feld, anzahl> felder_;
+    QList<QStringList> ungueltigeListe_;
     qint32 auswahlelementanzeige_ = 0;
 };

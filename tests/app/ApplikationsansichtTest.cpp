@@ -175,7 +175,7 @@ TEST_F(ApplikationsansichtTest, LoeschenNurWennDieGezeigteSeiteEsKann) {
     EXPECT_FALSE(ansicht.respondsToSelector(Bearbeitungsbefehl::Loeschen));
     editor->loeschbar = true;
     EXPECT_TRUE(ansicht.respondsToSelector(Bearbeitungsbefehl::Loeschen));
-    // Cut, copy and paste never go through the workspace.
+    // Cut, copy and paste reach the page only when it answers them.
     EXPECT_FALSE(ansicht.respondsToSelector(Bearbeitungsbefehl::Kopieren));
     protokollListe().clear();
     ansicht.bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);

@@ -1,0 +1,1051 @@
+#include "editor/BearbeitenController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/Applikationsansicht.h"
+#include "app/Hauptansicht.h"
+#include "app/TextFieldNotify.h"
+#include "editor/Editortabelle.h"
+#include "editor/Erfassungsfenster.h"
+#include "exchange/Berichtimport.h"
+#include "files/Adressbuch.h"
+#include "model/Adressbucheintrag.h"
+#include "model/Material.h"
+#include "model/Stundenbericht.h"
+#include "model/Taetigkeit.h"
+#include "platform/Benachrichtigungen.h"
+#include "platform/widgets/Alerts.h"
+#include "store/AktiveKonfiguration.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
+#include "store/Editorspalten.h"
+#include "store/RessourcenManager.h"
+#include "store/Zeilenverschiebung.h"
+#include "store/Zusatzfeldzuordnung.h"
+
+namespace {
+
+std::shared_ptr<DatenmodellApplikation> modell() {
+    const auto applikation = Datenmodell::datenmodell().aktiveApplikation();
+    return applikation ? applikation->datenmodell() : nullptr;
+}
+
+std::shared_ptr<Stundenbericht> aktuellerBericht() {
+    const auto m = modell();
+    return m ? m->aktuellerBericht() : nullptr;
+}
+
+std::optional<QDateTime> alsOptional(const QDateTime& d) {
+    if (!d.isValid()) return std::nullopt;
+    return d;
+}
+
+// A text view that posts the focus notification as TextFieldNotify does.
+void fokusMelden(QObject* feld) {
+    QPointer<QObject> f(feld);
+    QTimer::singleShot(0, feld, [f] {
+        if (f) Benachrichtigungen::zentrale().posten(Benachrichtigung::BecomeFirstResponder, f);
+    });
+}
+
+QLabel* ueberschrift(const QString& name, QWidget* eltern) {
+    auto* l = new QLabel(eltern);
+    l->setObjectName(name);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QToolButton* auswahlknopf(const QString& name, const QString& hinweis, QWidget* eltern) {
+    auto* k = new QToolButton(eltern);
+    k->setObjectName(name);
+    k->setText(QStringLiteral("…"));
+    k->setToolTip(hinweis);
+    k->setFocusPolicy(Qt::TabFocus);
+    return k;
+}
+
+QPlainTextEdit* textansicht(const QString& name, QWidget* eltern) {
+    auto* t = new QPlainTextEdit(eltern);
+    t->setObjectName(name);
+    t->setTabChangesFocus(true);
+    return t;
+}
+
+// A block of a caption with a picker button above a text view: view "<name>View", caption
+// "<name>Ueberschrift", text view "<name>", button named after its action.
+struct Textblock {
+    QWidget* view;
+    QLabel* ueberschrift;
+    QToolButton* knopf;
+    QPlainTextEdit* text;
+};
+
+Textblock textblock(QWidget* eltern, const QString& name, const QString& aktion,
+                    const QString& hinweis, int rand) {
+    Textblock b{};
+    b.view = new QWidget(eltern);
+    b.view->setObjectName(name + QStringLiteral("View"));
+    auto* l = new QVBoxLayout(b.view);
+    l->setContentsMargins(0, rand, 0, rand);
+    l->setSpacing(2);
+    auto* kopf = new QHBoxLayout;
+    b.ueberschrift = ueberschrift(name + QStringLiteral("Ueberschrift"), b.view);
+    b.knopf = auswahlknopf(aktion, hinweis, b.view);
+    kopf->addWidget(b.ueberschrift, 1);
+    kopf->addWidget(b.knopf);
+    l->addLayout(kopf);
+    b.text = textansicht(name, b.view);
+    l->addWidget(b.text, 1);
+    return b;
+}
+
+// Material lines are found again by identity, never by row.
+constexpr int kEintragRolle = Qt::UserRole + 1;
+
+}  // namespace
+
+const QString BearbeitenController::dragTypTaetigkeit =
+    QStringLiteral("application/x-velmora-drag-taetigkeit");
+const QString BearbeitenController::dragTypMaterial =
+    QStringLiteral("application/x-velmora-drag-material");
+
+BearbeitenController::BearbeitenController(const QString& nibName, QWidget* eltern)
+    : QWidget(eltern), nibName_(nibName) {
+    setObjectName(QStringLiteral("bearbeitenController"));
+    aufbauen();
+    menueAufbauen();
+    Benachrichtigungen::zentrale().beobachten(
+        Benachrichtigung::BecomeFirstResponder, this,
+        [this](QObject* objekt) { notificationBecomeFirstReponder(objekt); });
+}
+
+BearbeitenController::~BearbeitenController() {
+    menueEntfernen();
+    Benachrichtigungen::zentrale().entfernen(this);
+}
+
+// ---- Construction ----
+
+void BearbeitenController::aufbauen() {
+    auto* haupt = new QVBoxLayout(this);
+    haupt->setContentsMargins(8, 8, 8, 8);
+    haupt->setSpacing(6);
+
+    // Top area: invoice address on the left, report number, date and place of work on the
+    // right, the copy button between them.
+    auto* oben = new QWidget(this);
+    oben->setObjectName(QStringLiteral("obererBereich"));
+    auto* obenLayout = new QHBoxLayout(oben);
+    obenLayout->setContentsMargins(0, 0, 0, 0);
+    obenLayout->setSpacing(6);
+
+    auto* links = new QWidget(oben);
+    auto* linksLayout = new QVBoxLayout(links);
+    linksLayout->setContentsMargins(0, 0, 0, 0);
+    linksLayout->setSpacing(4);
+    kundennummerView_ = new QWidget(links);
+    kundennummerView_->setObjectName(QStringLiteral("kundennummerView"));
+    auto* knLayout = new QHBoxLayout(kundennummerView_);
+    knLayout->setContentsMargins(0, 0, 0, 0);
+    auto* knLabel = new QLabel(QStringLiteral("Kundennummer"), kundennummerView_);
+    kundennummer_ = new QLineEdit(kundennummerView_);
+    kundennummer_->setObjectName(QStringLiteral("kundennummer"));
+    kundennummer_->setReadOnly(true);
+    kundennummer_->setFocusPolicy(Qt::NoFocus);
+    knLabel->setBuddy(kundennummer_);
+    knLayout->addWidget(knLabel);
+    knLayout->addWidget(kundennummer_, 1);
+    linksLayout->addWidget(kundennummerView_);
+
+    const Textblock ra = textblock(links, QStringLiteral("rechnungsadresse"),
+                                   QStringLiteral("aktionRechnungsadresseAuswahl"),
+                                   QStringLiteral("Adresse auswählen"), 0);
+    rechnungsadresseView_ = ra.view;
+    rechnungsadresseUeberschrift_ = ra.ueberschrift;
+    rechnungsadresse_ = ra.text;
+    linksLayout->addWidget(rechnungsadresseView_, 1);
+    connect(ra.knopf, &QToolButton::clicked, this,
+            &BearbeitenController::aktionRechnungsadresseAuswahl);
+
+    rechnungsadresseUebernehmen_ = new QToolButton(oben);
+    rechnungsadresseUebernehmen_->setObjectName(QStringLiteral("rechnungsadresseUebernehmen"));
+    rechnungsadresseUebernehmen_->setIcon(
+        QIcon::fromTheme(QStringLiteral("go-next"), style()->standardIcon(QStyle::SP_ArrowRight)));
+    rechnungsadresseUebernehmen_->setToolTip(
+        QStringLiteral("Rechnungsadresse als Ausführungsort übernehmen"));
+    connect(rechnungsadresseUebernehmen_, &QToolButton::clicked, this,
+            &BearbeitenController::aktionRechnungsadresseUebernehmen);
+
+    auto* rechts = new QWidget(oben);
+    auto* rechtsLayout = new QVBoxLayout(rechts);
+    rechtsLayout->setContentsMargins(0, 0, 0, 0);
+    rechtsLayout->setSpacing(4);
+    berichtnummerView_ = new QWidget(rechts);
+    berichtnummerView_->setObjectName(QStringLiteral("berichtnummerView"));
+    auto* bnLayout = new QGridLayout(berichtnummerView_);
+    bnLayout->setContentsMargins(0, 0, 0, 0);
+    berichtnummerUeberschrift_ =
+        ueberschrift(QStringLiteral("berichtnummerUeberschrift"), berichtnummerView_);
+    berichtnummer_ = new QLineEdit(berichtnummerView_);
+    berichtnummer_->setObjectName(QStringLiteral("berichtnummer"));
+    datumUeberschrift_ = ueberschrift(QStringLiteral("datumUeberschrift"), berichtnummerView_);
+    datum_ = new TextFieldNotify(berichtnummerView_);
+    datum_->setObjectName(QStringLiteral("datum"));
+    datum_->setReadOnly(true);
+    datum_->installEventFilter(this);
+    bnLayout->addWidget(berichtnummerUeberschrift_, 0, 0);
+    bnLayout->addWidget(berichtnummer_, 0, 1);
+    bnLayout->addWidget(datumUeberschrift_, 0, 2);
+    bnLayout->addWidget(datum_, 0, 3);
+    bnLayout->setColumnStretch(1, 1);
+    bnLayout->setColumnStretch(3, 1);
+    rechtsLayout->addWidget(berichtnummerView_);
+
+    auto* ortZeile = new QHBoxLayout;
+    ortZeile->setSpacing(6);
+    const Textblock ao = textblock(rechts, QStringLiteral("ausfuehrungsort"),
+                                   QStringLiteral("aktionAusfuehrungsortAuswahl"),
+                                   QStringLiteral("Adresse auswählen"), 0);
+    ausfuehrungsortView_ = ao.view;
+    ausfuehrungsortUeberschrift_ = ao.ueberschrift;
+    ausfuehrungsort_ = ao.text;
+    connect(ao.knopf, &QToolButton::clicked, this,
+            &BearbeitenController::aktionAusfuehrungsortAuswahl);
+    ortZeile->addWidget(ausfuehrungsortView_, 1);
+
+    zusatzfelderView_ = new QWidget(rechts);
+    zusatzfelderView_->setObjectName(QStringLiteral("zusatzfelderView"));
+    auto* zfLayout = new QVBoxLayout(zusatzfelderView_);
+    zfLayout->setContentsMargins(0, 0, 0, 0);
+    knopfZusatzfelder_ = new QPushButton(QStringLiteral("Zusatzfelder …"), zusatzfelderView_);
+    knopfZusatzfelder_->setObjectName(QStringLiteral("aktionZusatzfelder"));
+    knopfVorschau_ = new QPushButton(QStringLiteral("Vorschau …"), zusatzfelderView_);
+    knopfVorschau_->setObjectName(QStringLiteral("aktionVorschau"));
+    knopfDirektversand_ = new QPushButton(QStringLiteral("Direktversand …"), zusatzfelderView_);
+    knopfDirektversand_->setObjectName(QStringLiteral("aktionDirektversand"));
+    zfLayout->addWidget(knopfZusatzfelder_);
+    zfLayout->addWidget(knopfVorschau_);
+    zfLayout->addWidget(knopfDirektversand_);
+    zfLayout->addStretch(1);
+    connect(knopfZusatzfelder_, &QPushButton::clicked, this,
+            &BearbeitenController::aktionZusatzfelder);
+    connect(knopfVorschau_, &QPushButton::clicked, this, &BearbeitenController::aktionVorschau);
+    connect(knopfDirektversand_, &QPushButton::clicked, this,
+            &BearbeitenController::aktionDirektversand);
+    ortZeile->addWidget(zusatzfelderView_);
+    rechtsLayout->addLayout(ortZeile, 1);
+
+    obenLayout->addWidget(links, 1);
+    obenLayout->addWidget(rechnungsadresseUebernehmen_, 0, Qt::AlignVCenter);
+    obenLayout->addWidget(rechts, 1);
+    oben->setFixedHeight(150);
+    haupt->addWidget(oben);
+
+    // The row of custom-field inputs, laid out by hand (zusatzfeldzeileAnordnen).
+    zusatzfeldeingabenView_ = new QWidget(this);
+    zusatzfeldeingabenView_->setObjectName(QStringLiteral("zusatzfeldeingabenView"));
+    zusatzfeldeingabenView_->setFixedHeight(46);
+    zusatzfeldeingabenView_->installEventFilter(this);
+    for (int i = 0; i < anzahlZusatzfelder; ++i) {
+        const QString n = QString::number(i + 1);
+        auto* v = new QWidget(zusatzfeldeingabenView_);
+        v->setObjectName(QStringLiteral("zusatzfeld") + n + QStringLiteral("View"));
+        auto* l = new QVBoxLayout(v);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(2);
+        auto* u = new QLabel(v);
+        u->setObjectName(QStringLiteral("zusatzfeld") + n + QStringLiteral("Ueberschrift"));
+        auto* f = new TextFieldNotify(v);
+        f->setObjectName(QStringLiteral("zusatzfeld") + n);
+        l->addWidget(u);
+        l->addWidget(f);
+        v->hide();
+        zusatzfeldViews_[size_t(i)] = v;
+        zusatzfelder_[size_t(i)] = f;
+        zusatzfeldUeberschriften_[size_t(i)] = u;
+    }
+    haupt->addWidget(zusatzfeldeingabenView_);
+
+    // The lower blocks share the height below the custom-field row equally.
+    auto* unten = new QVBoxLayout;
+    unten->setSpacing(0);
+    unten->setContentsMargins(0, 0, 0, 0);
+
+    const Textblock aa = textblock(this, QStringLiteral("ausgefuehrteArbeiten"),
+                                   QStringLiteral("aktionAusgefuehrteArbeitenAuswahl"),
+                                   QStringLiteral("Textbaustein auswählen"), 2);
+    ausgefuehrteArbeitenView_ = aa.view;
+    ausgefuehrteArbeitenUeberschrift_ = aa.ueberschrift;
+    ausgefuehrteArbeiten_ = aa.text;
+    connect(aa.knopf, &QToolButton::clicked, this,
+            &BearbeitenController::aktionAusgefuehrteArbeitenAuswahl);
+    unten->addWidget(ausgefuehrteArbeitenView_, 1);
+
+    zeiterfassungView_ = new QWidget(this);
+    zeiterfassungView_->setObjectName(QStringLiteral("zeiterfassungView"));
+    {
+        auto* l = new QVBoxLayout(zeiterfassungView_);
+        l->setContentsMargins(0, 2, 0, 2);
+        zeiterfassung_ = new Editortabelle(dragTypTaetigkeit, zeiterfassungView_);
+        zeiterfassung_->setObjectName(QStringLiteral("zeiterfassung"));
+        l->addWidget(zeiterfassung_);
+    }
+    unten->addWidget(zeiterfassungView_, 1);
+
+    materialView_ = new QWidget(this);
+    materialView_->setObjectName(QStringLiteral("materialView"));
+    {
+        auto* l = new QVBoxLayout(materialView_);
+        l->setContentsMargins(0, 2, 0, 2);
+        l->setSpacing(2);
+        materialUeberschrift_ = ueberschrift(QStringLiteral("materialUeberschrift"), materialView_);
+        l->addWidget(materialUeberschrift_);
+        material_ = new Editortabelle(dragTypMaterial, materialView_);
+        material_->setObjectName(QStringLiteral("material"));
+        l->addWidget(material_, 1);
+    }
+    unten->addWidget(materialView_, 1);
+
+    const Textblock mf = textblock(this, QStringLiteral("materialfreitext"),
+                                   QStringLiteral("aktionMaterialFreitextAuswahl"),
+                                   QStringLiteral("Textbaustein auswählen"), 2);
+    materialfreitextView_ = mf.view;
+    materialfreitextUeberschrift_ = mf.ueberschrift;
+    materialfreitext_ = mf.text;
+    connect(mf.knopf, &QToolButton::clicked, this,
+            &BearbeitenController::aktionMaterialFreitextAuswahl);
+    unten->addWidget(materialfreitextView_, 1);
+    haupt->addLayout(unten, 1);
+
+    unsichtbarerFokus_ = new QWidget(this);
+    unsichtbarerFokus_->setObjectName(QStringLiteral("unsichtbarerFokus"));
+    unsichtbarerFokus_->setFocusPolicy(Qt::ClickFocus);
+    unsichtbarerFokus_->setFixedSize(0, 0);
+
+    for (QPlainTextEdit* t : {rechnungsadresse_, ausfuehrungsort_}) t->installEventFilter(this);
+
+    for (Editortabelle* t : {zeiterfassung_, material_}) {
+        t->dragStart = [this, t](const QList<int>& zeilen) { return zeilenSchreiben(t, zeilen); };
+        t->dropPruefen = [this, t](QObject* quelle, int r) { return dropPruefen(t, quelle, r); };
+        t->dropAusfuehren = [this, t](QObject* quelle, int r) {
+            return dropAnnehmen(t, quelle, r);
+        };
+        t->viewport()->installEventFilter(this);
+    }
+    connect(zeiterfassung_, &QTableWidget::doubleClicked, this,
+            [this] { aktionZeiterfassungAuswahl(); });
+    connect(material_, &QTableWidget::doubleClicked, this, [this] { aktionMaterialAuswahl(); });
+    connect(material_, &QTableWidget::itemChanged, this,
+            &BearbeitenController::ueberschriftGeaendert);
+
+    setTabOrder(rechnungsadresse_, berichtnummer_);
+    setTabOrder(berichtnummer_, datum_);
+    setTabOrder(datum_, ausfuehrungsort_);
+}
+
+void BearbeitenController::menueAufbauen() {
+    menueAktuellerBericht_ = new QMenu(QStringLiteral("Bericht"), this);
+    menueAktuellerBericht_->setObjectName(QStringLiteral("menueAktuellerBericht"));
+    const auto eintrag = [this](const QString& name, const QString& titel, auto wirkung) {
+        QAction* a = menueAktuellerBericht_->addAction(titel);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, wirkung);
+        return a;
+    };
+    aktionZeiterfassungNeu_ =
+        eintrag(QStringLiteral("aktionZeiterfassungNeu"), QStringLiteral("Neue Tätigkeit …"),
+                [this] { aktionZeiterfassungNeu(); });
+    aktionMaterialNeu_ =
+        eintrag(QStringLiteral("aktionMaterialNeu"), QStringLiteral("Neues Material …"),
+                [this] { aktionMaterialNeu(); });
+    menueAktuellerBericht_->addSeparator();
+    aktionZusatzfelder_ =
+        eintrag(QStringLiteral("aktionZusatzfelder"), QStringLiteral("Zusatzfelder …"),
+                [this] { aktionZusatzfelder(); });
+    aktionVorschau_ = eintrag(QStringLiteral("aktionVorschau"), QStringLiteral("Vorschau …"),
+                              [this] { aktionVorschau(); });
+    aktionDirektversand_ =
+        eintrag(QStringLiteral("aktionDirektversand"), QStringLiteral("Direktversand …"),
+                [this] { aktionDirektversand(); });
+}
+
+// ---- Main menu ----
+
+void BearbeitenController::setHauptmenue(QMenuBar* leiste) { hauptmenue_ = leiste; }
+
+QMenuBar* BearbeitenController::hauptmenue() const {
+    if (hauptmenue_) return hauptmenue_;
+    Hauptansicht* h = Hauptansicht::hauptansicht();
+    return h ? h->menuBar() : nullptr;
+}
+
+void BearbeitenController::menueEinfuegen() {
+    QMenuBar* leiste = hauptmenue();
+    QAction* menue = menueAktuellerBericht_->menuAction();
+    if (!leiste || !menue->associatedObjects().isEmpty()) return;
+    const QList<QAction*> eintraege = leiste->actions();
+    // Two places before the end, as the main menu ends with its window and help menus;
+    // never before the Edit menu, which this menu's commands follow.
+    qsizetype index = std::max<qsizetype>(0, eintraege.size() - 2);
+    for (qsizetype i = 0; i < eintraege.size(); ++i) {
+        const QMenu* m = eintraege.at(i)->menu();
+        if (m && m->objectName() == QLatin1String("menueBearbeiten"))
+            index = std::max(index, i + 1);
+    }
+    leiste->insertAction(index < eintraege.size() ? eintraege.at(index) : nullptr, menue);
+}
+
+void BearbeitenController::menueEntfernen() {
+    if (!menueAktuellerBericht_) return;
+    QAction* menue = menueAktuellerBericht_->menuAction();
+    for (QObject* o : menue->associatedObjects())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w != menueAktuellerBericht_)
+            w->removeAction(menue);
+}
+
+void BearbeitenController::aktionenFreigeben() {
+    const bool zeit = bool(Erfassungsfenster::zeiterfassung());
+    const bool material = bool(Erfassungsfenster::materialerfassung());
+    const bool zusatzfelder =
+        bool(Applikationsansicht::fensterklasse(QStringLiteral("ZusatzfelderController")));
+    const bool vorschau =
+        bool(Applikationsansicht::fensterklasse(QStringLiteral("VorschauController")));
+    const bool direktversand =
+        bool(Applikationsansicht::fensterklasse(QStringLiteral("DirektversandController")));
+    aktionZeiterfassungNeu_->setEnabled(zeit);
+    aktionMaterialNeu_->setEnabled(material);
+    aktionZusatzfelder_->setEnabled(zusatzfelder);
+    knopfZusatzfelder_->setEnabled(zusatzfelder);
+    aktionVorschau_->setEnabled(vorschau);
+    knopfVorschau_->setEnabled(vorschau);
+    aktionDirektversand_->setEnabled(direktversand);
+    knopfDirektversand_->setEnabled(direktversand);
+    const bool intern = Erfassungsfenster::adressbuchIntern() != nullptr;
+    const bool system = Erfassungsfenster::adressbuchSystem() != nullptr;
+    const auto m = modell();
+    const bool adressen = m && m->applikationsanbindung() == 1 ? intern : system;
+    for (const char* name : {"aktionRechnungsadresseAuswahl", "aktionAusfuehrungsortAuswahl"})
+        if (auto* k = findChild<QToolButton*>(QString::fromLatin1(name))) k->setEnabled(adressen);
+}
+
+// ---- Loading and writing back ----
+
+void BearbeitenController::aktualisieren() {
+    const auto m = modell();
+    const auto b = aktuellerBericht();
+    if (!m || !b) return;
+    geladenerBericht_ = b;
+
+    const auto eintrag = b->rechnungsadresseAdressbucheintrag();
+    kundennummer_->setText(eintrag ? eintrag->nr() : QString());
+    aktualisierungBerichtnummer();
+    rechnungsadresse_->setPlainText(b->rechnungsadresse());
+    ausfuehrungsort_->setPlainText(b->ausfuehrungsort());
+
+    aktiveZusatzfeldViews_.clear();
+    const int aktive = Zusatzfeldzuordnung::aktiveZusatzfelder();
+    for (int n = 1; n <= anzahlZusatzfelder; ++n) {
+        QWidget* view = zusatzfeldViews_[size_t(n - 1)];
+        view->setHidden(aktive < n);
+        if (aktive >= n) aktiveZusatzfeldViews_.append(view);
+        TextFieldNotify* feld = zusatzfelder_[size_t(n - 1)];
+        feld->setText(Zusatzfeldzuordnung::zusatzfeldInhalt(n));
+        feld->setPlaceholderText(Zusatzfeldzuordnung::zusatzfeldSchablone(n));
+        zusatzfeldUeberschriften_[size_t(n - 1)]->setText(
+            Zusatzfeldzuordnung::zusatzfeldUeberschrift(n));
+    }
+
+    datum_->setText(Datenmodell::stringFromDateTime(alsOptional(b->datum())).value_or(QString()));
+    ausgefuehrteArbeiten_->setPlainText(b->arbeiten());
+    materialfreitext_->setPlainText(b->material());
+
+    const bool intern = m->applikationsanbindung() == 1;
+    kundennummerView_->setHidden(!intern);
+    // With the internal address book an address is put in only from an entry.
+    rechnungsadresse_->setReadOnly(intern);
+    ausfuehrungsort_->setReadOnly(intern);
+
+    berichtnummerUeberschrift_->setText(m->ueberschriftBerichtNrAusgabe());
+    rechnungsadresseUeberschrift_->setText(m->ueberschriftRechnungsadresseAusgabe());
+    ausfuehrungsortUeberschrift_->setText(m->ueberschriftAusfuehrungsortAusgabe());
+    datumUeberschrift_->setText(m->ueberschriftDatumAusgabe());
+    ausgefuehrteArbeitenUeberschrift_->setText(m->ueberschriftArbeitenAusgabe());
+    materialUeberschrift_->setText(m->ueberschriftMaterialAusgabe());
+    materialfreitextUeberschrift_->setText(m->ueberschriftMaterialFreitextAusgabe() ==
+                                                   m->ueberschriftMaterialAusgabe()
+                                               ? QString()
+                                               : m->ueberschriftMaterialFreitextAusgabe());
+
+    tabellenspaltenZeiterfassungErzeugen(zeiterfassung_);
+    zeilenLaden(zeiterfassung_);
+    tabellenspaltenMaterialErzeugen(material_);
+    zeilenLaden(material_);
+
+    aktionenFreigeben();
+    frameDidChange();
+    menueEinfuegen();
+    geladenMerken();
+    gefuellt_ = true;
+}
+
+void BearbeitenController::geladenMerken() {
+    geladen_.berichtnummer = berichtnummer_->text();
+    geladen_.rechnungsadresse = rechnungsadresse_->toPlainText();
+    geladen_.ausfuehrungsort = ausfuehrungsort_->toPlainText();
+    geladen_.arbeiten = ausgefuehrteArbeiten_->toPlainText();
+    geladen_.materialfreitext = materialfreitext_->toPlainText();
+    for (int i = 0; i < anzahlZusatzfelder; ++i)
+        geladen_.zusatzfelder[size_t(i)] = zusatzfelder_[size_t(i)]->text();
+}
+
+void BearbeitenController::uebernehmen() {
+    const auto b = aktuellerBericht();
+    // Only into the report the page was filled from, and only what the user changed since
+    // (a text that merely passed through a control stays as the report holds it).
+    if (gefuellt_ && b && b == geladenerBericht_.lock()) {
+        if (berichtnummer_->text() != geladen_.berichtnummer)
+            b->setBerichtNrAktuell(berichtnummer_->text());
+        if (rechnungsadresse_->toPlainText() != geladen_.rechnungsadresse)
+            b->setRechnungsadresse(rechnungsadresse_->toPlainText());
+        if (ausfuehrungsort_->toPlainText() != geladen_.ausfuehrungsort)
+            b->setAusfuehrungsort(ausfuehrungsort_->toPlainText());
+        if (ausgefuehrteArbeiten_->toPlainText() != geladen_.arbeiten)
+            b->setArbeiten(ausgefuehrteArbeiten_->toPlainText());
+        if (materialfreitext_->toPlainText() != geladen_.materialfreitext)
+            b->setMaterial(materialfreitext_->toPlainText());
+        for (int n = 1; n <= anzahlZusatzfelder; ++n) {
+            const QString text = zusatzfelder_[size_t(n - 1)]->text();
+            if (text != geladen_.zusatzfelder[size_t(n - 1)])
+                Zusatzfeldzuordnung::zusatzfeldInhalt(n, text);
+            if (zusatzfeldViews_[size_t(n - 1)]->isHidden()) continue;
+            if (const auto historie = Zusatzfeldzuordnung::zusatzfeldHistorie(n))
+                DatenmodellApplikation::historieAktualisieren(*historie, text);
+        }
+        geladenMerken();
+    }
+    menueEntfernen();
+}
+
+void BearbeitenController::aktualisierungBerichtnummer() {
+    const auto b = aktuellerBericht();
+    berichtnummer_->setText(b ? b->berichtNrAktuell() : QString());
+    geladen_.berichtnummer = berichtnummer_->text();
+}
+
+// ---- Layout ----
+
+void BearbeitenController::resizeEvent(QResizeEvent* ereignis) {
+    QWidget::resizeEvent(ereignis);
+    frameDidChange();
+}
+
+void BearbeitenController::frameDidChange() {
+    zusatzfeldzeileAnordnen();
+    if (const auto m = modell()) {
+        ausgefuehrteArbeitenView_->setHidden(m->darstellungEntfallArbeitenView());
+        zeiterfassungView_->setHidden(m->darstellungEntfallTaetigkeitenView());
+        materialView_->setHidden(m->darstellungEntfallMaterialView());
+        materialfreitextView_->setHidden(m->darstellungEntfallMaterialFreitextView());
+        if (layout()) layout()->activate();
+        const auto breiten = [](const std::shared_ptr<QList<qint32>>& l) {
+            return l ? *l : QList<qint32>();
+        };
+        tabellenspaltenBreitenanpassung(zeiterfassung_, breiten(m->zeiterfassungSpaltenbreiten()));
+        tabellenspaltenBreitenanpassung(material_, breiten(m->materialerfassungSpaltenbreiten()));
+    }
+}
+
+void BearbeitenController::zusatzfeldzeileAnordnen() {
+    const int anzahl = int(aktiveZusatzfeldViews_.size());
+    if (anzahl == 0) return;
+    const int dx = 5;
+    const int breite =
+        std::clamp((zusatzfeldeingabenView_->width() - dx * (anzahl - 1)) / anzahl, 0, 300);
+    int x = 0;
+    for (QWidget* v : aktiveZusatzfeldViews_) {
+        v->setGeometry(x, 0, breite, zusatzfeldeingabenView_->height());
+        x += breite + dx;
+    }
+}
+
+bool BearbeitenController::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (objekt == zusatzfeldeingabenView_ && ereignis->type() == QEvent::Resize) {
+        zusatzfeldzeileAnordnen();
+    } else if (ereignis->type() == QEvent::Resize && zeiterfassung_ && material_ &&
+               (objekt == zeiterfassung_->viewport() || objekt == material_->viewport())) {
+        frameDidChange();
+    } else if (objekt == datum_ && ereignis->type() == QEvent::KeyPress) {
+        // The date is never typed: a key opens the date popover and enters nothing.
+        const auto* taste = static_cast<QKeyEvent*>(ereignis);
+        if (taste->key() != Qt::Key_Tab && taste->key() != Qt::Key_Backtab &&
+            !taste->text().isEmpty()) {
+            datumauswahlEinblenden();
+            return true;
+        }
+    } else if (objekt == rechnungsadresse_ || objekt == ausfuehrungsort_) {
+        if (ereignis->type() == QEvent::FocusIn) {
+            const auto grund = static_cast<QFocusEvent*>(ereignis)->reason();
+            if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason)
+                fokusMelden(objekt);
+        } else if (ereignis->type() == QEvent::KeyPress) {
+            const auto m = modell();
+            const auto* taste = static_cast<QKeyEvent*>(ereignis);
+            if (m && m->applikationsanbindung() == 1 && !taste->text().isEmpty() &&
+                taste->key() != Qt::Key_Tab && taste->key() != Qt::Key_Backtab) {
+                // Typing is refused; the address-book entry is edited instead.
+                adresseEingeben(objekt == rechnungsadresse_);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(objekt, ereignis);
+}
+
+// ---- Focus dispatch ----
+
+void BearbeitenController::notificationBecomeFirstReponder(QObject* objekt) {
+    if (!objekt) return;
+    if (objekt == datum_) {
+        datumauswahlEinblenden();
+        return;
+    }
+    if (objekt == rechnungsadresse_) {
+        eingabeRechnungsadresse();
+        return;
+    }
+    if (objekt == ausfuehrungsort_) {
+        eingabeAusfuehrungsort();
+        return;
+    }
+    for (int n = 1; n <= anzahlZusatzfelder; ++n) {
+        if (objekt == zusatzfelder_[size_t(n - 1)]) {
+            eingabeZusatzfeld(n);
+            return;
+        }
+    }
+}
+
+// ---- Columns and cells ----
+
+void BearbeitenController::tabellenspalteErzeugen(QTableWidget* tabelle,
+                                                  const QString& ueberschrift) {
+    if (!tabelle) return;
+    const int col = tabelle->columnCount();
+    tabelle->insertColumn(col);
+    tabelle->setHorizontalHeaderItem(col, new QTableWidgetItem(ueberschrift));
+    tabelle->horizontalHeader()->setSectionResizeMode(col, QHeaderView::Fixed);
+}
+
+void BearbeitenController::tabellenspaltenZeiterfassungErzeugen(QTableWidget* tabelle) {
+    if (!tabelle) return;
+    tabelle->setColumnCount(0);
+    for (const QString& u :
+         Editorspalten::zeiterfassungUeberschriften(*AktiveKonfiguration::modell()))
+        tabellenspalteErzeugen(tabelle, u);
+}
+
+void BearbeitenController::tabellenspaltenMaterialErzeugen(QTableWidget* tabelle) {
+    if (!tabelle) return;
+    tabelle->setColumnCount(0);
+    for (const QString& u : Editorspalten::materialUeberschriften(*AktiveKonfiguration::modell()))
+        tabellenspalteErzeugen(tabelle, u);
+}
+
+void BearbeitenController::tabellenspaltenBreitenanpassung(QTableWidget* tabelle,
+                                                           const QList<qint32>& spaltenbreiten) {
+    if (!tabelle) return;
+    const QList<int> breiten = Editorspalten::spaltenbreiten(
+        tabelle->viewport()->width(), spaltenbreiten, tabelle->columnCount());
+    for (int i = 0; i < breiten.size(); ++i) tabelle->setColumnWidth(i, std::max(0, breiten.at(i)));
+}
+
+void BearbeitenController::tabellenzelleZeiterfassungFuellen(QTableWidgetItem* zelle, int col,
+                                                             const Taetigkeit& taetigkeit) {
+    if (!zelle) return;
+    if (const auto text =
+            Editorspalten::zeiterfassungZelle(*AktiveKonfiguration::modell(), col, taetigkeit))
+        zelle->setText(*text);
+}
+
+void BearbeitenController::tabellenzelleMaterialFuellen(QTableWidgetItem* zelle, int col,
+                                                        const Material& material) {
+    if (!zelle) return;
+    if (const auto text =
+            Editorspalten::materialZelle(*AktiveKonfiguration::modell(), col, material))
+        zelle->setText(*text);
+}
+
+// ---- Rows ----
+
+void BearbeitenController::zeilenLaden(QTableWidget* tabelle) {
+    const auto b = aktuellerBericht();
+    const bool zeit = tabelle == zeiterfassung_;
+    const auto taetigkeiten = b ? b->taetigkeiten() : nullptr;
+    const auto materialien = b ? b->materialien() : nullptr;
+    const int anzahl = zeit ? (taetigkeiten ? int(taetigkeiten->size()) : 0)
+                            : (materialien ? int(materialien->size()) : 0);
+    const int spalten = tabelle->columnCount();
+    zeilenLaden_ = true;
+    const QSignalBlocker sperre(tabelle);
+    tabelle->clearContents();
+    tabelle->setRowCount(anzahl + 1);
+    const Qt::ItemFlags fest = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
+    for (int zeile = 0; zeile < anzahl; ++zeile) {
+        const auto material = zeit ? nullptr : materialien->at(zeile);
+        const bool kopf = material && !material->ueberschrift().isEmpty();
+        for (int col = 0; col < spalten; ++col) {
+            auto* zelle = new QTableWidgetItem;
+            zelle->setFlags(fest);
+            if (zeit) {
+                if (const auto& t = taetigkeiten->at(zeile))
+                    tabellenzelleZeiterfassungFuellen(zelle, col, *t);
+            } else if (kopf) {
+                // A heading row shows its heading alone, editable in place.
+                if (col == 0) {
+                    zelle->setText(material->ueberschrift());
+                    zelle->setFlags(fest | Qt::ItemIsEditable);
+                }
+            } else if (material) {
+                tabellenzelleMaterialFuellen(zelle, col, *material);
+            }
+            if (material)
+                zelle->setData(kEintragRolle, QVariant::fromValue(quintptr(material.get())));
+            tabelle->setItem(zeile, col, zelle);
+        }
+    }
+    for (int col = 0; col < spalten; ++col) {
+        auto* zelle = new QTableWidgetItem;
+        zelle->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        tabelle->setItem(anzahl, col, zelle);
+    }
+    if (spalten > 0) {
+        auto* neu = new QPushButton(QStringLiteral("Neu"));
+        neu->setObjectName(QStringLiteral("auswahl"));
+        neu->setFocusPolicy(Qt::NoFocus);
+        neu->setEnabled(zeit ? bool(Erfassungsfenster::zeiterfassung())
+                             : bool(Erfassungsfenster::materialerfassung()));
+        if (zeit)
+            connect(neu, &QPushButton::clicked, this, [this] { aktionZeiterfassungNeu(); });
+        else
+            connect(neu, &QPushButton::clicked, this, [this] { aktionMaterialNeu(); });
+        tabelle->setCellWidget(anzahl, 0, neu);
+    }
+    zeilenLaden_ = false;
+}
+
+void BearbeitenController::ueberschriftGeaendert(QTableWidgetItem* zelle) {
+    if (zeilenLaden_ || !zelle || zelle->column() != 0) return;
+    const auto b = aktuellerBericht();
+    const auto materialien = b ? b->materialien() : nullptr;
+    if (!materialien) return;
+    // The heading goes to the line whose cell was edited, wherever the selection is now.
+    const auto kennung = zelle->data(kEintragRolle).value<quintptr>();
+    for (const auto& m : *materialien) {
+        if (quintptr(m.get()) == kennung && !m->ueberschrift().isEmpty()) {
+            m->setUeberschrift(zelle->text());
+            return;
+        }
+    }
+}
+
+// ---- Drag and drop ----
+
+bool BearbeitenController::zeilenSchreiben(QTableWidget* tabelle, const QList<int>& zeilen) {
+    const auto b = aktuellerBericht();
+    if (!b) return false;
+    qsizetype anzahl = 0;
+    if (tabelle == zeiterfassung_)
+        anzahl = b->taetigkeiten() ? b->taetigkeiten()->size() : 0;
+    else if (tabelle == material_)
+        anzahl = b->materialien() ? b->materialien()->size() : 0;
+    else
+        return false;
+    if (!Zeilenverschiebung::dragErlaubt(zeilen, anzahl)) return false;
+    dragRow_ = zeilen.first();
+    return true;
+}
+
+bool BearbeitenController::dropPruefen(QTableWidget* tabelle, QObject* quelle, int r) const {
+    if (!tabelle || quelle != tabelle) return false;
+    const auto b = aktuellerBericht();
+    if (!b) return false;
+    if (tabelle == zeiterfassung_)
+        return b->taetigkeiten() &&
+               Zeilenverschiebung::dropGueltig(dragRow_, r, b->taetigkeiten()->size());
+    if (tabelle == material_)
+        return b->materialien() &&
+               Zeilenverschiebung::dropGueltig(dragRow_, r, b->materialien()->size());
+    return false;
+}
+
+bool BearbeitenController::dropAnnehmen(QTableWidget* tabelle, QObject* quelle, int r) {
+    if (!dropPruefen(tabelle, quelle, r)) return false;
+    const auto b = aktuellerBericht();
+    const bool bewegt = tabelle == zeiterfassung_
+                            ? Zeilenverschiebung::verschieben(*b->taetigkeiten(), dragRow_, r)
+                            : Zeilenverschiebung::verschieben(*b->materialien(), dragRow_, r);
+    if (bewegt) zeilenLaden(tabelle);
+    return bewegt;
+}
+
+// ---- Edit menu ----
+
+bool BearbeitenController::tabelleMitFokus(QTableWidget* tabelle) const {
+    return tabelle && QApplication::focusWidget() == tabelle;
+}
+
+bool BearbeitenController::respondsToSelector(Bearbeitungsbefehl) const { return true; }
+
+void BearbeitenController::bearbeitungsbefehl(Bearbeitungsbefehl) {}
+
+// ---- Import ----
+
+bool BearbeitenController::performDrop(const QByteArray& xml) {
+    const auto m = modell();
+    if (!m) return false;
+    const auto v = Berichtimport::vorbereiten(*m, xml, [this] {
+        return Alerts::zeigen(
+                   window(), QStringLiteral("Berichtnummer übernehmen"),
+                   QStringLiteral(
+                       "Soll die Berichtnummer aus dem vorliegenden Bericht übernommen werden?"),
+                   {QStringLiteral("Ja"), QStringLiteral("Nein")}) == 0;
+    });
+    if (!v.bericht) return false;
+    uebernehmen();
+    const bool vergeben = v.nummerBehalten && Berichtimport::nummerVergeben(*m, *v.bericht);
+    Berichtimport::aufnehmen(*m, v.bericht);
+    aktualisieren();
+    if (vergeben) {
+        Alerts::hinweis(
+            window(), QStringLiteral("Berichtnummer bereits vergeben"),
+            QStringLiteral("Die Berichtnummer „%1“ wird bereits von einem anderen offenen Bericht "
+                           "verwendet. Bitte vergeben Sie dem importierten Bericht eine andere "
+                           "Berichtnummer, da sich Berichte mit gleicher Nummer im Archiv und "
+                           "auf dem Server gegenseitig überschreiben.")
+                .arg(v.bericht->berichtNrAktuell()));
+    }
+    return true;
+}
+
+// ---- Entry windows ----
+
+void BearbeitenController::aktionZeiterfassungNeu() {
+    if (!Erfassungsfenster::zeiterfassung()) return;
+    uebernehmen();
+    const auto b = aktuellerBericht();
+    const int neu = b && b->taetigkeiten() ? int(b->taetigkeiten()->size()) : 0;
+    zeiterfassung_->clearSelection();
+    zeiterfassung_->selectRow(neu);
+    aktionZeiterfassungAuswahl();
+}
+
+void BearbeitenController::aktionZeiterfassungAuswahl() {
+    const auto& fenster = Erfassungsfenster::zeiterfassung();
+    if (!fenster) return;
+    const QList<int> zeilen = zeiterfassung_->ausgewaehlteZeilen();
+    if (zeilen.size() > 1) return;
+    uebernehmen();
+    const auto b = aktuellerBericht();
+    std::shared_ptr<Taetigkeit> taetigkeit;
+    if (b && b->taetigkeiten() && zeilen.size() == 1 && zeilen.first() < b->taetigkeiten()->size())
+        taetigkeit = b->taetigkeiten()->at(zeilen.first());
+    const int ergebnis = fenster(
+        window(),
+        RessourcenManager::man()->nibNameZuBasisXIB(QStringLiteral("ZeiterfassungController")),
+        taetigkeit);
+    if (ergebnis == 2 && taetigkeit) {
+        QString text = ausgefuehrteArbeiten_->toPlainText();
+        if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n'))) text += QLatin1Char('\n');
+        text += Datenmodell::stringFromDate(alsOptional(taetigkeit->datum())).value_or(QString());
+        if (!taetigkeit->name().isEmpty()) text += QStringLiteral(", ") + taetigkeit->name();
+        text += QStringLiteral(": ");
+        ausgefuehrteArbeiten_->setPlainText(text);
+        QTextCursor cursor = ausgefuehrteArbeiten_->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        ausgefuehrteArbeiten_->setTextCursor(cursor);
+        ausgefuehrteArbeiten_->setFocus(Qt::OtherFocusReason);
+    }
+    zeilenLaden(zeiterfassung_);
+    zeilenLaden(material_);
+    menueEinfuegen();
+}
+
+void BearbeitenController::aktionMaterialNeu() {
+    if (!Erfassungsfenster::materialerfassung()) return;
+    const auto b = aktuellerBericht();
+    const int neu = b && b->materialien() ? int(b->materialien()->size()) : 0;
+    material_->clearSelection();
+    material_->selectRow(neu);
+    aktionMaterialAuswahl();
+}
+
+void BearbeitenController::aktionMaterialAuswahl() {
+    const QList<int> zeilen = material_->ausgewaehlteZeilen();
+    if (zeilen.size() > 1) return;
+    const auto b = aktuellerBericht();
+    std::shared_ptr<Material> material;
+    if (b && b->materialien() && zeilen.size() == 1 && zeilen.first() < b->materialien()->size())
+        material = b->materialien()->at(zeilen.first());
+    if (material && !material->ueberschrift().isEmpty()) {
+        if (QTableWidgetItem* zelle = material_->item(zeilen.first(), 0)) {
+            material_->editItem(zelle);
+            if (auto* editor = material_->findChild<QLineEdit*>()) editor->deselect();
+        }
+        return;
+    }
+    const auto& fenster = Erfassungsfenster::materialerfassung();
+    if (!fenster) return;
+    fenster(
+        window(),
+        RessourcenManager::man()->nibNameZuBasisXIB(QStringLiteral("MaterialerfassungController")),
+        material);
+    zeilenLaden(material_);
+}
+
+namespace {
+
+// Runs one of the router's windows that take nothing; false when it is not part of the
+// program yet.
+bool routerfenster(const QString& klasse) {
+    const auto fabrik = Applikationsansicht::fensterklasse(klasse);
+    if (!fabrik) return false;
+    fabrik(RessourcenManager::man()->nibNameZuBasisXIB(klasse), false, QString());
+    return true;
+}
+
+}  // namespace
+
+void BearbeitenController::aktionZusatzfelder() {
+    if (!Applikationsansicht::fensterklasse(QStringLiteral("ZusatzfelderController"))) return;
+    uebernehmen();
+    routerfenster(QStringLiteral("ZusatzfelderController"));
+    aktualisieren();
+}
+
+void BearbeitenController::aktionVorschau() {
+    if (!Applikationsansicht::fensterklasse(QStringLiteral("VorschauController"))) return;
+    uebernehmen();
+    routerfenster(QStringLiteral("VorschauController"));
+    aktualisieren();
+}
+
+void BearbeitenController::aktionDirektversand() {
+    if (!Applikationsansicht::fensterklasse(QStringLiteral("DirektversandController"))) return;
+    uebernehmen();
+    routerfenster(QStringLiteral("DirektversandController"));
+    aktualisieren();
+}
+
+// ---- Addresses ----
+
+void BearbeitenController::aktionRechnungsadresseAuswahl() { adresseAuswaehlen(true); }
+
+void BearbeitenController::aktionAusfuehrungsortAuswahl() { adresseAuswaehlen(false); }
+
+void BearbeitenController::eingabeRechnungsadresse() { adresseEingeben(true); }
+
+void BearbeitenController::eingabeAusfuehrungsort() { adresseEingeben(false); }
+
+void BearbeitenController::adresseSetzen(bool rechnung,
+                                         const std::shared_ptr<Adressbucheintrag>& eintrag) {
+    const auto b = geladenerBericht_.lock();
+    if (!b || !eintrag) return;
+    QPlainTextEdit* text = rechnung ? rechnungsadresse_ : ausfuehrungsort_;
+    if (rechnung) {
+        b->setRechnungsadresseAdressbucheintrag(eintrag);
+        b->setRechnungsadresseMail(eintrag->mail());
+        kundennummer_->setText(eintrag->nr());
+    } else {
+        b->setAusfuehrungsortAdressbucheintrag(eintrag);
+        b->setAusfuehrungsortMail(eintrag->mail());
+    }
+    text->setPlainText(eintrag->adresseZusammenfassung());
+}
+
+void BearbeitenController::adresseAuswaehlen(bool rechnung) {
+    const auto m = modell();
+    const auto b = aktuellerBericht();
+    if (!m || !b || b != geladenerBericht_.lock()) return;
+    const QString titel =
+        (rechnung ? rechnungsadresseUeberschrift_ : ausfuehrungsortUeberschrift_)->text();
+    if (m->applikationsanbindung() == 1) {
+        const auto& fenster = Erfassungsfenster::adressbuchIntern();
+        if (!fenster) return;
+        // The report the window was opened for receives the answer.
+        adresseSetzen(rechnung, fenster(window(), titel));
+        return;
+    }
+    const auto& fenster = Erfassungsfenster::adressbuchSystem();
+    if (!fenster) return;
+    const auto person = fenster(window(), titel);
+    if (!person || b != geladenerBericht_.lock()) return;
+    (rechnung ? rechnungsadresse_ : ausfuehrungsort_)
+        ->setPlainText(Erfassungsfenster::postadresseZu(*person));
+    const QString mail = Erfassungsfenster::mailadresseZu(*person).value_or(QString());
+    if (rechnung) {
+        b->setRechnungsadresseMail(mail);
+        b->setRechnungsadresseAdressbucheintrag(nullptr);
+    } else {
+        b->setAusfuehrungsortMail(mail);
+        b->setAusfuehrungsortAdressbucheintrag(nullptr);
+    }
+}
+
+void BearbeitenController::adresseEingeben(bool rechnung) {
+    const auto m = modell();
+    const auto b = aktuellerBericht();
+    if (!m || !b || m->applikationsanbindung() != 1 || b != geladenerBericht_.lock()) return;
+    const auto eintrag =
+        rechnung ? b->rechnungsadresseAdressbucheintrag() : b->ausfuehrungsortAdressbucheintrag();
+    if (!eintrag) {
+        adresseAuswaehlen(rechnung);
+        return;
+    }
+    const auto& fenster = Erfassungsfenster::adressbuchInternBearbeitung();
+    if (!fenster) return;
+    bool aufnahme = true;
+    if (const auto buch = m->adressbuch())
+        for (const auto& e : buch->eintraege())
+            if (e && e->isEqual(*eintrag)) aufnahme = false;
+    const QString titel =
+        (rechnung ? rechnungsadresseUeberschrift_ : ausfuehrungsortUeberschrift_)->text();
+    adresseSetzen(rechnung, fenster(window(), titel, eintrag, aufnahme));
+}
+
+void BearbeitenController::aktionRechnungsadresseUebernehmen() {
+    const auto b = aktuellerBericht();
+    if (!b || b != geladenerBericht_.lock()) return;
+    ausfuehrungsort_->setPlainText(rechnungsadresse_->toPlainText());
+    b->setAusfuehrungsortAdressbucheintrag(b->rechnungsadresseAdressbucheintrag());
+    b->setAusfuehrungsortMail(b->rechnungsadresseMail());
+}
+
+// ---- Pickers ----
+
+void BearbeitenController::aktionAusgefuehrteArbeitenAuswahl() {}
+
+void BearbeitenController::aktionMaterialFreitextAuswahl() {}
+
+void BearbeitenController::eingabeZusatzfeld(int) {}
+
+void BearbeitenController::datumauswahlEinblenden() {}

@@ -1,0 +1,188 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "app/DetailansichtProtokoll.h"
+
+class DatenmodellApplikation;
+class Editortabelle;
+class Material;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+class QToolButton;
+class Stundenbericht;
+class Taetigkeit;
+class TextFieldNotify;
+
+// The editor page of the current report of the active configuration: addresses, report
+// number, date, the first seven active custom fields, work text, time table, material table
+// and free-text material. aktualisieren() fills the controls from the report; uebernehmen()
+// writes back what the user changed on the page into that same report, and nothing else.
+// While the page shows, its report menu stands in the main menu.
+class BearbeitenController : public QWidget,
+                             public DetailansichtProtokoll,
+                             public BerichtDropZiel,
+                             public BearbeitenSchnittstelle {
+    Q_OBJECT
+  public:
+    static constexpr int anzahlZusatzfelder = 7;
+    // The drag types of the two tables (only ever read by the table itself).
+    static const QString dragTypTaetigkeit;
+    static const QString dragTypMaterial;
+
+    explicit BearbeitenController(const QString& nibName = QStringLiteral("Bearbeiten"),
+                                  QWidget* eltern = nullptr);
+    ~BearbeitenController() override;
+
+    // The page contract.
+    void aktualisieren() override;
+    void uebernehmen() override;
+    // The Edit menu on the focused table.
+    bool respondsToSelector(Bearbeitungsbefehl befehl) const override;
+    void bearbeitungsbefehl(Bearbeitungsbefehl befehl) override;
+    // A report XML file becomes a new open report and the current one; false (and nothing
+    // changed) for data that are no importable report.
+    bool performDrop(const QByteArray& xml) override;
+    // Shows the current report's number again.
+    void aktualisierungBerichtnummer() override;
+
+    // The columns and cells of the time and material tables, also for the settings pages'
+    // preview tables. The switches and headings are the active configuration's.
+    static void tabellenspalteErzeugen(QTableWidget* tabelle, const QString& ueberschrift);
+    static void tabellenspaltenZeiterfassungErzeugen(QTableWidget* tabelle);
+    static void tabellenspaltenMaterialErzeugen(QTableWidget* tabelle);
+    static void tabellenspaltenBreitenanpassung(QTableWidget* tabelle,
+                                                const QList<qint32>& spaltenbreiten);
+    static void tabellenzelleZeiterfassungFuellen(QTableWidgetItem* zelle, int col,
+                                                  const Taetigkeit& taetigkeit);
+    static void tabellenzelleMaterialFuellen(QTableWidgetItem* zelle, int col,
+                                             const Material& material);
+
+    // Entry windows.
+    void aktionZeiterfassungNeu();
+    void aktionZeiterfassungAuswahl();
+    void aktionMaterialNeu();
+    void aktionMaterialAuswahl();
+    void aktionZusatzfelder();
+    void aktionVorschau();
+    void aktionDirektversand();
+
+    // Addresses.
+    void aktionRechnungsadresseAuswahl();
+    void aktionAusfuehrungsortAuswahl();
+    void eingabeRechnungsadresse();
+    void eingabeAusfuehrungsort();
+    void aktionRechnungsadresseUebernehmen();
+
+    // Text pickers, custom-field pickers and the date popover.
+    void aktionAusgefuehrteArbeitenAuswahl();
+    void aktionMaterialFreitextAuswahl();
+    void eingabeZusatzfeld(int n);
+    void datumauswahlEinblenden();
+
+    // The tables' drag and drop: whether a drag of these rows may start (and records the
+    // row), whether a drop above row r from quelle is valid, and performing it.
+    bool zeilenSchreiben(QTableWidget* tabelle, const QList<int>& zeilen);
+    bool dropPruefen(QTableWidget* tabelle, QObject* quelle, int r) const;
+    bool dropAnnehmen(QTableWidget* tabelle, QObject* quelle, int r);
+    qint64 dragRow() const { return dragRow_; }
+
+    // Opens the picker of a focused field of this page; other objects change nothing.
+    void notificationBecomeFirstReponder(QObject* objekt);
+
+    // The menu bar that receives the report menu (default: the main window's).
+    void setHauptmenue(QMenuBar* leiste);
+    QMenu* menueAktuellerBericht() const { return menueAktuellerBericht_; }
+
+    // Lays the page out: custom-field row, lower blocks, column widths.
+    void frameDidChange();
+
+  protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+    void resizeEvent(QResizeEvent* ereignis) override;
+
+  private:
+    struct Geladen {
+        QString berichtnummer, rechnungsadresse, ausfuehrungsort, arbeiten, materialfreitext;
+        std::array<QString, anzahlZusatzfelder> zusatzfelder;
+    };
+
+    void aufbauen();
+    void menueAufbauen();
+    void menueEinfuegen();
+    void menueEntfernen();
+    QMenuBar* hauptmenue() const;
+    void zeilenLaden(QTableWidget* tabelle);
+    void zusatzfeldzeileAnordnen();
+    void aktionenFreigeben();
+    void ueberschriftGeaendert(QTableWidgetItem* zelle);
+    void geladenMerken();
+    void adresseAuswaehlen(bool rechnung);
+    void adresseEingeben(bool rechnung);
+    void adresseSetzen(bool rechnung, const std::shared_ptr<class Adressbucheintrag>& eintrag);
+    bool tabelleMitFokus(QTableWidget* tabelle) const;
+
+    QString nibName_;
+    QPointer<QMenuBar> hauptmenue_;
+
+    // Controls.
+    QWidget* kundennummerView_ = nullptr;
+    QLineEdit* kundennummer_ = nullptr;
+    QWidget* rechnungsadresseView_ = nullptr;
+    QPlainTextEdit* rechnungsadresse_ = nullptr;
+    QLabel* rechnungsadresseUeberschrift_ = nullptr;
+    QToolButton* rechnungsadresseUebernehmen_ = nullptr;
+    QWidget* berichtnummerView_ = nullptr;
+    QLineEdit* berichtnummer_ = nullptr;
+    QLabel* berichtnummerUeberschrift_ = nullptr;
+    TextFieldNotify* datum_ = nullptr;
+    QLabel* datumUeberschrift_ = nullptr;
+    QWidget* ausfuehrungsortView_ = nullptr;
+    QPlainTextEdit* ausfuehrungsort_ = nullptr;
+    QLabel* ausfuehrungsortUeberschrift_ = nullptr;
+    QWidget* zusatzfelderView_ = nullptr;
+    QWidget* zusatzfeldeingabenView_ = nullptr;
+    std::array<QWidget*, anzahlZusatzfelder> zusatzfeldViews_{};
+    std::array<TextFieldNotify*, anzahlZusatzfelder> zusatzfelder_{};
+    std::array<QLabel*, anzahlZusatzfelder> zusatzfeldUeberschriften_{};
+    QList<QWidget*> aktiveZusatzfeldViews_;
+    QWidget* ausgefuehrteArbeitenView_ = nullptr;
+    QPlainTextEdit* ausgefuehrteArbeiten_ = nullptr;
+    QLabel* ausgefuehrteArbeitenUeberschrift_ = nullptr;
+    QWidget* zeiterfassungView_ = nullptr;
+    Editortabelle* zeiterfassung_ = nullptr;
+    QWidget* materialView_ = nullptr;
+    Editortabelle* material_ = nullptr;
+    QLabel* materialUeberschrift_ = nullptr;
+    QWidget* materialfreitextView_ = nullptr;
+    QPlainTextEdit* materialfreitext_ = nullptr;
+    QLabel* materialfreitextUeberschrift_ = nullptr;
+    QWidget* unsichtbarerFokus_ = nullptr;
+    QMenu* menueAktuellerBericht_ = nullptr;
+    QPushButton* knopfZusatzfelder_ = nullptr;
+    QPushButton* knopfVorschau_ = nullptr;
+    QPushButton* knopfDirektversand_ = nullptr;
+    QAction* aktionZeiterfassungNeu_ = nullptr;
+    QAction* aktionMaterialNeu_ = nullptr;
+    QAction* aktionZusatzfelder_ = nullptr;
+    QAction* aktionVorschau_ = nullptr;
+    QAction* aktionDirektversand_ = nullptr;
+
+    // State.
+    std::weak_ptr<Stundenbericht> geladenerBericht_;
+    Geladen geladen_;
+    bool gefuellt_ = false;
+    bool zeilenLaden_ = false;
+    qint64 dragRow_ = -1;
+};

@@ -1,0 +1,83 @@
+#include "editor/Erfassungsfenster.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+struct Register {
+    Erfassungsfenster::Zeiterfassung zeiterfassung;
+    Erfassungsfenster::Materialerfassung materialerfassung;
+    Erfassungsfenster::AdressbuchIntern adressbuchIntern;
+    Erfassungsfenster::AdressbuchInternBearbeitung adressbuchInternBearbeitung;
+    Erfassungsfenster::AdressbuchSystem adressbuchSystem;
+};
+
+Register& reg() {
+    static Register r;
+    return r;
+}
+
+void anhaengen(QStringList& zeilen, const QString& text) {
+    const QString t = text.trimmed();
+    if (!t.isEmpty()) zeilen.append(t);
+}
+
+}  // namespace
+
+void Erfassungsfenster::setZeiterfassung(Zeiterfassung fenster) {
+    reg().zeiterfassung = std::move(fenster);
+}
+const Erfassungsfenster::Zeiterfassung& Erfassungsfenster::zeiterfassung() {
+    return reg().zeiterfassung;
+}
+void Erfassungsfenster::setMaterialerfassung(Materialerfassung fenster) {
+    reg().materialerfassung = std::move(fenster);
+}
+const Erfassungsfenster::Materialerfassung& Erfassungsfenster::materialerfassung() {
+    return reg().materialerfassung;
+}
+void Erfassungsfenster::setAdressbuchIntern(AdressbuchIntern fenster) {
+    reg().adressbuchIntern = std::move(fenster);
+}
+const Erfassungsfenster::AdressbuchIntern& Erfassungsfenster::adressbuchIntern() {
+    return reg().adressbuchIntern;
+}
+void Erfassungsfenster::setAdressbuchInternBearbeitung(AdressbuchInternBearbeitung fenster) {
+    reg().adressbuchInternBearbeitung = std::move(fenster);
+}
+const Erfassungsfenster::AdressbuchInternBearbeitung&
+Erfassungsfenster::adressbuchInternBearbeitung() {
+    return reg().adressbuchInternBearbeitung;
+}
+void Erfassungsfenster::setAdressbuchSystem(AdressbuchSystem fenster) {
+    reg().adressbuchSystem = std::move(fenster);
+}
+const Erfassungsfenster::AdressbuchSystem& Erfassungsfenster::adressbuchSystem() {
+    return reg().adressbuchSystem;
+}
+
+void Erfassungsfenster::leeren() { reg() = Register{}; }
+
+QString Erfassungsfenster::postadresseZu(const VCard::Person& person) {
+    QStringList zeilen;
+    anhaengen(zeilen, person.organisation);
+    anhaengen(zeilen, QStringList{person.anrede, person.vorname, person.nachname}
+                          .filter(QRegularExpression(QStringLiteral("\\S")))
+                          .join(QLatin1Char(' ')));
+    if (!person.adressen.isEmpty()) {
+        const VCard::Adresse& a = person.adressen.first();
+        anhaengen(zeilen, a.strasse);
+        anhaengen(zeilen, QStringList{a.plz.trimmed(), a.ort.trimmed()}
+                              .filter(QRegularExpression(QStringLiteral("\\S")))
+                              .join(QLatin1Char(' ')));
+        anhaengen(zeilen, a.land);
+    }
+    return zeilen.join(QLatin1Char('\n'));
+}
+
+std::optional<QString> Erfassungsfenster::mailadresseZu(const VCard::Person& person) {
+    for (const VCard::Wert& w : person.emails)
+        if (!w.wert.trimmed().isEmpty()) return w.wert.trimmed();
+    return std::nullopt;
+}

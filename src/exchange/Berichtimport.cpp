@@ -1,0 +1,32 @@
+#include "exchange/Berichtimport.h"
+
+#include "exchange/XMLImport.h"
+#include "model/Stundenbericht.h"
+#include "store/DatenmodellApplikation.h"
+
+Berichtimport::Vorbereitung Berichtimport::vorbereiten(DatenmodellApplikation& modell,
+                                                       const QByteArray& xml,
+                                                       const std::function<bool()>& frage) {
+    Vorbereitung v;
+    XMLImport leser;
+    v.bericht = leser.erzeugeBerichtAusXML(xml);
+    if (!v.bericht) return v;
+    v.bericht->setArbeitsauftrag(false);
+    v.nummerBehalten = modell.berichtnummerUebernehmenBeiImport() && frage && frage();
+    if (!v.nummerBehalten) modell.getNeueBerichtNr(*v.bericht);
+    return v;
+}
+
+bool Berichtimport::nummerVergeben(const DatenmodellApplikation& modell,
+                                   const Stundenbericht& bericht) {
+    // Two open reports with one number would overwrite each other's files.
+    const auto anderer = modell.getBerichtZuNr(bericht.berichtNrAktuell());
+    return anderer && anderer.get() != &bericht;
+}
+
+void Berichtimport::aufnehmen(DatenmodellApplikation& modell,
+                              std::shared_ptr<Stundenbericht> bericht) {
+    if (!bericht) return;
+    modell.stundenberichte()->append(bericht);
+    modell.setAktuellerBericht(std::move(bericht));
+}
