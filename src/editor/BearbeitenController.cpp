@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "app/Applikationsansicht.h"
 #include "app/Hauptansicht.h"
 #include "app/TextFieldNotify.h"
+#include "app/Textbausteinauswahl.h"
 #include "editor/Editortabelle.h"
 #include "editor/Erfassungsfenster.h"
 #include "exchange/Berichtimport.h"
@@ -32,6 +34,7 @@
 #include "model/Taetigkeit.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/widgets/Alerts.h"
+#include "platform/widgets/Popover.h"
 #include "store/AktiveKonfiguration.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
@@ -589,6 +592,13 @@ void BearbeitenController::zusatzfeldzeileAnordnen() {
 }
 
 bool BearbeitenController::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (ereignis->type() == QEvent::Hide &&
+        objekt->objectName() == QLatin1String("textbausteinauswahlPopover")) {
+        objekt->removeEventFilter(this);
+        popoverWillClose();
+        popoverDidClose();
+        return false;
+    }
     if (objekt == zusatzfeldeingabenView_ && ereignis->type() == QEvent::Resize) {
         zusatzfeldzeileAnordnen();
     } else if (ereignis->type() == QEvent::Resize && zeiterfassung_ && material_ &&
@@ -626,7 +636,7 @@ bool BearbeitenController::eventFilter(QObject* objekt, QEvent* ereignis) {
 void BearbeitenController::notificationBecomeFirstReponder(QObject* objekt) {
     if (!objekt) return;
     if (objekt == datum_) {
-        datumauswahlEinblenden();
+        if (!datumauswahl_) datumauswahlEinblenden();
         return;
     }
     if (objekt == rechnungsadresse_) {
@@ -639,7 +649,7 @@ void BearbeitenController::notificationBecomeFirstReponder(QObject* objekt) {
     }
     for (int n = 1; n <= anzahlZusatzfelder; ++n) {
         if (objekt == zusatzfelder_[size_t(n - 1)]) {
-            eingabeZusatzfeld(n);
+            if (!zusatzfeldAuswahl_) eingabeZusatzfeld(n);
             return;
         }
     }
@@ -811,7 +821,7 @@ bool BearbeitenController::dropAnnehmen(QTableWidget* tabelle, QObject* quelle, 
 // ---- Edit menu ----
 
 bool BearbeitenController::tabelleMitFokus(QTableWidget* tabelle) const {
-    return tabelle && QApplication::focusWidget() == tabelle;
+    return tabelle && window()->focusWidget() == tabelle;
 }
 
 bool BearbeitenController::respondsToSelector(Bearbeitungsbefehl) const { return true; }
@@ -1042,10 +1052,151 @@ void BearbeitenController::aktionRechnungsadresseUebernehmen() {
 
 // ---- Pickers ----
 
-void BearbeitenController::aktionAusgefuehrteArbeitenAuswahl() {}
+int BearbeitenController::zusatzfeldAuswahlBreite(double feldbreite) {
+    const double breite = 1.1 * feldbreite;
+    return breite > 200 ? int(breite) : 200;
+}
 
-void BearbeitenController::aktionMaterialFreitextAuswahl() {}
+Textbausteinauswahl* BearbeitenController::textauswahlOeffnen(const QList<QStringList>& zeilen,
+                                                              const QString& suchtext,
+                                                              const QString& ueberschrift) {
+    auto* auswahl = new Textbausteinauswahl;
+    auswahl->setAuswahl({zeilen});
+    auswahl->aktualisieren();
+    auswahl->setDelegate(this);
+    auswahl->ueberschrift()->setText(ueberschrift);
+    auswahl->suche()->setText(suchtext);
+    if (!suchtext.isEmpty()) auswahl->aktionSuche();
+    return auswahl;
+}
 
-void BearbeitenController::eingabeZusatzfeld(int) {}
+void BearbeitenController::auswahlZeigen(Textbausteinauswahl* auswahl, QWidget* anker, int breite,
+                                         int hoehe, bool oben) {
+    QFrame* rahmen = auswahl->createPopover();
+    rahmen->installEventFilter(this);
+    auswahl->popoverZeigen(anker, hoehe, breite);
+    if (!oben) return;
+    // Above the anchor where the screen has room for it.
+    const QPoint ecke = anker->mapToGlobal(QPoint(0, 0));
+    const QScreen* schirm = anker->screen();
+    if (schirm && ecke.y() - rahmen->height() >= schirm->geometry().top())
+        rahmen->move(rahmen->x(), ecke.y() - rahmen->height());
+}
 
-void BearbeitenController::datumauswahlEinblenden() {}
+void BearbeitenController::aktionAusgefuehrteArbeitenAuswahl() {
+    const auto m = modell();
+    if (!m) return;
+    const auto zeilen = m->arbeitenauswahl();
+    auto* auswahl = textauswahlOeffnen(zeilen ? *zeilen : QList<QStringList>(),
+                                       m->suchtextArbeiten(), m->ueberschriftArbeitenAusgabe());
+    ausgefuehrteArbeitenAuswahl_ = auswahl;
+    textbausteinauswahlFokusBeiAuswahl_ = window()->focusWidget() == ausgefuehrteArbeiten_;
+    auswahlZeigen(auswahl, ausgefuehrteArbeiten_, int(0.7 * ausgefuehrteArbeiten_->width()),
+                  Textbausteinauswahl::hoeheUeber(ausgefuehrteArbeiten_), true);
+}
+
+void BearbeitenController::aktionMaterialFreitextAuswahl() {
+    const auto m = modell();
+    if (!m) return;
+    const auto zeilen = m->materialfreitextauswahl();
+    auto* auswahl =
+        textauswahlOeffnen(zeilen ? *zeilen : QList<QStringList>(), m->suchtextMaterialFreitext(),
+                           m->ueberschriftMaterialFreitextAusgabe());
+    materialFreitextAuswahl_ = auswahl;
+    textbausteinauswahlFokusBeiAuswahl_ = window()->focusWidget() == materialfreitext_;
+    auswahlZeigen(auswahl, materialfreitext_, int(0.7 * materialfreitext_->width()),
+                  std::min(600, Textbausteinauswahl::hoeheUeber(materialfreitext_)), false);
+}
+
+void BearbeitenController::eingabeZusatzfeld(int n) {
+    if (zusatzfeldAuswahl_ || n < 1 || n > anzahlZusatzfelder) return;
+    QList<QStringList> zeilen;
+    if (const auto liste = Zusatzfeldzuordnung::zusatzfeldAuswahlliste(n)) zeilen = *liste;
+    bool ausHistorie = false;
+    if (zeilen.isEmpty()) {
+        if (const auto historie = Zusatzfeldzuordnung::createZusatzfeldHistorieAuswahlliste(n)) {
+            zeilen = *historie;
+            ausHistorie = true;
+        }
+    }
+    // Without rows the field is simply typed into.
+    if (zeilen.isEmpty()) return;
+    auto* auswahl =
+        textauswahlOeffnen(zeilen, Zusatzfeldzuordnung::zusatzfeldSuchtext(n).value_or(QString()),
+                           Zusatzfeldzuordnung::zusatzfeldUeberschrift(n));
+    auswahl->setLoeschbar(true);
+    zusatzfeldAuswahl_ = auswahl;
+    zusatzfeldAuswahlN_ = n;
+    zusatzfeldAusHistorie_ = ausHistorie;
+    QWidget* feld = zusatzfelder_[size_t(n - 1)];
+    auswahlZeigen(auswahl, feld, zusatzfeldAuswahlBreite(feld->width()),
+                  std::min(400, Textbausteinauswahl::hoeheUeber(feld)), true);
+}
+
+void BearbeitenController::textbausteinauswahlFertig(Textbausteinauswahl* auswahl,
+                                                     const QStringList& eintrag) {
+    const auto m = modell();
+    if (!auswahl || !m) return;
+    const QString text = eintrag.value(0);
+    if (auswahl == ausgefuehrteArbeitenAuswahl_) {
+        m->setSuchtextArbeiten(auswahl->suche()->text());
+        Textbausteinauswahl::textEinfuegen(text, ausgefuehrteArbeiten_,
+                                           textbausteinauswahlFokusBeiAuswahl_);
+    } else if (auswahl == materialFreitextAuswahl_) {
+        m->setSuchtextMaterialFreitext(auswahl->suche()->text());
+        Textbausteinauswahl::textEinfuegen(text, materialfreitext_,
+                                           textbausteinauswahlFokusBeiAuswahl_);
+    } else if (auswahl == zusatzfeldAuswahl_) {
+        // The field the picker was opened for, whatever has the focus now.
+        Zusatzfeldzuordnung::zusatzfeldSuchtext(zusatzfeldAuswahlN_, auswahl->suche()->text());
+        zusatzfelder_[size_t(zusatzfeldAuswahlN_ - 1)]->setText(text);
+    }
+}
+
+void BearbeitenController::loeschungStarten(Textbausteinauswahl* auswahl,
+                                            const QStringList& eintrag) {
+    if (!auswahl || auswahl != zusatzfeldAuswahl_) return;
+    const QString text = eintrag.value(0);
+    if (const auto historie = Zusatzfeldzuordnung::zusatzfeldHistorie(zusatzfeldAuswahlN_))
+        historie->removeAll(text);
+    // The picker shows a copy: the row leaves the field's selection list here.
+    if (zusatzfeldAusHistorie_) return;
+    if (const auto liste = Zusatzfeldzuordnung::zusatzfeldAuswahlliste(zusatzfeldAuswahlN_))
+        liste->removeOne(eintrag);
+}
+
+void BearbeitenController::datumauswahlEinblenden() {
+    const auto b = geladenerBericht_.lock();
+    if (!b || b != aktuellerBericht()) return;
+    auto* auswahl = new Datumauswahl(QStringLiteral("Datumauswahl"), this);
+    auswahl->setDelegate(this);
+    auswahl->setDatum(b->datum().isValid() ? b->datum() : QDateTime::currentDateTime());
+    datumauswahl_ = auswahl;
+    datumBericht_ = b;
+    Popover* popover = auswahl->createPopover();
+    connect(popover, &Popover::wirdGeschlossen, this, &BearbeitenController::popoverWillClose);
+    connect(popover, &Popover::geschlossen, this, &BearbeitenController::popoverDidClose);
+    popover->zeigen(datum_);
+}
+
+void BearbeitenController::datumauswahlFertig(Datumauswahl& auswahl) {
+    // The report the popover was opened for, at once.
+    const auto b = datumBericht_.lock();
+    if (!b) return;
+    b->setDatum(auswahl.datum());
+    if (b == geladenerBericht_.lock())
+        datum_->setText(
+            Datenmodell::stringFromDateTime(alsOptional(auswahl.datum())).value_or(QString()));
+}
+
+void BearbeitenController::popoverWillClose() {
+    if (!zusatzfeldAuswahl_ && unsichtbarerFokus_->isVisible())
+        unsichtbarerFokus_->setFocus(Qt::OtherFocusReason);
+}
+
+void BearbeitenController::popoverDidClose() {
+    zusatzfeldAuswahl_ = nullptr;
+    datumauswahl_ = nullptr;
+    ausgefuehrteArbeitenAuswahl_ = nullptr;
+    materialFreitextAuswahl_ = nullptr;
+}

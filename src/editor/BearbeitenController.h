@@ -8,6 +8,9 @@
 #include <memory>
 
 #include "app/DetailansichtProtokoll.h"
+#include "app/Textbausteinauswahl.h"
+#include "app/TextbausteinauswahlDelegat.h"
+#include "editor/Datumauswahl.h"
 
 class DatenmodellApplikation;
 class Editortabelle;
@@ -33,7 +36,9 @@ class TextFieldNotify;
 class BearbeitenController : public QWidget,
                              public DetailansichtProtokoll,
                              public BerichtDropZiel,
-                             public BearbeitenSchnittstelle {
+                             public BearbeitenSchnittstelle,
+                             public TextbausteinauswahlDelegat,
+                             public DatumauswahlDelegat {
     Q_OBJECT
   public:
     static constexpr int anzahlZusatzfelder = 7;
@@ -90,6 +95,25 @@ class BearbeitenController : public QWidget,
     void aktionMaterialFreitextAuswahl();
     void eingabeZusatzfeld(int n);
     void datumauswahlEinblenden();
+    // The answers of the pickers.
+    void textbausteinauswahlFertig(Textbausteinauswahl* auswahl,
+                                   const QStringList& eintrag) override;
+    void loeschungStarten(Textbausteinauswahl* auswahl, const QStringList& eintrag) override;
+    void datumauswahlFertig(Datumauswahl& auswahl) override;
+    // A popover of the page is about to close / has closed.
+    void popoverWillClose();
+    void popoverDidClose();
+    // The open pickers (none while closed).
+    Textbausteinauswahl* zusatzfeldAuswahl() const { return zusatzfeldAuswahl_; }
+    int zusatzfeldAuswahlN() const { return zusatzfeldAuswahlN_; }
+    Textbausteinauswahl* ausgefuehrteArbeitenAuswahl() const {
+        return ausgefuehrteArbeitenAuswahl_;
+    }
+    Textbausteinauswahl* materialFreitextAuswahl() const { return materialFreitextAuswahl_; }
+    Datumauswahl* datumauswahl() const { return datumauswahl_; }
+    // The width of a custom field's picker for a field this wide: 1.1 times the width when
+    // that is above 200, else 200, cut to a whole number.
+    static int zusatzfeldAuswahlBreite(double feldbreite);
 
     // The tables' drag and drop: whether a drag of these rows may start (and records the
     // row), whether a drop above row r from quelle is valid, and performing it.
@@ -132,6 +156,11 @@ class BearbeitenController : public QWidget,
     void adresseEingeben(bool rechnung);
     void adresseSetzen(bool rechnung, const std::shared_ptr<class Adressbucheintrag>& eintrag);
     bool tabelleMitFokus(QTableWidget* tabelle) const;
+    // Shows a list picker at its anchor; oben: preferably above it.
+    void auswahlZeigen(Textbausteinauswahl* auswahl, QWidget* anker, int breite, int hoehe,
+                       bool oben);
+    Textbausteinauswahl* textauswahlOeffnen(const QList<QStringList>& zeilen,
+                                            const QString& suchtext, const QString& ueberschrift);
 
     QString nibName_;
     QPointer<QMenuBar> hauptmenue_;
@@ -185,4 +214,12 @@ class BearbeitenController : public QWidget,
     bool gefuellt_ = false;
     bool zeilenLaden_ = false;
     qint64 dragRow_ = -1;
+    QPointer<Datumauswahl> datumauswahl_;
+    std::weak_ptr<Stundenbericht> datumBericht_;
+    QPointer<Textbausteinauswahl> zusatzfeldAuswahl_;
+    int zusatzfeldAuswahlN_ = 0;
+    bool zusatzfeldAusHistorie_ = false;
+    QPointer<Textbausteinauswahl> ausgefuehrteArbeitenAuswahl_;
+    QPointer<Textbausteinauswahl> materialFreitextAuswahl_;
+    bool textbausteinauswahlFokusBeiAuswahl_ = false;
 };
