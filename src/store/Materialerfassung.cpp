@@ -550,3 +550,23 @@ void Materialerfassung::uebernehmen(Materialeingaben e) {
     }
     if (ueberschriftAuswahl_) ueberschriftAuswahl_->setAusgabeZwischensumme(e.zwischensumme);
 }
+
+// ---- Widths ----
+
+int Materialerfassung::teilmengenwertspaltenbreite(double clipbreite) {
+    return static_cast<int>((clipbreite - 68) / 6 - 5);
+}
+
+int Materialerfassung::materialauswahlBreite(qsizetype gruppen, double inhaltsbreite,
+                                             double bildschirmbreite) {
+    const double w1 = 90.0 * double(gruppen) > 500 ? 90.0 * double(gruppen) : 500;
+    const int w2 =
+        w1 > 0.9 * inhaltsbreite ? static_cast<int>(w1) : static_cast<int>(0.9 * inhaltsbreite);
+    return 0.9 * bildschirmbreite > w2 ? w2 : static_cast<int>(0.9 * bildschirmbreite);
+}
+
+int Materialerfassung::historienauswahlBreite(double rechteckbreite) {
+    return 1.1 * rechteckbreite > 300 ? static_cast<int>(1.1 * rechteckbreite) : 300;
+}
+
+int Materialerfassung::auswahlHoehe(int hoeheUnter) { return hoeheUnter < 400 ? hoeheUnter : 400; }

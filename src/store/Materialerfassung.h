@@ -125,6 +125,17 @@ class Materialerfassung {
     // The index just past the group of the first heading row carrying h; -1 when none does.
     static qsizetype zielindexFuerUeberschrift(const MaterialListe& liste, const QString& h);
 
+    // Widths of the window's pickers and table columns, in whole points: the value columns of
+    // the partial-quantity table for the width of its clip area (the comment column takes
+    // twice that, the operator columns 17); the material-database picker for the number of
+    // groups, the window's content width and the screen width; a history picker for the
+    // width of its anchor rectangle; a picker's height for the room below its anchor.
+    static int teilmengenwertspaltenbreite(double clipbreite);
+    static int materialauswahlBreite(qsizetype gruppen, double inhaltsbreite,
+                                     double bildschirmbreite);
+    static int historienauswahlBreite(double rechteckbreite);
+    static int auswahlHoehe(int hoeheUnter);
+
     const std::shared_ptr<Material>& material() const { return material_; }
     bool neuanlage() const { return neuanlage_; }
     const std::shared_ptr<Material>& ueberschriftKontext() const { return ueberschriftKontext_; }

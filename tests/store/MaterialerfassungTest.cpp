@@ -561,3 +561,16 @@ TEST_F(MaterialerfassungTest, EintragInDieMaterialdatenbank) {
     EXPECT_EQ(katalog->materialauswahl().at(1).at(0),
               QStringList({"Rohr\nverzinkt", "R1", "m", "2,00", "4,00"}));
 }
+
+TEST(Materialbreiten, SpaltenUndAuswahlen) {
+    EXPECT_EQ(Materialerfassung::teilmengenwertspaltenbreite(760), 110);
+    EXPECT_EQ(Materialerfassung::teilmengenwertspaltenbreite(98), 0);
+    EXPECT_EQ(Materialerfassung::materialauswahlBreite(3, 700, 1440), 630);
+    EXPECT_EQ(Materialerfassung::materialauswahlBreite(10, 700, 1440), 900);
+    EXPECT_EQ(Materialerfassung::materialauswahlBreite(1, 300, 1440), 500);
+    EXPECT_EQ(Materialerfassung::materialauswahlBreite(30, 700, 1440), 1296);
+    EXPECT_EQ(Materialerfassung::historienauswahlBreite(150), 300);
+    EXPECT_EQ(Materialerfassung::historienauswahlBreite(300), 330);
+    EXPECT_EQ(Materialerfassung::auswahlHoehe(700), 400);
+    EXPECT_EQ(Materialerfassung::auswahlHoehe(250), 250);
+}

@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "editor/MaterialerfassungController.h"
+#include "model/DatenmodellMaterial.h"
+#include "model/Stundenbericht.h"
+#include "platform/widgets/Alerts.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
+
+namespace {
+
+class MaterialfensterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app = std::make_shared<Applikationskonfiguration>();
+        app->setApplikationsname("Velmora");
+        Datenmodell::datenmodell().setAktiveApplikation(app);
+        k = app->datenmodell();
+        bericht = std::make_shared<Stundenbericht>();
+        k->setAktuellerBericht(bericht);
+        Alerts::setBeantworter([this](const Alarm& a) {
+            alarme.append(a);
+            return antworten.isEmpty() ? 0 : antworten.takeFirst();
+        });
+    }
+    void TearDown() override {
+        Alerts::setBeantworter(nullptr);
+        Datenmodell::datenmodell().setAktiveApplikation(nullptr);
+    }
+
+    std::unique_ptr<MaterialerfassungController> oeffnen(std::shared_ptr<Material> m) {
+        auto f = std::make_unique<MaterialerfassungController>(std::move(m));
+        f->open();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        QApplication::processEvents();
+        return f;
+    }
+    template <class T>
+    static T* kind(const QWidget& f, const char* name) {
+        T* w = f.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    static void tippen(QWidget* feld, const QString& text) {
+        feld->setFocus(Qt::TabFocusReason);
+        if (auto* z = qobject_cast<QLineEdit*>(feld)) z->selectAll();
+        QTest::keyClicks(feld, text);
+    }
+    static QString text(const QWidget& f, const char* name) {
+        return kind<QLineEdit>(f, name)->text();
+    }
+    std::shared_ptr<Material> zeile(const QString& bezeichnung, const QString& kopf = QString()) {
+        auto m = std::make_shared<Material>(false);
+        m->setBezeichnung(bezeichnung);
+        m->setUeberschrift(kopf);
+        m->setMenge(1);
+        bericht->materialien()->append(m);
+        return m;
+    }
+    QStringList nachrichten() const {
+        QStringList t;
+        for (const auto& a : alarme) t.append(a.nachricht);
+        return t;
+    }
+
+    std::shared_ptr<Applikationskonfiguration> app;
+    std::shared_ptr<DatenmodellApplikation> k;
+    std::shared_ptr<Stundenbericht> bericht;
+    QList<Alarm> alarme;
+    QList<int> antworten;
+};
+
+}  // namespace
+
+TEST_F(MaterialfensterTest, NeueZeileMitFertig) {
+    k->setMaterialerfassungAusgabeZwischensumme(false);
+    auto f = oeffnen(nullptr);
+    EXPECT_EQ(f->windowTitle(), "Materialerfassung");
+    EXPECT_EQ(text(*f, "menge"), "1");
+    EXPECT_EQ(text(*f, "ueberschrift"), "");
+    EXPECT_FALSE(kind<QCheckBox>(*f, "zwischensumme")->isChecked());
+    tippen(kind<QPlainTextEdit>(*f, "artikelbezeichnung"), "Kabel");
+    tippen(kind<QLineEdit>(*f, "menge"), "2,5");
+    tippen(kind<QLineEdit>(*f, "ueberschrift"), "Elektro");
+    QTest::mouseClick(kind<QPushButton>(*f, "fertig"), Qt::LeftButton);
+    EXPECT_EQ(nachrichten(), QStringList{"Erfassung fortsetzen?"});
+    EXPECT_EQ(alarme.first().knoepfe, QStringList({"Fertig", "Eintrag hinzufügen"}));
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->result(), 1);
+    ASSERT_EQ(bericht->materialien()->size(), 2);
+    EXPECT_EQ(bericht->materialien()->at(0)->ueberschrift(), "Elektro");
+    EXPECT_EQ(bericht->materialien()->at(1)->bezeichnung(), "Kabel");
+    EXPECT_EQ(bericht->materialien()->at(1)->menge(), 2.5);
+    EXPECT_EQ(Datenmodell::datenmodell().rectMaterialerfassung(), QRectF(f->geometry()));
+}
+
+TEST_F(MaterialfensterTest, EintragHinzufuegenBeginntNeueZeile) {
+    auto f = oeffnen(nullptr);
+    tippen(kind<QPlainTextEdit>(*f, "artikelbezeichnung"), "Erste");
+    tippen(kind<QLineEdit>(*f, "ueberschrift"), "A");
+    antworten = {1};
+    QTest::mouseClick(kind<QPushButton>(*f, "fertig"), Qt::LeftButton);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(kind<QPlainTextEdit>(*f, "artikelbezeichnung")->toPlainText(), "");
+    EXPECT_EQ(text(*f, "ueberschrift"), "");
+    EXPECT_EQ(text(*f, "menge"), "1");
+    tippen(kind<QPlainTextEdit>(*f, "artikelbezeichnung"), "Zweite");
+    tippen(kind<QLineEdit>(*f, "ueberschrift"), "A");
+    antworten = {0};
+    QTest::mouseClick(kind<QPushButton>(*f, "fertig"), Qt::LeftButton);
+    EXPECT_FALSE(f->isVisible());
+    QStringList liste;
+    for (const auto& m : *bericht->materialien())
+        liste.append(m->ueberschrift().isEmpty() ? m->bezeichnung() : "#" + m->ueberschrift());
+    EXPECT_EQ(liste, QStringList({"#A", "Erste", "Zweite"}));
+}
+
+TEST_F(MaterialfensterTest, BestehendeZeileOhneAenderungBleibtGleich) {
+    zeile("", "A")->setAusgabeZwischensumme(true);
+    auto m = zeile("Rohr");
+    m->setMenge(0.1);
+    m->setAufschlag(12.3456789);
+    m->setEinzelpreis("3,00");
+    m->setGesamtpreis("pauschal");
+    m->setTeilmengeSpaltenbeschriftungLaengeX("Länge");
+    auto f = oeffnen(m);
+    EXPECT_EQ(text(*f, "menge"), "0,1");
+    EXPECT_EQ(text(*f, "ueberschrift"), "A");
+    EXPECT_TRUE(kind<QLineEdit>(*f, "ueberschrift")->isReadOnly());
+    EXPECT_TRUE(kind<QCheckBox>(*f, "zwischensumme")->isChecked());
+    EXPECT_TRUE(kind<QLineEdit>(*f, "gesamtpreis")->isEnabled());
+    EXPECT_EQ(f->teilmengenspalte(1), "Länge");
+    EXPECT_EQ(kind<QTableWidget>(*f, "teilmengen")->horizontalHeaderItem(3)->text(), "Überschrift");
+    QTest::mouseClick(kind<QPushButton>(*f, "fertig"), Qt::LeftButton);
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(m->menge(), 0.1);
+    EXPECT_EQ(m->aufschlag(), 12.3456789);
+    EXPECT_EQ(m->gesamtpreis(), "pauschal");
+    EXPECT_EQ(bericht->materialien()->size(), 2);
+}
+
+TEST_F(MaterialfensterTest, AbbrechenFragtNurNachAenderungen) {
+    auto m = zeile("Rohr");
+    {
+        auto f = oeffnen(m);
+        tippen(kind<QLineEdit>(*f, "ort"), "x");
+        QTest::keyClick(kind<QLineEdit>(*f, "ort"), Qt::Key_Backspace);
+        QTest::mouseClick(kind<QPushButton>(*f, "abbrechen"), Qt::LeftButton);
+        EXPECT_TRUE(alarme.isEmpty());
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(f->result(), 0);
+    }
+    auto f = oeffnen(m);
+    f->aktionTeilmengeAuswahl(5);
+    f->aktionTeilmengeAuswahl(5);  // the second click opens the text entry
+    f->texteingabeFertig("Höhe");
+    EXPECT_EQ(kind<QTableWidget>(*f, "teilmengen")->horizontalHeaderItem(5)->text(), "Höhe");
+    antworten = {1};
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    EXPECT_EQ(nachrichten(), QStringList{"Verwerfen der Änderungen"});
+    EXPECT_EQ(alarme.first().text, "Sollen die Eingaben verworfen werden?");
+    EXPECT_EQ(alarme.first().knoepfe, QStringList({"Ja", "Nein"}));
+    EXPECT_TRUE(f->isVisible());
+    antworten = {0};
+    QTest::mouseClick(kind<QPushButton>(*f, "abbrechen"), Qt::LeftButton);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(m->teilmengeSpaltenbeschriftungLaengeZ(), "");
+}
+
+TEST_F(MaterialfensterTest, ZuschlagUndEinzelpreis) {
+    auto f = oeffnen(nullptr);
+    kind<QCheckBox>(*f, "gesamtpreisberechnung")->click();
+    EXPECT_FALSE(kind<QLineEdit>(*f, "gesamtpreis")->isEnabled());
+    tippen(kind<QLineEdit>(*f, "einzelpreis"), "100");
+    tippen(kind<QLineEdit>(*f, "menge"), "3");
+    EXPECT_EQ(text(*f, "einzelpreis"), "100,00");
+    tippen(kind<QLineEdit>(*f, "zuschlag"), "10");
+    tippen(kind<QLineEdit>(*f, "steuersatz"), "19");
+    EXPECT_EQ(text(*f, "einzelpreis"), "110,00");
+    EXPECT_EQ(text(*f, "gesamtpreis"), "330,00");
+    tippen(kind<QLineEdit>(*f, "zuschlag"), "-100");
+    tippen(kind<QLineEdit>(*f, "steuersatz"), "7");
+    EXPECT_EQ(text(*f, "einzelpreis"), "0,00");
+    tippen(kind<QLineEdit>(*f, "zuschlag"), "20");
+    tippen(kind<QLineEdit>(*f, "steuersatz"), "7");
+    EXPECT_EQ(text(*f, "einzelpreis"), "0,00");  // the -100 % before cannot be divided out
+    tippen(kind<QLineEdit>(*f, "einzelpreis"), "50");
+    tippen(kind<QLineEdit>(*f, "steuersatz"), "7");
+    EXPECT_EQ(text(*f, "einzelpreis"), "60,00");
+    EXPECT_EQ(text(*f, "gesamtpreis"), "180,00");
+    tippen(kind<QLineEdit>(*f, "einheit"), " % ");
+    tippen(kind<QLineEdit>(*f, "menge"), "20");
+    tippen(kind<QLineEdit>(*f, "steuersatz"), "7");
+    EXPECT_EQ(text(*f, "gesamtpreis"), "12,00");
+}
+
+TEST_F(MaterialfensterTest, TeilmengenTabelle) {
+    auto f = oeffnen(nullptr);
+    auto* tabelle = kind<QTableWidget>(*f, "teilmengen");
+    EXPECT_EQ(tabelle->rowCount(), 1);
+    for (int i = 0; i < 3; ++i) {
+        auto* neu = qobject_cast<QPushButton*>(tabelle->cellWidget(tabelle->rowCount() - 1, 0));
+        ASSERT_NE(neu, nullptr);
+        neu->click();
+    }
+    ASSERT_EQ(tabelle->rowCount(), 4);
+    EXPECT_EQ(QStringList({tabelle->item(0, 0)->text(), tabelle->item(1, 0)->text(),
+                           tabelle->item(1, 2)->text(), tabelle->item(1, 6)->text()}),
+              QStringList({"", "+", "x", "="}));
+    // Typing into row 2 while row 0 is selected changes row 2.
+    tabelle->selectRow(0);
+    for (int zeile : {2, 1, 0}) {
+        tabelle->item(zeile, 1)->setText(QString::number(zeile + 1));
+        tabelle->item(zeile, 3)->setText("2");
+    }
+    EXPECT_EQ(tabelle->item(2, 1)->text(), "3");
+    EXPECT_EQ(tabelle->item(2, 7)->text(), "6");
+    EXPECT_EQ(text(*f, "menge"), "12");
+    tabelle->item(2, 3)->setText("x");  // no number: unset, row 2 becomes a length
+    EXPECT_EQ(text(*f, "menge"), "");
+    tabelle->item(0, 8)->setText("Flur");
+    EXPECT_EQ(f->erfassung().teilmengen()->at(0)->kommentar(), "Flur");
+    QTest::mouseClick(kind<QPushButton>(*f, "fertig"), Qt::LeftButton);
+    EXPECT_EQ(nachrichten(), QStringList{"Teilmengeneingabe"});
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(bericht->materialien()->isEmpty());
+
+    // Drag row 0 above row 2; a drag of the new-entry row or two rows is refused.
+    EXPECT_FALSE(f->zeilenZiehen({3}));
+    EXPECT_FALSE(f->zeilenZiehen({0, 1}));
+    ASSERT_TRUE(f->zeilenZiehen({0}));
+    EXPECT_FALSE(f->ablageErlaubt(1, true));
+    EXPECT_FALSE(f->ablageErlaubt(2, false));
+    EXPECT_TRUE(f->ablegen(2, true));
+    EXPECT_EQ(tabelle->item(1, 8)->text(), "Flur");
+
+    // Delete with the table focused and one partial-quantity row selected.
+    tabelle->setFocus();
+    tabelle->selectRow(3);
+    EXPECT_FALSE(f->loeschenMoeglich());
+    tabelle->selectRow(2);
+    ASSERT_TRUE(f->loeschenMoeglich());
+    f->loeschen();
+    EXPECT_EQ(tabelle->rowCount(), 3);
+    EXPECT_EQ(text(*f, "menge"), "6");  // 2 x 2 and 1 x 2 left
+}
+
+TEST_F(MaterialfensterTest, MaterialdatenbankMitGruppen) {
+    k->material()->setMaterialauswahlGruppen({"Standard", "Rohre"});
+    k->material()->setMaterialauswahl({{}, {}});
+    auto f = oeffnen(nullptr);
+    auto* gruppen = kind<QComboBox>(*f, "eintragAnlegenMitGruppenauswahl");
+    EXPECT_TRUE(gruppen->isVisible());
+    EXPECT_FALSE(kind<QPushButton>(*f, "eintragAnlegen")->isVisible());
+    ASSERT_EQ(gruppen->count(), 3);
+    EXPECT_EQ(gruppen->itemText(0), "");
+    tippen(kind<QLineEdit>(*f, "artikelnummer"), "R1");
+    f->aktionEintragAnlegenMitGruppenauswahl(0);
+    EXPECT_TRUE(alarme.isEmpty());
+    f->aktionEintragAnlegenMitGruppenauswahl(7);
+    EXPECT_TRUE(alarme.isEmpty());
+    f->aktionEintragAnlegenMitGruppenauswahl(2);
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.first().text,
+              "Soll der aktuelle Materialeintrag in die Datenbank 'Rohre' aufgenommen werden?");
+    EXPECT_EQ(k->material()->materialauswahl().at(1), QList<QStringList>({{"", "R1", "", "", ""}}));
+    EXPECT_TRUE(k->material()->materialauswahl().at(0).isEmpty());
+    antworten = {1};
+    f->aktionEintragAnlegenMitGruppenauswahl(1);
+    EXPECT_TRUE(k->material()->materialauswahl().at(0).isEmpty());
+}
+
+TEST_F(MaterialfensterTest, MaterialdatenbankMitEinerGruppe) {
+    auto f = oeffnen(nullptr);
+    EXPECT_FALSE(kind<QComboBox>(*f, "eintragAnlegenMitGruppenauswahl")->isVisible());
+    tippen(kind<QLineEdit>(*f, "artikelnummer"), "A7");
+    QTest::mouseClick(kind<QPushButton>(*f, "eintragAnlegen"), Qt::LeftButton);
+    EXPECT_EQ(nachrichten(), QStringList{"Eintrag in Datenbank hinzufügen"});
+    EXPECT_EQ(k->material()->materialauswahl().at(0), QList<QStringList>({{"", "A7", "", "", ""}}));
+}
+
+TEST_F(MaterialfensterTest, AuswahlNachFokus) {
+    *k->historieMaterialmengeneinheiten() = QStringList{"m", "Stk"};
+    zeile("", "A");
+    k->material()->setMaterialauswahl({{{"Rohr", "R1", "m", "2", "9,99", "19", "10"}}});
+    auto f = oeffnen(nullptr);
+    kind<QLineEdit>(*f, "einheit")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(f->eingabekontext(), kind<QLineEdit>(*f, "einheit"));
+    EXPECT_EQ(f->angebot().titel, "Einheit");
+    EXPECT_EQ(f->angebot().gruppen, QList<QList<QStringList>>({{{"m"}, {"Stk"}}}));
+    f->auswahlFertig({"Stk"}, "St", 0);
+    EXPECT_EQ(text(*f, "einheit"), "Stk");
+    EXPECT_EQ(k->suchtextMengeneinheit(), "St");
+    f->auswahlGeschlossen();
+
+    kind<QLineEdit>(*f, "artikelnummer")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(f->eingabekontext(), kind<QLineEdit>(*f, "artikelnummer"));
+    EXPECT_EQ(f->angebot().gruppen.first().size(), 1);
+    kind<QCheckBox>(*f, "gesamtpreisberechnung")->setChecked(true);
+    tippen(kind<QLineEdit>(*f, "menge"), "3");
+    f->auswahlFertig(k->material()->materialauswahl().at(0).at(0), "Ro", 0);
+    EXPECT_EQ(kind<QPlainTextEdit>(*f, "artikelbezeichnung")->toPlainText(), "Rohr");
+    EXPECT_EQ(text(*f, "einzelpreis"), "2,20");
+    EXPECT_EQ(text(*f, "gesamtpreis"), "6,60");
+    EXPECT_EQ(k->suchtextMaterial(), "Ro");
+    f->auswahlGeschlossen();
+
+    kind<QLineEdit>(*f, "ueberschrift")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(f->angebot().gruppen, QList<QList<QStringList>>({{{"A"}}}));
+    f->auswahlFertig({"A"}, "", 0);
+    EXPECT_EQ(text(*f, "ueberschrift"), "A");
+    EXPECT_TRUE(kind<QCheckBox>(*f, "zwischensumme")->isEnabled());
+}
+
+TEST_F(MaterialfensterTest, BeschriftungsverlaufLoeschen) {
+    auto f = oeffnen(nullptr);
+    f->aktionTeilmengeAuswahl(3);
+    EXPECT_EQ(f->eingabekontext(), kind<QTableWidget>(*f, "teilmengen")->horizontalHeader());
+    EXPECT_TRUE(f->angebot().loeschbar);
+    EXPECT_EQ(f->angebot().titel, "Überschrift");
+    f->loeschungStarten({"Höhe [m]"});
+    EXPECT_EQ(*k->historieTeilmengeLaengeY(), QStringList{"Breite [m]"});
+    f->auswahlFertig({"Breite [m]"}, "Br", 0);
+    EXPECT_EQ(f->teilmengenspalte(3), "Breite [m]");
+    EXPECT_EQ(k->suchtextTeilmengenueberschrift(), "Br");
+}
