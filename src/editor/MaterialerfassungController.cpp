@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "app/TextFieldNotify.h"
+#include "app/Textbausteinauswahl.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/Stundenbericht.h"
 #include "platform/Benachrichtigungen.h"
@@ -28,7 +29,6 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/RessourcenManager.h"
-
 
 const QString MaterialerfassungController::kZiehtyp =
     QStringLiteral("application/x-velmora-teilmenge");
@@ -121,6 +121,22 @@ class Teilmengentabelle : public QTableWidget {
     MaterialerfassungController* fenster_;
 };
 
+// Passes the picker's answers to the window.
+class Auswahlantwort : public QObject, public TextbausteinauswahlDelegat {
+  public:
+    explicit Auswahlantwort(MaterialerfassungController* fenster)
+        : QObject(fenster), fenster_(fenster) {}
+    void textbausteinauswahlFertig(Textbausteinauswahl* auswahl,
+                                   const QStringList& eintrag) override {
+        fenster_->auswahlFertig(eintrag, auswahl->suche()->text(), auswahl->gruppe());
+    }
+    void loeschungStarten(Textbausteinauswahl*, const QStringList& eintrag) override {
+        fenster_->loeschungStarten(eintrag);
+    }
+
+  private:
+    MaterialerfassungController* fenster_;
+};
 
 QLabel* beschriftung(const QString& text, const char* name, QWidget* eltern) {
     auto* label = new QLabel(text, eltern);
@@ -182,6 +198,11 @@ MaterialerfassungController::MaterialerfassungController(std::shared_ptr<Materia
 
 MaterialerfassungController::~MaterialerfassungController() {
     Benachrichtigungen::zentrale().entfernen(this);
+    // An open picker goes first: its end must not reach a window that is half destroyed.
+    if (textauswahl_) {
+        disconnect(textauswahl_, nullptr, this, nullptr);
+        delete textauswahl_->window();
+    }
 }
 
 int MaterialerfassungController::oeffnen(QWidget* eltern, const QString& nib,
@@ -772,7 +793,7 @@ void MaterialerfassungController::schliessen(int ergebnis) {
     geschlossen_ = true;
     Benachrichtigungen::zentrale().entfernen(this);
     Datenmodell::datenmodell().setRectMaterialerfassung(QRectF(geometry()));
-    if (textauswahl_) textauswahl_->close();
+    if (textauswahl_) textauswahl_->window()->close();
     QDialog::done(ergebnis);
 }
 
@@ -906,13 +927,30 @@ void MaterialerfassungController::auswahlZeigen(
     const std::optional<QString>& suchtext, bool loeschbar, int breite, int gruppe) {
     angebot_ = Angebot{titel, gruppen, loeschbar, breite};
     eingabekontext_ = anker;
-    // The list picker in its popover joins here once the shared picker is available.
+    auto* auswahl = new Textbausteinauswahl;
+    auswahl->setObjectName(QStringLiteral("textauswahl"));
+    auswahl->setAuswahl(gruppen);
+    auswahl->setGruppen(gruppennamen);
+    auswahl->setSpaltennamen(spaltennamen);
+    auswahl->aktualisieren();
+    auto* antwort = new Auswahlantwort(this);
+    auswahl->setDelegate(antwort);
+    auswahl->setLoeschbar(loeschbar);
+    auswahl->setGruppe(gruppe);
+    auswahl->ueberschrift()->setText(titel);
+    if (suchtext) auswahl->suche()->setText(*suchtext);
+    textauswahl_ = auswahl;
+    auswahlOffen_ = true;
+    // The popover deletes the picker when it closes, after a pick or without one.
+    connect(auswahl, &QObject::destroyed, this, [this, antwort] {
+        antwort->deleteLater();
+        auswahlGeschlossen();
+    });
+    // The picker places itself below its anchor, or above it where the screen has no room.
     Q_UNUSED(rechteck)
     Q_UNUSED(kante)
-    Q_UNUSED(gruppennamen)
-    Q_UNUSED(spaltennamen)
-    Q_UNUSED(suchtext)
-    Q_UNUSED(gruppe)
+    auswahl->popoverZeigen(
+        anker, Materialerfassung::auswahlHoehe(Textbausteinauswahl::hoeheUnter(anker)), breite);
 }
 
 void MaterialerfassungController::texteingabeEinblenden(const QRect& rechteck) {

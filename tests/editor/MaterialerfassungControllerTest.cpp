@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "app/Textbausteinauswahl.h"
 #include "editor/MaterialerfassungController.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/Stundenbericht.h"
@@ -68,6 +69,12 @@ class MaterialfensterTest : public ::testing::Test {
         m->setMenge(1);
         bericht->materialien()->append(m);
         return m;
+    }
+    // Closes the open picker's popover as a click outside does.
+    static void auswahlSchliessen(QWidget& f) {
+        if (auto* p = f.findChild<QFrame*>("textbausteinauswahlPopover")) p->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
     }
     QStringList nachrichten() const {
         QStringList t;
@@ -300,25 +307,41 @@ TEST_F(MaterialfensterTest, AuswahlNachFokus) {
     kind<QLineEdit>(*f, "einheit")->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(f->eingabekontext(), kind<QLineEdit>(*f, "einheit"));
+    EXPECT_TRUE(f->auswahlOffen());
     EXPECT_EQ(f->angebot().titel, "Einheit");
     EXPECT_EQ(f->angebot().gruppen, QList<QList<QStringList>>({{{"m"}, {"Stk"}}}));
-    f->auswahlFertig({"Stk"}, "St", 0);
+    // A second field opens no second picker while one is open.
+    f->findChild<QLineEdit*>("ort")->setFocus(Qt::TabFocusReason);
+    *k->historieMaterialOrt() = QStringList{"Keller"};
+    QApplication::processEvents();
+    EXPECT_EQ(f->eingabekontext(), kind<QLineEdit>(*f, "einheit"));
+    // The user searches and picks in the picker itself.
+    auto* picker = f->findChild<Textbausteinauswahl*>("textauswahl");
+    ASSERT_NE(picker, nullptr);
+    picker->suche()->setText("Stk");
+    picker->aktionSuche();
+    picker->tabelle()->selectRow(0);
+    picker->aktionFertig();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
     EXPECT_EQ(text(*f, "einheit"), "Stk");
-    EXPECT_EQ(k->suchtextMengeneinheit(), "St");
-    f->auswahlGeschlossen();
+    EXPECT_EQ(k->suchtextMengeneinheit(), "Stk");
+    EXPECT_FALSE(f->auswahlOffen());
+    EXPECT_EQ(f->eingabekontext(), nullptr);
 
     kind<QLineEdit>(*f, "artikelnummer")->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(f->eingabekontext(), kind<QLineEdit>(*f, "artikelnummer"));
     EXPECT_EQ(f->angebot().gruppen.first().size(), 1);
     kind<QCheckBox>(*f, "gesamtpreisberechnung")->setChecked(true);
-    tippen(kind<QLineEdit>(*f, "menge"), "3");
+    kind<QLineEdit>(*f, "menge")->setText("3");
     f->auswahlFertig(k->material()->materialauswahl().at(0).at(0), "Ro", 0);
     EXPECT_EQ(kind<QPlainTextEdit>(*f, "artikelbezeichnung")->toPlainText(), "Rohr");
     EXPECT_EQ(text(*f, "einzelpreis"), "2,20");
     EXPECT_EQ(text(*f, "gesamtpreis"), "6,60");
     EXPECT_EQ(k->suchtextMaterial(), "Ro");
-    f->auswahlGeschlossen();
+    auswahlSchliessen(*f);
+    EXPECT_FALSE(f->auswahlOffen());
 
     kind<QLineEdit>(*f, "ueberschrift")->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
@@ -326,6 +349,7 @@ TEST_F(MaterialfensterTest, AuswahlNachFokus) {
     f->auswahlFertig({"A"}, "", 0);
     EXPECT_EQ(text(*f, "ueberschrift"), "A");
     EXPECT_TRUE(kind<QCheckBox>(*f, "zwischensumme")->isEnabled());
+    auswahlSchliessen(*f);
 }
 
 TEST_F(MaterialfensterTest, BeschriftungsverlaufLoeschen) {
@@ -339,4 +363,5 @@ TEST_F(MaterialfensterTest, BeschriftungsverlaufLoeschen) {
     f->auswahlFertig({"Breite [m]"}, "Br", 0);
     EXPECT_EQ(f->teilmengenspalte(3), "Breite [m]");
     EXPECT_EQ(k->suchtextTeilmengenueberschrift(), "Br");
+    auswahlSchliessen(*f);
 }
