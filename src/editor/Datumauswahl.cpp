@@ -214,17 +214,9 @@ void Datumauswahl::anzeigen() {
 }
 
 Popover* Datumauswahl::createPopover() {
-    QWidget* eltern = parentWidget();
-    if (popover_) {
-        // The earlier popover is released: it no longer reports and closes without us.
-        eltern = popover_->parentWidget();
-        popover_->inhaltHerausnehmen();
-        QObject::disconnect(popover_, nullptr, nullptr, nullptr);
-        popover_->close();
-    }
-    popover_ = new Popover(this, eltern);
-    popover_->setObjectName(QStringLiteral("datumauswahlPopover"));
-    return popover_;
+    Popover* neu = Popover::ersetzen(this, popover_);
+    neu->setObjectName(QStringLiteral("datumauswahlPopover"));
+    return neu;
 }
 
 Popover* Datumauswahl::popover() const { return popover_; }

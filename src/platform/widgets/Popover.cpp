@@ -19,6 +19,18 @@ Popover::Popover(QWidget* inhalt, QWidget* eltern)
     }
 }
 
+Popover* Popover::ersetzen(QWidget* inhalt, QPointer<Popover>& bisher) {
+    QWidget* eltern = inhalt ? inhalt->parentWidget() : nullptr;
+    if (bisher) {
+        eltern = bisher->parentWidget();
+        bisher->inhaltHerausnehmen();
+        QObject::disconnect(bisher, nullptr, nullptr, nullptr);
+        bisher->close();
+    }
+    bisher = new Popover(inhalt, eltern);
+    return bisher;
+}
+
 QWidget* Popover::inhalt() const { return inhalt_; }
 
 QWidget* Popover::inhaltHerausnehmen() {
@@ -35,6 +47,8 @@ QWidget* Popover::inhaltHerausnehmen() {
 void Popover::zeigen(QWidget* anker) { zeigen(anker, anker ? anker->rect() : QRect()); }
 
 void Popover::zeigen(QWidget* anker, const QRect& rechteck) {
+    // A popover without a parent lives no longer than its anchor's window.
+    if (!parentWidget() && anker) setParent(anker->window(), windowFlags());
     adjustSize();
     QRect ankerGlobal(rechteck);
     QScreen* bildschirm = QGuiApplication::primaryScreen();

@@ -15,6 +15,11 @@ class Popover : public QFrame {
     // eltern (usually the owner's window) bounds the popover's lifetime; it may be none.
     explicit Popover(QWidget* inhalt, QWidget* eltern = nullptr);
 
+    // A new popover for inhalt, parented like the one held in bisher (else like inhalt).
+    // The popover held in bisher is released first: it no longer reports and closes
+    // without the content. bisher then holds the new popover.
+    static Popover* ersetzen(QWidget* inhalt, QPointer<Popover>& bisher);
+
     QWidget* inhalt() const;
     // Takes the content out (no parent, not deleted); the caller owns it from now on.
     QWidget* inhaltHerausnehmen();
