@@ -1,5 +1,7 @@
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QTabWidget>
 
 #include "AppTestHilfe.h"
@@ -225,3 +227,37 @@ TEST_F(AppDelegateTest, BeendenRaeumtNichtAufWennEtwasNichtGeladenWurde) {
 }
 
 }  // namespace
+
+// The stored frame is used as it is; one without size or on no screen opens the window in
+// its first size on the primary screen instead of leaving it invisible.
+TEST_F(AppDelegateTest, FensterrahmenNurWennSichtbar) {
+    const QRect bildschirm = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Fall {
+        QRectF gespeichert;
+        bool uebernommen;
+    };
+    const Fall faelle[] = {
+        {QRectF(200, 200, 700, 600), true},
+        {QRectF(0, 0, 0, 0), false},
+        {QRectF(100, 100, 0, 400), false},
+        {QRectF(bildschirm.right() + 5000, 100, 700, 600), false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(QString("%1,%2 %3x%4")
+                         .arg(f.gespeichert.x())
+                         .arg(f.gespeichert.y())
+                         .arg(f.gespeichert.width())
+                         .arg(f.gespeichert.height())
+                         .toStdString());
+        Datenmodell::datenmodell().setRectHauptfenster(f.gespeichert);
+        starten();
+        const QRect rahmen = delegate->hauptansicht()->geometry();
+        if (f.uebernommen) {
+            EXPECT_EQ(rahmen, f.gespeichert.toRect());
+        } else {
+            EXPECT_EQ(rahmen.size(), QSize(700, 600));
+            EXPECT_TRUE(bildschirm.intersects(rahmen));
+        }
+        delegate.reset();
+    }
+}
