@@ -3,11 +3,15 @@
 #include "app/Applikationsansicht.h"
 #include "app/EinstellungenNavigation.h"
 #include "editor/BearbeitenController.h"
+#include "editor/Erfassungsfenster.h"
+#include "editor/MaterialerfassungController.h"
 
 void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("BearbeitenController"),
         [](const QString& nib) -> QWidget* { return new BearbeitenController(nib); });
+    // The windows the editor page opens with what they edit.
+    Erfassungsfenster::setMaterialerfassung(&MaterialerfassungController::oeffnen);
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("EinstellungenNavigation"),
         [](const QString&) -> QWidget* { return new EinstellungenNavigation; });

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "EditorTestHilfe.h"
+#include "app/Seiten.h"
 #include "app/TextFieldNotify.h"
 #include "store/Zusatzfeldzuordnung.h"
 
@@ -67,6 +68,20 @@ class BearbeitenControllerTest : public EditorTest {
     std::unique_ptr<QMenuBar> leiste;
     std::unique_ptr<BearbeitenController> seite;
 };
+
+TEST_F(BearbeitenControllerTest, DerRouterZeigtDieSeiteFuerBearbeiten) {
+    seitenRegistrieren();
+    Applikationsansicht ansicht(0);
+    auto* editor = qobject_cast<BearbeitenController*>(ansicht.bearbeitenController());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->objectName(), QStringLiteral("bearbeitenController"));
+    EXPECT_TRUE(Erfassungsfenster::materialerfassung());
+    ansicht.navigation(QStringLiteral("Bearbeiten"));
+    EXPECT_EQ(editor->findChild<QLineEdit*>("berichtnummer")->text(), QStringLiteral("2026-117"));
+    editor->findChild<QLineEdit*>("berichtnummer")->setText(QStringLiteral("neu"));
+    ansicht.navigation(QStringLiteral("   Archiv"));
+    EXPECT_EQ(bericht->berichtNrAktuell(), QStringLiteral("neu"));
+}
 
 TEST_F(BearbeitenControllerTest, ZeigtDenAktuellenBericht) {
     aktiveSlots({3});
