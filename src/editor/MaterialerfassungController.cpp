@@ -21,10 +21,12 @@
 
 #include "app/TextFieldNotify.h"
 #include "app/Textbausteinauswahl.h"
+#include "editor/Texteingabe.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/Stundenbericht.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/widgets/Alerts.h"
+#include "platform/widgets/Popover.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -138,6 +140,19 @@ class Auswahlantwort : public QObject, public TextbausteinauswahlDelegat {
     MaterialerfassungController* fenster_;
 };
 
+// Passes the text entry's answer to the window.
+class Texteingabeantwort : public QObject, public TexteingabeDelegat {
+  public:
+    explicit Texteingabeantwort(MaterialerfassungController* fenster)
+        : QObject(fenster), fenster_(fenster) {}
+    void texteingabeFertig(Texteingabe& texteingabe) override {
+        fenster_->texteingabeFertig(texteingabe.eingabe()->text());
+    }
+
+  private:
+    MaterialerfassungController* fenster_;
+};
+
 QLabel* beschriftung(const QString& text, const char* name, QWidget* eltern) {
     auto* label = new QLabel(text, eltern);
     label->setObjectName(QString::fromLatin1(name));
@@ -202,6 +217,12 @@ MaterialerfassungController::~MaterialerfassungController() {
     if (textauswahl_) {
         disconnect(textauswahl_, nullptr, this, nullptr);
         delete textauswahl_->window();
+    }
+    if (texteingabe_) {
+        if (Popover* popover = texteingabe_->popover()) {
+            disconnect(popover, nullptr, this, nullptr);
+            delete popover;
+        }
     }
 }
 
@@ -794,6 +815,7 @@ void MaterialerfassungController::schliessen(int ergebnis) {
     Benachrichtigungen::zentrale().entfernen(this);
     Datenmodell::datenmodell().setRectMaterialerfassung(QRectF(geometry()));
     if (textauswahl_) textauswahl_->window()->close();
+    if (texteingabe_ && texteingabe_->popover()) texteingabe_->popover()->close();
     QDialog::done(ergebnis);
 }
 
@@ -954,6 +976,19 @@ void MaterialerfassungController::auswahlZeigen(
 }
 
 void MaterialerfassungController::texteingabeEinblenden(const QRect& rechteck) {
-    Q_UNUSED(rechteck)
-    eingabekontext_ = teilmengen_->horizontalHeader();
+    QHeaderView* kopf = teilmengen_->horizontalHeader();
+    auto* eingabe = new Texteingabe;
+    eingabe->setObjectName(QStringLiteral("texteingabe"));
+    auto* antwort = new Texteingabeantwort(this);
+    eingabe->setDelegate(antwort);
+    eingabe->titel()->setText(kPlatzhalter);
+    eingabe->eingabe()->setText(teilmengenspalte(erfassung_->beschriftungsspalte()));
+    eingabekontext_ = kopf;
+    texteingabe_ = eingabe;
+    Popover* popover = eingabe->createPopover();
+    connect(popover, &Popover::geschlossen, this, [this, antwort] {
+        antwort->deleteLater();
+        eingabekontext_ = nullptr;
+    });
+    popover->zeigen(kopf, rechteck);
 }

@@ -18,6 +18,7 @@ class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 class TextFieldNotify;
+class Texteingabe;
 
 // The modal window in which the user enters or changes one material line of the current
 // report of the active configuration. Opening it from the editor page:
@@ -136,6 +137,7 @@ class MaterialerfassungController : public QDialog {
     QString letzteEingabe_;
     QPointer<QWidget> eingabekontext_;
     QPointer<QWidget> textauswahl_;
+    QPointer<Texteingabe> texteingabe_;
     Angebot angebot_;
     bool auswahlOffen_ = false;
     int dragRow_ = -1;

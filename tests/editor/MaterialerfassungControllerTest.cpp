@@ -10,8 +10,10 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "FensterTestHilfe.h"
 #include "app/Textbausteinauswahl.h"
 #include "editor/MaterialerfassungController.h"
+#include "editor/Texteingabe.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/Stundenbericht.h"
 #include "platform/widgets/Alerts.h"
@@ -21,32 +23,10 @@
 
 namespace {
 
-class MaterialfensterTest : public ::testing::Test {
+class MaterialfensterTest : public FensterTest {
   protected:
-    void SetUp() override {
-        app = std::make_shared<Applikationskonfiguration>();
-        app->setApplikationsname("Velmora");
-        Datenmodell::datenmodell().setAktiveApplikation(app);
-        k = app->datenmodell();
-        bericht = std::make_shared<Stundenbericht>();
-        k->setAktuellerBericht(bericht);
-        Alerts::setBeantworter([this](const Alarm& a) {
-            alarme.append(a);
-            return antworten.isEmpty() ? 0 : antworten.takeFirst();
-        });
-    }
-    void TearDown() override {
-        Alerts::setBeantworter(nullptr);
-        Datenmodell::datenmodell().setAktiveApplikation(nullptr);
-    }
-
     std::unique_ptr<MaterialerfassungController> oeffnen(std::shared_ptr<Material> m) {
-        auto f = std::make_unique<MaterialerfassungController>(std::move(m));
-        f->open();
-        f->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
-        QApplication::processEvents();
-        return f;
+        return zeigen(std::make_unique<MaterialerfassungController>(std::move(m)));
     }
     template <class T>
     static T* kind(const QWidget& f, const char* name) {
@@ -70,23 +50,6 @@ class MaterialfensterTest : public ::testing::Test {
         bericht->materialien()->append(m);
         return m;
     }
-    // Closes the open picker's popover as a click outside does.
-    static void auswahlSchliessen(QWidget& f) {
-        if (auto* p = f.findChild<QFrame*>("textbausteinauswahlPopover")) p->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-    QStringList nachrichten() const {
-        QStringList t;
-        for (const auto& a : alarme) t.append(a.nachricht);
-        return t;
-    }
-
-    std::shared_ptr<Applikationskonfiguration> app;
-    std::shared_ptr<DatenmodellApplikation> k;
-    std::shared_ptr<Stundenbericht> bericht;
-    QList<Alarm> alarme;
-    QList<int> antworten;
 };
 
 }  // namespace
@@ -172,8 +135,14 @@ TEST_F(MaterialfensterTest, AbbrechenFragtNurNachAenderungen) {
     }
     auto f = oeffnen(m);
     f->aktionTeilmengeAuswahl(5);
+    auswahlSchliessen(*f);
     f->aktionTeilmengeAuswahl(5);  // the second click opens the text entry
-    f->texteingabeFertig("Höhe");
+    auto* eingabe = f->findChild<Texteingabe*>("texteingabe");
+    ASSERT_NE(eingabe, nullptr);
+    EXPECT_EQ(eingabe->eingabe()->text(), "");
+    eingabe->eingabe()->setText("Höhe");
+    eingabe->aktionFertig();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(kind<QTableWidget>(*f, "teilmengen")->horizontalHeaderItem(5)->text(), "Höhe");
     antworten = {1};
     QTest::keyClick(f.get(), Qt::Key_Escape);
