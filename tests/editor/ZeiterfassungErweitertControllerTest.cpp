@@ -1,0 +1,95 @@
+#include "ZeiterfassungTestHilfe.h"
+#include "editor/ZeiterfassungErweitertController.h"
+
+namespace {
+
+struct Halter {
+    std::shared_ptr<QString> t[7];
+    Halter() {
+        const char* werte[7] = {"8h", "1h", "", "", "", "Zone 2", "P-1"};
+        for (int i = 0; i < 7; ++i) t[i] = std::make_shared<QString>(QString::fromUtf8(werte[i]));
+    }
+    void geben(ZeiterfassungErweitertController& f) {
+        f.setNormalstundenText(t[0]);
+        f.setUeberstunden1Text(t[1]);
+        f.setUeberstunden2Text(t[2]);
+        f.setUeberstunden3Text(t[3]);
+        f.setUeberstunden4Text(t[4]);
+        f.setSpesenText(t[5]);
+        f.setPersonalnummerText(t[6]);
+    }
+    QStringList werte() const {
+        QStringList l;
+        for (const auto& s : t) l.append(*s);
+        return l;
+    }
+};
+
+}  // namespace
+
+TEST_F(ZeiterfassungTest, ErweitertZeigtUndSchreibtDieHalter) {
+    Halter h;
+    ZeiterfassungErweitertController f;
+    h.geben(f);
+    f.open();
+    EXPECT_EQ(text(f, "normalstunden"), QStringLiteral("8h"));
+    EXPECT_EQ(text(f, "personalnummer"), QStringLiteral("P-1"));
+    EXPECT_EQ(kind<QLabel>(f, "spesenUeberschrift")->text(), QStringLiteral("Spesen/Zone"));
+    EXPECT_EQ(kind<QLabel>(f, "ueberstunden4Ueberschrift")->text(),
+              QStringLiteral("Überstunden 4"));
+
+    // Unchanged texts are written too and the expenses move to the front of the history.
+    modell->historieSpesen()->append(QStringLiteral("Zone 1"));
+    modell->historieSpesen()->append(QStringLiteral("Zone 2"));
+    const QString* vorher = h.t[0].get();
+    klick(f, "fertig");
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(h.t[0].get(), vorher);
+    EXPECT_EQ(*modell->historieSpesen(), QStringList({"Zone 2", "Zone 1"}));
+
+    ZeiterfassungErweitertController g;
+    h.geben(g);
+    g.open();
+    kind(g, "spesen")->clear();
+    QTest::keyClicks(kind(g, "ueberstunden3"), QStringLiteral("beliebig"));
+    klick(g, "fertig");
+    EXPECT_EQ(h.werte(), QStringList({"8h", "1h", "", "beliebig", "", "", "P-1"}));
+    EXPECT_EQ(*modell->historieSpesen(), QStringList({"Zone 2", "Zone 1"}));  // empty: unchanged
+}
+
+TEST_F(ZeiterfassungTest, ErweitertAbbrechen) {
+    Halter h;
+    {
+        ZeiterfassungErweitertController f;
+        h.geben(f);
+        f.open();
+        klick(f, "abbrechen");
+        EXPECT_TRUE(alarme.isEmpty());
+        EXPECT_FALSE(f.isVisible());
+    }
+    ZeiterfassungErweitertController f;
+    h.geben(f);
+    f.open();
+    kind(f, "personalnummer")->end(false);
+    QTest::keyClicks(kind(f, "personalnummer"), QStringLiteral("9"));
+    antworten = {1};
+    klick(f, "abbrechen");
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme[0].nachricht, QStringLiteral("Verwerfen der Änderungen"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(text(f, "personalnummer"), QStringLiteral("P-19"));
+    antworten = {0};
+    klick(f, "abbrechen");
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(*h.t[6], QStringLiteral("P-1"));
+
+    // The title bar asks nothing and writes nothing.
+    ZeiterfassungErweitertController g;
+    h.geben(g);
+    g.open();
+    QTest::keyClicks(kind(g, "normalstunden"), QStringLiteral("x"));
+    alarme.clear();
+    g.close();
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_EQ(*h.t[0], QStringLiteral("8h"));
+}
