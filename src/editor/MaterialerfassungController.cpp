@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDrag>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -66,22 +68,19 @@ class Teilmengentabelle : public QTableWidget {
     QStringList mimeTypes() const override {
         return {MaterialerfassungController::kZiehtyp, QStringLiteral("text/plain")};
     }
-    QMimeData* mimeData(const QList<QTableWidgetItem*>& items) const override {
-        QList<int> zeilen;
-        for (const auto* item : items)
-            if (!zeilen.contains(item->row())) zeilen.append(item->row());
-        if (!fenster_->zeilenZiehen(zeilen)) return nullptr;
-        auto* daten = new QMimeData;
-        daten->setText(QString());
-        daten->setData(MaterialerfassungController::kZiehtyp, QByteArrayLiteral("T"));
-        return daten;
-    }
-    void startDrag(Qt::DropActions aktionen) override {
+    // The drag runs here, not in the view: after a move the view must not remove the
+    // dragged row on its own, the window has reordered and reloaded the rows.
+    void startDrag(Qt::DropActions) override {
         QList<int> zeilen;
         for (const QModelIndex& i : selectionModel()->selectedIndexes())
             if (!zeilen.contains(i.row())) zeilen.append(i.row());
         if (!fenster_->zeilenZiehen(zeilen)) return;
-        QTableWidget::startDrag(aktionen);
+        auto* daten = new QMimeData;
+        daten->setText(QString());
+        daten->setData(MaterialerfassungController::kZiehtyp, QByteArrayLiteral("T"));
+        auto* ziehen = new QDrag(this);
+        ziehen->setMimeData(daten);
+        ziehen->exec(Qt::MoveAction);
     }
     void dragMoveEvent(QDragMoveEvent* ereignis) override {
         QTableWidget::dragMoveEvent(ereignis);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
 
 #include "FensterTestHilfe.h"
 #include "app/Textbausteinauswahl.h"
@@ -333,4 +334,18 @@ TEST_F(MaterialfensterTest, BeschriftungsverlaufLoeschen) {
     EXPECT_EQ(f->teilmengenspalte(3), "Breite [m]");
     EXPECT_EQ(k->suchtextTeilmengenueberschrift(), "Br");
     auswahlSchliessen(*f);
+}
+
+TEST_F(MaterialfensterTest, InfoPopover) {
+    auto f = oeffnen(nullptr);
+    QTest::mouseClick(kind<QPushButton>(*f, "infoMengeneinheit"), Qt::LeftButton);
+    auto* popover = f->findChild<QFrame*>("infoPopover");
+    ASSERT_NE(popover, nullptr);
+    EXPECT_TRUE(popover->isVisible());
+    auto* text = popover->findChild<QTextEdit*>("infotext");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_EQ(text->size(), QSize(300, 150));
+    EXPECT_TRUE(text->toPlainText().startsWith("Die Einheit gibt die Einheit der Mengenangabe an"));
+    popover->close();
 }
