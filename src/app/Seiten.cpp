@@ -5,6 +5,7 @@
 #include "editor/BearbeitenController.h"
 #include "editor/Erfassungsfenster.h"
 #include "editor/MaterialerfassungController.h"
+#include "editor/ZeiterfassungController.h"
 
 void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
@@ -12,6 +13,7 @@ void seitenRegistrieren() {
         [](const QString& nib) -> QWidget* { return new BearbeitenController(nib); });
     // The windows the editor page opens with what they edit.
     Erfassungsfenster::setMaterialerfassung(&MaterialerfassungController::oeffnen);
+    Erfassungsfenster::setZeiterfassung(&ZeiterfassungController::ausfuehren);
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("EinstellungenNavigation"),
         [](const QString&) -> QWidget* { return new EinstellungenNavigation; });

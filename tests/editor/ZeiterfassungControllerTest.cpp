@@ -1,6 +1,9 @@
 #include <QTimer>
 
 #include "ZeiterfassungTestHilfe.h"
+#include "app/Applikationsansicht.h"
+#include "app/Seiten.h"
+#include "editor/Erfassungsfenster.h"
 #include "editor/ZeiterfassungController.h"
 #include "editor/ZeiterfassungErweitertController.h"
 #include "model/Adressbucheintrag.h"
@@ -275,4 +278,33 @@ TEST_F(ZeiterfassungTest, FensterrahmenWirdGespeichert) {
     f.setGeometry(110, 130, 650, 710);
     klick(f, "abbrechen");
     EXPECT_EQ(Datenmodell::datenmodell().rectZeiterfassung(), QRectF(110, 130, 650, 710));
+}
+
+TEST_F(ZeiterfassungTest, DieEditorseiteOeffnetDasFenster) {
+    seitenRegistrieren();
+    const auto& oeffnen = Erfassungsfenster::zeiterfassung();
+    ASSERT_TRUE(oeffnen);
+    auto t = std::make_shared<Taetigkeit>();
+    t->setName(QStringLiteral("Meier"));
+    bericht->setTaetigkeiten(std::make_shared<TaetigkeitListe>(TaetigkeitListe{t}));
+    QWidget eltern;
+    QTimer::singleShot(0, &eltern, [&eltern] {
+        auto* f = eltern.findChild<ZeiterfassungController*>();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->findChild<QLineEdit*>(QStringLiteral("name"))->text(),
+                  QStringLiteral("Meier"));
+        QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("fertig")), Qt::LeftButton);
+    });
+    std::shared_ptr<Taetigkeit> gewaehlt = t;
+    EXPECT_EQ(oeffnen(&eltern, QStringLiteral("ZeiterfassungController"), gewaehlt), 1);
+    EXPECT_EQ(gewaehlt, t);
+    QTimer::singleShot(0, &eltern, [&eltern] {
+        auto* f = eltern.findChild<ZeiterfassungController*>();
+        ASSERT_NE(f, nullptr);
+        QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("abbrechen")), Qt::LeftButton);
+    });
+    EXPECT_EQ(oeffnen(&eltern, QStringLiteral("ZeiterfassungController"), gewaehlt), 0);
+    EXPECT_EQ(gewaehlt, nullptr);
+    Erfassungsfenster::leeren();
+    Applikationsansicht::registerLeeren();
 }
