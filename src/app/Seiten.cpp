@@ -6,6 +6,7 @@
 #include "editor/Erfassungsfenster.h"
 #include "editor/MaterialerfassungController.h"
 #include "editor/ZeiterfassungController.h"
+#include "editor/ZusatzfelderController.h"
 
 void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
@@ -14,6 +15,7 @@ void seitenRegistrieren() {
     // The windows the editor page opens with what they edit.
     Erfassungsfenster::setMaterialerfassung(&MaterialerfassungController::oeffnen);
     Erfassungsfenster::setZeiterfassung(&ZeiterfassungController::ausfuehren);
+    Erfassungsfenster::setZusatzfelder(&ZusatzfelderController::oeffnen);
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("EinstellungenNavigation"),
         [](const QString&) -> QWidget* { return new EinstellungenNavigation; });

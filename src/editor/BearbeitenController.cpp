@@ -429,8 +429,7 @@ void BearbeitenController::menueEntfernen() {
 void BearbeitenController::aktionenFreigeben() {
     const bool zeit = bool(Erfassungsfenster::zeiterfassung());
     const bool material = bool(Erfassungsfenster::materialerfassung());
-    const bool zusatzfelder =
-        bool(Applikationsansicht::fensterklasse(QStringLiteral("ZusatzfelderController")));
+    const bool zusatzfelder = bool(Erfassungsfenster::zusatzfelder());
     const bool vorschau =
         bool(Applikationsansicht::fensterklasse(QStringLiteral("VorschauController")));
     const bool direktversand =
@@ -946,9 +945,11 @@ bool routerfenster(const QString& klasse) {
 }  // namespace
 
 void BearbeitenController::aktionZusatzfelder() {
-    if (!Applikationsansicht::fensterklasse(QStringLiteral("ZusatzfelderController"))) return;
+    const auto& fenster = Erfassungsfenster::zusatzfelder();
+    if (!fenster) return;
     uebernehmen();
-    routerfenster(QStringLiteral("ZusatzfelderController"));
+    fenster(window(),
+            RessourcenManager::man()->nibNameZuBasisXIB(QStringLiteral("ZusatzfelderController")));
     aktualisieren();
 }
 

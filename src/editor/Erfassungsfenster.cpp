@@ -8,6 +8,7 @@ namespace {
 struct Register {
     Erfassungsfenster::Zeiterfassung zeiterfassung;
     Erfassungsfenster::Materialerfassung materialerfassung;
+    Erfassungsfenster::Zusatzfelder zusatzfelder;
     Erfassungsfenster::AdressbuchIntern adressbuchIntern;
     Erfassungsfenster::AdressbuchInternBearbeitung adressbuchInternBearbeitung;
     Erfassungsfenster::AdressbuchSystem adressbuchSystem;
@@ -36,6 +37,12 @@ void Erfassungsfenster::setMaterialerfassung(Materialerfassung fenster) {
 }
 const Erfassungsfenster::Materialerfassung& Erfassungsfenster::materialerfassung() {
     return reg().materialerfassung;
+}
+void Erfassungsfenster::setZusatzfelder(Zusatzfelder fenster) {
+    reg().zusatzfelder = std::move(fenster);
+}
+const Erfassungsfenster::Zusatzfelder& Erfassungsfenster::zusatzfelder() {
+    return reg().zusatzfelder;
 }
 void Erfassungsfenster::setAdressbuchIntern(AdressbuchIntern fenster) {
     reg().adressbuchIntern = std::move(fenster);

@@ -16,9 +16,9 @@ class Taetigkeit;
 // them (seitenRegistrieren). Each runs its window modally and returns when it has closed;
 // the page's action for a window that is not registered is disabled.
 //
-// The custom-fields, preview and direct-dispatch windows take nothing and are the router's
-// window classes (Applikationsansicht::fensterklasseRegistrieren) "ZusatzfelderController",
-// "VorschauController" and "DirektversandController".
+// The preview and direct-dispatch windows take nothing and are the router's window classes
+// (Applikationsansicht::fensterklasseRegistrieren) "VorschauController" and
+// "DirektversandController".
 class Erfassungsfenster {
   public:
     // The time-entry window for the entry (none: a new entry), from the nib given. Returns
@@ -29,6 +29,8 @@ class Erfassungsfenster {
     // The material window for the line (none: a new line), from the nib given.
     using Materialerfassung = std::function<int(QWidget* eltern, const QString& nib,
                                                 const std::shared_ptr<Material>& material)>;
+    // The custom-fields window over the current report, from the nib given.
+    using Zusatzfelder = std::function<int(QWidget* eltern, const QString& nib)>;
     // The internal address book as a list, titled as given: the chosen entry, or none.
     using AdressbuchIntern =
         std::function<std::shared_ptr<Adressbucheintrag>(QWidget* eltern, const QString& titel)>;
@@ -46,6 +48,8 @@ class Erfassungsfenster {
     static const Zeiterfassung& zeiterfassung();
     static void setMaterialerfassung(Materialerfassung fenster);
     static const Materialerfassung& materialerfassung();
+    static void setZusatzfelder(Zusatzfelder fenster);
+    static const Zusatzfelder& zusatzfelder();
     static void setAdressbuchIntern(AdressbuchIntern fenster);
     static const AdressbuchIntern& adressbuchIntern();
     static void setAdressbuchInternBearbeitung(AdressbuchInternBearbeitung fenster);

@@ -76,6 +76,7 @@ TEST_F(BearbeitenControllerTest, DerRouterZeigtDieSeiteFuerBearbeiten) {
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->objectName(), QStringLiteral("bearbeitenController"));
     EXPECT_TRUE(Erfassungsfenster::materialerfassung());
+    EXPECT_TRUE(Erfassungsfenster::zusatzfelder());
     ansicht.navigation(QStringLiteral("Bearbeiten"));
     EXPECT_EQ(editor->findChild<QLineEdit*>("berichtnummer")->text(), QStringLiteral("2026-117"));
     editor->findChild<QLineEdit*>("berichtnummer")->setText(QStringLiteral("neu"));
@@ -347,6 +348,26 @@ TEST_F(BearbeitenControllerTest, ZeiterfassungsfensterFuerNeueOderGewaehlteTaeti
     EXPECT_EQ(geoeffnet.at(1), bericht->taetigkeiten()->at(1).get());
     EXPECT_EQ(arbeiten->toPlainText(), QStringLiteral("getippt\n09.03.26, Dora: "));
     EXPECT_EQ(menueAnzahl(), 1);
+}
+
+TEST_F(BearbeitenControllerTest, ZusatzfelderfensterZwischenZurueckschreibenUndLaden) {
+    aktiveSlots({1});
+    int aufrufe = 0;
+    Erfassungsfenster::setZusatzfelder([&](QWidget*, const QString& nib) {
+        ++aufrufe;
+        EXPECT_EQ(nib, QStringLiteral("ZusatzfelderController"));
+        EXPECT_EQ(bericht->arbeiten(), QStringLiteral("vorher"));
+        bericht->setAuswahleintrag(1, QStringLiteral("im Fenster"));
+        return 0;
+    });
+    seite->aktualisieren();
+    feld<QPlainTextEdit>("ausgefuehrteArbeiten")->setPlainText(QStringLiteral("vorher"));
+    seite->aktionZusatzfelder();
+    EXPECT_EQ(aufrufe, 1);
+    EXPECT_EQ(feld<QLineEdit>("zusatzfeld1")->text(), QStringLiteral("im Fenster"));
+    EXPECT_EQ(menueAnzahl(), 1);
+    seite->uebernehmen();
+    EXPECT_EQ(bericht->auswahleintrag(1), QStringLiteral("im Fenster"));
 }
 
 TEST_F(BearbeitenControllerTest, MaterialNeuOeffnetFuerEineNeueZeile) {
