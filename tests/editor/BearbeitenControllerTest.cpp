@@ -75,6 +75,7 @@ TEST_F(BearbeitenControllerTest, DerRouterZeigtDieSeiteFuerBearbeiten) {
     auto* editor = qobject_cast<BearbeitenController*>(ansicht.bearbeitenController());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->objectName(), QStringLiteral("bearbeitenController"));
+    EXPECT_TRUE(Erfassungsfenster::zeiterfassung());
     EXPECT_TRUE(Erfassungsfenster::materialerfassung());
     EXPECT_TRUE(Erfassungsfenster::zusatzfelder());
     ansicht.navigation(QStringLiteral("Bearbeiten"));
