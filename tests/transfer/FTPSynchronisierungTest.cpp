@@ -431,7 +431,8 @@ TEST(FTPSynchronisierungTest, ServerStopptMittenImLaufNichtsGehtVerloren) {
     // which the run then waits.
     j->ftp().setTimeout(30);
     ASSERT_TRUE(j->startTransfer(true, true, A::kLokal, k.k));
-    while (!j->fertig() && j->dateianzahlTransferiert() < 30) std::this_thread::sleep_for(1ms);
+    // Early in the run, so that a loaded machine cannot let it finish before the lock is taken.
+    while (!j->fertig() && j->dateianzahlTransferiert() < 5) std::this_thread::sleep_for(1ms);
     FTPClient sperre;
     sperre.setTimeout(30);
     ASSERT_TRUE(sperre.lockAnfordern());
