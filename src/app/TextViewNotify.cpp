@@ -1,0 +1,12 @@
+#include "app/TextViewNotify.h"
+
+#include <QFocusEvent>
+
+#include "app/Fokusmeldung.h"
+
+TextViewNotify::TextViewNotify(QWidget* eltern) : QPlainTextEdit(eltern) {}
+
+void TextViewNotify::focusInEvent(QFocusEvent* ereignis) {
+    QPlainTextEdit::focusInEvent(ereignis);
+    Fokusmeldung::melden(this, ereignis->reason());
+}
