@@ -228,6 +228,9 @@ MaterialerfassungController::~MaterialerfassungController() {
 int MaterialerfassungController::oeffnen(QWidget* eltern, const QString& nib,
                                          const std::shared_ptr<Material>& material) {
     Q_UNUSED(nib)  // one layout serves every variant
+    // Without a current report there is nothing to enter a line into.
+    const auto app = Datenmodell::datenmodell().aktiveApplikation();
+    if (!app || !app->datenmodell() || !app->datenmodell()->aktuellerBericht()) return 0;
     MaterialerfassungController fenster(material, eltern);
     return fenster.exec();
 }

@@ -349,3 +349,12 @@ TEST_F(MaterialfensterTest, InfoPopover) {
     EXPECT_TRUE(text->toPlainText().startsWith("Die Einheit gibt die Einheit der Mengenangabe an"));
     popover->close();
 }
+
+TEST_F(MaterialfensterTest, OhneAktuellenBerichtOeffnetSichNichts) {
+    k->setAktuellerBericht(nullptr);
+    EXPECT_EQ(MaterialerfassungController::oeffnen(nullptr, "MaterialerfassungController", nullptr),
+              0);
+    Datenmodell::datenmodell().setAktiveApplikation(nullptr);
+    EXPECT_EQ(MaterialerfassungController::oeffnen(nullptr, "MaterialerfassungController", nullptr),
+              0);
+}
