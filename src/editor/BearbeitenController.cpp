@@ -137,6 +137,8 @@ BearbeitenController::BearbeitenController(const QString& nibName, QWidget* elte
     setObjectName(QStringLiteral("bearbeitenController"));
     aufbauen();
     menueAufbauen();
+    zwischenablageTaetigkeiten_.setNeuLaden([this] { zeilenLaden(zeiterfassung_); });
+    zwischenablageMaterial_.setNeuLaden([this] { zeilenLaden(material_); });
     Benachrichtigungen::zentrale().beobachten(
         Benachrichtigung::BecomeFirstResponder, this,
         [this](QObject* objekt) { notificationBecomeFirstReponder(objekt); });
@@ -503,6 +505,13 @@ void BearbeitenController::aktualisieren() {
     tabellenspaltenMaterialErzeugen(material_);
     zeilenLaden(material_);
 
+    zwischenablageTaetigkeiten_.setTableView(zeiterfassung_);
+    zwischenablageTaetigkeiten_.setTabelle(b->taetigkeiten());
+    zwischenablageTaetigkeiten_.setNeuanlage(Zwischenablagedaten::NachLetztem);
+    zwischenablageMaterial_.setTableView(material_);
+    zwischenablageMaterial_.setTabelle(b->materialien());
+    zwischenablageMaterial_.setNeuanlage(Zwischenablagedaten::NachLetztem);
+
     aktionenFreigeben();
     frameDidChange();
     menueEinfuegen();
@@ -823,9 +832,50 @@ bool BearbeitenController::tabelleMitFokus(QTableWidget* tabelle) const {
     return tabelle && window()->focusWidget() == tabelle;
 }
 
-bool BearbeitenController::respondsToSelector(Bearbeitungsbefehl) const { return true; }
+bool BearbeitenController::respondsToSelector(Bearbeitungsbefehl befehl) const {
+    const bool einfuegen = befehl == Bearbeitungsbefehl::Einfuegen;
+    if (tabelleMitFokus(zeiterfassung_))
+        return einfuegen ? Zwischenablage<std::shared_ptr<Taetigkeit>>::einfuegenMoeglich(
+                               Zwischenablagedaten::typTaetigkeiten())
+                         : zwischenablageTaetigkeiten_.kannDeleteCopyCut();
+    if (tabelleMitFokus(material_))
+        return einfuegen ? Zwischenablage<std::shared_ptr<Material>>::einfuegenMoeglich(
+                               Zwischenablagedaten::typMaterial())
+                         : zwischenablageMaterial_.kannDeleteCopyCut();
+    // The page has the four commands; without a table in focus they do nothing.
+    return true;
+}
 
-void BearbeitenController::bearbeitungsbefehl(Bearbeitungsbefehl) {}
+namespace {
+
+template <typename T>
+void ausfuehren(Zwischenablage<T>& ablage, const QString& typ, Bearbeitungsbefehl befehl) {
+    switch (befehl) {
+        case Bearbeitungsbefehl::Loeschen:
+            if (ablage.kannDeleteCopyCut()) ablage.doDelete();
+            break;
+        case Bearbeitungsbefehl::Kopieren:
+            if (ablage.kannDeleteCopyCut()) ablage.doCopy(typ, false);
+            break;
+        case Bearbeitungsbefehl::Ausschneiden:
+            if (!ablage.kannDeleteCopyCut()) break;
+            ablage.doCopy(typ, false);
+            ablage.doDelete();
+            break;
+        case Bearbeitungsbefehl::Einfuegen:
+            ablage.doPaste(typ, false);
+            break;
+    }
+}
+
+}  // namespace
+
+void BearbeitenController::bearbeitungsbefehl(Bearbeitungsbefehl befehl) {
+    if (tabelleMitFokus(zeiterfassung_))
+        ausfuehren(zwischenablageTaetigkeiten_, Zwischenablagedaten::typTaetigkeiten(), befehl);
+    else if (tabelleMitFokus(material_))
+        ausfuehren(zwischenablageMaterial_, Zwischenablagedaten::typMaterial(), befehl);
+}
 
 // ---- Import ----
 

@@ -10,6 +10,7 @@
 #include "app/DetailansichtProtokoll.h"
 #include "app/Textbausteinauswahl.h"
 #include "app/TextbausteinauswahlDelegat.h"
+#include "app/Zwischenablage.h"
 #include "editor/Datumauswahl.h"
 
 class DatenmodellApplikation;
@@ -214,6 +215,8 @@ class BearbeitenController : public QWidget,
     bool gefuellt_ = false;
     bool zeilenLaden_ = false;
     qint64 dragRow_ = -1;
+    Zwischenablage<std::shared_ptr<Taetigkeit>> zwischenablageTaetigkeiten_;
+    Zwischenablage<std::shared_ptr<Material>> zwischenablageMaterial_;
     QPointer<Datumauswahl> datumauswahl_;
     std::weak_ptr<Stundenbericht> datumBericht_;
     QPointer<Textbausteinauswahl> zusatzfeldAuswahl_;
