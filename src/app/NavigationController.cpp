@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 
 #include "app/Applikationsansicht.h"
 #include "app/BadgeIconView.h"
@@ -17,6 +18,7 @@
 #include "app/Navigationstabelle.h"
 #include "app/Segmentschalter.h"
 #include "app/TextFieldNotify.h"
+#include "app/Textbausteinauswahl.h"
 #include "model/Stundenbericht.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/NumberText.h"
@@ -79,12 +81,9 @@ NavigationController::NavigationController(Applikationsansicht* applikationsansi
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Navigationstabelle::hintergrundfarbe());
     setPalette(palette);
-    Benachrichtigungen::zentrale().beobachten(Benachrichtigung::BecomeFirstResponder, this,
-                                              [this](QObject* sender) {
-                                                  // The employee picker opens from the
-                                                  // list picker once it exists.
-                                                  Q_UNUSED(sender);
-                                              });
+    Benachrichtigungen::zentrale().beobachten(
+        Benachrichtigung::BecomeFirstResponder, this,
+        [this](QObject* sender) { notificationBecomeFirstReponder(sender); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -395,6 +394,33 @@ void NavigationController::textShouldEndEditing(QLineEdit* feld) {
             berichtnummerBearbeitenSeite();
         }
     }
+}
+
+void NavigationController::notificationBecomeFirstReponder(QObject* sender) {
+    // Only for its own field, and never a second picker while one is open.
+    if (sender && sender == name_ && !textauswahl_) mitarbeiterauswahlEinblenden();
+}
+
+void NavigationController::mitarbeiterauswahlEinblenden() {
+    const auto modell = aktivesModell();
+    if (!modell || !modell->mitarbeiterauswahl() || modell->mitarbeiterauswahl()->isEmpty())
+        return;  // no employees: the field is edited as plain text
+    auto* auswahl = new Textbausteinauswahl;
+    textauswahl_ = auswahl;
+    auswahl->setAuswahl({*modell->mitarbeiterauswahl()});
+    auswahl->setLoeschbar(false);
+    auswahl->aktualisieren();
+    auswahl->setDelegate(this);
+    auswahl->suche()->setText(modell->suchtextMitarbeiter());
+    auswahl->ueberschrift()->setText(modell->ueberschriftNameAusgabe());
+    const int breite = name_->width() * 1.1 > 200 ? int(name_->width() * 1.1) : 200;
+    const int hoehe = std::min(400, Textbausteinauswahl::hoeheUnter(name_));
+    auswahl->popoverZeigen(name_, hoehe, breite);
+}
+
+void NavigationController::textbausteinauswahlFertig(Textbausteinauswahl* auswahl,
+                                                     const QStringList& eintrag) {
+    textbausteinauswahlFertig(eintrag, auswahl ? auswahl->suche()->text() : QString());
 }
 
 void NavigationController::textbausteinauswahlFertig(const QStringList& eintrag,

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "app/Textbausteinauswahl.h"
+#include "app/TextbausteinauswahlDelegat.h"
+
 class Applikationsansicht;
 class BadgeIconView;
 class NavigationEintragView;
@@ -21,7 +24,7 @@ class TextFieldNotify;
 // navigation-entry bits and address source, count badges on the report-selection row, and
 // above it the direct-configuration panel with its handle. A 2 s tick keeps badges and panel
 // current and rebuilds the list when the bits or the address source changed.
-class NavigationController : public QWidget {
+class NavigationController : public QWidget, public TextbausteinauswahlDelegat {
     Q_OBJECT
   public:
     explicit NavigationController(Applikationsansicht* applikationsansicht,
@@ -43,8 +46,14 @@ class NavigationController : public QWidget {
     void aktionDirektkonfiguration();
     // End of editing of one of the three panel fields.
     void textShouldEndEditing(QLineEdit* feld);
-    // The employee picker's answer: one employee row.
+    // The employee picker: opened when the default-employee field takes the focus (and no
+    // picker is open), answered with one employee row and the picker's search text.
+    void notificationBecomeFirstReponder(QObject* sender);
+    void mitarbeiterauswahlEinblenden();
+    void textbausteinauswahlFertig(Textbausteinauswahl* auswahl,
+                                   const QStringList& eintrag) override;
     void textbausteinauswahlFertig(const QStringList& eintrag, const QString& suchtext);
+    Textbausteinauswahl* textauswahl() const { return textauswahl_; }
 
     Navigationstabelle* auswahl() const { return auswahl_; }
     const QList<NavigationEintragView*>& navigationseintraege() const {
@@ -68,6 +77,7 @@ class NavigationController : public QWidget {
     Segmentschalter* datumAktuellBeiImport_ = nullptr;
     Segmentschalter* uebernahmeBerichtnummer_ = nullptr;
     TextFieldNotify* name_ = nullptr;
+    QPointer<Textbausteinauswahl> textauswahl_;  // none once its popover has closed
     QLabel* letzteVersendeteBerichtNr_ = nullptr;
     QLineEdit* berichtNrFormatvorlage_ = nullptr;
     QLineEdit* berichtNr_ = nullptr;

@@ -10,6 +10,7 @@
 #include "app/Navigationstabelle.h"
 #include "app/Segmentschalter.h"
 #include "model/Stundenbericht.h"
+#include "platform/Benachrichtigungen.h"
 #include "store/Berichtsliste.h"
 
 namespace {
@@ -248,3 +249,37 @@ TEST_F(NavigationControllerTest, TippenImNummernfeldWirdNichtUeberschrieben) {
 }
 
 }  // namespace
+
+// Focus on the default-employee field opens the employee picker once; a picked row fills the
+// panel; without employees no picker opens.
+TEST_F(NavigationControllerTest, MitarbeiterauswahlOeffnetBeimFokus) {
+    auto* name = nav->findChild<QLineEdit*>("name");
+    modell->setMitarbeiterauswahl(std::make_shared<DatenmodellApplikation::Zeilenliste>());
+    Benachrichtigungen::zentrale().posten(Benachrichtigung::BecomeFirstResponder, name);
+    QApplication::processEvents();
+    EXPECT_EQ(nav->textauswahl(), nullptr);
+
+    modell->setMitarbeiterauswahl(
+        std::make_shared<DatenmodellApplikation::Zeilenliste>(DatenmodellApplikation::Zeilenliste{
+            {"Schulz", "45,50", "30,00", "0,30", "P-17"}, {"Adam", "40,00"}}));
+    modell->setSuchtextMitarbeiter("Sch");
+    Benachrichtigungen::zentrale().posten(Benachrichtigung::BecomeFirstResponder, name);
+    QApplication::processEvents();
+    Textbausteinauswahl* auswahl = nav->textauswahl();
+    ASSERT_NE(auswahl, nullptr);
+    EXPECT_EQ(auswahl->suche()->text(), "Sch");
+    EXPECT_FALSE(auswahl->loeschbar());
+    // Another notice while it is open opens no second picker; other senders are ignored.
+    Benachrichtigungen::zentrale().posten(Benachrichtigung::BecomeFirstResponder, name);
+    Benachrichtigungen::zentrale().posten(Benachrichtigung::BecomeFirstResponder, nav);
+    QApplication::processEvents();
+    EXPECT_EQ(nav->textauswahl(), auswahl);
+
+    ASSERT_NE(auswahl->delegate(), nullptr);
+    auswahl->delegate()->textbausteinauswahlFertig(auswahl,
+                                                   {"Schulz", "45,50", "30,00", "0,30", "P-17"});
+    EXPECT_EQ(name->text(), "Schulz");
+    EXPECT_EQ(modell->vorbelegungMitarbeiterArbeitszeitstundensatz(), 45.5);
+    EXPECT_EQ(modell->vorbelegungMitarbeiterPersonalnummer(), "P-17");
+    EXPECT_EQ(modell->suchtextMitarbeiter(), "Sch");
+}
