@@ -24,12 +24,7 @@ const QString FTPAbgleichArbeitsauftraege::scratchdatei = QStringLiteral("arbeit
 FTPAbgleichArbeitsauftraege::FTPAbgleichArbeitsauftraege()
     : standardverzeichnis_(A::anzeigename()), ftp_(FTPClient::init()) {}
 
-FTPAbgleichArbeitsauftraege::~FTPAbgleichArbeitsauftraege() {
-    if (thread_) {
-        thread_->requestInterruption();
-        thread_->wait();
-    }
-}
+FTPAbgleichArbeitsauftraege::~FTPAbgleichArbeitsauftraege() = default;
 
 std::shared_ptr<FTPAbgleichArbeitsauftraege> FTPAbgleichArbeitsauftraege::init() {
     return std::make_shared<FTPAbgleichArbeitsauftraege>();
@@ -39,12 +34,10 @@ std::shared_ptr<FTPAbgleichArbeitsauftraege> FTPAbgleichArbeitsauftraege::init()
 
 bool FTPAbgleichArbeitsauftraege::startTransferDownload(
     bool download, bool upload, std::shared_ptr<Applikationskonfiguration> app) {
-    if (thread_ && thread_->isRunning()) return false;
+    if (arbeit_.laeuft()) return false;
     if (!app) return false;
-    thread_.reset();
     download_ = download;
     upload_ = upload;
-    abbruch_ = false;
 
     const auto modell = app->datenmodell();
     const auto server = modell->server();
@@ -78,22 +71,16 @@ bool FTPAbgleichArbeitsauftraege::startTransferDownload(
     qCInfo(lcTransfer).noquote() << QStringLiteral("FTPAbgleichArbeitsauftraege:start %1 %2/%3")
                                         .arg(konfigurationsname_, QString::number(download),
                                              QString::number(upload));
-    thread_.reset(QThread::create([this] { execSynchronisierung(); }));
-    thread_->start();
+    arbeit_.starten([this] { execSynchronisierung(); });
     return true;
 }
 
-bool FTPAbgleichArbeitsauftraege::fertig() const { return !thread_ || thread_->isFinished(); }
+bool FTPAbgleichArbeitsauftraege::fertig() const { return arbeit_.fertig(); }
 
-void FTPAbgleichArbeitsauftraege::abbruch() {
-    if (!thread_ || thread_->isFinished()) return;
-    abbruch_ = true;
-    thread_->requestInterruption();
-}
+void FTPAbgleichArbeitsauftraege::abbruch() { arbeit_.abbrechen(); }
 
 bool FTPAbgleichArbeitsauftraege::warten(std::chrono::milliseconds frist) const {
-    if (!thread_) return true;
-    return thread_->wait(QDeadlineTimer(frist.count()));
+    return arbeit_.warten(frist);
 }
 
 QString FTPAbgleichArbeitsauftraege::statusText(bool automatisch, bool hintergrund) const {
@@ -117,7 +104,7 @@ QString FTPAbgleichArbeitsauftraege::statusText(bool automatisch, bool hintergru
         neu = arbeitsauftraegeNeuAdd_.size();
         bearbeitet = arbeitsauftraegeBearbeitetRemove_.size();
     }
-    const bool abgebrochen = abbruch_;
+    const bool abgebrochen = arbeit_.abgebrochen();
     if (fertig() || abgebrochen) {
         if (download_) text += QStringLiteral("ArbeitsauftraegeNeu: %1\n").arg(neu);
         if (upload_) text += QStringLiteral("ArbeitsauftraegeBearbeitet: %1\n").arg(bearbeitet);

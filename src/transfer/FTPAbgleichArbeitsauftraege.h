@@ -12,6 +12,8 @@
 #include <mutex>
 #include <optional>
 
+#include "transfer/Arbeitsthread.h"
+
 class Applikationskonfiguration;
 class DatenmodellApplikation;
 class FTPClient;
@@ -86,8 +88,6 @@ class FTPAbgleichArbeitsauftraege {
 
     const QString standardverzeichnis_;
     const std::shared_ptr<FTPClient> ftp_;
-    std::unique_ptr<QThread> thread_;
-    std::atomic<bool> abbruch_ = false;
     std::atomic<bool> download_ = false;
     std::atomic<bool> upload_ = false;
     std::atomic<qint32> dateianzahlGesamt_ = 0;
@@ -111,4 +111,7 @@ class FTPAbgleichArbeitsauftraege {
     // Each processed order with the copy the worker writes.
     QList<QPair<Bericht, Bericht>> bearbeitetKopien_;
     std::shared_ptr<const DatenmodellApplikation> kontext_;
+
+    // Declared last: its thread stops and joins before the other members go.
+    Arbeitsthread arbeit_;
 };

@@ -93,12 +93,7 @@ QStringList dateien(const QString& ordner) {
 
 FTPArchivzusammenfassung::FTPArchivzusammenfassung() : ftp_(FTPClient::init()) {}
 
-FTPArchivzusammenfassung::~FTPArchivzusammenfassung() {
-    if (thread_) {
-        thread_->requestInterruption();
-        thread_->wait();
-    }
-}
+FTPArchivzusammenfassung::~FTPArchivzusammenfassung() = default;
 
 std::shared_ptr<FTPArchivzusammenfassung> FTPArchivzusammenfassung::init() {
     return std::make_shared<FTPArchivzusammenfassung>();
@@ -113,9 +108,7 @@ bool FTPArchivzusammenfassung::startTransfer() {
 
 bool FTPArchivzusammenfassung::startTransfer(const QList<QStringList>& konten,
                                              const Konfigurationen& konfigurationen) {
-    if (thread_ && thread_->isRunning()) return false;
-    thread_.reset();
-    abbruch_ = false;
+    if (arbeit_.laeuft()) return false;
     dateianzahlTransferiert_ = 0;
     dateianzahlLokalBereitsVorhanden_ = 0;
     dateianzahlGesamt_ = 0;
@@ -156,22 +149,16 @@ bool FTPArchivzusammenfassung::startTransfer(const QList<QStringList>& konten,
         startzeit_ = QDateTime::currentDateTime();
     }
     qCInfo(lcTransfer).noquote() << "FTPArchivzusammenfassung:start" << auftraege.size();
-    thread_.reset(QThread::create([this] { execArchivzusammenfassung(); }));
-    thread_->start();
+    arbeit_.starten([this] { execArchivzusammenfassung(); });
     return true;
 }
 
-bool FTPArchivzusammenfassung::fertig() const { return !thread_ || thread_->isFinished(); }
+bool FTPArchivzusammenfassung::fertig() const { return arbeit_.fertig(); }
 
-void FTPArchivzusammenfassung::abbruch() {
-    if (fertig()) return;
-    abbruch_ = true;
-    thread_->requestInterruption();
-}
+void FTPArchivzusammenfassung::abbruch() { arbeit_.abbrechen(); }
 
 bool FTPArchivzusammenfassung::warten(std::chrono::milliseconds frist) const {
-    if (!thread_) return true;
-    return thread_->wait(QDeadlineTimer(frist.count()));
+    return arbeit_.warten(frist);
 }
 
 QDateTime FTPArchivzusammenfassung::startzeit() const {
@@ -207,7 +194,7 @@ QString FTPArchivzusammenfassung::statusText(const Applikationskonfiguration* ko
             .arg(a->name(), k ? k->name() : QString(), QString::number(a->dateianzahlGesamt()),
                  QString::number(a->dateianzahlNeu()));
     };
-    const bool abgebrochen = abbruch_;
+    const bool abgebrochen = arbeit_.abgebrochen();
     if (fertig() || abgebrochen) {
         const QStringList saetze = fehler();
         qsizetype anzahl = saetze.size();

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "model/Feld.h"
+#include "transfer/Arbeitsthread.h"
 
 class Applikationskonfiguration;
 class FTPArchivzusammenfassungAuftrag;
@@ -76,8 +77,6 @@ class FTPArchivzusammenfassung {
     bool pausieren() const;
 
     const std::shared_ptr<FTPClient> ftp_;
-    std::unique_ptr<QThread> thread_;
-    std::atomic<bool> abbruch_ = false;
     std::chrono::milliseconds pause_{1000};
 
     std::atomic<qint32> dateianzahlTransferiert_ = 0;
@@ -89,4 +88,7 @@ class FTPArchivzusammenfassung {
     QList<Auftrag> auftraege_;
     QStringList fehler_;
     QDateTime startzeit_;
+
+    // Declared last: its thread stops and joins before the other members go.
+    Arbeitsthread arbeit_;
 };

@@ -164,12 +164,7 @@ const QString FTPSynchronisierung::dateinameHochgeladen =
 
 FTPSynchronisierung::FTPSynchronisierung() : ftp_(FTPClient::init()) {}
 
-FTPSynchronisierung::~FTPSynchronisierung() {
-    if (thread_) {
-        thread_->requestInterruption();
-        thread_->wait();
-    }
-}
+FTPSynchronisierung::~FTPSynchronisierung() = default;
 
 std::shared_ptr<FTPSynchronisierung> FTPSynchronisierung::init() {
     return std::make_shared<FTPSynchronisierung>();
@@ -189,9 +184,8 @@ bool FTPSynchronisierung::startTransfer(bool lokal, bool download) {
 bool FTPSynchronisierung::startTransfer(
     bool lokal, bool download, qint32 synchronisierungFTPAustausch,
     std::shared_ptr<Applikationskonfiguration> applikationskonfiguration, bool gespeichert) {
-    if (thread_ && thread_->isRunning()) return false;
+    if (arbeit_.laeuft()) return false;
     if (!applikationskonfiguration) return false;
-    thread_.reset();
     const auto modell = applikationskonfiguration->datenmodell();
     const auto server = modell->server();
 
@@ -202,7 +196,6 @@ bool FTPSynchronisierung::startTransfer(
     globalAustausch_ = lokal ? 0 : maske;
     lokalAustausch0_ = lokal ? maske : 0;
     lokalAustausch_ = lokal ? maske : 0;
-    abbruch_ = false;
 
     std::optional<QString> benutzer;
     std::optional<QString> kennwort;
@@ -273,22 +266,16 @@ bool FTPSynchronisierung::startTransfer(
                                              download ? QStringLiteral("laden")
                                                       : QStringLiteral("speichern"),
                                              QString::number(maske, 16));
-    thread_.reset(QThread::create([this] { execSynchronisierung(); }));
-    thread_->start();
+    arbeit_.starten([this] { execSynchronisierung(); });
     return true;
 }
 
-bool FTPSynchronisierung::fertig() const { return !thread_ || thread_->isFinished(); }
+bool FTPSynchronisierung::fertig() const { return arbeit_.fertig(); }
 
-void FTPSynchronisierung::abbruch() {
-    if (!thread_ || thread_->isFinished()) return;
-    abbruch_ = true;
-    thread_->requestInterruption();
-}
+void FTPSynchronisierung::abbruch() { arbeit_.abbrechen(); }
 
 bool FTPSynchronisierung::warten(std::chrono::milliseconds frist) const {
-    if (!thread_) return true;
-    return thread_->wait(QDeadlineTimer(frist.count()));
+    return arbeit_.warten(frist);
 }
 
 std::optional<QUrl> FTPSynchronisierung::baseURL() const {
@@ -393,7 +380,7 @@ QString FTPSynchronisierung::statusText(bool automatisch, bool hintergrund) cons
     const qint32 angefordert = lokal ? lokalAustausch0_ : globalAustausch0_;
     const qint32 offen = lokal ? lokalAustausch_ : globalAustausch_;
     const qint32 letztesBit = lokal ? A::OffeneBerichte : A::Adressbuch;
-    const bool abgebrochen = abbruch_;
+    const bool abgebrochen = arbeit_.abgebrochen();
     if (fertig() || abgebrochen) {
         const QStringList saetze = fehler();
         for (const QString& satz : saetze) text += satz + QLatin1Char('\n');

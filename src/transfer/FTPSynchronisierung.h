@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "files/Stammdatentabellen.h"
+#include "transfer/Arbeitsthread.h"
 
 class Applikationskonfiguration;
 class DatenmodellApplikation;
@@ -160,8 +161,6 @@ class FTPSynchronisierung {
     QString itemname(qint32 bit) const;
 
     const std::shared_ptr<FTPClient> ftp_;
-    std::unique_ptr<QThread> thread_;
-    std::atomic<bool> abbruch_ = false;
 
     std::atomic<qint32> globalAustausch0_ = 0;
     std::atomic<qint32> lokalAustausch0_ = 0;
@@ -190,4 +189,7 @@ class FTPSynchronisierung {
     std::optional<QString> ftpURL_;
 
     Schnappschuss s_;  // written by the start, read by the worker
+
+    // Declared last: its thread stops and joins before the other members go.
+    Arbeitsthread arbeit_;
 };
