@@ -1,7 +1,5 @@
 #include "transfer/AppAktualisierung.h"
 
-#include <curl/curl.h>
-
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -14,6 +12,7 @@
 #include <array>
 
 #include "platform/AtomicFile.h"
+#include "platform/Curlbibliothek.h"
 #include "platform/FileBytes.h"
 #include "platform/Logging.h"
 #include "platform/NumberText.h"
@@ -156,30 +155,35 @@ std::optional<QByteArray> AppAktualisierung::httpDownload(const QString& dateina
     const QString anzeige = url.adjusted(QUrl::RemoveUserInfo).toString();
     const QByteArray adresse = url.toString(QUrl::FullyEncoded).toUtf8();
 
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),
-                                                               &curl_easy_cleanup);
+    const Curlbibliothek* const bibliothek = Curlbibliothek::laden();
+    if (!bibliothek) {
+        qCWarning(lcTransfer).noquote() << "AppAktualisierung:httpDownload(" + anzeige + ") -"
+                                        << Curlbibliothek::fehlermeldung();
+        return std::nullopt;
+    }
+    const Curlbibliothek& curl = *bibliothek;
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl.easy_init(), curl.easy_cleanup);
     if (!handle) return std::nullopt;
     CURL* h = handle.get();
     Empfang empfang;
     std::array<char, CURL_ERROR_SIZE> fehlerpuffer{};
-    curl_easy_setopt(h, CURLOPT_URL, adresse.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, fehlerpuffer.data());
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 20L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 30L);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Empfang::schreiben);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &empfang);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Empfang::fortschritt);
-    const CURLcode ergebnis = curl_easy_perform(h);
+    curl.easy_setopt(h, CURLOPT_URL, adresse.constData());
+    curl.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    curl.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(h, CURLOPT_ERRORBUFFER, fehlerpuffer.data());
+    curl.easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 20L);
+    curl.easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 30L);
+    curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, &Empfang::schreiben);
+    curl.easy_setopt(h, CURLOPT_WRITEDATA, &empfang);
+    curl.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Empfang::fortschritt);
+    const CURLcode ergebnis = curl.easy_perform(h);
     long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    curl.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     if (ergebnis != CURLE_OK || status < 200 || status > 299) {
         qCWarning(lcTransfer).noquote()
             << "AppAktualisierung:httpDownload(" + anzeige + ") -" << int(ergebnis) << status

@@ -1,7 +1,5 @@
 #include "transfer/FTPClient.h"
 
-#include <curl/curl.h>
-
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QThread>
@@ -10,6 +8,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/Curlbibliothek.h"
 #include "platform/Logging.h"
 
 namespace {
@@ -19,18 +18,20 @@ namespace {
 struct Gemeinsam {
     std::recursive_timed_mutex ftpLock;
     std::atomic<int> wartende = 0;  // threads waiting for ftpLock
-    CURLSH* share = nullptr;
     std::array<std::mutex, CURL_LOCK_DATA_LAST> shareLocks;
 
-    Gemeinsam() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        share = curl_share_init();
-        if (!share) return;
-        curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &Gemeinsam::sperren);
-        curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Gemeinsam::entsperren);
-        curl_share_setopt(share, CURLSHOPT_USERDATA, this);
-        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    // Made by the first request, not the first client: only a request loads libcurl.
+    CURLSH* share(const Curlbibliothek& curl) {
+        std::call_once(shareAngelegt_, [this, &curl] {
+            share_ = curl.share_init();
+            if (!share_) return;
+            curl.share_setopt(share_, CURLSHOPT_LOCKFUNC, &Gemeinsam::sperren);
+            curl.share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &Gemeinsam::entsperren);
+            curl.share_setopt(share_, CURLSHOPT_USERDATA, this);
+            curl.share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+            curl.share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        });
+        return share_;
     }
     static void sperren(CURL*, curl_lock_data daten, curl_lock_access, void* zeiger) {
         static_cast<Gemeinsam*>(zeiger)->shareLocks[std::size_t(daten)].lock();
@@ -38,6 +39,10 @@ struct Gemeinsam {
     static void entsperren(CURL*, curl_lock_data daten, void* zeiger) {
         static_cast<Gemeinsam*>(zeiger)->shareLocks[std::size_t(daten)].unlock();
     }
+
+  private:
+    std::once_flag shareAngelegt_;
+    CURLSH* share_ = nullptr;
 };
 
 Gemeinsam& gemeinsam() {
@@ -91,37 +96,43 @@ QUrl elternverzeichnis(const QUrl& url) {
 // Runs one easy handle to its end. Driven through a multi handle with short waits: the
 // blocking perform of this libcurl may sleep a whole second before it connects a passive
 // data connection, which would cost a second on many files.
-CURLcode durchfuehren(CURL* h) {
-    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(),
-                                                                &curl_multi_cleanup);
-    if (!multi || curl_multi_add_handle(multi.get(), h) != CURLM_OK) return curl_easy_perform(h);
+CURLcode durchfuehren(const Curlbibliothek& curl, CURL* h) {
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl.multi_init(),
+                                                                curl.multi_cleanup);
+    if (!multi || curl.multi_add_handle(multi.get(), h) != CURLM_OK) return curl.easy_perform(h);
     CURLcode ergebnis = CURLE_OK;
     int laufend = 1;
     while (laufend) {
-        if (curl_multi_perform(multi.get(), &laufend) != CURLM_OK) {
+        if (curl.multi_perform(multi.get(), &laufend) != CURLM_OK) {
             ergebnis = CURLE_FAILED_INIT;
             break;
         }
-        if (laufend && curl_multi_poll(multi.get(), nullptr, 0, 1, nullptr) != CURLM_OK) {
+        if (laufend && curl.multi_poll(multi.get(), nullptr, 0, 1, nullptr) != CURLM_OK) {
             ergebnis = CURLE_FAILED_INIT;
             break;
         }
     }
     int rest = 0;
-    while (CURLMsg* nachricht = curl_multi_info_read(multi.get(), &rest))
+    while (CURLMsg* nachricht = curl.multi_info_read(multi.get(), &rest))
         if (nachricht->msg == CURLMSG_DONE && nachricht->easy_handle == h)
             ergebnis = nachricht->data.result;
-    curl_multi_remove_handle(multi.get(), h);
+    curl.multi_remove_handle(multi.get(), h);
     return ergebnis;
 }
 
 class CurlListe {
   public:
-    ~CurlListe() { curl_slist_free_all(liste_); }
-    void anhaengen(const QByteArray& text) { liste_ = curl_slist_append(liste_, text.constData()); }
+    explicit CurlListe(const Curlbibliothek& curl) : curl_(curl) {}
+    CurlListe(const CurlListe&) = delete;
+    CurlListe& operator=(const CurlListe&) = delete;
+    ~CurlListe() { curl_.slist_free_all(liste_); }
+    void anhaengen(const QByteArray& text) {
+        liste_ = curl_.slist_append(liste_, text.constData());
+    }
     curl_slist* get() const { return liste_; }
 
   private:
+    const Curlbibliothek& curl_;
     curl_slist* liste_ = nullptr;
 };
 
@@ -256,60 +267,66 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) const {
     if (ohneKennung.scheme().isEmpty()) ohneKennung.setScheme(QStringLiteral("ftp"));
     const QByteArray adresse = ohneKennung.toString(QUrl::FullyEncoded).toUtf8();
 
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),
-                                                               &curl_easy_cleanup);
+    const Curlbibliothek* const bibliothek = Curlbibliothek::laden();
+    if (!bibliothek) {
+        anfrage.ergebnis = CURLE_FAILED_INIT;
+        anfrage.fehlertext = Curlbibliothek::fehlermeldung();
+        return false;
+    }
+    const Curlbibliothek& curl = *bibliothek;
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl.easy_init(), curl.easy_cleanup);
     if (!handle) return false;
     CURL* h = handle.get();
     std::array<char, CURL_ERROR_SIZE> fehlerpuffer{};
     const QByteArray benutzer = name ? name->toUtf8() : QByteArray();
     const QByteArray passwort = kennwort ? kennwort->toUtf8() : QByteArray();
-    CurlListe befehle;
+    CurlListe befehle(curl);
 
-    curl_easy_setopt(h, CURLOPT_URL, adresse.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "ftp,ftps");
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_SHARE, gemeinsam().share);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, fehlerpuffer.data());
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(verbindung.count()));
-    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(stillstand.count()));
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(stillstand.count()));
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Anfrage::fortschritt);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &anfrage);
+    curl.easy_setopt(h, CURLOPT_URL, adresse.constData());
+    curl.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
+    curl.easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "ftp,ftps");
+    curl.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(h, CURLOPT_SHARE, gemeinsam().share(curl));
+    curl.easy_setopt(h, CURLOPT_ERRORBUFFER, fehlerpuffer.data());
+    curl.easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(verbindung.count()));
+    curl.easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(stillstand.count()));
+    curl.easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(stillstand.count()));
+    curl.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Anfrage::fortschritt);
+    curl.easy_setopt(h, CURLOPT_XFERINFODATA, &anfrage);
     if (name) {
-        curl_easy_setopt(h, CURLOPT_USERNAME, benutzer.constData());
-        curl_easy_setopt(h, CURLOPT_PASSWORD, passwort.constData());
+        curl.easy_setopt(h, CURLOPT_USERNAME, benutzer.constData());
+        curl.easy_setopt(h, CURLOPT_PASSWORD, passwort.constData());
     }
     switch (anfrage.art) {
         case Anfrage::Art::Lesen:
-            curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Anfrage::schreiben);
-            curl_easy_setopt(h, CURLOPT_WRITEDATA, &anfrage);
+            curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, &Anfrage::schreiben);
+            curl.easy_setopt(h, CURLOPT_WRITEDATA, &anfrage);
             anfrage.empfangen.reserve(8192);
             break;
         case Anfrage::Art::Schreiben:
-            curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-            curl_easy_setopt(h, CURLOPT_READFUNCTION, &Anfrage::lesen);
-            curl_easy_setopt(h, CURLOPT_READDATA, &anfrage);
-            curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(anfrage.daten->size()));
+            curl.easy_setopt(h, CURLOPT_UPLOAD, 1L);
+            curl.easy_setopt(h, CURLOPT_READFUNCTION, &Anfrage::lesen);
+            curl.easy_setopt(h, CURLOPT_READDATA, &anfrage);
+            curl.easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(anfrage.daten->size()));
             break;
         case Anfrage::Art::OrdnerAnlegen:
-            curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-            curl_easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR));
+            curl.easy_setopt(h, CURLOPT_NOBODY, 1L);
+            curl.easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR));
             break;
         case Anfrage::Art::Loeschen:
             befehle.anhaengen(anfrage.befehl);
-            curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-            curl_easy_setopt(h, CURLOPT_POSTQUOTE, befehle.get());
+            curl.easy_setopt(h, CURLOPT_NOBODY, 1L);
+            curl.easy_setopt(h, CURLOPT_POSTQUOTE, befehle.get());
             break;
     }
-    anfrage.ergebnis = durchfuehren(h);
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &anfrage.antwortcode);
+    anfrage.ergebnis = durchfuehren(curl, h);
+    curl.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &anfrage.antwortcode);
     if (anfrage.ergebnis != CURLE_OK)
         anfrage.fehlertext = fehlerpuffer[0]
                                  ? QString::fromUtf8(fehlerpuffer.data())
-                                 : QString::fromUtf8(curl_easy_strerror(anfrage.ergebnis));
+                                 : QString::fromUtf8(curl.easy_strerror(anfrage.ergebnis));
     return anfrage.ergebnis == CURLE_OK && !anfrage.abbruch;
 }
 
