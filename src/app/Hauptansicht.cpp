@@ -56,43 +56,37 @@ Hauptansicht::~Hauptansicht() {
 
 void Hauptansicht::windowDidLoad() {
     Datenmodell& dm = Datenmodell::datenmodell();
-    QString fehler;
     const auto gemerkt = dm.aktiveApplikation();
-    int gemerkterTab = -1;
     for (const auto& applikation : Datenmodell::Applikationsliste(dm.applikationen())) {
         if (!applikation) continue;
-        dm.setAktiveApplikation(applikation);
-        if (!applikation->datenmodellApplikationLaden())
-            fehler +=
-                QStringLiteral("     %1 (%2)\n").arg(applikation->name(), applikation->pfad());
-        const int index = applikationsansichtErzeugen(applikation);
-        if (applikation == gemerkt) gemerkterTab = index;
+        platzhalterErzeugen(applikation);
+        ausstehend_.append(applikation);
     }
-    anbindungenTeilen();
     administrationErzeugen();
-    dm.setAktiveApplikation(gemerkt);
-    if (gemerkterTab >= 0) {
-        // The tab may have moved when the administration tab was placed before it.
-        gemerkterTab = getTabViewItem(gemerkt.get());
+    if (const int gemerkterTab = getTabViewItem(gemerkt.get()); gemerkterTab >= 0) {
+        const QSignalBlocker sperre(applikationsauswahl_);
         applikationsauswahl_->setCurrentIndex(gemerkterTab);
+    }
+    // The tab shown must have its workspace before the window appears.
+    const int gezeigt = applikationsauswahl_->currentIndex();
+    if (gezeigt == getTabViewItemAdministration())
+        restlicheLaden();
+    else
+        verbundLaden(konfigurationZuTab(gezeigt));
+    dm.setAktiveApplikation(gemerkt);
+    if (getTabViewItem(gemerkt.get()) >= 0)
         if (auto* ansicht =
-                qobject_cast<Applikationsansicht*>(applikationsauswahl_->widget(gemerkterTab)))
+                qobject_cast<Applikationsansicht*>(applikationsauswahl_->currentWidget()))
             ansicht->aktualisieren();
-    }
-    startfehler_ = fehler;
-    if (!fehler.isEmpty()) {
-        // Shown once the window is on screen.
-        QTimer::singleShot(0, this, [this, fehler] {
-            Alerts::hinweis(
-                this, QStringLiteral("Fehler beim Laden der iPad-Applikationskonfigurationen"),
-                QStringLiteral("Folgende Konfigurationen der iPad-Applikationen konnten "
-                               "nicht geladen werden:\n\n%1\nBitte prüfen Sie die "
-                               "Verzeichnisinhalte im Dateimanager.")
-                    .arg(fehler));
-        });
-    }
     vorherigeAnsicht_ = qobject_cast<Applikationsansicht*>(applikationsauswahl_->currentWidget());
     connect(applikationsauswahl_, &QTabWidget::currentChanged, this, &Hauptansicht::tabGewaehlt);
+    // Reading begins once the event loop has run once: the window is painted and the
+    // requests of the start (files to open) are served first.
+    if (ladenAusstehend())
+        QTimer::singleShot(0, this,
+                           [this] { QTimer::singleShot(0, this, &Hauptansicht::naechsteLaden); });
+    else
+        ladenBeendet();
 
     QTimer::singleShot(2000, this, [this] {
         if (!Datenmodell::datenmodell().applikationen().isEmpty()) return;
@@ -101,6 +95,68 @@ void Hauptansicht::windowDidLoad() {
     setAcceptDrops(true);
     hintergrundplaner_ = new Hintergrundplaner(*this);
     hintergrundplaner_->starten();
+}
+
+void Hauptansicht::verbundLaden(const std::shared_ptr<Applikationskonfiguration>& k) {
+    if (!k || !ausstehend_.contains(k)) return;
+    Datenmodell& dm = Datenmodell::datenmodell();
+    const auto gemerkt = dm.aktiveApplikation();
+    Datenmodell::Applikationsliste verbund;
+    for (const auto& m : dm.anbindungsverbund(k))
+        if (ausstehend_.contains(m)) verbund.append(m);
+    // Every model is read before any is shared or shown: linked workspaces are built on the
+    // shared sub-objects, never on ones about to be replaced.
+    for (const auto& m : verbund) {
+        dm.setAktiveApplikation(m);
+        if (!m->datenmodellApplikationLaden()) fehlgeschlagen_.append(m);
+    }
+    anbindungenTeilen(verbund);
+    for (const auto& m : verbund) {
+        dm.setAktiveApplikation(m);
+        ansichtEinsetzen(m);
+        ausstehend_.removeAll(m);
+    }
+    dm.setAktiveApplikation(gemerkt);
+}
+
+void Hauptansicht::restlicheLaden() {
+    while (!ausstehend_.isEmpty()) verbundLaden(ausstehend_.first());
+    ladenBeendet();
+}
+
+void Hauptansicht::naechsteLaden() {
+    if (!ladenAusstehend()) return;
+    // Background work waits while a modal dialog runs (the whole program waits for it).
+    if (Alerts::modalOffen()) {
+        QTimer::singleShot(100, this, &Hauptansicht::naechsteLaden);
+        return;
+    }
+    verbundLaden(ausstehend_.first());
+    if (ladenAusstehend())
+        QTimer::singleShot(0, this, &Hauptansicht::naechsteLaden);
+    else
+        ladenBeendet();
+}
+
+void Hauptansicht::ladenBeendet() {
+    if (fehlgeschlagen_.isEmpty()) return;
+    QString fehler;
+    for (const auto& applikation : Datenmodell::datenmodell().applikationen())
+        if (fehlgeschlagen_.contains(applikation))
+            fehler +=
+                QStringLiteral("     %1 (%2)\n").arg(applikation->name(), applikation->pfad());
+    fehlgeschlagen_.clear();
+    startfehler_ = fehler;
+    if (fehler.isEmpty()) return;
+    // Shown once the window is on screen.
+    QTimer::singleShot(0, this, [this, fehler] {
+        Alerts::hinweis(this,
+                        QStringLiteral("Fehler beim Laden der iPad-Applikationskonfigurationen"),
+                        QStringLiteral("Folgende Konfigurationen der iPad-Applikationen konnten "
+                                       "nicht geladen werden:\n\n%1\nBitte prüfen Sie die "
+                                       "Verzeichnisinhalte im Dateimanager.")
+                            .arg(fehler));
+    });
 }
 
 void Hauptansicht::timerSynchronisierung() { hintergrundplaner_->timerSynchronisierung(); }
@@ -113,10 +169,12 @@ bool Hauptansicht::archivzusammenfassungAktiv() const {
     return hintergrundplaner_->archivzusammenfassungAktiv();
 }
 
-void Hauptansicht::anbindungenTeilen() {
+void Hauptansicht::anbindungenTeilen(const Datenmodell::Applikationsliste& verbund) {
     Datenmodell& dm = Datenmodell::datenmodell();
-    const auto teilen = [](const Datenmodell::Applikationsliste& gruppe, auto holen, auto setzen) {
-        if (gruppe.size() < 2 || !gruppe.first()) return;
+    // A group lies within one link closure: only the groups of the closure just read.
+    const auto teilen = [&verbund](const Datenmodell::Applikationsliste& gruppe, auto holen,
+                                   auto setzen) {
+        if (gruppe.size() < 2 || !gruppe.first() || !verbund.contains(gruppe.first())) return;
         const auto quelle = gruppe.first()->datenmodell();
         for (qsizetype i = 1; i < gruppe.size(); ++i)
             if (gruppe.at(i)) setzen(*gruppe.at(i)->datenmodell(), holen(*quelle));
@@ -135,6 +193,31 @@ void Hauptansicht::anbindungenTeilen() {
     VELMORA_TEILEN(Fahrtpauschalen, Fahrtpauschalenauswahl, fahrtpauschalenauswahl)
     VELMORA_TEILEN(Server, Server, server)
 #undef VELMORA_TEILEN
+}
+
+void Hauptansicht::platzhalterErzeugen(const std::shared_ptr<Applikationskonfiguration>& k) {
+    auto* platzhalter = new QWidget;
+    platzhalter->setObjectName(QStringLiteral("platzhalter"));
+    tabKonfiguration_.insert(platzhalter, k);
+    const QSignalBlocker sperre(applikationsauswahl_);
+    applikationsauswahl_->addTab(platzhalter, k->name());
+}
+
+void Hauptansicht::ansichtEinsetzen(const std::shared_ptr<Applikationskonfiguration>& k) {
+    const int index = getTabViewItem(k.get());
+    if (index < 0) return;
+    QWidget* platzhalter = applikationsauswahl_->widget(index);
+    auto* ansicht = new Applikationsansicht(0);
+    k->setAnsicht(ansicht);
+    const QSignalBlocker sperre(applikationsauswahl_);
+    const bool gezeigt = applikationsauswahl_->currentIndex() == index;
+    tabKonfiguration_.remove(platzhalter);
+    tabKonfiguration_.insert(ansicht, k);
+    const QString titel = applikationsauswahl_->tabText(index);
+    applikationsauswahl_->removeTab(index);
+    applikationsauswahl_->insertTab(index, ansicht, titel);
+    if (gezeigt) applikationsauswahl_->setCurrentIndex(index);
+    platzhalter->deleteLater();
 }
 
 int Hauptansicht::applikationsansichtErzeugen(const std::shared_ptr<Applikationskonfiguration>& k) {
@@ -176,6 +259,8 @@ void Hauptansicht::pruefungStartOhneApplikationskonfiguration() {
 }
 
 void Hauptansicht::applicationWillTerminate() {
+    // Nothing is written back or saved over a configuration that was never read.
+    restlicheLaden();
     Datenmodell& dm = Datenmodell::datenmodell();
     Datenmodell::Applikationsliste liste;
     for (int i = 0; i < applikationsauswahl_->count(); ++i) {
@@ -231,15 +316,18 @@ void Hauptansicht::navigation(const std::shared_ptr<Applikationskonfiguration>& 
 // ---- Tab switching ----
 
 void Hauptansicht::tabGewaehlt(int index) {
-    auto* neu = qobject_cast<Applikationsansicht*>(applikationsauswahl_->widget(index));
     // A moved tab keeps its selection: nothing to switch.
-    if (neu == vorherigeAnsicht_) return;
+    if (applikationsauswahl_->widget(index) == vorherigeAnsicht_.data()) return;
     // Qt reports the change afterwards: the workspace left writes back first.
     if (vorherigeAnsicht_) vorherigeAnsicht_->uebernehmen();
     tabAktivieren(index);
 }
 
 void Hauptansicht::tabAktivieren(int index) {
+    if (index == getTabViewItemAdministration())
+        restlicheLaden();
+    else
+        verbundLaden(konfigurationZuTab(index));
     Datenmodell& dm = Datenmodell::datenmodell();
     dm.setAktiveApplikation(konfigurationZuTab(index));
     const auto aktiv = dm.aktiveApplikation();
@@ -349,6 +437,7 @@ void Hauptansicht::applikationLoeschen() {
     if (antwort != 0) return;
     Datenmodell& dm = Datenmodell::datenmodell();
     dm.applikationen().removeAll(k);
+    ausstehend_.removeAll(k);
     dm.anbindungenAdressbuchIntern().removeAll(k);
     dm.anbindungenZusatzfelder().removeAll(k);
     dm.anbindungenAuswahleintraege().removeAll(k);

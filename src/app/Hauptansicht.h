@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/DetailansichtProtokoll.h"
+#include "store/Datenmodell.h"
 
 class Applikationsansicht;
 #include "app/ApplikationBezeichnungAendern.h"
@@ -33,8 +34,18 @@ class Hauptansicht : public QMainWindow {
     ApplikationBezeichnungAendern* applikationsbezeichnungAendern() const {
         return applikationsbezeichnungAendern_;
     }
-    // The failures of the start-up, one line per configuration ("" when all loaded).
+    // The failures of the start-up, one line per configuration ("" when all loaded); known
+    // once no configuration waits to be read.
     QString startfehler() const { return startfehler_; }
+
+    // At start only the configuration of the tab shown (with those linked to it) is read
+    // before the window appears; the others follow one after another while the program
+    // waits for input, each tab getting its workspace once its configuration is read. A tab
+    // chosen earlier reads its configuration at once.
+    bool ladenAusstehend() const { return !ausstehend_.isEmpty(); }
+    // Reads every configuration still waiting (before quitting, and for the administration
+    // tab, which serves them all).
+    void restlicheLaden();
 
     // Creates the tab of a configuration (which must be the active one); its index.
     int applikationsansichtErzeugen(const std::shared_ptr<Applikationskonfiguration>& k);
@@ -84,7 +95,15 @@ class Hauptansicht : public QMainWindow {
 
   private:
     void windowDidLoad();
-    void anbindungenTeilen();
+    // Reads k and the configurations linked to it, shares their sub-objects and gives their
+    // tabs their workspaces; nothing when k does not wait.
+    void verbundLaden(const std::shared_ptr<Applikationskonfiguration>& k);
+    void anbindungenTeilen(const Datenmodell::Applikationsliste& verbund);
+    // A tab whose configuration is not read yet holds an empty stand-in.
+    void platzhalterErzeugen(const std::shared_ptr<Applikationskonfiguration>& k);
+    void ansichtEinsetzen(const std::shared_ptr<Applikationskonfiguration>& k);
+    void naechsteLaden();
+    void ladenBeendet();
     void tabGewaehlt(int index);
     void tabAktivieren(int index);
     void applikationHinzufuegenSheetDidEnd(int code,
@@ -99,5 +118,7 @@ class Hauptansicht : public QMainWindow {
     QHash<QWidget*, std::shared_ptr<Applikationskonfiguration>> tabKonfiguration_;
     QPointer<Applikationsansicht> vorherigeAnsicht_;
     QString startfehler_;
+    Datenmodell::Applikationsliste ausstehend_;
+    Datenmodell::Applikationsliste fehlgeschlagen_;
     Hintergrundplaner* hintergrundplaner_ = nullptr;
 };

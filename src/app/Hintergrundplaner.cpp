@@ -162,7 +162,8 @@ bool Hintergrundplaner::ohneKonfiguration(std::unique_ptr<Job>& job, const QStri
 // ---- The tick ----
 
 void Hintergrundplaner::timerSynchronisierung() {
-    if (imTick_ || Alerts::modalOffen()) return;
+    // Jobs read and save configurations: none starts before every one is read.
+    if (imTick_ || Alerts::modalOffen() || hauptansicht_.ladenAusstehend()) return;
     imTick_ = true;
     const QDateTime zeit = jetzt();
     verworfeneAufraeumen();

@@ -5,7 +5,9 @@
 #include <QCborArray>
 #include <QFile>
 #include <QLocale>
+#include <QSet>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cmath>
 
 #include "model/CSVTabelle.h"
@@ -512,6 +514,35 @@ std::shared_ptr<Applikationskonfiguration> Datenmodell::applikationVorhanden(
     for (const auto& applikation : applikationen_)
         if (applikation && applikation->name() == name) return applikation;
     return nullptr;
+}
+
+Datenmodell::Applikationsliste Datenmodell::anbindungsverbund(
+    const std::shared_ptr<Applikationskonfiguration>& k) const {
+    if (!k) return {};
+    QSet<const Applikationskonfiguration*> erreicht{k.get()};
+    Applikationsliste neu{k};
+    // Grows until no link group adds a member: each group that touches the set joins it.
+    for (bool weiter = true; weiter;) {
+        weiter = false;
+        for (const Applikationsliste& gruppe : anbindungen_) {
+            const bool beruehrt = std::any_of(gruppe.cbegin(), gruppe.cend(), [&](const auto& m) {
+                return m && erreicht.contains(m.get());
+            });
+            if (!beruehrt) continue;
+            for (const auto& m : gruppe)
+                if (m && !erreicht.contains(m.get())) {
+                    erreicht.insert(m.get());
+                    neu.append(m);
+                    weiter = true;
+                }
+        }
+    }
+    Applikationsliste verbund{k};
+    for (const auto& m : applikationen_)
+        if (m && m != k && erreicht.contains(m.get())) verbund.append(m);
+    for (const auto& m : neu)
+        if (!verbund.contains(m)) verbund.append(m);
+    return verbund;
 }
 
 std::optional<QString> Datenmodell::namensfehler(

@@ -153,6 +153,10 @@ class Datenmodell {
     }
     VELMORA_DATENMODELL_ANBINDUNGEN(VELMORA_ANBINDUNG_ACCESSOR)
 #undef VELMORA_ANBINDUNG_ACCESSOR
+    // The configurations that must be read together with k because link groups tie them to
+    // it, directly or through others: k first, then the rest in the order of the
+    // configuration list (members of no list after them).
+    Applikationsliste anbindungsverbund(const std::shared_ptr<Applikationskonfiguration>& k) const;
 
     // The employees' FTP accounts: name, server, user name, password (rows may be shorter).
     QList<QStringList> mitarbeiterauswahlFTP() const;

@@ -23,6 +23,7 @@ class AppDelegateTest : public AppTest {
         delegate = std::make_unique<AppDelegate>();
         delegate->applicationDidFinishLaunching();
         QApplication::processEvents();
+        EXPECT_TRUE(allesGeladen(*delegate->hauptansicht()));
     }
     QString datei(const QString& name, const QByteArray& inhalt) {
         const QString pfad = wurzel.path() + "/" + name;

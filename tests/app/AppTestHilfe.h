@@ -5,16 +5,26 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <memory>
 #include <optional>
 
 #include "app/Applikationsansicht.h"
 #include "app/DetailansichtProtokoll.h"
+#include "app/Hauptansicht.h"
 #include "platform/widgets/Alerts.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+
+// Runs the event loop until the main window read every configuration it defers past the
+// start, then once more for what that queued (the failed-load alert).
+inline bool allesGeladen(const Hauptansicht& haupt) {
+    const bool fertig = QTest::qWaitFor([&haupt] { return !haupt.ladenAusstehend(); }, 10000);
+    QApplication::processEvents();
+    return fertig;
+}
 
 // What the test pages were asked to do, in order ("aktualisieren:<page>", ...).
 inline QStringList& protokollListe() {

@@ -1,3 +1,4 @@
+#include <QDialog>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -25,6 +26,7 @@ class HauptansichtTest : public AppTest {
         haupt->resize(1000, 700);
         haupt->show();
         QApplication::processEvents();
+        EXPECT_TRUE(allesGeladen(*haupt));
     }
     QStringList reiter() const {
         QStringList liste;
@@ -117,6 +119,113 @@ TEST_F(HauptansichtTest, AngebundeneKonfigurationenTeilenDasObjektDesErsten) {
     EXPECT_EQ(c->datenmodell()->material(), a->datenmodell()->material());
     EXPECT_EQ(a->datenmodell()->server(), b->datenmodell()->server());
     EXPECT_NE(a->datenmodell()->zusatzfelder(), b->datenmodell()->zusatzfelder());
+}
+
+// Only the tab shown, with the configurations linked to it, is read before the window appears;
+// the others follow in the background and their tabs get their workspaces then.
+TEST_F(HauptansichtTest, NurDerGezeigteReiterVorDemFensterDieAnderenDanach) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    auto nord = gespeicherteKonfiguration("Nord");
+    auto sued = gespeicherteKonfiguration("Süd");
+    auto west = gespeicherteKonfiguration("West");
+    auto ost = kaputteKonfiguration("Ost");
+    dm.anbindungenMaterial() = {west, sued};
+    dm.setAktiveApplikation(sued);
+    haupt = std::make_unique<Hauptansicht>();
+    EXPECT_EQ(reiter(), QStringList({"Administration", "Nord", "Süd", "West", "Ost"}));
+    EXPECT_EQ(haupt->applikationsauswahl()->currentWidget(), sued->ansicht());
+    EXPECT_NE(west->ansicht(), nullptr);
+    EXPECT_EQ(sued->datenmodell()->material(), west->datenmodell()->material());
+    EXPECT_EQ(nord->ansicht(), nullptr);
+    EXPECT_EQ(ost->ansicht(), nullptr);
+    EXPECT_TRUE(haupt->ladenAusstehend());
+    // Not even the failed-load alert before the window shows.
+    QApplication::processEvents();
+    EXPECT_TRUE(alarme.isEmpty());
+
+    haupt->show();
+    ASSERT_TRUE(allesGeladen(*haupt));
+    EXPECT_EQ(reiter(), QStringList({"Administration", "Nord", "Süd", "West", "Ost"}));
+    for (const auto& k : {nord, ost}) {
+        ASSERT_NE(k->ansicht(), nullptr);
+        EXPECT_EQ(haupt->applikationsauswahl()->widget(haupt->getTabViewItem(k.get())),
+                  k->ansicht());
+    }
+    EXPECT_EQ(haupt->applikationsauswahl()->currentWidget(), sued->ansicht());
+    EXPECT_EQ(dm.aktiveApplikation(), sued);
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(haupt->startfehler(), "     Ost (" + ost->pfad() + ")\n");
+}
+
+TEST_F(HauptansichtTest, GewaehlterReiterLiestSeineKonfigurationSofort) {
+    auto a = gespeicherteKonfiguration("A");
+    auto b = gespeicherteKonfiguration("B");
+    auto c = gespeicherteKonfiguration("C");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    haupt = std::make_unique<Hauptansicht>();
+    protokollListe().clear();
+    ASSERT_EQ(b->ansicht(), nullptr);
+    haupt->applikationsauswahl()->setCurrentIndex(haupt->getTabViewItem(b.get()));
+    ASSERT_NE(b->ansicht(), nullptr);
+    EXPECT_EQ(haupt->applikationsauswahl()->currentWidget(), b->ansicht());
+    EXPECT_EQ(haupt->aktiveApplikationsansicht(), b->ansicht());
+    EXPECT_EQ(Datenmodell::datenmodell().aktiveApplikation(), b);
+    // A's page writes back first; B's page is built and then refreshed for the switch.
+    EXPECT_EQ(protokollListe().first(), "uebernehmen:BearbeitenController");
+    EXPECT_EQ(protokollListe().last(), "aktualisieren:BearbeitenController");
+    EXPECT_EQ(c->ansicht(), nullptr);
+    // The administration tab serves every configuration: choosing it reads the rest.
+    haupt->applikationsauswahl()->setCurrentIndex(haupt->getTabViewItemAdministration());
+    EXPECT_FALSE(haupt->ladenAusstehend());
+    EXPECT_NE(c->ansicht(), nullptr);
+}
+
+TEST_F(HauptansichtTest, NachladenWartetUnterEinemApplikationsmodalenDialog) {
+    auto a = gespeicherteKonfiguration("A");
+    auto b = gespeicherteKonfiguration("B");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    haupt = std::make_unique<Hauptansicht>();
+    haupt->show();
+    QDialog dialog(haupt.get());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    QTest::qWait(300);
+    EXPECT_TRUE(haupt->ladenAusstehend());
+    EXPECT_EQ(b->ansicht(), nullptr);
+    dialog.hide();
+    EXPECT_TRUE(allesGeladen(*haupt));
+    EXPECT_NE(b->ansicht(), nullptr);
+}
+
+// Quitting before the background reading ended must never save a configuration's defaults
+// over its files.
+TEST_F(HauptansichtTest, BeendenVorDemNachladenUeberschreibtNichts) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    auto a = gespeicherteKonfiguration("A");
+    auto b = gespeicherteKonfiguration("B");
+    {
+        auto schreiber = Applikationskonfiguration::init();
+        schreiber->setName("B");
+        schreiber->setApplikationsname("Velmora");
+        schreiber->setPfad(b->pfad());
+        schreiber->datenmodell()->setMitarbeiterauswahl(
+            std::make_shared<DatenmodellApplikation::Zeilenliste>(
+                DatenmodellApplikation::Zeilenliste{{"Erika Muster", "52,00", "", "", "17", ""}}));
+        ASSERT_TRUE(schreiber->datenmodell()->speichern(true));
+    }
+    dm.setAktiveApplikation(a);
+    haupt = std::make_unique<Hauptansicht>();
+    ASSERT_TRUE(haupt->ladenAusstehend());
+    haupt->applicationWillTerminate();
+    EXPECT_FALSE(haupt->ladenAusstehend());
+    EXPECT_TRUE(dm.store());
+    auto wieder = Applikationskonfiguration::init();
+    wieder->setName("B");
+    wieder->setApplikationsname("Velmora");
+    wieder->setPfad(b->pfad());
+    ASSERT_TRUE(wieder->datenmodellApplikationLaden());
+    ASSERT_EQ(wieder->datenmodell()->mitarbeiterauswahl()->size(), 1);
+    EXPECT_EQ(wieder->datenmodell()->mitarbeiterauswahl()->first().first(), "Erika Muster");
 }
 
 TEST_F(HauptansichtTest, ReiterwechselSchreibtAltZurueckDannAktiviertNeu) {

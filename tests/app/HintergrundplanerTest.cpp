@@ -61,6 +61,7 @@ class HintergrundplanerTest : public AppTest {
         haupt->resize(900, 600);
         haupt->show();
         QApplication::processEvents();
+        EXPECT_TRUE(allesGeladen(*haupt));
         planer = haupt->hintergrundplaner();
         ASSERT_NE(planer, nullptr);
         ASSERT_TRUE(planer->timer()->isActive());
@@ -531,6 +532,22 @@ TEST_F(HintergrundplanerTest, KeinTickUnterEinemApplikationsmodalenDialog) {
     tick();
     EXPECT_EQ(planer->applikationskonfigurationSynchronisierung(), b);
     dialog.hide();
+}
+
+// Jobs read and save configurations: the scheduler waits until the main window has read them
+// all after the start.
+TEST_F(HintergrundplanerTest, KeinTickBevorJedeKonfigurationGelesenIst) {
+    const auto a = gespeicherteKonfiguration("A");
+    gespeicherteKonfiguration("B");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    haupt = std::make_unique<Hauptansicht>();
+    planer = haupt->hintergrundplaner();
+    ASSERT_TRUE(haupt->ladenAusstehend());
+    planer->timerSynchronisierung();
+    EXPECT_FALSE(planer->applikationskonfigurationSynchronisierung());
+    ASSERT_TRUE(allesGeladen(*haupt));
+    planer->timerSynchronisierung();
+    EXPECT_TRUE(planer->applikationskonfigurationSynchronisierung());
 }
 
 TEST(HintergrundplanerProzent, AbgeschnittenNichtGerundet) {

@@ -264,3 +264,24 @@ TEST_F(DatenmodellApplikationen, StoredNamesThatShareAFolderAreMadeDistinct) {
 }
 
 }  // namespace
+
+// What must be read together: everything a chain of link groups ties to a configuration.
+TEST_F(DatenmodellApplikationen, LinkClosureFollowsChainsOfGroups) {
+    auto dm = starten();
+    const auto a = konfiguration(QStringLiteral("A"));
+    const auto b = konfiguration(QStringLiteral("B"));
+    const auto c = konfiguration(QStringLiteral("C"));
+    const auto d = konfiguration(QStringLiteral("D"));
+    const auto fremd = konfiguration(QStringLiteral("Fremd"));
+    dm->applikationen() = {a, b, c, d};
+    dm->anbindungenMaterial() = {c, b};
+    dm->anbindungenServer() = {a, b};
+    dm->anbindungenMitarbeiter() = {d, fremd};
+    EXPECT_EQ(namen(dm->anbindungsverbund(a)), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(namen(dm->anbindungsverbund(c)), QStringList({"C", "A", "B"}));
+    // A member outside the configuration list comes last.
+    EXPECT_EQ(namen(dm->anbindungsverbund(d)), QStringList({"D", "Fremd"}));
+    dm->anbindungenMitarbeiter().clear();
+    EXPECT_EQ(namen(dm->anbindungsverbund(d)), QStringList({"D"}));
+    EXPECT_TRUE(dm->anbindungsverbund(nullptr).isEmpty());
+}
