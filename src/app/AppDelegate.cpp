@@ -78,7 +78,12 @@ QAction* AppDelegate::aktion(const QString& name) const {
 
 void AppDelegate::menuesAufbauen() {
     QMenuBar* leiste = hauptansicht_->menuBar();
-    menueApplikationskonfiguration_ = leiste->addMenu(QStringLiteral("&Applikationskonfiguration"));
+    // The page shown at start may have put its menu into the bar already: the program's own
+    // menus go before it, where a page's menu sits after Edit later on.
+    QAction* vorne = leiste->actions().value(0);
+    menueApplikationskonfiguration_ =
+        new QMenu(QStringLiteral("&Applikationskonfiguration"), leiste);
+    leiste->insertMenu(vorne, menueApplikationskonfiguration_);
     menueApplikationskonfiguration_->setObjectName(
         QStringLiteral("menueApplikationskonfiguration"));
     menueApplikationskonfigurationNeu_ =
@@ -153,7 +158,8 @@ void AppDelegate::menuesAufbauen() {
     beenden->setMenuRole(QAction::QuitRole);
     connect(beenden, &QAction::triggered, hauptansicht_.get(), &QWidget::close);
 
-    menueBearbeiten_ = leiste->addMenu(QStringLiteral("&Bearbeiten"));
+    menueBearbeiten_ = new QMenu(QStringLiteral("&Bearbeiten"), leiste);
+    leiste->insertMenu(vorne, menueBearbeiten_);
     menueBearbeiten_->setObjectName(QStringLiteral("menueBearbeiten"));
     struct Befehl {
         const char* name;

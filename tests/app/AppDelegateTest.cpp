@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTabWidget>
 
@@ -184,6 +185,23 @@ TEST_F(AppDelegateTest, BearbeitenMenueGehtAnDieGezeigteSeite) {
     protokollListe().clear();
     delegate->aktion("delete")->trigger();
     EXPECT_EQ(protokollListe(), QStringList{"loeschen:BearbeitenController"});
+}
+
+// The editor page shown at start puts its report menu into the bar before the program's own
+// menus exist; it must still end up after Edit, as it does when shown later.
+TEST_F(AppDelegateTest, MenueEinerSeiteAmStartNachDenEigenenMenues) {
+    auto a = gespeicherteKonfiguration("A");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    Applikationsansicht::seitenklasseRegistrieren("BearbeitenController", [](const QString&) {
+        auto* s = new TestSeite("BearbeitenController");
+        Hauptansicht::hauptansicht()->menuBar()->addMenu("Bericht");
+        return s;
+    });
+    starten();
+    QStringList titel;
+    for (QAction* aktion : delegate->hauptansicht()->menuBar()->actions())
+        titel.append(aktion->text());
+    EXPECT_EQ(titel, QStringList({"&Applikationskonfiguration", "&Bearbeiten", "Bericht"}));
 }
 
 TEST_F(AppDelegateTest, BeendenSpeichertDannRaeumtAuf) {
