@@ -121,6 +121,7 @@ void Hauptansicht::verbundLaden(const std::shared_ptr<Applikationskonfiguration>
 
 void Hauptansicht::restlicheLaden() {
     while (!ausstehend_.isEmpty()) verbundLaden(ausstehend_.first());
+    administrationEinsetzen();
     ladenBeendet();
 }
 
@@ -131,7 +132,10 @@ void Hauptansicht::naechsteLaden() {
         QTimer::singleShot(100, this, &Hauptansicht::naechsteLaden);
         return;
     }
-    verbundLaden(ausstehend_.first());
+    if (ausstehend_.isEmpty())
+        administrationEinsetzen();
+    else
+        verbundLaden(ausstehend_.first());
     if (ladenAusstehend())
         QTimer::singleShot(0, this, &Hauptansicht::naechsteLaden);
     else
@@ -209,15 +213,29 @@ void Hauptansicht::ansichtEinsetzen(const std::shared_ptr<Applikationskonfigurat
     QWidget* platzhalter = applikationsauswahl_->widget(index);
     auto* ansicht = new Applikationsansicht(0);
     k->setAnsicht(ansicht);
-    const QSignalBlocker sperre(applikationsauswahl_);
-    const bool gezeigt = applikationsauswahl_->currentIndex() == index;
     tabKonfiguration_.remove(platzhalter);
     tabKonfiguration_.insert(ansicht, k);
+    reiterErsetzen(index, ansicht);
+}
+
+void Hauptansicht::administrationEinsetzen() {
+    if (administration_) return;
+    const int index = getTabViewItemAdministration();
+    if (index < 0) return;
+    administration_ = new Applikationsansicht(1);
+    administrationsreiter_ = administration_;
+    reiterErsetzen(index, administration_);
+}
+
+void Hauptansicht::reiterErsetzen(int index, QWidget* neu) {
+    QWidget* alt = applikationsauswahl_->widget(index);
+    const QSignalBlocker sperre(applikationsauswahl_);
+    const bool gezeigt = applikationsauswahl_->currentIndex() == index;
     const QString titel = applikationsauswahl_->tabText(index);
     applikationsauswahl_->removeTab(index);
-    applikationsauswahl_->insertTab(index, ansicht, titel);
+    applikationsauswahl_->insertTab(index, neu, titel);
     if (gezeigt) applikationsauswahl_->setCurrentIndex(index);
-    platzhalter->deleteLater();
+    alt->deleteLater();
 }
 
 int Hauptansicht::applikationsansichtErzeugen(const std::shared_ptr<Applikationskonfiguration>& k) {
@@ -226,21 +244,23 @@ int Hauptansicht::applikationsansichtErzeugen(const std::shared_ptr<Applikations
     tabKonfiguration_.insert(ansicht, k);
     const int anzahl = applikationsauswahl_->count();
     const QSignalBlocker sperre(applikationsauswahl_);
-    if (anzahl > 0 && applikationsauswahl_->widget(anzahl - 1) == administration_ &&
-        administration_)
+    if (anzahl > 0 && administrationsreiter_ &&
+        applikationsauswahl_->widget(anzahl - 1) == administrationsreiter_)
         return applikationsauswahl_->insertTab(anzahl - 1, ansicht, k->name());
     return applikationsauswahl_->addTab(ansicht, k->name());
 }
 
 void Hauptansicht::administrationErzeugen() {
-    administration_ = new Applikationsansicht(1);
+    // Its workspace is built when the tab is first chosen or once the configurations are read.
+    administrationsreiter_ = new QWidget;
+    administrationsreiter_->setObjectName(QStringLiteral("platzhalter"));
     const quint64 idx = Datenmodell::datenmodell().idxAdministration();
     const QSignalBlocker sperre(applikationsauswahl_);
     if (idx <= quint64(applikationsauswahl_->count()))
-        applikationsauswahl_->insertTab(int(idx), administration_,
+        applikationsauswahl_->insertTab(int(idx), administrationsreiter_,
                                         QStringLiteral("Administration"));
     else
-        applikationsauswahl_->addTab(administration_, QStringLiteral("Administration"));
+        applikationsauswahl_->addTab(administrationsreiter_, QStringLiteral("Administration"));
 }
 
 void Hauptansicht::pruefungStartOhneApplikationskonfiguration() {
@@ -265,7 +285,7 @@ void Hauptansicht::applicationWillTerminate() {
     Datenmodell::Applikationsliste liste;
     for (int i = 0; i < applikationsauswahl_->count(); ++i) {
         QWidget* w = applikationsauswahl_->widget(i);
-        if (w == administration_)
+        if (w == administrationsreiter_)
             dm.setIdxAdministration(quint64(i));
         else if (const auto k = tabKonfiguration_.value(w))
             liste.append(k);
@@ -297,7 +317,7 @@ int Hauptansicht::getTabViewItem(const Applikationskonfiguration* k) const {
 }
 
 int Hauptansicht::getTabViewItemAdministration() const {
-    return administration_ ? applikationsauswahl_->indexOf(administration_) : -1;
+    return administrationsreiter_ ? applikationsauswahl_->indexOf(administrationsreiter_) : -1;
 }
 
 std::shared_ptr<Applikationskonfiguration> Hauptansicht::konfigurationZuTab(int index) const {

@@ -30,6 +30,7 @@ class Hauptansicht : public QMainWindow {
     static Hauptansicht* hauptansicht();
 
     QTabWidget* applikationsauswahl() const { return applikationsauswahl_; }
+    // The administration workspace; none until built (see ladenAusstehend).
     Applikationsansicht* administration() const { return administration_; }
     ApplikationBezeichnungAendern* applikationsbezeichnungAendern() const {
         return applikationsbezeichnungAendern_;
@@ -42,9 +43,9 @@ class Hauptansicht : public QMainWindow {
     // before the window appears; the others follow one after another while the program
     // waits for input, each tab getting its workspace once its configuration is read. A tab
     // chosen earlier reads its configuration at once.
-    bool ladenAusstehend() const { return !ausstehend_.isEmpty(); }
-    // Reads every configuration still waiting (before quitting, and for the administration
-    // tab, which serves them all).
+    bool ladenAusstehend() const { return !ausstehend_.isEmpty() || !administration_; }
+    // Reads every configuration still waiting and builds the administration workspace (before
+    // quitting, and for the administration tab, which serves them all).
     void restlicheLaden();
 
     // Creates the tab of a configuration (which must be the active one); its index.
@@ -102,6 +103,9 @@ class Hauptansicht : public QMainWindow {
     // A tab whose configuration is not read yet holds an empty stand-in.
     void platzhalterErzeugen(const std::shared_ptr<Applikationskonfiguration>& k);
     void ansichtEinsetzen(const std::shared_ptr<Applikationskonfiguration>& k);
+    void administrationEinsetzen();
+    // Puts a tab's workspace in place of its stand-in; title and selection stay.
+    void reiterErsetzen(int index, QWidget* neu);
     void naechsteLaden();
     void ladenBeendet();
     void tabGewaehlt(int index);
@@ -114,6 +118,8 @@ class Hauptansicht : public QMainWindow {
 
     QTabWidget* applikationsauswahl_ = nullptr;
     Applikationsansicht* administration_ = nullptr;
+    // The administration tab's page: a stand-in until the workspace is built.
+    QPointer<QWidget> administrationsreiter_;
     QPointer<ApplikationBezeichnungAendern> applikationsbezeichnungAendern_;
     QHash<QWidget*, std::shared_ptr<Applikationskonfiguration>> tabKonfiguration_;
     QPointer<Applikationsansicht> vorherigeAnsicht_;

@@ -138,6 +138,7 @@ TEST_F(HauptansichtTest, NurDerGezeigteReiterVorDemFensterDieAnderenDanach) {
     EXPECT_EQ(sued->datenmodell()->material(), west->datenmodell()->material());
     EXPECT_EQ(nord->ansicht(), nullptr);
     EXPECT_EQ(ost->ansicht(), nullptr);
+    EXPECT_EQ(haupt->administration(), nullptr);
     EXPECT_TRUE(haupt->ladenAusstehend());
     // Not even the failed-load alert before the window shows.
     QApplication::processEvents();
@@ -151,6 +152,9 @@ TEST_F(HauptansichtTest, NurDerGezeigteReiterVorDemFensterDieAnderenDanach) {
         EXPECT_EQ(haupt->applikationsauswahl()->widget(haupt->getTabViewItem(k.get())),
                   k->ansicht());
     }
+    ASSERT_NE(haupt->administration(), nullptr);
+    EXPECT_EQ(haupt->applikationsauswahl()->widget(0), haupt->administration());
+    EXPECT_EQ(haupt->getTabViewItemAdministration(), 0);
     EXPECT_EQ(haupt->applikationsauswahl()->currentWidget(), sued->ansicht());
     EXPECT_EQ(dm.aktiveApplikation(), sued);
     ASSERT_EQ(alarme.size(), 1);

@@ -24,6 +24,7 @@ class NavigationControllerTest : public AppTest {
         haupt = std::make_unique<Hauptansicht>();
         haupt->resize(1000, 700);
         haupt->show();
+        EXPECT_TRUE(allesGeladen(*haupt));
         ansicht = qobject_cast<Applikationsansicht*>(k->ansicht());
         ASSERT_NE(ansicht, nullptr);
         nav = ansicht->navigationController();
