@@ -12,6 +12,7 @@
 #include "model/CSVTabelle.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
+#include "platform/AtomicFile.h"
 #include "platform/Logging.h"
 #include "store/RessourcenManager.h"
 #include "transfer/FTPClient.h"
@@ -120,8 +121,7 @@ bool Stammdatentabellen::gruppennameMoeglich(const QString& gruppe, const Basisn
     const QString datei =
         csvDateiname(basis.material + QLatin1Char('-') + FTPClient::transformationDateiname(gruppe),
                      dateinamenkonvention);
-    constexpr qsizetype temporaereEndung = 7;  // ".XXXXXX" of the atomic writer
-    return datei.toUtf8().size() + temporaereEndung <= 255;
+    return datei.toUtf8().size() + AtomicFile::TemporarySuffixLength <= 255;
 }
 
 QList<Stammdatentabellen::Gruppendatei> Stammdatentabellen::gruppendateien(

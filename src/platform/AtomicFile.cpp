@@ -100,17 +100,23 @@ bool ensureFolder(const QString& folder, bool privateFolder) {
     return QFileInfo(folder).isDir();
 }
 
-bool isTemporaryOf(const QString& entry, const QString& fileName) {
-    if (fileName.isEmpty() || entry.size() != fileName.size() + 7 || !entry.startsWith(fileName) ||
-        entry.at(fileName.size()) != QLatin1Char('.'))
+bool isTemporary(const QString& entry) {
+    const qsizetype stamm = entry.size() - TemporarySuffixLength;
+    if (stamm < 1 ||
+        QStringView(entry).mid(stamm, TemporarySuffixLength - 6) != QLatin1String(TemporaryInfix))
         return false;
-    for (qsizetype i = fileName.size() + 1; i < entry.size(); ++i) {
+    for (qsizetype i = entry.size() - 6; i < entry.size(); ++i) {
         const char16_t c = entry.at(i).unicode();
         const bool alnum =
             (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
         if (!alnum) return false;
     }
     return true;
+}
+
+bool isTemporaryOf(const QString& entry, const QString& fileName) {
+    return !fileName.isEmpty() && entry.size() == fileName.size() + TemporarySuffixLength &&
+           entry.startsWith(fileName) && isTemporary(entry);
 }
 
 bool write(const QString& path, const QByteArray& data, bool privateFile, QString* errorText) {
@@ -139,7 +145,8 @@ bool write(const QString& path, const QByteArray& data, bool privateFile, QStrin
     if (!privateFile && !wasLink && ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
         mode = old.st_mode & 07777;
 
-    QTemporaryFile temp(info.absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    QTemporaryFile temp(info.absoluteFilePath() + QLatin1String(TemporaryInfix) +
+                        QStringLiteral("XXXXXX"));
     temp.setAutoRemove(true);
     if (!temp.open()) return fail(cannotWrite.arg(path, temp.errorString()), temp.errorString());
     const InFlight guard(temp.fileName());

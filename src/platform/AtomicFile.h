@@ -12,7 +12,14 @@ namespace AtomicFile {
 inline constexpr QFileDevice::Permissions PrivateFile =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-// Writes data to path through a temporary file "<path>.XXXXXX" next to it and a rename.
+// The temporary file of a write is "<path>.velmora-XXXXXX": an ending no user gives a copy of
+// a file (a bare six-letter ending such as ".backup" or ".sicher" could be one, and left-overs
+// are removed).
+inline constexpr char TemporaryInfix[] = ".velmora-";
+// Bytes the temporary file's name has beyond the file's own name.
+inline constexpr qsizetype TemporarySuffixLength = sizeof(TemporaryInfix) - 1 + 6;
+
+// Writes data to path through a temporary file next to it and a rename.
 // The folder must exist: it is never created here. A symbolic link at path is replaced by
 // the file itself, never written through. With privateFile the file is 0600; otherwise an
 // existing file keeps its permissions. After a successful write, left-over temporary files
@@ -26,8 +33,10 @@ bool write(const QString& path, const QByteArray& data, bool privateFile = false
 bool ensureFolder(const QString& folder, bool privateFolder = false);
 
 // Whether entry (a name in a folder) is a temporary file of a write of the file fileName:
-// fileName, ".", and six ASCII letters or digits.
+// fileName, TemporaryInfix, and six ASCII letters or digits.
 bool isTemporaryOf(const QString& entry, const QString& fileName);
+// Whether entry is the temporary file of a write of any file.
+bool isTemporary(const QString& entry);
 
 // Moves a file that cannot be read out of the way as "<path>.defekt-<yyyy-MM-dd-HHmmss>"
 // (with "-2", "-3", ... when that is taken). The new path, or none when it stays in place.

@@ -1,8 +1,8 @@
 #include "transfer/FTPServerablage.h"
 
 #include <QGuiApplication>
-#include <QRegularExpression>
 
+#include "platform/AtomicFile.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/DatenmodellApplikation.h"
 #include "transfer/FTPClient.h"
@@ -60,8 +60,7 @@ bool FTPServerablage::istMaterialgruppendatei(const QString& name, const QString
 }
 
 bool FTPServerablage::istUnterbrocheneSpeicherung(const QString& name) {
-    static const QRegularExpression muster(QStringLiteral(R"(^.+\..+\.[A-Za-z0-9]{6}$)"));
-    return muster.match(name).hasMatch();
+    return AtomicFile::isTemporary(name);
 }
 
 qint32 FTPServerablage::maskeFuerServer(qint32 maske, bool lokal) {

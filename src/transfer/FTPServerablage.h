@@ -57,8 +57,7 @@ class FTPServerablage {
                                  const QString& materialFreitext);
     // A material-group file: begins with the material base name and "-".
     static bool istMaterialgruppendatei(const QString& name, const QString& material);
-    // A temporary file left by an interrupted save ("<name>.XXXXXX", the name with an
-    // extension of its own); never uploaded.
+    // A temporary file left by an interrupted save; never uploaded.
     static bool istUnterbrocheneSpeicherung(const QString& name);
     // The items of a mask on a server: the global server never carries the local-only items.
     static qint32 maskeFuerServer(qint32 maske, bool lokal);

@@ -92,16 +92,16 @@ TEST(StammdatentabellenTest, GruppennamenGanzMitBindestrichUndNieDieBasisnamen) 
 // A group whose file name would not fit a folder entry (with the save's temporary ending)
 // is refused: every save of it would fail.
 TEST(StammdatentabellenTest, GruppennamenMitZuLangemDateinamen) {
-    // "Material-" is 9 bytes, ".csv" 4, the temporary ending 7: 239 bytes are left.
+    // "Material-" is 9 bytes, ".csv" 4, the temporary ending 15: 231 bytes are left.
     const struct {
         QString gruppe;
         int konvention;
         bool moeglich;
     } faelle[] = {
-        {QStringLiteral("Kupfer"), 0, true},    {QString(239, u'k'), 0, true},
-        {QString(240, u'k'), 0, false},         {QString(235, u'k'), 1, true},
-        {QString(236, u'k'), 1, false},         {QString(300, u'k'), 0, false},
-        {QString(239, u'ä'), 0, true},  // the file-name form is ASCII
+        {QStringLiteral("Kupfer"), 0, true},    {QString(231, u'k'), 0, true},
+        {QString(232, u'k'), 0, false},         {QString(227, u'k'), 1, true},
+        {QString(228, u'k'), 1, false},         {QString(300, u'k'), 0, false},
+        {QString(231, u'ä'), 0, true},  // the file-name form is ASCII
         {QStringLiteral("a/../../b"), 0, true},
     };
     for (const auto& f : faelle)
@@ -109,7 +109,7 @@ TEST(StammdatentabellenTest, GruppennamenMitZuLangemDateinamen) {
             << f.gruppe.size() << " " << f.konvention;
     // The longest name that is taken is written and read back.
     QTemporaryDir dir;
-    const QString lang(239, u'k');
+    const QString lang(231, u'k');
     DatenmodellMaterial m =
         katalog({{QStringLiteral("Standard"), zeilen({{"1"}})}, {lang, zeilen({{"2"}})}});
     ASSERT_TRUE(S::materialSpeichern(m, dir.path(), basis(), 0, CSVTabelle::CodierungUTF8));

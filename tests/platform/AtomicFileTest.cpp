@@ -170,8 +170,8 @@ TEST(AtomicFile, NeverWritesThroughALink) {
     }
 }
 
-// Left-overs "<name>.XXXXXX" of interrupted writes go with the next successful write of that
-// file; everything else next to it stays.
+// Left-overs "<name>.velmora-XXXXXX" of interrupted writes go with the next successful write
+// of that file; everything else next to it stays, also a user's copy with a six-letter ending.
 TEST(AtomicFile, LeftoversOfTheSameFileAreRemoved) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Material.csv"));
@@ -179,12 +179,14 @@ TEST(AtomicFile, LeftoversOfTheSameFileAreRemoved) {
         const char* name;
         bool entfernt;
     } faelle[] = {
-        {"Material.csv.Ab12Cd", true},   {"Material.csv.zzzzzz", true},
-        {"Material.csv.000000", true},   {"Material.csv.Ab12C", false},
-        {"Material.csv.Ab12Cde", false}, {"Material.csv.Ab-2Cd", false},
-        {"Material.csv.Ab 2Cd", false},  {"Material.Ab12Cd", false},
-        {"Material.csvAb12Cd", false},   {"Material-Kupfer.csv.Ab12Cd", false},
-        {"andere.Ab12Cd", false},        {"Material.csv.defekt-2026-01-01-120000", false},
+        {"Material.csv.velmora-Ab12Cd", true},   {"Material.csv.velmora-zzzzzz", true},
+        {"Material.csv.velmora-000000", true},   {"Material.csv.velmora-Ab12C", false},
+        {"Material.csv.velmora-Ab12Cde", false}, {"Material.csv.velmora-Ab-2Cd", false},
+        {"Material.csv.velmora-Ab 2Cd", false},  {"Material.velmora-Ab12Cd", false},
+        {"Material.csvvelmora-Ab12Cd", false},   {"Material-Kupfer.csv.velmora-Ab12Cd", false},
+        {"andere.velmora-Ab12Cd", false},        {"Material.csv.defekt-2026-01-01-120000", false},
+        {"Material.csv.backup", false},          {"Material.csv.sicher", false},
+        {"Material.csv.Ab12Cd", false},
     };
     for (const auto& f : faelle) ASSERT_TRUE(anlegen(dir.filePath(QLatin1String(f.name)), "x"));
     // A folder and a link of the pattern are no left-overs of ours.
@@ -209,10 +211,11 @@ TEST(AtomicFile, TemporaryNamesOfAFile) {
         const char* datei;
         bool temporaer;
     } faelle[] = {
-        {"a.pdf.Xy12z9", "a.pdf", true},  {"a.pdf.Xy12z", "a.pdf", false},
-        {"a.pdf.Xy12z9", "a", false},     {"a.pdf", "a.pdf", false},
-        {".Xy12z9", "", false},           {"a.pdf.Xy_2z9", "a.pdf", false},
-        {"A.pdf.Xy12z9", "a.pdf", false},
+        {"a.pdf.velmora-Xy12z9", "a.pdf", true},  {"a.pdf.velmora-Xy12z", "a.pdf", false},
+        {"a.pdf.velmora-Xy12z9", "a", false},     {"a.pdf", "a.pdf", false},
+        {".velmora-Xy12z9", "", false},           {"a.pdf.velmora-Xy_2z9", "a.pdf", false},
+        {"A.pdf.velmora-Xy12z9", "a.pdf", false}, {"a.pdf.Xy12z9", "a.pdf", false},
+        {"a.pdf.backup", "a.pdf", false},
     };
     for (const auto& f : faelle)
         EXPECT_EQ(AtomicFile::isTemporaryOf(QLatin1String(f.eintrag), QLatin1String(f.datei)),

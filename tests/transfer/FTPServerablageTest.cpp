@@ -48,10 +48,10 @@ TEST(FTPServerablageTest, NamenUndMaske) {
             << fall.name;
     }
 
-    for (const char* name : {"14.12.26.xml.Ab12Cd", "14.12.26.NV.pdf.x9Y8z7"})
+    for (const char* name : {"14.12.26.xml.velmora-Ab12Cd", "14.12.26.NV.pdf.velmora-x9Y8z7"})
         EXPECT_TRUE(A::istUnterbrocheneSpeicherung(QLatin1String(name))) << name;
-    for (const char* name :
-         {"14.12.26.xml", "14.12.26_2.NV.pdf", "Bericht.backup", "einstellungen"})
+    for (const char* name : {"14.12.26.xml", "14.12.26_2.NV.pdf", "Bericht.backup", "einstellungen",
+                             ".velmora-Ab12Cd", "14.12.26.xml.velmora-Ab12C"})
         EXPECT_FALSE(A::istUnterbrocheneSpeicherung(QLatin1String(name))) << name;
 
     EXPECT_EQ(A::maskeFuerServer(0x3FF, false), 0xFF);

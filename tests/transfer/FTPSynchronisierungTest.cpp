@@ -218,7 +218,7 @@ TEST(FTPSynchronisierungTest, KollidierendeAuftraggeberBehaltenIhrenOrdner) {
                   k.pfad(QStringLiteral("Archiv/Süd AG/14.12.26.pdf")));
     // Stray files of the archive folder and leftovers of interrupted saves stay local.
     schreiben(k.pfad(QStringLiteral("Archiv/.DS_Store")), "x");
-    schreiben(k.pfad(QStringLiteral("Archiv/Süd AG/15.12.26.xml.Ab12Cd")), "halb");
+    schreiben(k.pfad(QStringLiteral("Archiv/Süd AG/15.12.26.xml.velmora-Ab12Cd")), "halb");
     ASSERT_TRUE(lauf(*j, true, false, A::Archiv, k));
     EXPECT_EQ(j->fehler(), QStringList());
     EXPECT_EQ(j->synchronisierungFTPlokalAustausch(), 0);
