@@ -8,6 +8,7 @@
 #include "app/Einzelinstanz.h"
 #include "app/Hauptansicht.h"
 #include "app/Seiten.h"
+#include "platform/Qtuebersetzung.h"
 #include "platform/Speicherverwaltung.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
+    Qtuebersetzung::einrichten(app);
     if (QApplication::style() && QApplication::style()->name() == QLatin1String("windows"))
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
