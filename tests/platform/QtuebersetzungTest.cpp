@@ -6,7 +6,7 @@
 #include "platform/Qtuebersetzung.h"
 
 // Qt's own texts (the folder choice's buttons, standard buttons) come in German once the
-// translation is installed; the installing package is part of the setup.
+// translation is installed; the setup script installs its package.
 TEST(Qtuebersetzung, QtsEigeneTexteAufDeutsch) {
     QCoreApplication& app = *QCoreApplication::instance();
     ASSERT_TRUE(Qtuebersetzung::einrichten(app));
