@@ -51,11 +51,16 @@ Hauptansicht::Hauptansicht(QWidget* eltern) : QMainWindow(eltern) {
 }
 
 Hauptansicht::~Hauptansicht() {
+    Datenmodell::datenmodell().setVorbereitungAktivierung(nullptr);
     if (instanz() == this) instanz() = nullptr;
 }
 
 void Hauptansicht::windowDidLoad() {
     Datenmodell& dm = Datenmodell::datenmodell();
+    // Code that works in another configuration makes it active first (an archived report
+    // taken up into it): it must find that configuration read, not read over its changes later.
+    dm.setVorbereitungAktivierung(
+        [this](const std::shared_ptr<Applikationskonfiguration>& k) { verbundLaden(k); });
     const auto gemerkt = dm.aktiveApplikation();
     for (const auto& applikation : Datenmodell::Applikationsliste(dm.applikationen())) {
         if (!applikation) continue;
@@ -104,6 +109,8 @@ void Hauptansicht::verbundLaden(const std::shared_ptr<Applikationskonfiguration>
     Datenmodell::Applikationsliste verbund;
     for (const auto& m : dm.anbindungsverbund(k))
         if (ausstehend_.contains(m)) verbund.append(m);
+    // Taken off the list first: making them active below must not start their reading again.
+    for (const auto& m : verbund) ausstehend_.removeAll(m);
     // Every model is read before any is shared or shown: linked workspaces are built on the
     // shared sub-objects, never on ones about to be replaced.
     for (const auto& m : verbund) {
@@ -114,7 +121,6 @@ void Hauptansicht::verbundLaden(const std::shared_ptr<Applikationskonfiguration>
     for (const auto& m : verbund) {
         dm.setAktiveApplikation(m);
         ansichtEinsetzen(m);
-        ausstehend_.removeAll(m);
     }
     dm.setAktiveApplikation(gemerkt);
 }

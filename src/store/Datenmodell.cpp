@@ -3,10 +3,12 @@
 #include <QSettings>
 
 #include <QCborArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 #include <QSet>
 #include <QStandardPaths>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 
@@ -698,6 +700,16 @@ std::shared_ptr<Applikationskonfiguration> Datenmodell::aktiveApplikation() cons
 }
 
 void Datenmodell::setAktiveApplikation(std::shared_ptr<Applikationskonfiguration> applikation) {
+    // Outside the lock: the preparation makes other configurations active meanwhile.
+    // Set and run on the main thread only.
+    if (applikation && QCoreApplication::instance() &&
+        QThread::currentThread() == QCoreApplication::instance()->thread() &&
+        vorbereitungAktivierung_)
+        vorbereitungAktivierung_(applikation);
     std::lock_guard lock(sperre_);
     std::swap(aktiveApplikation_, applikation);
+}
+
+void Datenmodell::setVorbereitungAktivierung(Vorbereitung vorbereitung) {
+    vorbereitungAktivierung_ = std::move(vorbereitung);
 }

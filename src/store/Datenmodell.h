@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -134,7 +135,11 @@ class Datenmodell {
 
     // The configuration of the selected tab; none while the administration tab is selected.
     std::shared_ptr<Applikationskonfiguration> aktiveApplikation() const;
+    // Whoever makes a configuration active goes on to use its model: on the main thread the
+    // preparation runs first (the main window reads a configuration it has not read yet).
     void setAktiveApplikation(std::shared_ptr<Applikationskonfiguration> applikation);
+    using Vorbereitung = std::function<void(const std::shared_ptr<Applikationskonfiguration>&)>;
+    void setVorbereitungAktivierung(Vorbereitung vorbereitung);
 
     quint64 idxAdministration() const { return idxAdministration_; }
     void setIdxAdministration(quint64 idx) { idxAdministration_ = idx; }
@@ -240,6 +245,7 @@ class Datenmodell {
     }
 
     mutable std::mutex sperre_;
+    Vorbereitung vorbereitungAktivierung_;
     QString pfad_;
     QString pfadAdministration_;
     Applikationsliste applikationen_;

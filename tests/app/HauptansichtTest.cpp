@@ -9,6 +9,7 @@
 #include "app/Hauptansicht.h"
 #include "app/NavigationController.h"
 #include "model/DatenmodellMaterial.h"
+#include "model/Stundenbericht.h"
 #include "platform/Benachrichtigungen.h"
 #include "store/Berichtsliste.h"
 #include "store/DatenmodellServereinstellungen.h"
@@ -199,6 +200,31 @@ TEST_F(HauptansichtTest, NachladenWartetUnterEinemApplikationsmodalenDialog) {
     dialog.hide();
     EXPECT_TRUE(allesGeladen(*haupt));
     EXPECT_NE(b->ansicht(), nullptr);
+}
+
+// Code that works in a configuration not read yet makes it active first (an archived report
+// taken up into it, then its editor shown): what it adds is not read over afterwards.
+TEST_F(HauptansichtTest, AktivierenLiestEineNochNichtGeleseneKonfiguration) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    auto a = gespeicherteKonfiguration("A");
+    auto b = gespeicherteKonfiguration("B");
+    auto c = gespeicherteKonfiguration("C");
+    dm.anbindungenMitarbeiter() = {c, b};
+    dm.setAktiveApplikation(a);
+    haupt = std::make_unique<Hauptansicht>();
+    ASSERT_EQ(b->ansicht(), nullptr);
+    dm.setAktiveApplikation(b);
+    EXPECT_NE(b->ansicht(), nullptr);
+    EXPECT_NE(c->ansicht(), nullptr);
+    EXPECT_EQ(b->datenmodell()->mitarbeiterauswahl(), c->datenmodell()->mitarbeiterauswahl());
+    auto bericht = std::make_shared<Stundenbericht>();
+    b->datenmodell()->stundenberichte()->append(bericht);
+    b->datenmodell()->setAktuellerBericht(bericht);
+    dm.setAktiveApplikation(a);
+    haupt->navigation(b, QStringLiteral("Bearbeiten"));
+    EXPECT_EQ(dm.aktiveApplikation(), b);
+    EXPECT_TRUE(b->datenmodell()->stundenberichte()->contains(bericht.get()));
+    EXPECT_EQ(b->datenmodell()->aktuellerBericht(), bericht);
 }
 
 // Quitting before the background reading ended must never save a configuration's defaults

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <thread>
 
 #include "platform/KeyedArchive.h"
 #include "store/Applikationskonfiguration.h"
@@ -284,4 +285,23 @@ TEST_F(DatenmodellApplikationen, LinkClosureFollowsChainsOfGroups) {
     dm->anbindungenMitarbeiter().clear();
     EXPECT_EQ(namen(dm->anbindungsverbund(d)), QStringList({"D"}));
     EXPECT_TRUE(dm->anbindungsverbund(nullptr).isEmpty());
+}
+
+// The preparation before a configuration becomes active runs on the main thread only, and
+// not for "none".
+TEST_F(DatenmodellApplikationen, PreparationBeforeActivationOnTheMainThreadOnly) {
+    auto dm = starten();
+    const auto a = konfiguration(QStringLiteral("A"));
+    const auto b = konfiguration(QStringLiteral("B"));
+    QStringList vorbereitet;
+    dm->setVorbereitungAktivierung(
+        [&](const std::shared_ptr<Applikationskonfiguration>& k) { vorbereitet << k->name(); });
+    dm->setAktiveApplikation(a);
+    dm->setAktiveApplikation(nullptr);
+    std::thread([&] { dm->setAktiveApplikation(b); }).join();
+    EXPECT_EQ(vorbereitet, QStringList{"A"});
+    EXPECT_EQ(dm->aktiveApplikation(), b);
+    dm->setVorbereitungAktivierung(nullptr);
+    dm->setAktiveApplikation(a);
+    EXPECT_EQ(vorbereitet, QStringList{"A"});
 }
