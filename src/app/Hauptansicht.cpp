@@ -73,11 +73,7 @@ void Hauptansicht::windowDidLoad() {
         applikationsauswahl_->setCurrentIndex(gemerkterTab);
     }
     // The tab shown must have its workspace before the window appears.
-    const int gezeigt = applikationsauswahl_->currentIndex();
-    if (gezeigt == getTabViewItemAdministration())
-        restlicheLaden();
-    else
-        verbundLaden(konfigurationZuTab(gezeigt));
+    reiterLaden(applikationsauswahl_->currentIndex());
     dm.setAktiveApplikation(gemerkt);
     if (getTabViewItem(gemerkt.get()) >= 0)
         if (auto* ansicht =
@@ -123,6 +119,13 @@ void Hauptansicht::verbundLaden(const std::shared_ptr<Applikationskonfiguration>
         ansichtEinsetzen(m);
     }
     dm.setAktiveApplikation(gemerkt);
+}
+
+void Hauptansicht::reiterLaden(int index) {
+    if (index == getTabViewItemAdministration())
+        restlicheLaden();
+    else
+        verbundLaden(konfigurationZuTab(index));
 }
 
 void Hauptansicht::restlicheLaden() {
@@ -205,9 +208,14 @@ void Hauptansicht::anbindungenTeilen(const Datenmodell::Applikationsliste& verbu
 #undef VELMORA_TEILEN
 }
 
-void Hauptansicht::platzhalterErzeugen(const std::shared_ptr<Applikationskonfiguration>& k) {
+QWidget* Hauptansicht::neuerPlatzhalter() {
     auto* platzhalter = new QWidget;
     platzhalter->setObjectName(QStringLiteral("platzhalter"));
+    return platzhalter;
+}
+
+void Hauptansicht::platzhalterErzeugen(const std::shared_ptr<Applikationskonfiguration>& k) {
+    QWidget* platzhalter = neuerPlatzhalter();
     tabKonfiguration_.insert(platzhalter, k);
     const QSignalBlocker sperre(applikationsauswahl_);
     applikationsauswahl_->addTab(platzhalter, k->name());
@@ -258,8 +266,7 @@ int Hauptansicht::applikationsansichtErzeugen(const std::shared_ptr<Applikations
 
 void Hauptansicht::administrationErzeugen() {
     // Its workspace is built when the tab is first chosen or once the configurations are read.
-    administrationsreiter_ = new QWidget;
-    administrationsreiter_->setObjectName(QStringLiteral("platzhalter"));
+    administrationsreiter_ = neuerPlatzhalter();
     const quint64 idx = Datenmodell::datenmodell().idxAdministration();
     const QSignalBlocker sperre(applikationsauswahl_);
     if (idx <= quint64(applikationsauswahl_->count()))
@@ -350,10 +357,7 @@ void Hauptansicht::tabGewaehlt(int index) {
 }
 
 void Hauptansicht::tabAktivieren(int index) {
-    if (index == getTabViewItemAdministration())
-        restlicheLaden();
-    else
-        verbundLaden(konfigurationZuTab(index));
+    reiterLaden(index);
     Datenmodell& dm = Datenmodell::datenmodell();
     dm.setAktiveApplikation(konfigurationZuTab(index));
     const auto aktiv = dm.aktiveApplikation();

@@ -100,7 +100,11 @@ class Hauptansicht : public QMainWindow {
     // tabs their workspaces; nothing when k does not wait.
     void verbundLaden(const std::shared_ptr<Applikationskonfiguration>& k);
     void anbindungenTeilen(const Datenmodell::Applikationsliste& verbund);
+    // What a tab needs before it shows: its configuration's link closure, or everything for
+    // the administration tab.
+    void reiterLaden(int index);
     // A tab whose configuration is not read yet holds an empty stand-in.
+    static QWidget* neuerPlatzhalter();
     void platzhalterErzeugen(const std::shared_ptr<Applikationskonfiguration>& k);
     void ansichtEinsetzen(const std::shared_ptr<Applikationskonfiguration>& k);
     void administrationEinsetzen();

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "app/Applikationsansicht.h"
+#include "app/Fokusmeldung.h"
 #include "app/Hauptansicht.h"
 #include "app/TextFieldNotify.h"
 #include "app/Textbausteinauswahl.h"
@@ -54,19 +55,6 @@ std::shared_ptr<DatenmodellApplikation> modell() {
 std::shared_ptr<Stundenbericht> aktuellerBericht() {
     const auto m = modell();
     return m ? m->aktuellerBericht() : nullptr;
-}
-
-std::optional<QDateTime> alsOptional(const QDateTime& d) {
-    if (!d.isValid()) return std::nullopt;
-    return d;
-}
-
-// A text view that posts the focus notification as TextFieldNotify does.
-void fokusMelden(QObject* feld) {
-    QPointer<QObject> f(feld);
-    QTimer::singleShot(0, feld, [f] {
-        if (f) Benachrichtigungen::zentrale().posten(Benachrichtigung::BecomeFirstResponder, f);
-    });
 }
 
 QLabel* ueberschrift(const QString& name, QWidget* eltern) {
@@ -479,7 +467,7 @@ void BearbeitenController::aktualisieren() {
             Zusatzfeldzuordnung::zusatzfeldUeberschrift(n));
     }
 
-    datum_->setText(Datenmodell::stringFromDateTime(alsOptional(b->datum())).value_or(QString()));
+    datum_->setText(Datenmodell::stringFromDateTime(b->datum()).value_or(QString()));
     ausgefuehrteArbeiten_->setPlainText(b->arbeiten());
     materialfreitext_->setPlainText(b->material());
 
@@ -622,9 +610,8 @@ bool BearbeitenController::eventFilter(QObject* objekt, QEvent* ereignis) {
         }
     } else if (objekt == rechnungsadresse_ || objekt == ausfuehrungsort_) {
         if (ereignis->type() == QEvent::FocusIn) {
-            const auto grund = static_cast<QFocusEvent*>(ereignis)->reason();
-            if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason)
-                fokusMelden(objekt);
+            Fokusmeldung::melden(static_cast<QWidget*>(objekt),
+                                 static_cast<QFocusEvent*>(ereignis)->reason());
         } else if (ereignis->type() == QEvent::KeyPress) {
             const auto m = modell();
             const auto* taste = static_cast<QKeyEvent*>(ereignis);
@@ -935,7 +922,7 @@ void BearbeitenController::aktionZeiterfassungAuswahl() {
     if (ergebnis == 2 && taetigkeit) {
         QString text = ausgefuehrteArbeiten_->toPlainText();
         if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n'))) text += QLatin1Char('\n');
-        text += Datenmodell::stringFromDate(alsOptional(taetigkeit->datum())).value_or(QString());
+        text += Datenmodell::stringFromDate(taetigkeit->datum()).value_or(QString());
         if (!taetigkeit->name().isEmpty()) text += QStringLiteral(", ") + taetigkeit->name();
         text += QStringLiteral(": ");
         ausgefuehrteArbeiten_->setPlainText(text);
@@ -1236,8 +1223,7 @@ void BearbeitenController::datumauswahlFertig(Datumauswahl& auswahl) {
     if (!b) return;
     b->setDatum(auswahl.datum());
     if (b == geladenerBericht_.lock())
-        datum_->setText(
-            Datenmodell::stringFromDateTime(alsOptional(auswahl.datum())).value_or(QString()));
+        datum_->setText(Datenmodell::stringFromDateTime(auswahl.datum()).value_or(QString()));
 }
 
 void BearbeitenController::popoverWillClose() {

@@ -21,8 +21,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/Fokusmeldung.h"
 #include "app/TextFieldNotify.h"
 #include "app/Textbausteinauswahl.h"
+#include "app/Zwischenablage.h"
 #include "editor/Texteingabe.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/Stundenbericht.h"
@@ -33,6 +35,7 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/RessourcenManager.h"
+#include "store/Zeilenverschiebung.h"
 
 const QString MaterialerfassungController::kZiehtyp =
     QStringLiteral("application/x-velmora-teilmenge");
@@ -71,10 +74,7 @@ class Teilmengentabelle : public QTableWidget {
     // The drag runs here, not in the view: after a move the view must not remove the
     // dragged row on its own, the window has reordered and reloaded the rows.
     void startDrag(Qt::DropActions) override {
-        QList<int> zeilen;
-        for (const QModelIndex& i : selectionModel()->selectedIndexes())
-            if (!zeilen.contains(i.row())) zeilen.append(i.row());
-        if (!fenster_->zeilenZiehen(zeilen)) return;
+        if (!fenster_->zeilenZiehen(zwischenablage::selektierteZeilen(this))) return;
         auto* daten = new QMimeData;
         daten->setText(QString());
         daten->setData(MaterialerfassungController::kZiehtyp, QByteArrayLiteral("T"));
@@ -592,9 +592,7 @@ void MaterialerfassungController::zelleGeaendert(QTableWidgetItem* item) {
 bool MaterialerfassungController::loeschenMoeglich() const {
     const QWidget* fokus = QApplication::focusWidget();
     if (!fokus || (fokus != teilmengen_ && !teilmengen_->isAncestorOf(fokus))) return false;
-    QList<int> zeilen;
-    for (const QModelIndex& i : teilmengen_->selectionModel()->selectedIndexes())
-        if (!zeilen.contains(i.row())) zeilen.append(i.row());
+    const QList<int> zeilen = zwischenablage::selektierteZeilen(teilmengen_);
     return zeilen.size() == 1 && zeilen.first() < erfassung_->teilmengen()->size();
 }
 
@@ -605,9 +603,7 @@ void MaterialerfassungController::loeschen() {
 }
 
 bool MaterialerfassungController::zeilenZiehen(const QList<int>& zeilen) {
-    if (zeilen.size() != 1 || zeilen.first() < 0 ||
-        zeilen.first() >= erfassung_->teilmengen()->size())
-        return false;
+    if (!Zeilenverschiebung::dragErlaubt(zeilen, erfassung_->teilmengen()->size())) return false;
     dragRow_ = zeilen.first();
     return true;
 }
@@ -652,17 +648,9 @@ bool MaterialerfassungController::eventFilter(QObject* objekt, QEvent* ereignis)
         spaltenbreitenSetzen();
     } else if (ereignis->type() == QEvent::FocusIn) {
         bearbeitungBeginnt(objekt);
-        if (objekt == artikelbezeichnung_) {
-            const auto grund = static_cast<QFocusEvent*>(ereignis)->reason();
-            if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason) {
-                QPointer<QObject> feld(objekt);
-                QTimer::singleShot(0, this, [feld] {
-                    if (feld)
-                        Benachrichtigungen::zentrale().posten(
-                            Benachrichtigung::BecomeFirstResponder, feld);
-                });
-            }
-        }
+        if (objekt == artikelbezeichnung_)
+            Fokusmeldung::melden(artikelbezeichnung_,
+                                 static_cast<QFocusEvent*>(ereignis)->reason());
     } else if (ereignis->type() == QEvent::FocusOut) {
         bearbeitungEndet(objekt);
     }
@@ -732,12 +720,7 @@ void MaterialerfassungController::aktionInfoArtikelUebernehmen() {
 }
 
 void MaterialerfassungController::infoPopover(const QString& text, QWidget* anker) {
-    auto* popover = new QFrame(this, Qt::Popup | Qt::FramelessWindowHint);
-    popover->setObjectName(QStringLiteral("infoPopover"));
-    popover->setAttribute(Qt::WA_DeleteOnClose);
-    popover->setFrameShape(QFrame::StyledPanel);
-    auto* layout = new QVBoxLayout(popover);
-    auto* ansicht = new QTextEdit(popover);
+    auto* ansicht = new QTextEdit;
     ansicht->setObjectName(QStringLiteral("infotext"));
     ansicht->setReadOnly(true);
     ansicht->setPlainText(text);
@@ -745,17 +728,9 @@ void MaterialerfassungController::infoPopover(const QString& text, QWidget* anke
     ansicht->setFrameShape(QFrame::NoFrame);
     ansicht->viewport()->setAutoFillBackground(false);
     ansicht->setStyleSheet(QStringLiteral("background: transparent;"));
-    layout->addWidget(ansicht);
-    popover->adjustSize();
-    // Below the anchor, above it when the screen has no room below.
-    QPoint ort = anker->mapToGlobal(QPoint(0, anker->height()));
-    if (const QScreen* schirm = anker->screen()) {
-        const QRect frei = schirm->availableGeometry();
-        if (ort.y() + popover->height() > frei.bottom())
-            ort = anker->mapToGlobal(QPoint(0, -popover->height()));
-    }
-    popover->move(ort);
-    popover->show();
+    auto* popover = new Popover(ansicht, this);
+    popover->setObjectName(QStringLiteral("infoPopover"));
+    popover->zeigen(anker);
 }
 
 // ---- Finish and cancel ----

@@ -20,10 +20,6 @@ namespace {
 
 const QString kTitel = QStringLiteral("Termin anlegen");
 
-std::optional<QDateTime> alsOptional(const QDateTime& d) {
-    return d.isValid() ? std::optional<QDateTime>(d) : std::nullopt;
-}
-
 }  // namespace
 
 Terminanlage::Terminanlage(QWidget* eltern) : QWidget(eltern), besitzer_(eltern) {
@@ -92,9 +88,8 @@ void Terminanlage::viewWillAppear() {
             titelzeile_->setText(QStringLiteral("%1 (ganztägig)").arg(tag));
         else
             titelzeile_->setText(QStringLiteral("%1  %2-%3")
-                                     .arg(tag,
-                                          Datenmodell::zeitstringFromDate(alsOptional(t->start())),
-                                          Datenmodell::zeitstringFromDate(alsOptional(t->ende()))));
+                                     .arg(tag, Datenmodell::zeitstringFromDate(t->start()),
+                                          Datenmodell::zeitstringFromDate(t->ende())));
     }
     if (!anwendung_) anwendung_ = Kalenderanbindung::kalenderanwendung();
     // The desktop offers one target: its calendar application.

@@ -10,6 +10,7 @@
 #include "platform/NumberText.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "store/Zeilenverschiebung.h"
 
 namespace {
 
@@ -330,17 +331,11 @@ QString Materialerfassung::zelltext(qsizetype zeile, int spalte) const {
 }
 
 bool Materialerfassung::verschiebenErlaubt(qsizetype quelle, qsizetype ziel) const {
-    const qsizetype n = teilmengen_->size();
-    return quelle >= 0 && quelle < n && ziel >= 0 && ziel <= n && ziel != quelle &&
-           ziel != quelle + 1;
+    return Zeilenverschiebung::dropGueltig(quelle, ziel, teilmengen_->size());
 }
 
 bool Materialerfassung::verschieben(qsizetype quelle, qsizetype ziel) {
-    if (!verschiebenErlaubt(quelle, ziel)) return false;
-    const auto t = teilmengen_->takeAt(quelle);
-    if (quelle < ziel) --ziel;
-    teilmengen_->insert(ziel, t);
-    return true;
+    return Zeilenverschiebung::verschieben(*teilmengen_, quelle, ziel);
 }
 
 std::shared_ptr<QStringList> Materialerfassung::beschriftungshistorie(int spalte) const {

@@ -404,13 +404,9 @@ QString Zeiterfassungsberechnung::dauerText(Dauer d) const {
 }
 
 QString Zeiterfassungsberechnung::uhrzeitText(Uhrzeit u) const {
-    const QDateTime& z = uhrzeit(u);
-    return Datenmodell::zeitstringFromDate(z.isValid() ? std::optional<QDateTime>(z)
-                                                       : std::nullopt);
+    return Datenmodell::zeitstringFromDate(uhrzeit(u));
 }
 
 QString Zeiterfassungsberechnung::datumText() const {
-    return Datenmodell::stringFromDate(
-               datumAktuell_.isValid() ? std::optional<QDateTime>(datumAktuell_) : std::nullopt)
-        .value_or(QString());
+    return Datenmodell::stringFromDate(datumAktuell_).value_or(QString());
 }
