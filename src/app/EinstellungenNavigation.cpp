@@ -13,15 +13,6 @@
 #include "store/Navigationseintraege.h"
 #include "store/RessourcenManager.h"
 
-namespace {
-
-std::shared_ptr<DatenmodellApplikation> aktivesModell() {
-    const auto applikation = Datenmodell::datenmodell().aktiveApplikation();
-    return applikation ? applikation->datenmodell() : nullptr;
-}
-
-}  // namespace
-
 EinstellungenNavigation::EinstellungenNavigation(QWidget* eltern) : QWidget(eltern) {
     setObjectName(QStringLiteral("einstellungenNavigationController"));
     navigationseintraege_.reserve(40);
@@ -69,7 +60,7 @@ quint32 EinstellungenNavigation::enumZuNavigationseintrag(const NavigationEintra
 }
 
 void EinstellungenNavigation::aktualisieren() {
-    const auto modell = aktivesModell();
+    const auto modell = Datenmodell::datenmodell().aktivesModell();
     if (!modell) return;
     direktkonfigurationGesamt_->setChecked(modell->direktkonfigurationGesamt());
     direktkonfigurationDatum_->setChecked(modell->direktkonfigurationDatum());
@@ -95,7 +86,7 @@ void EinstellungenNavigation::aktualisieren() {
 }
 
 void EinstellungenNavigation::uebernehmen() {
-    const auto modell = aktivesModell();
+    const auto modell = Datenmodell::datenmodell().aktivesModell();
     // Only what this page showed is written back.
     if (!modell || !gefuellt_) return;
     gefuellt_ = false;

@@ -31,11 +31,6 @@
 
 namespace {
 
-std::shared_ptr<DatenmodellApplikation> aktivesModell() {
-    const auto applikation = Datenmodell::datenmodell().aktiveApplikation();
-    return applikation ? applikation->datenmodell() : nullptr;
-}
-
 QString infotext() {
     return QStringLiteral(
         "Die Formatvorlage der Berichtnummer ermöglicht die Definition eigener Schablonen zur "
@@ -219,7 +214,7 @@ void NavigationController::panelAufbauen() {
 }
 
 void NavigationController::panelLaden() {
-    const auto modell = aktivesModell();
+    const auto modell = Datenmodell::datenmodell().aktivesModell();
     if (!modell) return;
     datumAktuellBeiImport_->setSelectedSegment(modell->datumAktuellBeiImport() ? 0 : 1);
     uebernahmeBerichtnummer_->setSelectedSegment(modell->berichtnummerUebernehmenBeiImport() ? 1
@@ -230,7 +225,7 @@ void NavigationController::panelLaden() {
 }
 
 void NavigationController::anzeigenBerichtnummer() {
-    if (const auto modell = aktivesModell())
+    if (const auto modell = Datenmodell::datenmodell().aktivesModell())
         berichtNr_->setText(QString::number(qint64(modell->berichtNr()) - 1));
 }
 
@@ -285,7 +280,7 @@ void NavigationController::autoAktualisierung() {
         return;
     if (applikationsansicht_->typ() == 1) return;
     aktualisierungBerichtanzahlDirektkonfiguration();
-    const auto modell = aktivesModell();
+    const auto modell = Datenmodell::datenmodell().aktivesModell();
     if (!modell) return;
     const bool intern = modell->applikationsanbindung() == 1;
     if (intern != navigationAdressbuchIntern_ ||
@@ -294,7 +289,7 @@ void NavigationController::autoAktualisierung() {
 }
 
 void NavigationController::aktualisierungBerichtanzahlDirektkonfiguration() {
-    const auto modell = aktivesModell();
+    const auto modell = Datenmodell::datenmodell().aktivesModell();
     if (!modell) return;
     if (navigationBerichtauswahl_ && badgeIconOffeneBerichte_ && badgeIconArbeitsauftraegeNeu_) {
         int x = navigationBerichtauswahl_->width() - 10;
@@ -348,12 +343,12 @@ void NavigationController::aktualisierungBerichtanzahlDirektkonfiguration() {
 }
 
 void NavigationController::aktionDatumAktuellBeiImportGeaendert() {
-    if (const auto modell = aktivesModell())
+    if (const auto modell = Datenmodell::datenmodell().aktivesModell())
         modell->setDatumAktuellBeiImport(datumAktuellBeiImport_->selectedSegment() == 0);
 }
 
 void NavigationController::aktionUebernahmeBerichtnummerGeaendert() {
-    if (const auto modell = aktivesModell())
+    if (const auto modell = Datenmodell::datenmodell().aktivesModell())
         modell->setBerichtnummerUebernehmenBeiImport(uebernahmeBerichtnummer_->selectedSegment() ==
                                                      1);
 }
@@ -366,7 +361,7 @@ void NavigationController::berichtnummerBearbeitenSeite() {
 }
 
 void NavigationController::textShouldEndEditing(QLineEdit* feld) {
-    const auto modell = aktivesModell();
+    const auto modell = Datenmodell::datenmodell().aktivesModell();
     if (!modell) return;
     if (feld == name_) {
         if (name_->text() != modell->vorbelegungMitarbeiterName()) {
@@ -402,7 +397,7 @@ void NavigationController::notificationBecomeFirstReponder(QObject* sender) {
 }
 
 void NavigationController::mitarbeiterauswahlEinblenden() {
-    const auto modell = aktivesModell();
+    const auto modell = Datenmodell::datenmodell().aktivesModell();
     if (!modell || !modell->mitarbeiterauswahl() || modell->mitarbeiterauswahl()->isEmpty())
         return;  // no employees: the field is edited as plain text
     auto* auswahl = new Textbausteinauswahl;
@@ -425,7 +420,7 @@ void NavigationController::textbausteinauswahlFertig(Textbausteinauswahl* auswah
 
 void NavigationController::textbausteinauswahlFertig(const QStringList& eintrag,
                                                      const QString& suchtext) {
-    const auto modell = aktivesModell();
+    const auto modell = Datenmodell::datenmodell().aktivesModell();
     if (!modell || eintrag.isEmpty()) return;
     const Datenmodell& dm = Datenmodell::datenmodell();
     const auto betrag = [&](int spalte) {

@@ -47,16 +47,6 @@
 
 namespace {
 
-std::shared_ptr<DatenmodellApplikation> modell() {
-    const auto applikation = Datenmodell::datenmodell().aktiveApplikation();
-    return applikation ? applikation->datenmodell() : nullptr;
-}
-
-std::shared_ptr<Stundenbericht> aktuellerBericht() {
-    const auto m = modell();
-    return m ? m->aktuellerBericht() : nullptr;
-}
-
 QLabel* ueberschrift(const QString& name, QWidget* eltern) {
     auto* l = new QLabel(eltern);
     l->setObjectName(name);
@@ -434,7 +424,7 @@ void BearbeitenController::aktionenFreigeben() {
     knopfDirektversand_->setEnabled(direktversand);
     const bool intern = Erfassungsfenster::adressbuchIntern() != nullptr;
     const bool system = Erfassungsfenster::adressbuchSystem() != nullptr;
-    const auto m = modell();
+    const auto m = Datenmodell::datenmodell().aktivesModell();
     const bool adressen = m && m->applikationsanbindung() == 1 ? intern : system;
     for (const char* name : {"aktionRechnungsadresseAuswahl", "aktionAusfuehrungsortAuswahl"})
         if (auto* k = findChild<QToolButton*>(QString::fromLatin1(name))) k->setEnabled(adressen);
@@ -443,8 +433,8 @@ void BearbeitenController::aktionenFreigeben() {
 // ---- Loading and writing back ----
 
 void BearbeitenController::aktualisieren() {
-    const auto m = modell();
-    const auto b = aktuellerBericht();
+    const auto m = Datenmodell::datenmodell().aktivesModell();
+    const auto b = Datenmodell::datenmodell().aktuellerBericht();
     if (!m || !b) return;
     geladenerBericht_ = b;
 
@@ -518,7 +508,7 @@ void BearbeitenController::geladenMerken() {
 }
 
 void BearbeitenController::uebernehmen() {
-    const auto b = aktuellerBericht();
+    const auto b = Datenmodell::datenmodell().aktuellerBericht();
     // Only into the report the page was filled from, and only what the user changed since
     // (a text that merely passed through a control stays as the report holds it).
     if (gefuellt_ && b && b == geladenerBericht_.lock()) {
@@ -546,7 +536,7 @@ void BearbeitenController::uebernehmen() {
 }
 
 void BearbeitenController::aktualisierungBerichtnummer() {
-    const auto b = aktuellerBericht();
+    const auto b = Datenmodell::datenmodell().aktuellerBericht();
     berichtnummer_->setText(b ? b->berichtNrAktuell() : QString());
     geladen_.berichtnummer = berichtnummer_->text();
 }
@@ -560,7 +550,7 @@ void BearbeitenController::resizeEvent(QResizeEvent* ereignis) {
 
 void BearbeitenController::frameDidChange() {
     zusatzfeldzeileAnordnen();
-    if (const auto m = modell()) {
+    if (const auto m = Datenmodell::datenmodell().aktivesModell()) {
         ausgefuehrteArbeitenView_->setHidden(m->darstellungEntfallArbeitenView());
         zeiterfassungView_->setHidden(m->darstellungEntfallTaetigkeitenView());
         materialView_->setHidden(m->darstellungEntfallMaterialView());
@@ -613,7 +603,7 @@ bool BearbeitenController::eventFilter(QObject* objekt, QEvent* ereignis) {
             Fokusmeldung::melden(static_cast<QWidget*>(objekt),
                                  static_cast<QFocusEvent*>(ereignis)->reason());
         } else if (ereignis->type() == QEvent::KeyPress) {
-            const auto m = modell();
+            const auto m = Datenmodell::datenmodell().aktivesModell();
             const auto* taste = static_cast<QKeyEvent*>(ereignis);
             if (m && m->applikationsanbindung() == 1 && !taste->text().isEmpty() &&
                 taste->key() != Qt::Key_Tab && taste->key() != Qt::Key_Backtab) {
@@ -703,7 +693,7 @@ void BearbeitenController::tabellenzelleMaterialFuellen(QTableWidgetItem* zelle,
 // ---- Rows ----
 
 void BearbeitenController::zeilenLaden(QTableWidget* tabelle) {
-    const auto b = aktuellerBericht();
+    const auto b = Datenmodell::datenmodell().aktuellerBericht();
     const bool zeit = tabelle == zeiterfassung_;
     const auto taetigkeiten = b ? b->taetigkeiten() : nullptr;
     const auto materialien = b ? b->materialien() : nullptr;
@@ -760,7 +750,7 @@ void BearbeitenController::zeilenLaden(QTableWidget* tabelle) {
 
 void BearbeitenController::ueberschriftGeaendert(QTableWidgetItem* zelle) {
     if (zeilenLaden_ || !zelle || zelle->column() != 0) return;
-    const auto b = aktuellerBericht();
+    const auto b = Datenmodell::datenmodell().aktuellerBericht();
     const auto materialien = b ? b->materialien() : nullptr;
     if (!materialien) return;
     // The heading goes to the line whose cell was edited, wherever the selection is now.
@@ -776,7 +766,7 @@ void BearbeitenController::ueberschriftGeaendert(QTableWidgetItem* zelle) {
 // ---- Drag and drop ----
 
 bool BearbeitenController::zeilenSchreiben(QTableWidget* tabelle, const QList<int>& zeilen) {
-    const auto b = aktuellerBericht();
+    const auto b = Datenmodell::datenmodell().aktuellerBericht();
     if (!b) return false;
     qsizetype anzahl = 0;
     if (tabelle == zeiterfassung_)
@@ -792,7 +782,7 @@ bool BearbeitenController::zeilenSchreiben(QTableWidget* tabelle, const QList<in
 
 bool BearbeitenController::dropPruefen(QTableWidget* tabelle, QObject* quelle, int r) const {
     if (!tabelle || quelle != tabelle) return false;
-    const auto b = aktuellerBericht();
+    const auto b = Datenmodell::datenmodell().aktuellerBericht();
     if (!b) return false;
     if (tabelle == zeiterfassung_)
         return b->taetigkeiten() &&
@@ -805,7 +795,7 @@ bool BearbeitenController::dropPruefen(QTableWidget* tabelle, QObject* quelle, i
 
 bool BearbeitenController::dropAnnehmen(QTableWidget* tabelle, QObject* quelle, int r) {
     if (!dropPruefen(tabelle, quelle, r)) return false;
-    const auto b = aktuellerBericht();
+    const auto b = Datenmodell::datenmodell().aktuellerBericht();
     const bool bewegt = tabelle == zeiterfassung_
                             ? Zeilenverschiebung::verschieben(*b->taetigkeiten(), dragRow_, r)
                             : Zeilenverschiebung::verschieben(*b->materialien(), dragRow_, r);
@@ -867,7 +857,7 @@ void BearbeitenController::bearbeitungsbefehl(Bearbeitungsbefehl befehl) {
 // ---- Import ----
 
 bool BearbeitenController::performDrop(const QByteArray& xml) {
-    const auto m = modell();
+    const auto m = Datenmodell::datenmodell().aktivesModell();
     if (!m) return false;
     const auto v = Berichtimport::vorbereiten(*m, xml, [this] {
         return Alerts::zeigen(
@@ -898,7 +888,7 @@ bool BearbeitenController::performDrop(const QByteArray& xml) {
 void BearbeitenController::aktionZeiterfassungNeu() {
     if (!Erfassungsfenster::zeiterfassung()) return;
     uebernehmen();
-    const auto b = aktuellerBericht();
+    const auto b = Datenmodell::datenmodell().aktuellerBericht();
     const int neu = b && b->taetigkeiten() ? int(b->taetigkeiten()->size()) : 0;
     zeiterfassung_->clearSelection();
     zeiterfassung_->selectRow(neu);
@@ -911,7 +901,7 @@ void BearbeitenController::aktionZeiterfassungAuswahl() {
     const QList<int> zeilen = zeiterfassung_->ausgewaehlteZeilen();
     if (zeilen.size() > 1) return;
     uebernehmen();
-    const auto b = aktuellerBericht();
+    const auto b = Datenmodell::datenmodell().aktuellerBericht();
     std::shared_ptr<Taetigkeit> taetigkeit;
     if (b && b->taetigkeiten() && zeilen.size() == 1 && zeilen.first() < b->taetigkeiten()->size())
         taetigkeit = b->taetigkeiten()->at(zeilen.first());
@@ -938,7 +928,7 @@ void BearbeitenController::aktionZeiterfassungAuswahl() {
 
 void BearbeitenController::aktionMaterialNeu() {
     if (!Erfassungsfenster::materialerfassung()) return;
-    const auto b = aktuellerBericht();
+    const auto b = Datenmodell::datenmodell().aktuellerBericht();
     const int neu = b && b->materialien() ? int(b->materialien()->size()) : 0;
     material_->clearSelection();
     material_->selectRow(neu);
@@ -948,7 +938,7 @@ void BearbeitenController::aktionMaterialNeu() {
 void BearbeitenController::aktionMaterialAuswahl() {
     const QList<int> zeilen = material_->ausgewaehlteZeilen();
     if (zeilen.size() > 1) return;
-    const auto b = aktuellerBericht();
+    const auto b = Datenmodell::datenmodell().aktuellerBericht();
     std::shared_ptr<Material> material;
     if (b && b->materialien() && zeilen.size() == 1 && zeilen.first() < b->materialien()->size())
         material = b->materialien()->at(zeilen.first());
@@ -1031,8 +1021,8 @@ void BearbeitenController::adresseSetzen(bool rechnung,
 }
 
 void BearbeitenController::adresseAuswaehlen(bool rechnung) {
-    const auto m = modell();
-    const auto b = aktuellerBericht();
+    const auto m = Datenmodell::datenmodell().aktivesModell();
+    const auto b = Datenmodell::datenmodell().aktuellerBericht();
     if (!m || !b || b != geladenerBericht_.lock()) return;
     const QString titel =
         (rechnung ? rechnungsadresseUeberschrift_ : ausfuehrungsortUeberschrift_)->text();
@@ -1060,8 +1050,8 @@ void BearbeitenController::adresseAuswaehlen(bool rechnung) {
 }
 
 void BearbeitenController::adresseEingeben(bool rechnung) {
-    const auto m = modell();
-    const auto b = aktuellerBericht();
+    const auto m = Datenmodell::datenmodell().aktivesModell();
+    const auto b = Datenmodell::datenmodell().aktuellerBericht();
     if (!m || !b || m->applikationsanbindung() != 1 || b != geladenerBericht_.lock()) return;
     const auto eintrag =
         rechnung ? b->rechnungsadresseAdressbucheintrag() : b->ausfuehrungsortAdressbucheintrag();
@@ -1081,7 +1071,7 @@ void BearbeitenController::adresseEingeben(bool rechnung) {
 }
 
 void BearbeitenController::aktionRechnungsadresseUebernehmen() {
-    const auto b = aktuellerBericht();
+    const auto b = Datenmodell::datenmodell().aktuellerBericht();
     if (!b || b != geladenerBericht_.lock()) return;
     ausfuehrungsort_->setPlainText(rechnungsadresse_->toPlainText());
     b->setAusfuehrungsortAdressbucheintrag(b->rechnungsadresseAdressbucheintrag());
@@ -1122,7 +1112,7 @@ void BearbeitenController::auswahlZeigen(Textbausteinauswahl* auswahl, QWidget* 
 }
 
 void BearbeitenController::aktionAusgefuehrteArbeitenAuswahl() {
-    const auto m = modell();
+    const auto m = Datenmodell::datenmodell().aktivesModell();
     if (!m) return;
     const auto zeilen = m->arbeitenauswahl();
     auto* auswahl = textauswahlOeffnen(zeilen ? *zeilen : QList<QStringList>(),
@@ -1134,7 +1124,7 @@ void BearbeitenController::aktionAusgefuehrteArbeitenAuswahl() {
 }
 
 void BearbeitenController::aktionMaterialFreitextAuswahl() {
-    const auto m = modell();
+    const auto m = Datenmodell::datenmodell().aktivesModell();
     if (!m) return;
     const auto zeilen = m->materialfreitextauswahl();
     auto* auswahl =
@@ -1173,7 +1163,7 @@ void BearbeitenController::eingabeZusatzfeld(int n) {
 
 void BearbeitenController::textbausteinauswahlFertig(Textbausteinauswahl* auswahl,
                                                      const QStringList& eintrag) {
-    const auto m = modell();
+    const auto m = Datenmodell::datenmodell().aktivesModell();
     if (!auswahl || !m) return;
     const QString text = eintrag.value(0);
     if (auswahl == ausgefuehrteArbeitenAuswahl_) {
@@ -1205,7 +1195,7 @@ void BearbeitenController::loeschungStarten(Textbausteinauswahl* auswahl,
 
 void BearbeitenController::datumauswahlEinblenden() {
     const auto b = geladenerBericht_.lock();
-    if (!b || b != aktuellerBericht()) return;
+    if (!b || b != Datenmodell::datenmodell().aktuellerBericht()) return;
     auto* auswahl = new Datumauswahl(QStringLiteral("Datumauswahl"), this);
     auswahl->setDelegate(this);
     auswahl->setDatum(b->datum().isValid() ? b->datum() : QDateTime::currentDateTime());

@@ -308,16 +308,6 @@ void ZeiterfassungController::aufbauen() {
         setTabOrder(reihenfolge[i], reihenfolge[i + 1]);
 }
 
-std::shared_ptr<DatenmodellApplikation> ZeiterfassungController::aktivesModell() const {
-    const auto a = Datenmodell::datenmodell().aktiveApplikation();
-    return a ? a->datenmodell() : nullptr;
-}
-
-std::shared_ptr<Stundenbericht> ZeiterfassungController::aktuellerBericht() const {
-    const auto m = aktivesModell();
-    return m ? m->aktuellerBericht() : nullptr;
-}
-
 void ZeiterfassungController::windowDidLoad() {
     if (geladen_) return;
     geladen_ = true;
@@ -347,7 +337,7 @@ void ZeiterfassungController::windowDidLoad() {
     ueberschriftFahrstreckePauschale_->setText(
         QStringLiteral("%1-Pauschale").arg(k.ueberschriftStreckeAusgabe()));
 
-    const auto bericht = aktuellerBericht();
+    const auto bericht = Datenmodell::datenmodell().aktuellerBericht();
     uebernahmeAusAdressbuch_->setVisible(bericht && bericht->ausfuehrungsortAdressbucheintrag());
     terminanlage_->setEnabled(true);
     // No field holds the focus at first, so that the first click into any field opens its
@@ -514,7 +504,7 @@ void ZeiterfassungController::wertGewaehlt(const QDateTime& datum, double sekund
 void ZeiterfassungController::zeileGewaehlt(const QString& suchtext, const QStringList& eintrag) {
     TextFieldNotify* feld = eingabekontext_;
     if (!feld || eintrag.isEmpty()) return;
-    const auto m = aktivesModell();
+    const auto m = Datenmodell::datenmodell().aktivesModell();
     if (feld == name_) {
         if (m) m->setSuchtextMitarbeiter(suchtext);
         berechnung_->mitarbeiterUebernehmen(eintrag);
@@ -542,7 +532,7 @@ void ZeiterfassungController::popoverDidClose() {
 
 void ZeiterfassungController::uebernehmen() {
     berechnung_->uebernehmen(*taetigkeit_);
-    const auto bericht = aktuellerBericht();
+    const auto bericht = Datenmodell::datenmodell().aktuellerBericht();
     if (!bericht) return;
     if (neuanlage_) {
         if (!bericht->taetigkeiten()) bericht->setTaetigkeiten(std::make_shared<TaetigkeitListe>());
@@ -607,7 +597,7 @@ bool ZeiterfassungController::uhrzeitauswahlIdentisch(const QDateTime& d1,
 }
 
 void ZeiterfassungController::aktionUebernahmeAdressbucheintragAusfuehrungsort() {
-    const auto bericht = aktuellerBericht();
+    const auto bericht = Datenmodell::datenmodell().aktuellerBericht();
     const auto eintrag = bericht ? bericht->ausfuehrungsortAdressbucheintrag() : nullptr;
     if (!eintrag) return;
     if (berechnung_->adresseintragAendert(*eintrag) &&
@@ -620,7 +610,7 @@ void ZeiterfassungController::aktionUebernahmeAdressbucheintragAusfuehrungsort()
 }
 
 void ZeiterfassungController::aufbringungAdressbucheintragAusfuehrungsort() {
-    const auto bericht = aktuellerBericht();
+    const auto bericht = Datenmodell::datenmodell().aktuellerBericht();
     const auto eintrag = bericht ? bericht->ausfuehrungsortAdressbucheintrag() : nullptr;
     if (!eintrag) return;
     berechnung_->adresseintragAufbringen(*eintrag);
@@ -665,7 +655,7 @@ void ZeiterfassungController::aktionTerminAnlegen() {
         return;
     }
     form->setKalender(name_->text());
-    const auto bericht = aktuellerBericht();
+    const auto bericht = Datenmodell::datenmodell().aktuellerBericht();
     const Stundenbericht leer;
     qsizetype gezeigt = 0;
     form->termine() = berechnung_->termine(bericht ? *bericht : leer, &gezeigt);

@@ -104,8 +104,6 @@ class ZeiterfassungController : public QDialog,
     void closeEvent(QCloseEvent* ereignis) override;
 
   private:
-    std::shared_ptr<Stundenbericht> aktuellerBericht() const;
-    std::shared_ptr<DatenmodellApplikation> aktivesModell() const;
     void aufbauen();
     // Shows every working value in its field.
     void anzeigen();

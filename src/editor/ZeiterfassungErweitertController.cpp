@@ -34,11 +34,6 @@ const char* const kFeldnamen[7] = {"normalstunden", "ueberstunden1", "ueberstund
                                    "ueberstunden3", "ueberstunden4", "spesen",
                                    "personalnummer"};
 
-std::shared_ptr<DatenmodellApplikation> aktivesModell() {
-    const auto a = Datenmodell::datenmodell().aktiveApplikation();
-    return a ? a->datenmodell() : nullptr;
-}
-
 }  // namespace
 
 ZeiterfassungErweitertController::ZeiterfassungErweitertController(QWidget* eltern)
@@ -177,13 +172,13 @@ void ZeiterfassungErweitertController::dauerGewaehlt(double sekunden) {
 
 void ZeiterfassungErweitertController::spesenGewaehlt(const QString& suchtext,
                                                       const QStringList& eintrag) {
-    if (const auto m = aktivesModell()) m->setSuchtextSpesen(suchtext);
+    if (const auto m = Datenmodell::datenmodell().aktivesModell()) m->setSuchtextSpesen(suchtext);
     feld_[Spesen]->setText(eintrag.value(0));
 }
 
 void ZeiterfassungErweitertController::aktionFertig() {
     for (int i = 0; i < 7; ++i) *holder_[i] = feld_[i]->text();
-    if (const auto m = aktivesModell())
+    if (const auto m = Datenmodell::datenmodell().aktivesModell())
         if (const auto historie = m->historieSpesen())
             DatenmodellApplikation::historieAktualisieren(*historie, feld_[Spesen]->text());
     schliessen();

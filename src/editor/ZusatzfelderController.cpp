@@ -27,16 +27,6 @@
 
 namespace {
 
-std::shared_ptr<DatenmodellApplikation> modell() {
-    const auto app = Datenmodell::datenmodell().aktiveApplikation();
-    return app ? app->datenmodell() : nullptr;
-}
-
-std::shared_ptr<Stundenbericht> bericht() {
-    const auto m = modell();
-    return m ? m->aktuellerBericht() : nullptr;
-}
-
 // Passes the picker's answers to the window.
 class Zusatzfeldantwort : public QObject, public TextbausteinauswahlDelegat {
   public:
@@ -77,8 +67,8 @@ ZusatzfelderController::ZusatzfelderController(QWidget* eltern) : QDialog(eltern
         titel_[n - 1]->setText(Zusatzfeldzuordnung::zusatzfeldUeberschrift(n));
     }
     zusatzfelderView_->setVisible(aktive_ > 0);
-    const auto m = modell();
-    const auto b = bericht();
+    const auto m = Datenmodell::datenmodell().aktivesModell();
+    const auto b = Datenmodell::datenmodell().aktuellerBericht();
     for (int k = 1; k <= 3; ++k) {
         if (b) listen_[k - 1] = Datenmodell::deepCopy(b->auswahleintraege(k));
         if (m)
@@ -311,7 +301,7 @@ void ZusatzfelderController::auswahlGeschlossen() {
 // ---- Take-over and closing ----
 
 void ZusatzfelderController::aktionUebernehmen() {
-    const auto m = modell();
+    const auto m = Datenmodell::datenmodell().aktivesModell();
     for (int n = 1; n <= anzahl; ++n) {
         const QString text = zusatzfelder_[n - 1]->text();
         Zusatzfeldzuordnung::zusatzfeldInhalt(n, text);
@@ -319,7 +309,7 @@ void ZusatzfelderController::aktionUebernehmen() {
             if (const auto historie = Zusatzfeldzuordnung::zusatzfeldHistorie(n))
                 DatenmodellApplikation::historieAktualisieren(*historie, text);
     }
-    if (const auto b = bericht())
+    if (const auto b = Datenmodell::datenmodell().aktuellerBericht())
         for (int k = 1; k <= 3; ++k) b->auswahleintraege(k) = listen_[k - 1];
     schliessen();
 }

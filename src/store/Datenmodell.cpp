@@ -19,6 +19,7 @@
 #include "platform/LocaleNumberFormat.h"
 #include "platform/Logging.h"
 #include "store/Applikationskonfiguration.h"
+#include "store/DatenmodellApplikation.h"
 
 namespace {
 
@@ -708,6 +709,16 @@ void Datenmodell::setAktiveApplikation(std::shared_ptr<Applikationskonfiguration
         vorbereitungAktivierung_(applikation);
     std::lock_guard lock(sperre_);
     std::swap(aktiveApplikation_, applikation);
+}
+
+std::shared_ptr<DatenmodellApplikation> Datenmodell::aktivesModell() const {
+    const auto applikation = aktiveApplikation();
+    return applikation ? applikation->datenmodell() : nullptr;
+}
+
+std::shared_ptr<Stundenbericht> Datenmodell::aktuellerBericht() const {
+    const auto modell = aktivesModell();
+    return modell ? modell->aktuellerBericht() : nullptr;
 }
 
 void Datenmodell::setVorbereitungAktivierung(Vorbereitung vorbereitung) {

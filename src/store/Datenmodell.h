@@ -15,6 +15,8 @@
 #include <type_traits>
 
 class Applikationskonfiguration;
+class DatenmodellApplikation;
+class Stundenbericht;
 class KeyedArchiveReader;
 class LocaleNumberFormat;
 
@@ -138,6 +140,10 @@ class Datenmodell {
     // Whoever makes a configuration active goes on to use its model: on the main thread the
     // preparation runs first (the main window reads a configuration it has not read yet).
     void setAktiveApplikation(std::shared_ptr<Applikationskonfiguration> applikation);
+    // The active configuration's model and that model's current report; none while no
+    // configuration is active.
+    std::shared_ptr<DatenmodellApplikation> aktivesModell() const;
+    std::shared_ptr<Stundenbericht> aktuellerBericht() const;
     using Vorbereitung = std::function<void(const std::shared_ptr<Applikationskonfiguration>&)>;
     void setVorbereitungAktivierung(Vorbereitung vorbereitung);
 

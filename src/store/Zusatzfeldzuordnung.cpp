@@ -8,11 +8,6 @@
 
 namespace {
 
-std::shared_ptr<DatenmodellApplikation> modell() {
-    const auto applikation = Datenmodell::datenmodell().aktiveApplikation();
-    return applikation ? applikation->datenmodell() : nullptr;
-}
-
 // The search texts and histories of the sixteen slots, by slot number.
 struct Slotzugriff {
     QString (DatenmodellApplikation::*suchtext)() const;
@@ -37,7 +32,7 @@ const Slotzugriff kSlots[DatenmodellZusatzfelder::anzahl] = {
 }  // namespace
 
 int Zusatzfeldzuordnung::aktiveZusatzfelder() {
-    const auto m = modell();
+    const auto m = Datenmodell::datenmodell().aktivesModell();
     const auto felder = m ? m->zusatzfelder() : nullptr;
     if (!felder) return 0;
     int anzahl = 0;
@@ -47,7 +42,7 @@ int Zusatzfeldzuordnung::aktiveZusatzfelder() {
 }
 
 std::optional<int> Zusatzfeldzuordnung::slot(int n) {
-    const auto m = modell();
+    const auto m = Datenmodell::datenmodell().aktivesModell();
     if (!m) return std::nullopt;
     return slot(*m, n);
 }
@@ -64,7 +59,7 @@ std::optional<int> Zusatzfeldzuordnung::slot(const DatenmodellApplikation& model
 
 std::shared_ptr<Zusatzfeldzuordnung::Zeilenliste> Zusatzfeldzuordnung::zusatzfeldAuswahlliste(
     int n) {
-    const auto m = modell();
+    const auto m = Datenmodell::datenmodell().aktivesModell();
     const auto k = m ? slot(*m, n) : std::nullopt;
     if (!k) return nullptr;
     auto felder = m->zusatzfelder();
@@ -73,32 +68,32 @@ std::shared_ptr<Zusatzfeldzuordnung::Zeilenliste> Zusatzfeldzuordnung::zusatzfel
 }
 
 QString Zusatzfeldzuordnung::zusatzfeldUeberschrift(int n) {
-    const auto m = modell();
+    const auto m = Datenmodell::datenmodell().aktivesModell();
     const auto k = m ? slot(*m, n) : std::nullopt;
     return k ? m->zusatzfelder()->auswahllisteBezeichnung(*k) : QString();
 }
 
 QString Zusatzfeldzuordnung::zusatzfeldSchablone(int n) {
-    const auto m = modell();
+    const auto m = Datenmodell::datenmodell().aktivesModell();
     const auto k = m ? slot(*m, n) : std::nullopt;
     return k ? m->zusatzfelder()->auswahllisteSchablone(*k) : QString();
 }
 
 std::optional<QString> Zusatzfeldzuordnung::zusatzfeldSuchtext(int n) {
-    const auto m = modell();
+    const auto m = Datenmodell::datenmodell().aktivesModell();
     const auto k = m ? slot(*m, n) : std::nullopt;
     if (!k) return std::nullopt;
     return ((*m).*kSlots[*k - 1].suchtext)();
 }
 
 void Zusatzfeldzuordnung::zusatzfeldSuchtext(int n, const QString& neu) {
-    const auto m = modell();
+    const auto m = Datenmodell::datenmodell().aktivesModell();
     const auto k = m ? slot(*m, n) : std::nullopt;
     if (k) ((*m).*kSlots[*k - 1].setSuchtext)(neu);
 }
 
 std::shared_ptr<QStringList> Zusatzfeldzuordnung::zusatzfeldHistorie(int n) {
-    const auto m = modell();
+    const auto m = Datenmodell::datenmodell().aktivesModell();
     const auto k = m ? slot(*m, n) : std::nullopt;
     if (!k) return nullptr;
     return ((*m).*kSlots[*k - 1].historie)();
@@ -115,14 +110,14 @@ Zusatzfeldzuordnung::createZusatzfeldHistorieAuswahlliste(int n) {
 }
 
 QString Zusatzfeldzuordnung::zusatzfeldInhalt(int n) {
-    const auto m = modell();
+    const auto m = Datenmodell::datenmodell().aktivesModell();
     const auto k = m ? slot(*m, n) : std::nullopt;
     const auto bericht = m ? m->aktuellerBericht() : nullptr;
     return k && bericht ? bericht->auswahleintrag(*k) : QString();
 }
 
 void Zusatzfeldzuordnung::zusatzfeldInhalt(int n, const QString& neu) {
-    const auto m = modell();
+    const auto m = Datenmodell::datenmodell().aktivesModell();
     const auto k = m ? slot(*m, n) : std::nullopt;
     const auto bericht = m ? m->aktuellerBericht() : nullptr;
     if (k && bericht) bericht->setAuswahleintrag(*k, neu);
