@@ -182,11 +182,13 @@ void AppDelegate::menuesAufbauen() {
             if (hauptansicht_) hauptansicht_->bearbeitungsbefehl(befehl);
         });
     }
+    // The menu shows what its commands can do now. Their shortcuts stay on outside the open
+    // menu: whether a command applies changes with a table's selection, which sends no
+    // signal here, and a command that does not apply does nothing (bearbeitungsbefehl).
     connect(menueBearbeiten_, &QMenu::aboutToShow, this, &AppDelegate::bearbeitenAktualisieren);
-    connect(qApp, &QApplication::focusChanged, this, &AppDelegate::bearbeitenAktualisieren);
-    connect(hauptansicht_->applikationsauswahl(), &QTabWidget::currentChanged, this,
-            &AppDelegate::bearbeitenAktualisieren);
-    bearbeitenAktualisieren();
+    connect(menueBearbeiten_, &QMenu::aboutToHide, this, [this] {
+        for (QAction* a : menueBearbeiten_->actions()) a->setEnabled(true);
+    });
 }
 
 void AppDelegate::bearbeitenAktualisieren() {

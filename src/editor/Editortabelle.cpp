@@ -11,6 +11,8 @@ Editortabelle::Editortabelle(const QString& mimeTyp, QWidget* eltern)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Whole rows and no cell editing: Tab leaves the table for the next control.
+    setTabKeyNavigation(false);
     setDragEnabled(true);
     setAcceptDrops(true);
     setDropIndicatorShown(true);

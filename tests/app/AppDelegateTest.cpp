@@ -187,6 +187,31 @@ TEST_F(AppDelegateTest, BearbeitenMenueGehtAnDieGezeigteSeite) {
     EXPECT_EQ(protokollListe(), QStringList{"loeschen:BearbeitenController"});
 }
 
+// Whether the page can delete changes with its table's selection, which moves no focus: the
+// shortcut works without the menu having been opened.
+TEST_F(AppDelegateTest, TastenkuerzelOhneGeoeffnetesMenue) {
+    auto a = gespeicherteKonfiguration("A");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    starten();
+    Hauptansicht* haupt = delegate->hauptansicht();
+    haupt->show();
+    haupt->activateWindow();
+    TestSeite* editor = seite("BearbeitenController");
+    ASSERT_NE(editor, nullptr);
+    editor->setFocusPolicy(Qt::StrongFocus);
+    editor->setFocus();
+    QApplication::processEvents();
+    editor->loeschbar = true;
+    protokollListe().clear();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    EXPECT_EQ(protokollListe(), QStringList{"loeschen:BearbeitenController"});
+    // A command that does not apply does nothing.
+    editor->loeschbar = false;
+    protokollListe().clear();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    EXPECT_TRUE(protokollListe().isEmpty());
+}
+
 // The editor page shown at start puts its report menu into the bar before the program's own
 // menus exist; it must still end up after Edit, as it does when shown later.
 TEST_F(AppDelegateTest, MenueEinerSeiteAmStartNachDenEigenenMenues) {

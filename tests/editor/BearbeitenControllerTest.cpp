@@ -292,6 +292,23 @@ TEST_F(BearbeitenControllerTest, ZeilenZiehen) {
     EXPECT_EQ(namen(), QStringLiteral("BC"));
 }
 
+// The tables select whole rows and edit nothing in place: Tab moves on to the next control
+// instead of from cell to cell, so the keyboard never gets stuck in a table.
+TEST_F(BearbeitenControllerTest, TabVerlaesstDieTabellen) {
+    seite->aktualisieren();
+    seite->show();
+    seite->activateWindow();
+    for (const char* name : {"zeiterfassung", "material"}) {
+        auto* tabelle = feld<QTableWidget>(name);
+        tabelle->setFocus(Qt::TabFocusReason);
+        tabelle->setCurrentCell(0, 0);
+        QApplication::processEvents();
+        ASSERT_TRUE(tabelle->hasFocus()) << name;
+        QTest::keyClick(tabelle, Qt::Key_Tab);
+        EXPECT_FALSE(tabelle->hasFocus()) << name;
+    }
+}
+
 TEST_F(BearbeitenControllerTest, FokusOeffnetNurFuerEigeneFelder) {
     int fenster = 0;
     m->setApplikationsanbindung(1);
