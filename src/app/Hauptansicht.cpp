@@ -15,6 +15,7 @@
 #include "app/Applikationsansicht.h"
 #include "app/Hintergrundplaner.h"
 #include "app/NavigationController.h"
+#include "app/Navigationstabelle.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/FileBytes.h"
 #include "platform/Logging.h"
@@ -80,6 +81,9 @@ void Hauptansicht::windowDidLoad() {
                 qobject_cast<Applikationsansicht*>(applikationsauswahl_->currentWidget()))
             ansicht->aktualisieren();
     vorherigeAnsicht_ = qobject_cast<Applikationsansicht*>(applikationsauswahl_->currentWidget());
+    // The window opens with the navigation list focused, not the first text field of the
+    // panel above it: typing straight away must not replace the report-number format.
+    if (vorherigeAnsicht_) vorherigeAnsicht_->navigationController()->auswahl()->setFocus();
     connect(applikationsauswahl_, &QTabWidget::currentChanged, this, &Hauptansicht::tabGewaehlt);
     // Reading begins once the event loop has run once: the window is painted and the
     // requests of the start (files to open) are served first.

@@ -8,6 +8,7 @@
 #include "app/ApplikationBezeichnungAendern.h"
 #include "app/Hauptansicht.h"
 #include "app/NavigationController.h"
+#include "app/Navigationstabelle.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/Stundenbericht.h"
 #include "platform/Benachrichtigungen.h"
@@ -82,6 +83,19 @@ TEST_F(HauptansichtTest, StartMitGespeicherterReiterfolgeUndAktivemReiter) {
     // A start with configurations never asks for one.
     haupt->pruefungStartOhneApplikationskonfiguration();
     EXPECT_TRUE(alarme.isEmpty());
+}
+
+// Typing right after the start goes to the navigation list, never into the panel's
+// report-number format above it.
+TEST_F(HauptansichtTest, StartMitFokusInDerNavigationsliste) {
+    auto a = gespeicherteKonfiguration("A");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    starten();
+    haupt->activateWindow();
+    QApplication::processEvents();
+    auto* ansicht = qobject_cast<Applikationsansicht*>(a->ansicht());
+    ASSERT_NE(ansicht, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), ansicht->navigationController()->auswahl());
 }
 
 TEST_F(HauptansichtTest, AdministrationsindexGroesserAlsDieReiterzahlStelltSieAnsEnde) {
