@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 
 namespace {
@@ -45,19 +46,23 @@ quint16 FTPTestServer::freierPort() {
     return port;
 }
 
-FTPTestServer::FTPTestServer() {
-    port_ = freierPort();
-    starten();
-}
+FTPTestServer::FTPTestServer() { starten(); }
 
 FTPTestServer::~FTPTestServer() { stoppen(); }
 
 bool FTPTestServer::starten() {
     if (laeuft()) return true;
+    // The first start lets the system choose the port and reads it from the server's log: a
+    // port picked beforehand could be taken by a parallel test's server, and a connection
+    // test would then find that one. A restart asks for the same port again.
+    static const QRegularExpression gestartet(
+        QStringLiteral(R"(starting FTP server on 127\.0\.0\.1:(\d+))"));
+    const QString protokoll = protokollordner_.filePath(QStringLiteral("pyftpdlib.log"));
     for (int versuch = 0; versuch < 3; ++versuch) {
+        QFile::remove(protokoll);
         prozess_ = std::make_unique<QProcess>();
         prozess_->setStandardOutputFile(QProcess::nullDevice());
-        prozess_->setStandardErrorFile(QProcess::nullDevice());
+        prozess_->setStandardErrorFile(protokoll);
         prozess_->start(QStringLiteral("/usr/bin/python3"),
                         {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
                          QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port_),
@@ -66,12 +71,19 @@ bool FTPTestServer::starten() {
         if (!prozess_->waitForStarted(5000)) return false;
         const QDeadlineTimer frist(10000);
         while (!frist.hasExpired() && prozess_->state() == QProcess::Running) {
-            if (verbindbar(port_)) return true;
+            QFile log(protokoll);
+            if (log.open(QIODevice::ReadOnly)) {
+                const auto treffer = gestartet.match(QString::fromUtf8(log.readAll()));
+                if (treffer.hasMatch()) {
+                    port_ = quint16(treffer.captured(1).toUInt());
+                    if (verbindbar(port_)) return true;
+                }
+            }
             QThread::msleep(20);
         }
-        // The port was taken meanwhile: another one.
+        // The port asked for again was taken meanwhile: let the system choose.
         stoppen();
-        port_ = freierPort();
+        port_ = 0;
     }
     return false;
 }

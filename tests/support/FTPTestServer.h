@@ -7,8 +7,8 @@
 #include <QUrl>
 #include <memory>
 
-// A real FTP server for tests: pyftpdlib on 127.0.0.1 on a free port, serving a temporary
-// folder with write access for one account. Stopped when the object goes.
+// A real FTP server for tests: pyftpdlib on 127.0.0.1 on a port the system gives it, serving a
+// temporary folder with write access for one account. Stopped when the object goes.
 class FTPTestServer {
   public:
     static inline const QString kUser = QStringLiteral("tester");
@@ -42,6 +42,8 @@ class FTPTestServer {
 
   private:
     QTemporaryDir ordner_;
+    // The server's log, outside the served folder: it names the port the server bound.
+    QTemporaryDir protokollordner_;
     quint16 port_ = 0;
     std::unique_ptr<QProcess> prozess_;
 };
