@@ -548,6 +548,7 @@ bool Archiv::leerenAuftraggeberEntfernen(const QString& auftraggeber, const QStr
     std::lock_guard cache(cacheSperre_);
     if (archiv_) archiv_->remove(auftraggeber);
     veraltetBei_[auftraggeber] = ++generation_;
+    geaendert_ = true;
     return true;
 }
 
@@ -562,17 +563,19 @@ void Archiv::invalidate() {
 
 bool Archiv::valid() const {
     std::lock_guard cache(cacheSperre_);
-    return archiv_.has_value();
+    return archiv_.has_value() && !geaendert_;
 }
 
 void Archiv::alsVeraltetMarkieren(const QString& auftraggeber) {
     std::lock_guard cache(cacheSperre_);
     veraltetBei_[auftraggeber] = ++generation_;
+    geaendert_ = true;
     if (archiv_) archiv_->insert(auftraggeber, std::nullopt);
 }
 
-// Called with cacheSperre_ held.
+// Called with cacheSperre_ held, at the beginning of every listing.
 void Archiv::sicherstellenCache() {
+    geaendert_ = false;
     if (archiv_) return;
     const QString pfad = getPfad();
     const QStringList eintraege =

@@ -98,7 +98,9 @@ class Archiv {
     // name reserved meanwhile; arbeit may reserve names itself.
     bool unterSperre(const std::function<void()>& arbeit);
 
-    // The listing cache.
+    // The listing cache. valid() is false from any change of the archive (a reservation, a
+    // state change, a deletion, invalidate) until the next listing; the listing itself reads
+    // again only what changed.
     void invalidate();
     bool valid() const;
     // The clients, sorted by character code.
@@ -147,6 +149,8 @@ class Archiv {
     quint64 generation_ = 0;
     quint64 verworfenBei_ = 0;
     QHash<QString, quint64> veraltetBei_;
+    // Set by every change, cleared when a listing begins.
+    bool geaendert_ = false;
     mutable std::mutex cacheSperre_;
 
     // Guards the reservation of new names, the reservations in flight and the removal of
