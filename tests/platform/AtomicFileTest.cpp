@@ -8,6 +8,9 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "platform/AtomicFile.h"
 
@@ -244,4 +247,35 @@ TEST(AtomicFile, MoveAside) {
     EXPECT_EQ(inhalt(*erster), "eins");
 
     EXPECT_FALSE(AtomicFile::moveAside(dir.filePath(QStringLiteral("gibtsnicht"))));
+}
+
+// Writers of one file in one folder never take each other's temporary file for a left-over:
+// every write succeeds and the file holds one writer's whole data (a trial of many rounds).
+TEST(AtomicFile, ConcurrentWritersKeepTheirTemporaryFiles) {
+    QTemporaryDir dir;
+    constexpr int kRunden = 40;
+    constexpr int kSchreiber = 6;
+    constexpr int kSchreibvorgaenge = 40;
+    std::atomic<int> fehlgeschlagen = 0;
+    for (int runde = 0; runde < kRunden; ++runde) {
+        const QString ordner = dir.filePath(QString::number(runde));
+        ASSERT_TRUE(QDir().mkdir(ordner));
+        const QString path = ordner + QStringLiteral("/datei");
+        std::atomic<bool> los = false;
+        std::vector<std::thread> schreiber;
+        for (int t = 0; t < kSchreiber; ++t)
+            schreiber.emplace_back([&, t] {
+                while (!los) std::this_thread::yield();
+                const QByteArray daten(100 + t, char('a' + t));
+                for (int i = 0; i < kSchreibvorgaenge; ++i)
+                    if (!AtomicFile::write(path, daten)) ++fehlgeschlagen;
+            });
+        los = true;
+        for (auto& s : schreiber) s.join();
+        const QByteArray ende = inhalt(path);
+        ASSERT_GE(ende.size(), 100);
+        EXPECT_EQ(ende, QByteArray(ende.size(), ende.at(0)));
+        EXPECT_EQ(QDir(ordner).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+    EXPECT_EQ(fehlgeschlagen, 0);
 }
