@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
 #include <cerrno>
@@ -30,6 +31,10 @@ constexpr QFileDevice::Permissions PrivateFolder =
 // unregistered.
 std::mutex inFlightMutex;
 QSet<QString> inFlight;
+// Per folder, once listed in this run, the left-overs found there by the file they belong
+// to. Guarded by inFlightMutex.
+QHash<QString, QHash<QString, QStringList>> leftoversByFolder;
+
 // Registers a free temporary name for target and creates its file exclusively; the file
 // descriptor, or -1 with errno set.
 class Temporary {
@@ -105,17 +110,66 @@ mode_t newFileMode() {
 
 QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
 
-void removeLeftovers(const QFileInfo& target) {
-    const QString name = target.fileName();
-    QDirIterator it(target.absolutePath(), QDir::Files | QDir::Hidden | QDir::System);
+// Whether the regular file at target holds exactly data.
+bool holds(const QByteArray& target, const QByteArray& data) {
+    const int fd = ::open(target.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    QByteArray buffer(qsizetype(64 * 1024), Qt::Uninitialized);
+    qsizetype offset = 0;
+    bool same = true;
+    while (same) {
+        const ssize_t n = ::read(fd, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            same = n == 0 && offset == data.size();
+            break;
+        }
+        same = offset + n <= data.size() &&
+               std::memcmp(buffer.constData(), data.constData() + offset, size_t(n)) == 0;
+        offset += n;
+    }
+    ::close(fd);
+    return same;
+}
+
+// The left-overs of interrupted writes in folder, by the file they belong to.
+QHash<QString, QStringList> listLeftovers(const QString& folder) {
+    QHash<QString, QStringList> found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         const QString entry = it.next();
-        const QFileInfo info = it.fileInfo();
-        if (!isTemporaryOf(info.fileName(), name) || info.isSymLink() || !info.isFile()) continue;
-        {
-            std::lock_guard lock(inFlightMutex);
-            if (inFlight.contains(entry)) continue;
-        }
+        const QString name = it.fileName();
+        if (isTemporary(name)) found[name.chopped(TemporarySuffixLength)].append(entry);
+    }
+    return found;
+}
+
+// Removes the left-overs of target. The folder is listed at the first write into it in this
+// run only, so that a write costs the same in a folder of any size.
+void removeLeftovers(const QFileInfo& target) {
+    const QString folder = target.absolutePath();
+    bool listed = false;
+    {
+        std::lock_guard lock(inFlightMutex);
+        listed = leftoversByFolder.contains(folder);
+    }
+    if (!listed) {
+        QHash<QString, QStringList> found = listLeftovers(folder);
+        std::lock_guard lock(inFlightMutex);
+        if (!leftoversByFolder.contains(folder)) leftoversByFolder.insert(folder, std::move(found));
+    }
+    QStringList candidates;
+    {
+        std::lock_guard lock(inFlightMutex);
+        const auto it = leftoversByFolder.find(folder);
+        if (it == leftoversByFolder.end()) return;
+        candidates = it->take(target.fileName());
+    }
+    for (const QString& entry : std::as_const(candidates)) {
+        std::lock_guard lock(inFlightMutex);
+        if (inFlight.contains(entry)) continue;
+        struct stat st {};
+        if (::lstat(nativePath(entry).constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         if (QFile::remove(entry))
             qCInfo(lcPlatform).noquote()
                 << QStringLiteral(
@@ -187,6 +241,14 @@ bool write(const QString& path, const QByteArray& data, bool privateFile, QStrin
     const bool wasLink = ::lstat(target.constData(), &old) == 0 && S_ISLNK(old.st_mode);
     if (!privateFile && !wasLink && ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
         mode = old.st_mode & 07777;
+
+    // A file that holds these bytes already is left as it is: saving everything at quit
+    // then writes only what changed. Its permissions must be the ones asked for.
+    if (!wasLink && S_ISREG(old.st_mode) && old.st_size == data.size() &&
+        (!privateFile || (old.st_mode & 07777) == 0600) && holds(target, data)) {
+        removeLeftovers(info);
+        return true;
+    }
 
     Temporary temp(info.absoluteFilePath());
     const auto failErrno = [&] {

@@ -279,3 +279,52 @@ TEST(AtomicFile, ConcurrentWritersKeepTheirTemporaryFiles) {
     }
     EXPECT_EQ(fehlgeschlagen, 0);
 }
+
+ino_t inode(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A file that holds the bytes already is not written again; any difference is written, also
+// one of the same size made behind the program's back, and so are wrong permissions.
+TEST(AtomicFile, WritesOnlyWhatDiffers) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("datei"));
+    ASSERT_TRUE(AtomicFile::write(path, "eins"));
+    const ino_t erstes = inode(path);
+    ASSERT_TRUE(AtomicFile::write(path, "eins"));
+    EXPECT_EQ(inode(path), erstes);
+
+    const struct {
+        const char* fall;
+        QByteArray aufDerPlatte;
+    } faelle[] = {
+        {"same size", "zwei"},
+        {"longer", "einsx"},
+        {"shorter", "ein"},
+        {"empty", ""},
+    };
+    for (const auto& f : faelle) {
+        ASSERT_TRUE(anlegen(path, f.aufDerPlatte)) << f.fall;
+        ASSERT_TRUE(AtomicFile::write(path, "eins")) << f.fall;
+        EXPECT_EQ(inhalt(path), "eins") << f.fall;
+    }
+    ASSERT_TRUE(AtomicFile::write(path, ""));
+    EXPECT_EQ(inhalt(path), "");
+
+    // A private file is rewritten when its permissions are too wide.
+    ASSERT_TRUE(AtomicFile::write(path, "geheim", true));
+    ASSERT_TRUE(QFile::setPermissions(
+        path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    ASSERT_TRUE(AtomicFile::write(path, "geheim", true));
+    EXPECT_EQ(modus(path), mode_t(0600));
+
+    // A link holding the same bytes is replaced by the file all the same.
+    QTemporaryDir aussen;
+    ASSERT_TRUE(anlegen(aussen.filePath(QStringLiteral("ziel")), "eins"));
+    const QString link = dir.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(aussen.filePath(QStringLiteral("ziel")), link));
+    ASSERT_TRUE(AtomicFile::write(link, "eins"));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(inhalt(link), "eins");
+}
