@@ -732,6 +732,31 @@ TEST_F(ArchivTest, EveryChangeLeavesTheCacheInvalidUntilTheNextListing) {
     EXPECT_TRUE(archiv.valid());
 }
 
+// Reservations keep what they know of the folder between calls; files made behind the
+// archive's back still take their bases, and freed bases are handed out again.
+TEST_F(ArchivTest, ReservationsSeeFilesMadeBehindTheirBackAndReuseFreedBases) {
+    const QString k = QStringLiteral("Kunde");
+    const auto reserviere = [&] {
+        QString auftraggeber = k;
+        return archiv.neuerStundenzettel(auftraggeber, QStringLiteral("14.12.26")).value_or("");
+    };
+    const QString erster = archiviere(k, "14.12.26", bericht(""));
+    EXPECT_EQ(erster, "14.12.26.NV.pdf");
+    schreibe(pfad(k, "14.12.26_2.ftp.pdf"), "%PDF");
+    schreibe(pfad(k, "14.12.26_3.csv"));
+    EXPECT_EQ(reserviere(), "14.12.26_4.NV.pdf");
+
+    bool loeschen = false;
+    ASSERT_TRUE(archiv.entferneStundenzettel(erster, k, loeschen));
+    EXPECT_EQ(reserviere(), "14.12.26.NV.pdf");
+
+    // Removed behind the archive's back: free again once the archive is told.
+    ASSERT_TRUE(QFile::remove(pfad(k, "14.12.26_2.ftp.pdf")));
+    archiv.invalidate();
+    EXPECT_EQ(reserviere(), "14.12.26_2.NV.pdf");
+    EXPECT_EQ(reserviere(), "14.12.26_5.NV.pdf");
+}
+
 TEST_F(ArchivTest, ListingAfterChangesEqualsAnUncachedListing) {
     const QString k = QStringLiteral("Kunde");
     const QString erster = archiviere(k, "14.12.26", bericht("<berichtNr>1</berichtNr>"));
