@@ -100,10 +100,7 @@ NavigationController::NavigationController(Applikationsansicht* applikationsansi
     });
 
     aktualisieren();
-    timer_ = new QTimer(this);
-    timer_->setInterval(2000);
-    connect(timer_, &QTimer::timeout, this, &NavigationController::autoAktualisierung);
-    timer_->start();
+    timer_ = gemeinsamerTakt();
 
     if (applikationsansicht_ && applikationsansicht_->typ() == 1) {
         direktkonfiguration_->hide();
@@ -270,6 +267,24 @@ void NavigationController::aktualisieren() {
         }
     }
     auswahl_->setZeilen(navigationseintraege_);
+}
+
+// One 2 s tick for the window, whatever the number of configurations: only the selected
+// workspace's navigation has work, so the tick goes to it alone.
+QTimer* NavigationController::gemeinsamerTakt() {
+    static QPointer<QTimer> takt;
+    if (!takt) {
+        takt = new QTimer(QCoreApplication::instance());
+        takt->setInterval(2000);
+        QObject::connect(takt, &QTimer::timeout, [] {
+            Hauptansicht* haupt = Hauptansicht::hauptansicht();
+            Applikationsansicht* ansicht = haupt ? haupt->aktiveApplikationsansicht() : nullptr;
+            if (ansicht && ansicht->navigationController())
+                ansicht->navigationController()->autoAktualisierung();
+        });
+        takt->start();
+    }
+    return takt;
 }
 
 void NavigationController::autoAktualisierung() {

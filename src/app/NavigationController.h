@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include "app/Textbausteinauswahl.h"
@@ -14,7 +15,7 @@ class NavigationEintragView;
 class Navigationstabelle;
 class QLabel;
 class QLineEdit;
-class QTimer;
+
 class QToolButton;
 class QVariantAnimation;
 class Segmentschalter;
@@ -64,7 +65,9 @@ class NavigationController : public QWidget, public TextbausteinauswahlDelegat {
     NavigationEintragView* navigationBerichtauswahl() const { return navigationBerichtauswahl_; }
     QWidget* direktkonfiguration() const { return direktkonfiguration_; }
     QWidget* direktkonfigurationGriff() const { return direktkonfigurationGriff_; }
+    // The tick, shared by every workspace of the window.
     QTimer* timer() const { return timer_; }
+    static QTimer* gemeinsamerTakt();
 
   private:
     void panelAufbauen();
@@ -96,6 +99,6 @@ class NavigationController : public QWidget, public TextbausteinauswahlDelegat {
     NavigationEintragView* navigationBerichtauswahl_ = nullptr;
     bool navigationAdressbuchIntern_ = false;
     qint32 navigationEintraege_ = -1;
-    QTimer* timer_ = nullptr;
+    QPointer<QTimer> timer_;
     QVariantAnimation* animation_ = nullptr;
 };

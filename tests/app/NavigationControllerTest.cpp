@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "AppTestHilfe.h"
 #include "app/BadgeIconView.h"
@@ -64,6 +65,18 @@ TEST_F(NavigationControllerTest, ListeFolgtDenBitsUndDerAdressquelleErstImTakt) 
     nav->autoAktualisierung();
     EXPECT_EQ(zeilen().size(), 40);
     EXPECT_FALSE(zeilen().contains("     Zusatzfelder"));
+}
+
+// One tick for the window: every workspace shares one running timer, and its tick reaches
+// the selected workspace.
+TEST_F(NavigationControllerTest, EinTaktFuerDasFenster) {
+    auto* admin = haupt->administration()->navigationController();
+    ASSERT_NE(nav->timer(), nullptr);
+    EXPECT_EQ(admin->timer(), nav->timer());
+    EXPECT_TRUE(nav->timer()->isActive());
+    EXPECT_EQ(nav->timer()->interval(), 2000);
+    modell->setNavigationseintraege(0);
+    QTRY_COMPARE_WITH_TIMEOUT(nav->navigationseintraege().size(), 12, 20000);
 }
 
 TEST_F(NavigationControllerTest, TaktEinesNichtGewaehltenReitersTutNichts) {
