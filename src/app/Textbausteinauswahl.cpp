@@ -676,11 +676,14 @@ void Textbausteinauswahl::loeschen(bool ausschneiden) {
         if (Gruppe* g = gezeigteGruppe()) g->removeIf(gesammelt);
         if (Gruppe* voll = volleGruppe()) voll->removeIf(gesammelt);
     };
-    for (const Zeile& zeile : zeilen) {
-        if (delegate_) delegate_->loeschungStarten(this, *zeile);
+    if (delegate_) {
+        Zeilenliste werte;
+        werte.reserve(zeilen.size());
+        for (const Zeile& zeile : zeilen) werte.append(*zeile);
+        delegate_->loeschungenStarten(this, werte);
         if (!selbst) return;
-        weg.insert(zeile.get());
     }
+    for (const Zeile& zeile : zeilen) weg.insert(zeile.get());
     entfernenGesammelt();
     tabelleNeuLaden();
     if (ausschneiden) zwischenablageFuellen(zeilen);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 
 class Textbausteinauswahl;
@@ -18,5 +19,11 @@ class TextbausteinauswahlDelegat {
     virtual void loeschungStarten(Textbausteinauswahl* auswahl, const QStringList& eintrag) {
         Q_UNUSED(auswahl)
         Q_UNUSED(eintrag)
+    }
+    // The rows about to be deleted or cut, all at once: by default each on its own. A
+    // delegate that removes them from lists of its own overrides this to do so in one pass.
+    virtual void loeschungenStarten(Textbausteinauswahl* auswahl,
+                                    const QList<QStringList>& eintraege) {
+        for (const QStringList& eintrag : eintraege) loeschungStarten(auswahl, eintrag);
     }
 };

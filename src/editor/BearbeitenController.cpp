@@ -33,6 +33,7 @@
 #include "model/Material.h"
 #include "model/Stundenbericht.h"
 #include "model/Taetigkeit.h"
+#include "model/Textbausteinzeilen.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/widgets/Alerts.h"
 #include "platform/widgets/Popover.h"
@@ -1183,14 +1184,18 @@ void BearbeitenController::textbausteinauswahlFertig(Textbausteinauswahl* auswah
 
 void BearbeitenController::loeschungStarten(Textbausteinauswahl* auswahl,
                                             const QStringList& eintrag) {
+    loeschungenStarten(auswahl, {eintrag});
+}
+
+void BearbeitenController::loeschungenStarten(Textbausteinauswahl* auswahl,
+                                              const QList<QStringList>& eintraege) {
     if (!auswahl || auswahl != zusatzfeldAuswahl_) return;
-    const QString text = eintrag.value(0);
     if (const auto historie = Zusatzfeldzuordnung::zusatzfeldHistorie(zusatzfeldAuswahlN_))
-        historie->removeAll(text);
-    // The picker shows a copy: the row leaves the field's selection list here.
+        Textbausteinzeilen::ersteZellenEntfernen(*historie, eintraege);
+    // The picker shows a copy: the rows leave the field's selection list here.
     if (zusatzfeldAusHistorie_) return;
     if (const auto liste = Zusatzfeldzuordnung::zusatzfeldAuswahlliste(zusatzfeldAuswahlN_))
-        liste->removeOne(eintrag);
+        Textbausteinzeilen::ersteVorkommenEntfernen(*liste, eintraege);
 }
 
 void BearbeitenController::datumauswahlEinblenden() {

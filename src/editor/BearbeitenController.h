@@ -100,6 +100,8 @@ class BearbeitenController : public QWidget,
     void textbausteinauswahlFertig(Textbausteinauswahl* auswahl,
                                    const QStringList& eintrag) override;
     void loeschungStarten(Textbausteinauswahl* auswahl, const QStringList& eintrag) override;
+    void loeschungenStarten(Textbausteinauswahl* auswahl,
+                            const QList<QStringList>& eintraege) override;
     void datumauswahlFertig(Datumauswahl& auswahl) override;
     // A popover of the page is about to close / has closed.
     void popoverWillClose();

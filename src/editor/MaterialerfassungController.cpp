@@ -28,6 +28,7 @@
 #include "editor/Texteingabe.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/Stundenbericht.h"
+#include "model/Textbausteinzeilen.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/widgets/Alerts.h"
 #include "platform/widgets/Popover.h"
@@ -133,6 +134,9 @@ class Auswahlantwort : public QObject, public TextbausteinauswahlDelegat {
     }
     void loeschungStarten(Textbausteinauswahl*, const QStringList& eintrag) override {
         fenster_->loeschungStarten(eintrag);
+    }
+    void loeschungenStarten(Textbausteinauswahl*, const QList<QStringList>& eintraege) override {
+        fenster_->loeschungenStarten(eintraege);
     }
 
   private:
@@ -909,9 +913,13 @@ void MaterialerfassungController::auswahlFertig(const QStringList& eintrag, cons
 }
 
 void MaterialerfassungController::loeschungStarten(const QStringList& eintrag) {
+    loeschungenStarten({eintrag});
+}
+
+void MaterialerfassungController::loeschungenStarten(const QList<QStringList>& eintraege) {
     if (eingabekontext_ != teilmengen_->horizontalHeader()) return;
     if (const auto historie = erfassung_->beschriftungshistorie(erfassung_->beschriftungsspalte()))
-        historie->removeAll(eintrag.value(0));
+        Textbausteinzeilen::ersteZellenEntfernen(*historie, eintraege);
 }
 
 void MaterialerfassungController::auswahlGeschlossen() {

@@ -76,6 +76,7 @@ class MaterialerfassungController : public QDialog {
     // group it showed, and a row about to be deleted in it.
     void auswahlFertig(const QStringList& eintrag, const QString& suchtext, int gruppe);
     void loeschungStarten(const QStringList& eintrag);
+    void loeschungenStarten(const QList<QStringList>& eintraege);
     // The picker last opened: its anchor (none once it closed), whether it is still open,
     // its title, rows per group and whether rows may be deleted.
     QWidget* eingabekontext() const { return eingabekontext_; }

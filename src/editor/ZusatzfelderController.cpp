@@ -18,6 +18,7 @@
 #include "app/Textbausteinauswahl.h"
 #include "editor/AuswahleintragView.h"
 #include "model/Stundenbericht.h"
+#include "model/Textbausteinzeilen.h"
 #include "platform/Benachrichtigungen.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
@@ -38,6 +39,9 @@ class Zusatzfeldantwort : public QObject, public TextbausteinauswahlDelegat {
     }
     void loeschungStarten(Textbausteinauswahl*, const QStringList& eintrag) override {
         fenster_->loeschungStarten(eintrag);
+    }
+    void loeschungenStarten(Textbausteinauswahl*, const QList<QStringList>& eintraege) override {
+        fenster_->loeschungenStarten(eintraege);
     }
 
   private:
@@ -282,15 +286,17 @@ void ZusatzfelderController::auswahlFertig(const QStringList& eintrag, const QSt
 }
 
 void ZusatzfelderController::loeschungStarten(const QStringList& eintrag) {
+    loeschungenStarten({eintrag});
+}
+
+void ZusatzfelderController::loeschungenStarten(const QList<QStringList>& eintraege) {
     const int n = zusatzfeldAuswahlN_;
     if (!zusatzfeldAuswahl_ || n < 1 || n > aktive_) return;
     if (const auto historie = Zusatzfeldzuordnung::zusatzfeldHistorie(n))
-        historie->removeAll(eintrag.value(0));
-    // The picker works on its own rows: the row leaves the field's selection list here.
-    if (const auto liste = Zusatzfeldzuordnung::zusatzfeldAuswahlliste(n)) {
-        const qsizetype i = liste->indexOf(eintrag);
-        if (i >= 0) liste->removeAt(i);
-    }
+        Textbausteinzeilen::ersteZellenEntfernen(*historie, eintraege);
+    // The picker works on its own rows: the rows leave the field's selection list here.
+    if (const auto liste = Zusatzfeldzuordnung::zusatzfeldAuswahlliste(n))
+        Textbausteinzeilen::ersteVorkommenEntfernen(*liste, eintraege);
 }
 
 void ZusatzfelderController::auswahlGeschlossen() {

@@ -48,6 +48,7 @@ class ZusatzfelderController : public QDialog {
     // to be deleted, and the picker's end.
     void auswahlFertig(const QStringList& eintrag, const QString& suchtext);
     void loeschungStarten(const QStringList& eintrag);
+    void loeschungenStarten(const QList<QStringList>& eintraege);
     void auswahlGeschlossen();
     // The display number the open picker serves, 0 while none is open.
     int auswahlN() const { return zusatzfeldAuswahl_ ? zusatzfeldAuswahlN_ : 0; }

@@ -1,7 +1,9 @@
 #include "model/Textbausteinzeilen.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QLocale>
+#include <QSet>
 
 #include "model/CSVTabelle.h"
 
@@ -119,4 +121,22 @@ Textbausteinzeilen::Einfuegung Textbausteinzeilen::einfuegen(const QString& bish
     if (nachher.isEmpty() && !vorher.isEmpty() && !vorher.endsWith(QLatin1Char('\n')))
         neu.prepend(QLatin1Char('\n'));
     return {vorher + neu + nachher, anfang + int(neu.size())};
+}
+
+void Textbausteinzeilen::ersteVorkommenEntfernen(QList<QStringList>& zeilen,
+                                                 const QList<QStringList>& weg) {
+    QHash<QStringList, qsizetype> offen;
+    for (const QStringList& zeile : weg) ++offen[zeile];
+    zeilen.removeIf([&](const QStringList& zeile) {
+        const auto it = offen.find(zeile);
+        if (it == offen.end() || *it == 0) return false;
+        --*it;
+        return true;
+    });
+}
+
+void Textbausteinzeilen::ersteZellenEntfernen(QStringList& texte, const QList<QStringList>& weg) {
+    QSet<QString> erste;
+    for (const QStringList& zeile : weg) erste.insert(zeile.value(0));
+    texte.removeIf([&](const QString& text) { return erste.contains(text); });
 }

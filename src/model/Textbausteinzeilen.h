@@ -46,6 +46,12 @@ class Textbausteinzeilen {
     // Height of a row: Zeilenhoehe times the most lines of any of its cells, at least one.
     static int zeilenhoehe(const QStringList& zeile);
 
+    // Removes, in one pass, the first occurrence of each row of weg (a row given twice, its
+    // first two occurrences): what removing them one after the other would leave.
+    static void ersteVorkommenEntfernen(QList<QStringList>& zeilen, const QList<QStringList>& weg);
+    // Removes, in one pass, every text that is the first cell of a row of weg.
+    static void ersteZellenEntfernen(QStringList& texte, const QList<QStringList>& weg);
+
     // Rows as tab-separated text: one line per row ending in a line feed, cells holding a
     // tab, a quote or a line break enclosed in quotes with inner quotes doubled.
     static QString tabulatortext(const QList<QStringList>& zeilen);

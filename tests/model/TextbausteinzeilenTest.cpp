@@ -127,3 +127,33 @@ TEST(TextbausteinzeilenTest, TextEinfuegen) {
 }
 
 }  // namespace
+
+// Removing many rows in one pass leaves what removing them one after the other leaves.
+TEST(TextbausteinzeilenTest, ZeilenAufEinmalEntfernen) {
+    using Z = QList<QStringList>;
+    const Z zeilen = {{"a", "1"}, {"b"}, {"a", "1"}, {"c"}, {"a", "2"}, {"b"}, {"a", "1"}};
+    const struct {
+        const char* fall;
+        Z weg;
+    } faelle[] = {
+        {"nothing", {}},
+        {"one of equal rows", {{"a", "1"}}},
+        {"two of equal rows", {{"a", "1"}, {"a", "1"}}},
+        {"more than there are", {{"b"}, {"b"}, {"b"}}},
+        {"missing and present", {{"x"}, {"c"}, {"a", "2"}}},
+        {"all", zeilen},
+    };
+    for (const auto& f : faelle) {
+        Z einzeln = zeilen;
+        for (const QStringList& z : f.weg) einzeln.removeOne(z);
+        Z aufEinmal = zeilen;
+        Textbausteinzeilen::ersteVorkommenEntfernen(aufEinmal, f.weg);
+        EXPECT_EQ(aufEinmal, einzeln) << f.fall;
+
+        QStringList texte = {"a", "b", "a", "c", "", "d"};
+        QStringList texteEinzeln = texte;
+        for (const QStringList& z : f.weg) texteEinzeln.removeAll(z.value(0));
+        Textbausteinzeilen::ersteZellenEntfernen(texte, f.weg);
+        EXPECT_EQ(texte, texteEinzeln) << f.fall;
+    }
+}
