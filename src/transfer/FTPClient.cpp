@@ -144,7 +144,9 @@ struct FTPClient::Anfrage {
     const QByteArray* daten = nullptr;  // upload
     qsizetype gesendet = 0;
     QByteArray empfangen;  // download
-    QByteArray befehl;     // deletion: the command sent after changing into the folder
+    qint64 grenze = 0;     // download: the most bytes taken
+    bool zuGross = false;
+    QByteArray befehl;  // deletion: the command sent after changing into the folder
     bool abbruch = false;
     CURLcode ergebnis = CURLE_OK;
     long antwortcode = 0;
@@ -153,6 +155,10 @@ struct FTPClient::Anfrage {
     static size_t schreiben(char* zeiger, size_t groesse, size_t anzahl, void* nutzer) {
         auto* a = static_cast<Anfrage*>(nutzer);
         const size_t n = groesse * anzahl;
+        if (qint64(a->empfangen.size()) + qint64(n) > a->grenze) {
+            a->zuGross = true;
+            return 0;
+        }
         a->empfangen.append(zeiger, qsizetype(n));
         if (abgebrochen()) {
             a->abbruch = true;
@@ -302,6 +308,7 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) const {
         case Anfrage::Art::Lesen:
             curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, &Anfrage::schreiben);
             curl.easy_setopt(h, CURLOPT_WRITEDATA, &anfrage);
+            curl.easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(anfrage.grenze));
             anfrage.empfangen.reserve(8192);
             break;
         case Anfrage::Art::Schreiben:
@@ -342,32 +349,41 @@ bool FTPClient::put(const std::optional<QUrl>& url, const QByteArray& datei) {
     return ok;
 }
 
-std::optional<QByteArray> FTPClient::getIntern(const std::optional<QUrl>& url) {
+std::optional<QByteArray> FTPClient::getIntern(const std::optional<QUrl>& url, qint64 grenze) {
+    zuGross_ = 0;
     if (!lockAnfordern()) return std::nullopt;
     Anfrage anfrage;
     anfrage.art = Anfrage::Art::Lesen;
+    anfrage.grenze = grenze;
     const bool ok = url && ausfuehren(anfrage, *url);
     lockFreigeben();
+    // libcurl also refuses a file whose announced size is beyond the limit.
+    if (anfrage.zuGross || anfrage.ergebnis == CURLE_FILESIZE_EXCEEDED) {
+        zuGross_ = grenze;
+        qCWarning(lcTransfer).noquote()
+            << "FTPClient:get(" + urlPfad(url) + ") - mehr als" << grenze << "Bytes";
+    }
     if (!ok) return std::nullopt;
     return std::move(anfrage.empfangen);
 }
 
-std::optional<QByteArray> FTPClient::get(const std::optional<QUrl>& url) {
+std::optional<QByteArray> FTPClient::get(const std::optional<QUrl>& url, qint64 grenze) {
     if (!url) return std::nullopt;
     const int wiederholungen = std::max(0, nWiederholungenGet());
-    for (int i = 0; i <= wiederholungen; ++i) {
-        if (auto daten = getIntern(url)) return daten;
+    for (int i = 0;; ++i) {
+        if (auto daten = getIntern(url, grenze)) return daten;
+        // Only a retry is waited for; an answer beyond the limit would only come again.
+        if (i >= wiederholungen || zuGross()) return std::nullopt;
         if (pausieren(pausenEinheit() * (3 + i))) return std::nullopt;
         qCInfo(lcTransfer).noquote() << "FTPClient:get(" + urlPfad(url) + ") -" << i;
     }
-    return std::nullopt;
 }
 
 std::optional<FTPClient::Listing> FTPClient::lsLong(const std::optional<QUrl>& url) {
     // Held across the read attempts and their pauses, so others wait meanwhile.
     if (!lockAnfordern()) return std::nullopt;
     std::optional<Listing> listing;
-    if (auto text = get(url)) listing = listingParsen(*text);
+    if (auto text = get(url, kGrenzeListing)) listing = listingParsen(*text);
     lockFreigeben();
     if (!listing && url)
         qCWarning(lcTransfer).noquote() << "FTPClient:lsLong(" + urlPfad(url) + ") - no listing";

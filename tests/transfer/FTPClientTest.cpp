@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
 #include <QThread>
 #include <atomic>
@@ -342,8 +343,8 @@ TEST(FTPClientTest, WiederholungenMitPausenUndSpaeterErfolg) {
     QElapsedTimer uhr;
     uhr.start();
     EXPECT_FALSE(c->get(datei(server, QStringLiteral("fehlt"))));
-    // Three attempts, each followed by a pause of 3, 4 and 5 units.
-    EXPECT_GE(uhr.elapsed(), (3 + 4 + 5) * 40);
+    // Three attempts, the retries after pauses of 3 and 4 units.
+    EXPECT_GE(uhr.elapsed(), (3 + 4) * 40);
 
     std::thread schreiber([&] {
         std::this_thread::sleep_for(60ms);
@@ -351,6 +352,42 @@ TEST(FTPClientTest, WiederholungenMitPausenUndSpaeterErfolg) {
     });
     EXPECT_EQ(c->get(datei(server, QStringLiteral("spaet"))), QByteArray("endlich"));
     schreiber.join();
+}
+
+// A read without retries returns at once when it fails: no pause, no retry line.
+TEST(FTPClientTest, OhneWiederholungKeinePause) {
+    FTPTestServer server;
+    auto c = client();
+    c->setPausenEinheit(20s);
+    Logmitschnitt log;
+    QElapsedTimer uhr;
+    uhr.start();
+    EXPECT_FALSE(c->get(datei(server, QStringLiteral("fehlt"))));
+    EXPECT_LT(uhr.elapsed(), 20000);
+    for (const QString& zeile : log.zeilen())
+        EXPECT_FALSE(zeile.startsWith(QStringLiteral("FTPClient:get("))) << zeile.toStdString();
+}
+
+// A server that keeps sending ends at the read's limit; the attempt is not repeated.
+TEST(FTPClientTest, DownloadEndetAnSeinerGrenze) {
+    FTPTestServer server;
+    QFile gross(server.wurzel() + QStringLiteral("/gross"));
+    ASSERT_TRUE(gross.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(gross.resize(qint64(8) << 30));  // sparse: costs no disk
+    gross.close();
+    ASSERT_TRUE(server.schreiben(QStringLiteral("klein"), QByteArray(1000, 'k')));
+    auto c = client();
+    c->setPausenEinheit(20s);
+    c->setNWiederholungenGet(3);
+    QElapsedTimer uhr;
+    uhr.start();
+    EXPECT_FALSE(c->get(datei(server, QStringLiteral("gross")), FTPClient::kGrenzeDokument));
+    EXPECT_EQ(c->zuGross(), FTPClient::kGrenzeDokument);
+    EXPECT_LT(uhr.elapsed(), 20000);
+    EXPECT_FALSE(c->get(datei(server, QStringLiteral("klein")), 999));
+    EXPECT_EQ(c->zuGross(), 999);
+    EXPECT_EQ(c->get(datei(server, QStringLiteral("klein")), 1000), QByteArray(1000, 'k'));
+    EXPECT_FALSE(c->zuGross());
 }
 
 TEST(FTPClientTest, AbbruchInDerPauseGibtSofortNichts) {
@@ -394,9 +431,11 @@ TEST(FTPClientTest, SperreMitZeitlimitNullScheitertSofort) {
     EXPECT_FALSE(c->ls(server.url()));
     EXPECT_FALSE(c->mkdir(*FTPClient::unterverzeichnisURL(server.url(), QStringLiteral("o"))));
     EXPECT_LT(uhr.elapsed(), 500);
+    // Without retries nothing is waited for after the failed attempt.
+    c->setPausenEinheit(20s);
     uhr.restart();
     EXPECT_FALSE(c->get(datei(server, QStringLiteral("da"))));
-    EXPECT_GE(uhr.elapsed(), 3 * 10);  // after its pause
+    EXPECT_LT(uhr.elapsed(), 20000);
     EXPECT_FALSE(server.existiert(QStringLiteral("neu")));
     EXPECT_TRUE(server.existiert(QStringLiteral("da")));
 
