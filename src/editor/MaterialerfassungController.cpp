@@ -153,8 +153,10 @@ class Texteingabeantwort : public QObject, public TexteingabeDelegat {
 };
 
 QLabel* beschriftung(const QString& text, const char* name, QWidget* eltern) {
-    auto* label = new QLabel(text, eltern);
+    auto* label = new QLabel(eltern);
     label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     return label;
 }
 

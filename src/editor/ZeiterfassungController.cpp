@@ -38,6 +38,7 @@ const char* const kDauernamen[Zeiterfassungsberechnung::kAnzahlDauern] = {
 QLabel* ueberschrift(QWidget* eltern, const char* name) {
     auto* l = new QLabel(eltern);
     l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
     return l;
 }
 

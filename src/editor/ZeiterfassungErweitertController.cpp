@@ -46,6 +46,7 @@ ZeiterfassungErweitertController::ZeiterfassungErweitertController(QWidget* elte
     auto* raster = new QGridLayout;
     for (int i = 0; i < 7; ++i) {
         ueberschrift_[i] = new QLabel(this);
+        ueberschrift_[i]->setTextFormat(Qt::PlainText);
         ueberschrift_[i]->setObjectName(QString::fromLatin1(kFeldnamen[i]) +
                                         QStringLiteral("Ueberschrift"));
         feld_[i] = i == Personalnummer ? new QLineEdit(this) : new TextFieldNotify(this);

@@ -110,6 +110,7 @@ void ZusatzfelderController::aufbauen() {
     for (int n = 1; n <= anzahl; ++n) {
         auto* titel = new QLabel(zusatzfelderView_);
         titel->setObjectName(QStringLiteral("zusatzfeld%1Titel").arg(n));
+        titel->setTextFormat(Qt::PlainText);
         auto* feld = new TextFieldNotify(zusatzfelderView_);
         feld->setObjectName(QStringLiteral("zusatzfeld%1").arg(n));
         titel->setBuddy(feld);
@@ -131,6 +132,7 @@ void ZusatzfelderController::aufbauen() {
         spalte->setContentsMargins(0, 0, 0, 0);
         auto* ueberschrift = new QLabel(view);
         ueberschrift->setObjectName(QStringLiteral("auswahleintraege%1Ueberschrift").arg(k));
+        ueberschrift->setTextFormat(Qt::PlainText);
         auto* tabelle = new QTableWidget(view);
         tabelle->setObjectName(QStringLiteral("auswahleintraege%1Tabelle").arg(k));
         tabelle->setColumnCount(1);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -45,8 +46,11 @@ int Alerts::zeigen(QWidget* eltern, const QString& nachricht, const QString& tex
     box.setWindowModality(Qt::ApplicationModal);
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(QApplication::applicationDisplayName());
+    // Alerts carry outside data (file names, server answers, update notes): never rich text.
+    box.setTextFormat(Qt::PlainText);
     box.setText(nachricht);
     box.setInformativeText(text);
+    for (QLabel* label : box.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     QList<QAbstractButton*> buttons;
     for (const QString& titel : liste) {
         // ActionRole keeps the buttons in the given order on every desktop style.
