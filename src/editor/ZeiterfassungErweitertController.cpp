@@ -81,6 +81,8 @@ ZeiterfassungErweitertController::ZeiterfassungErweitertController(QWidget* elte
 
 ZeiterfassungErweitertController::~ZeiterfassungErweitertController() {
     Benachrichtigungen::zentrale().entfernen(this);
+    // An open picker goes first: its end must not reach a window that is half destroyed.
+    auswahlenSchliessen(true);
 }
 
 void ZeiterfassungErweitertController::windowDidLoad() {
@@ -120,6 +122,7 @@ void ZeiterfassungErweitertController::notificationBecomeFirstReponder(QObject* 
 }
 
 void ZeiterfassungErweitertController::zeitauswahlEinblenden(QLineEdit* feld) {
+    auswahlenSchliessen(false);
     const auto k = AktiveKonfiguration::modell();
     auto* auswahl = new Datumauswahl(QStringLiteral("DatumauswahlNurZeit"), this);
     datumauswahl_ = auswahl;
@@ -133,6 +136,7 @@ void ZeiterfassungErweitertController::zeitauswahlEinblenden(QLineEdit* feld) {
 }
 
 void ZeiterfassungErweitertController::spesenauswahlEinblenden() {
+    auswahlenSchliessen(false);
     const auto k = AktiveKonfiguration::modell();
     QList<QStringList> zeilen;
     if (const auto historie = k->historieSpesen())
@@ -153,6 +157,12 @@ void ZeiterfassungErweitertController::spesenauswahlEinblenden() {
 void ZeiterfassungErweitertController::popoverDidClose() {
     datumauswahl_ = nullptr;
     textauswahl_ = nullptr;
+}
+
+void ZeiterfassungErweitertController::auswahlenSchliessen(bool sofort) {
+    Popover::stillSchliessen(datumauswahl_, this, sofort);
+    Popover::stillSchliessen(textauswahl_, this, sofort);
+    popoverDidClose();
 }
 
 void ZeiterfassungErweitertController::datumauswahlFertig(Datumauswahl& auswahl) {
@@ -206,6 +216,7 @@ void ZeiterfassungErweitertController::schliessen() {
     if (geschlossen_) return;
     geschlossen_ = true;
     Benachrichtigungen::zentrale().entfernen(this);
+    auswahlenSchliessen(false);
     Datenmodell::datenmodell().setRectZeiterfassungErweitert(QRectF(geometry()));
     QDialog::done(QDialog::Accepted);
 }
