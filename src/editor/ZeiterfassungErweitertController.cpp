@@ -82,6 +82,8 @@ ZeiterfassungErweitertController::ZeiterfassungErweitertController(QWidget* elte
 
 ZeiterfassungErweitertController::~ZeiterfassungErweitertController() {
     Benachrichtigungen::zentrale().entfernen(this);
+    // An open picker goes first: its end must not reach a window that is half destroyed.
+    auswahlenSchliessen(true);
 }
 
 void ZeiterfassungErweitertController::windowDidLoad() {
@@ -121,6 +123,7 @@ void ZeiterfassungErweitertController::notificationBecomeFirstReponder(QObject* 
 }
 
 void ZeiterfassungErweitertController::zeitauswahlEinblenden(QLineEdit* feld) {
+    auswahlenSchliessen(false);
     const auto k = AktiveKonfiguration::modell();
     auto* auswahl = new Datumauswahl(QStringLiteral("DatumauswahlNurZeit"), this);
     datumauswahl_ = auswahl;
@@ -134,6 +137,7 @@ void ZeiterfassungErweitertController::zeitauswahlEinblenden(QLineEdit* feld) {
 }
 
 void ZeiterfassungErweitertController::spesenauswahlEinblenden() {
+    auswahlenSchliessen(false);
     const auto k = AktiveKonfiguration::modell();
     QList<QStringList> zeilen;
     if (const auto historie = k->historieSpesen())
@@ -154,6 +158,12 @@ void ZeiterfassungErweitertController::spesenauswahlEinblenden() {
 void ZeiterfassungErweitertController::popoverDidClose() {
     datumauswahl_ = nullptr;
     textauswahl_ = nullptr;
+}
+
+void ZeiterfassungErweitertController::auswahlenSchliessen(bool sofort) {
+    Popover::stillSchliessen(datumauswahl_, this, sofort);
+    Popover::stillSchliessen(textauswahl_, this, sofort);
+    popoverDidClose();
 }
 
 void ZeiterfassungErweitertController::datumauswahlFertig(Datumauswahl& auswahl) {
@@ -207,6 +217,7 @@ void ZeiterfassungErweitertController::schliessen() {
     if (geschlossen_) return;
     geschlossen_ = true;
     Benachrichtigungen::zentrale().entfernen(this);
+    auswahlenSchliessen(false);
     Datenmodell::datenmodell().setRectZeiterfassungErweitert(QRectF(geometry()));
     QDialog::done(QDialog::Accepted);
 }

@@ -19,6 +19,7 @@
 #include "editor/AuswahleintragView.h"
 #include "model/Stundenbericht.h"
 #include "platform/Benachrichtigungen.h"
+#include "platform/widgets/Popover.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -84,10 +85,7 @@ ZusatzfelderController::ZusatzfelderController(QWidget* eltern) : QDialog(eltern
 ZusatzfelderController::~ZusatzfelderController() {
     Benachrichtigungen::zentrale().entfernen(this);
     // An open picker goes first: its end must not reach a window that is half destroyed.
-    if (zusatzfeldAuswahl_) {
-        disconnect(zusatzfeldAuswahl_, nullptr, this, nullptr);
-        delete zusatzfeldAuswahl_->window();
-    }
+    Popover::stillSchliessen(zusatzfeldAuswahl_, this, true);
 }
 
 int ZusatzfelderController::oeffnen(QWidget* eltern, const QString& nib) {
