@@ -2,6 +2,7 @@
 
 #include "app/Applikationsansicht.h"
 #include "app/EinstellungenNavigation.h"
+#include "dispatch/EinstellungenServer.h"
 #include "editor/BearbeitenController.h"
 #include "editor/Erfassungsfenster.h"
 #include "editor/MaterialerfassungController.h"
@@ -19,4 +20,7 @@ void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("EinstellungenNavigation"),
         [](const QString&) -> QWidget* { return new EinstellungenNavigation; });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("EinstellungenServer"),
+        [](const QString&) -> QWidget* { return new EinstellungenServer; });
 }
