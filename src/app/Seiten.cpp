@@ -2,6 +2,7 @@
 
 #include "app/Applikationsansicht.h"
 #include "app/EinstellungenNavigation.h"
+#include "dispatch/BerichtauswahlController.h"
 #include "dispatch/EinstellungenServer.h"
 #include "editor/BearbeitenController.h"
 #include "editor/Erfassungsfenster.h"
@@ -23,4 +24,7 @@ void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("EinstellungenServer"),
         [](const QString&) -> QWidget* { return new EinstellungenServer; });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("BerichtauswahlController"),
+        [](const QString&) -> QWidget* { return new BerichtauswahlController; });
 }
