@@ -4,6 +4,7 @@
 #include "app/EinstellungenNavigation.h"
 #include "dispatch/BerichtauswahlController.h"
 #include "dispatch/EinstellungenServer.h"
+#include "dispatch/SynchronisierungController.h"
 #include "editor/BearbeitenController.h"
 #include "editor/Erfassungsfenster.h"
 #include "editor/MaterialerfassungController.h"
@@ -27,4 +28,7 @@ void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("BerichtauswahlController"),
         [](const QString&) -> QWidget* { return new BerichtauswahlController; });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("SynchronisierungController"),
+        [](const QString&) -> QWidget* { return new SynchronisierungController; });
 }
