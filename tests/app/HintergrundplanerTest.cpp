@@ -787,3 +787,35 @@ TEST_F(AktualisierungTest, JaBeendetNurNachGeprueftemPaketUndGestartetemInstalle
     EXPECT_NE(planer->appAktualisierungJob(), nullptr);
     EXPECT_TRUE(dm.appAktualisierungLetztePruefung().has_value());
 }
+
+TEST_F(HintergrundplanerTest, KeinAutomatischerLaufNebenEinemManuellenDerselbenArt) {
+    ASSERT_TRUE(ftp.laeuft());
+    const auto a = gespeicherteKonfiguration("A");
+    starten();
+    server(a, ftp.adresse());
+    auto m = a->datenmodell();
+    m->server()->setAktualisierungsintervallSynchronisierungGlobalSpeichern(60);
+    m->server()->setAktualisierungsintervallAbgleichArbeitsauftraege(60);
+    m->setSynchronisierungFTPglobalAustausch(FTPServerablage::Einstellungen);
+    // A page's manual run of each kind works on A.
+    bool manuell = true;
+    const int halter = 0;
+    Transferbelegung::belegen(&halter, a, Transferbelegung::Art::Synchronisierung,
+                              [&manuell] { return manuell; });
+    Transferbelegung::belegen(&halter, a, Transferbelegung::Art::Arbeitsauftraege,
+                              [&manuell] { return manuell; });
+    tick();
+    EXPECT_EQ(planer->synchronisierungGlobalSpeichern(), nullptr);
+    EXPECT_EQ(planer->abgleichArbeitsauftraege(), nullptr);
+    EXPECT_FALSE(planer->belegt(a.get(), Transferbelegung::Art::Synchronisierung));
+    // Once it has ended, the scheduler's run starts, and a page asks before its own.
+    manuell = false;
+    tick();
+    ASSERT_NE(planer->synchronisierungGlobalSpeichern(), nullptr);
+    EXPECT_TRUE(planer->belegt(a.get(), Transferbelegung::Art::Synchronisierung));
+    EXPECT_FALSE(planer->belegt(a.get(), Transferbelegung::Art::Arbeitsauftraege));
+    Transferbelegung::freigeben(&halter);
+    abwarten();
+    tick();
+    EXPECT_FALSE(planer->belegt(a.get(), Transferbelegung::Art::Synchronisierung));
+}
