@@ -1,7 +1,10 @@
 #include "app/Seiten.h"
 
+#include "addressbook/AdressbuchauswahlController.h"
+#include "addressbook/AdressbuchauswahlInternController.h"
 #include "app/Applikationsansicht.h"
 #include "app/EinstellungenNavigation.h"
+#include "app/Hauptansicht.h"
 #include "editor/BearbeitenController.h"
 #include "editor/Erfassungsfenster.h"
 #include "editor/MaterialerfassungController.h"
@@ -16,6 +19,17 @@ void seitenRegistrieren() {
     Erfassungsfenster::setMaterialerfassung(&MaterialerfassungController::oeffnen);
     Erfassungsfenster::setZeiterfassung(&ZeiterfassungController::ausfuehren);
     Erfassungsfenster::setZusatzfelder(&ZusatzfelderController::oeffnen);
+    // The address-book windows: the editor's address pickers and the workspace's entry.
+    Erfassungsfenster::setAdressbuchIntern(&AdressbuchauswahlInternController::auswaehlen);
+    Erfassungsfenster::setAdressbuchInternBearbeitung(
+        &AdressbuchauswahlInternController::bearbeiten);
+    Erfassungsfenster::setAdressbuchSystem(&AdressbuchauswahlController::oeffnen);
+    Applikationsansicht::fensterklasseRegistrieren(
+        QStringLiteral("AdressbuchauswahlInternController"),
+        [](const QString&, bool, const QString& titel) {
+            AdressbuchauswahlInternController::auswaehlen(Hauptansicht::hauptansicht(), titel);
+            return 0;
+        });
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("EinstellungenNavigation"),
         [](const QString&) -> QWidget* { return new EinstellungenNavigation; });
