@@ -5,6 +5,7 @@
 #include "app/Applikationsansicht.h"
 #include "app/EinstellungenNavigation.h"
 #include "app/Hauptansicht.h"
+#include "dispatch/ArchivController.h"
 #include "editor/BearbeitenController.h"
 #include "editor/Erfassungsfenster.h"
 #include "editor/MaterialerfassungController.h"
@@ -30,6 +31,9 @@ void seitenRegistrieren() {
             AdressbuchauswahlInternController::auswaehlen(Hauptansicht::hauptansicht(), titel);
             return 0;
         });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("ArchivController"),
+        [](const QString& nib) -> QWidget* { return new ArchivController(nib); });
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("EinstellungenNavigation"),
         [](const QString&) -> QWidget* { return new EinstellungenNavigation; });
