@@ -139,6 +139,7 @@ Textbausteinauswahl::Textbausteinauswahl(QWidget* eltern) : QWidget(eltern) {
     auto* kopf = new QHBoxLayout;
     ueberschrift_ = new QLabel(this);
     ueberschrift_->setObjectName(QStringLiteral("ueberschrift"));
+    ueberschrift_->setTextFormat(Qt::PlainText);
     QFont fett = ueberschrift_->font();
     fett.setBold(true);
     ueberschrift_->setFont(fett);

@@ -9,6 +9,7 @@
 #include "platform/FileBytes.h"
 #include "platform/Logging.h"
 #include "platform/NumberText.h"
+#include "platform/Suchwoerter.h"
 
 namespace {
 
@@ -339,16 +340,7 @@ QStringList Adressbuch::getGruppen() const {
 
 Adressbuch::Eintraege Adressbuch::getEintraegeZuGruppe(const QString& gruppe,
                                                        const QString& suchfilter) const {
-    QStringList woerter;
-    QString wort;
-    for (const QChar c : suchfilter) {
-        if (c == u' ' || c == u'\t') {
-            if (!wort.isEmpty()) woerter.append(std::exchange(wort, QString()));
-        } else {
-            wort += c;
-        }
-    }
-    if (!wort.isEmpty()) woerter.append(wort);
+    const QStringList woerter = Suchwoerter::zerlegen(suchfilter);
 
     QList<std::pair<QString, std::shared_ptr<Adressbucheintrag>>> treffer;
     for (const auto& e : eintraege_) {
