@@ -137,6 +137,18 @@ struct Testarchiv {
         return treffer;
     }
 
+    double findMillisekunden() {
+        QElapsedTimer uhr;
+        uhr.start();
+        QProcess find;
+        find.start(QStringLiteral("find"),
+                   {archiv->getPfad(), QStringLiteral("-type"), QStringLiteral("f"),
+                    QStringLiteral("-printf"), QStringLiteral("%s %T@ %p\n")});
+        find.waitForFinished(-1);
+        find.readAllStandardOutput();
+        return uhr.nsecsElapsed() / 1e6;
+    }
+
     double grepMillisekunden() {
         QElapsedTimer uhr;
         uhr.start();
@@ -281,18 +293,34 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    // The target: the two-word search at most three times grep's time for the first word.
+    // Targets: from an empty cache (a fresh archive object over the same folder, as after a
+    // start), the listing of every report at most twice `find` with a stat per file, and the
+    // two-word search at most half grep's time for the first word.
     Testarchiv& t = testarchiv();
     t.alle();
-    QList<double> suche, grep;
+    QList<double> liste, find, suche, grep;
     for (int i = 0; i < 7; ++i) {
+        t.archiv = std::make_unique<Archiv>(t.ordner.path());
         QElapsedTimer uhr;
         uhr.start();
+        QList<Archiveintrag> alle = t.alle();
+        Archiv::sortiereNachDateizeitstempel(alle);
+        liste.append(uhr.nsecsElapsed() / 1e6);
+        find.append(t.findMillisekunden());
+
+        t.archiv = std::make_unique<Archiv>(t.ordner.path());
+        t.alle();  // the page lists before it searches; the search alone is timed
+        uhr.restart();
         t.suche();
         suche.append(uhr.nsecsElapsed() / 1e6);
         grep.append(t.grepMillisekunden());
     }
-    std::printf("Suche (2 Wörter): %.1f ms, grep -rliF: %.1f ms, Verhältnis %.2f (Ziel <= 3)\n",
+    std::printf(
+        "Listing aus leerem Cache (%d Berichte): %.1f ms, find mit stat: %.1f ms, "
+        "Verhältnis %.2f (Ziel <= 2)\n",
+        kAuftraggeber * kBerichteJeAuftraggeber, median(liste), median(find),
+        median(liste) / median(find));
+    std::printf("Suche (2 Wörter): %.1f ms, grep -rliF: %.1f ms, Verhältnis %.2f (Ziel <= 0.5)\n",
                 median(suche), median(grep), median(suche) / median(grep));
 
     QList<double> neu, ohneCache;

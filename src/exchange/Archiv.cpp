@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <array>
@@ -10,6 +11,7 @@
 
 #include "exchange/ArchivSuchfilter.h"
 #include "exchange/Archivdatei.h"
+#include "exchange/Archivindex.h"
 #include "exchange/BerichtXML.h"
 #include "platform/Logging.h"
 #include "platform/NumberText.h"
@@ -171,14 +173,18 @@ struct XMLLesung {
     std::optional<QString> berichtNrOrig;
     bool sucheErfolgreich = false;
     bool fehler = false;
+    // Taken into the index (its texts then answer searches of this file).
+    bool indiziert = false;
     qint64 zeile = 0;
     QString fehlertext;
 };
 
 // Reads element texts as the listing and the search see them: the character data since an
 // element's start tag, at its end tag; CDATA sections, attribute values and the text of
-// elements with children take no part. Stops at the first hit of the search text.
-void leseXML(QXmlStreamReader& leser, const QString* suchtext, XMLLesung& lesung) {
+// elements with children take no part. Stops at the first hit of the search text. texte
+// (optional) collects every text the search compares, for the index.
+void leseXML(QXmlStreamReader& leser, const QString* suchtext, XMLLesung& lesung,
+             QString* texte = nullptr) {
     BerichtXML::einrichten(leser);
     std::optional<QString> element;
     while (!leser.atEnd()) {
@@ -197,6 +203,7 @@ void leseXML(QXmlStreamReader& leser, const QString* suchtext, XMLLesung& lesung
                         lesung.berichtNr = *element;
                     else if (name == QLatin1String("berichtNrOrig"))
                         lesung.berichtNrOrig = *element;
+                    if (texte) Archivindex::sammleText(*texte, *element);
                     if (suchtext && element->contains(*suchtext, Qt::CaseInsensitive)) {
                         lesung.sucheErfolgreich = true;
                         return;
@@ -223,7 +230,7 @@ void protokolliereFehler(const QString& pfad, const XMLLesung& lesung) {
                                            .arg(lesung.fehlertext);
 }
 
-XMLLesung leseXMLDatei(const QString& pfad, const QString* suchtext) {
+XMLLesung leseXMLDatei(const QString& pfad, const QString* suchtext, QString* texte = nullptr) {
     XMLLesung lesung;
     QFile datei;
     if (!Archivdatei::oeffnen(datei, pfad, lesung.fehlertext)) {
@@ -231,7 +238,33 @@ XMLLesung leseXMLDatei(const QString& pfad, const QString* suchtext) {
         return lesung;
     }
     QXmlStreamReader leser(&datei);
-    leseXML(leser, suchtext, lesung);
+    leseXML(leser, suchtext, lesung, texte);
+    return lesung;
+}
+
+// The numbers of a report XML from the index while the file is as it was read; otherwise
+// the file is read (with every text the search compares) and the index updated.
+XMLLesung leseMitIndex(Archivindex* idx, const QString& auftraggeber, const QString& xmlName,
+                       const QString& xmlPfad) {
+    const auto stand = idx ? Archivindex::Stand::von(xmlPfad) : std::nullopt;
+    if (stand) {
+        if (const auto e = idx->eintrag(auftraggeber, xmlName, *stand)) {
+            XMLLesung lesung;
+            lesung.berichtNr = e->berichtNr;
+            lesung.berichtNrOrig = e->berichtNrOrig;
+            return lesung;
+        }
+    }
+    QString gesammelt;
+    XMLLesung lesung = leseXMLDatei(xmlPfad, nullptr, stand ? &gesammelt : nullptr);
+    if (lesung.fehler) {
+        protokolliereFehler(xmlPfad, lesung);
+    } else if (stand && Archivindex::Stand::von(xmlPfad) == stand) {
+        // Only what was read from the file as it still is.
+        idx->aufnehmen(auftraggeber, xmlName, {*stand, lesung.berichtNr, lesung.berichtNrOrig},
+                       gesammelt);
+        lesung.indiziert = true;
+    }
     return lesung;
 }
 
@@ -241,6 +274,8 @@ Archiv::Archiv(const QString& konfigurationsordner) : konfigurationsordner_(konf
 
 Archiv::Archiv(Applikationskonfiguration* applikationskonfiguration)
     : applikationskonfiguration_(applikationskonfiguration) {}
+
+Archiv::~Archiv() = default;
 
 QString Archiv::konfigurationsordner() const {
     // A configuration's archive follows its folder when the user moves it.
@@ -668,7 +703,7 @@ QList<Archiveintrag> Archiv::getStundenzettel(const QString& auftraggeber) {
     return liste;
 }
 
-QList<Archiveintrag> Archiv::leseStundenzettel(const QString& auftraggeber) const {
+QList<Archiveintrag> Archiv::leseStundenzettel(const QString& auftraggeber) {
     QList<Archiveintrag> liste;
     // A client entry that is no folder of the archive's own (a link, say) lists nothing.
     const auto ordnerpfad = auftraggeberordner(auftraggeber);
@@ -678,9 +713,9 @@ QList<Archiveintrag> Archiv::leseStundenzettel(const QString& auftraggeber) cons
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QString& dateiname : eintraege) {
         if (!dateiname.endsWith(kPdf)) continue;
-        const QString xmlPfad = ordner + QLatin1Char('/') + getXMLName(dateiname);
-        const XMLLesung lesung = leseXMLDatei(xmlPfad, nullptr);
-        if (lesung.fehler) protokolliereFehler(xmlPfad, lesung);
+        const QString xmlName = getXMLName(dateiname);
+        const QString xmlPfad = ordner + QLatin1Char('/') + xmlName;
+        const XMLLesung lesung = leseMitIndex(index(), auftraggeber, xmlName, xmlPfad);
         Archiveintrag eintrag;
         eintrag.setAuftraggeber(auftraggeber);
         eintrag.setDateiname(dateiname);
@@ -689,8 +724,25 @@ QList<Archiveintrag> Archiv::leseStundenzettel(const QString& auftraggeber) cons
                                                                            : eintrag.berichtNr()));
         liste.append(std::move(eintrag));
     }
-    sortiereNachDateizeitstempel(liste);
+    if (index_) index_->festschreiben();
+    // The date parts read in earlier listings, while the locale that reads them is the same.
+    if (const QString locale = QLocale().name(); locale != datumsteileLocale_) {
+        datumsteile_.clear();
+        datumsteileLocale_ = locale;
+    }
+    sortiereNachDateizeitstempel(liste, datumsteile_);
     return liste;
+}
+
+Archivindex* Archiv::index() {
+    const QString ordner = konfigurationsordner();
+    const QString pfad = ordner.isEmpty() ? QString() : ordner + QStringLiteral("/.Archivindex");
+    if (index_ && index_->dateipfad() == pfad) return index_.get();
+    index_.reset();
+    // Only beside an archive that is there: a missing folder is never made up.
+    if (pfad.isEmpty() || !QFileInfo(getPfad()).isDir()) return nullptr;
+    index_ = std::make_unique<Archivindex>(pfad);
+    return index_.get();
 }
 
 std::weak_ordering Archiv::dateizeitstempelvergleich(const QString& dateiname,
@@ -701,6 +753,11 @@ std::weak_ordering Archiv::dateizeitstempelvergleich(const QString& dateiname,
 void Archiv::sortiereNachDateizeitstempel(QList<Archiveintrag>& eintraege) {
     // Each name's date is read once, not at every comparison.
     QHash<QString, std::optional<QDate>> gelesen;
+    sortiereNachDateizeitstempel(eintraege, gelesen);
+}
+
+void Archiv::sortiereNachDateizeitstempel(QList<Archiveintrag>& eintraege,
+                                          QHash<QString, std::optional<QDate>>& gelesen) {
     QList<std::pair<Namensschluessel, Archiveintrag>> geschluesselt;
     geschluesselt.reserve(eintraege.size());
     for (Archiveintrag& eintrag : eintraege)
@@ -726,6 +783,20 @@ bool Archiv::suchtextVorhanden(const QString& suchtext, const QString& dateiname
     if (!einzelneKomponente(auftraggeber) || !einzelneKomponente(xmlName) || getPfad().isEmpty())
         return false;
     const QString xmlPfad = getPfad(auftraggeber) + QLatin1Char('/') + xmlName;
+
+    // The index answers for a file as it was read; a file changed behind the archive's back
+    // is read again (and indexed).
+    if (!suchtext.isEmpty() && index()) {
+        if (const auto stand = Archivindex::Stand::von(xmlPfad)) {
+            std::optional<bool> antwort =
+                index_->suchtextVorhanden(suchtext, auftraggeber, xmlName, *stand);
+            if (!antwort && leseMitIndex(index_.get(), auftraggeber, xmlName, xmlPfad).indiziert) {
+                index_->festschreiben();
+                antwort = index_->suchtextVorhanden(suchtext, auftraggeber, xmlName, *stand);
+            }
+            if (antwort) return *antwort;
+        }
+    }
 
     XMLLesung lesung;
     QFile datei;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -11,12 +12,14 @@
 #include <chrono>
 #include <compare>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
 #include "model/Archiveintrag.h"
 
 class Applikationskonfiguration;
+class Archivindex;
 
 // The report archive of one configuration: the folder "Archiv" of the configuration folder
 // with one sub-folder per client. An archived report is a PDF, whose name carries the
@@ -32,6 +35,7 @@ class Archiv {
     // The archive of a configuration: it lies in the configuration's folder (not owned; the
     // configuration outlives its model and so its archive).
     explicit Archiv(Applikationskonfiguration* applikationskonfiguration);
+    ~Archiv();
     Archiv(const Archiv&) = delete;
     Archiv& operator=(const Archiv&) = delete;
 
@@ -114,6 +118,9 @@ class Archiv {
                                                         const QString& dateiname2);
     // Sorts records by the order of dateizeitstempelvergleich on their file names; stable.
     static void sortiereNachDateizeitstempel(QList<Archiveintrag>& eintraege);
+    // The same with the dates of date parts read before (filled as they are read).
+    static void sortiereNachDateizeitstempel(QList<Archiveintrag>& eintraege,
+                                             QHash<QString, std::optional<QDate>>& gelesen);
     qint32 getGesamtanzahlStundenzettel();
     // Whether the text occurs, ignoring case, in the text of an element of the report XML.
     bool suchtextVorhanden(const QString& suchtext, const QString& dateiname,
@@ -139,7 +146,10 @@ class Archiv {
     void erledigteReservierungenEntfernen(const QString& auftraggeber, const QString& ordner);
     bool leerenAuftraggeberEntfernen(const QString& auftraggeber, const QString& ordner,
                                      const QDateTime& beginn);
-    QList<Archiveintrag> leseStundenzettel(const QString& auftraggeber) const;
+    QList<Archiveintrag> leseStundenzettel(const QString& auftraggeber);
+    // The index beside this archive (none without an archive folder).
+    Archivindex* index();
+
     void sicherstellenCache();
 
     Applikationskonfiguration* const applikationskonfiguration_ = nullptr;
@@ -150,6 +160,9 @@ class Archiv {
     // generation_ counts the changes; verworfenBei_ and veraltetBei_ tell when the cache was
     // last dropped and each client last marked, so that a list read meanwhile is not stored.
     std::optional<Cache> archiv_;
+    std::unique_ptr<Archivindex> index_;
+    QHash<QString, std::optional<QDate>> datumsteile_;
+    QString datumsteileLocale_;
     quint64 generation_ = 0;
     quint64 verworfenBei_ = 0;
     QHash<QString, quint64> veraltetBei_;

@@ -807,6 +807,106 @@ TEST_F(ArchivTest, SearchFindsWordsThatCommentsInstructionsOrCDataSplit) {
                      .vielleichtEnthalten(bericht("<arbeiten>Kupfer rohr</arbeiten>")));
 }
 
+// Searches and listings through the index beside the archive give exactly what reading every
+// file gives: the same archive read by an archive whose index cannot be opened.
+TEST_F(ArchivTest, TheIndexFindsExactlyWhatAFullScanFinds) {
+    const QString k = QStringLiteral("Kunde");
+    const char* koerper[] = {
+        "<berichtNr>1</berichtNr><arbeiten>Kesselhaus entlüftet</arbeiten>",
+        "<berichtNr>2</berichtNr><arbeiten>STRASSE und Straße</arbeiten>",
+        "<berichtNr>3</berichtNr><notiz>5 \xc2\xb5m Spalt, \xce\xa3\xce\xb9\xcf\x82</notiz>",
+        "<berichtNr>4</berichtNr><arbeiten art=\"Kesselhaus\">Dach</arbeiten>",
+        "<berichtNr>5</berichtNr><arbeiten>Kessel<![CDATA[haus]]></arbeiten>",
+        "<berichtNr>6</berichtNr><arbeiten>Kessel<!-- x -->haus</arbeiten>",
+        "<berichtNr>7</berichtNr><arbeiten>Kessel<b/>haus</arbeiten>",
+        "<berichtNr>8</berichtNr><arbeiten>Kesselhaus</arbeiten><kaputt>",
+        "<berichtNr>9</berichtNr><kaputt><arbeiten>Dach</arbeiten>",
+        "<berichtNr>10</berichtNr><a>\xf0\x9d\x90\x80 Gro\xc3\x9f</a>",
+    };
+    QStringList namen;
+    for (const char* k2 : koerper) namen.append(archiviere(k, "14.12.26", bericht(k2)));
+    // The same folder for an archive without index: its index name is taken by a folder.
+    QTemporaryDir ohne;
+    ASSERT_EQ(QProcess::execute("cp", {"-a", dir.path() + "/Archiv", ohne.path()}), 0);
+    ASSERT_TRUE(QDir().mkdir(ohne.path() + "/.Archivindex"));
+    Archiv vollerScan(ohne.path());
+
+    const QStringList suchtexte = {"kesselhaus",
+                                   "KESSEL",
+                                   "haus",
+                                   "straße",
+                                   "STRASSE",
+                                   "ss",
+                                   "\u00b5m",
+                                   "\u03bcm",
+                                   "\u03c3\u03b9\u03c3",
+                                   "dach",
+                                   "\U0001d400",
+                                   "gro\u00df",
+                                   "e",
+                                   "x",
+                                   "\u0001",
+                                   "Kesselhaus entlüftet",
+                                   "entlüftet</arbeiten>"};
+    for (int runde = 0; runde < 2; ++runde) {
+        // First round: the index is filled by the listing; second: a fresh archive reads it.
+        Archiv frisch(dir.path());
+        Archiv& a = runde == 0 ? archiv : frisch;
+        const auto liste = a.getStundenzettel(k);
+        const auto erwartet = vollerScan.getStundenzettel(k);
+        ASSERT_EQ(liste.size(), erwartet.size());
+        for (qsizetype i = 0; i < liste.size(); ++i) {
+            EXPECT_EQ(liste[i].berichtNr(), erwartet[i].berichtNr());
+            EXPECT_EQ(liste[i].berichtNrOrig(), erwartet[i].berichtNrOrig());
+        }
+        for (const QString& text : suchtexte)
+            for (const QString& name : namen)
+                EXPECT_EQ(a.suchtextVorhanden(text, name, k),
+                          vollerScan.suchtextVorhanden(text, name, k))
+                    << runde << " " << text.toStdString() << " " << name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(dir.path() + "/.Archivindex").isFile());
+}
+
+// A file changed or added behind the archive's back is read again, even with its size and
+// modification time kept; a damaged index file is replaced.
+TEST_F(ArchivTest, TheIndexSeesFilesChangedBehindItsBack) {
+    const QString k = QStringLiteral("Kunde");
+    const QString name = archiviere(k, "14.12.26", bericht("<berichtNr>1</berichtNr><a>Alt</a>"));
+    ASSERT_EQ(archiv.getStundenzettel(k).value(0).berichtNr(), "1");
+    EXPECT_TRUE(archiv.suchtextVorhanden("alt", name, k));
+
+    const QString xml = pfad(k, Archiv::getXMLName(name));
+    const QDateTime zeit = QFileInfo(xml).lastModified();
+    schreibe(xml, bericht("<berichtNr>2</berichtNr><a>Neu</a>"));
+    QFile f(xml);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(zeit, QFileDevice::FileModificationTime));
+    f.close();
+    EXPECT_FALSE(archiv.suchtextVorhanden("alt", name, k));
+    EXPECT_TRUE(archiv.suchtextVorhanden("neu", name, k));
+    archiv.invalidate();
+    EXPECT_EQ(archiv.getStundenzettel(k).value(0).berichtNr(), "2");
+
+    // A report added by a download: found by a fresh archive without a listing first.
+    schreibe(pfad(k, "15.12.26.pdf"), "%PDF");
+    schreibe(pfad(k, "15.12.26.xml"), bericht("<berichtNr>3</berichtNr><a>Hinzu</a>"));
+    {
+        Archiv frisch(dir.path());
+        EXPECT_TRUE(frisch.suchtextVorhanden("hinzu", "15.12.26.pdf", k));
+        EXPECT_FALSE(frisch.suchtextVorhanden("neu", "15.12.26.pdf", k));
+    }
+
+    // A damaged index is no damage of the archive.
+    schreibe(dir.path() + "/.Archivindex", QByteArray(4096, 'x'));
+    Archiv nachSchaden(dir.path());
+    const auto liste = nachSchaden.getStundenzettel(k);
+    ASSERT_EQ(liste.size(), 2);
+    EXPECT_EQ(liste[0].berichtNr(), "2");
+    EXPECT_EQ(liste[1].berichtNr(), "3");
+    EXPECT_TRUE(nachSchaden.suchtextVorhanden("hinzu", "15.12.26.pdf", k));
+}
+
 TEST(ArchivOhneOrdner, AConfigurationWithoutAFolderHasNoArchive) {
     QTemporaryDir arbeitsordner;
     // The working folder is given back however the test ends.

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <optional>
+
+// What the archive read from its report XML files, kept in a file beside the archive so that
+// a listing from an empty cache and a search need not read every report again. It is a
+// cache: each entry holds the file's identity (size, change times, inode) as it was read and
+// counts only while the file still has it, so a file changed or added behind the program's
+// back (archive downloads, the file manager) is read again. A file that cannot be opened or
+// used is no damage: the archive then reads every report as without an index.
+//
+// The texts are those the search compares (each element text it looks at, case-folded), so
+// a search through the index finds exactly what reading the files finds.
+class Archivindex {
+  public:
+    // The identity of a file as lstat gives it.
+    struct Stand {
+        qint64 groesse = 0;
+        qint64 aenderungNs = 0;
+        qint64 statusNs = 0;
+        qint64 inode = 0;
+        bool operator==(const Stand&) const = default;
+        // The identity of the regular file at pfad; none for anything else or nothing.
+        static std::optional<Stand> von(const QString& pfad);
+    };
+    struct Eintrag {
+        Stand stand;
+        std::optional<QString> berichtNr;
+        std::optional<QString> berichtNrOrig;
+    };
+
+    explicit Archivindex(const QString& dateipfad);
+    ~Archivindex();
+    Archivindex(const Archivindex&) = delete;
+    Archivindex& operator=(const Archivindex&) = delete;
+
+    const QString& dateipfad() const { return dateipfad_; }
+
+    // The entry of a report XML (client and file name) when it was read at this stand.
+    std::optional<Eintrag> eintrag(const QString& auftraggeber, const QString& xmlName,
+                                   const Stand& stand);
+    // Records what a reading of the file at that stand gave; texte as sammleTexte joins them.
+    void aufnehmen(const QString& auftraggeber, const QString& xmlName, const Eintrag& eintrag,
+                   const QString& texte);
+    // Whether an entry of the file holds the (not yet folded) search text in one of its
+    // texts; none when the index cannot say (no entry at this stand, or no index).
+    std::optional<bool> suchtextVorhanden(const QString& suchtext, const QString& auftraggeber,
+                                          const QString& xmlName, const Stand& stand);
+
+    // Writes of a listing go into one transaction, ended by festschreiben.
+    void festschreiben();
+
+    // Case folding as the search compares letters (each code point on its own).
+    static QString gefaltet(QStringView text);
+    // Appends one compared element text to the texts of a file.
+    static void sammleText(QString& texte, QStringView elementtext);
+
+  private:
+    using Schluessel = QString;
+    static Schluessel schluessel(const QString& auftraggeber, const QString& xmlName);
+    bool offen();
+    void aufgeben(const char* wobei);
+    bool ausfuehren(const char* sql);
+
+    QString dateipfad_;
+    sqlite3* db_ = nullptr;
+    bool unbrauchbar_ = false;
+    bool inTransaktion_ = false;
+    // Every entry's stand and numbers, read once.
+    std::optional<QHash<Schluessel, Eintrag>> eintraege_;
+    // Per folded search text, the files whose texts hold it (as the index says).
+    QHash<QString, QSet<Schluessel>> treffer_;
+};
