@@ -13,6 +13,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/Logging.h"
+#include "platform/Speicherverwaltung.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -233,6 +234,8 @@ bool Konfigurationsspeicher::laden() {
     if (!ladenMaterial()) ok = false;
     if (!ladenAdressbuch()) ok = false;
     qCInfo(lcFiles).noquote() << QStringLiteral("Adressbuch laden: %1").arg(ok ? 1 : 0);
+    // What the reading needed on the way (file contents, rows replaced) goes back now.
+    Speicherverwaltung::freigeben();
     return ok;
 }
 
