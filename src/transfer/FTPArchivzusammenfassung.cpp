@@ -1,5 +1,6 @@
 #include "transfer/FTPArchivzusammenfassung.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -245,7 +246,25 @@ bool FTPArchivzusammenfassung::pausieren() const {
     return abgebrochen();
 }
 
+bool FTPArchivzusammenfassung::gleicherInhalt(const QString& pfad, const QByteArray& daten,
+                                              const QByteArray& datenHash) {
+    // Only a file of the same size can hold the same bytes; the others are never read.
+    const auto stand = Archivindex::Stand::von(pfad);
+    if (!stand || stand->groesse != daten.size()) return false;
+    auto it = pdfHashes_.find(pfad);
+    if (it == pdfHashes_.end() || !(it->first == *stand)) {
+        const auto inhalt = FileBytes::read(pfad);
+        if (!inhalt) return false;
+        // A file changed while it was read is read again when it is next compared.
+        if (!(Archivindex::Stand::von(pfad) == stand)) return *inhalt == daten;
+        it = pdfHashes_.insert(
+            pfad, {*stand, QCryptographicHash::hash(*inhalt, QCryptographicHash::Sha256)});
+    }
+    return it->second == datenHash;
+}
+
 void FTPArchivzusammenfassung::execArchivzusammenfassung() {
+    pdfHashes_.clear();
     for (const Auftrag& a : auftraege()) {
         auftrag_.set(a);
         if (execArchivzusammenfassungAuftrag(true)) {
@@ -397,10 +416,11 @@ void FTPArchivzusammenfassung::kopieren(FTPArchivzusammenfassungAuftrag& a, cons
             const bool gesperrt = archiv->unterSperre([&] {
                 QDir().mkpath(lokal);
                 const QStringList jetzt = dateien(lokal);
+                const QByteArray hash =
+                    QCryptographicHash::hash(*inhalt[0], QCryptographicHash::Sha256);
                 for (const QString& datei : jetzt) {
                     if (!datei.endsWith(QLatin1String(".pdf"))) continue;
-                    const auto lokalerInhalt = FileBytes::read(lokalerPfad(datei));
-                    if (lokalerInhalt && *lokalerInhalt == *inhalt[0]) {
+                    if (gleicherInhalt(lokalerPfad(datei), *inhalt[0], hash)) {
                         identisch = true;
                         return;
                     }
