@@ -146,7 +146,8 @@ struct FTPClient::Anfrage {
     QByteArray empfangen;  // download
     qint64 grenze = 0;     // download: the most bytes taken
     bool zuGross = false;
-    QByteArray befehl;  // deletion: the command sent after changing into the folder
+    QByteArray befehl;      // deletion: the command sent after changing into the folder
+    QByteArray listbefehl;  // reading a folder: the listing command in place of LIST
     bool abbruch = false;
     CURLcode ergebnis = CURLE_OK;
     long antwortcode = 0;
@@ -309,6 +310,8 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) const {
             curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, &Anfrage::schreiben);
             curl.easy_setopt(h, CURLOPT_WRITEDATA, &anfrage);
             curl.easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(anfrage.grenze));
+            if (!anfrage.listbefehl.isEmpty())
+                curl.easy_setopt(h, CURLOPT_CUSTOMREQUEST, anfrage.listbefehl.constData());
             anfrage.empfangen.reserve(8192);
             break;
         case Anfrage::Art::Schreiben:
@@ -388,6 +391,51 @@ std::optional<FTPClient::Listing> FTPClient::lsLong(const std::optional<QUrl>& u
     if (!listing && url)
         qCWarning(lcTransfer).noquote() << "FTPClient:lsLong(" + urlPfad(url) + ") - no listing";
     return listing;
+}
+
+std::optional<FTPClient::Staende> FTPClient::lsStaende(const std::optional<QUrl>& url) {
+    if (!url || !url->path().endsWith(QLatin1Char('/'))) return std::nullopt;
+    zuGross_ = 0;
+    if (!lockAnfordern()) return std::nullopt;
+    Anfrage anfrage;
+    anfrage.art = Anfrage::Art::Lesen;
+    anfrage.grenze = kGrenzeListing;
+    anfrage.listbefehl = "MLSD";
+    const bool ok = ausfuehren(anfrage, *url);
+    lockFreigeben();
+    if (!ok) return std::nullopt;
+    return staendeParsen(anfrage.empfangen);
+}
+
+std::optional<FTPClient::Staende> FTPClient::staendeParsen(const QByteArray& text) {
+    Staende staende;
+    for (QByteArray zeile : text.split('\n')) {
+        if (zeile.endsWith('\r')) zeile.chop(1);
+        if (zeile.isEmpty()) continue;
+        // "fact=value;...; name": the facts end at the first blank.
+        const qsizetype blank = zeile.indexOf(' ');
+        if (blank < 0) return std::nullopt;
+        const QString name = QString::fromUtf8(zeile.mid(blank + 1));
+        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+            verboteneZeichen(name) || name.contains(QLatin1Char('/')) ||
+            name.toUtf8() != zeile.mid(blank + 1))
+            continue;
+        Dateistand stand;
+        bool datei = false;
+        bool groesse = false;
+        for (const QByteArray& fakt : zeile.left(blank).split(';')) {
+            const qsizetype gleich = fakt.indexOf('=');
+            if (gleich < 0) continue;
+            const QByteArray schluessel = fakt.left(gleich).toLower();
+            const QByteArray wert = fakt.mid(gleich + 1);
+            if (schluessel == "type") datei = wert.toLower() == "file";
+            if (schluessel == "size") stand.groesse = wert.toLongLong(&groesse);
+            if (schluessel == "modify") stand.zeit = QString::fromLatin1(wert);
+        }
+        if (datei && groesse && stand.groesse >= 0 && !stand.zeit.isEmpty())
+            staende.insert(name, stand);
+    }
+    return staende;
 }
 
 std::optional<QStringList> FTPClient::ls(const std::optional<QUrl>& url) {

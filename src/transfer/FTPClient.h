@@ -74,6 +74,16 @@ class FTPClient {
     // Names holding "/", CR, LF or NUL, or that are no UTF-8 text, are left out.
     std::optional<Listing> lsLong(const std::optional<QUrl>& url);
     std::optional<QStringList> ls(const std::optional<QUrl>& url);
+    // The regular files of a folder with their sizes and modification times as the server
+    // states them (MLSD); none when the server cannot say.
+    struct Dateistand {
+        qint64 groesse = 0;
+        QString zeit;  // "YYYYMMDDHHMMSS[.sss]", UTC
+        bool operator==(const Dateistand&) const = default;
+    };
+    using Staende = QMap<QString, Dateistand>;
+    std::optional<Staende> lsStaende(const std::optional<QUrl>& url);
+    static std::optional<Staende> staendeParsen(const QByteArray& text);
     // Creates the folder url (ending in "/"); true also when it exists already.
     bool mkdir(const std::optional<QUrl>& url);
     // Deletes the file at url.

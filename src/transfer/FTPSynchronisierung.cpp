@@ -24,6 +24,7 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/DatenmodellServereinstellungen.h"
+#include "transfer/Abgleichstand.h"
 #include "transfer/FTPClient.h"
 #include "transfer/FTPServerablage.h"
 
@@ -164,6 +165,7 @@ QStringList ordnereintraege(const QString& pfad, QDir::Filters filter, bool* ok)
 
 const QString FTPSynchronisierung::dateinameHochgeladen =
     QStringLiteral("offeneBerichteHochgeladen");
+const QString FTPSynchronisierung::dateinameAbgleichstand = QStringLiteral("Abgleichstand");
 
 FTPSynchronisierung::FTPSynchronisierung() : ftp_(FTPClient::init()) {}
 
@@ -235,6 +237,7 @@ bool FTPSynchronisierung::startTransfer(
         Konfigurationsorte::von(applikationskonfiguration.get()).anwendungsordner;
     if (!anwendungsordner.isEmpty()) {
         s.namensdatei = anwendungsordner + QLatin1Char('/') + dateinameHochgeladen;
+        s.abgleichdatei = anwendungsordner + QLatin1Char('/') + dateinameAbgleichstand;
         s.zuletztHochgeladen =
             QString::fromUtf8(FileBytes::read(s.namensdatei, 1 << 20).value_or(QByteArray()))
                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -947,9 +950,17 @@ void FTPSynchronisierung::itemArchiv(const QStringList& listing, bool& ok) {
 void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringList& serverordner,
                                          bool& ok) {
     Archiv archiv(s_.pfad);
+    // What was fetched before and is unchanged on both sides is not fetched again.
+    Abgleichstand abgleich(s_.abgleichdatei);
+    struct Speichern {
+        Abgleichstand& a;
+        ~Speichern() { a.speichern(); }
+    } speichern{abgleich};
     for (const QString& c : serverordner) {
         if (abgebrochen()) return;
         const auto ordnerURL = FTPClient::unterverzeichnisURL(urlArchiv, c);
+        const auto staende = ftp_->lsStaende(ordnerURL);
+        if (abgebrochen()) return;
         const auto inhalt = ftp_->lsLong(ordnerURL);
         if (!inhalt) {
             fehlerHinzufuegen(e3(*ftp_, url(ordnerURL)));
@@ -977,6 +988,15 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
         for (auto it = inhalt->cbegin(); it != inhalt->cend(); ++it) {
             const QString& f = it.key();
             if (f == A::auftraggebername || it.value().second == 4) continue;
+            const QString serverpfad = A::archiv + QLatin1Char('/') + c + QLatin1Char('/') + f;
+            const auto serverstand =
+                staende && staende->contains(f) ? std::optional(staende->value(f)) : std::nullopt;
+            const auto zielpfad = archiv.getDateipfad(*auftraggeber, f);
+            if (serverstand && zielpfad &&
+                abgleich.unveraendert(serverpfad, *serverstand, *zielpfad)) {
+                zaehlen();
+                continue;
+            }
             const auto adresse = FTPClient::dateiURL(*ordnerURL, f);
             const auto daten = ftp_->get(adresse, FTPClient::kGrenzeArchiv);
             if (abgebrochen()) return;
@@ -987,10 +1007,16 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
             }
             const auto pfad = archiv.getDateipfad(*auftraggeber, f);
             if (!pfad || !lokalSchreiben(*pfad, *daten)) {
+                abgleich.vergessen(serverpfad);
                 fehlerHinzufuegen(e4(pfad.value_or(lokal + QLatin1Char('/') + f)));
                 ok = false;
                 continue;
             }
+            // Kept only when what was fetched is what the listing stated (same size).
+            if (serverstand && serverstand->groesse == daten->size())
+                abgleich.aufnehmen(serverpfad, *serverstand, *pfad);
+            else
+                abgleich.vergessen(serverpfad);
             zaehlen();
         }
         pauseNachAuftraggeber();

@@ -67,6 +67,8 @@ class FTPSynchronisierung {
     // last upload of the open reports left on the server: only those and the files named
     // after current open reports are replaced, so a report a tablet left there stays.
     static const QString dateinameHochgeladen;
+    // Beside the configuration's data: what the archive download last fetched.
+    static const QString dateinameAbgleichstand;
 
     qint32 synchronisierungFTPglobalAustausch() const { return globalAustausch_; }
     qint32 synchronisierungFTPlokalAustausch() const { return lokalAustausch_; }
@@ -124,6 +126,7 @@ class FTPSynchronisierung {
         QList<QPair<QString, Bericht>> offeneNummern;
         QStringList zuletztHochgeladen;
         QString namensdatei;
+        QString abgleichdatei;
         std::shared_ptr<const DatenmodellApplikation> kontext;
         QString benutzer;  // shown in the status text
     };

@@ -257,6 +257,58 @@ TEST(FTPSynchronisierungTest, ArchivdownloadSchreibtNurInsArchiv) {
               QStringList{QStringLiteral("konfiguration")});
 }
 
+// The archive download fetches again only what changed: on the server (size or time as the
+// server states them) or locally; a file whose server time is too recent to tell a second
+// change apart is fetched at every run.
+TEST(FTPSynchronisierungTest, ArchivdownloadHoltNurGeaenderteDateien) {
+    FTPTestServer server;
+    Konfiguration k(QStringLiteral("Abgleich"), server);
+    const QString archiv = variante() + QStringLiteral("/Archiv/a/");
+    const QDateTime alt = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const auto aufServer = [&](const QString& name, const QByteArray& daten,
+                               std::optional<QDateTime> zeit) {
+        ASSERT_TRUE(server.schreiben(archiv + name, daten));
+        if (!zeit) return;
+        QFile f(server.wurzel() + QLatin1Char('/') + archiv + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(*zeit, QFileDevice::FileModificationTime));
+    };
+    const auto lokal = [&](const QString& name) {
+        return lesen(k.pfad(QStringLiteral("Archiv/Nord/") + name));
+    };
+    const auto laufen = [&] {
+        auto j = job();
+        ASSERT_TRUE(lauf(*j, true, true, A::Archiv, k));
+        EXPECT_TRUE(j->fehler().isEmpty()) << j->fehler().join(' ').toStdString();
+    };
+    aufServer(QStringLiteral("_name_"), "Nord", std::nullopt);
+    aufServer(QStringLiteral("1.pdf"), "eins", alt);
+    aufServer(QStringLiteral("2.pdf"), "zwei", alt);
+    laufen();
+    EXPECT_EQ(lokal("1.pdf"), "eins");
+    EXPECT_EQ(lokal("2.pdf"), "zwei");
+
+    // Same size and time on the server: the file counts as unchanged and is not fetched.
+    aufServer(QStringLiteral("1.pdf"), "EINS", alt);
+    laufen();
+    EXPECT_EQ(lokal("1.pdf"), "eins");
+
+    // Another time on the server, or a local file changed, and the file is fetched.
+    aufServer(QStringLiteral("1.pdf"), "EINS", alt.addSecs(1));
+    ASSERT_TRUE(schreiben(k.pfad(QStringLiteral("Archiv/Nord/2.pdf")), "ZWEI"));
+    laufen();
+    EXPECT_EQ(lokal("1.pdf"), "EINS");
+    EXPECT_EQ(lokal("2.pdf"), "zwei");
+
+    // A file written just now: a second change within the same second still arrives.
+    aufServer(QStringLiteral("3.pdf"), "drei", std::nullopt);
+    laufen();
+    EXPECT_EQ(lokal("3.pdf"), "drei");
+    aufServer(QStringLiteral("3.pdf"), "DREI", std::nullopt);
+    laufen();
+    EXPECT_EQ(lokal("3.pdf"), "DREI");
+}
+
 TEST(FTPSynchronisierungTest, OffeneBerichteBehaltenTablettdateien) {
     FTPTestServer server;
     Konfiguration k(QStringLiteral("K"), server);

@@ -1,0 +1,85 @@
+#include "transfer/Abgleichstand.h"
+
+#include <QCborArray>
+#include <QCborMap>
+#include <QCborValue>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QTimeZone>
+
+#include "platform/AtomicFile.h"
+#include "platform/FileBytes.h"
+#include "platform/Logging.h"
+
+namespace {
+
+constexpr qint64 kGroessteDatei = qint64(64) << 20;
+constexpr qint64 kJungMs = 2000;
+
+// The server time as UTC; none when it does not read.
+std::optional<QDateTime> serverzeit(const QString& zeit) {
+    QDateTime t = QDateTime::fromString(zeit.left(14), QStringLiteral("yyyyMMddHHmmss"));
+    if (!t.isValid()) return std::nullopt;
+    t.setTimeZone(QTimeZone::utc());
+    return t;
+}
+
+}  // namespace
+
+Abgleichstand::Abgleichstand(const QString& dateipfad) : dateipfad_(dateipfad) {
+    if (dateipfad_.isEmpty()) return;
+    const auto daten = FileBytes::read(dateipfad_, kGroessteDatei);
+    if (!daten) return;
+    const QCborMap karte = QCborValue::fromCbor(*daten).toMap();
+    for (auto it = karte.constBegin(); it != karte.constEnd(); ++it) {
+        const QCborArray w = it.value().toArray();
+        if (w.size() != 6 || !it.key().isString()) continue;
+        Eintrag e;
+        e.server.groesse = w.at(0).toInteger(-1);
+        e.server.zeit = w.at(1).toString();
+        e.lokal = {w.at(2).toInteger(-1), w.at(3).toInteger(-1), w.at(4).toInteger(-1),
+                   w.at(5).toInteger(-1)};
+        eintraege_.insert(it.key().toString(), e);
+    }
+}
+
+bool Abgleichstand::unveraendert(const QString& serverpfad, const FTPClient::Dateistand& server,
+                                 const QString& lokalerPfad) const {
+    const auto it = eintraege_.constFind(serverpfad);
+    if (it == eintraege_.constEnd() || !(it->server == server)) return false;
+    const auto lokal = Archivindex::Stand::von(lokalerPfad);
+    return lokal && *lokal == it->lokal;
+}
+
+void Abgleichstand::aufnehmen(const QString& serverpfad, const FTPClient::Dateistand& server,
+                              const QString& lokalerPfad) {
+    const auto zeit = serverzeit(server.zeit);
+    const auto lokal = Archivindex::Stand::von(lokalerPfad);
+    if (!zeit || !lokal || lokal->groesse != server.groesse ||
+        *zeit > QDateTime::currentDateTimeUtc().addMSecs(-kJungMs)) {
+        vergessen(serverpfad);
+        return;
+    }
+    eintraege_.insert(serverpfad, {server, *lokal});
+    geaendert_ = true;
+}
+
+void Abgleichstand::vergessen(const QString& serverpfad) {
+    if (eintraege_.remove(serverpfad)) geaendert_ = true;
+}
+
+bool Abgleichstand::speichern() {
+    if (!geaendert_ || dateipfad_.isEmpty()) return true;
+    QCborMap karte;
+    for (auto it = eintraege_.cbegin(); it != eintraege_.cend(); ++it)
+        karte.insert(it.key(),
+                     QCborArray{it->server.groesse, it->server.zeit, it->lokal.groesse,
+                                it->lokal.aenderungNs, it->lokal.statusNs, it->lokal.inode});
+    const bool ok = AtomicFile::ensureFolder(QFileInfo(dateipfad_).absolutePath(), true) &&
+                    AtomicFile::write(dateipfad_, QCborValue(karte).toCbor(), true);
+    if (ok)
+        geaendert_ = false;
+    else
+        qCWarning(lcTransfer).noquote() << "Abgleichstand:speichern fehlgeschlagen" << dateipfad_;
+    return ok;
+}

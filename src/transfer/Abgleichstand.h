@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <optional>
+
+#include "exchange/Archivindex.h"
+#include "transfer/FTPClient.h"
+
+// What the synchronisation download last fetched, kept beside the configuration's data: per
+// server file its size and time as the server stated them, and the local file as it was
+// written. A file whose server state and local file are both unchanged need not be fetched
+// again. A state file that cannot be read counts as empty (everything is fetched).
+class Abgleichstand {
+  public:
+    // Reads the state file (none: nothing is kept).
+    explicit Abgleichstand(const QString& dateipfad);
+
+    // Whether the file at the server path need not be fetched: the server states the same
+    // size and time as at the last fetch and the local file is still as it was written then.
+    bool unveraendert(const QString& serverpfad, const FTPClient::Dateistand& server,
+                      const QString& lokalerPfad) const;
+    // Records a fetch whose server state was listed before it and whose bytes are now at
+    // lokalerPfad. A server time within two seconds of now is not kept: the file could change
+    // again within the same second without its time showing it.
+    void aufnehmen(const QString& serverpfad, const FTPClient::Dateistand& server,
+                   const QString& lokalerPfad);
+    void vergessen(const QString& serverpfad);
+    // Writes the state file when something changed (atomically, owner only).
+    bool speichern();
+
+  private:
+    struct Eintrag {
+        FTPClient::Dateistand server;
+        Archivindex::Stand lokal;
+    };
+    QString dateipfad_;
+    QHash<QString, Eintrag> eintraege_;
+    bool geaendert_ = false;
+};
