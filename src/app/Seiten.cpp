@@ -2,6 +2,7 @@
 
 #include "app/Applikationsansicht.h"
 #include "app/EinstellungenNavigation.h"
+#include "dispatch/VorschauController.h"
 #include "editor/BearbeitenController.h"
 #include "editor/Erfassungsfenster.h"
 #include "editor/MaterialerfassungController.h"
@@ -16,6 +17,8 @@ void seitenRegistrieren() {
     Erfassungsfenster::setMaterialerfassung(&MaterialerfassungController::oeffnen);
     Erfassungsfenster::setZeiterfassung(&ZeiterfassungController::ausfuehren);
     Erfassungsfenster::setZusatzfelder(&ZusatzfelderController::oeffnen);
+    Applikationsansicht::fensterklasseRegistrieren(QStringLiteral("VorschauController"),
+                                                   &VorschauController::ausfuehren);
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("EinstellungenNavigation"),
         [](const QString&) -> QWidget* { return new EinstellungenNavigation; });
