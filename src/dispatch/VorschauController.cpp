@@ -111,6 +111,9 @@ void VorschauController::aufbauen() {
         auto* k = new QPushButton(text, viewUnten_);
         k->setObjectName(name);
         k->setAutoDefault(false);
+        // A click leaves the focus where it is: ending a name's editing on the press would
+        // start a rendering and disable the very button before its release.
+        k->setFocusPolicy(Qt::TabFocus);
         return k;
     };
     unterschreiben_ = knopf(QStringLiteral("unterschreiben"), QStringLiteral("Unterschreiben"));
@@ -186,6 +189,8 @@ void VorschauController::windowDidLoad() {
     const QRect rahmen = Datenmodell::datenmodell().rectVorschau().toRect();
     if (rahmen.isValid()) setGeometry(rahmen);
     frameDidChange();
+    // The first focus must not land in a signer-name field (it would open the picker).
+    pdf_->setFocus(Qt::OtherFocusReason);
 }
 
 void VorschauController::resizeEvent(QResizeEvent* ereignis) {
