@@ -31,6 +31,26 @@ TEST_F(VorschauTest, SchlichteVorschauHatDieUnterschriftsfelder) {
     EXPECT_TRUE(feld<QPushButton>(*f, "unterschreiben")->isHidden());
     EXPECT_FALSE(feld<QWidget>(*f, "unterschrift1View")->isHidden());
     EXPECT_FALSE(f->rendertGerade());
+    // The close box: result 0, nothing archived.
+    f->close();
+    EXPECT_EQ(f->result(), 0);
+    EXPECT_FALSE(f->ablage().dateinamePDF());
+}
+
+TEST_F(VorschauTest, UnterschreibenOhneUnterschriftenZeigtKeinePads) {
+    m->setUnterschriftAktiv(false);
+    auto f = oeffnen();
+    QTest::mouseClick(feld<QPushButton>(*f, "unterschreiben"), Qt::LeftButton);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Unterschreiben"));
+    EXPECT_TRUE(feld<QPushButton>(*f, "unterschreiben")->isHidden());
+    EXPECT_TRUE(feld<QWidget>(*f, "unterschrift1View")->isHidden());
+    EXPECT_TRUE(feld<QWidget>(*f, "unterschrift2View")->isHidden());
+    // No signatures: no names go into the histories.
+    m->historieUnterzeichner1()->clear();
+    feld<TextFieldNotify>(*f, "unterzeichner1")->setText(QStringLiteral("Niemand"));
+    f->uebernehmen();
+    EXPECT_TRUE(m->historieUnterzeichner1()->isEmpty());
+    f->reject();
 }
 
 TEST_F(VorschauTest, UnterschreibenZeigtDiePads) {
