@@ -85,7 +85,9 @@ TEST_F(VorschauTest, UnterschreibenZeigtDiePads) {
             auto* pad = feld<ScratchPadView>(*f, "unterschrift1");
             EXPECT_EQ(pad->width() / 3, pad->height());
         }
-        if (!fall.aktiv) EXPECT_FALSE(PdfWerkzeuge::text(*f->bericht()).contains("Unterschrift"));
+        if (!fall.aktiv) {
+            EXPECT_FALSE(PdfWerkzeuge::text(*f->bericht()).contains("Unterschrift"));
+        }
         f->reject();
     }
 }
