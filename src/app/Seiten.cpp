@@ -9,6 +9,7 @@
 #include "dispatch/BerichtauswahlController.h"
 #include "dispatch/EinstellungenServer.h"
 #include "dispatch/SynchronisierungController.h"
+#include "dispatch/VorschauController.h"
 #include "editor/BearbeitenController.h"
 #include "editor/Erfassungsfenster.h"
 #include "editor/MaterialerfassungController.h"
@@ -37,6 +38,8 @@ void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("ArchivController"),
         [](const QString& nib) -> QWidget* { return new ArchivController(nib); });
+    Applikationsansicht::fensterklasseRegistrieren(QStringLiteral("VorschauController"),
+                                                   &VorschauController::ausfuehren);
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("EinstellungenNavigation"),
         [](const QString&) -> QWidget* { return new EinstellungenNavigation; });
