@@ -13,29 +13,18 @@
 namespace {
 
 // The archive page in the real main window with the program's pages.
-class ArchivHauptfensterTest : public AppTest {
+class ArchivHauptfensterTest : public HauptfensterTest {
   protected:
     void SetUp() override {
-        AppTest::SetUp();
+        HauptfensterTest::SetUp();
         Applikationsansicht::registerLeeren();
         seitenRegistrieren();
-    }
-    void TearDown() override {
-        haupt.reset();
-        AppTest::TearDown();
-    }
-    void starten() {
-        haupt = std::make_unique<Hauptansicht>();
-        haupt->resize(1000, 700);
-        haupt->show();
-        ASSERT_TRUE(allesGeladen(*haupt));
     }
     static void schreibe(const QString& pfad, const QByteArray& daten) {
         QFile f(pfad);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(daten);
     }
-    std::unique_ptr<Hauptansicht> haupt;
 };
 
 TEST_F(ArchivHauptfensterTest, WeiterbearbeitenOeffnetReiterUndEditorDesZiels) {
