@@ -442,7 +442,7 @@ void ArchivController::aktionWeiterbearbeiten(const QString& konfigurationsname)
     });
     if (!v.bericht) {
         qCWarning(lcGui).noquote() << "ArchivController:weiterbearbeiten Fehler beim Import:"
-                                   << QString::fromUtf8(xml).left(2000);
+                                   << QString::fromUtf8(xml.left(2000)).simplified();
         Alerts::hinweis(
             window(), QStringLiteral("Fehler beim Import"),
             QStringLiteral("Beim Import des Berichts ist bei der XML-Verarbeitung ein Fehler "

@@ -49,10 +49,10 @@ std::optional<Mailnachricht> Archivversand::nachricht(
             bericht = leser.erzeugeBerichtAusXML(xml);
         }
     }
-    // Without a report the texts are made without its values.
+    // Without a report the texts are made without its values (logged on one line).
     if (!bericht)
-        qCWarning(lcExchange).noquote()
-            << "Archivversand:nachricht Fehler beim Import:" << QString::fromUtf8(xml).left(2000);
+        qCWarning(lcExchange).noquote() << "Archivversand:nachricht Fehler beim Import:"
+                                        << QString::fromUtf8(xml.left(2000)).simplified();
 
     if (!neuAnlegen(anhangordner)) {
         qCWarning(lcExchange).noquote()
