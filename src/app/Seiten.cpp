@@ -6,6 +6,9 @@
 #include "app/EinstellungenNavigation.h"
 #include "app/Hauptansicht.h"
 #include "dispatch/ArchivController.h"
+#include "dispatch/BerichtauswahlController.h"
+#include "dispatch/EinstellungenServer.h"
+#include "dispatch/SynchronisierungController.h"
 #include "editor/BearbeitenController.h"
 #include "editor/Erfassungsfenster.h"
 #include "editor/MaterialerfassungController.h"
@@ -37,4 +40,13 @@ void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("EinstellungenNavigation"),
         [](const QString&) -> QWidget* { return new EinstellungenNavigation; });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("EinstellungenServer"),
+        [](const QString&) -> QWidget* { return new EinstellungenServer; });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("BerichtauswahlController"),
+        [](const QString&) -> QWidget* { return new BerichtauswahlController; });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("SynchronisierungController"),
+        [](const QString&) -> QWidget* { return new SynchronisierungController; });
 }

@@ -51,6 +51,7 @@ namespace {
 QLabel* ueberschrift(const QString& name, QWidget* eltern) {
     auto* l = new QLabel(eltern);
     l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
@@ -259,6 +260,7 @@ void BearbeitenController::aufbauen() {
         l->setSpacing(2);
         auto* u = new QLabel(v);
         u->setObjectName(QStringLiteral("zusatzfeld") + n + QStringLiteral("Ueberschrift"));
+        u->setTextFormat(Qt::PlainText);
         auto* f = new TextFieldNotify(v);
         f->setObjectName(QStringLiteral("zusatzfeld") + n);
         l->addWidget(u);
