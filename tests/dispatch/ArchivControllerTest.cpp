@@ -159,11 +159,13 @@ TEST_F(ArchivControllerTest, ListeNachAuftraggeberUndDatumMitZustandsbildern) {
     seite->aktualisieren();
     EXPECT_EQ(seite->aufbauzaehler(), aufbau);
     EXPECT_EQ(zeilen(), (QStringList{"18", "17"}));
-    // A report archived meanwhile drops the listing: the page is rebuilt.
-    archiv->invalidate();
+    // A report archived meanwhile (by the preview, say) drops the listing: the page is
+    // rebuilt when it is shown again.
     seite->uebernehmen();
+    archiviere(QStringLiteral("Kunde"), QStringLiteral("07.03.26"), QStringLiteral("19"));
     seite->aktualisieren();
     EXPECT_EQ(seite->aufbauzaehler(), aufbau + 1);
+    EXPECT_EQ(zeilen(), (QStringList{"19", "18", "17"}));
 }
 
 TEST_F(ArchivControllerTest, AuswahlZeigtPdfUndSucheLaeuftImHintergrund) {
