@@ -17,19 +17,8 @@
 
 namespace {
 
-class HauptansichtTest : public AppTest {
+class HauptansichtTest : public HauptfensterTest {
   protected:
-    void TearDown() override {
-        haupt.reset();
-        AppTest::TearDown();
-    }
-    void starten() {
-        haupt = std::make_unique<Hauptansicht>();
-        haupt->resize(1000, 700);
-        haupt->show();
-        QApplication::processEvents();
-        EXPECT_TRUE(allesGeladen(*haupt));
-    }
     QStringList reiter() const {
         QStringList liste;
         for (int i = 0; i < haupt->applikationsauswahl()->count(); ++i)
@@ -45,7 +34,6 @@ class HauptansichtTest : public AppTest {
         if (!text.isEmpty()) QTest::keyClicks(blatt->bezeichnung(), text);
         QTest::mouseClick(blatt->findChild<QWidget*>(ok ? "ok" : "abbrechen"), Qt::LeftButton);
     }
-    std::unique_ptr<Hauptansicht> haupt;
 };
 
 TEST_F(HauptansichtTest, ErsterStartNurAdministrationUndDieFrageNachEinerKonfiguration) {
