@@ -1,8 +1,11 @@
 #include "app/Seiten.h"
 
+#include <QApplication>
+
 #include "app/Applikationsansicht.h"
 #include "app/EinstellungenNavigation.h"
 #include "dispatch/BerichtauswahlController.h"
+#include "dispatch/DirektversandController.h"
 #include "dispatch/EinstellungenServer.h"
 #include "dispatch/SynchronisierungController.h"
 #include "editor/BearbeitenController.h"
@@ -31,4 +34,8 @@ void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("SynchronisierungController"),
         [](const QString&) -> QWidget* { return new SynchronisierungController; });
+    Applikationsansicht::fensterklasseRegistrieren(
+        QStringLiteral("DirektversandController"), [](const QString&, bool, const QString&) {
+            return DirektversandController::ausfuehren(QApplication::activeWindow());
+        });
 }
