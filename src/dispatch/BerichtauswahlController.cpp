@@ -163,8 +163,6 @@ void BerichtauswahlController::aktualisieren() {
     const auto modell = Datenmodell::datenmodell().aktivesModell();
     if (!modell) return;
     sortierung_->setSelectedSegment(modell->sortierungBerichtauswahl());
-    offeneZeilen_.clear();
-    auftragZeilen_.clear();
     aktualisierung();
     synchronisierungAktiv_->hide();
     fortschrittsanzeige_->hide();

@@ -129,6 +129,18 @@ TEST_F(BerichtauswahlTest, GetippterTitelUeberstehtDuplizieren) {
     EXPECT_EQ(b->bezeichnung(), "B");
 }
 
+TEST_F(BerichtauswahlTest, GetippterTitelUeberstehtErneutesZeigen) {
+    auto a = bericht("1", "A");
+    offeneSetzen({a});
+    seite->aktualisieren();
+    auto* zeile = seite->offeneBerichteSortiert().at(0);
+    zeile->eintrag()->moveCursor(QTextCursor::End);
+    zeile->eintrag()->insertPlainText("2");
+    seite->aktualisieren();
+    EXPECT_EQ(a->bezeichnung(), "A2");
+    EXPECT_EQ(seite->offeneBerichteSortiert().at(0)->eintrag()->toPlainText(), "A2");
+}
+
 TEST_F(BerichtauswahlTest, LetztenBerichtLoeschenHinterlaesstEinenNeuen) {
     auto a = bericht("1", "A");
     offeneSetzen({a});
