@@ -310,6 +310,34 @@ TEST_F(BerichtauswahlTest, ArbeitsauftraegeLadenUndDuplikatUeberlebt) {
     EXPECT_EQ(m->letzterAbgleichArbeitsauftraegeStatus(), status());
 }
 
+TEST_F(BerichtauswahlTest, HochladenAendertNichtsUndBearbeiteteGehenAufDenServer) {
+    serverEinrichten();
+    auto a = bericht("4", "vier");
+    offeneSetzen({a});
+    auto erledigt = bericht("E-1");
+    erledigt->setArbeitsauftrag(true);
+    m->arbeitsauftraegeBearbeitet()->setListe({erledigt});
+    seite->aktualisieren();
+    seite->synchronisierungStarten(false);
+    ASSERT_TRUE(transferEnde());
+    EXPECT_TRUE(server->existiert("Firma/OffeneBerichte/4.xml"));
+    EXPECT_EQ(m->stundenberichte()->liste(), QList<Bericht>{a});
+    EXPECT_EQ(m->aktuellerBericht(), a);
+    EXPECT_TRUE(m->letzteSynchronisierungStatus().startsWith("Synchronisierung gestartet: "));
+    seite->abgleichArbeitsauftraegeStarten(false);
+    ASSERT_TRUE(transferEnde());
+    EXPECT_TRUE(m->arbeitsauftraegeBearbeitet()->isEmpty());
+    EXPECT_TRUE(m->arbeitsauftraegeNeu()->isEmpty());
+    EXPECT_EQ(
+        QDir(server->wurzel() + "/Firma/ArbeitsauftraegeBearbeitet").entryList(QDir::Files).size(),
+        1);
+    // Shown again, the page shows the text of the last work-order exchange.
+    const QString text = m->letzterAbgleichArbeitsauftraegeStatus();
+    seite->uebernehmen();
+    seite->aktualisieren();
+    EXPECT_EQ(status(), text);
+}
+
 TEST_F(BerichtauswahlTest, AbbruchNachEinerDateiBehaeltSie) {
     serverEinrichten();
     for (const char* n : {"a", "b", "c"})
