@@ -255,6 +255,11 @@ void BerichtauswahlController::tabelleFuellen(QTableWidget* tabelle, QList<Zeile
             for (int r = 0; r < tabelle->rowCount(); ++r)
                 if (tabelle->cellWidget(r, 0) == view) tabelle->setRowHeight(r, view->hoehe());
         });
+        connect(view, &BerichtauswahleintragView::angeklickt, this, [tabelle, view] {
+            for (int r = 0; r < tabelle->rowCount(); ++r)
+                if (tabelle->cellWidget(r, 0) == view) tabelle->selectRow(r);
+            tabelle->setFocus(Qt::MouseFocusReason);
+        });
         connect(view->auswahl(), &QPushButton::clicked, this, [this, view, offen] {
             if (offen)
                 aktionOffenerBerichtAuswahl(view);

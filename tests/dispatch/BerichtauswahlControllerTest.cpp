@@ -162,7 +162,11 @@ TEST_F(BerichtauswahlTest, AktuellenLoeschenMachtErstenAktuell) {
     seite->offeneBerichte()->setFocus();
     seite->offeneBerichte()->selectAll();
     EXPECT_FALSE(seite->respondsToSelector(Bearbeitungsbefehl::Loeschen));
-    loeschen(seite->offeneBerichte(), 1);
+    // A click beside a row's title selects the row and focuses its list.
+    QTest::mouseClick(seite->offeneBerichteSortiert().at(1), Qt::LeftButton, {}, QPoint(3, 5));
+    EXPECT_TRUE(seite->offeneBerichte()->hasFocus());
+    ASSERT_TRUE(seite->respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    seite->bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
     EXPECT_EQ(nummern(m->stundenberichte()->liste()), (QStringList{"1", "3"}));
     EXPECT_EQ(m->aktuellerBericht(), a);
     EXPECT_EQ(titel(seite->offeneBerichteSortiert()), (QStringList{"A", "C"}));
