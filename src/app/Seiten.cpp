@@ -2,8 +2,12 @@
 
 #include <QApplication>
 
+#include "addressbook/AdressbuchauswahlController.h"
+#include "addressbook/AdressbuchauswahlInternController.h"
 #include "app/Applikationsansicht.h"
 #include "app/EinstellungenNavigation.h"
+#include "app/Hauptansicht.h"
+#include "dispatch/ArchivController.h"
 #include "dispatch/BerichtauswahlController.h"
 #include "dispatch/DirektversandController.h"
 #include "dispatch/EinstellungenServer.h"
@@ -22,6 +26,20 @@ void seitenRegistrieren() {
     Erfassungsfenster::setMaterialerfassung(&MaterialerfassungController::oeffnen);
     Erfassungsfenster::setZeiterfassung(&ZeiterfassungController::ausfuehren);
     Erfassungsfenster::setZusatzfelder(&ZusatzfelderController::oeffnen);
+    // The address-book windows: the editor's address pickers and the workspace's entry.
+    Erfassungsfenster::setAdressbuchIntern(&AdressbuchauswahlInternController::auswaehlen);
+    Erfassungsfenster::setAdressbuchInternBearbeitung(
+        &AdressbuchauswahlInternController::bearbeiten);
+    Erfassungsfenster::setAdressbuchSystem(&AdressbuchauswahlController::oeffnen);
+    Applikationsansicht::fensterklasseRegistrieren(
+        QStringLiteral("AdressbuchauswahlInternController"),
+        [](const QString&, bool, const QString& titel) {
+            AdressbuchauswahlInternController::auswaehlen(Hauptansicht::hauptansicht(), titel);
+            return 0;
+        });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("ArchivController"),
+        [](const QString& nib) -> QWidget* { return new ArchivController(nib); });
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("EinstellungenNavigation"),
         [](const QString&) -> QWidget* { return new EinstellungenNavigation; });

@@ -101,6 +101,46 @@ Aufgeloest aufloesen(const QString& name) {
     return ergebnis;
 }
 
+QStringList verfuegbareSchriftnamen() {
+    static const QStringList namen = [] {
+        QStringList liste = {QStringLiteral("Helvetica"),
+                             QStringLiteral("Helvetica-Bold"),
+                             QStringLiteral("Helvetica-Oblique"),
+                             QStringLiteral("Helvetica-BoldOblique"),
+                             QStringLiteral("Times-Roman"),
+                             QStringLiteral("Times-Bold"),
+                             QStringLiteral("Times-Italic"),
+                             QStringLiteral("Times-BoldItalic"),
+                             QStringLiteral("Courier"),
+                             QStringLiteral("Courier-Bold"),
+                             QStringLiteral("Courier-Oblique"),
+                             QStringLiteral("Courier-BoldOblique"),
+                             QStringLiteral("Symbol"),
+                             QStringLiteral("ZapfDingbats")};
+        QStringList installiert;
+        {
+            QMutexLocker locker(&sperre());
+            FcInit();
+            FcPattern* muster = FcPatternCreate();
+            FcObjectSet* objekte = FcObjectSetBuild(FC_POSTSCRIPT_NAME, nullptr);
+            FcFontSet* schriften = FcFontList(nullptr, muster, objekte);
+            for (int i = 0; schriften && i < schriften->nfont; ++i) {
+                const QString name = fcText(schriften->fonts[i], FC_POSTSCRIPT_NAME);
+                if (!name.isEmpty()) installiert.append(name);
+            }
+            if (schriften) FcFontSetDestroy(schriften);
+            FcObjectSetDestroy(objekte);
+            FcPatternDestroy(muster);
+        }
+        installiert.sort(Qt::CaseInsensitive);
+        installiert.removeDuplicates();
+        for (const QString& name : std::as_const(installiert))
+            if (!liste.contains(name)) liste.append(name);
+        return liste;
+    }();
+    return namen;
+}
+
 QFont schrift(const QString& name, double groesse) {
     const Aufgeloest a = aufloesen(name);
     QFont font;

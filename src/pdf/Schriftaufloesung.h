@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 // Turns the font names stored in the settings ("Helvetica", "Helvetica-Bold", "Times-Roman")
 // into installed fonts through fontconfig: first as a PostScript name, then as family and
@@ -18,5 +19,10 @@ struct Aufgeloest {
     QString stil;
 };
 Aufgeloest aufloesen(const QString& name);
+
+// The font names offered for the settings: the PostScript names of the 14 standard base
+// fonts (which the settings file and the tablet use, "Helvetica" first), then the PostScript
+// names of the other installed fonts, sorted. Read once.
+QStringList verfuegbareSchriftnamen();
 
 }  // namespace Schriftaufloesung

@@ -1,5 +1,8 @@
+#include <QAbstractButton>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
@@ -701,6 +704,49 @@ TEST_F(AktualisierungTest, FrageSpaeterUndAbbruch) {
     EXPECT_TRUE(haupt->isVisible());
     tick();
     EXPECT_NE(planer->appAktualisierungJob(), nullptr);
+}
+
+// The update server's words reach the question as text: no links, no markup.
+TEST_F(AktualisierungTest, MarkupAusDerInfodateiBleibtText) {
+    ASSERT_TRUE(schluessel_->ok());
+    const QString ordner = QStringLiteral("files/velmora/velmoramac/");
+    const QString link = "<a href=\"http://127.0.0.1:9/\">Jetzt laden</a>";
+    ASSERT_TRUE(
+        http.schreiben(ordner + AppAktualisierung::infodatei,
+                       ("Version 2.6 " + link + "\nx\n<b>Neu</b>: <img src=\"x\">").toUtf8()));
+    ASSERT_TRUE(http.schreiben(ordner + AppAktualisierung::paketdatei, paket));
+    ASSERT_TRUE(
+        http.schreiben(ordner + AppAktualisierung::signaturdatei, schluessel_->signieren(paket)));
+    starten();
+    // The real alert: read what its labels show, then answer "Später".
+    Alerts::setBeantworter(nullptr);
+    QStringList texte;
+    QList<Qt::TextFormat> formate;
+    bool gesehen = false;
+    QTimer suche;
+    suche.setInterval(20);
+    QObject::connect(&suche, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || gesehen) return;
+        gesehen = true;
+        for (const QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || !label->pixmap().isNull()) continue;
+            texte.append(label->text());
+            formate.append(label->textFormat());
+        }
+        for (QAbstractButton* knopf : box->buttons())
+            if (knopf->text() == QStringLiteral("Später")) knopf->click();
+    });
+    suche.start();
+    frage();
+    suche.stop();
+    ASSERT_TRUE(gesehen);
+    const QString alles = texte.join('\n');
+    EXPECT_TRUE(alles.contains("auf  2.6 " + link)) << alles.toStdString();
+    EXPECT_TRUE(alles.contains("<b>Neu</b>: <img src=\"x\">")) << alles.toStdString();
+    for (const Qt::TextFormat format : formate) EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_TRUE(installiert.isEmpty());
+    EXPECT_TRUE(haupt->isVisible());
 }
 
 TEST_F(AktualisierungTest, JaBeendetNurNachGeprueftemPaketUndGestartetemInstaller) {

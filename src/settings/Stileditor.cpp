@@ -1,0 +1,110 @@
+#include "settings/Stileditor.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "platform/widgets/Popover.h"
+#include "settings/FarbauswahlController.h"
+#include "settings/Farbknopf.h"
+#include "settings/Farbseite.h"
+
+Stileditor::Stileditor(const QString& objektname, const QString& popovername, QWidget* eltern)
+    : QWidget(eltern), popovername_(popovername) {
+    setObjectName(objektname);
+    // Its tabs stay hidden: the editor switches the inner tab view itself.
+    tab_ = new QTabWidget;
+    tab_->setObjectName(QStringLiteral("tab"));
+    tab_->tabBar()->hide();
+    tab_->setDocumentMode(true);
+    steuerung_ = new QWidget;
+    new QVBoxLayout(steuerung_);
+    tab_->addTab(steuerung_, QString());
+    farbseite_ = new Farbseite(
+        tab_, [this] { aktionFarbauswahlZurueck(); }, this);
+    farbe_ = new Farbknopf(steuerung_);
+    farbe_->setObjectName(QStringLiteral("farbe"));
+    farbe_->setFixedSize(48, 22);
+    farbe_->setToolTip(QStringLiteral("Farbe wählen"));
+    connect(farbe_, &QAbstractButton::pressed, this, &Stileditor::aktionFarbauswahl);
+}
+
+QVBoxLayout* Stileditor::steuerungLayout() const {
+    return static_cast<QVBoxLayout*>(steuerung_->layout());
+}
+
+void Stileditor::farbzeileAnlegen() {
+    auto* zeile = new QHBoxLayout;
+    auto* titel = new QLabel(QStringLiteral("Farbe:"), steuerung_);
+    titel->setBuddy(farbe_);
+    zeile->addWidget(titel);
+    zeile->addWidget(farbe_);
+    zeile->addStretch();
+    steuerungLayout()->addLayout(zeile);
+}
+
+void Stileditor::knopfleisteAnlegen(QVBoxLayout* layout) {
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    auto* abbruch = new QPushButton(QStringLiteral("Abbrechen"), this);
+    abbruch->setObjectName(QStringLiteral("abbruch"));
+    abbruch->setAutoDefault(false);
+    connect(abbruch, &QPushButton::clicked, this, &Stileditor::aktionAbbruch);
+    auto* fertig = new QPushButton(QStringLiteral("Fertig"), this);
+    fertig->setObjectName(QStringLiteral("fertig"));
+    fertig->setDefault(true);
+    connect(fertig, &QPushButton::clicked, this, &Stileditor::aktionFertig);
+    knoepfe->addWidget(abbruch);
+    knoepfe->addWidget(fertig);
+    layout->addLayout(knoepfe);
+}
+
+Popover* Stileditor::createPopover() {
+    Popover* neu = Popover::ersetzen(this, popover_);
+    neu->setObjectName(popovername_);
+    return neu;
+}
+
+Popover* Stileditor::popover() const { return popover_; }
+
+FarbauswahlController* Stileditor::farbauswahlController() const {
+    return farbseite_->farbauswahlController();
+}
+
+void Stileditor::aktionFarbauswahl() { farbseite_->oeffnen(farbe_->farbe()); }
+
+void Stileditor::aktionFarbauswahlZurueck() {
+    farbeUebernehmen();
+    farbseite_->schliessen();
+    aktualisieren();
+    farbe_->setFocus(Qt::TabFocusReason);
+}
+
+void Stileditor::farbeUebernehmen() {
+    if (const FarbauswahlController* auswahl = farbseite_->farbauswahlController())
+        farbeSetzen(auswahl->farbauswahl().qcolor());
+}
+
+bool Stileditor::farbseiteSichtbar() const { return farbseite_->sichtbar(); }
+
+void Stileditor::schliessen() {
+    if (popover_) popover_->close();
+}
+
+void Stileditor::keyPressEvent(QKeyEvent* ereignis) {
+    switch (ereignis->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            aktionFertig();
+            return;
+        case Qt::Key_Escape:
+            aktionAbbruch();
+            return;
+        default:
+            QWidget::keyPressEvent(ereignis);
+    }
+}
