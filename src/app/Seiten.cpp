@@ -1,5 +1,7 @@
 #include "app/Seiten.h"
 
+#include <QApplication>
+
 #include "addressbook/AdressbuchauswahlController.h"
 #include "addressbook/AdressbuchauswahlInternController.h"
 #include "app/Applikationsansicht.h"
@@ -7,6 +9,7 @@
 #include "app/Hauptansicht.h"
 #include "dispatch/ArchivController.h"
 #include "dispatch/BerichtauswahlController.h"
+#include "dispatch/DirektversandController.h"
 #include "dispatch/EinstellungenServer.h"
 #include "dispatch/SynchronisierungController.h"
 #include "dispatch/VorschauController.h"
@@ -52,4 +55,8 @@ void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("SynchronisierungController"),
         [](const QString&) -> QWidget* { return new SynchronisierungController; });
+    Applikationsansicht::fensterklasseRegistrieren(
+        QStringLiteral("DirektversandController"), [](const QString&, bool, const QString&) {
+            return DirektversandController::ausfuehren(QApplication::activeWindow());
+        });
 }
