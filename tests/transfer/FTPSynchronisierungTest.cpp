@@ -403,11 +403,18 @@ TEST(FTPSynchronisierungTest, DefekteEinstellungenUndMaterialfehlerLassenLokales
         "Der Inhalt der Einstellungen konnte nicht verarbeitet werden. Möglicherweise ist die "
         "Datei am ftp-Server beschädigt: ")));
 
-    // With every server file readable the local group files the server lacks go.
+    // With every server file readable the local group files the server lacks go, and only
+    // they: a damaged table moved aside, another writer's temporary file and a note stay.
     QDir(server.wurzel()).rmdir(v + material + QStringLiteral("-Kaputt"));
+    const QStringList fremde = {material + QStringLiteral("-Kupfer_Rohre.defekt-2026-12-15-000000"),
+                                material + QStringLiteral("-Neu.velmora-Ab12Cd"),
+                                material + QStringLiteral("-Notizen.txt")};
+    for (const QString& name : fremde) ASSERT_TRUE(schreiben(k.pfad(name), "x"));
     ASSERT_TRUE(lauf(*j, false, true, A::Material, k));
     EXPECT_EQ(j->synchronisierungFTPglobalAustausch(), 0);
     EXPECT_FALSE(QFileInfo::exists(k.pfad(material + QStringLiteral("-Kupfer_Rohre"))));
+    for (const QString& name : fremde)
+        EXPECT_TRUE(QFileInfo::exists(k.pfad(name))) << name.toStdString();
     EXPECT_EQ(j->transferierteMaterialdateien(),
               material + QStringLiteral(", ") + material + QStringLiteral("-Neu"));
 }
