@@ -531,7 +531,12 @@ void FTPSynchronisierung::execSynchronisierungIntern() {
         fehlerHinzufuegen(konfigurationUnvollstaendig(s_.konfigurationsname));
         return;
     }
-    if (download_) AtomicFile::ensureFolder(s_.pfad);
+    // A download never makes the configuration's folder again: when it is gone (an unmounted
+    // share), the files would land on the bare mount point.
+    if (download_ && (s_.pfad.isEmpty() || !QFileInfo(s_.pfad).isDir())) {
+        fehlerHinzufuegen(a8(s_.pfad, ordnerfehler(s_.pfad)));
+        return;
+    }
 
     // Opening steps: the configuration folder on the server, created when missing.
     const QUrl start = basis();
@@ -1022,8 +1027,7 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
         // The client folder only through the archive's checked names: never outside it.
         const QString archivordner = archiv.getPfad();
         const QString lokal = archiv.getPfad(*auftraggeber);
-        if (!QFileInfo(lokal).isDir() &&
-            !(AtomicFile::ensureFolder(archivordner) && QDir(archivordner).mkdir(*auftraggeber))) {
+        if (!QFileInfo(lokal).isDir() && !archiv.auftraggeberordnerAnlegen(*auftraggeber)) {
             fehlerHinzufuegen(a9(lokal, ordnerfehler(archivordner)));
             ok = false;
         }

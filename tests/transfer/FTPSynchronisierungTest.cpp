@@ -686,3 +686,25 @@ TEST(FTPSynchronisierungTest, AbgebrochenerUploadLaesstAlleBerichteStehen) {
     }
     EXPECT_GT(abgebrochen, 0);
 }
+
+// A download never makes a vanished configuration folder (an unmounted share) again: the run
+// fails for it with a German sentence and every item stays pending.
+TEST(FTPSynchronisierungTest, VerschwundenerKonfigurationsordnerEntstehtNichtNeu) {
+    FTPTestServer server;
+    Konfiguration quelle(QStringLiteral("Quelle"), server);
+    quelle.fuellen(1);
+    ASSERT_TRUE(quelle.speichern());
+    auto j = job();
+    ASSERT_TRUE(lauf(*j, true, false, A::kLokal, quelle));
+    ASSERT_EQ(j->fehler(), QStringList());
+
+    Konfiguration k(QStringLiteral("K"), server);
+    ASSERT_TRUE(QDir(k.pfad()).removeRecursively());
+    ASSERT_TRUE(lauf(*j, true, true, A::kLokal, k));
+    EXPECT_FALSE(QFileInfo::exists(k.pfad()));
+    EXPECT_EQ(j->synchronisierungFTPlokalAustausch(), A::kLokal);
+    EXPECT_EQ(j->fehler(), QStringList{QStringLiteral("Der lokale Verzeichnisinhalt '%1' konnte "
+                                                      "nicht geladen werden: Das Verzeichnis "
+                                                      "existiert nicht.")
+                                           .arg(k.pfad())});
+}
