@@ -708,3 +708,29 @@ TEST(FTPSynchronisierungTest, VerschwundenerKonfigurationsordnerEntstehtNichtNeu
                                                       "existiert nicht.")
                                            .arg(k.pfad())});
 }
+
+// An upload replaces the material groups and only then removes the server files of groups
+// that are gone; files that merely begin with the material name stay.
+TEST(FTPSynchronisierungTest, MaterialuploadEntferntNurVerschwundeneGruppen) {
+    FTPTestServer server;
+    Konfiguration k(QStringLiteral("K"), server);
+    k.fuellen(1);
+    ASSERT_TRUE(k.speichern());
+    const QString material = RessourcenManager::man()->textZuIdentifizierer(
+        QStringLiteral("TextDateinameMaterial"), variante());
+    const QString v = variante() + QLatin1Char('/');
+    ASSERT_TRUE(server.schreiben(v + material + QStringLiteral("-Notiz.txt"), "Notiz"));
+    auto j = job();
+    ASSERT_TRUE(lauf(*j, false, false, A::Material, k));
+    ASSERT_EQ(j->fehler(), QStringList());
+    ASSERT_TRUE(server.existiert(v + material + QStringLiteral("-Kupfer_Rohre.csv")));
+
+    k.modell().material()->setMaterialauswahlGruppen({"Standard", "Rohr-DN20"});
+    k.modell().material()->setMaterialauswahl({Zeilen{{"1", "Schraube"}}, Zeilen{{"3", "Bogen"}}});
+    ASSERT_TRUE(k.speichern());
+    ASSERT_TRUE(lauf(*j, false, false, A::Material, k));
+    EXPECT_EQ(j->fehler(), QStringList());
+    EXPECT_FALSE(server.existiert(v + material + QStringLiteral("-Kupfer_Rohre.csv")));
+    EXPECT_TRUE(server.existiert(v + material + QStringLiteral("-Rohr-DN20.csv")));
+    EXPECT_EQ(server.lesen(v + material + QStringLiteral("-Notiz.txt")), QByteArray("Notiz"));
+}
