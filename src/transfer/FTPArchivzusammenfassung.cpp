@@ -313,6 +313,14 @@ void FTPArchivzusammenfassung::kopieren(FTPArchivzusammenfassungAuftrag& a, cons
                                         const QStringList& auftraggeberordner) {
     const auto archiv = a.archiv();
     if (!archiv) return;
+    // A configuration whose folder is gone (an unmounted share) gets nothing: its folder is
+    // never made again.
+    const QString konfiguration = QFileInfo(archiv->getPfad()).absolutePath();
+    if (archiv->getPfad().isEmpty() || !QFileInfo(konfiguration).isDir()) {
+        a.fehlerHinzufuegen(
+            speicherungFehlgeschlagen(archiv->getPfad(), ordnerfehler(konfiguration)));
+        return;
+    }
     for (const QString& serverordner : auftraggeberordner) {
         const auto ordnerURL = FTPClient::unterverzeichnisURL(urlArchiv, serverordner);
         const auto listing = ordnerURL ? ftp_->lsLong(ordnerURL) : std::nullopt;
@@ -333,7 +341,7 @@ void FTPArchivzusammenfassung::kopieren(FTPArchivzusammenfassungAuftrag& a, cons
         // The folder the archive itself uses for this client.
         const QString auftraggeber = Archiv::auftraggeberordnername(*name);
         const QString lokal = archiv->getPfad(auftraggeber);
-        if (!QDir().mkpath(lokal)) {
+        if (!archiv->auftraggeberordnerAnlegen(auftraggeber)) {
             a.fehlerHinzufuegen(speicherungFehlgeschlagen(lokal, ordnerfehler(lokal)));
             continue;
         }
@@ -395,7 +403,7 @@ void FTPArchivzusammenfassung::kopieren(FTPArchivzusammenfassungAuftrag& a, cons
             bool identisch = false;
             QString misslungen;
             const bool gesperrt = archiv->unterSperre([&] {
-                QDir().mkpath(lokal);
+                archiv->auftraggeberordnerAnlegen(auftraggeber);
                 const QStringList jetzt = dateien(lokal);
                 for (const QString& datei : jetzt) {
                     if (!datei.endsWith(QLatin1String(".pdf"))) continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -67,6 +68,10 @@ class FTPSynchronisierung {
     // last upload of the open reports left on the server: only those and the files named
     // after current open reports are replaced, so a report a tablet left there stays.
     static const QString dateinameHochgeladen;
+    // Beside it, the tablets' report files whose reports a download handed over and the owner
+    // took over, with a checksum of their content: the next upload removes them from the server
+    // while they are unchanged.
+    static const QString dateinameHeruntergeladen;
 
     qint32 synchronisierungFTPglobalAustausch() const { return globalAustausch_; }
     qint32 synchronisierungFTPlokalAustausch() const { return lokalAustausch_; }
@@ -124,6 +129,8 @@ class FTPSynchronisierung {
         QList<QPair<QString, Bericht>> offeneNummern;
         QStringList zuletztHochgeladen;
         QString namensdatei;
+        QHash<QString, QByteArray> heruntergeladen;  // file name -> checksum
+        QString downloaddatei;
         std::shared_ptr<const DatenmodellApplikation> kontext;
         QString benutzer;  // shown in the status text
     };
@@ -182,6 +189,7 @@ class FTPSynchronisierung {
     QList<Bericht> offeneBerichte0_;
     QList<Bericht> offeneBerichteAdd_;
     QList<Bericht> offeneBerichteRemove_;
+    QHash<QString, QByteArray> heruntergeladen_;  // files read into offeneBerichteAdd_
     QDateTime startzeit_;
     std::shared_ptr<Applikationskonfiguration> applikationskonfiguration_;
     std::optional<QString> user_;
