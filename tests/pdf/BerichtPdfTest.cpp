@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "PdfWerkzeuge.h"
+#include "support/PdfWerkzeuge.h"
 #include "model/Adressbucheintrag.h"
 #include "model/DatenmodellAuswahleintraege.h"
 #include "model/DatenmodellZusatzfelder.h"

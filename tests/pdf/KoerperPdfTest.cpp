@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include "Koerperpruefung.h"
-#include "PdfWerkzeuge.h"
+#include "support/PdfWerkzeuge.h"
 #include "model/DatenmodellAuswahleintraege.h"
 #include "model/DatenmodellZusatzfelder.h"
 

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "Koerperpruefung.h"
-#include "PdfWerkzeuge.h"
+#include "support/PdfWerkzeuge.h"
 
 // Values that are no finite number, or absurd, in the page geometry and the settings: every
 // pass ends quickly, with a PDF or without one, and never spins.

@@ -4,7 +4,7 @@
 #include <QFontInfo>
 #include <QPdfWriter>
 
-#include "PdfWerkzeuge.h"
+#include "support/PdfWerkzeuge.h"
 #include "pdf/PdfZeichenflaeche.h"
 #include "pdf/QtTextmetrik.h"
 #include "pdf/Schriftaufloesung.h"

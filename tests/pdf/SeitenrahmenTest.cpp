@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "Berichtgenerator.h"
-#include "PdfWerkzeuge.h"
+#include "support/PdfWerkzeuge.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"

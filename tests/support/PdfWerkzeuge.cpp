@@ -1,4 +1,4 @@
-#include "PdfWerkzeuge.h"
+#include "support/PdfWerkzeuge.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -49,6 +49,21 @@ int seiten(const QByteArray& pdf) {
 
 QString seitengroesse(const QByteArray& pdf) {
     return feld(info(pdf), QStringLiteral("Page size"));
+}
+
+double wortOben(const QByteArray& pdf, const QString& wort, int seite) {
+    const QString html =
+        ausfuehren(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(seite),
+                    QStringLiteral("-l"), QString::number(seite)},
+                   pdf);
+    static const QRegularExpression re(
+        QStringLiteral("<word xMin=\"[^\"]*\" yMin=\"([^\"]*)\"[^>]*>([^<]*)</word>"));
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(2) == wort) return m.captured(1).toDouble();
+    }
+    return -1;
 }
 
 }  // namespace PdfWerkzeuge

@@ -14,5 +14,8 @@ QString text(const QByteArray& pdf, int seite = 0);
 int seiten(const QByteArray& pdf);
 // "Page size:" of pdfinfo, e.g. "595 x 841 pts".
 QString seitengroesse(const QByteArray& pdf);
+// The top edge (points from the page's top) of the first word on the page that is this text;
+// -1 when there is none.
+double wortOben(const QByteArray& pdf, const QString& wort, int seite = 1);
 
 }  // namespace PdfWerkzeuge
