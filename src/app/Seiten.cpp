@@ -7,6 +7,16 @@
 #include "editor/MaterialerfassungController.h"
 #include "editor/ZeiterfassungController.h"
 #include "editor/ZusatzfelderController.h"
+#include "settings/KonfigurationStammdatenMailController.h"
+
+namespace {
+// A page class whose pages need nothing but their class.
+template <typename Seite>
+void seiteRegistrieren(const char* klasse) {
+    Applikationsansicht::seitenklasseRegistrieren(
+        QString::fromLatin1(klasse), [](const QString&) -> QWidget* { return new Seite; });
+}
+}  // namespace
 
 void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
@@ -19,4 +29,7 @@ void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("EinstellungenNavigation"),
         [](const QString&) -> QWidget* { return new EinstellungenNavigation; });
+    // The report-layout settings pages.
+    seiteRegistrieren<KonfigurationStammdatenMailController>(
+        "KonfigurationStammdatenMailController");
 }
