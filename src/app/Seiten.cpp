@@ -7,6 +7,7 @@
 #include "editor/MaterialerfassungController.h"
 #include "editor/ZeiterfassungController.h"
 #include "editor/ZusatzfelderController.h"
+#include "settings/KonfigurationStammdatenDatenformatController.h"
 #include "settings/KonfigurationStammdatenMailController.h"
 
 namespace {
@@ -32,4 +33,6 @@ void seitenRegistrieren() {
     // The report-layout settings pages.
     seiteRegistrieren<KonfigurationStammdatenMailController>(
         "KonfigurationStammdatenMailController");
+    seiteRegistrieren<KonfigurationStammdatenDatenformatController>(
+        "KonfigurationStammdatenDatenformatController");
 }
