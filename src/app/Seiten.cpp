@@ -8,6 +8,7 @@
 #include "editor/ZeiterfassungController.h"
 #include "editor/ZusatzfelderController.h"
 #include "settings/KonfigurationStammdatenDatenformatController.h"
+#include "settings/KonfigurationStammdatenLayoutController.h"
 #include "settings/KonfigurationStammdatenMailController.h"
 
 namespace {
@@ -33,6 +34,8 @@ void seitenRegistrieren() {
     // The report-layout settings pages.
     seiteRegistrieren<KonfigurationStammdatenMailController>(
         "KonfigurationStammdatenMailController");
+    seiteRegistrieren<KonfigurationStammdatenLayoutController>(
+        "KonfigurationStammdatenLayoutController");
     seiteRegistrieren<KonfigurationStammdatenDatenformatController>(
         "KonfigurationStammdatenDatenformatController");
 }
