@@ -7,6 +7,7 @@
 #include "editor/MaterialerfassungController.h"
 #include "editor/ZeiterfassungController.h"
 #include "editor/ZusatzfelderController.h"
+#include "settings/KonfigurationStammdatenAllgemeinController.h"
 #include "settings/KonfigurationStammdatenDatenformatController.h"
 #include "settings/KonfigurationStammdatenLayoutController.h"
 #include "settings/KonfigurationStammdatenMailController.h"
@@ -32,6 +33,8 @@ void seitenRegistrieren() {
         QStringLiteral("EinstellungenNavigation"),
         [](const QString&) -> QWidget* { return new EinstellungenNavigation; });
     // The report-layout settings pages.
+    seiteRegistrieren<KonfigurationStammdatenAllgemeinController>(
+        "KonfigurationStammdatenAllgemeinController");
     seiteRegistrieren<KonfigurationStammdatenMailController>(
         "KonfigurationStammdatenMailController");
     seiteRegistrieren<KonfigurationStammdatenLayoutController>(
