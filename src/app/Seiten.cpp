@@ -7,6 +7,7 @@
 #include "editor/MaterialerfassungController.h"
 #include "editor/ZeiterfassungController.h"
 #include "editor/ZusatzfelderController.h"
+#include "settings/KonfigurationBeschriftungenAllgemeinController.h"
 #include "settings/KonfigurationStammdatenAllgemeinController.h"
 #include "settings/KonfigurationStammdatenDatenformatController.h"
 #include "settings/KonfigurationStammdatenLayoutController.h"
@@ -41,4 +42,6 @@ void seitenRegistrieren() {
         "KonfigurationStammdatenLayoutController");
     seiteRegistrieren<KonfigurationStammdatenDatenformatController>(
         "KonfigurationStammdatenDatenformatController");
+    seiteRegistrieren<KonfigurationBeschriftungenAllgemeinController>(
+        "KonfigurationBeschriftungenAllgemeinController");
 }
