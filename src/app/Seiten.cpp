@@ -8,6 +8,7 @@
 #include "editor/ZeiterfassungController.h"
 #include "editor/ZusatzfelderController.h"
 #include "settings/KonfigurationBeschriftungenAllgemeinController.h"
+#include "settings/KonfigurationBeschriftungenNachrichtentexteController.h"
 #include "settings/KonfigurationStammdatenAllgemeinController.h"
 #include "settings/KonfigurationStammdatenDatenformatController.h"
 #include "settings/KonfigurationStammdatenLayoutController.h"
@@ -44,4 +45,6 @@ void seitenRegistrieren() {
         "KonfigurationStammdatenDatenformatController");
     seiteRegistrieren<KonfigurationBeschriftungenAllgemeinController>(
         "KonfigurationBeschriftungenAllgemeinController");
+    seiteRegistrieren<KonfigurationBeschriftungenNachrichtentexteController>(
+        "KonfigurationBeschriftungenNachrichtentexteController");
 }
