@@ -9,6 +9,7 @@
 #include "editor/ZusatzfelderController.h"
 #include "settings/KonfigurationBeschriftungenAllgemeinController.h"
 #include "settings/KonfigurationBeschriftungenNachrichtentexteController.h"
+#include "settings/KonfigurationBeschriftungenSpaltenController.h"
 #include "settings/KonfigurationStammdatenAllgemeinController.h"
 #include "settings/KonfigurationStammdatenDatenformatController.h"
 #include "settings/KonfigurationStammdatenLayoutController.h"
@@ -47,4 +48,6 @@ void seitenRegistrieren() {
         "KonfigurationBeschriftungenAllgemeinController");
     seiteRegistrieren<KonfigurationBeschriftungenNachrichtentexteController>(
         "KonfigurationBeschriftungenNachrichtentexteController");
+    seiteRegistrieren<KonfigurationBeschriftungenSpaltenController>(
+        "KonfigurationBeschriftungenSpaltenController");
 }
