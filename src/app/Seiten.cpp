@@ -10,6 +10,7 @@
 #include "settings/KonfigurationBeschriftungenAllgemeinController.h"
 #include "settings/KonfigurationBeschriftungenNachrichtentexteController.h"
 #include "settings/KonfigurationBeschriftungenSpaltenController.h"
+#include "settings/KonfigurationDarstellungenUmrahmungenController.h"
 #include "settings/KonfigurationStammdatenAllgemeinController.h"
 #include "settings/KonfigurationStammdatenDatenformatController.h"
 #include "settings/KonfigurationStammdatenLayoutController.h"
@@ -50,4 +51,6 @@ void seitenRegistrieren() {
         "KonfigurationBeschriftungenNachrichtentexteController");
     seiteRegistrieren<KonfigurationBeschriftungenSpaltenController>(
         "KonfigurationBeschriftungenSpaltenController");
+    seiteRegistrieren<KonfigurationDarstellungenUmrahmungenController>(
+        "KonfigurationDarstellungenUmrahmungenController");
 }
