@@ -10,6 +10,7 @@
 #include "settings/KonfigurationBeschriftungenAllgemeinController.h"
 #include "settings/KonfigurationBeschriftungenNachrichtentexteController.h"
 #include "settings/KonfigurationBeschriftungenSpaltenController.h"
+#include "settings/KonfigurationDarstellungenPositionierungenController.h"
 #include "settings/KonfigurationDarstellungenUmrahmungenController.h"
 #include "settings/KonfigurationStammdatenAllgemeinController.h"
 #include "settings/KonfigurationStammdatenDatenformatController.h"
@@ -53,4 +54,6 @@ void seitenRegistrieren() {
         "KonfigurationBeschriftungenSpaltenController");
     seiteRegistrieren<KonfigurationDarstellungenUmrahmungenController>(
         "KonfigurationDarstellungenUmrahmungenController");
+    seiteRegistrieren<KonfigurationDarstellungenPositionierungenController>(
+        "KonfigurationDarstellungenPositionierungenController");
 }
