@@ -2,13 +2,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QToolButton>
+#include <QUrl>
 
 #include "SeitenTestHilfe.h"
 #include "model/Schriftkonfiguration.h"
@@ -162,6 +165,28 @@ TEST_F(AuftragnehmerSeiteTest, AuswahlhinweisAmBildfeld) {
     klick(kind<QPushButton>(s, "logoAuswaehlen"));
     EXPECT_EQ(infotext(), QString::fromUtf8("Zur Auswahl eines Bildes bitte das gewünschte Bild "
                                             "aus dem Dateimanager in dieses Feld hineinziehen."));
+}
+
+TEST_F(AuftragnehmerSeiteTest, AbgelegteBilddateiWirdDasLogo) {
+    auto& s = seite<KonfigurationStammdatenAllgemeinController>();
+    s.aktualisieren();
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath("logo.png");
+    ASSERT_TRUE(bild(Qt::yellow).save(pfad, "PNG"));
+    const QString kaputt = ordner.filePath("kaputt.png");
+    QFile f(kaputt);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("kein Bild");
+    f.close();
+    auto* feld = kind<Bildfeld>(s, "bild");
+    QMimeData daten;
+    daten.setUrls({QUrl::fromLocalFile(kaputt), QUrl::fromLocalFile(pfad)});
+    QDropEvent ereignis(QPointF(feld->rect().center()), Qt::CopyAction, &daten, Qt::LeftButton,
+                        Qt::NoModifier);
+    abwurf(feld, ereignis);
+    EXPECT_EQ(pixel(s.logo()), pixel(bild(Qt::yellow)));
+    s.uebernehmen();
+    EXPECT_EQ(pixel(modell->auftragnehmerLogo()), pixel(bild(Qt::yellow)));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "model/Schriftkonfiguration.h"
 #include "settings/KonfigurationStammdatenLayoutController.h"
 #include "settings/Schriftknoepfe.h"
+#include "support/Protokoll.h"
 
 namespace {
 
@@ -93,6 +94,20 @@ TEST_F(LayoutSeiteTest, SchriftknopfDerZweitenSpalteBearbeitetNurIhreSchrift) {
     EXPECT_EQ(modell->fussnoteZusatz2Schriftkonfiguration()->schriftgroesse(), 12);
     EXPECT_EQ(modell->fussnoteZusatz1Schriftkonfiguration(), vorher1);
     EXPECT_EQ(vorher2->schriftgroesse(), 8);
+}
+
+TEST_F(LayoutSeiteTest, KnopfOhneEinstellungSchreibtNurDieProtokollzeile) {
+    auto& s = seite<KonfigurationStammdatenLayoutController>();
+    s.aktualisieren();
+    modell->setSeitenzahlSchriftkonfiguration(nullptr);
+    Protokoll protokoll;
+    klick(kind<QToolButton>(s, "schrift_seitenzahlFormatvorlage"));
+    EXPECT_FALSE(schrifteditor());
+    ASSERT_EQ(Protokoll::zeilen().size(), 1);
+    EXPECT_EQ(Protokoll::zeilen().first(),
+              "KonfigurationStammdatenLayoutController:aktionSchrifteinstellungen Kein "
+              "Eingabefeldkontext zur Schrifteinstellung vorhanden");
+    EXPECT_FALSE(s.schriftknoepfe()->schrifteinstellungenKontext());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "model/Strichkonfiguration.h"
 #include "settings/KonfigurationDarstellungenUmrahmungenController.h"
 #include "settings/StricheinstellungenController.h"
+#include "support/Protokoll.h"
 
 namespace {
 
@@ -76,6 +77,19 @@ TEST_F(UmrahmungenSeiteTest, ZeiterfassungBearbeitetNurIhreLinie) {
     editor->findChild<QSlider*>("strichstaerke")->setValue(200);
     klick(editor->findChild<QPushButton*>("abbruch"));
     EXPECT_EQ(modell->umrahmungMaterialStrichkonfiguration(), material);
+}
+
+TEST_F(UmrahmungenSeiteTest, KnopfOhneEinstellungSchreibtNurDieProtokollzeile) {
+    auto& s = seite<KonfigurationDarstellungenUmrahmungenController>();
+    s.aktualisieren();
+    modell->setUmrahmungArbeitenStrichkonfiguration(nullptr);
+    Protokoll protokoll;
+    klick(kind<QToolButton>(s, "strich_umrahmungArbeiten"));
+    EXPECT_FALSE(stricheditor());
+    ASSERT_EQ(Protokoll::zeilen().size(), 1);
+    EXPECT_TRUE(Protokoll::zeilen().first().endsWith(
+        "Kein Schalterkontext zur Stricheinstellung vorhanden"));
+    EXPECT_FALSE(s.stricheinstellungenKontext());
 }
 
 }  // namespace
