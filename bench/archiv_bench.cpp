@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -204,12 +205,12 @@ BENCHMARK(BM_GrepErstesWort)->Unit(benchmark::kMillisecond);
 // Reserving 1,000 names for one client and date in an empty archive: each reservation looks
 // at the names the earlier ones took. While each reservation probed every earlier index
 // against each sibling name, this took 26.9 s on the development machine.
-double reservierung1000Millisekunden() {
+double reservierungMillisekunden(int anzahl = 1000) {
     QTemporaryDir ordner;
     Archiv archiv(ordner.path());
     QElapsedTimer uhr;
     uhr.start();
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < anzahl; ++i) {
         QString auftraggeber = QStringLiteral("Kunde 001 GmbH");
         if (!archiv.neuerStundenzettel(auftraggeber, QStringLiteral("14.12.26"))) std::abort();
     }
@@ -217,7 +218,7 @@ double reservierung1000Millisekunden() {
 }
 
 void BM_Reservierung1000(benchmark::State& state) {
-    for (auto _ : state) state.SetIterationTime(reservierung1000Millisekunden() / 1e3);
+    for (auto _ : state) state.SetIterationTime(reservierungMillisekunden() / 1e3);
 }
 BENCHMARK(BM_Reservierung1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
@@ -301,7 +302,16 @@ int main(int argc, char** argv) {
     }
     std::printf("Listing nach einem neuen Bericht: %.1f ms, ohne Cache: %.1f ms, Verhältnis %.3f\n",
                 median(neu), median(ohneCache), median(neu) / median(ohneCache));
-    std::printf("Reservierung von 1000 Namen (ein Kunde, ein Datum): %.1f ms\n",
-                reservierung1000Millisekunden());
+    // Growth of the reservations: the exponent of the time over the number of names, from
+    // 250 to 2,000 names (medians of 5); linear is 1.
+    QList<double> klein, gross;
+    for (int i = 0; i < 5; ++i) {
+        klein.append(reservierungMillisekunden(250));
+        gross.append(reservierungMillisekunden(2000));
+    }
+    std::printf(
+        "Reservierung von 250 / 2000 Namen (ein Kunde, ein Datum): %.1f / %.1f ms, "
+        "Exponent %.2f (Ziel <= 1.1)\n",
+        median(klein), median(gross), std::log(median(gross) / median(klein)) / std::log(8.0));
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstring>
@@ -242,9 +243,44 @@ int frisch(int argc, char** argv) {
     return 0;
 }
 
+// A save where nothing changed (what a quit does for most configurations) against a save
+// that writes every file (its files removed before, outside the measured time), in turn.
+// Target: the unchanged save writes nothing and takes at most 0.1 s.
+void BM_SpeichernUnveraendertGegenAlles(benchmark::State& state) {
+    Konfiguration& k = konfiguration();
+    k.speicher.laden();
+    const auto alleEntfernen = [&] {
+        for (const QString& ordner : {k.ordner, k.anwendung})
+            for (const QString& name : QDir(ordner).entryList(QDir::Files))
+                QFile::remove(ordner + QLatin1Char('/') + name);
+    };
+    for (auto _ : state) {
+        std::vector<double> unveraendert, alles;
+        for (int i = 0; i < 5; ++i) {
+            alleEntfernen();
+            QElapsedTimer uhr;
+            uhr.start();
+            if (!k.speicher.speichern()) state.SkipWithError("speichern");
+            alles.push_back(uhr.nsecsElapsed() / 1e6);
+            uhr.restart();
+            if (!k.speicher.speichern()) state.SkipWithError("speichern");
+            unveraendert.push_back(uhr.nsecsElapsed() / 1e6);
+        }
+        const double u = prozess::median(unveraendert), a = prozess::median(alles);
+        state.SetIterationTime(u / 1000);
+        state.counters["Unveraendert_ms"] = u;
+        state.counters["Alles_ms"] = a;
+        state.counters["Verhaeltnis"] = u / a;
+    }
+}
+
 BENCHMARK(BM_TabellenAllein)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Laden)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Speichern)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpeichernUnveraendertGegenAlles)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LadenGegenTabellen)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrischLadenGegenTabellen)
     ->UseManualTime()

@@ -129,6 +129,19 @@ void Hintergrundplaner::verworfeneAufraeumen() {
     std::erase_if(verworfen_, [](const auto& job) { return job->fertig(); });
 }
 
+bool Hintergrundplaner::belegt(const Applikationskonfiguration* k,
+                               Transferbelegung::Art art) const {
+    const auto von = [k](const auto& job) {
+        return job && job->applikationskonfiguration().get() == k;
+    };
+    if (art == Transferbelegung::Art::Arbeitsauftraege)
+        return von(abgleichArbeitsauftraege_) && !abgleichArbeitsauftraege_->fertig();
+    for (const auto& job : verworfen_)
+        if (von(job) && !job->fertig()) return true;
+    return von(synchronisierungGlobalSpeichern_) || von(synchronisierungLokalSpeichern_) ||
+           von(synchronisierungGlobalLaden_);
+}
+
 bool Hintergrundplaner::berichtauswahlGezeigt() const {
     auto* tabs = hauptansicht_.applikationsauswahl();
     if (!tabs || !cursor_) return false;
@@ -276,6 +289,8 @@ void Hintergrundplaner::abschnittSynchronisierung(Art art, const QDateTime& zeit
     if (!faellig(intervall, letzte, zeit)) return;
     if (download && aktivSichtbar) return;
     if (!gelistet(k)) return;
+    // A manual run of a page works on this configuration: the next tick tries again.
+    if (Transferbelegung::belegt(k.get(), Transferbelegung::Art::Synchronisierung)) return;
     // An upload sends only what this save wrote: a configuration that is not loaded or could
     // not be saved is never uploaded (the job then sends nothing and ends incomplete).
     const bool gespeichert = k->datenmodellApplikationSpeichern();
@@ -320,6 +335,7 @@ void Hintergrundplaner::abschnittArbeitsauftraege(const QDateTime& zeit) {
                  modell->letzterAbgleichArbeitsauftraege(), zeit))
         return;
     if (berichtauswahlGezeigt() || !gelistet(k)) return;
+    if (Transferbelegung::belegt(k.get(), Transferbelegung::Art::Arbeitsauftraege)) return;
     job = std::make_unique<FTPAbgleichArbeitsauftraege>();
     if (job->startTransferDownload(true, true, k))
         gestartet();

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "store/Transferbelegung.h"
+
 class AppAktualisierung;
 class Applikationskonfiguration;
 class FTPAbgleichArbeitsauftraege;
@@ -83,6 +85,10 @@ class Hintergrundplaner : public QObject {
     }
     AppAktualisierung* appAktualisierungJob() const { return appAktualisierung_.get(); }
     bool archivzusammenfassungStartauftrag() const { return archivzusammenfassungStartauftrag_; }
+
+    // Whether a job of this kind works on k: a held synchronisation (until it is collected)
+    // or a work-order exchange whose worker still runs. Manual runs wait for it or refuse.
+    bool belegt(const Applikationskonfiguration* k, Transferbelegung::Art art) const;
 
     // The kinds of job with a lock-out.
     enum class Art { GlobalSpeichern, LokalSpeichern, GlobalLaden, Arbeitsauftraege, Archiv };

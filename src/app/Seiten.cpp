@@ -1,7 +1,14 @@
 #include "app/Seiten.h"
 
+#include "addressbook/AdressbuchauswahlController.h"
+#include "addressbook/AdressbuchauswahlInternController.h"
 #include "app/Applikationsansicht.h"
 #include "app/EinstellungenNavigation.h"
+#include "app/Hauptansicht.h"
+#include "dispatch/ArchivController.h"
+#include "dispatch/BerichtauswahlController.h"
+#include "dispatch/EinstellungenServer.h"
+#include "dispatch/SynchronisierungController.h"
 #include "editor/BearbeitenController.h"
 #include "editor/Erfassungsfenster.h"
 #include "editor/MaterialerfassungController.h"
@@ -34,9 +41,32 @@ void seitenRegistrieren() {
     Erfassungsfenster::setMaterialerfassung(&MaterialerfassungController::oeffnen);
     Erfassungsfenster::setZeiterfassung(&ZeiterfassungController::ausfuehren);
     Erfassungsfenster::setZusatzfelder(&ZusatzfelderController::oeffnen);
+    // The address-book windows: the editor's address pickers and the workspace's entry.
+    Erfassungsfenster::setAdressbuchIntern(&AdressbuchauswahlInternController::auswaehlen);
+    Erfassungsfenster::setAdressbuchInternBearbeitung(
+        &AdressbuchauswahlInternController::bearbeiten);
+    Erfassungsfenster::setAdressbuchSystem(&AdressbuchauswahlController::oeffnen);
+    Applikationsansicht::fensterklasseRegistrieren(
+        QStringLiteral("AdressbuchauswahlInternController"),
+        [](const QString&, bool, const QString& titel) {
+            AdressbuchauswahlInternController::auswaehlen(Hauptansicht::hauptansicht(), titel);
+            return 0;
+        });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("ArchivController"),
+        [](const QString& nib) -> QWidget* { return new ArchivController(nib); });
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("EinstellungenNavigation"),
         [](const QString&) -> QWidget* { return new EinstellungenNavigation; });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("EinstellungenServer"),
+        [](const QString&) -> QWidget* { return new EinstellungenServer; });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("BerichtauswahlController"),
+        [](const QString&) -> QWidget* { return new BerichtauswahlController; });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("SynchronisierungController"),
+        [](const QString&) -> QWidget* { return new SynchronisierungController; });
     // The report-layout settings pages.
     seiteRegistrieren<KonfigurationStammdatenAllgemeinController>(
         "KonfigurationStammdatenAllgemeinController");

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
@@ -138,6 +139,7 @@ Textbausteinauswahl::Textbausteinauswahl(QWidget* eltern) : QWidget(eltern) {
     auto* kopf = new QHBoxLayout;
     ueberschrift_ = new QLabel(this);
     ueberschrift_->setObjectName(QStringLiteral("ueberschrift"));
+    ueberschrift_->setTextFormat(Qt::PlainText);
     QFont fett = ueberschrift_->font();
     fett.setBold(true);
     ueberschrift_->setFont(fett);
@@ -667,11 +669,20 @@ void Textbausteinauswahl::entfernen(const Zeile& zeile) {
 void Textbausteinauswahl::loeschen(bool ausschneiden) {
     const Gruppe zeilen = selektierteZeilen();
     const QPointer<Textbausteinauswahl> selbst(this);
+    // The rows go in one pass over each list (by identity), not one search per row.
+    QSet<const QStringList*> weg;
+    weg.reserve(zeilen.size());
+    const auto entfernenGesammelt = [&] {
+        const auto gesammelt = [&](const Zeile& z) { return weg.contains(z.get()); };
+        if (Gruppe* g = gezeigteGruppe()) g->removeIf(gesammelt);
+        if (Gruppe* voll = volleGruppe()) voll->removeIf(gesammelt);
+    };
     for (const Zeile& zeile : zeilen) {
         if (delegate_) delegate_->loeschungStarten(this, *zeile);
         if (!selbst) return;
-        entfernen(zeile);
+        weg.insert(zeile.get());
     }
+    entfernenGesammelt();
     tabelleNeuLaden();
     if (ausschneiden) zwischenablageFuellen(zeilen);
 }

@@ -23,6 +23,7 @@
 #include "app/Applikationsansicht.h"
 #include "app/Fokusmeldung.h"
 #include "app/Hauptansicht.h"
+#include "app/Hauptmenue.h"
 #include "app/TextFieldNotify.h"
 #include "app/Textbausteinauswahl.h"
 #include "editor/Editortabelle.h"
@@ -50,6 +51,7 @@ namespace {
 QLabel* ueberschrift(const QString& name, QWidget* eltern) {
     auto* l = new QLabel(eltern);
     l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
@@ -258,6 +260,7 @@ void BearbeitenController::aufbauen() {
         l->setSpacing(2);
         auto* u = new QLabel(v);
         u->setObjectName(QStringLiteral("zusatzfeld") + n + QStringLiteral("Ueberschrift"));
+        u->setTextFormat(Qt::PlainText);
         auto* f = new TextFieldNotify(v);
         f->setObjectName(QStringLiteral("zusatzfeld") + n);
         l->addWidget(u);
@@ -377,33 +380,15 @@ void BearbeitenController::menueAufbauen() {
 void BearbeitenController::setHauptmenue(QMenuBar* leiste) { hauptmenue_ = leiste; }
 
 QMenuBar* BearbeitenController::hauptmenue() const {
-    if (hauptmenue_) return hauptmenue_;
-    Hauptansicht* h = Hauptansicht::hauptansicht();
-    return h ? h->menuBar() : nullptr;
+    return hauptmenue_ ? hauptmenue_.data() : Hauptmenue::leiste();
 }
 
 void BearbeitenController::menueEinfuegen() {
-    QMenuBar* leiste = hauptmenue();
-    QAction* menue = menueAktuellerBericht_->menuAction();
-    if (!leiste || !menue->associatedObjects().isEmpty()) return;
-    const QList<QAction*> eintraege = leiste->actions();
-    // Two places before the end, as the main menu ends with its window and help menus;
-    // never before the Edit menu, which this menu's commands follow.
-    qsizetype index = std::max<qsizetype>(0, eintraege.size() - 2);
-    for (qsizetype i = 0; i < eintraege.size(); ++i) {
-        const QMenu* m = eintraege.at(i)->menu();
-        if (m && m->objectName() == QLatin1String("menueBearbeiten"))
-            index = std::max(index, i + 1);
-    }
-    leiste->insertAction(index < eintraege.size() ? eintraege.at(index) : nullptr, menue);
+    Hauptmenue::einfuegen(hauptmenue(), menueAktuellerBericht_->menuAction());
 }
 
 void BearbeitenController::menueEntfernen() {
-    if (!menueAktuellerBericht_) return;
-    QAction* menue = menueAktuellerBericht_->menuAction();
-    for (QObject* o : menue->associatedObjects())
-        if (auto* w = qobject_cast<QWidget*>(o); w && w != menueAktuellerBericht_)
-            w->removeAction(menue);
+    if (menueAktuellerBericht_) Hauptmenue::entfernen(menueAktuellerBericht_->menuAction());
 }
 
 void BearbeitenController::aktionenFreigeben() {

@@ -1,7 +1,6 @@
 #include "editor/Erfassungsfenster.h"
 
-#include <QRegularExpression>
-#include <QStringList>
+#include "files/Systemadressbuch.h"
 
 namespace {
 
@@ -17,11 +16,6 @@ struct Register {
 Register& reg() {
     static Register r;
     return r;
-}
-
-void anhaengen(QStringList& zeilen, const QString& text) {
-    const QString t = text.trimmed();
-    if (!t.isEmpty()) zeilen.append(t);
 }
 
 }  // namespace
@@ -67,24 +61,9 @@ const Erfassungsfenster::AdressbuchSystem& Erfassungsfenster::adressbuchSystem()
 void Erfassungsfenster::leeren() { reg() = Register{}; }
 
 QString Erfassungsfenster::postadresseZu(const VCard::Person& person) {
-    QStringList zeilen;
-    anhaengen(zeilen, person.organisation);
-    anhaengen(zeilen, QStringList{person.anrede, person.vorname, person.nachname}
-                          .filter(QRegularExpression(QStringLiteral("\\S")))
-                          .join(QLatin1Char(' ')));
-    if (!person.adressen.isEmpty()) {
-        const VCard::Adresse& a = person.adressen.first();
-        anhaengen(zeilen, a.strasse);
-        anhaengen(zeilen, QStringList{a.plz.trimmed(), a.ort.trimmed()}
-                              .filter(QRegularExpression(QStringLiteral("\\S")))
-                              .join(QLatin1Char(' ')));
-        anhaengen(zeilen, a.land);
-    }
-    return zeilen.join(QLatin1Char('\n'));
+    return Systemadressbuch::postadresseZu(person);
 }
 
 std::optional<QString> Erfassungsfenster::mailadresseZu(const VCard::Person& person) {
-    for (const VCard::Wert& w : person.emails)
-        if (!w.wert.trimmed().isEmpty()) return w.wert.trimmed();
-    return std::nullopt;
+    return Systemadressbuch::mailadresseZu(person);
 }

@@ -59,8 +59,8 @@ class Erfassungsfenster {
     // Forgets every window (tests).
     static void leeren();
 
-    // A person's postal address as lines (organisation, name, street, postcode and town,
-    // country; each only when present) and first e-mail address (none without one).
+    // A person's postal address as the contacts picker gives it (Systemadressbuch) and first
+    // e-mail address (none without one).
     static QString postadresseZu(const VCard::Person& person);
     static std::optional<QString> mailadresseZu(const VCard::Person& person);
 };

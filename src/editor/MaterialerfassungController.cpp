@@ -153,8 +153,10 @@ class Texteingabeantwort : public QObject, public TexteingabeDelegat {
 };
 
 QLabel* beschriftung(const QString& text, const char* name, QWidget* eltern) {
-    auto* label = new QLabel(text, eltern);
+    auto* label = new QLabel(eltern);
     label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     return label;
 }
 
@@ -176,9 +178,21 @@ MaterialerfassungController::MaterialerfassungController(std::shared_ptr<Materia
     : QDialog(eltern) {
     setObjectName(QStringLiteral("materialerfassungController"));
     setModal(true);
-    Benachrichtigungen::zentrale().beobachten(
-        Benachrichtigung::BecomeFirstResponder, this,
-        [this](QObject* sender) { notificationBecomeFirstReponder(sender); });
+    const auto app = Datenmodell::datenmodell().aktiveApplikation();
+    if (!app || !app->datenmodell() || !app->datenmodell()->aktuellerBericht()) {
+        // Nothing to enter a line into: an empty stand-in keeps the window whole, unshown.
+        ersatz_ = std::make_shared<Applikationskonfiguration>();
+        ersatz_->datenmodell()->setAktuellerBericht(std::make_shared<Stundenbericht>());
+        material = nullptr;
+        geschlossen_ = true;
+        Alerts::hinweis(eltern, QStringLiteral("Materialerfassung nicht möglich"),
+                        QStringLiteral("Es ist kein Bericht einer iPad-Applikationskonfiguration "
+                                       "geöffnet."));
+    } else {
+        Benachrichtigungen::zentrale().beobachten(
+            Benachrichtigung::BecomeFirstResponder, this,
+            [this](QObject* sender) { notificationBecomeFirstReponder(sender); });
+    }
 
     DatenmodellApplikation& k = konfiguration();
     erfassung_ = std::make_unique<Materialerfassung>(k, k.aktuellerBericht(), std::move(material));
@@ -213,29 +227,26 @@ MaterialerfassungController::MaterialerfassungController(std::shared_ptr<Materia
 MaterialerfassungController::~MaterialerfassungController() {
     Benachrichtigungen::zentrale().entfernen(this);
     // An open picker goes first: its end must not reach a window that is half destroyed.
-    if (textauswahl_) {
-        disconnect(textauswahl_, nullptr, this, nullptr);
-        delete textauswahl_->window();
-    }
-    if (texteingabe_) {
-        if (Popover* popover = texteingabe_->popover()) {
-            disconnect(popover, nullptr, this, nullptr);
-            delete popover;
-        }
-    }
+    Popover::stillSchliessen(textauswahl_, this, true);
+    Popover::stillSchliessen(texteingabe_, this, true);
 }
 
 int MaterialerfassungController::oeffnen(QWidget* eltern, const QString& nib,
                                          const std::shared_ptr<Material>& material) {
     Q_UNUSED(nib)  // one layout serves every variant
-    // Without a current report there is nothing to enter a line into.
-    const auto app = Datenmodell::datenmodell().aktiveApplikation();
-    if (!app || !app->datenmodell() || !app->datenmodell()->aktuellerBericht()) return 0;
     MaterialerfassungController fenster(material, eltern);
     return fenster.exec();
 }
 
+int MaterialerfassungController::exec() { return bereit() ? QDialog::exec() : 0; }
+
+void MaterialerfassungController::setVisible(bool sichtbar) {
+    if (sichtbar && !bereit()) return;
+    QDialog::setVisible(sichtbar);
+}
+
 DatenmodellApplikation& MaterialerfassungController::konfiguration() const {
+    if (ersatz_) return *ersatz_->datenmodell();
     return *Datenmodell::datenmodell().aktiveApplikation()->datenmodell();
 }
 
@@ -761,7 +772,7 @@ void MaterialerfassungController::aktionFertig() {
         return;
     }
     if (Alerts::zeigen(this, QStringLiteral("Erfassung fortsetzen?"), QString(),
-                       {QStringLiteral("Fertig"), QStringLiteral("Eintrag hinzufügen")}) == 0) {
+                       {QStringLiteral("Fertig"), QStringLiteral("Eintrag hinzufügen")}, 0) == 0) {
         schliessen(1);
         return;
     }

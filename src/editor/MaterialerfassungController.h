@@ -8,6 +8,7 @@
 
 #include "store/Materialerfassung.h"
 
+class Applikationskonfiguration;
 class DatenmodellApplikation;
 class QCheckBox;
 class QComboBox;
@@ -33,7 +34,8 @@ class MaterialerfassungController : public QDialog {
     Q_OBJECT
   public:
     // For the line of the active configuration's current report (none: a new line); the
-    // window is loaded and filled at once. Needs an active configuration with a report.
+    // window is loaded and filled at once. Without an active configuration with a report it
+    // says so, opens nothing (exec answers 0) and works on an empty stand-in.
     explicit MaterialerfassungController(std::shared_ptr<Material> material,
                                          QWidget* eltern = nullptr);
     ~MaterialerfassungController() override;
@@ -42,6 +44,11 @@ class MaterialerfassungController : public QDialog {
     // modally and answers 1 after a commit, else 0.
     static int oeffnen(QWidget* eltern, const QString& nib,
                        const std::shared_ptr<Material>& material);
+
+    // False when the window was made without an active configuration and opens nothing.
+    bool bereit() const { return !ersatz_; }
+    int exec() override;
+    void setVisible(bool sichtbar) override;
 
     std::shared_ptr<Material> material() const;
     const Materialerfassung& erfassung() const { return *erfassung_; }
@@ -132,6 +139,8 @@ class MaterialerfassungController : public QDialog {
 
     DatenmodellApplikation& konfiguration() const;
 
+    // Stands in for the active configuration when there is none (the window opens nothing).
+    std::shared_ptr<Applikationskonfiguration> ersatz_;
     std::unique_ptr<Materialerfassung> erfassung_;
     std::array<QString, 4> beschriftungen_;
     QString letzteEingabe_;

@@ -26,6 +26,7 @@ Terminanlage::Terminanlage(QWidget* eltern) : QWidget(eltern), besitzer_(eltern)
     setObjectName(QStringLiteral("terminanlage"));
     titelzeile_ = new QLabel(this);
     titelzeile_->setObjectName(QStringLiteral("titelzeile"));
+    titelzeile_->setTextFormat(Qt::PlainText);
     titelEingabe_ = new QLineEdit(this);
     titelEingabe_->setObjectName(QStringLiteral("titelEingabe"));
     kalenderAuswahl_ = new QComboBox(this);

@@ -14,6 +14,7 @@ Texteingabe::Texteingabe(QWidget* eltern) : QWidget(eltern) {
     auto* spalte = new QVBoxLayout(this);
     titel_ = new QLabel(this);
     titel_->setObjectName(QStringLiteral("titel"));
+    titel_->setTextFormat(Qt::PlainText);
     eingabe_ = new QLineEdit(this);
     eingabe_->setObjectName(QStringLiteral("eingabe"));
     eingabe_->setMinimumWidth(220);

@@ -38,6 +38,7 @@ const char* const kDauernamen[Zeiterfassungsberechnung::kAnzahlDauern] = {
 QLabel* ueberschrift(QWidget* eltern, const char* name) {
     auto* l = new QLabel(eltern);
     l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
     return l;
 }
 
@@ -100,6 +101,8 @@ ZeiterfassungController::ZeiterfassungController(QWidget* eltern) : QDialog(elte
 
 ZeiterfassungController::~ZeiterfassungController() {
     Benachrichtigungen::zentrale().entfernen(this);
+    // An open picker goes first: its end must not reach a window that is half destroyed.
+    auswahlenSchliessen(true);
 }
 
 int ZeiterfassungController::ausfuehren(QWidget* eltern, const QString& nib,
@@ -399,6 +402,7 @@ void ZeiterfassungController::notificationBecomeFirstReponder(QObject* feld) {
 
 Datumauswahl* ZeiterfassungController::datumauswahlOeffnen(const QString& layout,
                                                            TextFieldNotify* feld) {
+    auswahlenSchliessen(false);
     auto* auswahl = new Datumauswahl(layout, this);
     datumauswahl_ = auswahl;
     auswahl->setDelegate(this);
@@ -449,6 +453,7 @@ void ZeiterfassungController::listenauswahlOeffnen(const QList<QStringList>& zei
                                                    TextFieldNotify* feld,
                                                    const QString& ueberschrift,
                                                    const QString& suchtext, double faktor) {
+    auswahlenSchliessen(false);
     auto* auswahl = new Textbausteinauswahl;
     textauswahl_ = auswahl;
     auswahl->setAuswahl({zeilen});
@@ -530,6 +535,13 @@ void ZeiterfassungController::popoverDidClose() {
     eingabekontext_ = nullptr;
 }
 
+void ZeiterfassungController::auswahlenSchliessen(bool sofort) {
+    Popover::stillSchliessen(datumauswahl_, this, sofort);
+    Popover::stillSchliessen(textauswahl_, this, sofort);
+    Popover::stillSchliessen(terminformular_, this, sofort);
+    popoverDidClose();
+}
+
 void ZeiterfassungController::uebernehmen() {
     berechnung_->uebernehmen(*taetigkeit_);
     const auto bericht = Datenmodell::datenmodell().aktuellerBericht();
@@ -555,7 +567,7 @@ void ZeiterfassungController::aktionFertig() {
         knoepfe.append(
             QStringLiteral("Fertig, Ergänzung %1").arg(modell_->ueberschriftArbeitenAusgabe()));
     const int antwort =
-        Alerts::zeigen(this, QStringLiteral("Erfassung fortsetzen?"), QString(), knoepfe);
+        Alerts::zeigen(this, QStringLiteral("Erfassung fortsetzen?"), QString(), knoepfe, 0);
     if (antwort == 1) return;
     if (antwort == 2) result_ = 2;
     schliessen();
@@ -587,6 +599,7 @@ void ZeiterfassungController::schliessen() {
     if (geschlossen_) return;
     geschlossen_ = true;
     Benachrichtigungen::zentrale().entfernen(this);
+    auswahlenSchliessen(false);
     Datenmodell::datenmodell().setRectZeiterfassung(QRectF(geometry()));
     QDialog::done(result_);
 }
@@ -660,5 +673,7 @@ void ZeiterfassungController::aktionTerminAnlegen() {
     qsizetype gezeigt = 0;
     form->termine() = berechnung_->termine(bericht ? *bericht : leer, &gezeigt);
     form->setTermin(gezeigt);
+    auswahlenSchliessen(false);
+    terminformular_ = form;
     form->createPopover()->zeigen(terminanlage_);
 }

@@ -120,7 +120,11 @@ class ZeiterfassungController : public QDialog,
     // Shows a list picker of one group at the field.
     void listenauswahlOeffnen(const QList<QStringList>& zeilen, TextFieldNotify* feld,
                               const QString& ueberschrift, const QString& suchtext, double faktor);
-    // Stops observing, stores the frame and ends the modal run with the result.
+    // Closes the open pickers without their answers (sofort: deleted now, for the
+    // destructor).
+    void auswahlenSchliessen(bool sofort);
+    // Stops observing, closes the pickers, stores the frame and ends the modal run with the
+    // result.
     void schliessen();
 
     std::shared_ptr<const DatenmodellApplikation> modell_;
@@ -168,4 +172,5 @@ class ZeiterfassungController : public QDialog,
     QPointer<Datumauswahl> datumauswahl_;
     QPointer<Textbausteinauswahl> textauswahl_;
     QPointer<TextFieldNotify> eingabekontext_;
+    QPointer<QWidget> terminformular_;
 };

@@ -46,6 +46,7 @@ ZeiterfassungErweitertController::ZeiterfassungErweitertController(QWidget* elte
     auto* raster = new QGridLayout;
     for (int i = 0; i < 7; ++i) {
         ueberschrift_[i] = new QLabel(this);
+        ueberschrift_[i]->setTextFormat(Qt::PlainText);
         ueberschrift_[i]->setObjectName(QString::fromLatin1(kFeldnamen[i]) +
                                         QStringLiteral("Ueberschrift"));
         feld_[i] = i == Personalnummer ? new QLineEdit(this) : new TextFieldNotify(this);
@@ -81,6 +82,8 @@ ZeiterfassungErweitertController::ZeiterfassungErweitertController(QWidget* elte
 
 ZeiterfassungErweitertController::~ZeiterfassungErweitertController() {
     Benachrichtigungen::zentrale().entfernen(this);
+    // An open picker goes first: its end must not reach a window that is half destroyed.
+    auswahlenSchliessen(true);
 }
 
 void ZeiterfassungErweitertController::windowDidLoad() {
@@ -120,6 +123,7 @@ void ZeiterfassungErweitertController::notificationBecomeFirstReponder(QObject* 
 }
 
 void ZeiterfassungErweitertController::zeitauswahlEinblenden(QLineEdit* feld) {
+    auswahlenSchliessen(false);
     const auto k = AktiveKonfiguration::modell();
     auto* auswahl = new Datumauswahl(QStringLiteral("DatumauswahlNurZeit"), this);
     datumauswahl_ = auswahl;
@@ -133,6 +137,7 @@ void ZeiterfassungErweitertController::zeitauswahlEinblenden(QLineEdit* feld) {
 }
 
 void ZeiterfassungErweitertController::spesenauswahlEinblenden() {
+    auswahlenSchliessen(false);
     const auto k = AktiveKonfiguration::modell();
     QList<QStringList> zeilen;
     if (const auto historie = k->historieSpesen())
@@ -153,6 +158,12 @@ void ZeiterfassungErweitertController::spesenauswahlEinblenden() {
 void ZeiterfassungErweitertController::popoverDidClose() {
     datumauswahl_ = nullptr;
     textauswahl_ = nullptr;
+}
+
+void ZeiterfassungErweitertController::auswahlenSchliessen(bool sofort) {
+    Popover::stillSchliessen(datumauswahl_, this, sofort);
+    Popover::stillSchliessen(textauswahl_, this, sofort);
+    popoverDidClose();
 }
 
 void ZeiterfassungErweitertController::datumauswahlFertig(Datumauswahl& auswahl) {
@@ -206,6 +217,7 @@ void ZeiterfassungErweitertController::schliessen() {
     if (geschlossen_) return;
     geschlossen_ = true;
     Benachrichtigungen::zentrale().entfernen(this);
+    auswahlenSchliessen(false);
     Datenmodell::datenmodell().setRectZeiterfassungErweitert(QRectF(geometry()));
     QDialog::done(QDialog::Accepted);
 }

@@ -73,7 +73,10 @@ class ZeiterfassungErweitertController : public QDialog,
     void closeEvent(QCloseEvent* ereignis) override;
 
   private:
-    // Stops observing, stores the frame and ends the modal run.
+    // Closes the open pickers without their answers (sofort: deleted now, for the
+    // destructor).
+    void auswahlenSchliessen(bool sofort);
+    // Stops observing, closes the pickers, stores the frame and ends the modal run.
     void schliessen();
 
     Text holder_[7];

@@ -19,6 +19,7 @@
 #include "editor/AuswahleintragView.h"
 #include "model/Stundenbericht.h"
 #include "platform/Benachrichtigungen.h"
+#include "platform/widgets/Popover.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -84,10 +85,7 @@ ZusatzfelderController::ZusatzfelderController(QWidget* eltern) : QDialog(eltern
 ZusatzfelderController::~ZusatzfelderController() {
     Benachrichtigungen::zentrale().entfernen(this);
     // An open picker goes first: its end must not reach a window that is half destroyed.
-    if (zusatzfeldAuswahl_) {
-        disconnect(zusatzfeldAuswahl_, nullptr, this, nullptr);
-        delete zusatzfeldAuswahl_->window();
-    }
+    Popover::stillSchliessen(zusatzfeldAuswahl_, this, true);
 }
 
 int ZusatzfelderController::oeffnen(QWidget* eltern, const QString& nib) {
@@ -110,6 +108,7 @@ void ZusatzfelderController::aufbauen() {
     for (int n = 1; n <= anzahl; ++n) {
         auto* titel = new QLabel(zusatzfelderView_);
         titel->setObjectName(QStringLiteral("zusatzfeld%1Titel").arg(n));
+        titel->setTextFormat(Qt::PlainText);
         auto* feld = new TextFieldNotify(zusatzfelderView_);
         feld->setObjectName(QStringLiteral("zusatzfeld%1").arg(n));
         titel->setBuddy(feld);
@@ -131,6 +130,7 @@ void ZusatzfelderController::aufbauen() {
         spalte->setContentsMargins(0, 0, 0, 0);
         auto* ueberschrift = new QLabel(view);
         ueberschrift->setObjectName(QStringLiteral("auswahleintraege%1Ueberschrift").arg(k));
+        ueberschrift->setTextFormat(Qt::PlainText);
         auto* tabelle = new QTableWidget(view);
         tabelle->setObjectName(QStringLiteral("auswahleintraege%1Tabelle").arg(k));
         tabelle->setColumnCount(1);

@@ -373,39 +373,85 @@ std::optional<QString> Archiv::neuerStundenzettel(QString& auftraggeber,
     // Only this client's listing changes.
     alsVeraltetMarkieren(auftraggeber);
 
-    // One listing of the folder gives every base of this date that a file takes.
     QSet<QString>& reserviert = reservierungen_[auftraggeber];
-    QSet<QString> belegt;
+    Belegung& belegung = belegungKennen(auftraggeber, *ordner);
+
+    const QString basisPfad = *ordner + QLatin1Char('/');
+    qint64& naechster = belegung.naechsterIndex[datumstext];
+    for (qint64 i = std::max<qint64>(naechster, 1); i <= std::numeric_limits<qint32>::max(); ++i) {
+        const QString basis =
+            i == 1 ? datumstext : datumstext + QLatin1Char('_') + QString::number(i);
+        if (belegung.belegt.contains(basis) || reserviert.contains(basis)) continue;
+        // What the listing knows may be old: a file made behind the archive's back since
+        // takes its base all the same.
+        const bool vorhanden = std::any_of(
+            kBelegendeEndungen.cbegin(), kBelegendeEndungen.cend(),
+            [&](const QString& endung) { return eintragVorhanden(basisPfad + basis + endung); });
+        if (vorhanden) {
+            belegung.belegt.insert(basis);
+            continue;
+        }
+        // The empty XML holds the base until the caller writes the report over it. NewOnly
+        // neither replaces an entry nor follows a link.
+        QFile platzhalter(basisPfad + basis + QStringLiteral(".xml"));
+        if (!platzhalter.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            // Another writer took it just now; anything else is a failure of the folder.
+            if (!eintragVorhanden(platzhalter.fileName())) break;
+            belegung.belegt.insert(basis);
+            continue;
+        }
+        platzhalter.close();
+        reserviert.insert(basis);
+        belegung.belegt.insert(basis);
+        naechster = i + 1;
+        return basis + kNichtVersendet;
+    }
+    if (reserviert.isEmpty()) reservierungen_.remove(auftraggeber);
+    return std::nullopt;
+}
+
+// With the lock held. The bases that files of the client folder take, from one listing of
+// the folder after the archive was created, invalidated, or a report of the client deleted;
+// later reservations add theirs, so that a reservation costs the same however many reports
+// the client has.
+Archiv::Belegung& Archiv::belegungKennen(const QString& auftraggeber, const QString& ordner) {
+    const quint64 stand = invalidierungen_.load();
+    auto it = belegungen_.find(auftraggeber);
+    if (it != belegungen_.end() && it->stand == stand) return *it;
+
+    Belegung belegung;
+    belegung.stand = stand;
+    QSet<QString>& reserviert = reservierungen_[auftraggeber];
     QSet<QString> mitPdf;
-    const QStringList eintraege = QDir(*ordner).entryList(
+    const QStringList eintraege = QDir(ordner).entryList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+    belegung.belegt.reserve(eintraege.size());
     for (const QString& name : eintraege) {
         for (const QString& endung : kBelegendeEndungen) {
             if (!name.endsWith(endung)) continue;
             const QString basis = name.chopped(endung.size());
-            if (basis.startsWith(datumstext)) belegt.insert(basis);
+            belegung.belegt.insert(basis);
             if (endung.endsWith(kPdf) && reserviert.contains(basis)) mitPdf.insert(basis);
         }
     }
     // A reservation is done once its PDF is there; until then its base stays taken, also
     // when its placeholder has gone meanwhile.
     for (const QString& basis : std::as_const(mitPdf)) reserviert.remove(basis);
+    return *belegungen_.insert(auftraggeber, std::move(belegung));
+}
 
-    const QString basisPfad = *ordner + QLatin1Char('/');
-    for (qint64 i = 1; i <= std::numeric_limits<qint32>::max(); ++i) {
-        const QString basis =
-            i == 1 ? datumstext : datumstext + QLatin1Char('_') + QString::number(i);
-        if (belegt.contains(basis) || reserviert.contains(basis)) continue;
-        // The empty XML holds the base until the caller writes the report over it. NewOnly
-        // neither replaces an entry nor follows a link.
-        QFile platzhalter(basisPfad + basis + QStringLiteral(".xml"));
-        if (!platzhalter.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
-        platzhalter.close();
-        reserviert.insert(basis);
-        return basis + kNichtVersendet;
-    }
-    if (reserviert.isEmpty()) reservierungen_.remove(auftraggeber);
-    return std::nullopt;
+// With the lock held: reservations whose PDF is there are done.
+void Archiv::erledigteReservierungenEntfernen(const QString& auftraggeber, const QString& ordner) {
+    const auto it = reservierungen_.find(auftraggeber);
+    if (it == reservierungen_.end()) return;
+    it->removeIf([&](const QString& basis) {
+        return std::any_of(kBelegendeEndungen.cbegin(), kBelegendeEndungen.cend(),
+                           [&](const QString& endung) {
+                               return endung.endsWith(kPdf) &&
+                                      eintragVorhanden(ordner + QLatin1Char('/') + basis + endung);
+                           });
+    });
+    if (it->isEmpty()) reservierungen_.erase(it);
 }
 
 QString Archiv::auftraggeberordnername(const QString& auftraggeber) {
@@ -505,7 +551,11 @@ bool Archiv::entferneStundenzettel(const QString& dateiname, const QString& auft
 
     std::unique_lock sperre(lock_, std::defer_lock);
     const bool gesperrt = sperre.try_lock_for(sperrfrist_);
-    if (gesperrt) reservierungBeenden(auftraggeber, entferneSuffix(dateiname));
+    if (gesperrt) {
+        reservierungBeenden(auftraggeber, entferneSuffix(dateiname));
+        // The freed base may be handed out again: the next reservation lists the folder.
+        belegungen_.remove(auftraggeber);
+    }
     if (!auftraggeberLoeschung) return true;
     auftraggeberLoeschung = false;
     if (!gesperrt) return false;
@@ -532,6 +582,7 @@ void Archiv::reservierungBeenden(const QString& auftraggeber, const QString& bas
 // places a name into the folder meanwhile.
 bool Archiv::leerenAuftraggeberEntfernen(const QString& auftraggeber, const QString& ordner,
                                          const QDateTime& beginn) {
+    erledigteReservierungenEntfernen(auftraggeber, ordner);
     if (reservierungen_.contains(auftraggeber)) return true;
     const QDateTime jung = beginn.addMSecs(-kJungerPlatzhalterMs);
     const QFileInfoList eintraege = QDir(ordner).entryInfoList(
@@ -544,16 +595,20 @@ bool Archiv::leerenAuftraggeberEntfernen(const QString& auftraggeber, const QStr
     for (const QFileInfo& eintrag : eintraege)
         if (!QFile::remove(eintrag.filePath())) return false;
     if (!QDir().rmdir(ordner)) return false;
+    belegungen_.remove(auftraggeber);
 
     std::lock_guard cache(cacheSperre_);
     if (archiv_) archiv_->remove(auftraggeber);
     veraltetBei_[auftraggeber] = ++generation_;
+    geaendert_ = true;
     return true;
 }
 
 // ---- Listing ----
 
 void Archiv::invalidate() {
+    // Files may have come or gone behind the archive's back: reservations list again.
+    ++invalidierungen_;
     std::lock_guard cache(cacheSperre_);
     archiv_.reset();
     veraltetBei_.clear();
@@ -562,17 +617,19 @@ void Archiv::invalidate() {
 
 bool Archiv::valid() const {
     std::lock_guard cache(cacheSperre_);
-    return archiv_.has_value();
+    return archiv_.has_value() && !geaendert_;
 }
 
 void Archiv::alsVeraltetMarkieren(const QString& auftraggeber) {
     std::lock_guard cache(cacheSperre_);
     veraltetBei_[auftraggeber] = ++generation_;
+    geaendert_ = true;
     if (archiv_) archiv_->insert(auftraggeber, std::nullopt);
 }
 
-// Called with cacheSperre_ held.
+// Called with cacheSperre_ held, at the beginning of every listing.
 void Archiv::sicherstellenCache() {
+    geaendert_ = false;
     if (archiv_) return;
     const QString pfad = getPfad();
     const QStringList eintraege =

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <chrono>
 #include <compare>
 #include <functional>
@@ -98,7 +99,9 @@ class Archiv {
     // name reserved meanwhile; arbeit may reserve names itself.
     bool unterSperre(const std::function<void()>& arbeit);
 
-    // The listing cache.
+    // The listing cache. valid() is false from any change of the archive (a reservation, a
+    // state change, a deletion, invalidate) until the next listing; the listing itself reads
+    // again only what changed.
     void invalidate();
     bool valid() const;
     // The clients, sorted by character code.
@@ -131,6 +134,9 @@ class Archiv {
                                            const QString& neuerName);
     void alsVeraltetMarkieren(const QString& auftraggeber);
     void reservierungBeenden(const QString& auftraggeber, const QString& basis);
+    struct Belegung;
+    Belegung& belegungKennen(const QString& auftraggeber, const QString& ordner);
+    void erledigteReservierungenEntfernen(const QString& auftraggeber, const QString& ordner);
     bool leerenAuftraggeberEntfernen(const QString& auftraggeber, const QString& ordner,
                                      const QDateTime& beginn);
     QList<Archiveintrag> leseStundenzettel(const QString& auftraggeber) const;
@@ -147,6 +153,8 @@ class Archiv {
     quint64 generation_ = 0;
     quint64 verworfenBei_ = 0;
     QHash<QString, quint64> veraltetBei_;
+    // Set by every change, cleared when a listing begins.
+    bool geaendert_ = false;
     mutable std::mutex cacheSperre_;
 
     // Guards the reservation of new names, the reservations in flight and the removal of
@@ -154,5 +162,14 @@ class Archiv {
     std::recursive_timed_mutex lock_;
     // Per client the bases handed out whose report PDF has not been seen yet.
     QHash<QString, QSet<QString>> reservierungen_;
+    // Per client the bases its files take and, per date text, the lowest index that may be
+    // free; stand is the count of invalidate calls when the folder was listed.
+    struct Belegung {
+        QSet<QString> belegt;
+        QHash<QString, qint64> naechsterIndex;
+        quint64 stand = 0;
+    };
+    QHash<QString, Belegung> belegungen_;
+    std::atomic<quint64> invalidierungen_{0};
     std::chrono::milliseconds sperrfrist_{10000};
 };

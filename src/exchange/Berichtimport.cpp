@@ -7,10 +7,28 @@
 Berichtimport::Vorbereitung Berichtimport::vorbereiten(DatenmodellApplikation& modell,
                                                        const QByteArray& xml,
                                                        const std::function<bool()>& frage) {
-    Vorbereitung v;
     XMLImport leser;
+    return vorbereiten(leser, modell, xml, frage);
+}
+
+Berichtimport::Vorbereitung Berichtimport::vorbereiten(
+    const std::shared_ptr<DatenmodellApplikation>& modell, const QByteArray& xml,
+    const std::function<bool()>& frage) {
+    if (!modell) return {};
+    XMLImport leser(modell);
+    return vorbereiten(leser, *modell, xml, frage);
+}
+
+Berichtimport::Vorbereitung Berichtimport::vorbereiten(XMLImport& leser,
+                                                       DatenmodellApplikation& modell,
+                                                       const QByteArray& xml,
+                                                       const std::function<bool()>& frage) {
+    Vorbereitung v;
     v.bericht = leser.erzeugeBerichtAusXML(xml);
-    if (!v.bericht) return v;
+    if (!v.bericht) {
+        v.fehler = leser.fehler();
+        return v;
+    }
     v.bericht->setArbeitsauftrag(false);
     v.nummerBehalten = modell.berichtnummerUebernehmenBeiImport() && frage && frage();
     if (!v.nummerBehalten) modell.getNeueBerichtNr(*v.bericht);

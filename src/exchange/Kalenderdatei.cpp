@@ -38,8 +38,8 @@ QString maskieren(const QString& text) {
             if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
         } else if (c == u'\n') {
             aus += QStringLiteral("\\n");
-        } else if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
-            // Other control characters are not allowed in a TEXT value.
+        } else if ((c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7f) {
+            // Other control characters are not allowed in a TEXT value; TAB is.
         } else {
             aus += c;
         }

@@ -22,7 +22,8 @@ QDateTime datumSynthese(const QDate& datum, const QDateTime& zeit);
 // The calendar text of the appointments; stempel is the creation time (DTSTAMP).
 QByteArray text(const QList<Termin>& termine, const QDateTime& stempel);
 
-// A TEXT value escaped: backslash, semicolon, comma and line breaks.
+// A TEXT value escaped: backslash, semicolon, comma and line breaks; TAB kept, other control
+// characters dropped.
 QString maskieren(const QString& text);
 // One content line folded at 75 octets, CRLF after each part.
 QByteArray falten(const QByteArray& zeile);

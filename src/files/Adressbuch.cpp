@@ -9,6 +9,7 @@
 #include "platform/FileBytes.h"
 #include "platform/Logging.h"
 #include "platform/NumberText.h"
+#include "platform/Suchwoerter.h"
 
 namespace {
 
@@ -291,14 +292,20 @@ class XCardLeser {
 };
 
 // Whether data look like XML: the first character after a byte-order mark and white
-// space is "<".
-bool beginntAlsXML(const QByteArray& daten) {
+// space is "<", or the declaration or an xCard element occurs (an xCard file whose first
+// bytes were damaged).
+bool siehtAusWieXML(const QByteArray& daten) {
     qsizetype i = daten.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (i < daten.size() &&
            (daten[i] == ' ' || daten[i] == '\t' || daten[i] == '\n' || daten[i] == '\r'))
         ++i;
-    return i < daten.size() && daten[i] == '<';
+    if (i < daten.size() && daten[i] == '<') return true;
+    return daten.contains("<?xml") || daten.contains("<vcard");
 }
+
+// A table file of ours always has its header row and never a NUL byte; an empty or
+// NUL-filled file where an xCard book was expected is what a broken write left of it.
+bool keineTabelle(const QByteArray& daten) { return daten.isEmpty() || daten.contains('\0'); }
 
 // "  <name>" without line feed, then the inner element at level 1, then "  </name>".
 void umschlossen(XMLGeneratorBasis& xml, const QString& name, const QString& innen,
@@ -333,16 +340,7 @@ QStringList Adressbuch::getGruppen() const {
 
 Adressbuch::Eintraege Adressbuch::getEintraegeZuGruppe(const QString& gruppe,
                                                        const QString& suchfilter) const {
-    QStringList woerter;
-    QString wort;
-    for (const QChar c : suchfilter) {
-        if (c == u' ' || c == u'\t') {
-            if (!wort.isEmpty()) woerter.append(std::exchange(wort, QString()));
-        } else {
-            wort += c;
-        }
-    }
-    if (!wort.isEmpty()) woerter.append(wort);
+    const QStringList woerter = Suchwoerter::zerlegen(suchfilter);
 
     QList<std::pair<QString, std::shared_ptr<Adressbucheintrag>>> treffer;
     for (const auto& e : eintraege_) {
@@ -396,13 +394,14 @@ int Adressbuch::laden(const QByteArray& daten, const QString& pfad,
     if (ladenXCard(daten, &fehler)) return int(eintraege_.size() - vorher);
     // Entries of a document that broke off are not kept.
     eintraege_.resize(vorher);
+    // Damaged XML read as a table would turn markup into entries that are saved back. A
+    // table is a table whatever the configuration's form: the form may have been switched
+    // on the server or a tablet while the book is still in the other one.
     const bool xCardForm = speicherformat && *speicherformat != SpeicherformatCSV;
-    if (xCardForm) {
+    if (siehtAusWieXML(daten) || (xCardForm && keineTabelle(daten))) {
         qCWarning(lcFiles).noquote() << "Adressbuch:laden Adressbuch xCard laden:" << fehler;
         return -1;
     }
-    // Damaged XML read as a table would turn markup into entries that are saved back.
-    if (beginntAlsXML(daten)) return -1;
     return ladenCSV(daten, pfad);
 }
 

@@ -41,11 +41,10 @@ class Adressbuch {
     static QString dateiname(int speicherformat, int dateinamenkonvention);
 
     // Appends the entries of the file; the number appended, or -1 when the file cannot
-    // be read (the entries then stay as they were). speicherformat is the configuration's
-    // own form and decides the reader: a configuration in xCard form reads only xCard, so a
-    // damaged xCard file is never taken for a table. In CSV form, and without a form, the
-    // content decides: well-formed xCard is read as such, other markup is damage, the
-    // rest is a table.
+    // be read (the entries then stay as they were). The content decides the reader:
+    // well-formed xCard is read as such, markup that does not parse is damage, the rest is a
+    // table. speicherformat is the configuration's own form: in xCard form an empty or
+    // NUL-holding file is damage too, never an empty table.
     int laden(const QString& pfad, std::optional<int> speicherformat = std::nullopt);
     int laden(const QByteArray& daten, const QString& pfad, std::optional<int> speicherformat);
     // Writes atomically in the given form; the CSV form in the given table-file encoding.

@@ -736,6 +736,11 @@ void CSVTabelle::ladenZeileAufnehmen(QStringList&& zeile) {
     zeilen_.append(std::move(zeile));
 }
 
+QString CSVTabelle::zellentext(QString text) {
+    text.remove(QChar(0));
+    return text;
+}
+
 QString CSVTabelle::speichern() const {
     QString text;
     text.reserve(5000);

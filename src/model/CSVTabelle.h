@@ -41,6 +41,10 @@ class CSVTabelle {
     // Parses text and appends its rows to those already in the table. Never fails.
     bool ladenAusPfad(const QString& pfad, QStringView inhalt);
 
+    // The text without what no table file can hold (NUL: a table holding one reads as
+    // damaged). Cells from outside, such as pasted ones, pass through here.
+    static QString zellentext(QString text);
+
     QString speichern() const;
     // Characters the encoding cannot hold become "?"; empty for an unknown code.
     QByteArray speichernMitCodierung(quint32 codierung) const;

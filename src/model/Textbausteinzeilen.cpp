@@ -94,7 +94,8 @@ QString Textbausteinzeilen::tabulatortext(const QList<QStringList>& zeilen) {
 QList<QStringList> Textbausteinzeilen::tabulatorzeilen(const QString& text) {
     CSVTabelle tabelle;
     tabelle.setSpaltentrenner(QStringLiteral("\t"));
-    tabelle.ladenAusPfad(QString(), QStringView(text));
+    const QString zellen = CSVTabelle::zellentext(text);
+    tabelle.ladenAusPfad(QString(), QStringView(zellen));
     return tabelle.zeilen();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDateTime>
@@ -7,12 +8,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRandomGenerator>
 #include <QSet>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "platform/Logging.h"
 
@@ -24,22 +27,67 @@ constexpr QFileDevice::Permissions PrivateFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 // Temporary files of writes in progress in this process: a left-over clean-up never takes
-// them.
+// them. A name is registered before its file is made, so no clean-up can meet the file
+// unregistered.
 std::mutex inFlightMutex;
 QSet<QString> inFlight;
+// Per folder, once listed in this run, the left-overs found there by the file they belong
+// to. Guarded by inFlightMutex.
+QHash<QString, QHash<QString, QStringList>> leftoversByFolder;
 
-struct InFlight {
-    explicit InFlight(QString p) : path(std::move(p)) {
-        std::lock_guard lock(inFlightMutex);
-        inFlight.insert(path);
+// Registers a free temporary name for target and creates its file exclusively; the file
+// descriptor, or -1 with errno set.
+class Temporary {
+  public:
+    explicit Temporary(const QString& target) {
+        static constexpr char alnum[] =
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QString name = target + QLatin1String(TemporaryInfix);
+            for (int i = 0; i < 6; ++i)
+                name += QLatin1Char(alnum[QRandomGenerator::global()->bounded(62)]);
+            {
+                std::lock_guard lock(inFlightMutex);
+                if (inFlight.contains(name)) continue;
+                inFlight.insert(name);
+            }
+            path_ = name;
+            fd_ = ::open(QFile::encodeName(name).constData(),
+                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd_ >= 0) return;
+            const int error = errno;
+            unregister();
+            errno = error;
+            if (error != EEXIST) return;
+        }
     }
-    ~InFlight() {
-        std::lock_guard lock(inFlightMutex);
-        inFlight.remove(path);
+    ~Temporary() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!path_.isEmpty()) {
+            if (!kept_) ::unlink(QFile::encodeName(path_).constData());
+            unregister();
+        }
     }
-    InFlight(const InFlight&) = delete;
-    InFlight& operator=(const InFlight&) = delete;
-    QString path;
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+
+    int fd() const { return fd_; }
+    const QString& path() const { return path_; }
+    bool close() {
+        const int fd = std::exchange(fd_, -1);
+        return ::close(fd) == 0;
+    }
+    // After the rename: the name is the target's now.
+    void keep() { kept_ = true; }
+
+  private:
+    void unregister() {
+        std::lock_guard lock(inFlightMutex);
+        inFlight.remove(std::exchange(path_, QString()));
+    }
+    QString path_;
+    int fd_ = -1;
+    bool kept_ = false;
 };
 
 // The mode a new file gets from the process's umask (read without changing it).
@@ -62,17 +110,66 @@ mode_t newFileMode() {
 
 QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
 
-void removeLeftovers(const QFileInfo& target) {
-    const QString name = target.fileName();
-    QDirIterator it(target.absolutePath(), QDir::Files | QDir::Hidden | QDir::System);
+// Whether the regular file at target holds exactly data.
+bool holds(const QByteArray& target, const QByteArray& data) {
+    const int fd = ::open(target.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    QByteArray buffer(qsizetype(64 * 1024), Qt::Uninitialized);
+    qsizetype offset = 0;
+    bool same = true;
+    while (same) {
+        const ssize_t n = ::read(fd, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            same = n == 0 && offset == data.size();
+            break;
+        }
+        same = offset + n <= data.size() &&
+               std::memcmp(buffer.constData(), data.constData() + offset, size_t(n)) == 0;
+        offset += n;
+    }
+    ::close(fd);
+    return same;
+}
+
+// The left-overs of interrupted writes in folder, by the file they belong to.
+QHash<QString, QStringList> listLeftovers(const QString& folder) {
+    QHash<QString, QStringList> found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         const QString entry = it.next();
-        const QFileInfo info = it.fileInfo();
-        if (!isTemporaryOf(info.fileName(), name) || info.isSymLink() || !info.isFile()) continue;
-        {
-            std::lock_guard lock(inFlightMutex);
-            if (inFlight.contains(entry)) continue;
-        }
+        const QString name = it.fileName();
+        if (isTemporary(name)) found[name.chopped(TemporarySuffixLength)].append(entry);
+    }
+    return found;
+}
+
+// Removes the left-overs of target. The folder is listed at the first write into it in this
+// run only, so that a write costs the same in a folder of any size.
+void removeLeftovers(const QFileInfo& target) {
+    const QString folder = target.absolutePath();
+    bool listed = false;
+    {
+        std::lock_guard lock(inFlightMutex);
+        listed = leftoversByFolder.contains(folder);
+    }
+    if (!listed) {
+        QHash<QString, QStringList> found = listLeftovers(folder);
+        std::lock_guard lock(inFlightMutex);
+        if (!leftoversByFolder.contains(folder)) leftoversByFolder.insert(folder, std::move(found));
+    }
+    QStringList candidates;
+    {
+        std::lock_guard lock(inFlightMutex);
+        const auto it = leftoversByFolder.find(folder);
+        if (it == leftoversByFolder.end()) return;
+        candidates = it->take(target.fileName());
+    }
+    for (const QString& entry : std::as_const(candidates)) {
+        std::lock_guard lock(inFlightMutex);
+        if (inFlight.contains(entry)) continue;
+        struct stat st {};
+        if (::lstat(nativePath(entry).constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         if (QFile::remove(entry))
             qCInfo(lcPlatform).noquote()
                 << QStringLiteral(
@@ -145,27 +242,32 @@ bool write(const QString& path, const QByteArray& data, bool privateFile, QStrin
     if (!privateFile && !wasLink && ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
         mode = old.st_mode & 07777;
 
-    QTemporaryFile temp(info.absoluteFilePath() + QLatin1String(TemporaryInfix) +
-                        QStringLiteral("XXXXXX"));
-    temp.setAutoRemove(true);
-    if (!temp.open()) return fail(cannotWrite.arg(path, temp.errorString()), temp.errorString());
-    const InFlight guard(temp.fileName());
-    if (::fchmod(temp.handle(), mode) != 0) {
+    // A file that holds these bytes already is left as it is: saving everything at quit
+    // then writes only what changed. Its permissions must be the ones asked for.
+    if (!wasLink && S_ISREG(old.st_mode) && old.st_size == data.size() &&
+        (!privateFile || (old.st_mode & 07777) == 0600) && holds(target, data)) {
+        removeLeftovers(info);
+        return true;
+    }
+
+    Temporary temp(info.absoluteFilePath());
+    const auto failErrno = [&] {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         return fail(cannotWrite.arg(path, reason), reason);
+    };
+    if (temp.fd() < 0) return failErrno();
+    if (::fchmod(temp.fd(), mode) != 0) return failErrno();
+    for (qsizetype written = 0; written < data.size();) {
+        const ssize_t n =
+            ::write(temp.fd(), data.constData() + written, size_t(data.size() - written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return failErrno();
+        written += n;
     }
-    if (temp.write(data) != data.size() || !temp.flush())
-        return fail(cannotWrite.arg(path, temp.errorString()), temp.errorString());
-    if (::fsync(temp.handle()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        return fail(cannotWrite.arg(path, reason), reason);
-    }
+    if (::fsync(temp.fd()) != 0 || !temp.close()) return failErrno();
     // rename() replaces the entry itself: a link is replaced, never followed.
-    if (::rename(nativePath(temp.fileName()).constData(), target.constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        return fail(cannotWrite.arg(path, reason), reason);
-    }
-    temp.setAutoRemove(false);
+    if (::rename(nativePath(temp.path()).constData(), target.constData()) != 0) return failErrno();
+    temp.keep();
     if (wasLink)
         qCInfo(lcPlatform).noquote()
             << QStringLiteral("AtomicFile:write Verknüpfung durch die Datei ersetzt: %1").arg(path);

@@ -22,9 +22,12 @@ inline constexpr qsizetype TemporarySuffixLength = sizeof(TemporaryInfix) - 1 + 
 // Writes data to path through a temporary file next to it and a rename.
 // The folder must exist: it is never created here. A symbolic link at path is replaced by
 // the file itself, never written through. With privateFile the file is 0600; otherwise an
-// existing file keeps its permissions. After a successful write, left-over temporary files
-// of earlier interrupted writes of the same path are removed. Returns false and leaves any
-// existing file untouched on failure; errorText (optional) receives a German description.
+// existing file keeps its permissions. A regular file that holds data already (with the
+// asked-for permissions) is left untouched. After a successful write, left-over temporary
+// files of earlier interrupted writes of the same path are removed: those found when the
+// folder was first written in this run (the folder is listed once, not at every write).
+// Returns false and leaves any existing file untouched on failure; errorText (optional)
+// receives a German description.
 bool write(const QString& path, const QByteArray& data, bool privateFile = false,
            QString* errorText = nullptr);
 

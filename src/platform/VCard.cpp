@@ -297,9 +297,12 @@ void uebernehmen(Person& person, const Eigenschaft& e) {
         person.vorname = komponente(teile, 1, QStringLiteral(" "));
         person.anrede = komponente(teile, 3, QStringLiteral(" "));
     } else if (n == "ORG") {
-        if (person.organisation.isEmpty())
-            person.organisation =
-                entschluesseln(teilen(e.wert, QLatin1Char(';')).constFirst()).trimmed();
+        if (person.organisation.isEmpty() && person.abteilung.isEmpty()) {
+            // Organisation name, then its units; the first unit is the department.
+            const QStringList teile = teilen(e.wert, QLatin1Char(';'));
+            person.organisation = entschluesseln(teile.constFirst()).trimmed();
+            if (teile.size() > 1) person.abteilung = entschluesseln(teile.at(1)).trimmed();
+        }
     } else if (n == "EMAIL" || n == "URL" || n == "TEL") {
         QString wert = entschluesseln(e.wert).trimmed();
         if (n == "TEL" && wert.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))

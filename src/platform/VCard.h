@@ -39,6 +39,8 @@ struct Person {
     // The formatted name (FN), for lists.
     QString anzeigename;
     QString organisation;
+    // The first organisational unit of ORG.
+    QString abteilung;
     QString vorname;
     QString nachname;
     QString anrede;

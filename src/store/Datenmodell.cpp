@@ -18,6 +18,7 @@
 #include "platform/LocaleDateFormat.h"
 #include "platform/LocaleNumberFormat.h"
 #include "platform/Logging.h"
+#include "platform/VCard.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/DatenmodellApplikation.h"
 
@@ -387,6 +388,7 @@ void Datenmodell::lesenInneresArchiv(const KeyedArchiveReader& archiv) {
         archiv.decodeText(QStringLiteral("appAktualisierungSchluesseldatei")).value_or(QString());
     appAktualisierungFingerabdruck_ =
         archiv.decodeText(QStringLiteral("appAktualisierungFingerabdruck")).value_or(QString());
+    kontaktePfad_ = archiv.decodeText(QStringLiteral("kontaktePfad")).value_or(QString());
 }
 
 void Datenmodell::ordnerEindeutigMachen() {
@@ -475,6 +477,7 @@ QByteArray Datenmodell::inneresArchiv() const {
                       appAktualisierungSchluesseldatei());
     archiv.encodeText(QStringLiteral("appAktualisierungFingerabdruck"),
                       appAktualisierungFingerabdruck());
+    archiv.encodeText(QStringLiteral("kontaktePfad"), kontaktePfad_);
     return KeyedArchive::archivedData(archiv.map());
 }
 
@@ -693,6 +696,15 @@ QString Datenmodell::appAktualisierungFingerabdruck() const {
 void Datenmodell::setAppAktualisierungFingerabdruck(const QString& fingerabdruck) {
     std::lock_guard lock(sperre_);
     appAktualisierungFingerabdruck_ = fingerabdruck;
+}
+
+QString Datenmodell::kontaktePfad() const {
+    std::lock_guard lock(sperre_);
+    return kontaktePfad_.isEmpty() ? VCard::defaultPath() : kontaktePfad_;
+}
+void Datenmodell::setKontaktePfad(const QString& pfad) {
+    std::lock_guard lock(sperre_);
+    kontaktePfad_ = pfad;
 }
 
 std::shared_ptr<Applikationskonfiguration> Datenmodell::aktiveApplikation() const {

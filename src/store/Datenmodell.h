@@ -200,6 +200,11 @@ class Datenmodell {
     QString appAktualisierungFingerabdruck() const;
     void setAppAktualisierungFingerabdruck(const QString& fingerabdruck);
 
+    // Where the desktop's contacts are read from: a .vcf file or a folder of them (empty
+    // setting: VCard::defaultPath()).
+    QString kontaktePfad() const;
+    void setKontaktePfad(const QString& pfad);
+
     // The platform's text form of a rectangle, "{{x, y}, {width, height}}", and its reader
     // (none when the text does not hold four numbers).
     static QString rechteckText(const QRectF& rechteck);
@@ -273,6 +278,7 @@ class Datenmodell {
     QString appAktualisierungURL_;
     QString appAktualisierungSchluesseldatei_;
     QString appAktualisierungFingerabdruck_;
+    QString kontaktePfad_;
 
     // A file that existed but could not be read: no clean-ups in this session, and a file
     // that could not be moved aside is never overwritten.

@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <algorithm>
 
+#include "model/CSVTabelle.h"
 #include "model/Material.h"
 #include "model/Taetigkeit.h"
 #include "platform/KeyedArchive.h"
@@ -23,6 +24,29 @@ QCborValue archiv(const std::shared_ptr<T>& eintrag) {
     KeyedArchiveWriter coder;
     eintrag->encodeWithCoder(coder);
     return coder.map();
+}
+
+// Pasted items end up in table files, which cannot hold NUL: every text drops it, also in
+// nested archives (partial quantities of a material line). Deeper data no item reads stay.
+QCborValue haltbar(const QCborValue& wert, int tiefe = 0) {
+    if (tiefe > 16) return wert;
+    if (wert.isString()) return CSVTabelle::zellentext(wert.toString());
+    if (wert.isArray()) {
+        QCborArray liste;
+        for (const QCborValue& e : wert.toArray()) liste.append(haltbar(e, tiefe + 1));
+        return liste;
+    }
+    if (wert.isMap()) {
+        QCborMap map;
+        const QCborMap alt = wert.toMap();
+        for (auto it = alt.constBegin(); it != alt.constEnd(); ++it)
+            map.insert(it.key(), haltbar(it.value(), tiefe + 1));
+        return map;
+    }
+    if (wert.isByteArray())
+        if (const auto innen = KeyedArchive::unarchive(wert.toByteArray()))
+            return KeyedArchive::archivedData(haltbar(*innen, tiefe + 1));
+    return wert;
 }
 
 }  // namespace
@@ -92,7 +116,7 @@ std::optional<QList<QCborValue>> Zwischenablagedaten::entpacken(const QByteArray
         QCborParserError fehler;
         QCborValue wert = QCborValue::fromCbor(bytes, &fehler);
         if (fehler.error != QCborError::NoError) return std::nullopt;
-        eintraege.append(std::move(wert));
+        eintraege.append(haltbar(wert));
     }
     if (!s.atEnd()) return std::nullopt;
     return eintraege;

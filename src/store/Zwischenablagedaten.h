@@ -17,7 +17,7 @@ class Taetigkeit;
 // Payload: a QDataStream (Qt 6.4 format) of the magic "VMZA", a format version, the number of
 // items and each item as the CBOR bytes of its keyed archive; optionally scrambled as a whole
 // with the data store's scrambler. Reading checks every size, count and the stream status; any
-// fault reads as no items at all.
+// fault reads as no items at all. Texts read lose NUL, which no table file can hold.
 class Zwischenablagedaten {
   public:
     // The pasteboard types of the three tables.

@@ -247,7 +247,7 @@ void FTPAbgleichArbeitsauftraege::herunterladen(const QUrl& neu) {
     for (const QString& name : *listing) {
         const auto datei = FTPClient::dateiURL(neu, name);
         if (!datei) continue;
-        const auto daten = ftp_->get(datei);
+        const auto daten = ftp_->get(datei, FTPClient::kGrenzeDokument);
         if (abgebrochen()) return;
         Bericht bericht = daten ? leser.erzeugeBerichtAusXML(*daten) : nullptr;
         if (bericht && geloescht(neu, name, *datei)) {

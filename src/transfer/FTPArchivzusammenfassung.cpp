@@ -323,7 +323,7 @@ void FTPArchivzusammenfassung::kopieren(FTPArchivzusammenfassungAuftrag& a, cons
             continue;
         }
         const auto nameURL = FTPClient::dateiURL(*ordnerURL, A::auftraggebername);
-        const auto nameDaten = ftp_->get(nameURL);
+        const auto nameDaten = ftp_->get(nameURL, FTPClient::kGrenzeDokument);
         if (abgebrochen()) return;
         const auto name = nameDaten ? auftraggeberAusName(*nameDaten) : std::nullopt;
         if (!name) {
@@ -378,10 +378,12 @@ void FTPArchivzusammenfassung::kopieren(FTPArchivzusammenfassungAuftrag& a, cons
             for (int i = 0; i < 3; ++i) {
                 if (i > 0 && !listing->contains(namen[i])) continue;
                 const auto dateiURL = FTPClient::dateiURL(*ordnerURL, namen[i]);
-                inhalt[i] = ftp_->get(dateiURL);
+                inhalt[i] = ftp_->get(dateiURL, FTPClient::kGrenzeArchiv);
                 if (abgebrochen()) return;
                 if (!inhalt[i]) {
-                    a.fehlerHinzufuegen(dateiNichtLesbar(url(dateiURL)));
+                    const auto grenze = ftp_->zuGross();
+                    a.fehlerHinzufuegen(grenze ? A::zuGross(url(dateiURL), *grenze)
+                                               : dateiNichtLesbar(url(dateiURL)));
                     fehlgeschlagen = true;
                     break;
                 }

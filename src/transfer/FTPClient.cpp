@@ -1,6 +1,5 @@
 #include "transfer/FTPClient.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QThread>
 #include <algorithm>
@@ -145,7 +144,9 @@ struct FTPClient::Anfrage {
     const QByteArray* daten = nullptr;  // upload
     qsizetype gesendet = 0;
     QByteArray empfangen;  // download
-    QByteArray befehl;     // deletion: the command sent after changing into the folder
+    qint64 grenze = 0;     // download: the most bytes taken
+    bool zuGross = false;
+    QByteArray befehl;  // deletion: the command sent after changing into the folder
     bool abbruch = false;
     CURLcode ergebnis = CURLE_OK;
     long antwortcode = 0;
@@ -154,6 +155,10 @@ struct FTPClient::Anfrage {
     static size_t schreiben(char* zeiger, size_t groesse, size_t anzahl, void* nutzer) {
         auto* a = static_cast<Anfrage*>(nutzer);
         const size_t n = groesse * anzahl;
+        if (qint64(a->empfangen.size()) + qint64(n) > a->grenze) {
+            a->zuGross = true;
+            return 0;
+        }
         a->empfangen.append(zeiger, qsizetype(n));
         if (abgebrochen()) {
             a->abbruch = true;
@@ -303,6 +308,7 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) const {
         case Anfrage::Art::Lesen:
             curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, &Anfrage::schreiben);
             curl.easy_setopt(h, CURLOPT_WRITEDATA, &anfrage);
+            curl.easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(anfrage.grenze));
             anfrage.empfangen.reserve(8192);
             break;
         case Anfrage::Art::Schreiben:
@@ -343,32 +349,41 @@ bool FTPClient::put(const std::optional<QUrl>& url, const QByteArray& datei) {
     return ok;
 }
 
-std::optional<QByteArray> FTPClient::getIntern(const std::optional<QUrl>& url) {
+std::optional<QByteArray> FTPClient::getIntern(const std::optional<QUrl>& url, qint64 grenze) {
+    zuGross_ = 0;
     if (!lockAnfordern()) return std::nullopt;
     Anfrage anfrage;
     anfrage.art = Anfrage::Art::Lesen;
+    anfrage.grenze = grenze;
     const bool ok = url && ausfuehren(anfrage, *url);
     lockFreigeben();
+    // libcurl also refuses a file whose announced size is beyond the limit.
+    if (anfrage.zuGross || anfrage.ergebnis == CURLE_FILESIZE_EXCEEDED) {
+        zuGross_ = grenze;
+        qCWarning(lcTransfer).noquote()
+            << "FTPClient:get(" + urlPfad(url) + ") - mehr als" << grenze << "Bytes";
+    }
     if (!ok) return std::nullopt;
     return std::move(anfrage.empfangen);
 }
 
-std::optional<QByteArray> FTPClient::get(const std::optional<QUrl>& url) {
+std::optional<QByteArray> FTPClient::get(const std::optional<QUrl>& url, qint64 grenze) {
     if (!url) return std::nullopt;
     const int wiederholungen = std::max(0, nWiederholungenGet());
-    for (int i = 0; i <= wiederholungen; ++i) {
-        if (auto daten = getIntern(url)) return daten;
+    for (int i = 0;; ++i) {
+        if (auto daten = getIntern(url, grenze)) return daten;
+        // Only a retry is waited for; an answer beyond the limit would only come again.
+        if (i >= wiederholungen || zuGross()) return std::nullopt;
         if (pausieren(pausenEinheit() * (3 + i))) return std::nullopt;
         qCInfo(lcTransfer).noquote() << "FTPClient:get(" + urlPfad(url) + ") -" << i;
     }
-    return std::nullopt;
 }
 
 std::optional<FTPClient::Listing> FTPClient::lsLong(const std::optional<QUrl>& url) {
     // Held across the read attempts and their pauses, so others wait meanwhile.
     if (!lockAnfordern()) return std::nullopt;
     std::optional<Listing> listing;
-    if (auto text = get(url)) listing = listingParsen(*text);
+    if (auto text = get(url, kGrenzeListing)) listing = listingParsen(*text);
     lockFreigeben();
     if (!listing && url)
         qCWarning(lcTransfer).noquote() << "FTPClient:lsLong(" + urlPfad(url) + ") - no listing";
@@ -501,47 +516,201 @@ QUrl FTPClient::urlMitZugangskennung(const QUrl& url) const {
 
 // ---- Listing parser ----
 
+namespace {
+
+// A listing line longer than this is no entry of any real server.
+constexpr qsizetype kLaengsteZeile = 64 * 1024;
+
+// The blanks and digits of the listing forms: ASCII only.
+bool leer(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r';
+}
+bool ziffer(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+bool ziffern(QStringView t) { return !t.isEmpty() && std::all_of(t.cbegin(), t.cend(), ziffer); }
+
+struct Eintrag {
+    QString name;
+    qint64 groesse = 0;
+    int typ = 0;
+};
+
+// The first runs of non-blanks of a line (at most `hoechstens`), each as start and end. Every
+// step moves forward, so the scan is linear in the line's length whatever it holds.
+QList<QPair<qsizetype, qsizetype>> woerter(QStringView z, int hoechstens) {
+    QList<QPair<qsizetype, qsizetype>> ergebnis;
+    qsizetype i = 0;
+    while (i < z.size() && ergebnis.size() < hoechstens) {
+        while (i < z.size() && leer(z[i])) ++i;
+        if (i == z.size()) break;
+        const qsizetype anfang = i;
+        while (i < z.size() && !leer(z[i])) ++i;
+        ergebnis.append({anfang, i});
+    }
+    return ergebnis;
+}
+
+// Unix "ls -l": type and permissions (10 characters or more), link count, up to two owner
+// and group fields, size, month, day, time or year, one blank, name.
+std::optional<Eintrag> unixEintrag(QStringView z) {
+    if (z.isEmpty() || !QStringView(u"-dlbcpsDn").contains(z[0])) return std::nullopt;
+    const auto w = woerter(z, 8);
+    if (w.size() < 6 || w[0].first != 0 || w[0].second < 10) return std::nullopt;
+    const auto wort = [&](int i) { return z.mid(w[i].first, w[i].second - w[i].first); };
+    if (!ziffern(wort(1))) return std::nullopt;
+    for (int k = 0; k <= 2 && 5 + k < w.size(); ++k) {
+        const QStringView groesse = wort(2 + k);
+        const QStringView monat = wort(3 + k);
+        QStringView tag = wort(4 + k);
+        const QStringView zeit = wort(5 + k);
+        if (tag.endsWith(u'.')) tag.chop(1);
+        const qsizetype doppelpunkt = zeit.indexOf(u':');
+        const bool zeitOk = doppelpunkt < 0 ? zeit.size() == 4 && ziffern(zeit)
+                                            : (doppelpunkt == 1 || doppelpunkt == 2) &&
+                                                  zeit.size() == doppelpunkt + 3 &&
+                                                  ziffern(zeit.left(doppelpunkt)) &&
+                                                  ziffern(zeit.mid(doppelpunkt + 1));
+        const qsizetype ende = w[5 + k].second;
+        if (!ziffern(groesse) || monat.size() < 3 || monat.size() > 5 || tag.size() > 2 ||
+            !ziffern(tag) || !zeitOk || ende + 1 >= z.size() || z[ende] != u' ')
+            continue;
+        Eintrag e;
+        const QChar art = z[0];
+        e.typ = art == u'd' ? 4 : art == u'l' ? 10 : art == u'-' ? 8 : 0;
+        e.groesse = groesse.toLongLong();
+        e.name = z.mid(ende + 1).toString();
+        if (e.typ == 10) {
+            const qsizetype pfeil = e.name.indexOf(QLatin1String(" -> "));
+            if (pfeil > 0) e.name.truncate(pfeil);
+        }
+        return e;
+    }
+    return std::nullopt;
+}
+
+// The number of digits from position i on (at most grenze + 1 counted).
+qsizetype zifferfolge(QStringView z, qsizetype i, qsizetype grenze) {
+    qsizetype n = 0;
+    while (i + n < z.size() && n <= grenze && ziffer(z[i + n])) ++n;
+    return n;
+}
+qsizetype leerfolge(QStringView z, qsizetype i) {
+    qsizetype n = 0;
+    while (i + n < z.size() && leer(z[i + n])) ++n;
+    return n;
+}
+
+// The date of an MS-DOS line: "12-14-26" (year of 2 to 4 digits) and a blank; its length.
+std::optional<qsizetype> dosDatum(QStringView z) {
+    if (z.size() < 9 || zifferfolge(z, 0, 2) != 2 || z[2] != u'-' || zifferfolge(z, 3, 2) != 2 ||
+        z[5] != u'-')
+        return std::nullopt;
+    const qsizetype jahr = zifferfolge(z, 6, 4);
+    if (jahr < 2 || jahr > 4 || 6 + jahr >= z.size() || !leer(z[6 + jahr])) return std::nullopt;
+    return 6 + jahr;
+}
+
+// MS-DOS: date, time with optional AM/PM, "<DIR>" or the size, name.
+std::optional<Eintrag> dosEintrag(QStringView z) {
+    const auto datum = dosDatum(z);
+    if (!datum) return std::nullopt;
+    qsizetype i = *datum + leerfolge(z, *datum);
+    const qsizetype stunde = zifferfolge(z, i, 2);
+    if (stunde < 1 || stunde > 2 || i + stunde >= z.size() || z[i + stunde] != u':')
+        return std::nullopt;
+    i += stunde + 1;
+    if (zifferfolge(z, i, 2) != 2) return std::nullopt;
+    i += 2;
+    const qsizetype vorher = leerfolge(z, i);
+    i += vorher;
+    const bool mittag = i + 1 < z.size() && QStringView(u"AaPp").contains(z[i]) &&
+                        (z[i + 1] == u'M' || z[i + 1] == u'm');
+    if (mittag) {
+        const qsizetype danach = leerfolge(z, i + 2);
+        if (danach == 0) return std::nullopt;
+        i += 2 + danach;
+    } else if (vorher == 0) {
+        return std::nullopt;
+    }
+    Eintrag e;
+    if (z.mid(i).startsWith(u"<DIR>")) {
+        e.typ = 4;
+        i += 5;
+    } else {
+        const qsizetype n = zifferfolge(z, i, z.size());
+        if (n == 0) return std::nullopt;
+        e.typ = 8;
+        e.groesse = z.mid(i, n).toLongLong();
+        i += n;
+    }
+    const qsizetype blanks = leerfolge(z, i);
+    if (blanks == 0) return std::nullopt;
+    if (i + blanks < z.size())
+        e.name = z.mid(i + blanks).toString();
+    else if (blanks >= 2)
+        e.name = z.mid(z.size() - 1).toString();  // a name made of one blank
+    else
+        return std::nullopt;
+    return e;
+}
+
+// Whether a line starts as an entry of one of the two forms does.
+bool eintragsanfang(QStringView z) {
+    if (dosDatum(z)) return true;
+    if (z.size() < 10 || !QStringView(u"-dlbcpsDn").contains(z[0])) return false;
+    return std::none_of(z.cbegin(), z.cbegin() + 10, leer);
+}
+
+QByteArray ohneZeilenende(QByteArray zeile) {
+    if (zeile.endsWith('\r')) zeile.chop(1);
+    return zeile;
+}
+
+}  // namespace
+
 std::optional<FTPClient::Listing> FTPClient::listingParsen(const QByteArray& text) {
-    static const QRegularExpression unix(QStringLiteral(
-        R"(^([-dlbcpsDn])\S{9}\S*\s+\d+\s+(?:\S+\s+){0,2}?(\d+)\s+\S{3,5}\s+\d{1,2}\.?\s+(?:\d{1,2}:\d{2}|\d{4}) (.+)$)"));
-    static const QRegularExpression dos(QStringLiteral(
-        R"(^\d{2}-\d{2}-\d{2,4}\s+\d{1,2}:\d{2}\s*(?:[AaPp][Mm])?\s+(<DIR>|\d+)\s+(.+)$)"));
+    const QList<QByteArray> zeilen = text.split('\n');
+    // libcurl reads listings in ASCII mode and turns every CR, also a lone one inside a name,
+    // into a line break; such a text holds no CR at all. There a line that starts no entry
+    // continues the name of the entry before it. A text with its CRs intact is split at line
+    // feeds only, and there such a line is no entry.
+    const bool umgewandelt = !text.contains('\r');
+    const auto leerzeile = [](const QByteArray& z) { return z.trimmed().isEmpty(); };
+    const auto anfang = [](const QByteArray& z) {
+        return eintragsanfang(QString::fromLatin1(z.left(16)));
+    };
     Listing listing;
-    for (QByteArray zeile : text.split('\n')) {
-        if (zeile.endsWith('\r')) zeile.chop(1);
-        if (zeile.trimmed().isEmpty() || zeile.startsWith("total ")) continue;
+    qsizetype i = 0;
+    while (i < zeilen.size()) {
+        if (abgebrochen()) return std::nullopt;
+        QByteArray eintrag = ohneZeilenende(zeilen[i++]);
+        if (eintrag.size() > kLaengsteZeile) return std::nullopt;
+        if (leerzeile(eintrag)) continue;
+        const bool istAnfang = anfang(eintrag);
+        if (!istAnfang && eintrag.startsWith("total ")) continue;
+        while (umgewandelt && istAnfang) {
+            qsizetype j = i;
+            while (j < zeilen.size() && leerzeile(zeilen[j]) && zeilen[j].size() <= kLaengsteZeile)
+                ++j;
+            if (j == zeilen.size() || anfang(zeilen[j])) break;
+            for (; i <= j; ++i) {
+                eintrag += '\n' + zeilen[i];
+                if (eintrag.size() > kLaengsteZeile) return std::nullopt;
+            }
+        }
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString dekodiert = utf8.decode(zeile);
+        QString dekodiert = utf8.decode(eintrag);
         const bool gueltig = !utf8.hasError();
         // An undecodable name is left out, but its line must still be an entry.
-        if (!gueltig) dekodiert = QString::fromLatin1(zeile);
-        QString name;
-        qint64 groesse = 0;
-        int typ = 0;
-        if (const auto m = unix.match(dekodiert); m.hasMatch()) {
-            const QChar art = m.captured(1).at(0);
-            typ = art == QLatin1Char('d')   ? 4
-                  : art == QLatin1Char('l') ? 10
-                  : art == QLatin1Char('-') ? 8
-                                            : 0;
-            groesse = m.captured(2).toLongLong();
-            name = m.captured(3);
-            if (typ == 10) {
-                const qsizetype pfeil = name.indexOf(QLatin1String(" -> "));
-                if (pfeil > 0) name.truncate(pfeil);
-            }
-        } else if (const auto d = dos.match(dekodiert); d.hasMatch()) {
-            const bool ordner = d.captured(1) == QLatin1String("<DIR>");
-            typ = ordner ? 4 : 8;
-            groesse = ordner ? 0 : d.captured(1).toLongLong();
-            name = d.captured(2);
-        } else {
-            return std::nullopt;
-        }
-        if (!gueltig || name.isEmpty() || verboteneZeichen(name) || name == QLatin1String(".") ||
-            name == QLatin1String(".."))
+        if (!gueltig) dekodiert = QString::fromLatin1(eintrag);
+        auto e = unixEintrag(dekodiert);
+        if (!e) e = dosEintrag(dekodiert);
+        if (!e) return std::nullopt;
+        // A name that held a line break is left out like one with CR, LF or NUL.
+        if (!gueltig || e->name.isEmpty() || verboteneZeichen(e->name) ||
+            e->name == QLatin1String(".") || e->name == QLatin1String(".."))
             continue;
-        listing.insert(name, qMakePair(groesse, typ));
+        listing.insert(e->name, qMakePair(e->groesse, e->typ));
     }
     return listing;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -47,13 +48,28 @@ class FTPClient {
     // an operation for longer than these.
     void setZeitlimits(std::chrono::seconds verbindung, std::chrono::seconds stillstand);
 
+    // The largest answers a read takes, far beyond any real file of its kind: a server that
+    // keeps sending fails the read at the limit instead of filling the memory.
+    static constexpr qint64 kGrenzeListing = qint64(16) << 20;
+    static constexpr qint64 kGrenzeDokument = qint64(64) << 20;  // settings, images, reports
+    static constexpr qint64 kGrenzeTabelle = qint64(512) << 20;  // master-data tables
+    static constexpr qint64 kGrenzeArchiv = qint64(1) << 30;     // archived PDFs and files
+
     // Writes the data as the file at url; true on success.
     bool put(const std::optional<QUrl>& url, const QByteArray& datei);
-    // The file (possibly empty) or, for a URL ending in "/", the listing text; with
-    // nWiederholungenGet further attempts after pauses. None on failure or cancellation.
-    std::optional<QByteArray> get(const std::optional<QUrl>& url);
+    // The file (possibly empty) or, for a URL ending in "/", the listing text, at most grenze
+    // bytes; with nWiederholungenGet further attempts, each after a pause. None on failure or
+    // cancellation.
+    std::optional<QByteArray> get(const std::optional<QUrl>& url, qint64 grenze = kGrenzeTabelle);
     // One read attempt.
-    std::optional<QByteArray> getIntern(const std::optional<QUrl>& url);
+    std::optional<QByteArray> getIntern(const std::optional<QUrl>& url,
+                                        qint64 grenze = kGrenzeTabelle);
+    // The limit the last read of this client (get, getIntern, lsLong, ls) failed at because
+    // the answer went beyond it; none when it did not.
+    std::optional<qint64> zuGross() const {
+        const qint64 grenze = zuGross_;
+        return grenze > 0 ? std::optional(grenze) : std::nullopt;
+    }
     // The entries of a folder without "." and ".."; one unparsable line fails the listing.
     // Names holding "/", CR, LF or NUL, or that are no UTF-8 text, are left out.
     std::optional<Listing> lsLong(const std::optional<QUrl>& url);
@@ -103,4 +119,5 @@ class FTPClient {
     std::chrono::milliseconds pausenEinheit_{1000};
     std::chrono::seconds verbindungslimit_{20};
     std::chrono::seconds stillstandslimit_{30};
+    std::atomic<qint64> zuGross_ = 0;
 };

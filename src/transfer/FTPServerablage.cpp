@@ -63,6 +63,13 @@ bool FTPServerablage::istUnterbrocheneSpeicherung(const QString& name) {
     return AtomicFile::isTemporary(name);
 }
 
+QString FTPServerablage::zuGross(const QString& url, qint64 grenze) {
+    return QStringLiteral(
+               "Der ftp-Inhalt '%1' ist größer als %2 MB und wird daher nicht geladen. Bitte "
+               "prüfen Sie die Datei am ftp-Server.")
+        .arg(url, QString::number(grenze >> 20));
+}
+
 qint32 FTPServerablage::maskeFuerServer(qint32 maske, bool lokal) {
     return lokal ? (maske & kLokal) : (maske & kGlobal);
 }

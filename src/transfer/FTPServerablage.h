@@ -59,6 +59,8 @@ class FTPServerablage {
     static bool istMaterialgruppendatei(const QString& name, const QString& material);
     // A temporary file left by an interrupted save; never uploaded.
     static bool istUnterbrocheneSpeicherung(const QString& name);
+    // The error sentence of a read whose answer went beyond its limit (bytes).
+    static QString zuGross(const QString& url, qint64 grenze);
     // The items of a mask on a server: the global server never carries the local-only items.
     static qint32 maskeFuerServer(qint32 maske, bool lokal);
 };

@@ -32,7 +32,9 @@ namespace {
 using A = FTPServerablage;
 
 // The error sentences of a run.
-QString e1(const QString& url) {
+// The sentences of failed reads (e1, e3) name an answer beyond its limit as such.
+QString e1(const FTPClient& ftp, const QString& url) {
+    if (const auto grenze = ftp.zuGross()) return A::zuGross(url, *grenze);
     return QStringLiteral(
                "Der ftp-Inhalt '%1' kann nicht gelesen werden. Bitte prüfen Sie die verwendete "
                "URL sowie Zugangskennung und -kennwort.")
@@ -44,7 +46,8 @@ QString e2(const QString& url) {
                "verwendete URL sowie die Schreibberechtigung im übergeordneten Verzeichnis.")
         .arg(url);
 }
-QString e3(const QString& url) {
+QString e3(const FTPClient& ftp, const QString& url) {
+    if (const auto grenze = ftp.zuGross()) return A::zuGross(url, *grenze);
     return QStringLiteral("Der ftp-Inhalt '%1' kann nicht gelesen werden.").arg(url);
 }
 QString e4(const QString& pfad) {
@@ -486,7 +489,7 @@ void FTPSynchronisierung::execSynchronisierungIntern() {
     const QUrl start = basis();
     const auto wurzel = ftp_->ls(start);
     if (!wurzel) {
-        fehlerHinzufuegen(e1(url(start)));
+        fehlerHinzufuegen(e1(*ftp_, url(start)));
         return;
     }
     if (abgebrochen()) return;
@@ -511,7 +514,7 @@ void FTPSynchronisierung::execSynchronisierungIntern() {
         } else {
             const auto inhalt = ftp_->ls(ordner);
             if (!inhalt) {
-                fehlerHinzufuegen(e1(url(ordner)));
+                fehlerHinzufuegen(e1(*ftp_, url(ordner)));
                 return;
             }
             listing = *inhalt;
@@ -619,7 +622,7 @@ bool FTPSynchronisierung::dateiLaden(const QString& name) {
     const auto daten = ftp_->get(adresse);
     if (abgebrochen()) return false;
     if (!daten) {
-        fehlerHinzufuegen(e3(url(basis(), name)));
+        fehlerHinzufuegen(e3(*ftp_, url(basis(), name)));
         return false;
     }
     const QString pfad = lokalerPfad(name);
@@ -696,10 +699,10 @@ bool FTPSynchronisierung::einstellungenPruefen(const QByteArray& daten) {
 void FTPSynchronisierung::itemEinstellungen(bool& ok) {
     if (download_) {
         const auto adresse = FTPClient::dateiURL(basis(), A::einstellungen);
-        const auto daten = ftp_->get(adresse);
+        const auto daten = ftp_->get(adresse, FTPClient::kGrenzeDokument);
         if (abgebrochen()) return;
         if (!daten) {
-            fehlerHinzufuegen(e3(url(adresse)));
+            fehlerHinzufuegen(e3(*ftp_, url(adresse)));
             ok = false;
         } else if (!einstellungenPruefen(*daten)) {
             // A file that does not parse never replaces the local settings.
@@ -743,9 +746,9 @@ void FTPSynchronisierung::itemEinstellungen(bool& ok) {
 
 bool FTPSynchronisierung::downloadBilddatei(const QString& name) {
     const auto adresse = FTPClient::dateiURL(basis(), name);
-    const auto daten = ftp_->get(adresse);
+    const auto daten = ftp_->get(adresse, FTPClient::kGrenzeDokument);
     if (!daten) {
-        if (!abgebrochen()) fehlerHinzufuegen(e3(url(adresse)));
+        if (!abgebrochen()) fehlerHinzufuegen(e3(*ftp_, url(adresse)));
         return false;
     }
     const QString pfad = lokalerPfad(name);
@@ -813,7 +816,7 @@ void FTPSynchronisierung::itemMaterial(const QStringList& listing, bool& ok) {
             const auto daten = ftp_->get(adresse);
             if (abgebrochen()) return;
             if (!daten) {
-                fehlerHinzufuegen(e3(url(basis(), name)));
+                fehlerHinzufuegen(e3(*ftp_, url(basis(), name)));
                 ok = vollstaendig = false;
                 continue;
             }
@@ -876,9 +879,9 @@ std::optional<QString> FTPSynchronisierung::transformiertesArchivverzeichnisZu(
         const auto ordner = FTPClient::unterverzeichnisURL(urlArchiv, kandidat);
         const auto adresse =
             ordner ? FTPClient::dateiURL(*ordner, A::auftraggebername) : std::nullopt;
-        const auto daten = ftp.get(adresse);
+        const auto daten = ftp.get(adresse, FTPClient::kGrenzeDokument);
         if (!daten) {
-            fehler.append(e3(adresse ? url(adresse) : url(urlArchiv, kandidat)));
+            fehler.append(e3(ftp, adresse ? url(adresse) : url(urlArchiv, kandidat)));
             return std::nullopt;
         }
         const QThread* thread = QThread::currentThread();
@@ -927,7 +930,7 @@ void FTPSynchronisierung::itemArchiv(const QStringList& listing, bool& ok) {
     }
     const auto serverordner = ftp_->lsLong(urlArchiv);
     if (!serverordner) {
-        fehlerHinzufuegen(e3(url(urlArchiv)));
+        fehlerHinzufuegen(e3(*ftp_, url(urlArchiv)));
         ok = false;
         return;
     }
@@ -949,17 +952,17 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
         const auto ordnerURL = FTPClient::unterverzeichnisURL(urlArchiv, c);
         const auto inhalt = ftp_->lsLong(ordnerURL);
         if (!inhalt) {
-            fehlerHinzufuegen(e3(url(ordnerURL)));
+            fehlerHinzufuegen(e3(*ftp_, url(ordnerURL)));
             ok = false;
             continue;
         }
         if (abgebrochen()) return;
         const auto nameURL = FTPClient::dateiURL(*ordnerURL, A::auftraggebername);
-        const auto namensdaten = ftp_->get(nameURL);
+        const auto namensdaten = ftp_->get(nameURL, FTPClient::kGrenzeDokument);
         const auto auftraggeber = namensdaten ? auftraggeberAusName(*namensdaten) : std::nullopt;
         if (abgebrochen()) return;
         if (!auftraggeber) {
-            fehlerHinzufuegen(e3(url(nameURL)));
+            fehlerHinzufuegen(e3(*ftp_, url(nameURL)));
             ok = false;
             continue;
         }
@@ -975,10 +978,10 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
             const QString& f = it.key();
             if (f == A::auftraggebername || it.value().second == 4) continue;
             const auto adresse = FTPClient::dateiURL(*ordnerURL, f);
-            const auto daten = ftp_->get(adresse);
+            const auto daten = ftp_->get(adresse, FTPClient::kGrenzeArchiv);
             if (abgebrochen()) return;
             if (!daten) {
-                fehlerHinzufuegen(e3(url(*ordnerURL, f)));
+                fehlerHinzufuegen(e3(*ftp_, url(*ordnerURL, f)));
                 ok = false;
                 continue;
             }
@@ -1034,7 +1037,7 @@ void FTPSynchronisierung::archivUpload(const QUrl& urlArchiv, QStringList server
         } else {
             const auto inhalt = ftp_->ls(ordnerURL);
             if (!inhalt) {
-                fehlerHinzufuegen(e3(url(ordnerURL)));
+                fehlerHinzufuegen(e3(*ftp_, url(ordnerURL)));
                 ok = false;
                 continue;
             }
@@ -1092,7 +1095,7 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
     }
     const auto dateien = ftp_->ls(urlOffene);
     if (!dateien) {
-        fehlerHinzufuegen(e3(url(urlOffene)));
+        fehlerHinzufuegen(e3(*ftp_, url(urlOffene)));
         ok = false;
     }
     if (abgebrochen()) return;
@@ -1100,7 +1103,7 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
     if (download_) {
         for (const QString& name : dateien.value_or(QStringList())) {
             const auto adresse = FTPClient::dateiURL(*urlOffene, name);
-            const auto daten = ftp_->get(adresse);
+            const auto daten = ftp_->get(adresse, FTPClient::kGrenzeDokument);
             Bericht bericht;
             std::optional<QString> lesefehler;
             if (daten) {
@@ -1110,7 +1113,7 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             }
             if (abgebrochen()) return;
             if (!daten) {
-                fehlerHinzufuegen(e3(url(*urlOffene, name)));
+                fehlerHinzufuegen(e3(*ftp_, url(*urlOffene, name)));
                 ok = false;
                 continue;
             }

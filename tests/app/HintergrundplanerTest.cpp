@@ -1,5 +1,8 @@
+#include <QAbstractButton>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
@@ -703,6 +706,49 @@ TEST_F(AktualisierungTest, FrageSpaeterUndAbbruch) {
     EXPECT_NE(planer->appAktualisierungJob(), nullptr);
 }
 
+// The update server's words reach the question as text: no links, no markup.
+TEST_F(AktualisierungTest, MarkupAusDerInfodateiBleibtText) {
+    ASSERT_TRUE(schluessel_->ok());
+    const QString ordner = QStringLiteral("files/velmora/velmoramac/");
+    const QString link = "<a href=\"http://127.0.0.1:9/\">Jetzt laden</a>";
+    ASSERT_TRUE(
+        http.schreiben(ordner + AppAktualisierung::infodatei,
+                       ("Version 2.6 " + link + "\nx\n<b>Neu</b>: <img src=\"x\">").toUtf8()));
+    ASSERT_TRUE(http.schreiben(ordner + AppAktualisierung::paketdatei, paket));
+    ASSERT_TRUE(
+        http.schreiben(ordner + AppAktualisierung::signaturdatei, schluessel_->signieren(paket)));
+    starten();
+    // The real alert: read what its labels show, then answer "Später".
+    Alerts::setBeantworter(nullptr);
+    QStringList texte;
+    QList<Qt::TextFormat> formate;
+    bool gesehen = false;
+    QTimer suche;
+    suche.setInterval(20);
+    QObject::connect(&suche, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || gesehen) return;
+        gesehen = true;
+        for (const QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || !label->pixmap().isNull()) continue;
+            texte.append(label->text());
+            formate.append(label->textFormat());
+        }
+        for (QAbstractButton* knopf : box->buttons())
+            if (knopf->text() == QStringLiteral("Später")) knopf->click();
+    });
+    suche.start();
+    frage();
+    suche.stop();
+    ASSERT_TRUE(gesehen);
+    const QString alles = texte.join('\n');
+    EXPECT_TRUE(alles.contains("auf  2.6 " + link)) << alles.toStdString();
+    EXPECT_TRUE(alles.contains("<b>Neu</b>: <img src=\"x\">")) << alles.toStdString();
+    for (const Qt::TextFormat format : formate) EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_TRUE(installiert.isEmpty());
+    EXPECT_TRUE(haupt->isVisible());
+}
+
 TEST_F(AktualisierungTest, JaBeendetNurNachGeprueftemPaketUndGestartetemInstaller) {
     ASSERT_TRUE(schluessel_->ok());
     Datenmodell& dm = Datenmodell::datenmodell();
@@ -740,4 +786,36 @@ TEST_F(AktualisierungTest, JaBeendetNurNachGeprueftemPaketUndGestartetemInstalle
     EXPECT_FALSE(haupt->isVisible());
     EXPECT_NE(planer->appAktualisierungJob(), nullptr);
     EXPECT_TRUE(dm.appAktualisierungLetztePruefung().has_value());
+}
+
+TEST_F(HintergrundplanerTest, KeinAutomatischerLaufNebenEinemManuellenDerselbenArt) {
+    ASSERT_TRUE(ftp.laeuft());
+    const auto a = gespeicherteKonfiguration("A");
+    starten();
+    server(a, ftp.adresse());
+    auto m = a->datenmodell();
+    m->server()->setAktualisierungsintervallSynchronisierungGlobalSpeichern(60);
+    m->server()->setAktualisierungsintervallAbgleichArbeitsauftraege(60);
+    m->setSynchronisierungFTPglobalAustausch(FTPServerablage::Einstellungen);
+    // A page's manual run of each kind works on A.
+    bool manuell = true;
+    const int halter = 0;
+    Transferbelegung::belegen(&halter, a, Transferbelegung::Art::Synchronisierung,
+                              [&manuell] { return manuell; });
+    Transferbelegung::belegen(&halter, a, Transferbelegung::Art::Arbeitsauftraege,
+                              [&manuell] { return manuell; });
+    tick();
+    EXPECT_EQ(planer->synchronisierungGlobalSpeichern(), nullptr);
+    EXPECT_EQ(planer->abgleichArbeitsauftraege(), nullptr);
+    EXPECT_FALSE(planer->belegt(a.get(), Transferbelegung::Art::Synchronisierung));
+    // Once it has ended, the scheduler's run starts, and a page asks before its own.
+    manuell = false;
+    tick();
+    ASSERT_NE(planer->synchronisierungGlobalSpeichern(), nullptr);
+    EXPECT_TRUE(planer->belegt(a.get(), Transferbelegung::Art::Synchronisierung));
+    EXPECT_FALSE(planer->belegt(a.get(), Transferbelegung::Art::Arbeitsauftraege));
+    Transferbelegung::freigeben(&halter);
+    abwarten();
+    tick();
+    EXPECT_FALSE(planer->belegt(a.get(), Transferbelegung::Art::Synchronisierung));
 }

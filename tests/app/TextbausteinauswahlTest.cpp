@@ -19,7 +19,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/LeereSeite.h"
 #include "app/Textbausteinauswahl.h"
+#include "support/Klartext.h"
 
 namespace {
 
@@ -529,3 +531,10 @@ TEST(TextbausteinauswahlTest, VerlaufImPopoverMitEntfernTaste) {
 }
 
 }  // namespace
+
+TEST(TextbausteinauswahlTest, UeberschriftBleibtText) {
+    Textbausteinauswahl a;
+    EXPECT_EQ(labelsMitRichText(a), "");
+    LeereSeite leer(QStringLiteral("<b>Seite</b>"));
+    EXPECT_EQ(labelsMitRichText(leer), "");
+}

@@ -4,9 +4,13 @@
 #include <QMimeData>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include "app/Zwischenablage.h"
+#include "model/Material.h"
 #include "model/Taetigkeit.h"
+#include "model/Teilmenge.h"
+#include "store/Datenmodell.h"
 
 namespace {
 
@@ -170,6 +174,68 @@ TEST(ZwischenablageTest, LoeschenNachIdentitaetUndTaetigkeitenKopieren) {
     EXPECT_NE(t.liste->at(2), a);
     EXPECT_EQ(t.liste->at(2)->fahrstrecke(), "10");
     EXPECT_EQ(t.liste->at(2)->datum(), a->datum());
+}
+
+// Cells the pasteboard brings may hold NUL, which no table file can hold: it is dropped, so
+// the accounts file written afterwards reads back at the next start.
+TEST(ZwischenablageTest, NulAusEingefuegtenKontenFaelltWeg) {
+    const QString nul(QChar(0));
+    const Konten fremd{{"Meier" + nul, "ftp://s" + nul + "/x", nul, "pw" + nul + nul + "1"}};
+    QGuiApplication::clipboard()->setMimeData([&] {
+        auto* mime = new QMimeData;
+        QList<QCborValue> werte;
+        for (const QStringList& k : fremd) werte.append(D::kodieren(k));
+        mime->setData(D::typFTPServerzugaenge(), D::verpacken(werte, true));
+        return mime;
+    }());
+    Tabelle<QStringList> ziel({}, D::NachLetztem);
+    ASSERT_TRUE(ziel.ablage.doPaste(D::typFTPServerzugaenge(), true));
+    const Konten erwartet{{"Meier", "ftp://s/x", "", "pw1"}};
+    EXPECT_EQ(*ziel.liste, erwartet);
+
+    QTemporaryDir ordner;
+    {
+        const auto dm = Datenmodell::init(ordner.path());
+        dm->setMitarbeiterauswahlFTP(*ziel.liste);
+        ASSERT_TRUE(dm->store());
+    }
+    const auto neu = Datenmodell::init(ordner.path());
+    EXPECT_EQ(neu->mitarbeiterauswahlFTP(), erwartet);
+    EXPECT_TRUE(neu->aufraeumenErlaubt());
+    EXPECT_TRUE(QDir(ordner.path() + "/administration")
+                    .entryList({"MitarbeiterFTP.defekt-*"}, QDir::Files)
+                    .isEmpty());
+}
+
+TEST(ZwischenablageTest, NulAusEingefuegtenTaetigkeitenUndMaterialFaelltWeg) {
+    const QString nul(QChar(0));
+    const auto t = std::make_shared<Taetigkeit>();
+    t->setFahrstrecke("1" + nul + "0");
+    Tabelle<std::shared_ptr<Taetigkeit>> zeiten({t}, D::Keine);
+    zeiten.selektieren({0});
+    zeiten.ablage.doCopy(D::typTaetigkeiten(), false);
+    zeiten.selektieren({});
+    ASSERT_TRUE(zeiten.ablage.doPaste(D::typTaetigkeiten(), false));
+    ASSERT_EQ(zeiten.liste->size(), 2);
+    EXPECT_EQ(zeiten.liste->at(1)->fahrstrecke(), "10");
+
+    // Also inside the nested archive of the partial quantities.
+    const auto m = std::make_shared<Material>();
+    m->setBezeichnung("Rohr" + nul);
+    const auto teil = std::make_shared<Teilmenge>();
+    teil->setKommentar(nul + "Keller");
+    m->setTeilmengen(std::make_shared<TeilmengeListe>(TeilmengeListe{teil}));
+    Tabelle<std::shared_ptr<Material>> material({m}, D::Keine);
+    material.selektieren({0});
+    material.ablage.doCopy(D::typMaterial(), false);
+    material.selektieren({});
+    ASSERT_TRUE(material.ablage.doPaste(D::typMaterial(), false));
+    ASSERT_EQ(material.liste->size(), 2);
+    const auto& kopie = material.liste->at(1);
+    EXPECT_EQ(kopie->bezeichnung(), "Rohr");
+    ASSERT_TRUE(kopie->teilmengen());
+    ASSERT_EQ(kopie->teilmengen()->size(), 1);
+    EXPECT_EQ(kopie->teilmengen()->at(0)->kommentar(), "Keller");
 }
 
 }  // namespace

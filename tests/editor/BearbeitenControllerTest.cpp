@@ -10,6 +10,7 @@
 #include "app/Seiten.h"
 #include "app/TextFieldNotify.h"
 #include "store/Zusatzfeldzuordnung.h"
+#include "support/Klartext.h"
 
 namespace {
 
@@ -407,3 +408,9 @@ TEST_F(BearbeitenControllerTest, MaterialNeuOeffnetFuerEineNeueZeile) {
 }
 
 }  // namespace
+
+TEST_F(BearbeitenControllerTest, UeberschriftenBleibenText) {
+    aktiveSlots({3});
+    seite->aktualisieren();
+    EXPECT_EQ(labelsMitRichText(*seite), "");
+}

@@ -21,6 +21,7 @@
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "support/Klartext.h"
 
 namespace {
 
@@ -357,4 +358,9 @@ TEST_F(MaterialfensterTest, OhneAktuellenBerichtOeffnetSichNichts) {
     Datenmodell::datenmodell().setAktiveApplikation(nullptr);
     EXPECT_EQ(MaterialerfassungController::oeffnen(nullptr, "MaterialerfassungController", nullptr),
               0);
+}
+
+TEST_F(MaterialfensterTest, BeschriftungenBleibenText) {
+    auto f = oeffnen(nullptr);
+    EXPECT_EQ(labelsMitRichText(*f), "");
 }

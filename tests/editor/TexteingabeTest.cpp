@@ -9,6 +9,7 @@
 
 #include "editor/Texteingabe.h"
 #include "platform/widgets/Popover.h"
+#include "support/Klartext.h"
 
 namespace {
 
@@ -93,4 +94,9 @@ TEST(Texteingabe, BesitzerOhneAntwortBekommtKeineUndFertigSchliesst) {
     popover->zeigen(&anker);
     t->findChild<QPushButton*>(QStringLiteral("fertig"))->click();
     EXPECT_FALSE(popover->isVisible());
+}
+
+TEST(Texteingabe, TitelBleibtText) {
+    Texteingabe t;
+    EXPECT_EQ(labelsMitRichText(t), "");
 }

@@ -4,11 +4,13 @@
 #include "app/Applikationsansicht.h"
 #include "app/Seiten.h"
 #include "editor/Erfassungsfenster.h"
+#include "editor/Terminanlage.h"
 #include "editor/ZeiterfassungController.h"
 #include "editor/ZeiterfassungErweitertController.h"
 #include "model/Adressbucheintrag.h"
 #include "model/Material.h"
 #include "platform/widgets/Popover.h"
+#include "support/Klartext.h"
 
 namespace {
 
@@ -307,4 +309,12 @@ TEST_F(ZeiterfassungTest, DieEditorseiteOeffnetDasFenster) {
     EXPECT_EQ(gewaehlt, nullptr);
     Erfassungsfenster::leeren();
     Applikationsansicht::registerLeeren();
+}
+
+TEST_F(ZeiterfassungTest, UeberschriftenBleibenText) {
+    ZeiterfassungController f;
+    f.open();
+    EXPECT_EQ(labelsMitRichText(f), "");
+    Terminanlage form(&f);
+    EXPECT_EQ(labelsMitRichText(form), "");
 }

@@ -1,5 +1,6 @@
 #include "ZeiterfassungTestHilfe.h"
 #include "editor/ZeiterfassungErweitertController.h"
+#include "support/Klartext.h"
 
 namespace {
 
@@ -92,4 +93,10 @@ TEST_F(ZeiterfassungTest, ErweitertAbbrechen) {
     g.close();
     EXPECT_TRUE(alarme.isEmpty());
     EXPECT_EQ(*h.t[0], QStringLiteral("8h"));
+}
+
+TEST_F(ZeiterfassungTest, ErweitertUeberschriftenBleibenText) {
+    ZeiterfassungErweitertController f;
+    f.open();
+    EXPECT_EQ(labelsMitRichText(f), "");
 }

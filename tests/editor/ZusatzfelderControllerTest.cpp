@@ -18,6 +18,7 @@
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "support/Klartext.h"
 
 namespace {
 
@@ -152,4 +153,13 @@ TEST_F(ZusatzfelderTest, OhneAktiveFelder) {
     QTest::mouseClick(f->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
     EXPECT_EQ(bericht->auswahleintrag5(), "Wert fünf");
     EXPECT_TRUE(k->historieAuswahlliste5()->isEmpty());
+}
+
+// Field names come from the tablet's settings file: shown as text, never as markup.
+TEST_F(ZusatzfelderTest, BezeichnungenBleibenText) {
+    k->zusatzfelder()->setAuswahllisteBezeichnung(2, "<a href=\"http://127.0.0.1:9/\">Feld</a>");
+    auto f = oeffnen();
+    EXPECT_EQ(f->findChild<QLabel*>("zusatzfeld1Titel")->text(),
+              "<a href=\"http://127.0.0.1:9/\">Feld</a>");
+    EXPECT_EQ(labelsMitRichText(*f), "");
 }

@@ -690,10 +690,71 @@ TEST_F(ArchivTest, AReservationMarksOnlyItsClientStale) {
     ASSERT_TRUE(archiv.versendungStundenzettelFTP(bZweiter, b).has_value());
     bool loeschen = false;
     ASSERT_TRUE(archiv.entferneStundenzettel(bName, b, loeschen));
-    EXPECT_TRUE(archiv.valid());
     EXPECT_EQ(archiv.getStundenzettel(a).size(), 1);
     EXPECT_EQ(archiv.getAuftraggeberverzeichnisse(), (QStringList{a, b, QStringLiteral("Gamma")}));
     vergleicheMitUngecacht({b, QStringLiteral("Gamma")});
+}
+
+// The archive page rebuilds its lists when valid() is false: every change must say so until
+// the next listing, which then shows it.
+TEST_F(ArchivTest, EveryChangeLeavesTheCacheInvalidUntilTheNextListing) {
+    const QString k = QStringLiteral("Kunde");
+    const QString erster = archiviere(k, "14.12.26", bericht("<berichtNr>1</berichtNr>"));
+    const auto gelistet = [&] {
+        archiv.getAuftraggeberverzeichnisse();
+        return archiv.getStundenzettel(k);
+    };
+    ASSERT_EQ(gelistet().size(), 1);
+    ASSERT_TRUE(archiv.valid());
+
+    QString neu = k;
+    const auto reserviert = archiv.neuerStundenzettel(neu, QStringLiteral("15.12.26"));
+    ASSERT_TRUE(reserviert.has_value());
+    EXPECT_FALSE(archiv.valid());
+    EXPECT_FALSE(archiv.valid());  // asking does not make it valid
+    schreibe(pfad(k, *reserviert), "%PDF");
+    auto liste = gelistet();
+    EXPECT_TRUE(archiv.valid());
+    ASSERT_EQ(liste.size(), 2);
+    EXPECT_EQ(liste[1].dateiname(), *reserviert);
+
+    const auto gedruckt = archiv.druckStundenzettel(*reserviert, k);
+    ASSERT_TRUE(gedruckt.has_value());
+    EXPECT_FALSE(archiv.valid());
+    liste = gelistet();
+    EXPECT_TRUE(archiv.valid());
+    EXPECT_EQ(liste[1].dateiname(), *gedruckt);
+
+    bool loeschen = false;
+    ASSERT_TRUE(archiv.entferneStundenzettel(erster, k, loeschen));
+    EXPECT_FALSE(archiv.valid());
+    EXPECT_EQ(gelistet().size(), 1);
+    EXPECT_TRUE(archiv.valid());
+}
+
+// Reservations keep what they know of the folder between calls; files made behind the
+// archive's back still take their bases, and freed bases are handed out again.
+TEST_F(ArchivTest, ReservationsSeeFilesMadeBehindTheirBackAndReuseFreedBases) {
+    const QString k = QStringLiteral("Kunde");
+    const auto reserviere = [&] {
+        QString auftraggeber = k;
+        return archiv.neuerStundenzettel(auftraggeber, QStringLiteral("14.12.26")).value_or("");
+    };
+    const QString erster = archiviere(k, "14.12.26", bericht(""));
+    EXPECT_EQ(erster, "14.12.26.NV.pdf");
+    schreibe(pfad(k, "14.12.26_2.ftp.pdf"), "%PDF");
+    schreibe(pfad(k, "14.12.26_3.csv"));
+    EXPECT_EQ(reserviere(), "14.12.26_4.NV.pdf");
+
+    bool loeschen = false;
+    ASSERT_TRUE(archiv.entferneStundenzettel(erster, k, loeschen));
+    EXPECT_EQ(reserviere(), "14.12.26.NV.pdf");
+
+    // Removed behind the archive's back: free again once the archive is told.
+    ASSERT_TRUE(QFile::remove(pfad(k, "14.12.26_2.ftp.pdf")));
+    archiv.invalidate();
+    EXPECT_EQ(reserviere(), "14.12.26_2.NV.pdf");
+    EXPECT_EQ(reserviere(), "14.12.26_5.NV.pdf");
 }
 
 TEST_F(ArchivTest, ListingAfterChangesEqualsAnUncachedListing) {

@@ -199,3 +199,33 @@ TEST(Kalenderdatei, SchreibenLegtEineNeueDateiAn) {
     EXPECT_FALSE(Kalenderdatei::schreiben(termine, blockiert.fileName(), &fehler));
     EXPECT_FALSE(fehler.isEmpty());
 }
+
+TEST(Kalenderdatei, TabBleibtAndereSteuerzeichenFallenWeg) {
+    // TAB is allowed in a TEXT value; the other controls are not.
+    const struct {
+        QString ein;
+        QString aus;
+    } faelle[] = {
+        {QStringLiteral("A\tB"), QStringLiteral("A\tB")},
+        {QStringLiteral("\tEingerückt\t"), QStringLiteral("\tEingerückt\t")},
+        {QStringLiteral("A\x01"
+                        "B\x1f"
+                        "C\x7f"),
+         QStringLiteral("ABC")},
+        {QStringLiteral("A\x0b"
+                        "B\x0c"
+                        "C"),
+         QStringLiteral("ABC")},
+        {QStringLiteral("Z1\r\nZ2\tx"), QStringLiteral("Z1\\nZ2\tx")},
+    };
+    for (const auto& fall : faelle)
+        EXPECT_EQ(Kalenderdatei::maskieren(fall.ein), fall.aus) << fall.ein.toStdString();
+
+    const QList<Termin> termine = {termin(QDate(2024, 4, 2), 8, 0, 9, 0,
+                                          QStringLiteral("Titel\tmit Tab"),
+                                          QStringLiteral("Notiz\tA\x02"))};
+    const QList<Ereignis> e = lesen(Kalenderdatei::text(termine, QDateTime::currentDateTime()));
+    ASSERT_EQ(e.size(), 1);
+    EXPECT_EQ(e[0]["SUMMARY"].wert, QStringLiteral("Titel\tmit Tab"));
+    EXPECT_EQ(e[0]["DESCRIPTION"].wert, QStringLiteral("Notiz\tA"));
+}

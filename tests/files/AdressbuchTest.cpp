@@ -418,9 +418,9 @@ TEST(Adressbuch, ImportAusKartenMitLuecken) {
     }
 }
 
-// The configuration's form decides the reader: an xCard book whose first byte is damaged
-// is damage, not a table of markup that the next save would write back.
-TEST(Adressbuch, XCardFormLiestNurXCard) {
+// An xCard book whose first byte is damaged is damage, not a table of markup that the next
+// save would write back; a real table is read as one in either form.
+TEST(Adressbuch, XCardFormErkenntBeschaedigtesXCard) {
     QTemporaryDir dir;
     const QString pfad = dir.filePath(QStringLiteral("adressbuch"));
     Adressbuch voll;
@@ -441,24 +441,54 @@ TEST(Adressbuch, XCardFormLiestNurXCard) {
     QByteArray abgeschnitten = xml.left(xml.size() / 2);
     abgeschnitten[0] = '\0';
     const std::vector<Fall> faelle = {
-        {"first byte damaged", ersterFalsch},
-        {"cut and first byte zero", abgeschnitten},
-        {"zero-filled", QByteArray(xml.size(), '\0')},
-        {"empty", QByteArray()},
-        {"a table", readFile(Daten + QStringLiteral("voll.csv"))},
+        {"first byte damaged", ersterFalsch},           {"cut and first byte zero", abgeschnitten},
+        {"zero-filled", QByteArray(xml.size(), '\0')},  {"empty", QByteArray()},
+        {"markup cut short", xml.left(xml.size() / 2)},
     };
     for (const Fall& f : faelle) {
         EXPECT_EQ(b.laden(f.daten, pfad, Adressbuch::SpeicherformatXCard), -1) << f.name;
         EXPECT_TRUE(b.isEqual(*alt)) << f.name;
     }
-    // The same bytes in a configuration of CSV form are read as a table, as before.
-    EXPECT_EQ(
-        b.laden(readFile(Daten + QStringLiteral("voll.csv")), pfad, Adressbuch::SpeicherformatCSV),
-        1);
+    // Damaged markup is damage in CSV form too.
+    EXPECT_EQ(b.laden(ersterFalsch, pfad, Adressbuch::SpeicherformatCSV), -1);
+    EXPECT_TRUE(b.isEqual(*alt));
+    // A table is read as a table in either form.
+    for (const int form : {Adressbuch::SpeicherformatCSV, Adressbuch::SpeicherformatXCard}) {
+        Adressbuch t;
+        EXPECT_EQ(t.laden(readFile(Daten + QStringLiteral("voll.csv")), pfad, form), 1) << form;
+        ASSERT_EQ(t.eintraege().size(), 1);
+        EXPECT_TRUE(t.eintraege().at(0)->isEqual(*vollerEintrag())) << form;
+    }
     // Well-formed xCard is read in either form.
     Adressbuch c;
     EXPECT_EQ(c.laden(xml, pfad, Adressbuch::SpeicherformatCSV), 2);
     EXPECT_TRUE(c.isEqual(voll));
+}
+
+// The form was switched to xCard (on the server or a tablet) while the book is still a table:
+// it loads with every entry and the next save writes it in the configuration's form.
+TEST(Adressbuch, CSVBuchInXCardKonfigurationWirdGelesenUndAlsXCardGespeichert) {
+    Testkonfiguration k;
+    k.modell->setAdressbuchSpeicherformat(Adressbuch::SpeicherformatXCard);
+    ASSERT_TRUE(k.speicher->speichern());
+    const QString pfad = k.datei(k.modell->dateinameAdressbuch());
+    Adressbuch tabelle;
+    tabelle.eintraege() = {vollerEintrag(), eintrag("Anna", "Ahrens", "Kunden"),
+                           eintrag("Bert", "Brandt")};
+    ASSERT_TRUE(tabelle.speichern(pfad, Adressbuch::SpeicherformatCSV, CSVTabelle::CodierungUTF8));
+    ASSERT_TRUE(dateiinhalt(pfad)->startsWith("nr;"));
+
+    k.neuStarten();
+    ASSERT_EQ(k.modell->adressbuchSpeicherformat(), Adressbuch::SpeicherformatXCard);
+    EXPECT_TRUE(k.speicher->laden());
+    EXPECT_TRUE(k.speicher->geladen());
+    EXPECT_TRUE(k.modell->adressbuch()->isEqual(tabelle));
+
+    ASSERT_TRUE(k.speicher->speichern());
+    EXPECT_TRUE(dateiinhalt(pfad)->startsWith("<?xml"));
+    k.neuStarten();
+    EXPECT_TRUE(k.speicher->laden());
+    EXPECT_TRUE(k.modell->adressbuch()->isEqual(tabelle));
 }
 
 TEST(Adressbuch, BeschaedigtesXCardBleibtInDerKonfiguration) {

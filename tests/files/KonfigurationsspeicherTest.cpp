@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <QMap>
+
 #include <QCborArray>
 #include <QCborMap>
 #include <QDir>
@@ -97,6 +100,43 @@ TEST(KonfigurationsspeicherTest, GanzeKonfigurationUebersteht) {
         EXPECT_EQ(m.aktuellerBericht()->berichtNrAktuell(), QStringLiteral("17"));
         EXPECT_EQ(m.berichtNr(), 18);
     }
+}
+
+// A save rewrites only the files whose bytes change; a changed list is always written.
+TEST(KonfigurationsspeicherTest, SpeichernSchreibtNurGeaenderteDateien) {
+    Testkonfiguration k;
+    fuellen(*k.modell);
+    ASSERT_TRUE(k.speicher->speichern());
+    const auto stand = [&] {
+        QMap<QString, std::pair<ino_t, QByteArray>> dateien;
+        for (const QString& ordner : {k.ordner, k.anwendung})
+            for (const QFileInfo& info : QDir(ordner).entryInfoList(QDir::Files)) {
+                struct stat st {};
+                ::lstat(QFile::encodeName(info.filePath()).constData(), &st);
+                dateien.insert(info.filePath(), {st.st_ino, *dateiinhalt(info.filePath())});
+            }
+        return dateien;
+    };
+    const auto vorher = stand();
+    ASSERT_GT(vorher.size(), 10);
+
+    *k.modell->mitarbeiterauswahl() = Zeilen{{"Anna", "45,00"}, {"Berta", "40,00"}};
+    ASSERT_TRUE(k.speicher->speichern());
+    const auto nachher = stand();
+    ASSERT_EQ(nachher.keys(), vorher.keys());
+    EXPECT_NE(nachher.value(k.datei("Mitarbeiter")).second,
+              vorher.value(k.datei("Mitarbeiter")).second);
+    int unveraendert = 0;
+    for (auto it = vorher.cbegin(); it != vorher.cend(); ++it) {
+        if (nachher.value(it.key()).second != it->second) continue;
+        EXPECT_EQ(nachher.value(it.key()).first, it->first) << it.key().toStdString();
+        ++unveraendert;
+    }
+    EXPECT_GE(unveraendert, vorher.size() - 3);
+
+    k.neuStarten();
+    ASSERT_TRUE(k.speicher->laden());
+    EXPECT_EQ(*k.modell->mitarbeiterauswahl(), (Zeilen{{"Anna", "45,00"}, {"Berta", "40,00"}}));
 }
 
 TEST(KonfigurationsspeicherTest, NachErfolgreichemSpeichernIstDieAndereKonventionWeg) {

@@ -2,6 +2,7 @@
 #include <QCollator>
 #include <QLocale>
 
+#include "model/CSVTabelle.h"
 #include "model/Textbausteinzeilen.h"
 
 namespace {
@@ -86,6 +87,20 @@ TEST(TextbausteinzeilenTest, TabulatorzeilenLesen) {
     EXPECT_TRUE(Z::tabulatorzeilen("").isEmpty());
     const QList<QStringList> zeilen{{"a\tb", "c\nd"}, {"e", "", "f"}, {"\"q\""}};
     EXPECT_EQ(Z::tabulatorzeilen(Z::tabulatortext(zeilen)), zeilen);
+}
+
+TEST(TextbausteinzeilenTest, EingefuegteZeilenOhneNul) {
+    // Pasted picker rows end up in a table file, which cannot hold NUL.
+    const QString nul(QChar(0));
+    const QList<QStringList> zeilen =
+        Z::tabulatorzeilen("a" + nul + "b\t" + nul + "\n\"c" + nul + "\"");
+    EXPECT_EQ(zeilen, (QList<QStringList>{{"ab"}, {"c"}}));
+    CSVTabelle tabelle;
+    tabelle.zeilen() = zeilen;
+    CSVTabelle gelesen;
+    ASSERT_TRUE(
+        gelesen.ladenAusPfad(QString(), tabelle.speichernMitCodierung(CSVTabelle::CodierungUTF8)));
+    EXPECT_EQ(gelesen.zeilen(), zeilen);
 }
 
 TEST(TextbausteinzeilenTest, OrdnungNachDemGebietsschema) {

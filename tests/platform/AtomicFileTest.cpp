@@ -8,6 +8,9 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "platform/AtomicFile.h"
 
@@ -244,4 +247,84 @@ TEST(AtomicFile, MoveAside) {
     EXPECT_EQ(inhalt(*erster), "eins");
 
     EXPECT_FALSE(AtomicFile::moveAside(dir.filePath(QStringLiteral("gibtsnicht"))));
+}
+
+// Writers of one file in one folder never take each other's temporary file for a left-over:
+// every write succeeds and the file holds one writer's whole data (a trial of many rounds).
+TEST(AtomicFile, ConcurrentWritersKeepTheirTemporaryFiles) {
+    QTemporaryDir dir;
+    constexpr int kRunden = 40;
+    constexpr int kSchreiber = 6;
+    constexpr int kSchreibvorgaenge = 40;
+    std::atomic<int> fehlgeschlagen = 0;
+    for (int runde = 0; runde < kRunden; ++runde) {
+        const QString ordner = dir.filePath(QString::number(runde));
+        ASSERT_TRUE(QDir().mkdir(ordner));
+        const QString path = ordner + QStringLiteral("/datei");
+        std::atomic<bool> los = false;
+        std::vector<std::thread> schreiber;
+        for (int t = 0; t < kSchreiber; ++t)
+            schreiber.emplace_back([&, t] {
+                while (!los) std::this_thread::yield();
+                const QByteArray daten(100 + t, char('a' + t));
+                for (int i = 0; i < kSchreibvorgaenge; ++i)
+                    if (!AtomicFile::write(path, daten)) ++fehlgeschlagen;
+            });
+        los = true;
+        for (auto& s : schreiber) s.join();
+        const QByteArray ende = inhalt(path);
+        ASSERT_GE(ende.size(), 100);
+        EXPECT_EQ(ende, QByteArray(ende.size(), ende.at(0)));
+        EXPECT_EQ(QDir(ordner).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+    EXPECT_EQ(fehlgeschlagen, 0);
+}
+
+ino_t inode(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A file that holds the bytes already is not written again; any difference is written, also
+// one of the same size made behind the program's back, and so are wrong permissions.
+TEST(AtomicFile, WritesOnlyWhatDiffers) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("datei"));
+    ASSERT_TRUE(AtomicFile::write(path, "eins"));
+    const ino_t erstes = inode(path);
+    ASSERT_TRUE(AtomicFile::write(path, "eins"));
+    EXPECT_EQ(inode(path), erstes);
+
+    const struct {
+        const char* fall;
+        QByteArray aufDerPlatte;
+    } faelle[] = {
+        {"same size", "zwei"},
+        {"longer", "einsx"},
+        {"shorter", "ein"},
+        {"empty", ""},
+    };
+    for (const auto& f : faelle) {
+        ASSERT_TRUE(anlegen(path, f.aufDerPlatte)) << f.fall;
+        ASSERT_TRUE(AtomicFile::write(path, "eins")) << f.fall;
+        EXPECT_EQ(inhalt(path), "eins") << f.fall;
+    }
+    ASSERT_TRUE(AtomicFile::write(path, ""));
+    EXPECT_EQ(inhalt(path), "");
+
+    // A private file is rewritten when its permissions are too wide.
+    ASSERT_TRUE(AtomicFile::write(path, "geheim", true));
+    ASSERT_TRUE(QFile::setPermissions(
+        path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    ASSERT_TRUE(AtomicFile::write(path, "geheim", true));
+    EXPECT_EQ(modus(path), mode_t(0600));
+
+    // A link holding the same bytes is replaced by the file all the same.
+    QTemporaryDir aussen;
+    ASSERT_TRUE(anlegen(aussen.filePath(QStringLiteral("ziel")), "eins"));
+    const QString link = dir.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(aussen.filePath(QStringLiteral("ziel")), link));
+    ASSERT_TRUE(AtomicFile::write(link, "eins"));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(inhalt(link), "eins");
 }

@@ -14,6 +14,7 @@
 
 #include "model/CSVTabelle.h"
 #include "platform/KeyedArchive.h"
+#include "platform/VCard.h"
 #include "store/Datenmodell.h"
 
 namespace {
@@ -76,6 +77,7 @@ TEST_F(DatenmodellTest, FirstStartGivesTheStartValues) {
     EXPECT_TRUE(dm->appAktualisierungURL().isEmpty());  // no update server is asked
     EXPECT_TRUE(dm->appAktualisierungSchluesseldatei().isEmpty());
     EXPECT_TRUE(dm->appAktualisierungFingerabdruck().isEmpty());
+    EXPECT_EQ(dm->kontaktePfad(), VCard::defaultPath());
     EXPECT_TRUE(dm->anbindungenServer().isEmpty());
     EXPECT_TRUE(dm->aufraeumenErlaubt());
     EXPECT_FALSE(QFile::exists(archivDatei()));  // nothing is written before a save
@@ -104,6 +106,7 @@ TEST_F(DatenmodellTest, SavedFieldsReadBack) {
             QStringLiteral("/usr/share/velmora/hersteller.asc"));
         dm->setAppAktualisierungFingerabdruck(QStringLiteral("71DF 9D34 E51D 1C95"));
         dm->setMitarbeiterauswahlFTP(konten);
+        dm->setKontaktePfad(QStringLiteral("/srv/kontakte.vcf"));
         EXPECT_TRUE(dm->store());
     }
     EXPECT_TRUE(nurBesitzer(kontenDatei()));
@@ -126,6 +129,7 @@ TEST_F(DatenmodellTest, SavedFieldsReadBack) {
               QStringLiteral("/usr/share/velmora/hersteller.asc"));
     EXPECT_EQ(dm->appAktualisierungFingerabdruck(), QStringLiteral("71DF 9D34 E51D 1C95"));
     EXPECT_EQ(dm->mitarbeiterauswahlFTP(), konten);
+    EXPECT_EQ(dm->kontaktePfad(), QStringLiteral("/srv/kontakte.vcf"));
     EXPECT_TRUE(dm->aufraeumenErlaubt());
 }
 

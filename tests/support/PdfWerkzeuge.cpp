@@ -1,5 +1,6 @@
 #include "support/PdfWerkzeuge.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@ QString ausfuehren(const QString& programm, QStringList argumente, const QByteAr
     if (!AtomicFile::write(pfad, pdf)) return {};
     argumente << pfad;
     if (programm == QLatin1String("pdftotext")) argumente << QStringLiteral("-");
+    if (programm == QLatin1String("pdfimages")) argumente.insert(0, QStringLiteral("-list"));
     QProcess p;
     p.start(programm, argumente);
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
@@ -49,6 +51,18 @@ int seiten(const QByteArray& pdf) {
 
 QString seitengroesse(const QByteArray& pdf) {
     return feld(info(pdf), QStringLiteral("Page size"));
+}
+
+QStringList bilder(const QByteArray& pdf) {
+    QStringList zeilen =
+        ausfuehren(QStringLiteral("pdfimages"), {}, pdf).split(u'\n', Qt::SkipEmptyParts);
+    // heading and dashes
+    return zeilen.size() >= 2 ? zeilen.mid(2) : QStringList();
+}
+
+QByteArray lesen(const QString& pfad) {
+    QFile datei(pfad);
+    return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
 }
 
 double wortOben(const QByteArray& pdf, const QString& wort, int seite) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Reads a produced PDF back with poppler-utils.
 namespace PdfWerkzeuge {
@@ -14,6 +15,10 @@ QString text(const QByteArray& pdf, int seite = 0);
 int seiten(const QByteArray& pdf);
 // "Page size:" of pdfinfo, e.g. "595 x 841 pts".
 QString seitengroesse(const QByteArray& pdf);
+// Rows of "pdfimages -list" below its two heading lines (one per image), empty when it fails.
+QStringList bilder(const QByteArray& pdf);
+// The PDF file's bytes (empty when it cannot be read).
+QByteArray lesen(const QString& pfad);
 // The top edge (points from the page's top) of the first word on the page that is this text;
 // -1 when there is none.
 double wortOben(const QByteArray& pdf, const QString& wort, int seite = 1);

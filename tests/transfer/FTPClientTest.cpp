@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
 #include <QThread>
 #include <atomic>
@@ -184,6 +185,81 @@ TEST(FTPClientTest, ListingParserNamenMitLeerzeichenLinksUndFormen) {
     EXPECT_FALSE(FTPClient::listingParsen("drwxr-xr-x 2 o g 4096 Dec 14 13:00 ok\r\nMüll\r\n"));
 }
 
+// Lines of many blanks once took quadratic time; now a line is scanned once, a line beyond
+// 64 KiB fails the listing, and a cancel stops the parse.
+TEST(FTPClientTest, ListingParserLangeZeilenUndAbbruch) {
+    const QByteArray blanks(60 * 1024, ' ');
+    EXPECT_FALSE(FTPClient::listingParsen("12-14-26  01:00" + blanks + "x\r\n"));
+    EXPECT_FALSE(FTPClient::listingParsen("-rw-r--r-- 1" + blanks + "x\r\n"));
+    const QByteArray eintrag = "-rw-r--r--   1 o g 5 Dec 14 13:00 ";
+    const auto kurz = FTPClient::listingParsen(eintrag + QByteArray(1000, 'n') + "\r\n");
+    ASSERT_TRUE(kurz);
+    EXPECT_EQ(kurz->size(), 1);
+    EXPECT_FALSE(FTPClient::listingParsen(eintrag + QByteArray(70 * 1024, 'n') + "\r\n"));
+    EXPECT_FALSE(
+        FTPClient::listingParsen(eintrag + "ok\r\n" + QByteArray(330 * 1024, ' ') + "\r\n"));
+
+    QByteArray viele;
+    for (int i = 0; i < 2000; ++i) viele += eintrag + QByteArray::number(i) + "\r\n";
+    std::optional<FTPClient::Listing> ergebnis = FTPClient::Listing();
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        QThread::currentThread()->requestInterruption();
+        ergebnis = FTPClient::listingParsen(viele);
+    }));
+    thread->start();
+    ASSERT_TRUE(thread->wait(60000));
+    EXPECT_FALSE(ergebnis);
+    EXPECT_EQ(FTPClient::listingParsen(viele)->size(), 2000);
+}
+
+// The DOS and Unix forms keep their edge cases: AM/PM with or without a blank, a size glued
+// to text, a time without the blank before the name.
+TEST(FTPClientTest, ListingParserGrenzfaelle) {
+    const struct {
+        const char* zeile;
+        const char* name;  // nullptr: the listing fails
+    } faelle[] = {
+        {"12-14-2026 1:00pm <DIR> a b", "a b"},
+        {"12-14-26  01:00  123 x", "x"},
+        {"12-14-26 01:00PM123 x", nullptr},
+        {"12-14-26  01:00 PMx 1 x", nullptr},
+        {"12-14-26  01:00  12a x", nullptr},
+        {"12-14-26123 01:00 1 x", nullptr},
+        {"-rw-r--r-- 1 5 Dec 14 2024 n", "n"},
+        {"-rw-r--r-- 1 a b c 5 Dec 14 13:00 n", nullptr},
+        {"-rw-r--r-- 1 a b 5 Dec 14. 13:00  zwei", " zwei"},
+        {"-rw-r--r-- 1 a b 5 Dezember 14 13:00 n", nullptr},
+        {"-rw-r--r-- 1 a b 5 Dec 14 13:00\tn", nullptr},
+        {"-rw-r--r-- 1 a b 5 Dec 14 13:000 n", nullptr},
+        {"-rw-r--r 1 a b 5 Dec 14 13:00 n", nullptr},
+    };
+    for (const auto& fall : faelle) {
+        const auto listing = FTPClient::listingParsen(QByteArray(fall.zeile) + "\r\n");
+        if (!fall.name) {
+            EXPECT_FALSE(listing) << fall.zeile;
+            continue;
+        }
+        ASSERT_TRUE(listing) << fall.zeile;
+        EXPECT_EQ(listing->keys(), QStringList{QString::fromUtf8(fall.name)}) << fall.zeile;
+    }
+}
+
+// A file name holding a lone CR arrives split over two lines; it is left out and the rest of
+// the folder is listed.
+TEST(FTPClientTest, NameMitZeilenumbruchFehltNurSelbst) {
+    FTPTestServer server;
+    ASSERT_TRUE(server.laeuft());
+    ASSERT_TRUE(server.schreiben(QStringLiteral("ordner/a\rb"), "x"));
+    ASSERT_TRUE(server.schreiben(QStringLiteral("ordner/\rvorne"), "x"));
+    ASSERT_TRUE(server.schreiben(QStringLiteral("ordner/normal"), "x"));
+    ASSERT_TRUE(server.schreiben(QStringLiteral("ordner/zwei\r\rumbrueche"), "x"));
+    auto c = client();
+    const auto namen =
+        c->ls(FTPClient::unterverzeichnisURL(server.url(), QStringLiteral("ordner")));
+    ASSERT_TRUE(namen);
+    EXPECT_EQ(*namen, QStringList{QStringLiteral("normal")});
+}
+
 TEST(FTPClientTest, HochladenUndHerunterladenLeereDateiIstKeinFehlen) {
     FTPTestServer server;
     ASSERT_TRUE(server.laeuft());
@@ -267,8 +343,8 @@ TEST(FTPClientTest, WiederholungenMitPausenUndSpaeterErfolg) {
     QElapsedTimer uhr;
     uhr.start();
     EXPECT_FALSE(c->get(datei(server, QStringLiteral("fehlt"))));
-    // Three attempts, each followed by a pause of 3, 4 and 5 units.
-    EXPECT_GE(uhr.elapsed(), (3 + 4 + 5) * 40);
+    // Three attempts, the retries after pauses of 3 and 4 units.
+    EXPECT_GE(uhr.elapsed(), (3 + 4) * 40);
 
     std::thread schreiber([&] {
         std::this_thread::sleep_for(60ms);
@@ -276,6 +352,42 @@ TEST(FTPClientTest, WiederholungenMitPausenUndSpaeterErfolg) {
     });
     EXPECT_EQ(c->get(datei(server, QStringLiteral("spaet"))), QByteArray("endlich"));
     schreiber.join();
+}
+
+// A read without retries returns at once when it fails: no pause, no retry line.
+TEST(FTPClientTest, OhneWiederholungKeinePause) {
+    FTPTestServer server;
+    auto c = client();
+    c->setPausenEinheit(20s);
+    Logmitschnitt log;
+    QElapsedTimer uhr;
+    uhr.start();
+    EXPECT_FALSE(c->get(datei(server, QStringLiteral("fehlt"))));
+    EXPECT_LT(uhr.elapsed(), 20000);
+    for (const QString& zeile : log.zeilen())
+        EXPECT_FALSE(zeile.startsWith(QStringLiteral("FTPClient:get("))) << zeile.toStdString();
+}
+
+// A server that keeps sending ends at the read's limit; the attempt is not repeated.
+TEST(FTPClientTest, DownloadEndetAnSeinerGrenze) {
+    FTPTestServer server;
+    QFile gross(server.wurzel() + QStringLiteral("/gross"));
+    ASSERT_TRUE(gross.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(gross.resize(qint64(8) << 30));  // sparse: costs no disk
+    gross.close();
+    ASSERT_TRUE(server.schreiben(QStringLiteral("klein"), QByteArray(1000, 'k')));
+    auto c = client();
+    c->setPausenEinheit(20s);
+    c->setNWiederholungenGet(3);
+    QElapsedTimer uhr;
+    uhr.start();
+    EXPECT_FALSE(c->get(datei(server, QStringLiteral("gross")), FTPClient::kGrenzeDokument));
+    EXPECT_EQ(c->zuGross(), FTPClient::kGrenzeDokument);
+    EXPECT_LT(uhr.elapsed(), 20000);
+    EXPECT_FALSE(c->get(datei(server, QStringLiteral("klein")), 999));
+    EXPECT_EQ(c->zuGross(), 999);
+    EXPECT_EQ(c->get(datei(server, QStringLiteral("klein")), 1000), QByteArray(1000, 'k'));
+    EXPECT_FALSE(c->zuGross());
 }
 
 TEST(FTPClientTest, AbbruchInDerPauseGibtSofortNichts) {
@@ -319,9 +431,11 @@ TEST(FTPClientTest, SperreMitZeitlimitNullScheitertSofort) {
     EXPECT_FALSE(c->ls(server.url()));
     EXPECT_FALSE(c->mkdir(*FTPClient::unterverzeichnisURL(server.url(), QStringLiteral("o"))));
     EXPECT_LT(uhr.elapsed(), 500);
+    // Without retries nothing is waited for after the failed attempt.
+    c->setPausenEinheit(20s);
     uhr.restart();
     EXPECT_FALSE(c->get(datei(server, QStringLiteral("da"))));
-    EXPECT_GE(uhr.elapsed(), 3 * 10);  // after its pause
+    EXPECT_LT(uhr.elapsed(), 20000);
     EXPECT_FALSE(server.existiert(QStringLiteral("neu")));
     EXPECT_TRUE(server.existiert(QStringLiteral("da")));
 

@@ -403,6 +403,31 @@ TEST(FTPSynchronisierungTest, DefekteEinstellungenUndMaterialfehlerLassenLokales
               material + QStringLiteral(", ") + material + QStringLiteral("-Neu"));
 }
 
+// A settings file that never ends stops at its limit: a German sentence, nothing local
+// changes, the item stays pending.
+TEST(FTPSynchronisierungTest, EndloseEinstellungenEndenAnDerGrenze) {
+    FTPTestServer server;
+    Konfiguration k(QStringLiteral("K"), server);
+    k.fuellen(0);
+    ASSERT_TRUE(k.speichern());
+    const QByteArray einstellungen = lesen(k.pfad(QStringLiteral("einstellungen")));
+    const QString v = variante() + QLatin1Char('/');
+    ASSERT_TRUE(server.schreiben(v + QStringLiteral("logo"), ""));
+    ASSERT_TRUE(server.schreiben(v + QStringLiteral("hintergrund-folgeseiten"), ""));
+    QFile endlos(server.wurzel() + QLatin1Char('/') + v + QStringLiteral("einstellungen"));
+    ASSERT_TRUE(endlos.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(endlos.resize(qint64(4) << 30));  // sparse
+    endlos.close();
+    auto j = job();
+    ASSERT_TRUE(lauf(*j, false, true, A::Einstellungen, k));
+    EXPECT_EQ(lesen(k.pfad(QStringLiteral("einstellungen"))), einstellungen);
+    EXPECT_EQ(j->synchronisierungFTPglobalAustausch(), A::Einstellungen);
+    EXPECT_EQ(j->fehler(),
+              QStringList{QStringLiteral("Der ftp-Inhalt '%1' ist größer als 64 MB und wird daher "
+                                         "nicht geladen. Bitte prüfen Sie die Datei am ftp-Server.")
+                              .arg(server.adresse() + v + QStringLiteral("einstellungen"))});
+}
+
 TEST(FTPSynchronisierungTest, NichtGeladeneKonfigurationWirdNichtHochgeladen) {
     FTPTestServer server;
     Konfiguration k(QStringLiteral("K"), server);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -33,32 +34,37 @@ struct ModalerLauf {
 
 }  // namespace
 
+int Alerts::escapeKnopf(const QStringList& knoepfe, int geringsteAenderung) {
+    for (const char* abbruch : {"Abbruch", "Abbrechen"})
+        if (const qsizetype i = knoepfe.indexOf(QLatin1String(abbruch)); i >= 0) return int(i);
+    if (geringsteAenderung >= 0 && geringsteAenderung < knoepfe.size()) return geringsteAenderung;
+    return std::max(0, int(knoepfe.indexOf(QLatin1String("Nein"))));
+}
+
 int Alerts::zeigen(QWidget* eltern, const QString& nachricht, const QString& text,
-                   const QStringList& knoepfe) {
+                   const QStringList& knoepfe, int geringsteAenderung) {
     const QStringList liste = knoepfe.isEmpty() ? QStringList{QStringLiteral("OK")} : knoepfe;
+    const int abbruch = escapeKnopf(liste, geringsteAenderung);
     ModalerLauf lauf;
     if (beantworter()) {
-        const int antwort = beantworter()(Alarm{nachricht, text, liste});
+        const int antwort = beantworter()(Alarm{nachricht, text, liste, abbruch});
         return std::clamp(antwort, 0, int(liste.size() - 1));
     }
     QMessageBox box(eltern);
     box.setWindowModality(Qt::ApplicationModal);
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(QApplication::applicationDisplayName());
+    // Alerts carry outside data (file names, server answers, update notes): never rich text.
+    box.setTextFormat(Qt::PlainText);
     box.setText(nachricht);
     box.setInformativeText(text);
+    for (QLabel* label : box.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     QList<QAbstractButton*> buttons;
     for (const QString& titel : liste) {
         // ActionRole keeps the buttons in the given order on every desktop style.
         buttons.append(box.addButton(titel, QMessageBox::ActionRole));
     }
     box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
-    int abbruch = int(liste.size() - 1);
-    for (int i = 0; i < liste.size(); ++i)
-        if (liste.at(i) == QLatin1String("Abbruch") || liste.at(i) == QLatin1String("Nein")) {
-            abbruch = i;
-            break;
-        }
     box.setEscapeButton(buttons.at(abbruch));
     box.exec();
     const int index = int(buttons.indexOf(box.clickedButton()));

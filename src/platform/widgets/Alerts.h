@@ -7,23 +7,29 @@
 
 class QWidget;
 
-// One alert as the user sees it: message, informative text and the buttons in their order.
+// One alert as the user sees it: message, informative text, the buttons in their order and
+// the button that Escape answers.
 struct Alarm {
     QString nachricht;
     QString text;
     QStringList knoepfe;
+    int escape = 0;
 };
 
 // Every alert of the program goes through here. An alert runs application-modal and answers
-// the index of the pressed button in the given order (the first button is the default one,
-// Escape answers the button "Abbruch" or "Nein" where there is one, else the last button).
+// the index of the pressed button in the given order; the first button is the default one.
+// Escape never chooses an action that changes something: it answers a cancelling button
+// ("Abbruch", "Abbrechen", then "Nein") where there is one, else the button that changes
+// least, which the caller names (geringsteAenderung), else the only or the first button.
 // Tests install an answerer that sees the alert and answers without a modal loop.
 class Alerts {
   public:
     using Beantworter = std::function<int(const Alarm&)>;
 
     static int zeigen(QWidget* eltern, const QString& nachricht, const QString& text,
-                      const QStringList& knoepfe);
+                      const QStringList& knoepfe, int geringsteAenderung = -1);
+    // The index Escape answers for these buttons (see above).
+    static int escapeKnopf(const QStringList& knoepfe, int geringsteAenderung = -1);
     // A single "OK" button.
     static void hinweis(QWidget* eltern, const QString& nachricht, const QString& text);
 

@@ -31,7 +31,27 @@ Popover* Popover::ersetzen(QWidget* inhalt, QPointer<Popover>& bisher) {
     return bisher;
 }
 
+void Popover::stillSchliessen(QWidget* inhalt, QObject* besitzer, bool sofort) {
+    if (!inhalt) return;
+    QObject::disconnect(inhalt, nullptr, besitzer, nullptr);
+    QWidget* rahmen = inhalt->window();
+    if (rahmen == inhalt || rahmen->windowType() != Qt::Popup)
+        rahmen = inhalt;
+    else
+        QObject::disconnect(rahmen, nullptr, besitzer, nullptr);
+    if (sofort)
+        delete rahmen;
+    else if (rahmen == inhalt)
+        inhalt->deleteLater();
+    else
+        // Once the code that asked returns: a picker opened in its place is shown by then,
+        // and closing the last popup would reactivate the window, which closes every popup.
+        QMetaObject::invokeMethod(rahmen, &QWidget::close, Qt::QueuedConnection);
+}
+
 QWidget* Popover::inhalt() const { return inhalt_; }
+
+QWidget* Popover::anker() const { return anker_; }
 
 QWidget* Popover::inhaltHerausnehmen() {
     QWidget* w = inhalt_;
@@ -47,6 +67,7 @@ QWidget* Popover::inhaltHerausnehmen() {
 void Popover::zeigen(QWidget* anker) { zeigen(anker, anker ? anker->rect() : QRect()); }
 
 void Popover::zeigen(QWidget* anker, const QRect& rechteck) {
+    anker_ = anker;
     // A popover without a parent lives no longer than its anchor's window.
     if (!parentWidget() && anker) setParent(anker->window(), windowFlags());
     adjustSize();

@@ -20,7 +20,15 @@ class Popover : public QFrame {
     // without the content. bisher then holds the new popover.
     static Popover* ersetzen(QWidget* inhalt, QPointer<Popover>& bisher);
 
+    // Closes the popup that shows inhalt (a picker in a popover or popup frame; inhalt alone
+    // when it is in none) without a word to besitzer: the connections of inhalt and of the
+    // popup to besitzer are cut first. sofort deletes it now, for an owner that is being
+    // destroyed; else it closes once the caller has returned and goes, as every popover does.
+    static void stillSchliessen(QWidget* inhalt, QObject* besitzer, bool sofort = false);
+
     QWidget* inhalt() const;
+    // The control the popover was last shown at (none before, or once it is gone).
+    QWidget* anker() const;
     // Takes the content out (no parent, not deleted); the caller owns it from now on.
     QWidget* inhaltHerausnehmen();
 
@@ -41,6 +49,7 @@ class Popover : public QFrame {
 
   private:
     QPointer<QWidget> inhalt_;
+    QPointer<QWidget> anker_;
     bool angekuendigt_ = false;
     bool gemeldet_ = false;
 };

@@ -1,0 +1,181 @@
+#include "addressbook/AdressbuchauswahlController.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "platform/widgets/Suchfeld.h"
+#include "store/Datenmodell.h"
+
+AdressbuchauswahlController::AdressbuchauswahlController(QWidget* eltern)
+    : AdressbuchauswahlController(
+          Systemadressbuch::laden(Datenmodell::datenmodell().kontaktePfad()), eltern) {}
+
+AdressbuchauswahlController::AdressbuchauswahlController(Systemadressbuch adressbuch,
+                                                         QWidget* eltern)
+    : QDialog(eltern), adressbuch_(std::move(adressbuch)) {
+    setObjectName(QStringLiteral("adressbuchauswahlController"));
+    aufbauen();
+    gruppenLaden();
+    gruppen_->setCurrentRow(0);
+    const QRectF rahmen = Datenmodell::datenmodell().rectAdressbuchauswahl();
+    if (rahmen.isValid()) setGeometry(rahmen.toRect());
+}
+
+std::optional<VCard::Person> AdressbuchauswahlController::oeffnen(QWidget* eltern,
+                                                                  const QString& titel) {
+    AdressbuchauswahlController fenster(eltern);
+    fenster.setWindowTitle(titel);
+    fenster.exec();
+    return fenster.personAuswahl();
+}
+
+void AdressbuchauswahlController::aufbauen() {
+    auto* layout = new QVBoxLayout(this);
+    suche_ = new Suchfeld(this);
+    suche_->setObjectName(QStringLiteral("suche"));
+    layout->addWidget(suche_);
+
+    auto* teilung = new QSplitter(Qt::Horizontal, this);
+    gruppen_ = new QListWidget(teilung);
+    gruppen_->setObjectName(QStringLiteral("gruppen"));
+    auto* rechts = new QWidget(teilung);
+    auto* rechtsLayout = new QVBoxLayout(rechts);
+    rechtsLayout->setContentsMargins(0, 0, 0, 0);
+    personen_ = new QListWidget(rechts);
+    personen_->setObjectName(QStringLiteral("personen"));
+    info_ = new QLabel(rechts);
+    info_->setObjectName(QStringLiteral("info"));
+    info_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    info_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    info_->setMinimumHeight(90);
+    rechtsLayout->addWidget(personen_, 1);
+    rechtsLayout->addWidget(info_);
+    teilung->addWidget(gruppen_);
+    teilung->addWidget(rechts);
+    teilung->setStretchFactor(1, 2);
+    layout->addWidget(teilung, 1);
+
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch(1);
+    abbrechen_ = new QPushButton(QStringLiteral("Abbrechen"), this);
+    abbrechen_->setObjectName(QStringLiteral("aktionAbbrechen"));
+    abbrechen_->setAutoDefault(false);
+    uebernehmen_ = new QPushButton(QStringLiteral("OK"), this);
+    uebernehmen_->setObjectName(QStringLiteral("aktionUebernehmen"));
+    uebernehmen_->setDefault(true);
+    knoepfe->addWidget(abbrechen_);
+    knoepfe->addWidget(uebernehmen_);
+    layout->addLayout(knoepfe);
+
+    connect(suche_, &QLineEdit::textChanged, this, [this] { aktionSuchen(); });
+    connect(gruppen_, &QListWidget::itemSelectionChanged, this,
+            [this] { gruppenauswahlGeaendert(); });
+    connect(personen_, &QListWidget::itemSelectionChanged, this,
+            [this] { personenauswahlGeaendert(); });
+    connect(personen_, &QListWidget::itemDoubleClicked, this, [this] { aktionUebernehmen(); });
+    connect(uebernehmen_, &QPushButton::clicked, this, [this] { aktionUebernehmen(); });
+    connect(abbrechen_, &QPushButton::clicked, this, [this] { aktionAbbrechen(); });
+    setTabOrder(suche_, gruppen_);
+    setTabOrder(gruppen_, personen_);
+    setTabOrder(personen_, abbrechen_);
+    setTabOrder(abbrechen_, uebernehmen_);
+}
+
+void AdressbuchauswahlController::gruppenLaden() {
+    const QSignalBlocker sperre(gruppen_);
+    gruppen_->clear();
+    gruppen_->addItem(QStringLiteral("Alle Einträge"));
+    gruppen_->addItems(suchergebnis_ ? suchergebnis_->gruppen : adressbuch_.gruppen());
+}
+
+void AdressbuchauswahlController::gruppenauswahlGeaendert() {
+    const QList<QListWidgetItem*> auswahl = gruppen_->selectedItems();
+    const int zeile = auswahl.isEmpty() ? -1 : gruppen_->row(auswahl.first());
+    QList<int> liste;
+    if (zeile > 0) {
+        const QString gruppe = gruppen_->item(zeile)->text();
+        if (suchergebnis_) {
+            for (int p : std::as_const(suchergebnis_->personen))
+                if (adressbuch_.istMitglied(p, gruppe)) liste.append(p);
+        } else {
+            liste = adressbuch_.mitglieder(gruppe);
+        }
+    } else if (suchergebnis_) {
+        liste = suchergebnis_->personen;
+    } else {
+        for (int i = 0; i < adressbuch_.personen().size(); ++i) liste.append(i);
+    }
+    adressbuch_.sortieren(liste);
+    personenAuswahl_ = liste;
+    personAuswahl_.reset();
+    info_->clear();
+    const QSignalBlocker sperre(personen_);
+    personen_->clear();
+    for (int p : std::as_const(personenAuswahl_))
+        personen_->addItem(getPersonenname(adressbuch_.personen().at(p)));
+}
+
+void AdressbuchauswahlController::personenauswahlGeaendert() {
+    const QList<QListWidgetItem*> auswahl = personen_->selectedItems();
+    // A list that loses its selection keeps the chosen person.
+    if (auswahl.isEmpty()) return;
+    const int zeile = personen_->row(auswahl.first());
+    if (zeile < 0 || zeile >= personenAuswahl_.size()) return;
+    personAuswahl_ = personenAuswahl_.at(zeile);
+    const VCard::Person& p = adressbuch_.personen().at(*personAuswahl_);
+    QString text = postadresseZu(p);
+    for (const VCard::Wert& mail : p.emails) text += mail.wert + QLatin1Char('\n');
+    info_->setText(text);
+}
+
+void AdressbuchauswahlController::aktionSuchen() {
+    suchergebnis_ = adressbuch_.suchen(suche_->text());
+    gruppenLaden();
+    // The new rows hold no selection: selecting row 0 refills the person list.
+    gruppen_->setCurrentRow(0);
+}
+
+std::optional<VCard::Person> AdressbuchauswahlController::personAuswahl() const {
+    if (!personAuswahl_) return std::nullopt;
+    return adressbuch_.personen().at(*personAuswahl_);
+}
+
+void AdressbuchauswahlController::aktionUebernehmen() { schliessen(); }
+
+void AdressbuchauswahlController::aktionAbbrechen() {
+    personAuswahl_.reset();
+    schliessen();
+}
+
+void AdressbuchauswahlController::reject() { aktionAbbrechen(); }
+
+void AdressbuchauswahlController::closeEvent(QCloseEvent* ereignis) {
+    if (!geschlossen_) aktionAbbrechen();
+    ereignis->accept();
+}
+
+void AdressbuchauswahlController::schliessen() {
+    if (geschlossen_) return;
+    geschlossen_ = true;
+    Datenmodell::datenmodell().setRectAdressbuchauswahl(QRectF(geometry()));
+    QDialog::done(personAuswahl_ ? QDialog::Accepted : QDialog::Rejected);
+}
+
+QString AdressbuchauswahlController::postadresseZu(const VCard::Person& person) {
+    return Systemadressbuch::postadresseZu(person);
+}
+
+std::optional<QString> AdressbuchauswahlController::mailadresseZu(const VCard::Person& person) {
+    return Systemadressbuch::mailadresseZu(person);
+}
+
+QString AdressbuchauswahlController::getPersonenname(const VCard::Person& person) {
+    return Systemadressbuch::getPersonenname(person);
+}

@@ -1,0 +1,562 @@
+#include "addressbook/AdressbuchauswahlInternController.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "addressbook/AdressbuchauswahlController.h"
+#include "addressbook/Adressbucheingabe.h"
+#include "model/Adressbucheintrag.h"
+#include "platform/widgets/Alerts.h"
+#include "platform/widgets/Popover.h"
+#include "platform/widgets/Suchfeld.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
+
+namespace {
+
+std::shared_ptr<Adressbuch> buchDerKonfiguration() {
+    const auto m = Datenmodell::datenmodell().aktivesModell();
+    return m ? m->adressbuch() : nullptr;
+}
+
+// Sets the rows' texts in place: the selection stays where the rows stay, and no selection
+// signal is sent.
+void zeilenSetzen(QListWidget* liste, const QStringList& texte) {
+    const QSignalBlocker sperre(liste);
+    while (liste->count() > texte.size()) delete liste->takeItem(liste->count() - 1);
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (i < liste->count())
+            liste->item(int(i))->setText(texte.at(i));
+        else
+            liste->addItem(texte.at(i));
+    }
+}
+
+int ausgewaehlteZeile(const QListWidget* liste) {
+    const QList<QListWidgetItem*> auswahl = liste->selectedItems();
+    return auswahl.size() == 1 ? liste->row(auswahl.first()) : -1;
+}
+
+bool bestaetigt(QWidget* eltern, const QString& nachricht, const QString& text,
+                const QString& knopf = QStringLiteral("OK")) {
+    return Alerts::zeigen(eltern, nachricht, text, {knopf, QStringLiteral("Abbruch")}) == 0;
+}
+
+const QString kVerwerfen = QStringLiteral("Verwerfen der Änderungen");
+const QString kEingabenVerwerfen = QStringLiteral("Sollen die Eingaben verworfen werden?");
+
+}  // namespace
+
+AdressbuchauswahlInternController::AdressbuchauswahlInternController(QWidget* eltern)
+    : QDialog(eltern) {
+    const auto buch = buchDerKonfiguration();
+    adressbuch_ = buch ? buch->copyWithZone() : std::make_shared<Adressbuch>();
+    gruppenGesamt_ = adressbuch_->getGruppen();
+    aufbauen();
+    modusEinrichten();
+}
+
+AdressbuchauswahlInternController::AdressbuchauswahlInternController(
+    const std::shared_ptr<const Adressbucheintrag>& eintrag, bool aufnahmeInAdressbuch,
+    QWidget* eltern)
+    : QDialog(eltern), personInBearbeitung_(eintrag), aufnahmeInAdressbuch_(aufnahmeInAdressbuch) {
+    const auto buch = buchDerKonfiguration();
+    adressbuch_ = buch ? buch->copyWithZone() : std::make_shared<Adressbuch>();
+    gruppenGesamt_ = adressbuch_->getGruppen();
+    if (!personInBearbeitung_) personInBearbeitung_ = std::make_shared<Adressbucheintrag>();
+    aufbauen();
+    modusEinrichten();
+}
+
+AdressbuchauswahlInternController::~AdressbuchauswahlInternController() {
+    if (popover_) popover_->close();
+}
+
+std::shared_ptr<Adressbucheintrag> AdressbuchauswahlInternController::auswaehlen(
+    QWidget* eltern, const QString& titel) {
+    AdressbuchauswahlInternController fenster(eltern);
+    fenster.setWindowTitle(titel);
+    fenster.exec();
+    const auto e = fenster.personAuswahl();
+    return e ? e->copyWithZone() : nullptr;
+}
+
+std::shared_ptr<Adressbucheintrag> AdressbuchauswahlInternController::bearbeiten(
+    QWidget* eltern, const QString& titel, const std::shared_ptr<const Adressbucheintrag>& eintrag,
+    bool aufnahmeInAdressbuch) {
+    if (!eintrag) return nullptr;
+    AdressbuchauswahlInternController fenster(eintrag, aufnahmeInAdressbuch, eltern);
+    fenster.setWindowTitle(titel);
+    fenster.exec();
+    return fenster.personAuswahl();
+}
+
+// ---- Construction ----
+
+void AdressbuchauswahlInternController::aufbauen() {
+    setObjectName(QStringLiteral("adressbuchauswahlInternController"));
+    auto* layout = new QVBoxLayout(this);
+
+    splitView_ = new QSplitter(Qt::Horizontal, this);
+    splitView_->setObjectName(QStringLiteral("splitView"));
+    splitView_->setChildrenCollapsible(false);
+
+    listenbereich_ = new QWidget(splitView_);
+    auto* links = new QVBoxLayout(listenbereich_);
+    links->setContentsMargins(0, 0, 0, 0);
+    suche_ = new Suchfeld(listenbereich_);
+    suche_->setObjectName(QStringLiteral("suche"));
+    gruppen_ = new QListWidget(listenbereich_);
+    gruppen_->setObjectName(QStringLiteral("gruppen"));
+    personen_ = new QListWidget(listenbereich_);
+    personen_->setObjectName(QStringLiteral("personen"));
+    links->addWidget(suche_);
+    links->addWidget(gruppen_, 1);
+    links->addWidget(personen_, 2);
+    const auto knopf = [this](QWidget* eltern, const QString& name, const QString& titel) {
+        auto* k = new QPushButton(titel, eltern);
+        k->setObjectName(name);
+        k->setAutoDefault(false);
+        return k;
+    };
+    auto* listenknoepfe = new QGridLayout;
+    neuanlage_ =
+        knopf(listenbereich_, QStringLiteral("neuanlage"), QStringLiteral("Neuer Eintrag"));
+    ausKontakten_ = knopf(listenbereich_, QStringLiteral("aktionEintragAusKontakten"),
+                          QStringLiteral("Aus Kontakten …"));
+    personLoeschen_ = knopf(listenbereich_, QStringLiteral("aktionPersonLoeschen"),
+                            QStringLiteral("Eintrag löschen"));
+    gruppeLoeschen_ = knopf(listenbereich_, QStringLiteral("aktionGruppeLoeschen"),
+                            QStringLiteral("Gruppe löschen"));
+    listenknoepfe->addWidget(neuanlage_, 0, 0);
+    listenknoepfe->addWidget(ausKontakten_, 0, 1);
+    listenknoepfe->addWidget(personLoeschen_, 1, 0);
+    listenknoepfe->addWidget(gruppeLoeschen_, 1, 1);
+    links->addLayout(listenknoepfe);
+
+    formularbereich_ = new QWidget(splitView_);
+    formularbereich_->setObjectName(QStringLiteral("formularbereich"));
+    auto* rechts = new QVBoxLayout(formularbereich_);
+    rechts->setContentsMargins(0, 0, 0, 0);
+    scrollView_ = new QScrollArea(formularbereich_);
+    scrollView_->setObjectName(QStringLiteral("scrollView"));
+    scrollView_->setWidgetResizable(true);
+    scrollView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    eingabe_ = new Adressbucheingabe(Datenmodell::datenmodell().aktivesModell().get());
+    scrollView_->setWidget(eingabe_);
+    rechts->addWidget(scrollView_);
+    splitView_->addWidget(listenbereich_);
+    splitView_->addWidget(formularbereich_);
+    splitView_->setStretchFactor(1, 1);
+    layout->addWidget(splitView_, 1);
+
+    auto* knoepfe = new QHBoxLayout;
+    verknuepftMit_ =
+        knopf(this, QStringLiteral("verknuepftMit"), QStringLiteral("Verknüpft mit …"));
+    aufnehmen_ =
+        knopf(this, QStringLiteral("aufnehmen"), QStringLiteral("In Adressbuch aufnehmen"));
+    verwerfen_ =
+        knopf(this, QStringLiteral("aktionLoeschen"), QStringLiteral("Eingaben verwerfen"));
+    abbrechen_ = knopf(this, QStringLiteral("aktionAbbrechen"), QStringLiteral("Abbrechen"));
+    uebernehmen_ = knopf(this, QStringLiteral("aktionUebernehmen"), QStringLiteral("OK"));
+    uebernehmen_->setDefault(true);
+    knoepfe->addWidget(verknuepftMit_);
+    knoepfe->addWidget(aufnehmen_);
+    knoepfe->addWidget(verwerfen_);
+    knoepfe->addStretch(1);
+    knoepfe->addWidget(abbrechen_);
+    knoepfe->addWidget(uebernehmen_);
+    layout->addLayout(knoepfe);
+
+    connect(suche_, &QLineEdit::textChanged, this, [this] { aktionSuchen(); });
+    connect(gruppen_, &QListWidget::itemSelectionChanged, this,
+            [this] { gruppenauswahlGeaendert(); });
+    connect(personen_, &QListWidget::itemSelectionChanged, this,
+            [this] { personenauswahlGeaendert(); });
+    connect(neuanlage_, &QPushButton::clicked, this, [this] { aktionEintragAnlegen(); });
+    connect(ausKontakten_, &QPushButton::clicked, this, [this] { aktionEintragAusKontakten(); });
+    connect(personLoeschen_, &QPushButton::clicked, this, [this] { aktionPersonLoeschen(); });
+    connect(gruppeLoeschen_, &QPushButton::clicked, this, [this] { aktionGruppeLoeschen(); });
+    connect(verwerfen_, &QPushButton::clicked, this, [this] { aktionLoeschen(); });
+    connect(aufnehmen_, &QPushButton::clicked, this, [this] { aktionEintragAufnehmen(); });
+    connect(verknuepftMit_, &QPushButton::clicked, this, [this] { aktionVerknuepftMit(); });
+    connect(abbrechen_, &QPushButton::clicked, this, [this] { aktionAbbrechen(); });
+    connect(uebernehmen_, &QPushButton::clicked, this, [this] { aktionUebernehmen(); });
+    // The Delete key on a list deletes its selected group or entry.
+    for (QListWidget* liste : {gruppen_, personen_}) {
+        auto* loeschen = new QAction(liste);
+        loeschen->setShortcut(QKeySequence::Delete);
+        loeschen->setShortcutContext(Qt::WidgetShortcut);
+        connect(loeschen, &QAction::triggered, this, [this] {
+            if (loeschenMoeglich()) loeschenBefehl();
+        });
+        liste->addAction(loeschen);
+    }
+
+    setTabOrder(suche_, gruppen_);
+    setTabOrder(gruppen_, personen_);
+    setTabOrder(personen_, neuanlage_);
+    setTabOrder(neuanlage_, ausKontakten_);
+    setTabOrder(ausKontakten_, personLoeschen_);
+    setTabOrder(personLoeschen_, gruppeLoeschen_);
+    setTabOrder(gruppeLoeschen_, eingabe_->feld(QStringLiteral("eingabeNummer")));
+}
+
+void AdressbuchauswahlInternController::modusEinrichten() {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    if (!einzelmodus()) {
+        verwerfen_->hide();
+        aufnehmen_->hide();
+        const auto& gruppe = dm.anbindungenAdressbuchIntern();
+        verknuepftMit_->setVisible(gruppe.size() > 1 && gruppe.contains(dm.aktiveApplikation()));
+        gruppenNeuLaden();
+        const QRectF rahmen = dm.rectAdressbuchauswahlIntern();
+        if (rahmen.isValid()) setGeometry(rahmen.toRect());
+        return;
+    }
+    aktualisierungPersonenauswahl(personInBearbeitung_->copyWithZone());
+    neuanlage_->hide();
+    suche_->hide();
+    verknuepftMit_->hide();
+    aufnehmen_->setVisible(aufnahmeInAdressbuch_);
+    // The form alone: its pane leaves the split view, which is hidden.
+    formularbereich_->setParent(this);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, formularbereich_, 1);
+    splitView_->hide();
+    setMinimumWidth(300);
+    const QRectF rahmen = dm.rectAdressbuchauswahlBearbeitungIntern();
+    if (rahmen.isValid()) setGeometry(rahmen.toRect());
+    eingabe_->feld(QStringLiteral("eingabeNummer"))->setFocus();
+}
+
+// ---- Lists ----
+
+const QStringList& AdressbuchauswahlInternController::gruppenzeilen() const {
+    return suchergebnisGruppen_ ? *suchergebnisGruppen_ : gruppenGesamt_;
+}
+
+void AdressbuchauswahlInternController::gruppenNeuLaden() {
+    QStringList texte;
+    for (const QString& g : gruppenzeilen())
+        texte.append(g.isEmpty() ? QStringLiteral("Alle Einträge") : g);
+    zeilenSetzen(gruppen_, texte);
+}
+
+void AdressbuchauswahlInternController::personenNeuLaden() {
+    QStringList texte;
+    if (personenAuswahl_)
+        for (const auto& e : std::as_const(*personenAuswahl_))
+            texte.append(e->nameZusammenfassung());
+    zeilenSetzen(personen_, texte);
+}
+
+QString AdressbuchauswahlInternController::aktuelleGruppenauswahl() const {
+    const int zeile = ausgewaehlteZeile(gruppen_);
+    const QStringList& zeilen = gruppenzeilen();
+    return zeile >= 0 && zeile < zeilen.size() ? zeilen.at(zeile) : QString();
+}
+
+void AdressbuchauswahlInternController::gruppenauswahlGeaendert() {
+    const int zeile = ausgewaehlteZeile(gruppen_);
+    const bool gewaehlt = zeile >= 0 && zeile < gruppenzeilen().size();
+    const QString gruppe = gewaehlt ? gruppenzeilen().at(zeile) : QString();
+    Adressbuch::Eintraege liste;
+    if (sucheAktiv()) {
+        for (const auto& e : std::as_const(suchergebnisPersonen_))
+            if (!gewaehlt || gruppe.isEmpty() || e->gruppe() == gruppe) liste.append(e);
+    } else {
+        liste = adressbuch_->getEintraegeZuGruppe(gruppe, QString());
+    }
+    personenAuswahl_ = liste;
+    eingabenUebernehmen();
+    aktualisierungPersonenauswahl(nullptr);
+    {
+        const QSignalBlocker sperre(personen_);
+        personen_->clearSelection();
+    }
+    personenNeuLaden();
+}
+
+void AdressbuchauswahlInternController::personenauswahlGeaendert() {
+    eingabenUebernehmen();
+    const int zeile = ausgewaehlteZeile(personen_);
+    std::shared_ptr<Adressbucheintrag> eintrag;
+    if (personenAuswahl_ && zeile >= 0 && zeile < personenAuswahl_->size())
+        eintrag = personenAuswahl_->at(zeile);
+    aktualisierungPersonenauswahl(eintrag);
+}
+
+void AdressbuchauswahlInternController::gleichenEintragAuswaehlen(
+    const Adressbucheintrag& eintrag) {
+    if (!personenAuswahl_) return;
+    for (qsizetype i = 0; i < personenAuswahl_->size(); ++i) {
+        if (!personenAuswahl_->at(i)->isEqual(eintrag)) continue;
+        personen_->clearSelection();
+        personen_->setCurrentRow(int(i), QItemSelectionModel::ClearAndSelect);
+        return;
+    }
+}
+
+// ---- Form ----
+
+void AdressbuchauswahlInternController::aktualisierungPersonenauswahl(
+    const std::shared_ptr<Adressbucheintrag>& eintrag) {
+    personAuswahl_ = eintrag;
+    if (eintrag) {
+        eingabe_->fuellen(*eintrag, gruppenGesamt_);
+    } else {
+        const Adressbucheintrag leer;
+        eingabe_->fuellen(leer, gruppenGesamt_);
+    }
+}
+
+void AdressbuchauswahlInternController::eingabenUebernehmen() {
+    if (!personAuswahl_) return;
+    const QString neu = eingabe_->gruppentext();
+    const QString alt = personAuswahl_->gruppe();
+    const bool geaendert = alt.isNull() || alt != neu;
+    eingabe_->uebernehmen(*personAuswahl_);
+    if (!geaendert) return;
+    if (!gruppenGesamt_.contains(neu)) gruppenGesamt_.append(neu);
+    if (suchergebnisGruppen_ && !suchergebnisGruppen_->contains(neu))
+        suchergebnisGruppen_->append(neu);
+    gruppenNeuLaden();
+    personenNeuLaden();
+}
+
+// ---- Actions ----
+
+void AdressbuchauswahlInternController::aktionSuchen() {
+    suchergebnisGruppen_.reset();
+    suchergebnisPersonen_.clear();
+    const QString text = suche_->text();
+    if (!text.isEmpty()) {
+        QStringList gruppen;
+        QSet<const Adressbucheintrag*> gesehen;
+        Adressbuch::Eintraege treffer;
+        for (const QString& g : std::as_const(gruppenGesamt_)) {
+            const Adressbuch::Eintraege hits = adressbuch_->getEintraegeZuGruppe(g, text);
+            if (hits.isEmpty()) continue;
+            gruppen.append(g);
+            for (const auto& e : hits)
+                if (!gesehen.contains(e.get())) {
+                    gesehen.insert(e.get());
+                    treffer.append(e);
+                }
+        }
+        std::stable_sort(treffer.begin(), treffer.end(), [](const auto& a, const auto& b) {
+            return QString::compare(a->nameZusammenfassung(), b->nameZusammenfassung(),
+                                    Qt::CaseInsensitive) < 0;
+        });
+        suchergebnisGruppen_ = gruppen;
+        suchergebnisPersonen_ = treffer;
+    }
+    gruppenNeuLaden();
+    gruppen_->clearSelection();
+    if (gruppen_->count() > 0) gruppen_->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+}
+
+void AdressbuchauswahlInternController::aktionEintragAnlegen() {
+    auto eintrag = std::make_shared<Adressbucheintrag>();
+    eintrag->setGruppe(aktuelleGruppenauswahl());
+    adressbuch_->eintraege().append(eintrag);
+    neuenEintragZeigen(eintrag);
+}
+
+void AdressbuchauswahlInternController::neuenEintragZeigen(
+    const std::shared_ptr<Adressbucheintrag>& eintrag) {
+    eingabenUebernehmen();
+    aktualisierungPersonenauswahl(eintrag);
+    // Listed last, unsorted, and not among the search hits.
+    if (personenAuswahl_) {
+        personenAuswahl_->append(eintrag);
+        personenNeuLaden();
+        gleichenEintragAuswaehlen(*eintrag);
+    }
+    eingabe_->feld(QStringLiteral("eingabeNummer"))->setFocus();
+}
+
+void AdressbuchauswahlInternController::aktionEintragAusKontakten() {
+    AdressbuchauswahlController auswahl(this);
+    auswahl.setWindowTitle(ausKontakten_->text());
+    auswahl.move(frameGeometry().topLeft() + QPoint(50, 50));
+    auswahl.exec();
+    const auto person = auswahl.personAuswahl();
+    if (!person) return;
+    const auto eintrag = adressbuch_->import(*person);
+    if (!eintrag) return;
+    eintrag->setGruppe(aktuelleGruppenauswahl());
+    neuenEintragZeigen(eintrag);
+}
+
+void AdressbuchauswahlInternController::aktionPersonLoeschen() {
+    const int zeile = ausgewaehlteZeile(personen_);
+    if (!personenAuswahl_ || zeile < 0 || zeile >= personenAuswahl_->size()) return;
+    const auto eintrag = personenAuswahl_->at(zeile);
+    if (!bestaetigt(
+            this, QStringLiteral("Löschung des Eintrags '%1'").arg(eintrag->nameZusammenfassung()),
+            QStringLiteral("Soll der ausgewählte Adressbucheintrag entfernt werden?")))
+        return;
+    const auto gleich = [&](const std::shared_ptr<Adressbucheintrag>& e) { return e == eintrag; };
+    adressbuch_->eintraege().removeIf(gleich);
+    personenAuswahl_->removeIf(gleich);
+    suchergebnisPersonen_.removeIf(gleich);
+    personen_->clearSelection();
+    personenNeuLaden();
+}
+
+void AdressbuchauswahlInternController::aktionGruppeLoeschen() {
+    if (ausgewaehlteZeile(gruppen_) < 0) return;
+    const QString name = aktuelleGruppenauswahl();
+    if (!bestaetigt(this, QStringLiteral("Löschung der Gruppe '%1'").arg(name),
+                    QStringLiteral("Soll die ausgewählte Gruppe entfernt werden?")))
+        return;
+    auto& eintraege = adressbuch_->eintraege();
+    if (sucheAktiv()) {
+        if (!name.isEmpty()) suchergebnisGruppen_->removeAll(name);
+        Adressbuch::Eintraege weg;
+        suchergebnisPersonen_.removeIf([&](const std::shared_ptr<Adressbucheintrag>& e) {
+            const bool treffer = name.isEmpty() || e->gruppe() == name;
+            if (treffer) weg.append(e);
+            return treffer;
+        });
+        for (const auto& w : std::as_const(weg)) {
+            const auto it = std::find_if(eintraege.begin(), eintraege.end(),
+                                         [&](const auto& e) { return e->isEqual(*w); });
+            if (it != eintraege.end()) eintraege.erase(it);
+        }
+    } else {
+        eintraege.removeIf([&](const std::shared_ptr<Adressbucheintrag>& e) {
+            return name.isEmpty() || e->gruppe() == name;
+        });
+    }
+    if (!name.isEmpty()) gruppenGesamt_.removeAll(name);
+    personenAuswahl_.reset();
+    // Losing the selection refills the entry list with every entry (or hit).
+    gruppen_->clearSelection();
+    gruppenNeuLaden();
+}
+
+void AdressbuchauswahlInternController::aktionLoeschen() {
+    if (einzelmodus()) {
+        if (bestaetigt(this, kVerwerfen, kEingabenVerwerfen))
+            aktualisierungPersonenauswahl(std::make_shared<Adressbucheintrag>());
+        return;
+    }
+    loeschenBefehl();
+}
+
+bool AdressbuchauswahlInternController::loeschenMoeglich() const {
+    const QWidget* fokus = focusWidget();
+    if (fokus == gruppen_) return !gruppen_->selectedItems().isEmpty();
+    if (fokus == personen_) return !personen_->selectedItems().isEmpty();
+    return true;
+}
+
+void AdressbuchauswahlInternController::loeschenBefehl() {
+    const QWidget* fokus = focusWidget();
+    if (fokus == gruppen_)
+        aktionGruppeLoeschen();
+    else if (fokus == personen_)
+        aktionPersonLoeschen();
+}
+
+void AdressbuchauswahlInternController::aktionEintragAufnehmen() {
+    if (!bestaetigt(this, QStringLiteral("Adressbucheintrag anlegen"),
+                    QStringLiteral("Soll der vorliegende Eintrag in das Adressbuch aufgenommen "
+                                   "werden?"),
+                    QStringLiteral("Ja")))
+        return;
+    eingabenUebernehmen();
+    if (const auto buch = buchDerKonfiguration(); buch && personAuswahl_)
+        buch->eintraege().append(personAuswahl_->copyWithZone());
+    aufnehmen_->setEnabled(false);
+}
+
+void AdressbuchauswahlInternController::aktionVerknuepftMit() {
+    QString text = QStringLiteral(
+        "Die Konfiguration dieser Ansicht ist applikationsübergreifend angebunden, d.h. die "
+        "Einstellungen dieser Ansicht wirken sich direkt auf alle an der Verknüpfung "
+        "beteiligten Applikationskonfigurationen aus. Dies sind:\n\n");
+    for (const auto& k : Datenmodell::datenmodell().anbindungenAdressbuchIntern())
+        if (k) text += k->name() + QLatin1Char('\n');
+    infoPopover(text, verknuepftMit_);
+}
+
+void AdressbuchauswahlInternController::infoPopover(const QString& text, QWidget* view) {
+    auto* inhalt = new QPlainTextEdit;
+    inhalt->setObjectName(QStringLiteral("infoPopover"));
+    inhalt->setReadOnly(true);
+    inhalt->setPlainText(text);
+    inhalt->setFixedSize(300, 250);
+    inhalt->setFrameShape(QFrame::NoFrame);
+    inhalt->viewport()->setAutoFillBackground(false);
+    inhalt->setStyleSheet(QStringLiteral("background: transparent;"));
+    Popover* p = Popover::ersetzen(inhalt, popover_);
+    p->zeigen(view);
+}
+
+bool AdressbuchauswahlInternController::istGeaendert() const {
+    if (einzelmodus()) return !personAuswahl_ || !personInBearbeitung_->isEqual(*personAuswahl_);
+    const auto buch = buchDerKonfiguration();
+    return buch ? !adressbuch_->isEqual(*buch) : !adressbuch_->eintraege().isEmpty();
+}
+
+void AdressbuchauswahlInternController::aktionUebernehmen() {
+    eingabenUebernehmen();
+    if (!einzelmodus() && istGeaendert())
+        // The book object stays: linked configurations see the new entries.
+        if (const auto buch = buchDerKonfiguration()) buch->eintraege() = adressbuch_->eintraege();
+    schliessen();
+}
+
+void AdressbuchauswahlInternController::aktionAbbrechen() {
+    eingabenUebernehmen();
+    if (istGeaendert() &&
+        !bestaetigt(this, kVerwerfen,
+                    einzelmodus()
+                        ? kEingabenVerwerfen
+                        : QStringLiteral("Sollen die Änderungen im Adressbuch verworfen werden?")))
+        return;
+    personAuswahl_.reset();
+    schliessen();
+}
+
+// ---- Closing ----
+
+void AdressbuchauswahlInternController::reject() { aktionAbbrechen(); }
+
+void AdressbuchauswahlInternController::closeEvent(QCloseEvent* ereignis) {
+    if (!geschlossen_) aktionAbbrechen();
+    // A declined confirmation keeps the window open.
+    if (geschlossen_)
+        ereignis->accept();
+    else
+        ereignis->ignore();
+}
+
+void AdressbuchauswahlInternController::schliessen() {
+    if (geschlossen_) return;
+    geschlossen_ = true;
+    if (popover_) popover_->close();
+    Datenmodell& dm = Datenmodell::datenmodell();
+    if (einzelmodus())
+        dm.setRectAdressbuchauswahlBearbeitungIntern(QRectF(geometry()));
+    else
+        dm.setRectAdressbuchauswahlIntern(QRectF(geometry()));
+    QDialog::done(personAuswahl_ ? QDialog::Accepted : QDialog::Rejected);
+}

@@ -1,0 +1,38 @@
+#include "dispatch/BerichtauswahleintragView.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTextEdit>
+#include <algorithm>
+
+BerichtauswahleintragView::BerichtauswahleintragView(std::shared_ptr<Stundenbericht> bericht,
+                                                     const QString& text, QWidget* eltern)
+    : QWidget(eltern), bericht_(std::move(bericht)) {
+    setObjectName(QStringLiteral("Berichtauswahleintrag"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    eintrag_ = new QTextEdit(this);
+    eintrag_->setObjectName(QStringLiteral("eintrag"));
+    eintrag_->setAcceptRichText(false);
+    eintrag_->setTabChangesFocus(true);
+    eintrag_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    eintrag_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    eintrag_->setFrameShape(QFrame::NoFrame);
+    eintrag_->setPlainText(text);
+    auswahl_ = new QPushButton(QStringLiteral("Auswahl"), this);
+    auswahl_->setObjectName(QStringLiteral("auswahl"));
+    layout->addWidget(eintrag_, 1);
+    layout->addWidget(auswahl_, 0, Qt::AlignTop);
+    connect(eintrag_, &QTextEdit::textChanged, this, [this] {
+        geaendert_ = true;
+        Q_EMIT textGeaendert();
+    });
+}
+
+int BerichtauswahleintragView::hoehe() const {
+    const int zeilen = std::max(1, eintrag_->document()->lineCount());
+    return std::max(auswahl_->sizeHint().height(),
+                    zeilen * eintrag_->fontMetrics().lineSpacing() +
+                        2 * int(eintrag_->document()->documentMargin())) +
+           4;
+}

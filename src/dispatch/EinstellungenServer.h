@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include "app/DetailansichtProtokoll.h"
+#include "app/Zwischenablage.h"
+#include "store/Aktualisierungsintervall.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+
+// The server settings page of a configuration: global and local FTP server with user and
+// password, the intervals of the four automatic jobs with their last runs, and the
+// configuration's own employees' FTP accounts. The texts and intervals reach the (possibly
+// shared) settings object in uebernehmen; account edits, new rows, deletions and pastes go
+// into the accounts list at once.
+class EinstellungenServer : public QWidget, public DetailansichtProtokoll {
+    Q_OBJECT
+  public:
+    // The pasteboard type of account rows (always scrambled); the administration page of
+    // the application-wide accounts uses it as well.
+    static const QString kPasteboardTyp;
+
+    explicit EinstellungenServer(QWidget* eltern = nullptr);
+
+    void aktualisieren() override;
+    void uebernehmen() override;
+    bool respondsToSelector(Bearbeitungsbefehl befehl) const override;
+    void bearbeitungsbefehl(Bearbeitungsbefehl befehl) override;
+
+    void aktionMitarbeiterFTPNeu();
+    void aktionVerknuepftMit();
+    // Shows a read-only text in a transient popover at a view.
+    void infoPopover(const QString& text, QWidget* anker, const QRect& rechteck);
+
+    QTableWidget* mitarbeiterFTPtabelle() const { return tabelle_; }
+
+  private:
+    std::shared_ptr<QList<QStringList>> konten() const;
+    void tabelleNeuLaden();
+    // Writes an edited cell into the row it belongs to (table row zeile, column spalte).
+    void zelleGeaendert(int zeile, int spalte, const QString& text);
+    bool tabelleHatFokus() const;
+
+    QLineEdit* urlGlobal_ = nullptr;
+    QLineEdit* userGlobal_ = nullptr;
+    QLineEdit* passwdGlobal_ = nullptr;
+    QLineEdit* urlLokal_ = nullptr;
+    QLineEdit* userLokal_ = nullptr;
+    QLineEdit* passwdLokal_ = nullptr;
+    QLabel* letzteSynchronisierungGlobalSpeichern_ = nullptr;
+    QLabel* letzteSynchronisierungGlobalLaden_ = nullptr;
+    QLabel* letzteSynchronisierungLokalSpeichern_ = nullptr;
+    QLabel* letzterAbgleichArbeitsauftraege_ = nullptr;
+    QComboBox* aktualisierungsintervallGlobalSpeichern_ = nullptr;
+    QComboBox* aktualisierungsintervallGlobalLaden_ = nullptr;
+    QComboBox* aktualisierungsintervallLokalSpeichern_ = nullptr;
+    QComboBox* aktualisierungsintervallAbgleichArbeitsauftraege_ = nullptr;
+    QTableWidget* tabelle_ = nullptr;
+    QPushButton* verknuepftMit_ = nullptr;
+
+    Zwischenablage<QStringList> zwischenablage_;
+    Aktualisierungsintervall aktualisierungsintervall_;
+    bool gefuellt_ = false;
+    bool neuLaden_ = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "store/Transferbelegung.h"
+
+class Applikationskonfiguration;
+class QWidget;
+
+// What the pages that run manual transfers share with the main window: the progress in the
+// configuration's tab label, the alert after a failed reload, and whether a run of the same
+// kind already works on the configuration (another page's or the scheduler's).
+class Transferanzeige {
+  public:
+    // "name (sync n%)" in the configuration's tab while anteil is given, else the name.
+    static void tabFortschritt(const Applikationskonfiguration& k, std::optional<float> anteil);
+    static void ladefehlerMelden(QWidget* eltern, const QString& konfigurationsname);
+    static bool belegt(const Applikationskonfiguration& k, Transferbelegung::Art art,
+                       const void* ausser);
+};

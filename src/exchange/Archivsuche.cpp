@@ -1,0 +1,39 @@
+#include "exchange/Archivsuche.h"
+
+#include "exchange/Archiv.h"
+#include "platform/Suchwoerter.h"
+
+Archivsuche::Archivsuche(const QString& konfigurationsordner, QList<Archiveintrag> eintraege,
+                         const QString& suchtext)
+    : konfigurationsordner_(konfigurationsordner),
+      eintraege_(std::move(eintraege)),
+      woerter_(Suchwoerter::zerlegen(suchtext)) {}
+
+Archivsuche::~Archivsuche() {
+    thread_.abbrechen();
+    thread_.warten(std::chrono::hours(1));
+}
+
+void Archivsuche::starten() {
+    if (thread_.laeuft()) return;
+    treffer_.clear();
+    geprueft_ = 0;
+    thread_.starten([this] { ausfuehren(); });
+}
+
+double Archivsuche::fortschritt() const {
+    return eintraege_.isEmpty() ? 1.0 : double(geprueft_) / double(eintraege_.size());
+}
+
+void Archivsuche::ausfuehren() {
+    Archiv archiv(konfigurationsordner_);
+    for (const Archiveintrag& e : eintraege_) {
+        if (thread_.abgebrochen()) return;
+        // The test stops at the first word that does not occur.
+        const bool treffer = std::all_of(woerter_.cbegin(), woerter_.cend(), [&](const QString& w) {
+            return archiv.suchtextVorhanden(w, e.dateiname(), e.auftraggeber());
+        });
+        if (treffer) treffer_.append(e);
+        ++geprueft_;
+    }
+}

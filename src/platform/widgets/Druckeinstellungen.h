@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSizeF>
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+// The application's print settings: one printer object that keeps what the user chose in the
+// print dialog for the rest of the run. Before every print it is set to portrait, the full
+// page with margins 0 and the report's paper size exactly (595 x 841 or 611 x 791 points).
+class Druckeinstellungen {
+  public:
+    // The application's printer, made on first use (deleted when the application ends).
+    static QPrinter& drucker();
+    // Portrait, full page, margins 0, paper of exactly this size in points.
+    static void einrichten(const QSizeF& papier);
+
+    // The print dialog over the application's printer: true when the user accepted it.
+    // Tests install an answerer that sets the printer up (e.g. to a PDF file) and answers
+    // true, or answers false for a cancel; none: the real dialog again.
+    using Dialogbeantworter = std::function<bool(QPrinter& drucker)>;
+    static bool dialogZeigen(QWidget* eltern);
+    static void setDialogbeantworter(Dialogbeantworter beantworter);
+};

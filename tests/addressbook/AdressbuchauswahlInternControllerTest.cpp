@@ -1,0 +1,338 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+
+#include "AdressbuchTestHilfe.h"
+#include "addressbook/AdressbuchauswahlController.h"
+#include "addressbook/AdressbuchauswahlInternController.h"
+#include "addressbook/Adressbucheingabe.h"
+
+namespace {
+
+class AdressbuchInternTest : public AdressbuchFensterTest {
+  protected:
+    void SetUp() override {
+        AdressbuchFensterTest::SetUp();
+        auto& e = m->adressbuch()->eintraege();
+        e.append(eintrag(QStringLiteral("Zeller"), QStringLiteral("Kunden")));
+        e.append(eintrag(QStringLiteral("Müller"), QStringLiteral("Kunden")));
+        e.append(eintrag(QStringLiteral("Adam")));
+        e.append(eintrag(QStringLiteral("Berger"), QStringLiteral("Lieferanten")));
+        e.at(1)->setOrt(QStringLiteral("Hamburg"));
+    }
+
+    static QListWidget* liste(QWidget& f, const char* name) {
+        return f.findChild<QListWidget*>(name);
+    }
+    static QLineEdit* feld(AdressbuchauswahlInternController& f, const char* name) {
+        return qobject_cast<QLineEdit*>(f.eingabe()->feld(QString::fromLatin1(name)));
+    }
+    static void klick(QWidget& f, const char* name) {
+        auto* k = f.findChild<QPushButton*>(name);
+        ASSERT_TRUE(k) << name;
+        QTest::mouseClick(k, Qt::LeftButton);
+    }
+    QStringList buchnamen() const {
+        QStringList n;
+        for (const auto& e : m->adressbuch()->eintraege()) n.append(e->nachname());
+        return n;
+    }
+};
+
+TEST_F(AdressbuchInternTest, ListeOeffnenGruppeWaehlenUndBearbeiten) {
+    AdressbuchauswahlInternController f;
+    f.open();
+    EXPECT_EQ(zeilen(liste(f, "gruppen")),
+              (QStringList{QStringLiteral("Alle Einträge"), QStringLiteral("Kunden"),
+                           QStringLiteral("Lieferanten")}));
+    EXPECT_TRUE(liste(f, "gruppen")->selectedItems().isEmpty());
+    EXPECT_EQ(liste(f, "personen")->count(), 0);
+    EXPECT_FALSE(f.personenAuswahl());
+    EXPECT_FALSE(f.findChild<QPushButton*>("aufnehmen")->isVisible());
+    EXPECT_FALSE(f.findChild<QPushButton*>("verknuepftMit")->isVisible());
+
+    liste(f, "gruppen")->setCurrentRow(1);
+    EXPECT_EQ(zeilen(liste(f, "personen")),
+              (QStringList{QStringLiteral("Müller"), QStringLiteral("Zeller")}));
+    liste(f, "personen")->setCurrentRow(0);
+    ASSERT_TRUE(f.personAuswahl());
+    EXPECT_EQ(feld(f, "eingabeOrt")->text(), QStringLiteral("Hamburg"));
+    feld(f, "eingabeOrt")->setText(QStringLiteral("Kiel"));
+
+    // Cancel asks; confirmed, the configuration's book stays as it was.
+    AdressbuchauswahlInternController* fz = &f;
+    klick(*fz, "aktionAbbrechen");
+    ASSERT_EQ(nachrichten(), QStringList{QStringLiteral(
+                                 "Verwerfen der Änderungen | Sollen die Änderungen im Adressbuch "
+                                 "verworfen werden?")});
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(f.personAuswahl());
+    EXPECT_EQ(m->adressbuch()->eintraege().at(1)->ort(), QStringLiteral("Hamburg"));
+}
+
+TEST_F(AdressbuchInternTest, OKSchreibtInDasselbeBuchObjekt) {
+    // A linked configuration shares the book object.
+    auto verknuepft = Applikationskonfiguration::init();
+    verknuepft->datenmodell()->setAdressbuch(m->adressbuch());
+    const Adressbuch* buch = m->adressbuch().get();
+
+    AdressbuchauswahlInternController f;
+    f.open();
+    liste(f, "gruppen")->setCurrentRow(0);
+    liste(f, "personen")->setCurrentRow(0);  // Adam
+    feld(f, "eingabeVorname")->setText(QStringLiteral("Eva"));
+    liste(f, "personen")->clearSelection();  // takes the form over, shows none
+    EXPECT_FALSE(f.personAuswahl());
+    EXPECT_EQ(f.adressbuch().eintraege().at(2)->vorname(), QStringLiteral("Eva"));
+    EXPECT_TRUE(f.istGeaendert());
+    klick(f, "aktionUebernehmen");
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_FALSE(f.personAuswahl());         // OK without a shown entry gives none ...
+    EXPECT_EQ(m->adressbuch().get(), buch);  // ... and still writes the copy back
+    EXPECT_EQ(verknuepft->datenmodell()->adressbuch()->eintraege().at(2)->vorname(),
+              QStringLiteral("Eva"));
+
+    // The next window shows the edit.
+    AdressbuchauswahlInternController g;
+    g.open();
+    liste(g, "gruppen")->setCurrentRow(0);
+    const qsizetype zeile = zeilen(liste(g, "personen")).indexOf(QStringLiteral("Eva Adam"));
+    ASSERT_GE(zeile, 0);
+    liste(g, "personen")->setCurrentRow(int(zeile));
+    EXPECT_EQ(feld(g, "eingabeVorname")->text(), QStringLiteral("Eva"));
+    klick(g, "aktionAbbrechen");
+    EXPECT_TRUE(alarme.isEmpty());  // nothing changed: no question
+}
+
+TEST_F(AdressbuchInternTest, NeuerEintragInGruppeUndWiederLoeschen) {
+    AdressbuchauswahlInternController f;
+    f.open();
+    liste(f, "gruppen")->setCurrentRow(2);  // Lieferanten
+    klick(f, "neuanlage");
+    ASSERT_TRUE(f.personAuswahl());
+    EXPECT_EQ(f.personAuswahl()->gruppe(), QStringLiteral("Lieferanten"));
+    EXPECT_EQ(zeilen(liste(f, "personen")).size(), 2);
+    EXPECT_EQ(liste(f, "personen")->currentRow(), 1);  // listed last, selected
+    EXPECT_EQ(f.eingabe()->gruppe()->currentText(), QStringLiteral("Lieferanten"));
+    EXPECT_TRUE(feld(f, "eingabeNummer")->hasFocus() || !f.isActiveWindow());
+    EXPECT_TRUE(f.istGeaendert());
+
+    // Deleting it again: the copy equals the book, Cancel closes without asking.
+    antworten = {0};
+    klick(f, "aktionPersonLoeschen");
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.first().nachricht,
+              QStringLiteral("Löschung des Eintrags 'Eintrag ohne Namen'"));
+    EXPECT_EQ(alarme.first().text,
+              QStringLiteral("Soll der ausgewählte Adressbucheintrag entfernt werden?"));
+    EXPECT_FALSE(f.personAuswahl());
+    EXPECT_FALSE(f.istGeaendert());
+    klick(f, "aktionAbbrechen");
+    EXPECT_EQ(alarme.size(), 1);
+    EXPECT_FALSE(f.isVisible());
+
+    // Under "Alle Einträge" a new entry has the empty group.
+    AdressbuchauswahlInternController g;
+    g.open();
+    liste(g, "gruppen")->setCurrentRow(0);
+    klick(g, "neuanlage");
+    EXPECT_EQ(g.personAuswahl()->gruppe(), QString());
+}
+
+TEST_F(AdressbuchInternTest, NeueGruppeImFormularUndGruppenLoeschen) {
+    AdressbuchauswahlInternController f;
+    f.open();
+    liste(f, "gruppen")->setCurrentRow(0);
+    liste(f, "personen")->setCurrentRow(0);  // Adam
+    f.eingabe()->gruppe()->setEditText(QStringLiteral("Aaa Neu"));
+    f.eingabenUebernehmen();
+    // Appended at the end, not sorted in; the group row stays selected.
+    EXPECT_EQ(f.gruppenGesamt().last(), QStringLiteral("Aaa Neu"));
+    EXPECT_EQ(zeilen(liste(f, "gruppen")).last(), QStringLiteral("Aaa Neu"));
+    EXPECT_EQ(liste(f, "gruppen")->currentRow(), 0);
+
+    // Deleting "Kunden" deletes its entries and its name.
+    liste(f, "gruppen")->setCurrentRow(1);
+    antworten = {0};
+    klick(f, "aktionGruppeLoeschen");
+    EXPECT_EQ(alarme.last().nachricht, QStringLiteral("Löschung der Gruppe 'Kunden'"));
+    EXPECT_EQ(alarme.last().text, QStringLiteral("Soll die ausgewählte Gruppe entfernt werden?"));
+    EXPECT_FALSE(f.gruppenGesamt().contains(QStringLiteral("Kunden")));
+    EXPECT_EQ(f.adressbuch().eintraege().size(), 2);
+
+    // Deleting "Alle Einträge" deletes every entry and keeps the names.
+    liste(f, "gruppen")->setCurrentRow(0);
+    antworten = {0};
+    klick(f, "aktionGruppeLoeschen");
+    EXPECT_EQ(alarme.last().nachricht, QStringLiteral("Löschung der Gruppe ''"));
+    EXPECT_TRUE(f.adressbuch().eintraege().isEmpty());
+    EXPECT_TRUE(f.gruppenGesamt().contains(QStringLiteral("Lieferanten")));
+    EXPECT_EQ(liste(f, "personen")->count(), 0);
+
+    // Declining leaves everything; the book is untouched until OK.
+    EXPECT_EQ(m->adressbuch()->eintraege().size(), 4);
+}
+
+TEST_F(AdressbuchInternTest, SucheUndGruppeLoeschenWaehrendDerSuche) {
+    AdressbuchauswahlInternController f;
+    f.open();
+    QTest::keyClicks(f.findChild<QLineEdit*>("suche"), QStringLiteral("MÜLLER hamburg"));
+    ASSERT_TRUE(f.sucheAktiv());
+    EXPECT_EQ(zeilen(liste(f, "gruppen")),
+              (QStringList{QStringLiteral("Alle Einträge"), QStringLiteral("Kunden")}));
+    EXPECT_EQ(liste(f, "gruppen")->currentRow(), 0);
+    EXPECT_EQ(zeilen(liste(f, "personen")), QStringList{QStringLiteral("Müller")});
+
+    // Deleting Kunden during the search deletes only its hit.
+    liste(f, "gruppen")->setCurrentRow(1);
+    antworten = {0};
+    klick(f, "aktionGruppeLoeschen");
+    EXPECT_EQ(f.adressbuch().eintraege().size(), 3);
+    f.findChild<QLineEdit*>("suche")->clear();
+    EXPECT_FALSE(f.sucheAktiv());
+    EXPECT_EQ(
+        zeilen(liste(f, "personen")),
+        (QStringList{QStringLiteral("Adam"), QStringLiteral("Berger"), QStringLiteral("Zeller")}));
+}
+
+TEST_F(AdressbuchInternTest, EintragAusKontakten) {
+    AdressbuchauswahlInternController f;
+    f.open();
+    liste(f, "gruppen")->setCurrentRow(2);  // Lieferanten
+    QPoint ursprung;
+    imModalenFenster<AdressbuchauswahlController>([&](AdressbuchauswahlController* p) {
+        ursprung = p->frameGeometry().topLeft();
+        EXPECT_EQ(p->windowTitle(), QStringLiteral("Aus Kontakten …"));
+        p->findChild<QListWidget*>("personen")->setCurrentRow(0);
+        p->aktionUebernehmen();
+    });
+    f.aktionEintragAusKontakten();
+    ASSERT_TRUE(f.personAuswahl());
+    EXPECT_EQ(f.personAuswahl()->nachname(), QStringLiteral("Berg"));
+    EXPECT_EQ(f.personAuswahl()->gruppe(), QStringLiteral("Lieferanten"));
+    EXPECT_EQ(zeilen(liste(f, "personen")).size(), 2);
+    EXPECT_EQ(liste(f, "personen")->currentRow(), 1);
+    EXPECT_EQ(ursprung, f.frameGeometry().topLeft() + QPoint(50, 50));
+
+    // Picking nothing changes nothing.
+    imModalenFenster<AdressbuchauswahlController>(
+        [](AdressbuchauswahlController* p) { p->aktionAbbrechen(); });
+    f.aktionEintragAusKontakten();
+    EXPECT_EQ(f.adressbuch().eintraege().size(), 5);
+}
+
+TEST_F(AdressbuchInternTest, EinzelnerEintrag) {
+    auto gegeben = eintrag(QStringLiteral("Zeller"), QStringLiteral("Kunden"));
+    gegeben->setFahrzeitStundensatz(12.3456789);
+    {
+        AdressbuchauswahlInternController f(gegeben, true);
+        f.open();
+        EXPECT_FALSE(f.findChild<QSplitter*>("splitView")->isVisible());
+        EXPECT_FALSE(f.findChild<QPushButton*>("neuanlage")->isVisible());
+        EXPECT_TRUE(f.findChild<QPushButton*>("aufnehmen")->isVisible());
+        EXPECT_TRUE(f.eingabe()->isVisible());
+        EXPECT_EQ(feld(f, "eingabeFahrzeitStundensatz")->text(), QStringLiteral("12,3457"));
+        feld(f, "eingabeOrt")->setText(QStringLiteral("Ulm"));
+
+        // Adding to the book: a copy goes in at once, the button is done.
+        antworten = {0};
+        klick(f, "aufnehmen");
+        EXPECT_EQ(alarme.last().nachricht, QStringLiteral("Adressbucheintrag anlegen"));
+        EXPECT_EQ(alarme.last().knoepfe,
+                  (QStringList{QStringLiteral("Ja"), QStringLiteral("Abbruch")}));
+        EXPECT_EQ(m->adressbuch()->eintraege().size(), 5);
+        EXPECT_EQ(m->adressbuch()->eintraege().last()->ort(), QStringLiteral("Ulm"));
+        EXPECT_FALSE(f.findChild<QPushButton*>("aufnehmen")->isEnabled());
+
+        klick(f, "aktionUebernehmen");
+        ASSERT_TRUE(f.personAuswahl());
+        EXPECT_EQ(f.personAuswahl()->ort(), QStringLiteral("Ulm"));
+        // Viewing does not round: the rate is still exact.
+        EXPECT_DOUBLE_EQ(f.personAuswahl()->fahrzeitStundensatz(), 12.3456789);
+        EXPECT_EQ(gegeben->ort(), QString());
+    }
+    {
+        // Cancel after an edit asks with the single-entry text; cancel keeps the addition.
+        AdressbuchauswahlInternController f(gegeben, false);
+        f.open();
+        EXPECT_FALSE(f.findChild<QPushButton*>("aufnehmen")->isVisible());
+        feld(f, "eingabeOrt")->setText(QStringLiteral("Ulm"));
+        alarme.clear();
+        antworten = {1};  // "Abbruch": the window stays
+        klick(f, "aktionAbbrechen");
+        EXPECT_EQ(nachrichten(), QStringList{QStringLiteral(
+                                     "Verwerfen der Änderungen | Sollen die Eingaben verworfen "
+                                     "werden?")});
+        EXPECT_TRUE(f.isVisible());
+        QTest::keyClick(&f, Qt::Key_Escape);  // Escape is Cancel, confirmed
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_FALSE(f.personAuswahl());
+        EXPECT_EQ(m->adressbuch()->eintraege().size(), 5);
+    }
+    {
+        // Discarding the inputs, then OK gives an empty entry.
+        AdressbuchauswahlInternController f(gegeben, false);
+        f.open();
+        antworten = {0};
+        klick(f, "aktionLoeschen");
+        klick(f, "aktionUebernehmen");
+        ASSERT_TRUE(f.personAuswahl());
+        EXPECT_TRUE(f.personAuswahl()->isEqual(Adressbucheintrag()));
+    }
+}
+
+TEST_F(AdressbuchInternTest, FormularLeerUndAufbau) {
+    AdressbuchauswahlInternController f;
+    f.open();
+    f.aktualisierungPersonenauswahl(nullptr);
+    for (const char* name :
+         {"eingabeRabatt", "eingabeZahlungszielSkonto", "eingabeZahlungszielTageMitSkonto",
+          "eingabeZahlungszielTageOhneSkonto", "eingabeKmPauschale",
+          "eingabeArbeitszeitStundensatz", "eingabeFahrzeitStundensatz"})
+        EXPECT_EQ(feld(f, name)->text(), QStringLiteral("0")) << name;
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(f.eingabe()->feld(QStringLiteral("eingabeSteuerAktiv")))
+                    ->isChecked());
+    EXPECT_EQ(feld(f, "eingabeOrt")->text(), QString());
+    EXPECT_EQ(f.eingabe()->gruppe()->count(), 3);
+    f.eingabenUebernehmen();  // no entry shown: nothing happens
+    EXPECT_FALSE(f.istGeaendert());
+
+    // The form: 1113 high, captions from the headings, controls at their rows.
+    EXPECT_EQ(f.eingabe()->minimumHeight(), 1113);
+    auto* label = f.eingabe()->findChild<QLabel*>("eingabeFahrzeitStundensatzBeschriftung");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), QStringLiteral("Fahrzeit Stunden-/AE-Satz"));
+    EXPECT_EQ(f.eingabe()->findChild<QLabel*>("eingabeKmPauschaleBeschriftung")->text(),
+              QStringLiteral("Km-Pauschale"));
+    EXPECT_EQ(f.eingabe()->findChild<QLabel*>("eingabeKmBeschriftung")->text(),
+              QStringLiteral("Anfahrt Km"));
+    EXPECT_EQ(feld(f, "eingabeNummer")->geometry().top(), 0);
+    EXPECT_EQ(f.eingabe()->feld(QStringLiteral("eingabeZusatz5"))->geometry().bottom() + 1, 1113);
+    EXPECT_EQ(feld(f, "eingabeNummer")->x(), 105);
+}
+
+TEST_F(AdressbuchInternTest, VerknuepftMitZeigtDieGruppe) {
+    auto zweite = Applikationskonfiguration::init();
+    zweite->setName(QStringLiteral("Zweite"));
+    auto& gruppe = Datenmodell::datenmodell().anbindungenAdressbuchIntern();
+    gruppe = {k, zweite};
+    AdressbuchauswahlInternController f;
+    f.open();
+    auto* knopf = f.findChild<QPushButton*>("verknuepftMit");
+    EXPECT_TRUE(knopf->isVisible());
+    f.aktionVerknuepftMit();
+    auto* text = QApplication::activePopupWidget()
+                     ? QApplication::activePopupWidget()->findChild<QPlainTextEdit*>("infoPopover")
+                     : nullptr;
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->toPlainText().endsWith(QStringLiteral("Dies sind:\n\nAdressen\nZweite\n")));
+    QApplication::activePopupWidget()->close();
+    gruppe.clear();
+}
+
+}  // namespace

@@ -1,0 +1,321 @@
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+
+#include "DispatchTestHilfe.h"
+#include "app/Segmentschalter.h"
+#include "app/Seiten.h"
+#include "dispatch/BerichtauswahlController.h"
+#include "dispatch/BerichtauswahleintragView.h"
+#include "model/Adressbucheintrag.h"
+#include "transfer/FTPAbgleichArbeitsauftraege.h"
+#include "transfer/FTPSynchronisierung.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class BerichtauswahlTest : public DispatchTest {
+  protected:
+    void SetUp() override {
+        DispatchTest::SetUp();
+        m->setUeberschriftStundenbericht("Arbeitsbericht");
+        seite = std::make_unique<BerichtauswahlController>();
+        seite->resize(900, 700);
+        seite->show();
+        seite->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(seite.get()));
+    }
+    void TearDown() override {
+        seite.reset();
+        DispatchTest::TearDown();
+    }
+    void offeneSetzen(const QList<Bericht>& berichte) {
+        m->stundenberichte()->setListe(berichte);
+        m->setAktuellerBericht(berichte.value(0));
+    }
+    QStringList titel(const QList<BerichtauswahleintragView*>& zeilen) const {
+        QStringList t;
+        for (auto* z : zeilen) t << z->eintrag()->toPlainText();
+        return t;
+    }
+    QString status() const { return seite->findChild<QPlainTextEdit*>("status")->toPlainText(); }
+    bool transferEnde() {
+        return QTest::qWaitFor(
+            [this] {
+                return seite->findChild<QPushButton*>("offeneBerichteLaden")->isEnabled() &&
+                       !seite->transferLaeuft();
+            },
+            30000);
+    }
+    void loeschen(QTableWidget* tabelle, int zeile) {
+        tabelle->setFocus();
+        tabelle->selectRow(zeile);
+        ASSERT_TRUE(seite->respondsToSelector(Bearbeitungsbefehl::Loeschen));
+        seite->bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
+    }
+    // A report as a tablet leaves it: the title does not travel in the report XML, the
+    // invoice address does.
+    QByteArray tablettbericht(const QString& nummer, const QString& adresse) {
+        auto b = bericht(nummer);
+        b->setRechnungsadresse(adresse);
+        return xml(b);
+    }
+    static QStringList adressen(const QList<Bericht>& berichte) {
+        QStringList a;
+        for (const auto& b : berichte) a << b->rechnungsadresse();
+        return a;
+    }
+    std::unique_ptr<BerichtauswahlController> seite;
+};
+
+TEST_F(BerichtauswahlTest, SortierungNachDatumUndTitel) {
+    auto a = bericht("1", "beta");
+    auto b = bericht("2", "Alpha");
+    auto c = bericht("3", "gamma");
+    c->setDatum(QDateTime(QDate(2026, 5, 1), QTime(8, 0)));
+    b->setDatum(QDateTime(QDate(2026, 6, 1), QTime(8, 0)));
+    offeneSetzen({a, b, c});
+    m->setSortierungBerichtauswahl(0);
+    seite->aktualisieren();
+    EXPECT_EQ(titel(seite->offeneBerichteSortiert()), (QStringList{"Alpha", "beta", "gamma"}));
+    auto* sortierung = seite->findChild<Segmentschalter*>("sortierung");
+    sortierung->setSelectedSegment(1);
+    seite->aktionSortierungGeaendert();
+    // Dated first (earliest first), then the undated by title.
+    EXPECT_EQ(titel(seite->offeneBerichteSortiert()), (QStringList{"gamma", "Alpha", "beta"}));
+    seite->uebernehmen();
+    EXPECT_EQ(m->sortierungBerichtauswahl(), 1);
+}
+
+TEST_F(BerichtauswahlTest, DuplizierenGibtNaechsteNummerUndLeerenTitel) {
+    auto a = bericht("7", "Heizung");
+    a->setRechnungsadresse("Firma Muster");
+    offeneSetzen({a});
+    m->setBerichtNr(20);
+    seite->aktualisieren();
+    seite->aktionOffenerBerichtAuswahl(seite->offeneBerichteSortiert().at(0));
+    EXPECT_EQ(seite->berichtKontext(), a);
+    seite->menueOffeneBerichteAuswahl()->close();
+    seite->aktionOffenerBerichtAuswahlDuplizieren();
+    const auto liste = m->stundenberichte()->liste();
+    ASSERT_EQ(liste.size(), 2);
+    EXPECT_EQ(liste.at(1)->bezeichnung(), "");
+    EXPECT_EQ(liste.at(1)->rechnungsadresse(), "Firma Muster");
+    EXPECT_EQ(liste.at(1)->berichtNrAktuell(), m->getBerichtNr(20));
+    EXPECT_EQ(m->berichtNr(), 21);
+    EXPECT_EQ(m->aktuellerBericht(), a);
+    EXPECT_EQ(seite->offeneBerichteSortiert().size(), 2);
+}
+
+TEST_F(BerichtauswahlTest, GetippterTitelUeberstehtDuplizieren) {
+    auto a = bericht("1", "A");
+    auto b = bericht("2", "B");
+    offeneSetzen({a, b});
+    seite->aktualisieren();
+    auto* zeile = seite->offeneBerichteSortiert().at(0);
+    zeile->eintrag()->setFocus();
+    zeile->eintrag()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(zeile->eintrag(), " neu");
+    EXPECT_TRUE(zeile->geaendert());
+    seite->aktionOffenerBerichtAuswahl(seite->offeneBerichteSortiert().at(1));
+    seite->menueOffeneBerichteAuswahl()->close();
+    seite->aktionOffenerBerichtAuswahlDuplizieren();
+    EXPECT_EQ(a->bezeichnung(), "A neu");
+    EXPECT_EQ(b->bezeichnung(), "B");
+}
+
+TEST_F(BerichtauswahlTest, LetztenBerichtLoeschenHinterlaesstEinenNeuen) {
+    auto a = bericht("1", "A");
+    offeneSetzen({a});
+    seite->aktualisieren();
+    loeschen(seite->offeneBerichte(), 0);
+    ASSERT_EQ(m->stundenberichte()->size(), 1);
+    EXPECT_NE(m->stundenberichte()->at(0), a);
+    EXPECT_EQ(m->aktuellerBericht(), m->stundenberichte()->at(0));
+    EXPECT_EQ(seite->offeneBerichteSortiert().size(), 1);
+}
+
+TEST_F(BerichtauswahlTest, AktuellenLoeschenMachtErstenAktuell) {
+    auto a = bericht("1", "A");
+    auto b = bericht("2", "B");
+    auto c = bericht("3", "C");
+    offeneSetzen({a, b, c});
+    m->setAktuellerBericht(b);
+    seite->aktualisieren();
+    seite->offeneBerichte()->setFocus();
+    seite->offeneBerichte()->selectAll();
+    EXPECT_FALSE(seite->respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    loeschen(seite->offeneBerichte(), 1);
+    EXPECT_EQ(nummern(m->stundenberichte()->liste()), (QStringList{"1", "3"}));
+    EXPECT_EQ(m->aktuellerBericht(), a);
+    EXPECT_EQ(titel(seite->offeneBerichteSortiert()), (QStringList{"A", "C"}));
+}
+
+TEST_F(BerichtauswahlTest, ArbeitsauftragUebernehmenOeffnetDenEditor) {
+    seitenRegistrieren();
+    Applikationsansicht ansicht;
+    ansicht.navigation("     Berichtauswahl");
+    auto* s = dynamic_cast<BerichtauswahlController*>(ansicht.aktiveDetailansicht());
+    ASSERT_NE(s, nullptr);
+    auto auftrag = bericht("", "Auftrag");
+    auftrag->setArbeitsauftrag(true);
+    m->arbeitsauftraegeNeu()->setListe({auftrag});
+    s->aktualisieren();
+    ASSERT_EQ(s->arbeitsauftraegeNeuSortiert().size(), 1);
+    const qint32 nr = m->berichtNr();
+    QTest::mouseClick(s->arbeitsauftraegeNeuSortiert().at(0)->auswahl(), Qt::LeftButton);
+    EXPECT_TRUE(m->arbeitsauftraegeNeu()->isEmpty());
+    EXPECT_TRUE(m->stundenberichte()->contains(auftrag.get()));
+    EXPECT_EQ(m->aktuellerBericht(), auftrag);
+    EXPECT_EQ(auftrag->berichtNrAktuell(), m->getBerichtNr(nr));
+    EXPECT_TRUE(auftrag->arbeitsauftrag());
+    EXPECT_EQ(ansicht.aktiveDetailansicht(), ansicht.bearbeitenController());
+}
+
+TEST_F(BerichtauswahlTest, BestaetigungstexteUndAbbruchSpeichertNichts) {
+    seite->aktualisieren();
+    const QString einstellungen = k->pfad() + "/einstellungen";
+    QFile::remove(einstellungen);
+    antworten = {1, 1, 1, 1};
+    seite->findChild<QPushButton*>("offeneBerichteLaden")->click();
+    seite->findChild<QPushButton*>("offeneBerichteSpeichern")->click();
+    seite->findChild<QPushButton*>("arbeitsauftraegeLaden")->click();
+    seite->findChild<QPushButton*>("arbeitsauftraegeSpeichern")->click();
+    ASSERT_EQ(alarme.size(), 4);
+    EXPECT_EQ(alarme.at(0).nachricht, "Synchronisierung");
+    EXPECT_EQ(alarme.at(0).knoepfe, (QStringList{"OK", "Abbruch"}));
+    EXPECT_EQ(alarme.at(0).text,
+              "Sollen die offenen Berichte aus dem lokalen Verzeichnis geladen werden?");
+    EXPECT_EQ(alarme.at(1).text,
+              "Sollen die offenen Berichte in das lokale Verzeichnis übertragen werden?");
+    EXPECT_EQ(alarme.at(2).text, "Sollen die neuen Arbeitsaufträge geladen werden?");
+    EXPECT_EQ(alarme.at(3).text, "Sollen die bearbeiteten Arbeitsaufträge übertragen werden?");
+    EXPECT_FALSE(QFile::exists(einstellungen));
+    EXPECT_FALSE(seite->transferLaeuft());
+}
+
+TEST_F(BerichtauswahlTest, SpeicherfehlerStartetNichts) {
+    auto kaputt = kaputteKonfiguration("K");
+    EXPECT_FALSE(kaputt->datenmodellApplikationLaden());
+    Datenmodell::datenmodell().setAktiveApplikation(kaputt);
+    seite->aktualisieren();
+    seite->synchronisierungStarten(true);
+    EXPECT_EQ(status(), "Fehler beim Speichern der aktuellen Einstellungen");
+    EXPECT_FALSE(seite->transferLaeuft());
+    EXPECT_TRUE(seite->findChild<QPushButton*>("offeneBerichteLaden")->isEnabled());
+}
+
+TEST_F(BerichtauswahlTest, DownloadErsetztGleicheNummerUndBehaeltAktuellen) {
+    serverEinrichten();
+    auto a = bericht("5", "alt 5");
+    auto b = bericht("6", "sechs");
+    offeneSetzen({a, b});
+    m->setAktuellerBericht(b);
+    m->setBerichtNr(30);
+    ASSERT_TRUE(server->schreiben("Firma/OffeneBerichte/5.xml", tablettbericht("5", "neu 5")));
+    ASSERT_TRUE(server->schreiben("Firma/OffeneBerichte/9.xml", tablettbericht("9", "neun")));
+    seite->aktualisieren();
+    seite->findChild<QPushButton*>("offeneBerichteLaden")->click();
+    ASSERT_TRUE(transferEnde());
+    const auto liste = m->stundenberichte()->liste();
+    ASSERT_EQ(liste.size(), 3);
+    EXPECT_EQ(liste.at(0), b);
+    QStringList neu = adressen(liste.mid(1));
+    neu.sort();
+    EXPECT_EQ(neu, (QStringList{"neu 5", "neun"}));
+    EXPECT_EQ(m->aktuellerBericht(), b);
+    EXPECT_TRUE(status().startsWith("Synchronisierung gestartet: "));
+    EXPECT_EQ(m->letzteSynchronisierungStatus(), status());
+    EXPECT_EQ(seite->offeneBerichteSortiert().size(), 3);
+    // A number handed out during the transfer is not handed out again after the reload.
+    EXPECT_GE(m->berichtNr(), 30);
+}
+
+TEST_F(BerichtauswahlTest, ErsetzterAktuellerMachtErstenAktuell) {
+    serverEinrichten();
+    auto a = bericht("5", "alt 5");
+    auto b = bericht("6", "sechs");
+    offeneSetzen({a, b});
+    m->setAktuellerBericht(a);
+    ASSERT_TRUE(server->schreiben("Firma/OffeneBerichte/5.xml", tablettbericht("5", "neu 5")));
+    seite->aktualisieren();
+    seite->synchronisierungStarten(true);
+    ASSERT_TRUE(transferEnde());
+    ASSERT_EQ(m->stundenberichte()->size(), 2);
+    EXPECT_EQ(m->stundenberichte()->at(0), b);
+    EXPECT_EQ(m->stundenberichte()->at(1)->rechnungsadresse(), "neu 5");
+    EXPECT_EQ(m->aktuellerBericht(), m->stundenberichte()->at(0));
+}
+
+TEST_F(BerichtauswahlTest, AbgebrochenerDownloadAendertNichts) {
+    serverEinrichten();
+    auto a = bericht("5", "alt 5");
+    offeneSetzen({a});
+    ASSERT_TRUE(server->schreiben("Firma/OffeneBerichte/5.xml", tablettbericht("5", "neu 5")));
+    seite->aktualisieren();
+    seite->synchronisierungStarten(true);
+    seite->uebernehmen();  // leaving the page cancels
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return seite->findChild<QPushButton*>("offeneBerichteLaden")->isEnabled(); }));
+    EXPECT_EQ(m->stundenberichte()->liste(), QList<Bericht>{a});
+    EXPECT_EQ(m->aktuellerBericht(), a);
+    ASSERT_TRUE(seite->ftpSynchronisierung().warten(30s));
+}
+
+TEST_F(BerichtauswahlTest, ArbeitsauftraegeLadenUndDuplikatUeberlebt) {
+    serverEinrichten();
+    auto a = bericht("1", "A");
+    offeneSetzen({a});
+    ASSERT_TRUE(
+        server->schreiben("Firma/ArbeitsauftraegeNeu/x.xml", tablettbericht("X-1", "Auftrag x")));
+    ASSERT_TRUE(
+        server->schreiben("Firma/ArbeitsauftraegeNeu/y.xml", tablettbericht("Y-2", "Auftrag y")));
+    seite->aktualisieren();
+    seite->abgleichArbeitsauftraegeStarten(true);
+    // A duplicate made while the exchange runs stays.
+    seite->aktionOffenerBerichtAuswahl(seite->offeneBerichteSortiert().at(0));
+    seite->menueOffeneBerichteAuswahl()->close();
+    seite->aktionOffenerBerichtAuswahlDuplizieren();
+    const qint32 zaehler = m->berichtNr();
+    ASSERT_TRUE(transferEnde());
+    QStringList auftraege;
+    for (const auto& r : m->arbeitsauftraegeNeu()->liste()) {
+        auftraege << r->rechnungsadresse();
+        EXPECT_TRUE(r->arbeitsauftrag());
+    }
+    auftraege.sort();
+    EXPECT_EQ(auftraege, (QStringList{"Auftrag x", "Auftrag y"}));
+    EXPECT_FALSE(server->existiert("Firma/ArbeitsauftraegeNeu/x.xml"));
+    EXPECT_FALSE(server->existiert("Firma/ArbeitsauftraegeNeu/y.xml"));
+    EXPECT_EQ(m->stundenberichte()->size(), 2);
+    EXPECT_EQ(m->berichtNr(), zaehler);
+    EXPECT_EQ(seite->arbeitsauftraegeNeuSortiert().size(), 2);
+    EXPECT_EQ(m->letzterAbgleichArbeitsauftraegeStatus(), status());
+}
+
+TEST_F(BerichtauswahlTest, AbbruchNachEinerDateiBehaeltSie) {
+    serverEinrichten();
+    for (const char* n : {"a", "b", "c"})
+        ASSERT_TRUE(server->schreiben(QStringLiteral("Firma/ArbeitsauftraegeNeu/%1.xml").arg(n),
+                                      tablettbericht(n, n)));
+    seite->aktualisieren();
+    auto& job = seite->ftpAbgleichArbeitsauftraege();
+    job.setNachLoeschen([&job](const QString&) { job.abbruch(); });
+    seite->abgleichArbeitsauftraegeStarten(true);
+    ASSERT_TRUE(transferEnde());
+    ASSERT_EQ(m->arbeitsauftraegeNeu()->size(), 1);
+    const QString geladen = m->arbeitsauftraegeNeu()->at(0)->rechnungsadresse();
+    EXPECT_FALSE(
+        server->existiert(QStringLiteral("Firma/ArbeitsauftraegeNeu/%1.xml").arg(geladen)));
+    int uebrig = 0;
+    for (const char* n : {"a", "b", "c"})
+        uebrig += server->existiert(QStringLiteral("Firma/ArbeitsauftraegeNeu/%1.xml").arg(n));
+    EXPECT_EQ(uebrig, 2);
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+
+#include "app/AppTestHilfe.h"
+#include "app/Seiten.h"
+#include "dispatch/EinstellungenServer.h"
+#include "dispatch/KennwortView.h"
+#include "store/DatenmodellServereinstellungen.h"
+#include "store/Zwischenablagedaten.h"
+
+namespace {
+
+class EinstellungenServerTest : public AppTest {
+  protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        k = gespeicherteKonfiguration("A");
+        Datenmodell::datenmodell().setAktiveApplikation(k);
+        server = k->datenmodell()->server();
+        seite = std::make_unique<EinstellungenServer>();
+        seite->resize(700, 900);
+        seite->show();
+        seite->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(seite.get()));
+        tabelle = seite->mitarbeiterFTPtabelle();
+    }
+    void TearDown() override {
+        seite.reset();
+        AppTest::TearDown();
+    }
+    // Types into the text cell (table row, column) as a user does: select, type, Return.
+    void zelleEditieren(int zeile, int spalte, const QString& text) {
+        tabelle->setFocus();
+        tabelle->setCurrentCell(zeile, spalte);
+        tabelle->editItem(tabelle->item(zeile, spalte));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits from a queued call.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tabelle->item(zeile, spalte)->text() == text; }));
+    }
+    std::shared_ptr<Applikationskonfiguration> k;
+    std::shared_ptr<DatenmodellServereinstellungen> server;
+    std::unique_ptr<EinstellungenServer> seite;
+    QTableWidget* tabelle = nullptr;
+};
+
+TEST_F(EinstellungenServerTest, IntervallAufDieGroessteWahlNichtDarueber) {
+    server->setAktualisierungsintervallSynchronisierungGlobalSpeichern(1000);
+    server->setAktualisierungsintervallSynchronisierungGlobalLaden(0);
+    server->setAktualisierungsintervallSynchronisierungLokalSpeichern(604800);
+    server->setAktualisierungsintervallAbgleichArbeitsauftraege(-5);
+    seite->aktualisieren();
+    auto* gs = seite->findChild<QComboBox*>("aktualisierungsintervallGlobalSpeichern");
+    EXPECT_EQ(gs->count(), 16);
+    EXPECT_EQ(gs->currentText(), "alle 15 min");
+    EXPECT_EQ(seite->findChild<QComboBox*>("aktualisierungsintervallGlobalLaden")->currentText(),
+              "Nein");
+    EXPECT_EQ(seite->findChild<QComboBox*>("aktualisierungsintervallLokalSpeichern")->currentText(),
+              "alle 7 d");
+    seite->uebernehmen();
+    EXPECT_EQ(server->aktualisierungsintervallSynchronisierungGlobalSpeichern(), 900.0);
+    EXPECT_EQ(server->aktualisierungsintervallAbgleichArbeitsauftraege(), 0.0);
+    EXPECT_EQ(server->aktualisierungsintervallSynchronisierungLokalSpeichern(), 604800.0);
+}
+
+TEST_F(EinstellungenServerTest, LetzteLaeufeUndTexteWieEingegeben) {
+    const QDateTime lauf(QDate(2026, 3, 4), QTime(7, 5, 9));
+    k->datenmodell()->setLetzteSynchronisierungLokalSpeichern(lauf);
+    server->setSynchronisierungFTPlokal("ftp://127.0.0.1/");
+    seite->aktualisieren();
+    EXPECT_EQ(seite->findChild<QLabel*>("letzteSynchronisierungGlobalSpeichern")->text(), "");
+    EXPECT_EQ(seite->findChild<QLabel*>("letzteSynchronisierungLokalSpeichern")->text(),
+              "Letzte Synchronisierung: " + *Datenmodell::stringFromDateTimeLang(lauf));
+    EXPECT_TRUE(
+        seite->findChild<QLabel*>("letzteSynchronisierungLokalSpeichern")->text().contains("2026"));
+    EXPECT_EQ(seite->findChild<QLineEdit*>("urlLokal")->text(), "ftp://127.0.0.1/");
+    auto* user = seite->findChild<QLineEdit*>("userGlobal");
+    user->setFocus();
+    QTest::keyClicks(user, " hans ");
+    auto* passwd = seite->findChild<QLineEdit*>("passwdGlobal");
+    EXPECT_EQ(passwd->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(passwd, "x y");
+    seite->uebernehmen();
+    EXPECT_EQ(server->synchronisierungFTPglobalUser(), " hans ");
+    EXPECT_EQ(server->synchronisierungFTPglobalPasswd(), "x y");
+}
+
+TEST_F(EinstellungenServerTest, UebernehmenNurNachAktualisieren) {
+    seite->aktualisieren();
+    seite->findChild<QLineEdit*>("urlGlobal")->setText("ftp://alt/");
+    seite->uebernehmen();
+    EXPECT_EQ(server->synchronisierungFTPglobal(), "ftp://alt/");
+    // A reload brought another address: old controls do not write over it.
+    server->setSynchronisierungFTPglobal("ftp://neu/");
+    seite->uebernehmen();
+    EXPECT_EQ(server->synchronisierungFTPglobal(), "ftp://neu/");
+}
+
+TEST_F(EinstellungenServerTest, NeuerZugangObenUndSortiertBeimNaechstenZeigen) {
+    *server->mitarbeiterauswahlFTP() = {{"Zoe", "ftp://z/"}, {"anna", "ftp://a/", "u", "p"}};
+    seite->aktualisieren();
+    ASSERT_EQ(tabelle->rowCount(), 3);
+    EXPECT_EQ(tabelle->item(1, 0)->text(), "anna");  // sorted, ignoring case
+    auto* kennwort = qobject_cast<KennwortView*>(tabelle->cellWidget(1, 3));
+    ASSERT_NE(kennwort, nullptr);
+    EXPECT_EQ(kennwort->kennwort()->text(), "p");
+    EXPECT_EQ(kennwort->kennwort()->echoMode(), QLineEdit::Password);
+    auto* neu = tabelle->cellWidget(0, 0)->findChild<QPushButton*>("auswahl");
+    ASSERT_NE(neu, nullptr);
+    QTest::mouseClick(neu, Qt::LeftButton);
+    ASSERT_EQ(server->mitarbeiterauswahlFTP()->size(), 3);
+    EXPECT_EQ(server->mitarbeiterauswahlFTP()->at(0), QStringList{""});
+    EXPECT_EQ(tabelle->rowCount(), 4);
+    EXPECT_TRUE(tabelle->selectionModel()->isRowSelected(1, {}));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "Bert");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tabelle->item(1, 0)->text() == "Bert"; }));
+    EXPECT_EQ(server->mitarbeiterauswahlFTP()->at(0), QStringList{"Bert"});
+    seite->aktualisieren();
+    EXPECT_EQ(tabelle->item(1, 0)->text(), "anna");
+    EXPECT_EQ(tabelle->item(2, 0)->text(), "Bert");
+}
+
+TEST_F(EinstellungenServerTest, EditierteZelleLandetInIhrerZeile) {
+    *server->mitarbeiterauswahlFTP() = {{"a"}, {"b"}};
+    seite->aktualisieren();
+    tabelle->selectRow(1);
+    // The edit begins in row 2 while row 1 is selected.
+    zelleEditieren(2, 2, "benutzer");
+    EXPECT_EQ(server->mitarbeiterauswahlFTP()->at(0), QStringList{"a"});
+    EXPECT_EQ(server->mitarbeiterauswahlFTP()->at(1), (QStringList{"b", "", "benutzer"}));
+    // A password typed into a name-only row pads the items before it.
+    auto* kennwort = qobject_cast<KennwortView*>(tabelle->cellWidget(1, 3));
+    kennwort->kennwort()->setFocus();
+    QTest::keyClicks(kennwort->kennwort(), "geheim");
+    QTest::keyClick(kennwort->kennwort(), Qt::Key_Return);
+    EXPECT_EQ(server->mitarbeiterauswahlFTP()->at(0), (QStringList{"a", "", "", "geheim"}));
+}
+
+TEST_F(EinstellungenServerTest, KopierenUndEinfuegenNurVerdeckt) {
+    *server->mitarbeiterauswahlFTP() = {{"a", "ftp://a/", "ua", "KLARTEXT"}, {"b"}, {"c"}};
+    seite->aktualisieren();
+    tabelle->setFocus();
+    // Only the placeholder row selected: nothing to delete, copy or cut.
+    tabelle->selectRow(0);
+    EXPECT_FALSE(seite->respondsToSelector(Bearbeitungsbefehl::Kopieren));
+    EXPECT_FALSE(seite->respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    tabelle->selectRow(1);
+    ASSERT_TRUE(seite->respondsToSelector(Bearbeitungsbefehl::Kopieren));
+    seite->bearbeitungsbefehl(Bearbeitungsbefehl::Kopieren);
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_EQ(mime->formats(), QStringList{EinstellungenServer::kPasteboardTyp});
+    EXPECT_FALSE(mime->data(EinstellungenServer::kPasteboardTyp).contains("KLARTEXT"));
+    EXPECT_FALSE(mime->text().contains("KLARTEXT"));
+    // Unscrambled data of that type pastes nothing.
+    QByteArray verdeckt = mime->data(EinstellungenServer::kPasteboardTyp);
+    // Paste over rows 2 and 3: the one pasted row replaces b, c leaves.
+    tabelle->clearSelection();
+    tabelle->selectionModel()->select(tabelle->model()->index(2, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    tabelle->selectionModel()->select(tabelle->model()->index(3, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_TRUE(seite->respondsToSelector(Bearbeitungsbefehl::Einfuegen));
+    seite->bearbeitungsbefehl(Bearbeitungsbefehl::Einfuegen);
+    ASSERT_EQ(server->mitarbeiterauswahlFTP()->size(), 2);
+    EXPECT_EQ(server->mitarbeiterauswahlFTP()->at(1),
+              (QStringList{"a", "ftp://a/", "ua", "KLARTEXT"}));
+    // Plain (unscrambled) data under the type is refused.
+    const auto klar = Zwischenablagedaten::verpacken(
+        {Zwischenablagedaten::kodieren(QStringList{"x", "", "", "y"})}, false);
+    auto* falsch = new QMimeData;
+    falsch->setData(EinstellungenServer::kPasteboardTyp, klar);
+    QApplication::clipboard()->setMimeData(falsch);
+    tabelle->clearSelection();
+    seite->bearbeitungsbefehl(Bearbeitungsbefehl::Einfuegen);
+    EXPECT_EQ(server->mitarbeiterauswahlFTP()->size(), 2);
+    Q_UNUSED(verdeckt)
+    // Cut removes the selected data rows only (placeholder row selected with them).
+    tabelle->selectRow(0);
+    tabelle->selectionModel()->select(tabelle->model()->index(1, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    seite->bearbeitungsbefehl(Bearbeitungsbefehl::Ausschneiden);
+    EXPECT_EQ(server->mitarbeiterauswahlFTP()->size(), 1);
+    EXPECT_EQ(tabelle->rowCount(), 2);
+}
+
+TEST_F(EinstellungenServerTest, VerknuepfteKonfigurationenImPopover) {
+    auto b = gespeicherteKonfiguration("B");
+    seite->aktualisieren();
+    auto* knopf = seite->findChild<QPushButton*>("verknuepftMit");
+    EXPECT_FALSE(knopf->isVisible());
+    Datenmodell::datenmodell().anbindungenServer() = {k, b};
+    seite->aktualisieren();
+    ASSERT_TRUE(knopf->isVisible());
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    QWidget* popover = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        popover = seite->findChild<QWidget*>("infoPopover");
+        return popover && popover->isVisible();
+    }));
+    auto* text = popover->findChild<QTextEdit*>("infotext");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_TRUE(text->toPlainText().endsWith("Dies sind:\n\nA\nB\n"));
+    popover->close();
+}
+
+TEST_F(EinstellungenServerTest, ZweiKonfigurationenEinerGruppeTeilenDieEinstellungen) {
+    auto b = gespeicherteKonfiguration("B");
+    b->datenmodell()->setServer(server);
+    seite->aktualisieren();
+    seite->findChild<QLineEdit*>("urlLokal")->setText("ftp://gemeinsam/");
+    seite->uebernehmen();
+    Datenmodell::datenmodell().setAktiveApplikation(b);
+    EinstellungenServer andere;
+    andere.aktualisieren();
+    EXPECT_EQ(andere.findChild<QLineEdit*>("urlLokal")->text(), "ftp://gemeinsam/");
+}
+
+TEST_F(EinstellungenServerTest, RouteZeigtDieEchteSeite) {
+    seitenRegistrieren();
+    Applikationsansicht ansicht;
+    ansicht.navigation("   Server");
+    EXPECT_NE(dynamic_cast<EinstellungenServer*>(ansicht.aktiveDetailansicht()), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include "platform/widgets/Druckeinstellungen.h"
+#include "platform/widgets/PDFDruck.h"
+#include "support/PdfWerkzeuge.h"
+
+namespace {
+
+// A PDF of the given page size with one text line per page.
+QByteArray beispielPdf(const QSizeF& groesse, int seiten) {
+    QByteArray daten;
+    QBuffer puffer(&daten);
+    puffer.open(QIODevice::WriteOnly);
+    QPdfWriter schreiber(&puffer);
+    schreiber.setResolution(72);
+    schreiber.setPageSize(QPageSize(groesse, QPageSize::Point, QString(), QPageSize::ExactMatch));
+    schreiber.setPageMargins(QMarginsF());
+    QPainter maler(&schreiber);
+    for (int i = 0; i < seiten; ++i) {
+        if (i > 0) schreiber.newPage();
+        maler.drawText(QPointF(50, 100), QStringLiteral("Seite %1").arg(i + 1));
+    }
+    maler.end();
+    return daten;
+}
+
+class PDFDruckTest : public ::testing::Test {
+  protected:
+    void TearDown() override { Druckeinstellungen::setDialogbeantworter(nullptr); }
+
+    // The dialog answers by printing into a PDF file; counts its calls.
+    void druckInDatei() {
+        Druckeinstellungen::setDialogbeantworter([this](QPrinter& drucker) {
+            ++dialoge;
+            drucker.setOutputFormat(QPrinter::PdfFormat);
+            drucker.setOutputFileName(ziel());
+            return true;
+        });
+    }
+    QString ziel() const { return ordner.filePath(QStringLiteral("druck.pdf")); }
+
+    QTemporaryDir ordner;
+    int dialoge = 0;
+};
+
+}  // namespace
+
+TEST_F(PDFDruckTest, JedeSeiteAufPapierDerGenauenGroesse) {
+    struct Fall {
+        QSizeF seite;
+        QSizeF papier;
+        QString erwartet;
+    };
+    const Fall faelle[] = {
+        {{595, 841}, {595, 841}, QStringLiteral("595 x 841 pts")},
+        {{595, 841}, {611, 791}, QStringLiteral("611 x 791 pts")},
+    };
+    druckInDatei();
+    for (const Fall& f : faelle) {
+        QPdfDocument dokument;
+        QByteArray daten = beispielPdf(f.seite, 2);
+        QBuffer puffer(&daten);
+        puffer.open(QIODevice::ReadOnly);
+        dokument.load(&puffer);
+        ASSERT_EQ(dokument.pageCount(), 2);
+        ASSERT_TRUE(PDFDruck::drucken(nullptr, &dokument, f.papier));
+        const QByteArray gedruckt = PdfWerkzeuge::lesen(ziel());
+        EXPECT_EQ(PdfWerkzeuge::seiten(gedruckt), 2);
+        // pdfinfo may add the name of a standard size ("(A4)")
+        EXPECT_TRUE(PdfWerkzeuge::seitengroesse(gedruckt).startsWith(f.erwartet))
+            << PdfWerkzeuge::seitengroesse(gedruckt).toStdString();
+        const QPrinter& drucker = Druckeinstellungen::drucker();
+        EXPECT_EQ(drucker.pageLayout().orientation(), QPageLayout::Portrait);
+        EXPECT_TRUE(drucker.fullPage());
+        EXPECT_EQ(drucker.pageLayout().margins(QPageLayout::Point), QMarginsF());
+    }
+    EXPECT_EQ(dialoge, 2);
+}
+
+TEST_F(PDFDruckTest, AbbruchUndOhneDokument) {
+    Druckeinstellungen::setDialogbeantworter([this](QPrinter&) {
+        ++dialoge;
+        return false;
+    });
+    QPdfDocument dokument;
+    QByteArray daten = beispielPdf({595, 841}, 1);
+    QBuffer puffer(&daten);
+    puffer.open(QIODevice::ReadOnly);
+    dokument.load(&puffer);
+    EXPECT_FALSE(PDFDruck::drucken(nullptr, &dokument, {595, 841}));
+    EXPECT_EQ(dialoge, 1);
+    // No document, or one that is no PDF: no dialog at all.
+    EXPECT_FALSE(PDFDruck::drucken(nullptr, nullptr, {595, 841}));
+    QPdfDocument kaputt;
+    QByteArray muell("kein pdf");
+    QBuffer mpuffer(&muell);
+    mpuffer.open(QIODevice::ReadOnly);
+    kaputt.load(&mpuffer);
+    EXPECT_FALSE(PDFDruck::drucken(nullptr, &kaputt, {595, 841}));
+    EXPECT_EQ(dialoge, 1);
+    EXPECT_FALSE(QFile::exists(ziel()));
+}
