@@ -10,7 +10,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "addressbook/AdressbuchauswahlController.h"
 #include "app/Segmentschalter.h"
+#include "editor/Erfassungsfenster.h"
 #include "settings/Bildfeld.h"
 #include "settings/Infopopover.h"
 #include "settings/Schriftknoepfe.h"
@@ -36,6 +38,14 @@ KonfigurationStammdatenAllgemeinController::KonfigurationStammdatenAllgemeinCont
     titelAdresse_->setObjectName(QStringLiteral("titelAdresse"));
     adresseKopf->addWidget(titelAdresse_);
     adresseKopf->addStretch();
+    adressauswahl_ = new QToolButton(adresseView_);
+    adressauswahl_->setObjectName(QStringLiteral("adressauswahl"));
+    adressauswahl_->setText(QStringLiteral("Aus Adressbuch…"));
+    adressauswahl_->setToolTip(QStringLiteral("Adresse aus dem Adressbuch übernehmen"));
+    adressauswahl_->setFocusPolicy(Qt::StrongFocus);
+    connect(adressauswahl_, &QToolButton::clicked, this,
+            &KonfigurationStammdatenAllgemeinController::aktionAdressauswahl);
+    adresseKopf->addWidget(adressauswahl_);
     adresse_ = new QPlainTextEdit(adresseView_);
     adresse_->setObjectName(QStringLiteral("adresse"));
     adresse_->setTabChangesFocus(true);
@@ -111,6 +121,8 @@ KonfigurationStammdatenAllgemeinController::KonfigurationStammdatenAllgemeinCont
 }
 
 void KonfigurationStammdatenAllgemeinController::fuellen(DatenmodellApplikation& m) {
+    // Without the desktop's contacts picker the button has nothing to open.
+    adressauswahl_->setEnabled(Erfassungsfenster::adressbuchSystem() != nullptr);
     adresse_->setPlainText(m.auftragnehmerAdresse());
     telefon_->setText(m.auftragnehmerTelefon());
     fax_->setText(m.auftragnehmerFax());
@@ -175,4 +187,12 @@ void KonfigurationStammdatenAllgemeinController::aktionLogoverwendungHintergrund
     const bool folgeseiten = Layouteinstellungen::folgeseiten(bildverwendung_->selectedSegment(),
                                                               hintergundSeite_->selectedSegment());
     setzeAuftragnehmerLogo(folgeseiten ? hintergrundFolgeseiten_ : logo_);
+}
+
+void KonfigurationStammdatenAllgemeinController::aktionAdressauswahl() {
+    const auto& fenster = Erfassungsfenster::adressbuchSystem();
+    if (!fenster) return;
+    const auto person = fenster(window(), titelAdresse_->text());
+    // The whole text is replaced; the model takes it when the page is left.
+    if (person) adresse_->setPlainText(AdressbuchauswahlController::postadresseZu(*person));
 }

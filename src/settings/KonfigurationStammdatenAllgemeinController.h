@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 class Schriftknoepfe;
 class Segmentschalter;
 
@@ -25,6 +26,8 @@ class KonfigurationStammdatenAllgemeinController : public Einstellungsseite {
     void aktionLogoAuswaehlen();
     void aktionLogoverwendung();
     void aktionLogoverwendungHintergrundSeitenauswahl();
+    // Replaces the address text by a contact's postal address.
+    void aktionAdressauswahl();
 
     const QImage& logo() const { return logo_; }
     const QImage& hintergrundFolgeseiten() const { return hintergrundFolgeseiten_; }
@@ -51,6 +54,7 @@ class KonfigurationStammdatenAllgemeinController : public Einstellungsseite {
     Segmentschalter* hintergundSeite_ = nullptr;
     Segmentschalter* ausrichtung_ = nullptr;
     QPushButton* logoAuswaehlen_ = nullptr;
+    QToolButton* adressauswahl_ = nullptr;
     QImage logo_;
     QImage hintergrundFolgeseiten_;
     Schriftknoepfe* schriftknoepfe_ = nullptr;

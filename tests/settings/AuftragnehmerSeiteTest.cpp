@@ -14,7 +14,10 @@
 #include <QUrl>
 
 #include "SeitenTestHilfe.h"
+#include "addressbook/AdressbuchauswahlController.h"
+#include "editor/Erfassungsfenster.h"
 #include "model/Schriftkonfiguration.h"
+#include "platform/VCard.h"
 #include "settings/Bildfeld.h"
 #include "settings/KonfigurationStammdatenAllgemeinController.h"
 #include "settings/Schriftknoepfe.h"
@@ -187,6 +190,43 @@ TEST_F(AuftragnehmerSeiteTest, AbgelegteBilddateiWirdDasLogo) {
     EXPECT_EQ(pixel(s.logo()), pixel(bild(Qt::yellow)));
     s.uebernehmen();
     EXPECT_EQ(pixel(modell->auftragnehmerLogo()), pixel(bild(Qt::yellow)));
+}
+
+TEST_F(AuftragnehmerSeiteTest, KontaktErsetztDieGanzeAdresse) {
+    const auto personen =
+        VCard::readPath(QStringLiteral(VELMORA_TEST_DATA "/addressbook/kontakte"));
+    ASSERT_TRUE(personen && !personen->isEmpty());
+    std::optional<VCard::Person> antwort = personen->at(0);
+    QStringList titel;
+    Erfassungsfenster::setAdressbuchSystem(
+        [&](QWidget*, const QString& t) -> std::optional<VCard::Person> {
+            titel << t;
+            return antwort;
+        });
+    auto& s = seite<KonfigurationStammdatenAllgemeinController>();
+    s.aktualisieren();
+    auto* knopf = kind<QToolButton>(s, "adressauswahl");
+    EXPECT_TRUE(knopf->isEnabled());
+    kind<QPlainTextEdit>(s, "adresse")->setPlainText("Getippt\nvom Benutzer");
+    kind<QLineEdit>(s, "telefon")->setText("0621 1");
+    klick(knopf);
+    EXPECT_EQ(titel, QStringList{"Adresse"});
+    const QString adresse = kind<QPlainTextEdit>(s, "adresse")->toPlainText();
+    EXPECT_EQ(adresse, AdressbuchauswahlController::postadresseZu(*antwort));
+    EXPECT_TRUE(adresse.contains("80337 München")) << adresse.toStdString();
+    EXPECT_FALSE(adresse.contains("Getippt"));
+    EXPECT_EQ(kind<QLineEdit>(s, "telefon")->text(), "0621 1");
+    EXPECT_EQ(modell->auftragnehmerAdresse(), "");  // only when the page is left
+    s.uebernehmen();
+    EXPECT_EQ(modell->auftragnehmerAdresse(), adresse.trimmed());
+
+    s.aktualisieren();
+    antwort.reset();  // cancelled: the text stays
+    klick(knopf);
+    EXPECT_EQ(kind<QPlainTextEdit>(s, "adresse")->toPlainText(), adresse.trimmed());
+    Erfassungsfenster::setAdressbuchSystem(nullptr);
+    s.aktualisieren();
+    EXPECT_FALSE(knopf->isEnabled());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "app/AppTestHilfe.h"
 #include "app/Segmentschalter.h"
+#include "editor/Erfassungsfenster.h"
 #include "platform/widgets/Popover.h"
 #include "settings/SchrifteinstellungenController.h"
 
@@ -23,6 +24,7 @@ class SeitenTest : public AppTest {
     void TearDown() override {
         // Popovers and editors left open belong to the page's window.
         seiten_.clear();
+        Erfassungsfenster::leeren();
         AppTest::TearDown();
     }
 
