@@ -268,7 +268,7 @@ std::optional<QByteArray> Datenmodell::absicherung(int richtung, const QByteArra
 
 QString Datenmodell::getCurrencyText(double betrag, bool mitWaehrung) const {
     const bool negativ = betrag < 0;  // -0 and NaN are not negative
-    QString text = currencyFormatter_->format(std::fabs(betrag));
+    QString text = currencyFormatter_->format(std::min(std::fabs(betrag), kGroessterBetrag));
     if (!mitWaehrung) {
         const QString symbol = currencyFormatter_->waehrungssymbol();
         if (!symbol.isEmpty()) {

@@ -101,7 +101,12 @@ class Datenmodell {
     // rows, for the reader's encoding guess), scrambled as a whole.
     static std::optional<QByteArray> verdeckteKontentabelle(const QList<QStringList>& konten);
 
-    // Amounts in the locale's currency style, made with the locale of the store's creation.
+    // The largest amount written (either sign): far beyond any real one, with every cent still
+    // exact in a double, and its text reads back in every locale.
+    static constexpr double kGroessterBetrag = 1e13;
+
+    // Amounts in the locale's currency style, made with the locale of the store's creation;
+    // beyond kGroessterBetrag the text says that bound.
     QString getCurrencyText(double betrag, bool mitWaehrung) const;
     // Without the currency symbol: the form of every price text.
     QString getCurrencyText(double betrag) const;
