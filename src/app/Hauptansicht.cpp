@@ -380,6 +380,10 @@ void Hauptansicht::applikationHinzufuegen(const QString& applikationsname) {
         QStringLiteral("Auswahl des Verzeichnisses der Konfiguration zur iPad-Applikation '%1'.")
             .arg(applikationsname));
     if (!ordner || ordner->isEmpty()) return;
+    if (const auto fehler = Datenmodell::datenmodell().ordnerfehler(*ordner)) {
+        Alerts::hinweis(this, QStringLiteral("iPad-Applikationskonfiguration"), *fehler);
+        return;
+    }
     auto k = Applikationskonfiguration::init();
     k->setApplikationsname(applikationsname);
     k->setPfad(*ordner);
@@ -397,6 +401,11 @@ void Hauptansicht::applikationHinzufuegenSheetDidEnd(
     const QString name = applikationsbezeichnungAendern_->name();
     Datenmodell& dm = Datenmodell::datenmodell();
     if (const auto fehler = dm.namensfehler(name)) {
+        Alerts::hinweis(this, QStringLiteral("iPad-Applikationskonfiguration"), *fehler);
+        return;
+    }
+    // Checked again as it is added: the list may have changed while the sheet was open.
+    if (const auto fehler = dm.ordnerfehler(k->pfad())) {
         Alerts::hinweis(this, QStringLiteral("iPad-Applikationskonfiguration"), *fehler);
         return;
     }

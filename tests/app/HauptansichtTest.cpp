@@ -331,7 +331,11 @@ TEST_F(HauptansichtTest, HinzufuegenLeererOrdnerMitVariantennamen) {
     // Nothing is written until the next save.
     EXPECT_TRUE(QDir(leer).isEmpty());
 
-    // A second add of the same variant with an empty field is refused.
+    // A second add of the same variant with an empty field is refused (in a folder of its
+    // own: the folder of another configuration is refused before the name is asked).
+    const QString zweiter = wurzel.path() + "/leer2";
+    QDir().mkpath(zweiter);
+    verzeichnis = zweiter;
     haupt->applikationHinzufuegen("Velmora");
     namensblatt("");
     ASSERT_EQ(alarme.size(), 1);
@@ -382,6 +386,39 @@ TEST_F(HauptansichtTest, HinzufuegenAbgebrochenOderUngueltig) {
     EXPECT_EQ(alarme.first().nachricht, "Fehler beim Laden der iPad-Applikationskonfiguration");
     EXPECT_TRUE(Datenmodell::datenmodell().applikationen().isEmpty());
     EXPECT_EQ(reiter(), QStringList{"Administration"});
+}
+
+// Two configurations in one folder would overwrite each other's settings and tables.
+TEST_F(HauptansichtTest, HinzufuegenInDenOrdnerEinerAnderenKonfigurationAbgelehnt) {
+    auto a = gespeicherteKonfiguration("A");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    starten();
+    const QByteArray vorher = [&] {
+        QFile f(a->pfad() + "/einstellungen");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(vorher.isEmpty());
+    int meldungen = 0;
+    QObject beobachter;
+    Benachrichtigungen::zentrale().beobachten(Benachrichtigung::ApplikationskonfigurationAenderung,
+                                              &beobachter, [&](QObject*) { ++meldungen; });
+    // The same folder, also spelled another way.
+    for (const QString& ordner :
+         QStringList{a->pfad(), a->pfad() + "/", wurzel.path() + "/./A/../A"}) {
+        alarme.clear();
+        verzeichnis = ordner;
+        haupt->applikationHinzufuegen("Velmora");
+        ASSERT_EQ(alarme.size(), 1) << ordner.toStdString();
+        EXPECT_EQ(alarme.first().nachricht, "iPad-Applikationskonfiguration");
+        EXPECT_TRUE(alarme.first().text.contains("'A'")) << alarme.first().text.toStdString();
+        EXPECT_EQ(haupt->applikationsbezeichnungAendern(), nullptr);
+    }
+    EXPECT_EQ(Datenmodell::datenmodell().applikationen(), Datenmodell::Applikationsliste{a});
+    EXPECT_EQ(reiter(), QStringList({"Administration", "A"}));
+    EXPECT_EQ(meldungen, 0);
+    QFile f(a->pfad() + "/einstellungen");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), vorher);
 }
 
 TEST_F(HauptansichtTest, UmbenennenAendertNurNameUndReiter) {
