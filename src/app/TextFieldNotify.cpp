@@ -1,6 +1,7 @@
 #include "app/TextFieldNotify.h"
 
 #include <QFocusEvent>
+#include <QMouseEvent>
 
 #include "app/Fokusmeldung.h"
 
@@ -9,4 +10,11 @@ TextFieldNotify::TextFieldNotify(QWidget* eltern) : QLineEdit(eltern) {}
 void TextFieldNotify::focusInEvent(QFocusEvent* ereignis) {
     QLineEdit::focusInEvent(ereignis);
     Fokusmeldung::melden(this, ereignis->reason());
+}
+
+void TextFieldNotify::mousePressEvent(QMouseEvent* ereignis) {
+    const bool hatteFokus = hasFocus();
+    QLineEdit::mousePressEvent(ereignis);
+    if (hatteFokus && isReadOnly() && ereignis->button() == Qt::LeftButton)
+        Fokusmeldung::melden(this, Qt::MouseFocusReason);
 }
