@@ -6,6 +6,7 @@
 #include <QDial>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -128,6 +129,8 @@ Datumauswahl::Datumauswahl(const QString& layout, QWidget* eltern)
 
     setFocusProxy(haupt);
     haupt->installEventFilter(this);
+    if (datumFeld_)
+        if (auto* zeile = datumFeld_->findChild<QLineEdit*>()) zeile->installEventFilter(this);
     if (art_ == Art::NurZeit)
         setTimeInterval(0.0);
     else
@@ -269,6 +272,14 @@ bool Datumauswahl::focusNextPrevChild(bool vor) {
 }
 
 bool Datumauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
+    // A click places the caret in a section: that section is selected, so that typed digits
+    // replace it (the field takes digits only into a selected section).
+    if (datumFeld_ && ereignis->type() == QEvent::MouseButtonRelease && objekt != datumFeld_) {
+        const bool ergebnis = QWidget::eventFilter(objekt, ereignis);
+        const int abschnitt = datumFeld_->currentSectionIndex();
+        if (abschnitt >= 0) datumFeld_->setSelectedSection(datumFeld_->sectionAt(abschnitt));
+        return ergebnis;
+    }
     // The time and date fields would move from section to section first.
     if (ereignis->type() == QEvent::KeyPress && popover_ && isVisible()) {
         const auto* taste = static_cast<QKeyEvent*>(ereignis);
