@@ -93,9 +93,10 @@ void Hauptansicht::windowDidLoad() {
     else
         ladenBeendet();
 
-    QTimer::singleShot(2000, this, [this] {
+    // The first-start question never comes up inside an open panel or alert.
+    nachModal(2000, [this] {
         if (!Datenmodell::datenmodell().applikationen().isEmpty()) return;
-        QTimer::singleShot(2000, this, &Hauptansicht::pruefungStartOhneApplikationskonfiguration);
+        nachModal(2000, [this] { pruefungStartOhneApplikationskonfiguration(); });
     });
     setAcceptDrops(true);
     hintergrundplaner_ = new Hintergrundplaner(*this);
@@ -136,6 +137,13 @@ void Hauptansicht::restlicheLaden() {
     while (!ausstehend_.isEmpty()) verbundLaden(ausstehend_.first());
     administrationEinsetzen();
     ladenBeendet();
+}
+
+void Hauptansicht::nachModal(int ms, std::function<void()> wirkung) {
+    QTimer::singleShot(ms, this, [this, wirkung = std::move(wirkung)] {
+        if (Alerts::modalOffen()) return nachModal(100, wirkung);
+        wirkung();
+    });
 }
 
 void Hauptansicht::naechsteLaden() {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -112,6 +113,9 @@ class Hauptansicht : public QMainWindow {
     void reiterErsetzen(int index, QWidget* neu);
     void naechsteLaden();
     void ladenBeendet();
+    // Runs wirkung after ms milliseconds, and while an application-modal dialog or alert is
+    // open then, once it has closed.
+    void nachModal(int ms, std::function<void()> wirkung);
     void tabGewaehlt(int index);
     void tabAktivieren(int index);
     void applikationHinzufuegenSheetDidEnd(int code,

@@ -508,3 +508,20 @@ TEST_F(HauptansichtTest, NavigationZuEinerKonfigurationUndSeite) {
 }
 
 }  // namespace
+
+// The first-start question waits while an application-modal panel is open (a folder panel
+// of "Neu" kept open past the start-up timers), and comes once it has closed.
+TEST_F(HauptansichtTest, ErsterStartFragtNichtUeberEinemOffenenDialog) {
+    starten();
+    QDialog panel(haupt.get());
+    panel.setWindowModality(Qt::ApplicationModal);
+    panel.show();
+    antworten = {1};
+    // Both start-up timers (2 s each) run out while the panel is open.
+    QTest::qWait(4600);
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_TRUE(verzeichnisfragen.isEmpty());
+    panel.hide();
+    QTRY_COMPARE_WITH_TIMEOUT(alarme.size(), 1, 10000);
+    EXPECT_EQ(alarme.first().nachricht, "Anlage einer iPad-Applikationskonfiguration");
+}
