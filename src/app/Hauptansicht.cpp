@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -45,8 +46,9 @@ Hauptansicht::Hauptansicht(QWidget* eltern) : QMainWindow(eltern) {
     applikationsauswahl_ = new QTabWidget(this);
     applikationsauswahl_->setObjectName(QStringLiteral("applikationsauswahl"));
     applikationsauswahl_->setDocumentMode(true);
-    // Dragging a tab onto another moves it there; the selection stays.
+    // Dragging the selected tab onto another moves it there; the selection stays.
     applikationsauswahl_->setMovable(true);
+    applikationsauswahl_->tabBar()->installEventFilter(this);
     setCentralWidget(applikationsauswahl_);
     windowDidLoad();
 }
@@ -501,6 +503,15 @@ void Hauptansicht::applikationLoeschen() {
     if (applikationsauswahl_->count() > 0) tabAktivieren(0);
     Benachrichtigungen::zentrale().posten(Benachrichtigung::ApplikationskonfigurationAenderung,
                                           this);
+}
+
+bool Hauptansicht::eventFilter(QObject* objekt, QEvent* ereignis) {
+    QTabBar* leiste = applikationsauswahl_ ? applikationsauswahl_->tabBar() : nullptr;
+    if (objekt == leiste && ereignis->type() == QEvent::MouseButtonPress) {
+        const auto* maus = static_cast<QMouseEvent*>(ereignis);
+        leiste->setMovable(leiste->tabAt(maus->position().toPoint()) == leiste->currentIndex());
+    }
+    return QMainWindow::eventFilter(objekt, ereignis);
 }
 
 // ---- Edit menu ----

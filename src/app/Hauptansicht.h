@@ -91,6 +91,9 @@ class Hauptansicht : public QMainWindow {
     bool performDragOperation(const QStringList& pfade);
 
   protected:
+    // A tab moves only when the selected one is dragged: a press on another tab selects it
+    // and nothing more.
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
     void dragEnterEvent(QDragEnterEvent* ereignis) override;
     void dragMoveEvent(QDragMoveEvent* ereignis) override;
     void dropEvent(QDropEvent* ereignis) override;

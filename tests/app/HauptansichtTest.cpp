@@ -525,3 +525,36 @@ TEST_F(HauptansichtTest, ErsterStartFragtNichtUeberEinemOffenenDialog) {
     QTRY_COMPARE_WITH_TIMEOUT(alarme.size(), 1, 10000);
     EXPECT_EQ(alarme.first().nachricht, "Anlage einer iPad-Applikationskonfiguration");
 }
+
+// Pressing a tab that is not selected and letting go over another only selects it; the
+// selected tab dragged onto another moves there.
+TEST_F(HauptansichtTest, NurDerGewaehlteReiterLaesstSichZiehen) {
+    auto a = gespeicherteKonfiguration("A");
+    auto b = gespeicherteKonfiguration("B");
+    auto c = gespeicherteKonfiguration("C");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    starten();
+    QTabBar* leiste = haupt->applikationsauswahl()->tabBar();
+    const QStringList vorher = reiter();
+    const auto ziehen = [&](int von, int nach) {
+        const QPoint start = leiste->tabRect(von).center();
+        const QPoint ziel = leiste->tabRect(nach).center();
+        QTest::mousePress(leiste, Qt::LeftButton, {}, start);
+        for (int schritt = 1; schritt <= 10; ++schritt)
+            QTest::mouseMove(leiste, start + (ziel - start) * schritt / 10);
+        QTest::mouseRelease(leiste, Qt::LeftButton, {}, ziel);
+        QApplication::processEvents();
+    };
+    const int iB = haupt->getTabViewItem(b.get());
+    const int iC = haupt->getTabViewItem(c.get());
+    ASSERT_NE(haupt->applikationsauswahl()->currentIndex(), iB);
+    ziehen(iB, iC);
+    EXPECT_EQ(reiter(), vorher);
+    EXPECT_EQ(haupt->applikationsauswahl()->currentIndex(), iB);
+    EXPECT_EQ(Datenmodell::datenmodell().aktiveApplikation(), b);
+    // B is selected now: dragging it onto C moves it there.
+    ziehen(iB, iC);
+    EXPECT_EQ(haupt->getTabViewItem(b.get()), iC);
+    EXPECT_EQ(haupt->getTabViewItem(c.get()), iB);
+    EXPECT_EQ(Datenmodell::datenmodell().aktiveApplikation(), b);
+}
