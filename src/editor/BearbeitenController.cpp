@@ -827,8 +827,8 @@ bool BearbeitenController::respondsToSelector(Bearbeitungsbefehl befehl) const {
         return einfuegen ? Zwischenablage<std::shared_ptr<Material>>::einfuegenMoeglich(
                                Zwischenablagedaten::typMaterial())
                          : zwischenablageMaterial_.kannDeleteCopyCut();
-    // The page has the four commands; without a table in focus they do nothing.
-    return true;
+    // Without a table in focus the page has nothing the commands could act on.
+    return false;
 }
 
 namespace {
