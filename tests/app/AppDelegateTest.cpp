@@ -306,6 +306,9 @@ TEST_F(AppDelegateTest, FensterrahmenNurWennSichtbar) {
         } else {
             EXPECT_EQ(rahmen.size(), QSize(700, 600));
             EXPECT_TRUE(bildschirm.intersects(rahmen));
+            // Centred on the primary screen.
+            EXPECT_LE(std::abs(rahmen.center().x() - bildschirm.center().x()), 1);
+            EXPECT_LE(std::abs(rahmen.center().y() - bildschirm.center().y()), 1);
         }
         delegate.reset();
     }
