@@ -551,6 +551,12 @@ bool Hauptansicht::archivSeiteGezeigt() const {
 
 bool Hauptansicht::dropAnnehmen() const { return editorSeiteGezeigt() || archivSeiteGezeigt(); }
 
+void Hauptansicht::importfehlerMelden(QWidget* eltern) {
+    Alerts::hinweis(eltern, QStringLiteral("Fehler beim Import"),
+                    QStringLiteral("Beim vorliegenden XML-Dokument handelt es sich nicht um "
+                                   "einen mit dieser Applikation importierbaren Bericht."));
+}
+
 bool Hauptansicht::prepareForDragOperation(const QStringList& pfade) const {
     if (editorSeiteGezeigt())
         return pfade.size() == 1 && endung(pfade.first()) == QLatin1String("xml");
@@ -569,9 +575,17 @@ bool Hauptansicht::prepareForDragOperation(const QStringList& pfade) const {
 bool Hauptansicht::performDragOperation(const QStringList& pfade) {
     if (!prepareForDragOperation(pfade)) return false;
     const auto* ansicht = aktiveApplikationsansicht();
-    const auto lesen = [](const QString& pfad) {
-        return FileBytes::read(pfad).value_or(QByteArray());
-    };
+    // Every file is read first, within the size cap of opened files.
+    QHash<QString, QByteArray> inhalte;
+    for (const QString& p : pfade) {
+        const std::optional<QByteArray> daten = FileBytes::read(p, kHoechstgroesseBericht);
+        if (!daten) {
+            importfehlerMelden(this);
+            return false;
+        }
+        inhalte.insert(p, *daten);
+    }
+    const auto lesen = [&inhalte](const QString& pfad) { return inhalte.value(pfad); };
     if (editorSeiteGezeigt()) {
         auto* ziel = dynamic_cast<BerichtDropZiel*>(ansicht->bearbeitenController());
         return ziel && ziel->performDrop(lesen(pfade.first()));

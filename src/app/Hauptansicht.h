@@ -85,7 +85,13 @@ class Hauptansicht : public QMainWindow {
     void archivzusammenfassung(bool starten);
     bool archivzusammenfassungAktiv() const;
 
-    // Drops onto the window (also used by tests with plain path lists).
+    // Report files are small: an opened or dropped file beyond this is read as no report.
+    static constexpr qint64 kHoechstgroesseBericht = 64 * 1024 * 1024;
+    // The alert for a file that holds no report this program can take in.
+    static void importfehlerMelden(QWidget* eltern);
+
+    // Drops onto the window (also used by tests with plain path lists). A file that cannot be
+    // read or is too large is reported with the import alert and nothing is dropped.
     bool dropAnnehmen() const;
     bool prepareForDragOperation(const QStringList& pfade) const;
     bool performDragOperation(const QStringList& pfade);

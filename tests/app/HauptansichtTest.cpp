@@ -558,3 +558,32 @@ TEST_F(HauptansichtTest, NurDerGewaehlteReiterLaesstSichZiehen) {
     EXPECT_EQ(haupt->getTabViewItem(c.get()), iB);
     EXPECT_EQ(Datenmodell::datenmodell().aktiveApplikation(), b);
 }
+
+// A dropped file beyond the size cap of opened files is not read: the import alert, no drop.
+TEST_F(HauptansichtTest, ZuGrosseDateienWerdenNichtAbgelegt) {
+    auto a = gespeicherteKonfiguration("A");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    starten();
+    auto* ansicht = haupt->aktiveApplikationsansicht();
+    const QString gross = wurzel.path() + "/gross.xml";
+    const QString pdf = wurzel.path() + "/b.pdf";
+    {
+        QFile f(gross);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(Hauptansicht::kHoechstgroesseBericht + 1));  // sparse
+        QFile p(pdf);
+        ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+        p.write("p");
+    }
+    EXPECT_FALSE(haupt->performDragOperation({gross}));
+    EXPECT_TRUE(seite("BearbeitenController")->drops.isEmpty());
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme[0].nachricht, "Fehler beim Import");
+    EXPECT_EQ(alarme[0].text,
+              "Beim vorliegenden XML-Dokument handelt es sich nicht um einen mit dieser "
+              "Applikation importierbaren Bericht.");
+    ansicht->navigation("   Archiv");
+    EXPECT_FALSE(haupt->performDragOperation({gross, pdf}));
+    EXPECT_TRUE(seite("ArchivController")->drops.isEmpty());
+    EXPECT_EQ(alarme.size(), 2);
+}
