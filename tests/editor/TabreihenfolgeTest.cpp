@@ -118,6 +118,14 @@ TEST_F(ZeiterfassungTest, TabErreichtJedesFeld) {
     EXPECT_EQ(f.datumauswahl(), nullptr);
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "datum");
+    // Space on the field opens its picker again; Escape closes it, the focus stays.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    warten();
+    ASSERT_NE(f.datumauswahl(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    warten();
+    EXPECT_EQ(f.datumauswahl(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "datum");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     warten();
     ASSERT_NE(f.textauswahl(), nullptr);
