@@ -8,6 +8,9 @@
 #include "editor/Datumauswahl.h"
 #include "editor/MaterialerfassungController.h"
 #include "editor/ZeiterfassungController.h"
+#include "editor/ZeiterfassungErweitertController.h"
+#include "editor/ZusatzfelderController.h"
+#include "model/DatenmodellZusatzfelder.h"
 #include "platform/widgets/Popover.h"
 
 // Tab and Shift+Tab reach every field of the editor page and of the entry windows in order;
@@ -214,4 +217,28 @@ TEST_F(EditorTest, TabErreichtJedesFeld) {
              "zeiterfassung", "material", "aktionMaterialFreitextAuswahl", "materialfreitext"});
     // Walking changed nothing in the report.
     EXPECT_EQ(bericht->datum(), QDateTime(QDate(2026, 3, 5), QTime(9, 30)));
+}
+
+TEST_F(ZeiterfassungTest, ErweitertTabErreichtJedesFeld) {
+    *modell->historieSpesen() = QStringList{"12,00"};
+    ZeiterfassungErweitertController f;
+    f.open();
+    warten();
+    pruefen(f, kind(f, "personalnummer"),
+            {"personalnummer", "abbrechen", "fertig", "normalstunden", "ueberstunden1",
+             "ueberstunden2", "ueberstunden3", "ueberstunden4", "spesen"});
+}
+
+TEST_F(ZeiterfassungTest, ZusatzfelderTabErreichtJedesFeld) {
+    for (int slot = 1; slot <= 16; ++slot)
+        modell->zusatzfelder()->setAuswahllisteAktiv(slot, slot == 2 || slot == 5);
+    modell->zusatzfelder()->setAuswahlliste(5, {{"rot"}, {"blau"}});
+    ZusatzfelderController f;
+    f.open();
+    warten();
+    // Each table is followed by its rows' controls (here the button of its adding row).
+    pruefen(f, kind(f, "zusatzfeld1"),
+            {"zusatzfeld1", "zusatzfeld2", "auswahleintraege1Tabelle", "auswahl",
+             "auswahleintraege2Tabelle", "auswahl", "auswahleintraege3Tabelle", "auswahl",
+             "abbrechen", "buttonOK"});
 }
