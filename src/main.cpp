@@ -8,6 +8,7 @@
 #include "app/Einzelinstanz.h"
 #include "app/Hauptansicht.h"
 #include "app/Seiten.h"
+#include "platform/Beendigungssignale.h"
 #include "platform/Qtuebersetzung.h"
 #include "platform/Speicherverwaltung.h"
 
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
 
     seitenRegistrieren();
     AppDelegate delegate;
+    // A logout, shutdown or closed terminal (SIGTERM, SIGHUP) and the end of the desktop
+    // session quit the way the user's quit does: the loops end, then the quit steps save.
+    Beendigungssignale signale([] { QCoreApplication::exit(0); });
     delegate.applicationDidFinishLaunching();
     // Files named on the command line ("Open with Velmora") are part of the start: they are
     // opened once the window with its configurations is shown.
@@ -50,5 +54,14 @@ int main(int argc, char** argv) {
                      });
     QObject::connect(&app, &QApplication::aboutToQuit, &delegate,
                      [&delegate] { delegate.applicationWillTerminate(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate, [] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    });
+    // A signal that came before the main loop ran (during the start) quits here.
+    if (signale.ausgeloest()) {
+        delegate.applicationWillTerminate();
+        return 0;
+    }
     return QApplication::exec();
 }

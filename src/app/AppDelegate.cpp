@@ -26,9 +26,6 @@
 
 namespace {
 
-// Report files are small; anything beyond this is no report.
-constexpr qint64 kHoechstgroesseBericht = 64 * 1024 * 1024;
-
 std::shared_ptr<Applikationskonfiguration> aktiveApplikation() {
     return Datenmodell::datenmodell().aktiveApplikation();
 }
@@ -236,14 +233,12 @@ bool AppDelegate::applicationOpenFile(const QString& pfad) {
     if (!ansicht->bearbeitenController() ||
         ansicht->aktiveDetailansicht() != ansicht->bearbeitenController())
         ansicht->navigation(QStringLiteral("Bearbeiten"));
-    const std::optional<QByteArray> daten = FileBytes::read(pfad, kHoechstgroesseBericht);
+    const std::optional<QByteArray> daten =
+        FileBytes::read(pfad, Hauptansicht::kHoechstgroesseBericht);
     auto* ziel = dynamic_cast<BerichtDropZiel*>(ansicht->bearbeitenController());
     // A file that cannot be read is reported like one that holds no report: the user asked
     // for an import and must learn that none happened.
-    if (!daten || !ziel || !ziel->performDrop(*daten))
-        Alerts::hinweis(haupt, QStringLiteral("Fehler beim Import"),
-                        QStringLiteral("Beim vorliegenden XML-Dokument handelt es sich nicht um "
-                                       "einen mit dieser Applikation importierbaren Bericht."));
+    if (!daten || !ziel || !ziel->performDrop(*daten)) Hauptansicht::importfehlerMelden(haupt);
     return true;
 }
 

@@ -15,6 +15,9 @@
 
 namespace {
 
+// The narrowest navigation column a drag of the splitter leaves.
+constexpr int kMindestbreiteNavigation = 170;
+
 enum class Vergleich { Exakt, Gruppe };
 
 struct Route {
@@ -186,7 +189,7 @@ Applikationsansicht::Applikationsansicht(qint32 typ, QWidget* eltern) : QWidget(
     splitter_->setChildrenCollapsible(false);
     navigationsansicht_ = new QWidget(splitter_);
     navigationsansicht_->setObjectName(QStringLiteral("navigationsansicht"));
-    navigationsansicht_->setMinimumWidth(170);
+    navigationsansicht_->setMinimumWidth(kMindestbreiteNavigation);
     auto* navlayout = new QVBoxLayout(navigationsansicht_);
     navlayout->setContentsMargins(0, 0, 0, 0);
     detailansicht_ = new QStackedWidget(splitter_);
@@ -195,7 +198,11 @@ Applikationsansicht::Applikationsansicht(qint32 typ, QWidget* eltern) : QWidget(
     splitter_->addWidget(detailansicht_);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({230, 870});
+    splitter_->setSizes({navigationsbreite_, 870});
+    // A page wider than the room left would take it from the column; the window grows
+    // instead.
+    navigationsansicht_->setMinimumWidth(navigationsbreite_);
+    splitter_->handle(1)->installEventFilter(this);
     layout->addWidget(splitter_);
 
     navigationController_ = new NavigationController(this, navigationsansicht_);
@@ -207,6 +214,18 @@ Applikationsansicht::Applikationsansicht(qint32 typ, QWidget* eltern) : QWidget(
 }
 
 Applikationsansicht::~Applikationsansicht() = default;
+
+bool Applikationsansicht::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (objekt == splitter_->handle(1)) {
+        if (ereignis->type() == QEvent::MouseButtonPress) {
+            navigationsansicht_->setMinimumWidth(kMindestbreiteNavigation);
+        } else if (ereignis->type() == QEvent::MouseButtonRelease) {
+            navigationsbreite_ = navigationsansicht_->width();
+            navigationsansicht_->setMinimumWidth(navigationsbreite_);
+        }
+    }
+    return QWidget::eventFilter(objekt, ereignis);
+}
 
 DetailansichtProtokoll* Applikationsansicht::protokoll(QWidget* seite) {
     return dynamic_cast<DetailansichtProtokoll*>(seite);

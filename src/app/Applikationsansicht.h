@@ -62,6 +62,11 @@ class Applikationsansicht : public QWidget {
 
     static DetailansichtProtokoll* protokoll(QWidget* seite);
 
+  protected:
+    // The splitter handle: while the user drags it the column may take any width, and it
+    // keeps the width it is left at.
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
   private:
     void neuerBericht();
     void fenster(const QString& klasse, const QString& nibBasis, bool mitUnterschrift,
@@ -70,6 +75,8 @@ class Applikationsansicht : public QWidget {
     qint32 typ_ = 0;
     QSplitter* splitter_ = nullptr;
     QWidget* navigationsansicht_ = nullptr;
+    // The navigation column's width: a wide page never narrows it.
+    int navigationsbreite_ = 230;
     QStackedWidget* detailansicht_ = nullptr;
     NavigationController* navigationController_ = nullptr;
     QHash<QString, QWidget*> seiten_;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -45,8 +46,9 @@ Hauptansicht::Hauptansicht(QWidget* eltern) : QMainWindow(eltern) {
     applikationsauswahl_ = new QTabWidget(this);
     applikationsauswahl_->setObjectName(QStringLiteral("applikationsauswahl"));
     applikationsauswahl_->setDocumentMode(true);
-    // Dragging a tab onto another moves it there; the selection stays.
+    // Dragging the selected tab onto another moves it there; the selection stays.
     applikationsauswahl_->setMovable(true);
+    applikationsauswahl_->tabBar()->installEventFilter(this);
     setCentralWidget(applikationsauswahl_);
     windowDidLoad();
 }
@@ -93,9 +95,10 @@ void Hauptansicht::windowDidLoad() {
     else
         ladenBeendet();
 
-    QTimer::singleShot(2000, this, [this] {
+    // The first-start question never comes up inside an open panel or alert.
+    nachModal(2000, [this] {
         if (!Datenmodell::datenmodell().applikationen().isEmpty()) return;
-        QTimer::singleShot(2000, this, &Hauptansicht::pruefungStartOhneApplikationskonfiguration);
+        nachModal(2000, [this] { pruefungStartOhneApplikationskonfiguration(); });
     });
     setAcceptDrops(true);
     hintergrundplaner_ = new Hintergrundplaner(*this);
@@ -136,6 +139,13 @@ void Hauptansicht::restlicheLaden() {
     while (!ausstehend_.isEmpty()) verbundLaden(ausstehend_.first());
     administrationEinsetzen();
     ladenBeendet();
+}
+
+void Hauptansicht::nachModal(int ms, std::function<void()> wirkung) {
+    QTimer::singleShot(ms, this, [this, wirkung = std::move(wirkung)] {
+        if (Alerts::modalOffen()) return nachModal(100, wirkung);
+        wirkung();
+    });
 }
 
 void Hauptansicht::naechsteLaden() {
@@ -380,6 +390,10 @@ void Hauptansicht::applikationHinzufuegen(const QString& applikationsname) {
         QStringLiteral("Auswahl des Verzeichnisses der Konfiguration zur iPad-Applikation '%1'.")
             .arg(applikationsname));
     if (!ordner || ordner->isEmpty()) return;
+    if (const auto fehler = Datenmodell::datenmodell().ordnerfehler(*ordner)) {
+        Alerts::hinweis(this, QStringLiteral("iPad-Applikationskonfiguration"), *fehler);
+        return;
+    }
     auto k = Applikationskonfiguration::init();
     k->setApplikationsname(applikationsname);
     k->setPfad(*ordner);
@@ -397,6 +411,11 @@ void Hauptansicht::applikationHinzufuegenSheetDidEnd(
     const QString name = applikationsbezeichnungAendern_->name();
     Datenmodell& dm = Datenmodell::datenmodell();
     if (const auto fehler = dm.namensfehler(name)) {
+        Alerts::hinweis(this, QStringLiteral("iPad-Applikationskonfiguration"), *fehler);
+        return;
+    }
+    // Checked again as it is added: the list may have changed while the sheet was open.
+    if (const auto fehler = dm.ordnerfehler(k->pfad())) {
         Alerts::hinweis(this, QStringLiteral("iPad-Applikationskonfiguration"), *fehler);
         return;
     }
@@ -495,6 +514,15 @@ void Hauptansicht::applikationLoeschen() {
                                           this);
 }
 
+bool Hauptansicht::eventFilter(QObject* objekt, QEvent* ereignis) {
+    QTabBar* leiste = applikationsauswahl_ ? applikationsauswahl_->tabBar() : nullptr;
+    if (objekt == leiste && ereignis->type() == QEvent::MouseButtonPress) {
+        const auto* maus = static_cast<QMouseEvent*>(ereignis);
+        leiste->setMovable(leiste->tabAt(maus->position().toPoint()) == leiste->currentIndex());
+    }
+    return QMainWindow::eventFilter(objekt, ereignis);
+}
+
 // ---- Edit menu ----
 
 bool Hauptansicht::respondsToSelector(Bearbeitungsbefehl befehl) const {
@@ -532,6 +560,12 @@ bool Hauptansicht::archivSeiteGezeigt() const {
 
 bool Hauptansicht::dropAnnehmen() const { return editorSeiteGezeigt() || archivSeiteGezeigt(); }
 
+void Hauptansicht::importfehlerMelden(QWidget* eltern) {
+    Alerts::hinweis(eltern, QStringLiteral("Fehler beim Import"),
+                    QStringLiteral("Beim vorliegenden XML-Dokument handelt es sich nicht um "
+                                   "einen mit dieser Applikation importierbaren Bericht."));
+}
+
 bool Hauptansicht::prepareForDragOperation(const QStringList& pfade) const {
     if (editorSeiteGezeigt())
         return pfade.size() == 1 && endung(pfade.first()) == QLatin1String("xml");
@@ -550,9 +584,17 @@ bool Hauptansicht::prepareForDragOperation(const QStringList& pfade) const {
 bool Hauptansicht::performDragOperation(const QStringList& pfade) {
     if (!prepareForDragOperation(pfade)) return false;
     const auto* ansicht = aktiveApplikationsansicht();
-    const auto lesen = [](const QString& pfad) {
-        return FileBytes::read(pfad).value_or(QByteArray());
-    };
+    // Every file is read first, within the size cap of opened files.
+    QHash<QString, QByteArray> inhalte;
+    for (const QString& p : pfade) {
+        const std::optional<QByteArray> daten = FileBytes::read(p, kHoechstgroesseBericht);
+        if (!daten) {
+            importfehlerMelden(this);
+            return false;
+        }
+        inhalte.insert(p, *daten);
+    }
+    const auto lesen = [&inhalte](const QString& pfad) { return inhalte.value(pfad); };
     if (editorSeiteGezeigt()) {
         auto* ziel = dynamic_cast<BerichtDropZiel*>(ansicht->bearbeitenController());
         return ziel && ziel->performDrop(lesen(pfade.first()));

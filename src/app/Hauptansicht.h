@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -84,12 +85,21 @@ class Hauptansicht : public QMainWindow {
     void archivzusammenfassung(bool starten);
     bool archivzusammenfassungAktiv() const;
 
-    // Drops onto the window (also used by tests with plain path lists).
+    // Report files are small: an opened or dropped file beyond this is read as no report.
+    static constexpr qint64 kHoechstgroesseBericht = 64 * 1024 * 1024;
+    // The alert for a file that holds no report this program can take in.
+    static void importfehlerMelden(QWidget* eltern);
+
+    // Drops onto the window (also used by tests with plain path lists). A file that cannot be
+    // read or is too large is reported with the import alert and nothing is dropped.
     bool dropAnnehmen() const;
     bool prepareForDragOperation(const QStringList& pfade) const;
     bool performDragOperation(const QStringList& pfade);
 
   protected:
+    // A tab moves only when the selected one is dragged: a press on another tab selects it
+    // and nothing more.
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
     void dragEnterEvent(QDragEnterEvent* ereignis) override;
     void dragMoveEvent(QDragMoveEvent* ereignis) override;
     void dropEvent(QDropEvent* ereignis) override;
@@ -112,6 +122,9 @@ class Hauptansicht : public QMainWindow {
     void reiterErsetzen(int index, QWidget* neu);
     void naechsteLaden();
     void ladenBeendet();
+    // Runs wirkung after ms milliseconds, and while an application-modal dialog or alert is
+    // open then, once it has closed.
+    void nachModal(int ms, std::function<void()> wirkung);
     void tabGewaehlt(int index);
     void tabAktivieren(int index);
     void applikationHinzufuegenSheetDidEnd(int code,

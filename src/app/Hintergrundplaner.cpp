@@ -507,7 +507,13 @@ void Hintergrundplaner::appAktualisierung() {
         return;
     }
     const qint32 zustand = appAktualisierung_->zustand();
-    qCInfo(lcApp).noquote() << QStringLiteral("Aktualisierung: %1").arg(zustand);
+    // Logged once when it changes: without an update server every check ends in the same
+    // state at once, tick after tick, all day. The states of a check in progress are not.
+    if (zustand != letzterAktualisierungszustand_ && zustand != AppAktualisierung::Angefordert &&
+        zustand != AppAktualisierung::VersionWirdGelesen) {
+        letzterAktualisierungszustand_ = zustand;
+        qCInfo(lcApp).noquote() << QStringLiteral("Aktualisierung: %1").arg(zustand);
+    }
     switch (zustand) {
         case AppAktualisierung::InfodateiFehlt:
         case AppAktualisierung::VersionUnlesbar:

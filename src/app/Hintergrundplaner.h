@@ -150,6 +150,7 @@ class Hintergrundplaner : public QObject {
     std::unique_ptr<FTPAbgleichArbeitsauftraege> abgleichArbeitsauftraege_;
     std::unique_ptr<FTPArchivzusammenfassung> archivzusammenfassung_;
     std::unique_ptr<AppAktualisierung> appAktualisierung_;
+    qint32 letzterAktualisierungszustand_ = -1;  // the state last logged
     bool archivzusammenfassungStartauftrag_ = false;
 
     // The lock-out of each kind (timerFehlversuchSynchronisierungGlobalSpeichern, ...), by Art.

@@ -9,8 +9,8 @@
 NavigationEintragView::NavigationEintragView(const QRect& rahmen, const QString& beschriftung,
                                              const QString& tag, const QPixmap& symbol,
                                              QWidget* eltern)
-    : QWidget(eltern), stag_(tag) {
-    setObjectName(QStringLiteral("navigationEintragView"));
+    : QWidget(eltern) {
+    setStag(tag);
     setGeometry(rahmen);
     beschriftung_ = new QLabel(beschriftung, this);
     beschriftung_->setObjectName(QStringLiteral("beschriftung"));
@@ -52,6 +52,52 @@ NavigationEintragView::NavigationEintragView(const QRect& rahmen, const QString&
 NavigationEintragView::NavigationEintragView(const QRect& rahmen, const QString& beschriftung,
                                              const QPixmap& symbol, QWidget* eltern)
     : NavigationEintragView(rahmen, beschriftung, beschriftung, symbol, eltern) {}
+
+void NavigationEintragView::setStag(const QString& stag) {
+    stag_ = stag;
+    setObjectName(objektname(stag));
+}
+
+QString NavigationEintragView::objektname(const QString& pfad) {
+    QString name = QStringLiteral("navigation");
+    bool wortanfang = true;
+    for (const QChar c : pfad) {
+        QString teil;
+        switch (c.unicode()) {
+            case 0x00E4:
+                teil = QStringLiteral("ae");
+                break;
+            case 0x00F6:
+                teil = QStringLiteral("oe");
+                break;
+            case 0x00FC:
+                teil = QStringLiteral("ue");
+                break;
+            case 0x00C4:
+                teil = QStringLiteral("Ae");
+                break;
+            case 0x00D6:
+                teil = QStringLiteral("Oe");
+                break;
+            case 0x00DC:
+                teil = QStringLiteral("Ue");
+                break;
+            case 0x00DF:
+                teil = QStringLiteral("ss");
+                break;
+            default:
+                if (c.isLetterOrNumber() && c.unicode() < 0x80) teil = c;
+        }
+        if (teil.isEmpty()) {
+            wortanfang = true;
+            continue;
+        }
+        if (wortanfang) teil[0] = teil[0].toUpper();
+        wortanfang = false;
+        name += teil;
+    }
+    return name;
+}
 
 void NavigationEintragView::setAuswahlAktiv(bool aktiv) {
     auswahlAktiv_ = aktiv;

@@ -29,9 +29,16 @@ class NavigationEintragView : public QWidget {
     QLabel* symbol() const { return symbol_; }
     QLabel* auswahl() const { return auswahl_; }
     QString stag() const { return stag_; }
-    void setStag(const QString& stag) { stag_ = stag; }
+    // The path names the row too (objektname).
+    void setStag(const QString& stag);
     bool auswahlAktiv() const { return auswahlAktiv_; }
     void setAuswahlAktiv(bool aktiv);
+
+    // The row's object name for a navigation path: "navigation" and the path's words, each
+    // begun with a capital, umlauts spelt out ("Datenbanken/Ausgeführte Arbeiten" gives
+    // navigationDatenbankenAusgefuehrteArbeiten, "     Berichtauswahl"
+    // navigationBerichtauswahl).
+    static QString objektname(const QString& pfad);
 
     // The group image of a name, 30 x 30 (desktop theme, else a built-in fallback).
     static QPixmap symbolbild(const QString& name);

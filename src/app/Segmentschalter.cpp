@@ -5,12 +5,15 @@
 #include <QToolButton>
 
 Segmentschalter::Segmentschalter(const QString& segment0, const QString& segment1, QWidget* eltern)
+    : Segmentschalter(QStringList{segment0, segment1}, eltern) {}
+
+Segmentschalter::Segmentschalter(const QStringList& segmente, QWidget* eltern)
     : QWidget(eltern), gruppe_(new QButtonGroup(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     int i = 0;
-    for (const QString& titel : {segment0, segment1}) {
+    for (const QString& titel : segmente) {
         auto* knopf = new QToolButton(this);
         knopf->setObjectName(QStringLiteral("segment%1").arg(i));
         knopf->setText(titel);
@@ -21,7 +24,7 @@ Segmentschalter::Segmentschalter(const QString& segment0, const QString& segment
         layout->addWidget(knopf);
     }
     gruppe_->setExclusive(true);
-    gruppe_->button(0)->setChecked(true);
+    if (auto* erster = gruppe_->button(0)) erster->setChecked(true);
     connect(gruppe_, &QButtonGroup::idClicked, this, [this] { Q_EMIT geaendert(); });
 }
 
@@ -30,3 +33,12 @@ int Segmentschalter::selectedSegment() const { return gruppe_->checkedId(); }
 void Segmentschalter::setSelectedSegment(int segment) {
     if (auto* knopf = gruppe_->button(segment)) knopf->setChecked(true);
 }
+
+void Segmentschalter::auswahlAufheben() {
+    // An exclusive group never unchecks its last button by itself.
+    gruppe_->setExclusive(false);
+    for (QAbstractButton* knopf : gruppe_->buttons()) knopf->setChecked(false);
+    gruppe_->setExclusive(true);
+}
+
+int Segmentschalter::segmentanzahl() const { return int(gruppe_->buttons().size()); }

@@ -1,5 +1,7 @@
 #include "app/Seiten.h"
 
+#include <QApplication>
+
 #include "addressbook/AdressbuchauswahlController.h"
 #include "addressbook/AdressbuchauswahlInternController.h"
 #include "app/Applikationsansicht.h"
@@ -7,13 +9,33 @@
 #include "app/Hauptansicht.h"
 #include "dispatch/ArchivController.h"
 #include "dispatch/BerichtauswahlController.h"
+#include "dispatch/DirektversandController.h"
 #include "dispatch/EinstellungenServer.h"
 #include "dispatch/SynchronisierungController.h"
+#include "dispatch/VorschauController.h"
 #include "editor/BearbeitenController.h"
 #include "editor/Erfassungsfenster.h"
 #include "editor/MaterialerfassungController.h"
 #include "editor/ZeiterfassungController.h"
 #include "editor/ZusatzfelderController.h"
+#include "settings/KonfigurationBeschriftungenAllgemeinController.h"
+#include "settings/KonfigurationBeschriftungenNachrichtentexteController.h"
+#include "settings/KonfigurationBeschriftungenSpaltenController.h"
+#include "settings/KonfigurationDarstellungenPositionierungenController.h"
+#include "settings/KonfigurationDarstellungenUmrahmungenController.h"
+#include "settings/KonfigurationStammdatenAllgemeinController.h"
+#include "settings/KonfigurationStammdatenDatenformatController.h"
+#include "settings/KonfigurationStammdatenLayoutController.h"
+#include "settings/KonfigurationStammdatenMailController.h"
+
+namespace {
+// A page class whose pages need nothing but their class.
+template <typename Seite>
+void seiteRegistrieren(const char* klasse) {
+    Applikationsansicht::seitenklasseRegistrieren(
+        QString::fromLatin1(klasse), [](const QString&) -> QWidget* { return new Seite; });
+}
+}  // namespace
 
 void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
@@ -37,6 +59,8 @@ void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("ArchivController"),
         [](const QString& nib) -> QWidget* { return new ArchivController(nib); });
+    Applikationsansicht::fensterklasseRegistrieren(QStringLiteral("VorschauController"),
+                                                   &VorschauController::ausfuehren);
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("EinstellungenNavigation"),
         [](const QString&) -> QWidget* { return new EinstellungenNavigation; });
@@ -49,4 +73,27 @@ void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("SynchronisierungController"),
         [](const QString&) -> QWidget* { return new SynchronisierungController; });
+    Applikationsansicht::fensterklasseRegistrieren(
+        QStringLiteral("DirektversandController"), [](const QString&, bool, const QString&) {
+            return DirektversandController::ausfuehren(QApplication::activeWindow());
+        });
+    // The report-layout settings pages.
+    seiteRegistrieren<KonfigurationStammdatenAllgemeinController>(
+        "KonfigurationStammdatenAllgemeinController");
+    seiteRegistrieren<KonfigurationStammdatenMailController>(
+        "KonfigurationStammdatenMailController");
+    seiteRegistrieren<KonfigurationStammdatenLayoutController>(
+        "KonfigurationStammdatenLayoutController");
+    seiteRegistrieren<KonfigurationStammdatenDatenformatController>(
+        "KonfigurationStammdatenDatenformatController");
+    seiteRegistrieren<KonfigurationBeschriftungenAllgemeinController>(
+        "KonfigurationBeschriftungenAllgemeinController");
+    seiteRegistrieren<KonfigurationBeschriftungenNachrichtentexteController>(
+        "KonfigurationBeschriftungenNachrichtentexteController");
+    seiteRegistrieren<KonfigurationBeschriftungenSpaltenController>(
+        "KonfigurationBeschriftungenSpaltenController");
+    seiteRegistrieren<KonfigurationDarstellungenUmrahmungenController>(
+        "KonfigurationDarstellungenUmrahmungenController");
+    seiteRegistrieren<KonfigurationDarstellungenPositionierungenController>(
+        "KonfigurationDarstellungenPositionierungenController");
 }

@@ -25,9 +25,13 @@
 #include "exchange/Archivdatei.h"
 #include "exchange/Archivleerung.h"
 #include "exchange/Archivsuche.h"
+#include "exchange/Archivversand.h"
 #include "exchange/Berichtimport.h"
+#include "pdf/PDFGenerator.h"
 #include "platform/Logging.h"
+#include "platform/Mailprogramm.h"
 #include "platform/widgets/Alerts.h"
+#include "platform/widgets/PDFDruck.h"
 #include "platform/widgets/Suchfeld.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
@@ -438,7 +442,7 @@ void ArchivController::aktionWeiterbearbeiten(const QString& konfigurationsname)
     });
     if (!v.bericht) {
         qCWarning(lcGui).noquote() << "ArchivController:weiterbearbeiten Fehler beim Import:"
-                                   << QString::fromUtf8(xml).left(2000);
+                                   << QString::fromUtf8(xml.left(2000)).simplified();
         Alerts::hinweis(
             window(), QStringLiteral("Fehler beim Import"),
             QStringLiteral("Beim Import des Berichts ist bei der XML-Verarbeitung ein Fehler "
@@ -487,6 +491,30 @@ void ArchivController::umbenennen(const QString& auftraggeber, const QString& al
     modell_->zeilenGeaendert();
 }
 
-void ArchivController::aktionVersenden() {}
+void ArchivController::aktionVersenden() {
+    const auto a = archiv();
+    const auto m = Datenmodell::datenmodell().aktivesModell();
+    if (!a || !m || sucheLaeuft() || !anzeigekontextDateiname_) return;
+    const QString dateiname = *anzeigekontextDateiname_;
+    const QString auftraggeber = anzeigekontextAuftraggeber_;
+    const auto nachricht =
+        Archivversand::nachricht(*a, m, Archivversand::anhangordner(), dateiname, auftraggeber);
+    // A message that did not reach the mail program leaves the report's state as it was.
+    if (!nachricht || !Mailprogramm::uebergeben(*nachricht)) {
+        Alerts::hinweis(window(), QStringLiteral("Fehler beim E-Mail-Versand"),
+                        QStringLiteral("Die Nachricht konnte nicht an das E-Mail-Programm "
+                                       "übergeben werden. Der Bericht bleibt unverändert im "
+                                       "Archiv."));
+        return;
+    }
+    umbenennen(auftraggeber, dateiname, a->versendungStundenzettel(dateiname, auftraggeber));
+}
 
-void ArchivController::aktionDrucken() {}
+void ArchivController::aktionDrucken() {
+    const auto a = archiv();
+    if (!a || sucheLaeuft() || !anzeigekontextDateiname_) return;
+    const QString dateiname = *anzeigekontextDateiname_;
+    const QString auftraggeber = anzeigekontextAuftraggeber_;
+    if (!PDFDruck::drucken(window(), dokument_, PDFGenerator::seitengroesse())) return;
+    umbenennen(auftraggeber, dateiname, a->druckStundenzettel(dateiname, auftraggeber));
+}

@@ -163,8 +163,6 @@ void BerichtauswahlController::aktualisieren() {
     const auto modell = Datenmodell::datenmodell().aktivesModell();
     if (!modell) return;
     sortierung_->setSelectedSegment(modell->sortierungBerichtauswahl());
-    offeneZeilen_.clear();
-    auftragZeilen_.clear();
     aktualisierung();
     synchronisierungAktiv_->hide();
     fortschrittsanzeige_->hide();
@@ -256,6 +254,11 @@ void BerichtauswahlController::tabelleFuellen(QTableWidget* tabelle, QList<Zeile
         connect(view, &BerichtauswahleintragView::textGeaendert, this, [tabelle, view] {
             for (int r = 0; r < tabelle->rowCount(); ++r)
                 if (tabelle->cellWidget(r, 0) == view) tabelle->setRowHeight(r, view->hoehe());
+        });
+        connect(view, &BerichtauswahleintragView::angeklickt, this, [tabelle, view] {
+            for (int r = 0; r < tabelle->rowCount(); ++r)
+                if (tabelle->cellWidget(r, 0) == view) tabelle->selectRow(r);
+            tabelle->setFocus(Qt::MouseFocusReason);
         });
         connect(view->auswahl(), &QPushButton::clicked, this, [this, view, offen] {
             if (offen)

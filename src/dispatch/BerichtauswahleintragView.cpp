@@ -1,6 +1,7 @@
 #include "dispatch/BerichtauswahleintragView.h"
 
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTextEdit>
 #include <algorithm>
@@ -10,7 +11,7 @@ BerichtauswahleintragView::BerichtauswahleintragView(std::shared_ptr<Stundenberi
     : QWidget(eltern), bericht_(std::move(bericht)) {
     setObjectName(QStringLiteral("Berichtauswahleintrag"));
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setContentsMargins(8, 2, 2, 2);
     eintrag_ = new QTextEdit(this);
     eintrag_->setObjectName(QStringLiteral("eintrag"));
     eintrag_->setAcceptRichText(false);
@@ -27,6 +28,11 @@ BerichtauswahleintragView::BerichtauswahleintragView(std::shared_ptr<Stundenberi
         geaendert_ = true;
         Q_EMIT textGeaendert();
     });
+}
+
+void BerichtauswahleintragView::mousePressEvent(QMouseEvent* ereignis) {
+    Q_EMIT angeklickt();
+    ereignis->accept();
 }
 
 int BerichtauswahleintragView::hoehe() const {

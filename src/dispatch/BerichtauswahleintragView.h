@@ -27,6 +27,11 @@ class BerichtauswahleintragView : public QWidget {
   Q_SIGNALS:
     // The title was edited; the row's height may have changed.
     void textGeaendert();
+    // A click beside the title and the button: the row is to be selected.
+    void angeklickt();
+
+  protected:
+    void mousePressEvent(QMouseEvent* ereignis) override;
 
   private:
     std::shared_ptr<Stundenbericht> bericht_;

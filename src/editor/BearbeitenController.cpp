@@ -345,9 +345,18 @@ void BearbeitenController::aufbauen() {
     connect(material_, &QTableWidget::itemChanged, this,
             &BearbeitenController::ueberschriftGeaendert);
 
-    setTabOrder(rechnungsadresse_, berichtnummer_);
-    setTabOrder(berichtnummer_, datum_);
-    setTabOrder(datum_, ausfuehrungsort_);
+    // Tab order: each address after its button, the number and date between them, the
+    // custom fields and the window buttons, then the work text, both tables and the free
+    // material text.
+    QList<QWidget*> reihenfolge = {
+        ra.knopf, rechnungsadresse_, rechnungsadresseUebernehmen_, berichtnummer_, datum_,
+        ao.knopf, ausfuehrungsort_};
+    for (TextFieldNotify* f : zusatzfelder_) reihenfolge.append(f);
+    reihenfolge += {knopfZusatzfelder_,    knopfVorschau_, knopfDirektversand_, aa.knopf,
+                    ausgefuehrteArbeiten_, zeiterfassung_, material_,           mf.knopf,
+                    materialfreitext_};
+    for (qsizetype i = 0; i + 1 < reihenfolge.size(); ++i)
+        setTabOrder(reihenfolge[i], reihenfolge[i + 1]);
 }
 
 void BearbeitenController::menueAufbauen() {
@@ -567,7 +576,6 @@ bool BearbeitenController::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (ereignis->type() == QEvent::Hide &&
         objekt->objectName() == QLatin1String("textbausteinauswahlPopover")) {
         objekt->removeEventFilter(this);
-        popoverWillClose();
         popoverDidClose();
         return false;
     }
@@ -805,8 +813,8 @@ bool BearbeitenController::respondsToSelector(Bearbeitungsbefehl befehl) const {
         return einfuegen ? Zwischenablage<std::shared_ptr<Material>>::einfuegenMoeglich(
                                Zwischenablagedaten::typMaterial())
                          : zwischenablageMaterial_.kannDeleteCopyCut();
-    // The page has the four commands; without a table in focus they do nothing.
-    return true;
+    // Without a table in focus the page has nothing the commands could act on.
+    return false;
 }
 
 namespace {
@@ -1192,7 +1200,6 @@ void BearbeitenController::datumauswahlEinblenden() {
     datumauswahl_ = auswahl;
     datumBericht_ = b;
     Popover* popover = auswahl->createPopover();
-    connect(popover, &Popover::wirdGeschlossen, this, &BearbeitenController::popoverWillClose);
     connect(popover, &Popover::geschlossen, this, &BearbeitenController::popoverDidClose);
     popover->zeigen(datum_);
 }
@@ -1204,11 +1211,6 @@ void BearbeitenController::datumauswahlFertig(Datumauswahl& auswahl) {
     b->setDatum(auswahl.datum());
     if (b == geladenerBericht_.lock())
         datum_->setText(Datenmodell::stringFromDateTime(auswahl.datum()).value_or(QString()));
-}
-
-void BearbeitenController::popoverWillClose() {
-    if (!zusatzfeldAuswahl_ && unsichtbarerFokus_->isVisible())
-        unsichtbarerFokus_->setFocus(Qt::OtherFocusReason);
 }
 
 void BearbeitenController::popoverDidClose() {

@@ -103,8 +103,8 @@ class BearbeitenController : public QWidget,
     void loeschungenStarten(Textbausteinauswahl* auswahl,
                             const QList<QStringList>& eintraege) override;
     void datumauswahlFertig(Datumauswahl& auswahl) override;
-    // A popover of the page is about to close / has closed.
-    void popoverWillClose();
+    // A popover of the page has closed; the focus is back where it was (a field whose
+    // picker closed keeps it, and the next Tab moves on).
     void popoverDidClose();
     // The open pickers (none while closed).
     Textbausteinauswahl* zusatzfeldAuswahl() const { return zusatzfeldAuswahl_; }

@@ -1,10 +1,12 @@
 #include "editor/Datumauswahl.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDial>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -126,6 +128,9 @@ Datumauswahl::Datumauswahl(const QString& layout, QWidget* eltern)
     spalte->addLayout(knoepfe);
 
     setFocusProxy(haupt);
+    haupt->installEventFilter(this);
+    if (datumFeld_)
+        if (auto* zeile = datumFeld_->findChild<QLineEdit*>()) zeile->installEventFilter(this);
     if (art_ == Art::NurZeit)
         setTimeInterval(0.0);
     else
@@ -186,6 +191,7 @@ void Datumauswahl::vorschlag(double sekunden, QWidget* fragender) {
     Q_UNUSED(fragender);
     double neu = DatumauswahlRechnung::schritt(wert_, sekunden, dtmin_);
     if (art_ == Art::NurZeit) neu = DatumauswahlRechnung::ganzeMinuten(neu);
+    geaendert_ = geaendert_ || neu != wert_;
     wert_ = neu;
     // Both pickers show the accepted value; setting them is not a new proposal.
     anzeigen();
@@ -238,7 +244,55 @@ void Datumauswahl::aktionAbbruch() {
     schliessen();
 }
 
-void Datumauswahl::aktionHeute() { setDatum(QDateTime::currentDateTime()); }
+void Datumauswahl::aktionHeute() {
+    setDatum(QDateTime::currentDateTime());
+    geaendert_ = true;
+}
+
+void Datumauswahl::weiter(bool vor) {
+    const QPointer<QWidget> feld = popover_ ? popover_->anker() : nullptr;
+    if (dauerFeld_) dauerFeld_->interpretText();
+    if (datumFeld_) datumFeld_->interpretText();
+    if (geaendert_)
+        aktionFertig();
+    else
+        aktionAbbruch();
+    // The field has the focus back once the popover is gone; Tab goes on from there.
+    if (feld)
+        QCoreApplication::postEvent(
+            feld, new QKeyEvent(QEvent::KeyPress, vor ? Qt::Key_Tab : Qt::Key_Backtab,
+                                vor ? Qt::NoModifier : Qt::ShiftModifier));
+}
+
+bool Datumauswahl::focusNextPrevChild(bool vor) {
+    // Qt also asks when the focused control is being hidden: that is no Tab.
+    if (!popover_ || !isVisible()) return QWidget::focusNextPrevChild(vor);
+    weiter(vor);
+    return true;
+}
+
+bool Datumauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
+    // A click places the caret in a section: that section is selected, so that typed digits
+    // replace it (the field takes digits only into a selected section).
+    if (datumFeld_ && ereignis->type() == QEvent::MouseButtonRelease && objekt != datumFeld_) {
+        const bool ergebnis = QWidget::eventFilter(objekt, ereignis);
+        const int abschnitt = datumFeld_->currentSectionIndex();
+        if (abschnitt >= 0) datumFeld_->setSelectedSection(datumFeld_->sectionAt(abschnitt));
+        return ergebnis;
+    }
+    // The time and date fields would move from section to section first.
+    if (ereignis->type() == QEvent::KeyPress && popover_ && isVisible()) {
+        const auto* taste = static_cast<QKeyEvent*>(ereignis);
+        const bool zurueck =
+            taste->key() == Qt::Key_Backtab ||
+            (taste->key() == Qt::Key_Tab && taste->modifiers() & Qt::ShiftModifier);
+        if (taste->key() == Qt::Key_Tab || zurueck) {
+            weiter(!zurueck);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objekt, ereignis);
+}
 
 void Datumauswahl::keyPressEvent(QKeyEvent* ereignis) {
     switch (ereignis->key()) {

@@ -77,6 +77,9 @@ class Datumauswahl : public QWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* ereignis) override;
+    // Tab and Shift+Tab leave the picker for the control after or before its field.
+    bool focusNextPrevChild(bool vor) override;
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
   private:
     enum class Art { DatumUhrzeit, NurDatum, NurUhrzeit, NurZeit };
@@ -90,12 +93,17 @@ class Datumauswahl : public QWidget {
     double mitUhrzeit(QDate tag, int stunde, int minute) const;
     QDateTime ausSekunden(double sekunden) const;
     void schliessen();
+    // Closes the picker, taking the value when the user changed it, and moves the focus on
+    // from the popover's field as Tab (vor) or Shift+Tab does.
+    void weiter(bool vor);
 
     QString layout_;
     Art art_;
     // Seconds since the epoch, or the duration in seconds.
     double wert_ = 0.0;
     double dtmin_ = 0.0;
+    // The user proposed a value since the picker was filled.
+    bool geaendert_ = false;
     DatumauswahlDelegat* delegate_ = nullptr;
     QPointer<Popover> popover_;
 

@@ -1,5 +1,6 @@
 #include "editor/Dauerfeld.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "store/DatumauswahlRechnung.h"
@@ -8,6 +9,67 @@ Dauerfeld::Dauerfeld(QWidget* eltern) : QSpinBox(eltern) {
     setRange(0, static_cast<int>(DatumauswahlRechnung::maxDauer / 60.0));
     setAccelerated(true);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    lineEdit()->installEventFilter(this);
+}
+
+int Dauerfeld::abschnittBeiCursor() const {
+    const qsizetype doppelpunkt = lineEdit()->text().indexOf(QLatin1Char(':'));
+    return doppelpunkt >= 0 && lineEdit()->cursorPosition() > doppelpunkt ? 1 : 0;
+}
+
+void Dauerfeld::abschnittWaehlen(int abschnitt) {
+    const QString t = lineEdit()->text();
+    const int doppelpunkt = int(t.indexOf(QLatin1Char(':')));
+    abschnitt_ = abschnitt;
+    getippt_.clear();
+    if (doppelpunkt < 0) return;
+    if (abschnitt == 0)
+        lineEdit()->setSelection(0, doppelpunkt);
+    else
+        lineEdit()->setSelection(doppelpunkt + 1, int(t.size()) - doppelpunkt - 1);
+}
+
+void Dauerfeld::focusInEvent(QFocusEvent* ereignis) {
+    QSpinBox::focusInEvent(ereignis);
+    abschnittWaehlen(0);
+}
+
+bool Dauerfeld::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (objekt == lineEdit() && ereignis->type() == QEvent::MouseButtonRelease) {
+        const bool ergebnis = QSpinBox::eventFilter(objekt, ereignis);
+        if (!lineEdit()->hasSelectedText()) abschnittWaehlen(abschnittBeiCursor());
+        return ergebnis;
+    }
+    return QSpinBox::eventFilter(objekt, ereignis);
+}
+
+void Dauerfeld::keyPressEvent(QKeyEvent* ereignis) {
+    const QString t = ereignis->text();
+    const bool ziffer = t.size() == 1 && t.at(0).isDigit() &&
+                        !(ereignis->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (abschnitt_ < 0 || !ziffer) {
+        abschnitt_ = -1;
+        QSpinBox::keyPressEvent(ereignis);
+        return;
+    }
+    getippt_ += t;
+    const int abschnitt = abschnitt_;
+    const QString getippt = getippt_;
+    int stunden = value() / 60;
+    int minuten = value() % 60;
+    if (abschnitt == 0)
+        stunden = getippt.toInt();
+    else
+        minuten = std::min(59, getippt.toInt());
+    setValue(std::min(maximum(), stunden * 60 + minuten));
+    if (abschnitt == 0 && getippt.size() >= 2) {
+        abschnittWaehlen(1);
+    } else if (getippt.size() >= 2) {
+        abschnittWaehlen(abschnitt);
+    } else {
+        abschnittWaehlen(abschnitt);
+        getippt_ = getippt;
+    }
 }
 
 void Dauerfeld::stepBy(int schritte) {

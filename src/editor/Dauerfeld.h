@@ -4,7 +4,9 @@
 
 // A duration shown and typed as the clock time of the same hours and minutes ("02:30"),
 // hours not limited to a day ("25:00"). The value is in whole minutes; the arrows step the
-// hours when the caret stands in them, else the minutes.
+// hours when the caret stands in them, else the minutes. As in a time field, a click or the
+// focus selects a section (hours or minutes) and typed digits replace it, two hour digits
+// going on into the minutes.
 class Dauerfeld : public QSpinBox {
     Q_OBJECT
   public:
@@ -13,7 +15,20 @@ class Dauerfeld : public QSpinBox {
     void stepBy(int schritte) override;
 
   protected:
+    void keyPressEvent(QKeyEvent* ereignis) override;
+    void focusInEvent(QFocusEvent* ereignis) override;
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
     QString textFromValue(int minuten) const override;
     int valueFromText(const QString& text) const override;
     QValidator::State validate(QString& text, int& position) const override;
+
+  private:
+    // 0 hours, 1 minutes: the section the caret stands in.
+    int abschnittBeiCursor() const;
+    void abschnittWaehlen(int abschnitt);
+
+    // The selected section digits go into (-1: none, typing edits the text as it stands),
+    // and the digits typed into it so far.
+    int abschnitt_ = -1;
+    QString getippt_;
 };

@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QMimeData>
 
+#include "editor/Tabellenkopf.h"
+
 Editortabelle::Editortabelle(const QString& mimeTyp, QWidget* eltern)
     : QTableWidget(eltern), mimeTyp_(mimeTyp) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -19,6 +21,7 @@ Editortabelle::Editortabelle(const QString& mimeTyp, QWidget* eltern)
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
     setDragDropOverwriteMode(false);
+    setHorizontalHeader(new Tabellenkopf(Qt::Horizontal, this));
     verticalHeader()->setVisible(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);

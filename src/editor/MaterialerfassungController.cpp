@@ -438,21 +438,31 @@ void MaterialerfassungController::aufbauen() {
         f->installEventFilter(this);
     artikelbezeichnung_->installEventFilter(this);
 
-    setTabOrder(ueberschrift_, zwischensumme_);
-    setTabOrder(zwischensumme_, position_);
-    setTabOrder(position_, ort_);
-    setTabOrder(ort_, artikelnummer_);
-    setTabOrder(artikelnummer_, artikelbezeichnung_);
-    setTabOrder(artikelbezeichnung_, menge_);
-    setTabOrder(menge_, einheit_);
-    setTabOrder(einheit_, einzelpreis_);
-    setTabOrder(einzelpreis_, zuschlag_);
-    setTabOrder(zuschlag_, steuersatz_);
-    setTabOrder(steuersatz_, gesamtpreis_);
-    setTabOrder(gesamtpreis_, gesamtpreisberechnung_);
-    setTabOrder(gesamtpreisberechnung_, teilmengen_);
-    setTabOrder(teilmengen_, abbrechen_);
-    setTabOrder(abbrechen_, fertig_);
+    // Tab order: the fields from top to bottom, each with the buttons beside it; Tab leaves
+    // the partial-quantity table instead of moving from cell to cell.
+    teilmengen_->setTabKeyNavigation(false);
+    QWidget* const reihenfolge[] = {ueberschrift_,
+                                    zwischensumme_,
+                                    position_,
+                                    ort_,
+                                    artikelnummer_,
+                                    eintragAnlegen_,
+                                    eintragAnlegenMitGruppenauswahl_,
+                                    infoArtikelUebernehmen_,
+                                    artikelbezeichnung_,
+                                    menge_,
+                                    einheit_,
+                                    infoMengeneinheit_,
+                                    einzelpreis_,
+                                    zuschlag_,
+                                    steuersatz_,
+                                    gesamtpreis_,
+                                    gesamtpreisberechnung_,
+                                    teilmengen_,
+                                    abbrechen_,
+                                    fertig_};
+    for (std::size_t i = 0; i + 1 < std::size(reihenfolge); ++i)
+        setTabOrder(reihenfolge[i], reihenfolge[i + 1]);
 }
 
 void MaterialerfassungController::aktualisierung() {

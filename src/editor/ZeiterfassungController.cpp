@@ -203,7 +203,8 @@ void ZeiterfassungController::aufbauen() {
 
     // Invisible: takes the focus from a date or clock field whose picker closed.
     unsichtbarerFokus_ = ansicht(this, "unsichtbarerFokus");
-    unsichtbarerFokus_->setFocusPolicy(Qt::StrongFocus);
+    // Taken by the program only: Tab passes it by.
+    unsichtbarerFokus_->setFocusPolicy(Qt::ClickFocus);
     unsichtbarerFokus_->setFixedSize(0, 0);
 
     auto uz = [this](U u) { return uhrzeitFeld_[int(u)]; };
@@ -272,8 +273,10 @@ void ZeiterfassungController::aufbauen() {
         haupt->addWidget(r, 1);
     haupt->addLayout(unten);
 
-    // Tab order: top row, then each row from left to right, then the buttons.
-    QList<QWidget*> reihenfolge = {datum_,
+    // Tab order: top row, then each row from left to right, then the buttons; the first Tab
+    // from the window's start goes to the date.
+    QList<QWidget*> reihenfolge = {unsichtbarerFokus_,
+                                   datum_,
                                    name_,
                                    uz(U::FahrzeitAb),
                                    uz(U::FahrzeitAn),
@@ -415,10 +418,8 @@ Datumauswahl* ZeiterfassungController::datumauswahlOeffnen(const QString& layout
 namespace {
 
 void zeigen(Datumauswahl* auswahl, QWidget* feld, ZeiterfassungController* fenster,
-            const std::function<void()>& wirdGeschlossen,
             const std::function<void()>& geschlossen) {
     Popover* popover = auswahl->createPopover();
-    QObject::connect(popover, &Popover::wirdGeschlossen, fenster, wirdGeschlossen);
     QObject::connect(popover, &Popover::geschlossen, fenster, geschlossen);
     popover->zeigen(feld);
 }
@@ -429,8 +430,7 @@ void ZeiterfassungController::datumauswahlEinblenden(const QDateTime& datum,
                                                      TextFieldNotify* feld) {
     Datumauswahl* a = datumauswahlOeffnen(QStringLiteral("DatumauswahlNurDatum"), feld);
     a->setDatum(datum.isValid() ? datum : berechnung_->referenzdatum());
-    zeigen(
-        a, feld, this, [this] { popoverWillClose(); }, [this] { popoverDidClose(); });
+    zeigen(a, feld, this, [this] { popoverDidClose(); });
 }
 
 void ZeiterfassungController::uhrzeitauswahlEinblenden(const QDateTime& zeit,
@@ -438,15 +438,13 @@ void ZeiterfassungController::uhrzeitauswahlEinblenden(const QDateTime& zeit,
     Datumauswahl* a = datumauswahlOeffnen(QStringLiteral("DatumauswahlNurUhrzeit"), feld);
     a->setDatum(zeit.isValid() ? berechnung_->uhrzeitReferenzabgleich(zeit, true)
                                : berechnung_->referenzdatum());
-    zeigen(
-        a, feld, this, [this] { popoverWillClose(); }, [this] { popoverDidClose(); });
+    zeigen(a, feld, this, [this] { popoverDidClose(); });
 }
 
 void ZeiterfassungController::zeitauswahlEinblenden(double sekunden, TextFieldNotify* feld) {
     Datumauswahl* a = datumauswahlOeffnen(QStringLiteral("DatumauswahlNurZeit"), feld);
     a->setTimeInterval(sekunden);
-    zeigen(
-        a, feld, this, [this] { popoverWillClose(); }, [this] { popoverDidClose(); });
+    zeigen(a, feld, this, [this] { popoverDidClose(); });
 }
 
 void ZeiterfassungController::listenauswahlOeffnen(const QList<QStringList>& zeilen,
@@ -519,14 +517,6 @@ void ZeiterfassungController::zeileGewaehlt(const QString& suchtext, const QStri
                                    : berechnung_->texte().abfahrtpauschale) = eintrag.value(0);
     }
     anzeigen();
-}
-
-void ZeiterfassungController::popoverWillClose() {
-    TextFieldNotify* feld = eingabekontext_;
-    const bool behaeltFokus =
-        feld == name_ || feld == anfahrtpauschale_ || feld == abfahrtpauschale_ ||
-        std::find(std::begin(dauerFeld_), std::end(dauerFeld_), feld) != std::end(dauerFeld_);
-    if (!behaeltFokus) unsichtbarerFokus_->setFocus(Qt::OtherFocusReason);
 }
 
 void ZeiterfassungController::popoverDidClose() {

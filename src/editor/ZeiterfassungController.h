@@ -112,8 +112,7 @@ class ZeiterfassungController : public QDialog,
     void aufbringungAdressbucheintragAusfuehrungsort();
     // The typed text of a duration field, when the user changed it.
     void dauerGetippt(D dauer);
-    // A popover of a picker is closing, or has closed.
-    void popoverWillClose();
+    // A picker's popover has closed (the focus is back in its field).
     void popoverDidClose();
     // Creates a date, clock or duration picker for the field and shows it there.
     Datumauswahl* datumauswahlOeffnen(const QString& layout, TextFieldNotify* feld);

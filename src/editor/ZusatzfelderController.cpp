@@ -143,6 +143,8 @@ void ZusatzfelderController::aufbauen() {
         tabelle->verticalHeader()->hide();
         tabelle->setSelectionBehavior(QAbstractItemView::SelectRows);
         tabelle->setSelectionMode(QAbstractItemView::SingleSelection);
+        // The rows' controls are Tab stops of their own; Tab never walks the cells.
+        tabelle->setTabKeyNavigation(false);
         tabelle->setEditTriggers(QAbstractItemView::NoEditTriggers);
         auto* loeschenAktion = new QAction(QStringLiteral("Löschen"), tabelle);
         loeschenAktion->setShortcuts({QKeySequence::Delete, QKeySequence(Qt::Key_Backspace)});
@@ -198,11 +200,29 @@ void ZusatzfelderController::tabelleNeuLaden(int k) {
             zelle->auswahl()->setToolTip(QStringLiteral("Neuer Eintrag"));
             zelle->textField()->clear();
             zelle->textField()->setReadOnly(true);
+            zelle->textField()->setFocusPolicy(Qt::NoFocus);
             connect(zelle->auswahl(), &QToolButton::clicked, this,
                     [this, zelle] { aktionAuswahleintragNeu(zelle); });
             tabelle->setCellWidget(zeile, 0, zelle);
         }
     }
+    tabreihenfolgeSetzen();
+}
+
+void ZusatzfelderController::tabreihenfolgeSetzen() {
+    if (!abbrechen_ || !buttonOK_) return;
+    QList<QWidget*> reihenfolge(zusatzfelder_.cbegin(), zusatzfelder_.cend());
+    for (QTableWidget* tabelle : tabellen_) {
+        if (!tabelle) return;
+        reihenfolge.append(tabelle);
+        for (int zeile = 0; zeile < tabelle->rowCount(); ++zeile)
+            if (auto* z = qobject_cast<AuswahleintragView*>(tabelle->cellWidget(zeile, 0)))
+                reihenfolge += {z->auswahl(), z->textField()};
+    }
+    reihenfolge += {abbrechen_, buttonOK_};
+    reihenfolge.removeAll(nullptr);
+    for (qsizetype i = 0; i + 1 < reihenfolge.size(); ++i)
+        setTabOrder(reihenfolge[i], reihenfolge[i + 1]);
 }
 
 void ZusatzfelderController::aktionAuswahleintragNeu(QObject* sender) {

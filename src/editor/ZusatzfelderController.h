@@ -60,6 +60,8 @@ class ZusatzfelderController : public QDialog {
   private:
     void aufbauen();
     void tabelleNeuLaden(int k);
+    // Tab order: the fields, each table followed by its rows' controls, then the buttons.
+    void tabreihenfolgeSetzen();
     void notificationBecomeFirstReponder(QObject* sender);
     void eingabeZusatzfeld(int n);
     void schliessen();

@@ -46,6 +46,10 @@ class Archiv {
     // The archive folder, or with a client its folder (the name used unchanged).
     QString getPfad() const;
     QString getPfad(const QString& auftraggeber) const;
+    // Creates the archive folder and the client folder where missing, never the configuration
+    // folder: a configuration whose folder is gone (an unmounted share) gets none. True when
+    // the client folder is there.
+    bool auftraggeberordnerAnlegen(const QString& auftraggeber) const;
     // The path of a file of a client folder, or none when the names are no single path
     // components, the client folder does not resolve to a folder directly inside the archive,
     // or the name is taken by something other than a regular file (a link, say). Callers that
@@ -133,7 +137,6 @@ class Archiv {
 
     QString konfigurationsordner() const;
     std::optional<QString> auftraggeberordner(const QString& auftraggeber) const;
-    bool auftraggeberordnerAnlegen(const QString& auftraggeber) const;
     // getDateipfad without the check of the entry itself (for renaming and removing).
     std::optional<QString> eintragspfad(const QString& auftraggeber,
                                         const QString& dateiname) const;

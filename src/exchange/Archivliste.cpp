@@ -24,7 +24,6 @@ void Archivliste::setArchiv(std::shared_ptr<Archiv> archiv) {
     if (archiv == archiv_) return;
     archiv_ = std::move(archiv);
     verwerfen();
-    zeilenAufbauen();
 }
 
 QStringList Archivliste::getAuftraggeberverzeichnisse() const {

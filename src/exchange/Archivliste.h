@@ -26,6 +26,7 @@ class Archivliste {
 
     explicit Archivliste(std::shared_ptr<Archiv> archiv = nullptr);
 
+    // Another archive drops the lists; the rows follow at the next zeilenAufbauen().
     void setArchiv(std::shared_ptr<Archiv> archiv);
     const std::shared_ptr<Archiv>& archiv() const { return archiv_; }
     bool chronologisch() const { return chronologisch_; }

@@ -19,6 +19,16 @@ Bilddatei::Ergebnis Bilddatei::laden(const QString& pfad) {
     return ergebnis;
 }
 
+QImage Bilddatei::ausDaten(const QByteArray& daten) {
+    QBuffer puffer;
+    puffer.setData(daten);
+    if (!puffer.open(QIODevice::ReadOnly)) return {};
+    QImageReader leser(&puffer);
+    leser.setDecideFormatFromContent(true);
+    leser.setAllocationLimit(allokationsgrenzeMB);
+    return leser.read();
+}
+
 bool Bilddatei::bildSpeichern(const QImage& bild, const QString& pfad) {
     if (bild.isNull()) {
         QFile::remove(pfad);

@@ -22,6 +22,9 @@ class Bilddatei {
     };
 
     static Ergebnis laden(const QString& pfad);
+    // An image from encoded data (a drop or the clipboard), with the same limit; null when
+    // none can be decoded.
+    static QImage ausDaten(const QByteArray& daten);
     // An image is written as PNG atomically (false when it gives no PNG or the write fails);
     // a null image removes the file (a failed removal is ignored) and gives true.
     static bool bildSpeichern(const QImage& bild, const QString& pfad);

@@ -148,6 +148,11 @@ QList<Stammdatentabellen::Gruppendatei> Stammdatentabellen::gruppendateien(
     return dateien;
 }
 
+bool Stammdatentabellen::istGruppendatei(const QString& eintrag, const QString& materialBasisname) {
+    return !materialBasisname.isEmpty() &&
+           gruppenmuster(materialBasisname).match(ohneCsvEndung(eintrag)).hasMatch();
+}
+
 QStringList Stammdatentabellen::materialauswahlGruppennamenExtrahieren(const QStringList& eintraege,
                                                                        const Basisnamen& basis,
                                                                        int dateinamenkonvention) {

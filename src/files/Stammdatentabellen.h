@@ -68,6 +68,9 @@ class Stammdatentabellen {
     // The group names that the folder entries name: "<material>-<name>" (with ".csv" under
     // convention 1), the name made of letters, digits, "_" and "-" and taken whole. The
     // material and free-text base names themselves are never group files.
+    // Whether a folder entry is a group file of that form (under either convention): what
+    // the program reads and writes as a material group, nothing else that begins alike.
+    static bool istGruppendatei(const QString& eintrag, const QString& materialBasisname);
     static QStringList materialauswahlGruppennamenExtrahieren(const QStringList& eintraege,
                                                               const Basisnamen& basis,
                                                               int dateinamenkonvention);

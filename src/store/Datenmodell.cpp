@@ -4,7 +4,9 @@
 
 #include <QCborArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSet>
 #include <QStandardPaths>
@@ -269,7 +271,7 @@ std::optional<QByteArray> Datenmodell::absicherung(int richtung, const QByteArra
 
 QString Datenmodell::getCurrencyText(double betrag, bool mitWaehrung) const {
     const bool negativ = betrag < 0;  // -0 and NaN are not negative
-    QString text = currencyFormatter_->format(std::fabs(betrag));
+    QString text = currencyFormatter_->format(std::min(std::fabs(betrag), kGroessterBetrag));
     if (!mitWaehrung) {
         const QString symbol = currencyFormatter_->waehrungssymbol();
         if (!symbol.isEmpty()) {
@@ -397,13 +399,7 @@ void Datenmodell::ordnerEindeutigMachen() {
     // passwords. The first in tab order keeps the folder; a later one gets a free name.
     for (qsizetype i = 0; i < applikationen_.size(); ++i) {
         const auto& applikation = applikationen_.at(i);
-        if (!applikation) continue;
-        const QString form = transformationDateiname(applikation->name());
-        bool geteilt = false;
-        for (qsizetype j = 0; j < i && !geteilt; ++j)
-            geteilt = applikationen_.at(j) &&
-                      transformationDateiname(applikationen_.at(j)->name()) == form;
-        if (!geteilt) continue;
+        if (!applikation || !ordnerformVergeben(i)) continue;
         const QString alt = applikation->name();
         for (int n = 2; n < 10000; ++n) {
             const QString kandidat = QStringLiteral("%1 %2").arg(alt).arg(n);
@@ -417,6 +413,16 @@ void Datenmodell::ordnerEindeutigMachen() {
             break;
         }
     }
+}
+
+bool Datenmodell::ordnerformVergeben(qsizetype i) const {
+    const auto& applikation = applikationen_.at(i);
+    if (!applikation) return false;
+    const QString form = transformationDateiname(applikation->name());
+    for (qsizetype j = 0; j < i; ++j)
+        if (applikationen_.at(j) && transformationDateiname(applikationen_.at(j)->name()) == form)
+            return true;
+    return false;
 }
 
 void Datenmodell::lesenMitarbeiterFTP() {
@@ -506,8 +512,21 @@ bool Datenmodell::store() {
     if (!pfad_.isEmpty() && !archivGesperrt_ && AtomicFile::ensureFolder(pfad_, true))
         ergebnis = AtomicFile::write(pfad_ + QLatin1Char('/') + kArchiv,
                                      KeyedArchive::archivedData(QCborValue(inneresArchiv())));
-    for (const auto& applikation : applikationen_)
-        if (applikation && !applikation->datenmodellApplikationSpeichern()) ergebnis = false;
+    for (qsizetype i = 0; i < applikationen_.size(); ++i) {
+        const auto& applikation = applikationen_.at(i);
+        if (!applikation) continue;
+        // Its files would land over another configuration's reports and passwords.
+        if (ordnerformVergeben(i)) {
+            qCWarning(lcStore).noquote()
+                << QStringLiteral(
+                       "Datenmodell:store Konfiguration '%1' nicht gespeichert, ihr Ordner "
+                       "gehört einer anderen")
+                       .arg(applikation->name());
+            ergebnis = false;
+            continue;
+        }
+        if (!applikation->datenmodellApplikationSpeichern()) ergebnis = false;
+    }
     if (!schreibenMitarbeiterFTP()) ergebnis = false;
     qCInfo(lcStore).noquote() << QStringLiteral("Datenmodell:store %1").arg(ergebnis ? 1 : 0);
     return ergebnis;
@@ -571,6 +590,30 @@ std::optional<QString> Datenmodell::namensfehler(
                        "Es existiert bereits eine Konfiguration einer iPad-Applikation "
                        "'%1'. Der gewählte Bezeichner muss jedoch eindeutig sein.")
                 .arg(name);
+    return std::nullopt;
+}
+
+namespace {
+
+// One folder, however it is spelled: its canonical path where it exists.
+QString ordnerKennung(const QString& ordner) {
+    const QFileInfo info(ordner);
+    const QString kanonisch = info.canonicalFilePath();
+    return kanonisch.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : kanonisch;
+}
+
+}  // namespace
+
+std::optional<QString> Datenmodell::ordnerfehler(const QString& ordner) const {
+    const QString kennung = ordnerKennung(ordner);
+    for (const auto& applikation : applikationen_)
+        if (applikation && !applikation->pfad().isEmpty() &&
+            ordnerKennung(applikation->pfad()) == kennung)
+            return QStringLiteral(
+                       "Das Verzeichnis '%1' wird bereits von der Konfiguration '%2' verwendet. "
+                       "Jede Konfiguration einer iPad-Applikation benötigt ein eigenes "
+                       "Verzeichnis.")
+                .arg(QDir::toNativeSeparators(ordner), applikation->name());
     return std::nullopt;
 }
 

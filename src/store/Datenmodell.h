@@ -101,7 +101,12 @@ class Datenmodell {
     // rows, for the reader's encoding guess), scrambled as a whole.
     static std::optional<QByteArray> verdeckteKontentabelle(const QList<QStringList>& konten);
 
-    // Amounts in the locale's currency style, made with the locale of the store's creation.
+    // The largest amount written (either sign): far beyond any real one, with every cent still
+    // exact in a double, and its text reads back in every locale.
+    static constexpr double kGroessterBetrag = 1e13;
+
+    // Amounts in the locale's currency style, made with the locale of the store's creation;
+    // beyond kGroessterBetrag the text says that bound.
     QString getCurrencyText(double betrag, bool mitWaehrung) const;
     // Without the currency symbol: the form of every price text.
     QString getCurrencyText(double betrag) const;
@@ -112,7 +117,8 @@ class Datenmodell {
     double getCurrencyValue(const QString& text, bool* ok = nullptr) const;
 
     // Writes the archive, saves every configuration and writes the employees' FTP accounts
-    // file; each step runs even when an earlier one failed. True when all succeeded.
+    // file; each step runs even when an earlier one failed. True when all succeeded. A
+    // configuration whose folder form an earlier one in the list has is not saved (fails).
     bool store();
 
     // The first configuration with exactly this name (case-sensitive), or none.
@@ -124,6 +130,9 @@ class Datenmodell {
     // being renamed).
     std::optional<QString> namensfehler(
         const QString& name, const Applikationskonfiguration* ausgenommen = nullptr) const;
+    // Why a new configuration may not keep its files in this folder, as a German message; none
+    // when it may. Refused: the folder of another configuration, however it is spelled.
+    std::optional<QString> ordnerfehler(const QString& ordner) const;
 
     // The data folder; null when the platform names none.
     QString pfad() const { return pfad_; }
@@ -234,6 +243,8 @@ class Datenmodell {
     void lesenInneresArchiv(const KeyedArchiveReader& archiv);
     // Configurations whose names would share one folder: later ones get a free name.
     void ordnerEindeutigMachen();
+    // Whether a configuration before position i in the list has the folder form of i's name.
+    bool ordnerformVergeben(qsizetype i) const;
     void lesenMitarbeiterFTP();
     // Moves a file that exists but cannot be read aside; false when it stays in place.
     bool beiseitelegen(const QString& datei);

@@ -1,6 +1,7 @@
 #include "store/Zeittext.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -130,10 +131,13 @@ __int128 zehnHoch(int n) {
     return z;
 }
 
-// "%g" in the user's locale, but never with an exponent: from 10^6 on "%g" writes
-// "3,33333e+06", which no duration reader takes. The value is rounded to 1/100 already.
+// "%g" in the user's locale, but never with an exponent: from just below 10^6 on "%g" writes
+// "1e+06" or "3,33333e+06", which no duration reader takes. The value is rounded to 1/100
+// already; beyond the longest digit run the reader takes it is that bound.
 QString zahlOhneExponent(double wert) {
-    if (std::fabs(wert) < 1e6) return NumberText::formatGLokal(wert);
+    wert = std::clamp(wert, -kGrenze, kGrenze);
+    const QString g = NumberText::formatGLokal(wert);
+    if (!g.contains(u'e')) return g;
     QString text = QString::number(wert, 'f', 2);
     while (text.endsWith(u'0')) text.chop(1);
     if (text.endsWith(u'.')) text.chop(1);

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -24,8 +25,10 @@
 
 namespace {
 
-// Nothing the update server sends is held beyond this size.
-constexpr qsizetype kGroessteAntwort = qsizetype(1) << 30;
+// Nothing the update server sends is held beyond this size: the package by a generous bound,
+// the version information and the signature far lower (each is a few lines).
+constexpr qsizetype kGroesstesPaket = qsizetype(1) << 30;
+constexpr qsizetype kGroessteInfodatei = qsizetype(1) << 20;
 // A key file is small.
 constexpr qint64 kGroessteSchluesseldatei = 1 << 20;
 constexpr int kProzessFristMs = 120000;
@@ -37,12 +40,13 @@ bool abgebrochen() {
 
 struct Empfang {
     QByteArray daten;
+    qsizetype grenze = 0;
     bool zuGross = false;
 
     static size_t schreiben(char* zeiger, size_t groesse, size_t anzahl, void* nutzer) {
         auto* e = static_cast<Empfang*>(nutzer);
         const size_t n = groesse * anzahl;
-        if (e->daten.size() + qsizetype(n) > kGroessteAntwort) {
+        if (e->daten.size() + qsizetype(n) > e->grenze) {
             e->zuGross = true;
             return 0;
         }
@@ -146,6 +150,11 @@ QString AppAktualisierung::getURL(const QString& dateiname) const {
 }
 
 std::optional<QByteArray> AppAktualisierung::httpDownload(const QString& dateiname) const {
+    return httpDownload(dateiname, dateiname == paketdatei ? kGroesstesPaket : kGroessteInfodatei);
+}
+
+std::optional<QByteArray> AppAktualisierung::httpDownload(const QString& dateiname,
+                                                          qsizetype grenze) const {
     if (einstellungen_.basisURL.trimmed().isEmpty()) return std::nullopt;
     const QUrl url(getURL(dateiname), QUrl::StrictMode);
     const QString schema = url.scheme().toLower();
@@ -166,6 +175,7 @@ std::optional<QByteArray> AppAktualisierung::httpDownload(const QString& dateina
     if (!handle) return std::nullopt;
     CURL* h = handle.get();
     Empfang empfang;
+    empfang.grenze = grenze;
     std::array<char, CURL_ERROR_SIZE> fehlerpuffer{};
     curl.easy_setopt(h, CURLOPT_URL, adresse.constData());
     curl.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -179,6 +189,7 @@ std::optional<QByteArray> AppAktualisierung::httpDownload(const QString& dateina
     curl.easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 30L);
     curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, &Empfang::schreiben);
     curl.easy_setopt(h, CURLOPT_WRITEDATA, &empfang);
+    curl.easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(grenze));
     curl.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Empfang::fortschritt);
     const CURLcode ergebnis = curl.easy_perform(h);
@@ -329,10 +340,28 @@ bool AppAktualisierung::applikationAktualisieren(QString* grund) {
                           .arg(ursache, pfad));
     }
 
-    // The installer recognises the package by its name; the verified file takes it.
-    const QString deb = QDir(ordner).filePath(installationsdatei);
-    QFile::remove(deb);
-    if (!QFile::rename(pfad, deb)) {
+    // The installer recognises the package by its name; the verified file takes it, or the
+    // first free one after it: a file of the user's under that name stays.
+    QString deb;
+    const QFileInfo muster(installationsdatei);
+    for (int n = 1; n <= 1000 && deb.isEmpty(); ++n) {
+        const QString kandidat = QDir(ordner).filePath(
+            n == 1 ? installationsdatei
+                   : QStringLiteral("%1-%2.%3")
+                         .arg(muster.completeBaseName(), QString::number(n), muster.suffix()));
+        const QFileInfo info(kandidat);
+        if (info.isFile() && !info.isSymLink() && info.size() == paket.size() &&
+            FileBytes::read(kandidat, paket.size()) == paket) {
+            // The same package from an earlier attempt.
+            QFile::remove(pfad);
+            deb = kandidat;
+        } else if (!info.exists() && !info.isSymLink() && QFile::rename(pfad, kandidat)) {
+            // QFile::rename never replaces an existing file.
+            deb = kandidat;
+        }
+    }
+    if (deb.isEmpty()) {
+        deb = QDir(ordner).filePath(installationsdatei);
         qCWarning(lcTransfer).noquote() << "AppAktualisierung:umbenennen" << deb << "- 0";
         return melden(QStringLiteral("Das geprüfte Paket konnte nicht als '%1' gespeichert werden.")
                           .arg(deb));

@@ -58,9 +58,11 @@ class AppAktualisierung {
 
     // The base URL, "files", "velmora", "velmoramac" and the file name joined by "/".
     QString getURL(const QString& dateiname) const;
-    // The body of a 2xx answer to one GET; none for no answer, another status, no base URL
-    // or an address that is no http(s) URL. Worker thread only.
+    // The body of a 2xx answer to one GET; none for no answer, another status, no base URL,
+    // an address that is no http(s) URL or a body beyond grenze bytes (without: 1 GiB for the
+    // package, 1 MiB for the version information and the signature). Worker thread only.
     std::optional<QByteArray> httpDownload(const QString& dateiname) const;
+    std::optional<QByteArray> httpDownload(const QString& dateiname, qsizetype grenze) const;
     // Major: the leading whole number (0 when none); false when the text has no ".",
     // otherwise minor is the leading whole number after the first ".".
     static bool extrahiereVersion(const QString& text, qint32& major, qint32& minor);

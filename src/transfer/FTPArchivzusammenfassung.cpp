@@ -332,6 +332,14 @@ void FTPArchivzusammenfassung::kopieren(FTPArchivzusammenfassungAuftrag& a, cons
                                         const QStringList& auftraggeberordner) {
     const auto archiv = a.archiv();
     if (!archiv) return;
+    // A configuration whose folder is gone (an unmounted share) gets nothing: its folder is
+    // never made again.
+    const QString konfiguration = QFileInfo(archiv->getPfad()).absolutePath();
+    if (archiv->getPfad().isEmpty() || !QFileInfo(konfiguration).isDir()) {
+        a.fehlerHinzufuegen(
+            speicherungFehlgeschlagen(archiv->getPfad(), ordnerfehler(konfiguration)));
+        return;
+    }
     for (const QString& serverordner : auftraggeberordner) {
         const auto ordnerURL = FTPClient::unterverzeichnisURL(urlArchiv, serverordner);
         const auto listing = ordnerURL ? ftp_->lsLong(ordnerURL) : std::nullopt;
@@ -352,7 +360,7 @@ void FTPArchivzusammenfassung::kopieren(FTPArchivzusammenfassungAuftrag& a, cons
         // The folder the archive itself uses for this client.
         const QString auftraggeber = Archiv::auftraggeberordnername(*name);
         const QString lokal = archiv->getPfad(auftraggeber);
-        if (!QDir().mkpath(lokal)) {
+        if (!archiv->auftraggeberordnerAnlegen(auftraggeber)) {
             a.fehlerHinzufuegen(speicherungFehlgeschlagen(lokal, ordnerfehler(lokal)));
             continue;
         }
@@ -414,7 +422,7 @@ void FTPArchivzusammenfassung::kopieren(FTPArchivzusammenfassungAuftrag& a, cons
             bool identisch = false;
             QString misslungen;
             const bool gesperrt = archiv->unterSperre([&] {
-                QDir().mkpath(lokal);
+                archiv->auftraggeberordnerAnlegen(auftraggeber);
                 const QStringList jetzt = dateien(lokal);
                 const QByteArray hash =
                     QCryptographicHash::hash(*inhalt[0], QCryptographicHash::Sha256);

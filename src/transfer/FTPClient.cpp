@@ -1,5 +1,6 @@
 #include "transfer/FTPClient.h"
 
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QThread>
 #include <algorithm>
@@ -146,12 +147,20 @@ struct FTPClient::Anfrage {
     QByteArray empfangen;  // download
     qint64 grenze = 0;     // download: the most bytes taken
     bool zuGross = false;
-    QByteArray befehl;      // deletion: the command sent after changing into the folder
+    // Commands sent in the file's folder after the transfer (deletion: after changing there).
+    QList<QByteArray> befehle;
     QByteArray listbefehl;  // reading a folder: the listing command in place of LIST
     bool abbruch = false;
     CURLcode ergebnis = CURLE_OK;
     long antwortcode = 0;
     QString fehlertext;
+
+    // The server answered but refused the request (a name, a command); no connection trouble.
+    bool abgelehnt() const {
+        return !abbruch &&
+               (ergebnis == CURLE_QUOTE_ERROR || ergebnis == CURLE_UPLOAD_FAILED ||
+                ergebnis == CURLE_REMOTE_ACCESS_DENIED || ergebnis == CURLE_REMOTE_FILE_NOT_FOUND);
+    }
 
     static size_t schreiben(char* zeiger, size_t groesse, size_t anzahl, void* nutzer) {
         auto* a = static_cast<Anfrage*>(nutzer);
@@ -185,6 +194,8 @@ struct FTPClient::Anfrage {
         return 0;
     }
 };
+
+const QString FTPClient::uploadPraefix = QStringLiteral(".velmora-upload-");
 
 FTPClient::FTPClient() { gemeinsam(); }
 
@@ -315,6 +326,9 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) const {
             anfrage.empfangen.reserve(8192);
             break;
         case Anfrage::Art::Schreiben:
+            for (const QByteArray& befehl : std::as_const(anfrage.befehle))
+                befehle.anhaengen(befehl);
+            if (!anfrage.befehle.isEmpty()) curl.easy_setopt(h, CURLOPT_POSTQUOTE, befehle.get());
             curl.easy_setopt(h, CURLOPT_UPLOAD, 1L);
             curl.easy_setopt(h, CURLOPT_READFUNCTION, &Anfrage::lesen);
             curl.easy_setopt(h, CURLOPT_READDATA, &anfrage);
@@ -325,7 +339,8 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) const {
             curl.easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR));
             break;
         case Anfrage::Art::Loeschen:
-            befehle.anhaengen(anfrage.befehl);
+            for (const QByteArray& befehl : std::as_const(anfrage.befehle))
+                befehle.anhaengen(befehl);
             curl.easy_setopt(h, CURLOPT_NOBODY, 1L);
             curl.easy_setopt(h, CURLOPT_POSTQUOTE, befehle.get());
             break;
@@ -340,17 +355,52 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) const {
 }
 
 bool FTPClient::put(const std::optional<QUrl>& url, const QByteArray& datei) {
+    const QString name = url ? letzterName(*url) : QString();
+    // The names go into FTP commands: no line breaks, no NUL.
+    if (name.isEmpty() || verboteneZeichen(name)) return false;
     if (!lockAnfordern()) return false;
+    // Written under a temporary name first and renamed into place, so that a reader never
+    // sees half a file and an interrupted upload leaves the old file whole.
+    const QString temporaer = neuerUploadname();
+    const auto ziel = dateiURL(elternverzeichnis(*url), temporaer);
     Anfrage anfrage;
     anfrage.art = Anfrage::Art::Schreiben;
     anfrage.daten = &datei;
-    const bool ok = url && ausfuehren(anfrage, *url);
+    anfrage.befehle = {"RNFR " + temporaer.toUtf8(), "RNTO " + name.toUtf8()};
+    bool ok = ziel && ausfuehren(anfrage, *ziel);
+    if (!ok && anfrage.abgelehnt()) {
+        // A server that refuses the temporary name or the rename gets the file in place, as a
+        // plain upload; the temporary file, if it was written, goes.
+        qCInfo(lcTransfer).noquote()
+            << "FTPClient:put(" + urlPfad(url) + ") - ohne Umbenennen" << int(anfrage.ergebnis);
+        const bool temporaerGeschrieben = anfrage.ergebnis == CURLE_QUOTE_ERROR;
+        anfrage = Anfrage();
+        anfrage.art = Anfrage::Art::Schreiben;
+        anfrage.daten = &datei;
+        ok = ausfuehren(anfrage, *url);
+        if (temporaerGeschrieben) {
+            Anfrage loeschen;
+            loeschen.art = Anfrage::Art::Loeschen;
+            loeschen.befehle = {"DELE " + temporaer.toUtf8()};
+            ausfuehren(loeschen, elternverzeichnis(*url));
+        }
+    }
     lockFreigeben();
     if (!ok)
         qCWarning(lcTransfer).noquote() << "FTPClient:put(" + urlPfad(url) + ") -"
                                         << int(anfrage.ergebnis) << anfrage.fehlertext;
     return ok;
 }
+
+QString FTPClient::neuerUploadname() {
+    static const char zeichen[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString name = uploadPraefix;
+    for (int i = 0; i < 8; ++i)
+        name += QLatin1Char(zeichen[QRandomGenerator::global()->bounded(int(sizeof(zeichen) - 1))]);
+    return name;
+}
+
+bool FTPClient::istUploadrest(const QString& name) { return name.startsWith(uploadPraefix); }
 
 std::optional<QByteArray> FTPClient::getIntern(const std::optional<QUrl>& url, qint64 grenze) {
     zuGross_ = 0;
@@ -382,11 +432,14 @@ std::optional<QByteArray> FTPClient::get(const std::optional<QUrl>& url, qint64 
     }
 }
 
-std::optional<FTPClient::Listing> FTPClient::lsLong(const std::optional<QUrl>& url) {
+std::optional<FTPClient::Listing> FTPClient::lsLong(const std::optional<QUrl>& url,
+                                                    bool mitUploadresten) {
     // Held across the read attempts and their pauses, so others wait meanwhile.
     if (!lockAnfordern()) return std::nullopt;
     std::optional<Listing> listing;
     if (auto text = get(url, kGrenzeListing)) listing = listingParsen(*text);
+    if (listing && !mitUploadresten)
+        listing->removeIf([](const auto& e) { return istUploadrest(e.key()); });
     lockFreigeben();
     if (!listing && url)
         qCWarning(lcTransfer).noquote() << "FTPClient:lsLong(" + urlPfad(url) + ") - no listing";
@@ -438,8 +491,8 @@ std::optional<FTPClient::Staende> FTPClient::staendeParsen(const QByteArray& tex
     return staende;
 }
 
-std::optional<QStringList> FTPClient::ls(const std::optional<QUrl>& url) {
-    auto listing = lsLong(url);
+std::optional<QStringList> FTPClient::ls(const std::optional<QUrl>& url, bool mitUploadresten) {
+    auto listing = lsLong(url, mitUploadresten);
     if (!listing) return std::nullopt;
     return listing->keys();
 }
@@ -468,7 +521,7 @@ bool FTPClient::rm(const std::optional<QUrl>& url) {
     if (!lockAnfordern()) return false;
     Anfrage anfrage;
     anfrage.art = Anfrage::Art::Loeschen;
-    anfrage.befehl = "DELE " + name.toUtf8();
+    anfrage.befehle = {"DELE " + name.toUtf8()};
     const bool ok = ausfuehren(anfrage, elternverzeichnis(*url));
     lockFreigeben();
     if (!ok)

@@ -55,7 +55,9 @@ class FTPClient {
     static constexpr qint64 kGrenzeTabelle = qint64(512) << 20;  // master-data tables
     static constexpr qint64 kGrenzeArchiv = qint64(1) << 30;     // archived PDFs and files
 
-    // Writes the data as the file at url; true on success.
+    // Writes the data as the file at url; true on success. The data goes to a temporary name
+    // in the same folder and is renamed into place, so that the file is the old or the new
+    // one at every moment; a server that refuses that gets the file written in place.
     bool put(const std::optional<QUrl>& url, const QByteArray& datei);
     // The file (possibly empty) or, for a URL ending in "/", the listing text, at most grenze
     // bytes; with nWiederholungenGet further attempts, each after a pause. None on failure or
@@ -71,9 +73,10 @@ class FTPClient {
         return grenze > 0 ? std::optional(grenze) : std::nullopt;
     }
     // The entries of a folder without "." and ".."; one unparsable line fails the listing.
-    // Names holding "/", CR, LF or NUL, or that are no UTF-8 text, are left out.
-    std::optional<Listing> lsLong(const std::optional<QUrl>& url);
-    std::optional<QStringList> ls(const std::optional<QUrl>& url);
+    // Names holding "/", CR, LF or NUL, or that are no UTF-8 text, are left out, and so are
+    // the temporary files of uploads unless asked for.
+    std::optional<Listing> lsLong(const std::optional<QUrl>& url, bool mitUploadresten = false);
+    std::optional<QStringList> ls(const std::optional<QUrl>& url, bool mitUploadresten = false);
     // The regular files of a folder with their sizes and modification times as the server
     // states them (MLSD); none when the server cannot say.
     struct Dateistand {
@@ -108,6 +111,11 @@ class FTPClient {
     // ASCII letters and digits unchanged, every other UTF-8 byte as "%XX".
     static QString encode(const QString& text);
 
+    // The temporary names of uploads start with this (a hidden name that no tablet reads as a
+    // report or table); one left by an interrupted upload is an upload remainder.
+    static const QString uploadPraefix;
+    static bool istUploadrest(const QString& name);
+
     // Takes the process-wide lock, waiting at most `timeout` seconds (0: one try).
     bool lockAnfordern() const;
     void lockFreigeben() const;
@@ -119,6 +127,7 @@ class FTPClient {
 
   private:
     struct Anfrage;
+    static QString neuerUploadname();
     bool ausfuehren(Anfrage& anfrage, const QUrl& url) const;
 
     mutable std::mutex felder_;

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "files/Stammdatentabellen.h"
 #include "platform/AtomicFile.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/DatenmodellApplikation.h"
@@ -56,7 +57,7 @@ bool FTPServerablage::istMaterialdatei(const QString& name, const QString& mater
 }
 
 bool FTPServerablage::istMaterialgruppendatei(const QString& name, const QString& material) {
-    return !material.isEmpty() && name.startsWith(material + QLatin1Char('-'));
+    return Stammdatentabellen::istGruppendatei(name, material);
 }
 
 bool FTPServerablage::istUnterbrocheneSpeicherung(const QString& name) {

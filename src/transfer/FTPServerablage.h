@@ -55,7 +55,9 @@ class FTPServerablage {
     // the free-text materials' base name.
     static bool istMaterialdatei(const QString& name, const QString& material,
                                  const QString& materialFreitext);
-    // A material-group file: begins with the material base name and "-".
+    // A material-group file: the material base name, "-", a group name of letters, digits,
+    // "_" and "-", and ".csv" or nothing; a copy moved aside, a temporary file or a note that
+    // only begins alike is none.
     static bool istMaterialgruppendatei(const QString& name, const QString& material);
     // A temporary file left by an interrupted save; never uploaded.
     static bool istUnterbrocheneSpeicherung(const QString& name);

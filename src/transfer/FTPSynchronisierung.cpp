@@ -1,5 +1,6 @@
 #include "transfer/FTPSynchronisierung.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -161,11 +162,40 @@ QStringList ordnereintraege(const QString& pfad, QDir::Filters filter, bool* ok)
     return ordner.entryList(filter | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
+// What identifies a downloaded report file's content.
+QByteArray pruefsumme(const QByteArray& daten) {
+    return QCryptographicHash::hash(daten, QCryptographicHash::Sha256).toHex();
+}
+
+// The downloaded report files: one line per file, its checksum, a blank, its name.
+QHash<QString, QByteArray> heruntergeladenLesen(const QString& pfad) {
+    QHash<QString, QByteArray> dateien;
+    if (pfad.isEmpty()) return dateien;
+    const QByteArray text = FileBytes::read(pfad, 1 << 20).value_or(QByteArray());
+    for (const QByteArray& zeile : text.split('\n')) {
+        const qsizetype blank = zeile.indexOf(' ');
+        if (blank > 0 && blank + 1 < zeile.size())
+            dateien.insert(QString::fromUtf8(zeile.mid(blank + 1)), zeile.left(blank));
+    }
+    return dateien;
+}
+
+bool heruntergeladenSchreiben(const QString& pfad, const QHash<QString, QByteArray>& dateien) {
+    if (pfad.isEmpty()) return true;
+    QByteArray text;
+    for (auto it = dateien.cbegin(); it != dateien.cend(); ++it)
+        text += it.value() + ' ' + it.key().toUtf8() + '\n';
+    return AtomicFile::ensureFolder(QFileInfo(pfad).absolutePath(), true) &&
+           AtomicFile::write(pfad, text, true);
+}
+
 }  // namespace
 
 const QString FTPSynchronisierung::dateinameHochgeladen =
     QStringLiteral("offeneBerichteHochgeladen");
 const QString FTPSynchronisierung::dateinameAbgleichstand = QStringLiteral("Abgleichstand");
+const QString FTPSynchronisierung::dateinameHeruntergeladen =
+    QStringLiteral("offeneBerichteHeruntergeladen");
 
 FTPSynchronisierung::FTPSynchronisierung() : ftp_(FTPClient::init()) {}
 
@@ -241,6 +271,8 @@ bool FTPSynchronisierung::startTransfer(
         s.zuletztHochgeladen =
             QString::fromUtf8(FileBytes::read(s.namensdatei, 1 << 20).value_or(QByteArray()))
                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        s.downloaddatei = anwendungsordner + QLatin1Char('/') + dateinameHeruntergeladen;
+        s.heruntergeladen = heruntergeladenLesen(s.downloaddatei);
     }
     QList<Bericht> kopien;
     for (const Bericht& bericht : modell->stundenberichte()->liste()) {
@@ -259,6 +291,7 @@ bool FTPSynchronisierung::startTransfer(
         offeneBerichte0_ = kopien;
         offeneBerichteAdd_.clear();
         offeneBerichteRemove_.clear();
+        heruntergeladen_.clear();
         transferierteMaterialdateien_.clear();
         startzeit_ = QDateTime::currentDateTime();
         applikationskonfiguration_ = applikationskonfiguration;
@@ -432,6 +465,21 @@ bool FTPSynchronisierung::ergebnisUebernehmen() {
         else
             modell->setAktuellerBericht(liste.contains(aktuell) ? aktuell : liste.first());
         modell->archiv()->invalidate();
+        // The files whose reports are taken over now: the next upload removes them from the
+        // server unless a tablet wrote them anew meanwhile.
+        QHash<QString, QByteArray> neu;
+        {
+            std::lock_guard lock(daten_);
+            neu = heruntergeladen_;
+        }
+        if (!neu.isEmpty()) {
+            QHash<QString, QByteArray> alle = heruntergeladenLesen(s_.downloaddatei);
+            alle.insert(neu);
+            if (!heruntergeladenSchreiben(s_.downloaddatei, alle))
+                qCWarning(lcTransfer).noquote()
+                    << "FTPSynchronisierung:offeneBerichte Namen nicht gespeichert"
+                    << s_.downloaddatei;
+        }
     }
     return geladen;
 }
@@ -486,7 +534,12 @@ void FTPSynchronisierung::execSynchronisierungIntern() {
         fehlerHinzufuegen(konfigurationUnvollstaendig(s_.konfigurationsname));
         return;
     }
-    if (download_) AtomicFile::ensureFolder(s_.pfad);
+    // A download never makes the configuration's folder again: when it is gone (an unmounted
+    // share), the files would land on the bare mount point.
+    if (download_ && (s_.pfad.isEmpty() || !QFileInfo(s_.pfad).isDir())) {
+        fehlerHinzufuegen(a8(s_.pfad, ordnerfehler(s_.pfad)));
+        return;
+    }
 
     // Opening steps: the configuration folder on the server, created when missing.
     const QUrl start = basis();
@@ -851,17 +904,22 @@ void FTPSynchronisierung::itemMaterial(const QStringList& listing, bool& ok) {
         }
         return;
     }
+    // Upload: every group file first (each replacing its server file in one step), then the
+    // server's group files of groups that are gone; an interruption never leaves the tablets
+    // without a group that still exists.
+    for (const QString& name : s_.materialdateien) {
+        if (!dateiSenden(name)) ok = false;
+        transferierteMaterialdatei(name);
+        if (abgebrochen()) return;
+    }
+    if (!ok) return;
+    const QSet<QString> aktuell(s_.materialdateien.cbegin(), s_.materialdateien.cend());
     for (const QString& name : listing) {
-        if (!A::istMaterialgruppendatei(name, basisname)) continue;
+        if (!A::istMaterialgruppendatei(name, basisname) || aktuell.contains(name)) continue;
         if (!ftp_->rm(FTPClient::dateiURL(basis(), name))) {
             fehlerHinzufuegen(e8(url(basis(), name)));
             ok = false;
         }
-        if (abgebrochen()) return;
-    }
-    for (const QString& name : s_.materialdateien) {
-        if (!dateiSenden(name)) ok = false;
-        transferierteMaterialdatei(name);
         if (abgebrochen()) return;
     }
 }
@@ -980,8 +1038,7 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
         // The client folder only through the archive's checked names: never outside it.
         const QString archivordner = archiv.getPfad();
         const QString lokal = archiv.getPfad(*auftraggeber);
-        if (!QFileInfo(lokal).isDir() &&
-            !(AtomicFile::ensureFolder(archivordner) && QDir(archivordner).mkdir(*auftraggeber))) {
+        if (!QFileInfo(lokal).isDir() && !archiv.auftraggeberordnerAnlegen(*auftraggeber)) {
             fehlerHinzufuegen(a9(lokal, ordnerfehler(archivordner)));
             ok = false;
         }
@@ -1119,7 +1176,8 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
         }
         if (abgebrochen()) return;
     }
-    const auto dateien = ftp_->ls(urlOffene);
+    // The upload also sees the remainders of interrupted uploads, to delete them.
+    const auto dateien = ftp_->ls(urlOffene, !download_);
     if (!dateien) {
         fehlerHinzufuegen(e3(*ftp_, url(urlOffene)));
         ok = false;
@@ -1127,6 +1185,7 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
     if (abgebrochen()) return;
 
     if (download_) {
+        QList<Bericht> eigeneHinzu;  // added from this office's own files
         for (const QString& name : dateien.value_or(QStringList())) {
             const auto adresse = FTPClient::dateiURL(*urlOffene, name);
             const auto daten = ftp_->get(adresse, FTPClient::kGrenzeDokument);
@@ -1150,7 +1209,21 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             }
             zaehlen();
             const QString nummer = bericht->berichtNrAktuell();
+            // This office's own file of a report is what it uploaded; a tablet's file of the
+            // same report is newer than that. One report number comes in once per run.
+            const bool eigen = s_.zuletztHochgeladen.contains(name);
             std::lock_guard lock(daten_);
+            heruntergeladen_.insert(name, pruefsumme(*daten));
+            const auto frueher =
+                std::find_if(offeneBerichteAdd_.begin(), offeneBerichteAdd_.end(),
+                             [&](const Bericht& b) { return b->berichtNrAktuell() == nummer; });
+            if (frueher != offeneBerichteAdd_.end() && (eigen || eigeneHinzu.contains(*frueher))) {
+                if (!eigen) {
+                    eigeneHinzu.removeOne(*frueher);
+                    *frueher = bericht;
+                }
+                continue;
+            }
             for (const auto& [nr, offen] : s_.offeneNummern) {
                 if (nr == nummer) {
                     if (!offeneBerichteRemove_.contains(offen)) offeneBerichteRemove_.append(offen);
@@ -1158,47 +1231,48 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
                 }
             }
             offeneBerichteAdd_.append(bericht);
+            if (eigen) eigeneHinzu.append(bericht);
         }
         return;
     }
 
-    // Upload: only files this configuration owns are replaced, namely those of its last upload
-    // and those named after its open reports; a report a tablet left there stays.
+    // Upload: every open report first, each replacing its file in one step; only then go the
+    // stale files: those of this configuration's earlier uploads that no open report has any
+    // more, tablets' files whose reports this office downloaded and took over (unchanged
+    // since), and remainders of interrupted uploads. A file a tablet left that this office has
+    // not downloaded stays. An interruption at any point leaves every report on the server.
     const QList<Bericht> berichte = offeneBerichte0();
-    QSet<QString> eigene(s_.zuletztHochgeladen.cbegin(), s_.zuletztHochgeladen.cend());
+    QStringList ziel;
     for (const Bericht& bericht : berichte)
-        eigene.insert(A::berichtDateiname(bericht->berichtNrAktuell()));
-    // Names of an earlier upload stay remembered while they may still lie on the server.
-    QStringList hochgeladen = dateien ? QStringList() : s_.zuletztHochgeladen;
+        ziel.append(A::berichtDateiname(bericht->berichtNrAktuell()));
+    QStringList hochgeladen = s_.zuletztHochgeladen;
+    QHash<QString, QByteArray> heruntergeladen = s_.heruntergeladen;
+    bool heruntergeladenGeaendert = false;
     // Remembered at once beside the persistent data, so that no later run forgets a file.
     const auto merken = [&] {
-        if (!s_.namensdatei.isEmpty() &&
-            !(AtomicFile::ensureFolder(QFileInfo(s_.namensdatei).absolutePath(), true) &&
-              AtomicFile::write(s_.namensdatei, hochgeladen.join(QLatin1Char('\n')).toUtf8(),
-                                true)))
+        if (s_.namensdatei.isEmpty()) return;
+        const QString ordner = QFileInfo(s_.namensdatei).absolutePath();
+        bool gemerkt =
+            AtomicFile::ensureFolder(ordner, true) &&
+            AtomicFile::write(s_.namensdatei, hochgeladen.join(QLatin1Char('\n')).toUtf8(), true);
+        if (heruntergeladenGeaendert) {
+            heruntergeladenGeaendert = false;
+            gemerkt = heruntergeladenSchreiben(s_.downloaddatei, heruntergeladen) && gemerkt;
+        }
+        if (!gemerkt)
             qCWarning(lcTransfer).noquote()
                 << "FTPSynchronisierung:offeneBerichte Namen nicht gespeichert" << s_.namensdatei;
     };
-    for (const QString& name : dateien.value_or(QStringList())) {
-        if (!eigene.contains(name)) {
-            qCInfo(lcTransfer).noquote() << "FTPSynchronisierung:offeneBerichte bleibt" << name;
-            continue;
-        }
-        if (!ftp_->rm(FTPClient::dateiURL(*urlOffene, name))) {
-            fehlerHinzufuegen(e8(url(*urlOffene, name)));
-            hochgeladen.append(name);  // still there, still ours
-            ok = false;
-        }
-        merken();
-        if (abgebrochen()) return;
-    }
-    merken();
     QTemporaryDir temporaer;  // private to this run
     const QString datei = temporaer.filePath(QStringLiteral("stundenzettel.xml"));
-    for (const Bericht& bericht : berichte) {
-        const QString name = A::berichtDateiname(bericht->berichtNrAktuell());
+    for (qsizetype i = 0; i < berichte.size(); ++i) {
+        const QString& name = ziel.at(i);
+        if (!hochgeladen.contains(name)) {
+            hochgeladen.append(name);  // before the file can be there
+            merken();
+        }
         XMLGenerator schreiber(s_.kontext);
-        schreiber.setStundenbericht(bericht);
+        schreiber.setStundenbericht(berichte.at(i));
         const bool geschrieben = temporaer.isValid() && schreiber.generiereXML(datei, std::nullopt);
         const auto daten = geschrieben ? FileBytes::read(datei) : std::nullopt;
         if (!daten) {
@@ -1209,9 +1283,53 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             ok = false;
         } else {
             zaehlen();
-            if (!hochgeladen.contains(name)) hochgeladen.append(name);
-            merken();
         }
         if (abgebrochen()) return;
     }
+    // Nothing is deleted unless every open report is on the server.
+    if (!dateien || !ok) return;
+
+    const QSet<QString> zielnamen(ziel.cbegin(), ziel.cend());
+    for (const QString& name : *dateien) {
+        if (zielnamen.contains(name)) continue;
+        bool veraltet = FTPClient::istUploadrest(name) || hochgeladen.contains(name);
+        if (!veraltet && heruntergeladen.contains(name)) {
+            const auto adresse = FTPClient::dateiURL(*urlOffene, name);
+            const auto daten = ftp_->get(adresse, FTPClient::kGrenzeDokument);
+            if (abgebrochen()) return;
+            if (!daten) {
+                fehlerHinzufuegen(e3(*ftp_, url(*urlOffene, name)));
+                ok = false;
+                continue;
+            }
+            veraltet = pruefsumme(*daten) == heruntergeladen.value(name);
+            // A file the tablet wrote anew since is a report this office has not seen.
+            if (!veraltet) {
+                heruntergeladen.remove(name);
+                heruntergeladenGeaendert = true;
+            }
+        }
+        if (!veraltet) {
+            qCInfo(lcTransfer).noquote() << "FTPSynchronisierung:offeneBerichte bleibt" << name;
+            continue;
+        }
+        if (ftp_->rm(FTPClient::dateiURL(*urlOffene, name))) {
+            hochgeladen.removeAll(name);
+            heruntergeladenGeaendert = heruntergeladen.remove(name) > 0 || heruntergeladenGeaendert;
+        } else if (!FTPClient::istUploadrest(name)) {
+            fehlerHinzufuegen(e8(url(*urlOffene, name)));
+            ok = false;
+        }
+        merken();
+        if (abgebrochen()) return;
+    }
+    // What is no longer on the server is forgotten.
+    const QSet<QString> vorhanden(dateien->cbegin(), dateien->cend());
+    hochgeladen.removeIf([&](const QString& name) {
+        return !vorhanden.contains(name) && !zielnamen.contains(name);
+    });
+    heruntergeladenGeaendert =
+        heruntergeladen.removeIf([&](const auto& e) { return !vorhanden.contains(e.key()); }) > 0 ||
+        heruntergeladenGeaendert;
+    merken();
 }

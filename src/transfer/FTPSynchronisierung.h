@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -69,6 +70,10 @@ class FTPSynchronisierung {
     static const QString dateinameHochgeladen;
     // Beside the configuration's data: what the archive download last fetched.
     static const QString dateinameAbgleichstand;
+    // Beside it, the tablets' report files whose reports a download handed over and the owner
+    // took over, with a checksum of their content: the next upload removes them from the server
+    // while they are unchanged.
+    static const QString dateinameHeruntergeladen;
 
     qint32 synchronisierungFTPglobalAustausch() const { return globalAustausch_; }
     qint32 synchronisierungFTPlokalAustausch() const { return lokalAustausch_; }
@@ -127,6 +132,8 @@ class FTPSynchronisierung {
         QStringList zuletztHochgeladen;
         QString namensdatei;
         QString abgleichdatei;
+        QHash<QString, QByteArray> heruntergeladen;  // file name -> checksum
+        QString downloaddatei;
         std::shared_ptr<const DatenmodellApplikation> kontext;
         QString benutzer;  // shown in the status text
     };
@@ -185,6 +192,7 @@ class FTPSynchronisierung {
     QList<Bericht> offeneBerichte0_;
     QList<Bericht> offeneBerichteAdd_;
     QList<Bericht> offeneBerichteRemove_;
+    QHash<QString, QByteArray> heruntergeladen_;  // files read into offeneBerichteAdd_
     QDateTime startzeit_;
     std::shared_ptr<Applikationskonfiguration> applikationskonfiguration_;
     std::optional<QString> user_;

@@ -1,14 +1,19 @@
 #include <QAction>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include "AppTestHilfe.h"
 #include "app/AppDelegate.h"
 #include "app/Hauptansicht.h"
+#include "app/Seiten.h"
 #include "model/CSVTabelle.h"
+#include "model/Stundenbericht.h"
+#include "model/Taetigkeit.h"
 #include "platform/Benachrichtigungen.h"
 #include "store/RessourcenManager.h"
 
@@ -301,7 +306,63 @@ TEST_F(AppDelegateTest, FensterrahmenNurWennSichtbar) {
         } else {
             EXPECT_EQ(rahmen.size(), QSize(700, 600));
             EXPECT_TRUE(bildschirm.intersects(rahmen));
+            // Centred on the primary screen.
+            EXPECT_LE(std::abs(rahmen.center().x() - bildschirm.center().x()), 1);
+            EXPECT_LE(std::abs(rahmen.center().y() - bildschirm.center().y()), 1);
         }
         delegate.reset();
     }
+}
+
+// With the real editor page: the Edit menu offers only what the focused control can do.
+TEST_F(AppDelegateTest, BearbeitenMenueNurWasDerFokusKann) {
+    seitenRegistrieren();
+    auto a = gespeicherteKonfiguration("A");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    starten();
+    Hauptansicht* haupt = delegate->hauptansicht();
+    haupt->show();
+    haupt->activateWindow();
+    QApplication::setActiveWindow(haupt);
+    QApplication::processEvents();
+    auto* ansicht = haupt->aktiveApplikationsansicht();
+    ASSERT_NE(ansicht, nullptr);
+    auto bericht = std::make_shared<Stundenbericht>();
+    auto taetigkeiten = std::make_shared<TaetigkeitListe>();
+    for (const char* name : {"Anna", "Bert"}) {
+        auto t = std::make_shared<Taetigkeit>();
+        t->setName(QString::fromLatin1(name));
+        taetigkeiten->append(t);
+    }
+    bericht->setTaetigkeiten(taetigkeiten);
+    Datenmodell::datenmodell().aktivesModell()->setAktuellerBericht(bericht);
+    ansicht->aktualisieren();
+    QWidget* editor = ansicht->bearbeitenController();
+    ASSERT_NE(editor, nullptr);
+    auto* tabelle = editor->findChild<QTableWidget*>("zeiterfassung");
+    ASSERT_NE(tabelle, nullptr);
+    ASSERT_GE(tabelle->rowCount(), 2);
+    QGuiApplication::clipboard()->clear();
+    const auto angeboten = [&] {
+        Q_EMIT delegate->menueBearbeiten()->aboutToShow();
+        QStringList an;
+        for (const char* name : {"cut", "copy", "paste", "delete"})
+            if (delegate->aktion(QString::fromLatin1(name))->isEnabled())
+                an.append(QString::fromLatin1(name));
+        Q_EMIT delegate->menueBearbeiten()->aboutToHide();
+        return an.join(' ').toStdString();
+    };
+    // The table has the focus, nothing is selected.
+    tabelle->setFocus(Qt::MouseFocusReason);
+    tabelle->clearSelection();
+    QApplication::processEvents();
+    EXPECT_EQ(angeboten(), "");
+    tabelle->selectRow(0);
+    EXPECT_EQ(angeboten(), "cut copy delete");
+    // A control that takes none of the commands: none is offered, and cut does nothing.
+    editor->findChild<QWidget*>("berichtnummer")->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(angeboten(), "");
+    delegate->aktion("cut")->trigger();
+    EXPECT_EQ(taetigkeiten->size(), 2);
 }

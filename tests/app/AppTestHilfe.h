@@ -167,3 +167,20 @@ class AppTest : public ::testing::Test {
     QStringList nibs;
     QList<TestSeite*> seiten;
 };
+
+// Tests of the real main window: started as the program shows it, dropped at the end.
+class HauptfensterTest : public AppTest {
+  protected:
+    void TearDown() override {
+        haupt.reset();
+        AppTest::TearDown();
+    }
+    void starten() {
+        haupt = std::make_unique<Hauptansicht>();
+        haupt->resize(1000, 700);
+        haupt->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(allesGeladen(*haupt));
+    }
+    std::unique_ptr<Hauptansicht> haupt;
+};

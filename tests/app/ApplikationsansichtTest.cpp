@@ -1,4 +1,7 @@
 #include <QLabel>
+#include <QSplitter>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include "AppTestHilfe.h"
 #include "app/LeereSeite.h"
@@ -184,3 +187,45 @@ TEST_F(ApplikationsansichtTest, LoeschenNurWennDieGezeigteSeiteEsKann) {
 }
 
 }  // namespace
+
+// A wide page never narrows the navigation column, while it shows or afterwards.
+TEST_F(ApplikationsansichtTest, NavigationsspalteBehaeltIhreBreite) {
+    Applikationsansicht::seitenklasseRegistrieren(
+        "AdministrationServer", [this](const QString&) -> QWidget* {
+            auto* s = new TestSeite("AdministrationServer");
+            s->setMinimumWidth(900);
+            seiten.append(s);
+            return s;
+        });
+    QWidget fenster;
+    auto* layout = new QVBoxLayout(&fenster);
+    auto* administration = new Applikationsansicht(1);
+    layout->addWidget(administration);
+    fenster.resize(1000, 600);
+    fenster.show();
+    QApplication::processEvents();
+    const int breite = administration->navigationsansicht()->width();
+    EXPECT_GE(breite, 230);
+    for (const char* pfad : {"   Servereinstellungen/Administration/Anbindungen",
+                             "   Softwareaktualisierung/Administration",
+                             "   Servereinstellungen/Administration/Anbindungen",
+                             "   Servereinstellungen/Administration"}) {
+        administration->navigation(QString::fromUtf8(pfad));
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(administration->navigationsansicht()->width(), breite) << pfad;
+    }
+    // The user drags the column narrower: that width is kept from now on.
+    QWidget* griff = administration->splitter()->handle(1);
+    const QPoint mitte = griff->rect().center();
+    QTest::mousePress(griff, Qt::LeftButton, {}, mitte);
+    QTest::mouseMove(griff, mitte - QPoint(40, 0));
+    QTest::mouseRelease(griff, Qt::LeftButton, {}, mitte - QPoint(40, 0));
+    QApplication::processEvents();
+    const int schmaler = administration->navigationsansicht()->width();
+    EXPECT_LT(schmaler, breite);
+    EXPECT_GE(schmaler, 170);
+    administration->navigation("   Servereinstellungen/Administration/Anbindungen");
+    QApplication::processEvents();
+    EXPECT_EQ(administration->navigationsansicht()->width(), schmaler);
+}

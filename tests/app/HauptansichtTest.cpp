@@ -17,19 +17,8 @@
 
 namespace {
 
-class HauptansichtTest : public AppTest {
+class HauptansichtTest : public HauptfensterTest {
   protected:
-    void TearDown() override {
-        haupt.reset();
-        AppTest::TearDown();
-    }
-    void starten() {
-        haupt = std::make_unique<Hauptansicht>();
-        haupt->resize(1000, 700);
-        haupt->show();
-        QApplication::processEvents();
-        EXPECT_TRUE(allesGeladen(*haupt));
-    }
     QStringList reiter() const {
         QStringList liste;
         for (int i = 0; i < haupt->applikationsauswahl()->count(); ++i)
@@ -45,7 +34,6 @@ class HauptansichtTest : public AppTest {
         if (!text.isEmpty()) QTest::keyClicks(blatt->bezeichnung(), text);
         QTest::mouseClick(blatt->findChild<QWidget*>(ok ? "ok" : "abbrechen"), Qt::LeftButton);
     }
-    std::unique_ptr<Hauptansicht> haupt;
 };
 
 TEST_F(HauptansichtTest, ErsterStartNurAdministrationUndDieFrageNachEinerKonfiguration) {
@@ -343,7 +331,11 @@ TEST_F(HauptansichtTest, HinzufuegenLeererOrdnerMitVariantennamen) {
     // Nothing is written until the next save.
     EXPECT_TRUE(QDir(leer).isEmpty());
 
-    // A second add of the same variant with an empty field is refused.
+    // A second add of the same variant with an empty field is refused (in a folder of its
+    // own: the folder of another configuration is refused before the name is asked).
+    const QString zweiter = wurzel.path() + "/leer2";
+    QDir().mkpath(zweiter);
+    verzeichnis = zweiter;
     haupt->applikationHinzufuegen("Velmora");
     namensblatt("");
     ASSERT_EQ(alarme.size(), 1);
@@ -394,6 +386,39 @@ TEST_F(HauptansichtTest, HinzufuegenAbgebrochenOderUngueltig) {
     EXPECT_EQ(alarme.first().nachricht, "Fehler beim Laden der iPad-Applikationskonfiguration");
     EXPECT_TRUE(Datenmodell::datenmodell().applikationen().isEmpty());
     EXPECT_EQ(reiter(), QStringList{"Administration"});
+}
+
+// Two configurations in one folder would overwrite each other's settings and tables.
+TEST_F(HauptansichtTest, HinzufuegenInDenOrdnerEinerAnderenKonfigurationAbgelehnt) {
+    auto a = gespeicherteKonfiguration("A");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    starten();
+    const QByteArray vorher = [&] {
+        QFile f(a->pfad() + "/einstellungen");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(vorher.isEmpty());
+    int meldungen = 0;
+    QObject beobachter;
+    Benachrichtigungen::zentrale().beobachten(Benachrichtigung::ApplikationskonfigurationAenderung,
+                                              &beobachter, [&](QObject*) { ++meldungen; });
+    // The same folder, also spelled another way.
+    for (const QString& ordner :
+         QStringList{a->pfad(), a->pfad() + "/", wurzel.path() + "/./A/../A"}) {
+        alarme.clear();
+        verzeichnis = ordner;
+        haupt->applikationHinzufuegen("Velmora");
+        ASSERT_EQ(alarme.size(), 1) << ordner.toStdString();
+        EXPECT_EQ(alarme.first().nachricht, "iPad-Applikationskonfiguration");
+        EXPECT_TRUE(alarme.first().text.contains("'A'")) << alarme.first().text.toStdString();
+        EXPECT_EQ(haupt->applikationsbezeichnungAendern(), nullptr);
+    }
+    EXPECT_EQ(Datenmodell::datenmodell().applikationen(), Datenmodell::Applikationsliste{a});
+    EXPECT_EQ(reiter(), QStringList({"Administration", "A"}));
+    EXPECT_EQ(meldungen, 0);
+    QFile f(a->pfad() + "/einstellungen");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), vorher);
 }
 
 TEST_F(HauptansichtTest, UmbenennenAendertNurNameUndReiter) {
@@ -508,3 +533,82 @@ TEST_F(HauptansichtTest, NavigationZuEinerKonfigurationUndSeite) {
 }
 
 }  // namespace
+
+// The first-start question waits while an application-modal panel is open (a folder panel
+// of "Neu" kept open past the start-up timers), and comes once it has closed.
+TEST_F(HauptansichtTest, ErsterStartFragtNichtUeberEinemOffenenDialog) {
+    starten();
+    QDialog panel(haupt.get());
+    panel.setWindowModality(Qt::ApplicationModal);
+    panel.show();
+    antworten = {1};
+    // Both start-up timers (2 s each) run out while the panel is open.
+    QTest::qWait(4600);
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_TRUE(verzeichnisfragen.isEmpty());
+    panel.hide();
+    QTRY_COMPARE_WITH_TIMEOUT(alarme.size(), 1, 10000);
+    EXPECT_EQ(alarme.first().nachricht, "Anlage einer iPad-Applikationskonfiguration");
+}
+
+// Pressing a tab that is not selected and letting go over another only selects it; the
+// selected tab dragged onto another moves there.
+TEST_F(HauptansichtTest, NurDerGewaehlteReiterLaesstSichZiehen) {
+    auto a = gespeicherteKonfiguration("A");
+    auto b = gespeicherteKonfiguration("B");
+    auto c = gespeicherteKonfiguration("C");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    starten();
+    QTabBar* leiste = haupt->applikationsauswahl()->tabBar();
+    const QStringList vorher = reiter();
+    const auto ziehen = [&](int von, int nach) {
+        const QPoint start = leiste->tabRect(von).center();
+        const QPoint ziel = leiste->tabRect(nach).center();
+        QTest::mousePress(leiste, Qt::LeftButton, {}, start);
+        for (int schritt = 1; schritt <= 10; ++schritt)
+            QTest::mouseMove(leiste, start + (ziel - start) * schritt / 10);
+        QTest::mouseRelease(leiste, Qt::LeftButton, {}, ziel);
+        QApplication::processEvents();
+    };
+    const int iB = haupt->getTabViewItem(b.get());
+    const int iC = haupt->getTabViewItem(c.get());
+    ASSERT_NE(haupt->applikationsauswahl()->currentIndex(), iB);
+    ziehen(iB, iC);
+    EXPECT_EQ(reiter(), vorher);
+    EXPECT_EQ(haupt->applikationsauswahl()->currentIndex(), iB);
+    EXPECT_EQ(Datenmodell::datenmodell().aktiveApplikation(), b);
+    // B is selected now: dragging it onto C moves it there.
+    ziehen(iB, iC);
+    EXPECT_EQ(haupt->getTabViewItem(b.get()), iC);
+    EXPECT_EQ(haupt->getTabViewItem(c.get()), iB);
+    EXPECT_EQ(Datenmodell::datenmodell().aktiveApplikation(), b);
+}
+
+// A dropped file beyond the size cap of opened files is not read: the import alert, no drop.
+TEST_F(HauptansichtTest, ZuGrosseDateienWerdenNichtAbgelegt) {
+    auto a = gespeicherteKonfiguration("A");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    starten();
+    auto* ansicht = haupt->aktiveApplikationsansicht();
+    const QString gross = wurzel.path() + "/gross.xml";
+    const QString pdf = wurzel.path() + "/b.pdf";
+    {
+        QFile f(gross);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(Hauptansicht::kHoechstgroesseBericht + 1));  // sparse
+        QFile p(pdf);
+        ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+        p.write("p");
+    }
+    EXPECT_FALSE(haupt->performDragOperation({gross}));
+    EXPECT_TRUE(seite("BearbeitenController")->drops.isEmpty());
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme[0].nachricht, "Fehler beim Import");
+    EXPECT_EQ(alarme[0].text,
+              "Beim vorliegenden XML-Dokument handelt es sich nicht um einen mit dieser "
+              "Applikation importierbaren Bericht.");
+    ansicht->navigation("   Archiv");
+    EXPECT_FALSE(haupt->performDragOperation({gross, pdf}));
+    EXPECT_TRUE(seite("ArchivController")->drops.isEmpty());
+    EXPECT_EQ(alarme.size(), 2);
+}

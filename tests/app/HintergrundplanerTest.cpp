@@ -16,6 +16,7 @@
 #include "store/DatenmodellServereinstellungen.h"
 #include "support/FTPTestServer.h"
 #include "support/HTTPTestServer.h"
+#include "support/Protokoll.h"
 #include "support/Testschluessel.h"
 #include "transfer/AppAktualisierung.h"
 #include "transfer/FTPAbgleichArbeitsauftraege.h"
@@ -670,6 +671,21 @@ TEST_F(AktualisierungTest, PeriodeNachModusUndManuell) {
     tick();
     EXPECT_EQ(planer->appAktualisierungJob(), nullptr);
     EXPECT_EQ(dm.appAktualisierungLetztePruefung(), zeit);
+}
+
+// Without an information file every check ends in state 2 at once; the log says so once,
+// not on every tick.
+TEST_F(AktualisierungTest, GleicherZustandWirdEinmalProtokolliert) {
+    starten();
+    Protokoll protokoll;
+    for (int i = 0; i < 4; ++i) {
+        tick();
+        abwarten();
+        tick();
+        EXPECT_EQ(planer->appAktualisierungJob(), nullptr);
+    }
+    EXPECT_EQ(Protokoll::zeilen().count(QStringLiteral("Aktualisierung: 2")), 1)
+        << Protokoll::zeilen().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(AktualisierungTest, FrageSpaeterUndAbbruch) {

@@ -297,3 +297,43 @@ TEST_F(NavigationControllerTest, MitarbeiterauswahlOeffnetBeimFokus) {
     EXPECT_EQ(modell->vorbelegungMitarbeiterPersonalnummer(), "P-17");
     EXPECT_EQ(modell->suchtextMitarbeiter(), "Sch");
 }
+
+// Each row is found by a name of its own, made from its navigation path.
+TEST_F(NavigationControllerTest, JedeZeileHatIhrenNamen) {
+    auto* berichtauswahl = haupt->findChild<NavigationEintragView*>("navigationBerichtauswahl");
+    ASSERT_NE(berichtauswahl, nullptr);
+    EXPECT_EQ(berichtauswahl->beschriftung()->text(), "     Berichtauswahl");
+    EXPECT_EQ(berichtauswahl, nav->navigationBerichtauswahl());
+    auto* admin = haupt->administration()->navigationController();
+    for (const NavigationController* liste : {nav, admin}) {
+        QStringList namen;
+        for (const auto* z : liste->navigationseintraege()) {
+            EXPECT_TRUE(z->objectName().startsWith("navigation")) << z->stag().toStdString();
+            EXPECT_FALSE(namen.contains(z->objectName())) << z->objectName().toStdString();
+            namen.append(z->objectName());
+        }
+    }
+    struct Fall {
+        const char* pfad;
+        const char* name;
+    };
+    const Fall faelle[] = {
+        {"Bearbeiten", "navigationBearbeiten"},
+        {"Datenbanken/Ausgeführte Arbeiten", "navigationDatenbankenAusgefuehrteArbeiten"},
+        {"Datenbanken/Material (Freitext)", "navigationDatenbankenMaterialFreitext"},
+        {"   Stammdaten     Allgemein", "navigationStammdatenAllgemein"},
+        {"   Beschriftungen     Allgemein", "navigationBeschriftungenAllgemein"},
+        {"AktiveElemente/Materialerfassung", "navigationAktiveElementeMaterialerfassung"},
+        {"   Überstunden", "navigationUeberstunden"},
+        {"   iPad-Freigaben", "navigationIPadFreigaben"},
+        {"   Servereinstellungen/Administration", "navigationServereinstellungenAdministration"},
+        {"   Servereinstellungen/Administration/Anbindungen",
+         "navigationServereinstellungenAdministrationAnbindungen"},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(NavigationEintragView::objektname(QString::fromUtf8(f.pfad)).toStdString(),
+                  f.name);
+    EXPECT_NE(admin->findChild<NavigationEintragView*>(
+                  "navigationServereinstellungenAdministrationAnbindungen"),
+              nullptr);
+}

@@ -17,15 +17,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QPrinter>
 #include "app/Applikationsansicht.h"
 #include "app/Seiten.h"
 #include "dispatch/ArchivTabellenmodell.h"
 #include "exchange/Archiv.h"
 #include "model/Stundenbericht.h"
 #include "platform/widgets/Alerts.h"
+#include "platform/widgets/Druckeinstellungen.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "support/Mailattrappe.h"
 
 namespace {
 
@@ -156,11 +159,13 @@ TEST_F(ArchivControllerTest, ListeNachAuftraggeberUndDatumMitZustandsbildern) {
     seite->aktualisieren();
     EXPECT_EQ(seite->aufbauzaehler(), aufbau);
     EXPECT_EQ(zeilen(), (QStringList{"18", "17"}));
-    // A report archived meanwhile drops the listing: the page is rebuilt.
-    archiv->invalidate();
+    // A report archived meanwhile (by the preview, say) drops the listing: the page is
+    // rebuilt when it is shown again.
     seite->uebernehmen();
+    archiviere(QStringLiteral("Kunde"), QStringLiteral("07.03.26"), QStringLiteral("19"));
     seite->aktualisieren();
     EXPECT_EQ(seite->aufbauzaehler(), aufbau + 1);
+    EXPECT_EQ(zeilen(), (QStringList{"19", "18", "17"}));
 }
 
 TEST_F(ArchivControllerTest, AuswahlZeigtPdfUndSucheLaeuftImHintergrund) {
@@ -322,6 +327,86 @@ TEST_F(ArchivControllerTest, WeiterbearbeitenInAndererKonfiguration) {
     EXPECT_TRUE(alarme.at(0).text.startsWith(
         QStringLiteral("Beim Import des Berichts ist bei der XML-Verarbeitung ein Fehler "
                        "aufgetreten:\n")));
+}
+
+TEST_F(ArchivControllerTest, ErneutVersendenNurAnInterneAdressen) {
+    m->setAuftragnehmerMailIntern(QStringLiteral("buero@velmora.example, chef@velmora.example"));
+    m->setVersandXML(true);
+    m->setVersandCSV(true);  // no CSV archived: not attached
+    const QString name =
+        archiviere(QStringLiteral("Kunde"), QStringLiteral("05.03.26"), QStringLiteral("17"));
+    ASSERT_TRUE(archiv->versendungStundenzettelIntern(name, QStringLiteral("Kunde")));
+    ASSERT_TRUE(
+        archiv->druckStundenzettel(QStringLiteral("05.03.26.int.pdf"), QStringLiteral("Kunde")));
+    archiviere(QStringLiteral("Kunde"), QStringLiteral("06.03.26"), QStringLiteral("18"));
+    ASSERT_TRUE(archiv->versendungStundenzettelIntern(QStringLiteral("06.03.26.NV.pdf"),
+                                                      QStringLiteral("Kunde")));
+    seite->aktualisieren();
+    ASSERT_EQ(zeilen(), (QStringList{"Kunde", "05.03.26", "06.03.26"}));
+
+    {
+        // The mail program fails: nothing is renamed.
+        Mailattrappe fehler(3);
+        tabelle()->selectRow(2);
+        eintrag("versenden")->trigger();
+        EXPECT_EQ(fehler.aufrufe().size(), 1);
+        ASSERT_EQ(alarme.size(), 1);
+        EXPECT_EQ(seite->anzeigekontextDateiname(), QStringLiteral("06.03.26.int.pdf"));
+        EXPECT_TRUE(
+            QFileInfo::exists(archiv->getPfad(QStringLiteral("Kunde")) + "/06.03.26.int.pdf"));
+    }
+    Mailattrappe mail;
+    eintrag("versenden")->trigger();
+    EXPECT_EQ(seite->anzeigekontextDateiname(), QStringLiteral("06.03.26.pdf"));
+    EXPECT_EQ(zeilen(ArchivTabellenmodell::BildRolle).at(2), QStringLiteral("Versand.png"));
+    const QStringList argumente = mail.letzterAufruf();
+    ASSERT_FALSE(argumente.isEmpty());
+    EXPECT_TRUE(argumente.last().startsWith(QStringLiteral("mailto:buero@velmora.example")));
+    EXPECT_TRUE(Mailattrappe::werte(argumente, QStringLiteral("--cc")).isEmpty());
+    EXPECT_TRUE(Mailattrappe::werte(argumente, QStringLiteral("--bcc")).isEmpty());
+    const QStringList anhaenge = Mailattrappe::werte(argumente, QStringLiteral("--attach"));
+    ASSERT_EQ(anhaenge.size(), 2);
+    EXPECT_TRUE(anhaenge.at(0).endsWith(QStringLiteral("_06.03.26.int.pdf")));
+    EXPECT_TRUE(anhaenge.at(1).endsWith(QStringLiteral("_06.03.26.xml")));
+    EXPECT_TRUE(anhaenge.at(0).contains(QStringLiteral("/Anhang/")));
+
+    // Sent internally and printed becomes sent by mail and printed.
+    tabelle()->selectRow(1);
+    eintrag("versenden")->trigger();
+    EXPECT_EQ(seite->anzeigekontextDateiname(), QStringLiteral("05.03.26.D.pdf"));
+    EXPECT_EQ(zeilen(ArchivTabellenmodell::BildRolle).at(1), QStringLiteral("DruckMitVersand.png"));
+    // The attachment folder holds only this message's copies.
+    EXPECT_EQ(
+        QDir(
+            QFileInfo(Mailattrappe::werte(mail.letzterAufruf(), QStringLiteral("--attach")).first())
+                .path())
+            .entryList(QDir::Files)
+            .size(),
+        2);
+}
+
+TEST_F(ArchivControllerTest, DruckenBenenntNurNachErfolgUm) {
+    archiviere(QStringLiteral("Kunde"), QStringLiteral("05.03.26"), QStringLiteral("17"));
+    seite->aktualisieren();
+    tabelle()->selectRow(1);
+    ASSERT_EQ(seite->dokument()->status(), QPdfDocument::Status::Ready);
+    Druckeinstellungen::setDialogbeantworter([](QPrinter&) { return false; });
+    eintrag("drucken")->trigger();
+    EXPECT_EQ(seite->anzeigekontextDateiname(), QStringLiteral("05.03.26.NV.pdf"));
+
+    QTemporaryDir druck;
+    Druckeinstellungen::setDialogbeantworter([&](QPrinter& drucker) {
+        drucker.setOutputFormat(QPrinter::PdfFormat);
+        drucker.setOutputFileName(druck.filePath(QStringLiteral("druck.pdf")));
+        return true;
+    });
+    eintrag("drucken")->trigger();
+    Druckeinstellungen::setDialogbeantworter(nullptr);
+    EXPECT_TRUE(QFileInfo(druck.filePath(QStringLiteral("druck.pdf"))).size() > 0);
+    EXPECT_EQ(seite->anzeigekontextDateiname(), QStringLiteral("05.03.26.NV-D.pdf"));
+    EXPECT_EQ(zeilen(ArchivTabellenmodell::BildRolle).at(1),
+              QStringLiteral("DruckOhneVersand.png"));
+    EXPECT_TRUE(QFileInfo::exists(archiv->getPfad(QStringLiteral("Kunde")) + "/05.03.26.NV-D.pdf"));
 }
 
 TEST_F(ArchivControllerTest, RouteZeigtDieEchteSeite) {

@@ -129,6 +129,18 @@ TEST_F(BerichtauswahlTest, GetippterTitelUeberstehtDuplizieren) {
     EXPECT_EQ(b->bezeichnung(), "B");
 }
 
+TEST_F(BerichtauswahlTest, GetippterTitelUeberstehtErneutesZeigen) {
+    auto a = bericht("1", "A");
+    offeneSetzen({a});
+    seite->aktualisieren();
+    auto* zeile = seite->offeneBerichteSortiert().at(0);
+    zeile->eintrag()->moveCursor(QTextCursor::End);
+    zeile->eintrag()->insertPlainText("2");
+    seite->aktualisieren();
+    EXPECT_EQ(a->bezeichnung(), "A2");
+    EXPECT_EQ(seite->offeneBerichteSortiert().at(0)->eintrag()->toPlainText(), "A2");
+}
+
 TEST_F(BerichtauswahlTest, LetztenBerichtLoeschenHinterlaesstEinenNeuen) {
     auto a = bericht("1", "A");
     offeneSetzen({a});
@@ -150,7 +162,11 @@ TEST_F(BerichtauswahlTest, AktuellenLoeschenMachtErstenAktuell) {
     seite->offeneBerichte()->setFocus();
     seite->offeneBerichte()->selectAll();
     EXPECT_FALSE(seite->respondsToSelector(Bearbeitungsbefehl::Loeschen));
-    loeschen(seite->offeneBerichte(), 1);
+    // A click beside a row's title selects the row and focuses its list.
+    QTest::mouseClick(seite->offeneBerichteSortiert().at(1), Qt::LeftButton, {}, QPoint(3, 5));
+    EXPECT_TRUE(seite->offeneBerichte()->hasFocus());
+    ASSERT_TRUE(seite->respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    seite->bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
     EXPECT_EQ(nummern(m->stundenberichte()->liste()), (QStringList{"1", "3"}));
     EXPECT_EQ(m->aktuellerBericht(), a);
     EXPECT_EQ(titel(seite->offeneBerichteSortiert()), (QStringList{"A", "C"}));
@@ -296,6 +312,34 @@ TEST_F(BerichtauswahlTest, ArbeitsauftraegeLadenUndDuplikatUeberlebt) {
     EXPECT_EQ(m->berichtNr(), zaehler);
     EXPECT_EQ(seite->arbeitsauftraegeNeuSortiert().size(), 2);
     EXPECT_EQ(m->letzterAbgleichArbeitsauftraegeStatus(), status());
+}
+
+TEST_F(BerichtauswahlTest, HochladenAendertNichtsUndBearbeiteteGehenAufDenServer) {
+    serverEinrichten();
+    auto a = bericht("4", "vier");
+    offeneSetzen({a});
+    auto erledigt = bericht("E-1");
+    erledigt->setArbeitsauftrag(true);
+    m->arbeitsauftraegeBearbeitet()->setListe({erledigt});
+    seite->aktualisieren();
+    seite->synchronisierungStarten(false);
+    ASSERT_TRUE(transferEnde());
+    EXPECT_TRUE(server->existiert("Firma/OffeneBerichte/4.xml"));
+    EXPECT_EQ(m->stundenberichte()->liste(), QList<Bericht>{a});
+    EXPECT_EQ(m->aktuellerBericht(), a);
+    EXPECT_TRUE(m->letzteSynchronisierungStatus().startsWith("Synchronisierung gestartet: "));
+    seite->abgleichArbeitsauftraegeStarten(false);
+    ASSERT_TRUE(transferEnde());
+    EXPECT_TRUE(m->arbeitsauftraegeBearbeitet()->isEmpty());
+    EXPECT_TRUE(m->arbeitsauftraegeNeu()->isEmpty());
+    EXPECT_EQ(
+        QDir(server->wurzel() + "/Firma/ArbeitsauftraegeBearbeitet").entryList(QDir::Files).size(),
+        1);
+    // Shown again, the page shows the text of the last work-order exchange.
+    const QString text = m->letzterAbgleichArbeitsauftraegeStatus();
+    seite->uebernehmen();
+    seite->aktualisieren();
+    EXPECT_EQ(status(), text);
 }
 
 TEST_F(BerichtauswahlTest, AbbruchNachEinerDateiBehaeltSie) {

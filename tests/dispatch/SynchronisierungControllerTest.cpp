@@ -225,6 +225,24 @@ TEST_F(SynchronisierungTest, KurzeKontozeileGibtLeerenBenutzer) {
     ASSERT_TRUE(laufEnde());
 }
 
+TEST_F(SynchronisierungTest, SpeichernLaedtNichtsUndVerlassenBrichtAbOhneStatus) {
+    serverEinrichten();
+    m->setSynchronisierungFTPlokalAustausch(0x001);
+    seite->aktualisieren();
+    seite->findChild<QPushButton*>("synchronisierungSpeichernLokal")->click();
+    ASSERT_TRUE(laufEnde());
+    EXPECT_TRUE(server->existiert("Firma/einstellungen"));
+    EXPECT_TRUE(m->letzteSynchronisierungStatus().startsWith("Synchronisierung gestartet: "));
+    // Leaving the page while a run goes ends it at the next tick without a status text.
+    m->setLetzteSynchronisierungStatus("vorher");
+    seite->findChild<QPushButton*>("synchronisierungSpeichernLokal")->click();
+    ASSERT_TRUE(seite->laeuft());
+    seite->uebernehmen();
+    ASSERT_TRUE(laufEnde());
+    EXPECT_EQ(m->letzteSynchronisierungStatus(), "vorher");
+    EXPECT_TRUE(seite->findChild<QPushButton*>("synchronisierungLadenLokal")->isEnabled());
+}
+
 TEST_F(SynchronisierungTest, NichtsAngekreuztEndetSofort) {
     Datenmodell::datenmodell().setMitarbeiterauswahlFTP({{"X", "ftp://127.0.0.1:1/"}});
     m->setLetzteSynchronisierungStatus("vorher");

@@ -1,6 +1,8 @@
 #include <QFrame>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QWindow>
@@ -14,6 +16,7 @@
 #include "editor/ZeiterfassungController.h"
 #include "editor/ZeiterfassungErweitertController.h"
 #include "editor/ZusatzfelderController.h"
+#include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
 
 // Entry windows closed while one of their pickers is open, pickers opened over pickers, the
@@ -345,4 +348,36 @@ TEST_F(ZeiterfassungTest, EscapeAufDieFragenAendertNichts) {
     }
     EXPECT_EQ(eintrag->arbeitszeit(), 3600.0);
     EXPECT_EQ(bericht->arbeiten(), QStringLiteral("Leitung"));
+}
+
+TEST_F(FensterSchliessenTest, EscapeAufDieFragenDesMaterialfensters) {
+    Alerts::setBeantworter([this](const Alarm& a) {
+        alarme.append(a);
+        return a.escape;
+    });
+    const qsizetype zeilen = bericht->materialien() ? bericht->materialien()->size() : 0;
+    const auto katalog = k->material()->materialauswahl();
+    {
+        // "Erfassung fortsetzen?": done, the window closes with the one line.
+        auto f = zeigen(std::make_unique<MaterialerfassungController>(nullptr));
+        f->findChild<QPlainTextEdit*>("artikelbezeichnung")->setPlainText("Rohr");
+        QTest::mouseClick(f->findChild<QPushButton*>("fertig"), Qt::LeftButton);
+        ASSERT_EQ(nachrichten(), QStringList{"Erfassung fortsetzen?"});
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(f->result(), 1);
+        ASSERT_NE(bericht->materialien(), nullptr);
+        EXPECT_EQ(bericht->materialien()->size(), zeilen + 1);
+    }
+    alarme.clear();
+    auto f = zeigen(std::make_unique<MaterialerfassungController>(nullptr));
+    f->findChild<QPlainTextEdit*>("artikelbezeichnung")->setPlainText("Kabel");
+    // Adding to the material database: not done.
+    f->aktionEintragAnlegen();
+    EXPECT_EQ(k->material()->materialauswahl(), katalog);
+    // Discarding the entries: not done, the window stays.
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    EXPECT_EQ(nachrichten(),
+              QStringList({"Eintrag in Datenbank hinzufügen", "Verwerfen der Änderungen"}));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(bericht->materialien()->size(), zeilen + 1);
 }

@@ -220,3 +220,45 @@ TEST(Datumauswahl, NeuesPopoverLoestDasAlte) {
     EXPECT_FALSE(g.auswahl.isNull());
     delete neu;
 }
+
+// A click into the time box places the caret in the section clicked; the digits typed then
+// replace that section and go on into the minutes.
+TEST(Datumauswahl, GetippteZiffernNachEinemKlick) {
+    struct Fall {
+        const char* layout;
+        bool klickInMinuten;
+        const char* tippen;
+        double erwartet;  // seconds of the day, or the duration
+    };
+    const Fall faelle[] = {
+        {"DatumauswahlNurUhrzeit", false, "0730", 7 * 3600 + 30 * 60},
+        {"DatumauswahlNurUhrzeit", true, "45", 10 * 3600 + 45 * 60},
+        {"DatumauswahlNurZeit", false, "0730", 7 * 3600 + 30 * 60},
+        {"DatumauswahlNurZeit", true, "05", 10 * 3600 + 5 * 60},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.layout) + " " + f.tippen);
+        Geoeffnet g(QString::fromLatin1(f.layout));
+        Besitzer besitzer;
+        g.auswahl->setDelegate(&besitzer);
+        g.auswahl->setTimeInterval(10 * 3600 + 15 * 60);
+        g.zeigen();
+        QApplication::setActiveWindow(g.popover);
+        auto* feld = g.auswahl->findChild<QAbstractSpinBox*>(QStringLiteral("datum"));
+        ASSERT_NE(feld, nullptr);
+        auto* zeile = feld->findChild<QLineEdit*>();
+        ASSERT_NE(zeile, nullptr);
+        ASSERT_EQ(zeile->text(), QStringLiteral("10:15"));
+        // Hours are left of the colon, minutes right of it.
+        const QFontMetrics fm(zeile->font());
+        const int x = 2 + fm.horizontalAdvance(f.klickInMinuten ? QStringLiteral("10:1")
+                                                                : QStringLiteral("1"));
+        zeile->setCursorPosition(0);
+        QTest::mouseClick(zeile, Qt::LeftButton, {}, QPoint(x, zeile->height() / 2));
+        ASSERT_EQ(zeile->cursorPosition() > 2, f.klickInMinuten) << zeile->cursorPosition();
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(f.tippen));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(besitzer.antworten, QStringList{"fertig"});
+        EXPECT_EQ(besitzer.dauer, f.erwartet);
+    }
+}

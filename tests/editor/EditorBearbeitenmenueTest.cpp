@@ -86,9 +86,10 @@ TEST_F(EditorBearbeitenmenueTest, MaterialZeilenUndOhneFokus) {
     EXPECT_EQ(bericht->materialien()->at(0)->bezeichnung(), QStringLiteral("Kabel"));
     EXPECT_EQ(bericht->materialien()->at(3)->bezeichnung(), QStringLiteral("Dose"));
 
-    // Neither table in focus: the commands are there but do nothing.
+    // Neither table in focus: the page offers no command, and one sent does nothing.
     seite->findChild<QWidget*>("berichtnummer")->setFocus();
-    EXPECT_TRUE(kann(Bearbeitungsbefehl::Loeschen));
+    EXPECT_FALSE(kann(Bearbeitungsbefehl::Loeschen));
+    EXPECT_FALSE(kann(Bearbeitungsbefehl::Einfuegen));
     seite->bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
     EXPECT_EQ(bericht->materialien()->size(), 4);
 }

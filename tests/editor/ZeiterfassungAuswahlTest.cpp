@@ -14,7 +14,11 @@ void fokus(QDialog& f, const char* name) {
     QApplication::setActiveWindow(&f);
     auto* feld = f.findChild<QLineEdit*>(QString::fromLatin1(name));
     ASSERT_NE(feld, nullptr) << name;
-    feld->setFocus(Qt::MouseFocusReason);
+    // A field that kept the focus after its picker closed opens it again on a click.
+    if (feld->hasFocus())
+        QTest::mouseClick(feld, Qt::LeftButton);
+    else
+        feld->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
 }
 
@@ -56,12 +60,12 @@ TEST_F(ZeiterfassungTest, UhrzeitauswahlStartUndSchritt) {
     Datumauswahl* erste = f.datumauswahl();
     f.notificationBecomeFirstReponder(f.findChild<QLineEdit*>("arbeitszeitEnde"));
     EXPECT_EQ(f.datumauswahl(), erste);
-    // Closed without a value: nothing changes, the focus leaves the clock field.
+    // Closed without a value: nothing changes, the focus returns to the clock field.
     f.datumauswahl()->popover()->close();
     QApplication::processEvents();
     EXPECT_EQ(f.datumauswahl(), nullptr);
     EXPECT_EQ(f.eingabekontext(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("unsichtbarerFokus"));
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("arbeitszeitBeginn"));
     EXPECT_EQ(text(f, "arbeitszeitBeginn"), QStringLiteral("17:38"));
 
     // An empty field starts at the window's reference time.
@@ -125,7 +129,7 @@ TEST_F(ZeiterfassungTest, DatumsauswahlStartetAmGezeigtenTag) {
     QApplication::processEvents();
     EXPECT_EQ(text(f, "datum"),
               *Datenmodell::stringFromDate(QDateTime(QDate(2024, 2, 29), QTime())));
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("unsichtbarerFokus"));
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("datum"));
     fokus(f, "datum");
     ASSERT_NE(f.datumauswahl(), nullptr);
     EXPECT_EQ(f.datumauswahl()->datum().date(), QDate(2024, 2, 29));

@@ -177,6 +177,18 @@ TEST(Material, ZahlenOhneEndlichenWertZaehlenNull) {
     EXPECT_EQ(Material::getMengeFloat(QStringLiteral("1e30")), 1e30f);
 }
 
+// Every quantity a line can hold is written in a form the quantity reader takes.
+TEST(Material, MengentexteLesenSichZurueck) {
+    for (const double menge : {2.5, 999999.0, 1234567.0, 1e30, -3e38, 3.4e38}) {
+        Material m(true);
+        m.setMenge(menge);
+        const QString text = m.getMengeText(false);
+        const float gelesen = Material::getMengeFloat(text);
+        EXPECT_NE(gelesen, 0.0f) << text.toStdString();
+        EXPECT_NEAR(gelesen / static_cast<float>(m.menge()), 1.0f, 1e-5f) << text.toStdString();
+    }
+}
+
 TEST(Material, BerechnungGesamtpreisAusDerKonfiguration) {
     DatenmodellApplikation m(nullptr);
     m.setMaterialerfassungBerechnungPositionspreis(true);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCborArray>
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
@@ -9,6 +10,8 @@
 #include "platform/KeyedArchive.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
+#include "store/DatenmodellServereinstellungen.h"
 
 namespace {
 
@@ -267,6 +270,36 @@ TEST_F(DatenmodellApplikationen, StoredNamesThatShareAFolderAreMadeDistinct) {
 }  // namespace
 
 // What must be read together: everything a chain of link groups ties to a configuration.
+// Names whose folder forms collide ("Kollision/x", "Kollision_x") never reach the store
+// through the windows; should they meet all the same, the second is not written over the
+// first's reports and passwords.
+TEST_F(DatenmodellApplikationen, AConfigurationIsNeverSavedIntoAnothersFolder) {
+    const QString daten = Datenmodell::datenmodell().pfad() + QStringLiteral("/applikationen/");
+    QDir(daten + QStringLiteral("Kollision_x")).removeRecursively();
+    QDir(daten + QStringLiteral("Kollision_x 2")).removeRecursively();
+    QTemporaryDir ordnerA, ordnerB;
+    const auto mit = [](const QString& name, const QString& pfad, const QString& passwort) {
+        auto k = Applikationskonfiguration::init();
+        k->setName(name);
+        k->setApplikationsname(QStringLiteral("Velmora"));
+        k->setPfad(pfad);
+        k->datenmodell()->server()->setSynchronisierungFTPglobalPasswd(passwort);
+        return k;
+    };
+    const auto dm = starten();
+    dm->applikationen() = {mit(QStringLiteral("Kollision/x"), ordnerA.path(), QStringLiteral("A")),
+                           mit(QStringLiteral("Kollision_x"), ordnerB.path(), QStringLiteral("B"))};
+    EXPECT_FALSE(dm->store());
+    // The first keeps its folder and what it saved there.
+    auto gelesen = mit(QStringLiteral("Kollision/x"), ordnerA.path(), QString());
+    EXPECT_TRUE(gelesen->datenmodellApplikationLaden());
+    EXPECT_EQ(gelesen->datenmodell()->server()->synchronisierungFTPglobalPasswd(),
+              QStringLiteral("A"));
+    // The second is not saved at all (it is logged, and the store reports the failure).
+    EXPECT_TRUE(QDir(ordnerB.path()).isEmpty());
+    QDir(daten + QStringLiteral("Kollision_x")).removeRecursively();
+}
+
 TEST_F(DatenmodellApplikationen, LinkClosureFollowsChainsOfGroups) {
     auto dm = starten();
     const auto a = konfiguration(QStringLiteral("A"));

@@ -7,6 +7,7 @@
 #include <QTime>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -97,6 +98,31 @@ TEST(DatenmodellTexte, CurrencyValuesReadBackWhatIsWritten) {
     EXPECT_EQ(dm.getCurrencyValue(dm.getCurrencyText(1234.5, true), &ok), 0.0);
     EXPECT_FALSE(ok);
     EXPECT_EQ(dm.getDoubleValue(QStringLiteral("0,36")), 0.36);
+}
+
+// Absurd amounts (a product of absurd prices and quantities) are written at the largest
+// amount the store writes, whose text reads back; real amounts stay exact to the cent.
+TEST(DatenmodellTexte, AbsurdeBetraegeLesenSichZurueck) {
+    const Datenmodell& dm = Datenmodell::datenmodell();
+    const double grenze = Datenmodell::kGroessterBetrag;
+    const struct {
+        double betrag;
+        double gelesen;
+    } faelle[] = {
+        {1e50, grenze},
+        {-1e50, -grenze},
+        {std::numeric_limits<double>::max(), grenze},
+        {1e20, grenze},
+        {grenze, grenze},
+        {12345678901.23, 12345678901.23},
+        {-999999999.99, -999999999.99},
+    };
+    for (const auto& f : faelle) {
+        const QString text = dm.getCurrencyText(f.betrag);
+        bool ok = false;
+        EXPECT_EQ(dm.getCurrencyValue(text, &ok), f.gelesen) << text.toStdString();
+        EXPECT_TRUE(ok) << text.toStdString();
+    }
 }
 
 // A text that reads as a non-finite number is no number: the reader says so, and callers

@@ -114,6 +114,10 @@ TEST(Zeittext, GrosseDauernLesenSichZurueck) {
         {9e8 + 450, 2, 900, "1000000,5 AE"},
         {3.6e9, 1, 0, "1000000 h"},
         {3.6e9 + 36, 1, 0, "1000000,01 h"},
+        // Just below a million, "%g" rounds up to "1e+06".
+        {999999.99 * 3600, 1, 0, "999999,99 h"},
+        {999999.5 * 3600, 1, 0, "999999,5 h"},
+        {999999.99 * 900, 2, 900, "999999,99 AE"},
         {std::numeric_limits<double>::infinity(), 1, 0, ""},
         {std::numeric_limits<double>::infinity(), 2, 900, ""},
     };
@@ -124,6 +128,18 @@ TEST(Zeittext, GrosseDauernLesenSichZurueck) {
             // Hours are read back to whole minutes, work units to 1/100.
             EXPECT_NEAR(Zeittext::sekunden(t, f.ae), f.s, f.form == 1 ? 60 : f.ae / 100) << f.s;
         }
+    }
+}
+
+// Beyond the longest digit run the reader takes, the text says that bound, which reads back.
+TEST(Zeittext, UebergrosseDauernWerdenBegrenzt) {
+    for (const qint32 form : {1, 2}) {
+        const QString t = Zeittext::text(1e300, form, 900);
+        const double gelesen = Zeittext::sekunden(t, 900);
+        EXPECT_GT(gelesen, 0) << t.toStdString();
+        EXPECT_EQ(Zeittext::sekunden(Zeittext::text(gelesen, form, 900), 900), gelesen)
+            << t.toStdString();
+        EXPECT_LE(t.size(), 24) << t.toStdString();
     }
 }
 

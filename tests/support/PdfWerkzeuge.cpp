@@ -65,4 +65,19 @@ QByteArray lesen(const QString& pfad) {
     return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
 }
 
+double wortOben(const QByteArray& pdf, const QString& wort, int seite) {
+    const QString html =
+        ausfuehren(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(seite),
+                    QStringLiteral("-l"), QString::number(seite)},
+                   pdf);
+    static const QRegularExpression re(
+        QStringLiteral("<word xMin=\"[^\"]*\" yMin=\"([^\"]*)\"[^>]*>([^<]*)</word>"));
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(2) == wort) return m.captured(1).toDouble();
+    }
+    return -1;
+}
+
 }  // namespace PdfWerkzeuge

@@ -19,5 +19,8 @@ QString seitengroesse(const QByteArray& pdf);
 QStringList bilder(const QByteArray& pdf);
 // The PDF file's bytes (empty when it cannot be read).
 QByteArray lesen(const QString& pfad);
+// The top edge (points from the page's top) of the first word on the page that is this text;
+// -1 when there is none.
+double wortOben(const QByteArray& pdf, const QString& wort, int seite = 1);
 
 }  // namespace PdfWerkzeuge

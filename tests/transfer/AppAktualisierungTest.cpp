@@ -168,9 +168,33 @@ TEST_F(AppAktualisierungTest, NurEinVerifiziertesPaketWirdInstalliert) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), paket);
 
+    // A file of the user's under the installer's name stays; the package takes the next name.
+    QFile eigene(deb);
+    ASSERT_TRUE(eigene.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    eigene.write("meins");
+    eigene.close();
+    lauf = installieren(e);
+    EXPECT_TRUE(lauf.installiert);
+    const QString frei = downloads_.filePath(QStringLiteral("Velmora-2.deb"));
+    EXPECT_EQ(lauf.gestartet, QStringList{frei});
+    ASSERT_TRUE(eigene.open(QIODevice::ReadOnly));
+    EXPECT_EQ(eigene.readAll(), QByteArray("meins"));
+    QFile zweite(frei);
+    ASSERT_TRUE(zweite.open(QIODevice::ReadOnly));
+    EXPECT_EQ(zweite.readAll(), paket);
+
     // The installer could not be started: no success, the caller must not quit.
     auto a = pruefen(einstellungen());
     a->setDownloadordner(downloads_.path());
     a->setInstallierer([](const QString&) { return false; });
     EXPECT_FALSE(a->applikationAktualisieren());
+}
+
+// A version information file beyond any real one (1 MiB) is not read: nothing is offered.
+TEST_F(AppAktualisierungTest, RiesigeVersionsinfoWirdNichtGelesen) {
+    ASSERT_TRUE(server_.schreiben(kOrdner + Z::paketdatei, "paket"));
+    info("Version 9.9\nx\n" + QByteArray((1 << 20) + 10, 'n'));
+    EXPECT_EQ(pruefen(einstellungen())->zustand(), Z::InfodateiFehlt);
+    info("Version 9.9\nx\n" + QByteArray((1 << 20) - 100, 'n'));
+    EXPECT_EQ(pruefen(einstellungen())->zustand(), Z::PaketGeladen);
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "store/Applikationskonfiguration.h"
@@ -249,4 +250,21 @@ TEST(FTPArchivzusammenfassungTest, OhneKontenUndAbbruchBeimZaehlen) {
     EXPECT_FALSE(QDir(u.lokal(QString())).exists());
     EXPECT_TRUE(
         u.lauf.statusText().endsWith(QStringLiteral("Archivzusammenfassung abgebrochen.\n")));
+}
+
+// A configuration whose folder is gone (an unmounted share) is not made again by the
+// summary: its item fails with a German sentence.
+TEST(FTPArchivzusammenfassungTest, VerschwundenerKonfigurationsordnerEntstehtNichtNeu) {
+    Umgebung u;
+    ASSERT_TRUE(u.aufServer(QStringLiteral("Nord"), QStringLiteral("_name_"), "Nord"));
+    ASSERT_TRUE(u.aufServer(QStringLiteral("Nord"), QStringLiteral("1.pdf"), "PDF"));
+    ASSERT_TRUE(QDir(u.k->pfad()).removeRecursively());
+    ASSERT_TRUE(u.laufen());
+    EXPECT_FALSE(QFileInfo::exists(u.k->pfad()));
+    const auto a = u.lauf.auftraege();
+    ASSERT_EQ(a.size(), 1);
+    EXPECT_EQ(a[0]->fehler(),
+              QStringList{QStringLiteral("Die lokale Speicherung des Archivinhalts in '%1' ist "
+                                         "fehlgeschlagen: Das Verzeichnis existiert nicht.")
+                              .arg(u.k->pfad() + QStringLiteral("/Archiv"))});
 }

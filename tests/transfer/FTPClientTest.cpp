@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 #include <QThread>
 #include <atomic>
@@ -388,6 +391,50 @@ TEST(FTPClientTest, DownloadEndetAnSeinerGrenze) {
     EXPECT_EQ(c->zuGross(), 999);
     EXPECT_EQ(c->get(datei(server, QStringLiteral("klein")), 1000), QByteArray(1000, 'k'));
     EXPECT_FALSE(c->zuGross());
+}
+
+// An upload replaces a file only once all of it arrived: a reader sees the old or the new
+// file, never part of one, and no temporary file stays behind.
+TEST(FTPClientTest, HochladenErsetztDieDateiErstAmEnde) {
+    FTPTestServer server;
+    const QByteArray alt(1000, 'a');
+    const QByteArray neu(48 << 20, 'n');
+    ASSERT_TRUE(server.schreiben(QStringLiteral("tabelle"), alt));
+    auto c = client();
+    std::atomic<bool> fertig = false;
+    bool ok = false;
+    std::thread schreiber([&] {
+        ok = c->put(datei(server, QStringLiteral("tabelle")), neu);
+        fertig = true;
+    });
+    QSet<qint64> groessen;
+    const QString pfad = server.wurzel() + QStringLiteral("/tabelle");
+    while (!fertig) groessen.insert(QFileInfo(pfad).size());
+    schreiber.join();
+    EXPECT_TRUE(ok);
+    groessen.remove(alt.size());
+    groessen.remove(neu.size());
+    EXPECT_TRUE(groessen.isEmpty()) << groessen.size() << " sizes in between";
+    EXPECT_EQ(server.lesen(QStringLiteral("tabelle")), neu);
+    EXPECT_EQ(QDir(server.wurzel()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("tabelle")});
+    // The listing leaves upload remainders out unless asked for them.
+    ASSERT_TRUE(server.schreiben(FTPClient::uploadPraefix + QStringLiteral("Ab12Cd34"), "rest"));
+    EXPECT_EQ(*c->ls(server.url()), QStringList{QStringLiteral("tabelle")});
+    EXPECT_EQ(c->ls(server.url(), true)->size(), 2);
+}
+
+// Where the rename is refused the upload fails without leaving its temporary file.
+TEST(FTPClientTest, AbgelehntesUmbenennenHinterlaesstNichts) {
+    FTPTestServer server;
+    ASSERT_TRUE(server.schreiben(QStringLiteral("ordner/inhalt"), "x"));
+    auto c = client();
+    EXPECT_FALSE(c->put(datei(server, QStringLiteral("ordner")), "daten"));
+    EXPECT_EQ(
+        QDir(server.wurzel()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{QStringLiteral("ordner")});
+    EXPECT_TRUE(c->put(datei(server, QStringLiteral("neu")), "daten"));
+    EXPECT_EQ(server.lesen(QStringLiteral("neu")), QByteArray("daten"));
 }
 
 TEST(FTPClientTest, AbbruchInDerPauseGibtSofortNichts) {

@@ -37,10 +37,19 @@ TEST(FTPServerablageTest, NamenUndMaske) {
         bool material;
         bool gruppe;
     } faelle[] = {
-        {"Material", true, false},          {"Material.csv", true, false},
-        {"Material-Kupfer", true, true},    {"Material-Kupfer.csv", true, true},
-        {"MaterialFreitext", false, false}, {"MaterialFreitext.csv", false, false},
+        {"Material", true, false},
+        {"Material.csv", true, false},
+        {"Material-Kupfer", true, true},
+        {"Material-Kupfer.csv", true, true},
+        {"MaterialFreitext", false, false},
+        {"MaterialFreitext.csv", false, false},
         {"Mitarbeiter", false, false},
+        {"Material-Rohr_DN20-2.csv", true, true},
+        {"Material-Kupfer.csv.defekt-2026-12-15-000000", true, false},
+        {"Material-Kupfer.csv.velmora-Ab12Cd", true, false},
+        {"Material-Notizen.txt", true, false},
+        {"Material-", true, false},
+        {"Material-.csv", true, false},
     };
     for (const auto& fall : faelle) {
         EXPECT_EQ(A::istMaterialdatei(QLatin1String(fall.name), m, f), fall.material) << fall.name;

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <thread>
 
+#include "exchange/XMLImport.h"
 #include "files/Adressbuch.h"
 #include "files/Konfigurationsspeicher.h"
 #include "model/Adressbucheintrag.h"
@@ -63,10 +69,11 @@ QMap<QString, QByteArray> inhalt(const QString& ordner) {
     return dateien;
 }
 
-std::shared_ptr<Stundenbericht> bericht(const QString& nummer) {
+std::shared_ptr<Stundenbericht> bericht(
+    const QString& nummer, const QString& arbeiten = QStringLiteral("Heizung gewartet")) {
     auto b = std::make_shared<Stundenbericht>();
     b->setBerichtNrAktuell(nummer);
-    b->setArbeiten(QStringLiteral("Heizung gewartet"));
+    b->setArbeiten(arbeiten);
     return b;
 }
 
@@ -75,14 +82,16 @@ struct Konfiguration {
     QTemporaryDir wurzel;
     std::shared_ptr<Applikationskonfiguration> k = Applikationskonfiguration::init();
 
-    explicit Konfiguration(const QString& name, const FTPTestServer& server) {
+    Konfiguration(const QString& name, const FTPTestServer& server)
+        : Konfiguration(name, server.adresse()) {}
+    Konfiguration(const QString& name, const QString& adresse) {
         k->setName(name);
         k->setApplikationsname(variante());
         k->setPfad(wurzel.path() + QStringLiteral("/konfiguration"));
         QDir().mkpath(k->pfad());
         auto s = modell().server();
-        s->setSynchronisierungFTPglobal(server.adresse());
-        s->setSynchronisierungFTPlokal(server.adresse());
+        s->setSynchronisierungFTPglobal(adresse);
+        s->setSynchronisierungFTPlokal(adresse);
         s->setSynchronisierungFTPglobalUser(FTPTestServer::kUser);
         s->setSynchronisierungFTPlokalUser(FTPTestServer::kUser);
         s->setSynchronisierungFTPglobalPasswd(FTPTestServer::kPasswd);
@@ -446,11 +455,18 @@ TEST(FTPSynchronisierungTest, DefekteEinstellungenUndMaterialfehlerLassenLokales
         "Der Inhalt der Einstellungen konnte nicht verarbeitet werden. Möglicherweise ist die "
         "Datei am ftp-Server beschädigt: ")));
 
-    // With every server file readable the local group files the server lacks go.
+    // With every server file readable the local group files the server lacks go, and only
+    // they: a damaged table moved aside, another writer's temporary file and a note stay.
     QDir(server.wurzel()).rmdir(v + material + QStringLiteral("-Kaputt"));
+    const QStringList fremde = {material + QStringLiteral("-Kupfer_Rohre.defekt-2026-12-15-000000"),
+                                material + QStringLiteral("-Neu.velmora-Ab12Cd"),
+                                material + QStringLiteral("-Notizen.txt")};
+    for (const QString& name : fremde) ASSERT_TRUE(schreiben(k.pfad(name), "x"));
     ASSERT_TRUE(lauf(*j, false, true, A::Material, k));
     EXPECT_EQ(j->synchronisierungFTPglobalAustausch(), 0);
     EXPECT_FALSE(QFileInfo::exists(k.pfad(material + QStringLiteral("-Kupfer_Rohre"))));
+    for (const QString& name : fremde)
+        EXPECT_TRUE(QFileInfo::exists(k.pfad(name))) << name.toStdString();
     EXPECT_EQ(j->transferierteMaterialdateien(),
               material + QStringLiteral(", ") + material + QStringLiteral("-Neu"));
 }
@@ -559,4 +575,214 @@ TEST(FTPSynchronisierungTest, ServerordnerEinesAuftraggebers) {
     EXPECT_EQ(fehler, QStringList{QStringLiteral("Der ftp-Inhalt '%1Archiv/Nord5/_name_' kann "
                                                  "nicht gelesen werden.")
                                       .arg(server.adresse())});
+}
+
+namespace {
+
+// The open reports' numbers and texts of a configuration, in list order.
+QStringList offene(const Konfiguration& k) {
+    QStringList liste;
+    for (const auto& b : k.modell().stundenberichte()->liste())
+        liste.append(b->berichtNrAktuell() + QLatin1Char(':') + b->arbeiten());
+    return liste;
+}
+
+// A tablet leaves a report in the open reports under a name of its own.
+void tablettdatei(const FTPTestServer& server, const QString& nummer, const QString& text,
+                  const QString& name) {
+    Konfiguration tablett(QStringLiteral("Tablett"), server);
+    tablett.modell().stundenberichte()->setListe({bericht(nummer, text)});
+    tablett.modell().setAktuellerBericht(tablett.modell().stundenberichte()->at(0));
+    ASSERT_TRUE(tablett.speichern());
+    auto j = job();
+    ASSERT_TRUE(lauf(*j, true, false, A::OffeneBerichte, tablett));
+    ASSERT_EQ(j->fehler(), QStringList());
+    const QString ordner =
+        server.wurzel() + QLatin1Char('/') + variante() + QStringLiteral("/OffeneBerichte/");
+    QFile::remove(ordner + name);
+    ASSERT_TRUE(QFile::rename(ordner + A::berichtDateiname(nummer), ordner + name));
+}
+
+}  // namespace
+
+// A report a tablet left is taken over by a download; the next upload replaces the tablet's
+// file with the office's, so that later downloads bring it once. A tablet file the office has
+// not downloaded (new, or written anew since) stays until it has.
+TEST(FTPSynchronisierungTest, UebernommenerTablettberichtKommtNurEinmal) {
+    FTPTestServer server;
+    const QString offen =
+        server.wurzel() + QLatin1Char('/') + variante() + QStringLiteral("/OffeneBerichte");
+    tablettdatei(server, QStringLiteral("55"), QStringLiteral("Tablett"),
+                 QStringLiteral("iPad-55.xml"));
+    Konfiguration k(QStringLiteral("Büro"), server);
+    k.modell().stundenberichte()->setListe({bericht(QStringLiteral("17"))});
+    k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
+    ASSERT_TRUE(k.speichern());
+    auto j = job();
+    const auto runde = [&](bool download) {
+        if (!download) {
+            ASSERT_TRUE(k.speichern());
+        }
+        ASSERT_TRUE(lauf(*j, true, download, A::OffeneBerichte, k));
+        EXPECT_EQ(j->fehler(), QStringList());
+        if (download) {
+            ASSERT_TRUE(j->ergebnisUebernehmen());
+        }
+    };
+
+    runde(true);
+    EXPECT_EQ(offene(k), (QStringList{"17:Heizung gewartet", "55:Tablett"}));
+    tablettdatei(server, QStringLiteral("56"), QStringLiteral("neu"),
+                 QStringLiteral("iPad-56.xml"));
+    runde(false);
+    EXPECT_EQ(eintraege(offen), (QStringList{"17.xml", "55.xml", "iPad-56.xml"}));
+    runde(true);
+    EXPECT_EQ(offene(k), (QStringList{"17:Heizung gewartet", "55:Tablett", "56:neu"}));
+
+    // The tablet writes its file of 56 anew after the office took it over.
+    tablettdatei(server, QStringLiteral("56"), QStringLiteral("weiter"),
+                 QStringLiteral("iPad-56.xml"));
+    runde(false);
+    EXPECT_EQ(eintraege(offen), (QStringList{"17.xml", "55.xml", "56.xml", "iPad-56.xml"}));
+    runde(true);
+    EXPECT_EQ(offene(k), (QStringList{"17:Heizung gewartet", "55:Tablett", "56:weiter"}));
+    runde(false);
+    EXPECT_EQ(eintraege(offen), (QStringList{"17.xml", "55.xml", "56.xml"}));
+    runde(true);
+    EXPECT_EQ(offene(k), (QStringList{"17:Heizung gewartet", "55:Tablett", "56:weiter"}));
+}
+
+namespace {
+
+constexpr int kBerichteImUpload = 12;
+
+QList<FTPSynchronisierung::Bericht> grosseBerichte(int runde) {
+    QList<FTPSynchronisierung::Bericht> liste;
+    for (int n = 1; n <= kBerichteImUpload; ++n)
+        liste.append(bericht(QString::number(n), QStringLiteral("Runde %1 ").arg(runde) +
+                                                     QString(100000, QLatin1Char('x'))));
+    return liste;
+}
+
+// In the child process: one upload of the open reports to the server the parent names.
+void uploadImKindprozess() {
+    Konfiguration k(QStringLiteral("Büro"), qEnvironmentVariable("VELMORA_UPLOAD_KIND"));
+    k.modell().stundenberichte()->setListe(
+        grosseBerichte(qEnvironmentVariableIntValue("VELMORA_UPLOAD_RUNDE")));
+    k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
+    ASSERT_TRUE(k.speichern());
+    auto j = job();
+    std::fputs("los\n", stdout);
+    std::fflush(stdout);
+    ASSERT_TRUE(lauf(*j, true, false, A::OffeneBerichte, k));
+}
+
+}  // namespace
+
+// Uploads killed at random moments never leave the open reports' folder without a report it
+// held, nor with half a file under a report's name, and never touch a tablet's file.
+TEST(FTPSynchronisierungTest, AbgebrochenerUploadLaesstAlleBerichteStehen) {
+    if (qEnvironmentVariableIsSet("VELMORA_UPLOAD_KIND")) {
+        uploadImKindprozess();
+        return;
+    }
+    FTPTestServer server;
+    tablettdatei(server, QStringLiteral("99"), QStringLiteral("Tablett"),
+                 QStringLiteral("iPad-99.xml"));
+    Konfiguration k(QStringLiteral("Büro"), server);
+    k.modell().stundenberichte()->setListe(grosseBerichte(0));
+    k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
+    ASSERT_TRUE(k.speichern());
+    auto j = job();
+    QElapsedTimer uhr;
+    uhr.start();
+    ASSERT_TRUE(lauf(*j, true, false, A::OffeneBerichte, k));
+    const qint64 dauer = std::max<qint64>(uhr.elapsed(), 50);
+    ASSERT_EQ(j->fehler(), QStringList());
+
+    const QString ordner =
+        server.wurzel() + QLatin1Char('/') + variante() + QStringLiteral("/OffeneBerichte/");
+    int abgebrochen = 0;
+    for (int runde = 1; runde <= 15; ++runde) {
+        QProcess kind;
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QStringLiteral("VELMORA_UPLOAD_KIND"), server.adresse());
+        umgebung.insert(QStringLiteral("VELMORA_UPLOAD_RUNDE"), QString::number(runde));
+        kind.setProcessEnvironment(umgebung);
+        kind.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=FTPSynchronisierungTest."
+                                   "AbgebrochenerUploadLaesstAlleBerichteStehen")});
+        ASSERT_TRUE(kind.waitForStarted(30000));
+        QByteArray ausgabe;
+        while (!ausgabe.contains("los\n") && kind.state() == QProcess::Running) {
+            kind.waitForReadyRead(100);
+            ausgabe += kind.readAllStandardOutput();
+        }
+        ASSERT_TRUE(ausgabe.contains("los\n")) << ausgabe.toStdString();
+        QThread::msleep(QRandomGenerator::global()->bounded(int(dauer * 3 / 2)));
+        if (kind.state() == QProcess::Running) {
+            kind.kill();
+            ++abgebrochen;
+        }
+        ASSERT_TRUE(kind.waitForFinished(60000));
+
+        XMLImport leser(k.k->datenmodell());
+        for (int n = 1; n <= kBerichteImUpload; ++n) {
+            QFile datei(ordner + QStringLiteral("%1.xml").arg(n));
+            ASSERT_TRUE(datei.open(QIODevice::ReadOnly)) << "Runde " << runde << ", Bericht " << n;
+            const auto b = leser.erzeugeBerichtAusXML(datei.readAll());
+            ASSERT_TRUE(b) << "Runde " << runde << ", Bericht " << n;
+            EXPECT_EQ(b->berichtNrAktuell(), QString::number(n));
+        }
+        ASSERT_TRUE(QFileInfo::exists(ordner + QStringLiteral("iPad-99.xml"))) << runde;
+    }
+    EXPECT_GT(abgebrochen, 0);
+}
+
+// A download never makes a vanished configuration folder (an unmounted share) again: the run
+// fails for it with a German sentence and every item stays pending.
+TEST(FTPSynchronisierungTest, VerschwundenerKonfigurationsordnerEntstehtNichtNeu) {
+    FTPTestServer server;
+    Konfiguration quelle(QStringLiteral("Quelle"), server);
+    quelle.fuellen(1);
+    ASSERT_TRUE(quelle.speichern());
+    auto j = job();
+    ASSERT_TRUE(lauf(*j, true, false, A::kLokal, quelle));
+    ASSERT_EQ(j->fehler(), QStringList());
+
+    Konfiguration k(QStringLiteral("K"), server);
+    ASSERT_TRUE(QDir(k.pfad()).removeRecursively());
+    ASSERT_TRUE(lauf(*j, true, true, A::kLokal, k));
+    EXPECT_FALSE(QFileInfo::exists(k.pfad()));
+    EXPECT_EQ(j->synchronisierungFTPlokalAustausch(), A::kLokal);
+    EXPECT_EQ(j->fehler(), QStringList{QStringLiteral("Der lokale Verzeichnisinhalt '%1' konnte "
+                                                      "nicht geladen werden: Das Verzeichnis "
+                                                      "existiert nicht.")
+                                           .arg(k.pfad())});
+}
+
+// An upload replaces the material groups and only then removes the server files of groups
+// that are gone; files that merely begin with the material name stay.
+TEST(FTPSynchronisierungTest, MaterialuploadEntferntNurVerschwundeneGruppen) {
+    FTPTestServer server;
+    Konfiguration k(QStringLiteral("K"), server);
+    k.fuellen(1);
+    ASSERT_TRUE(k.speichern());
+    const QString material = RessourcenManager::man()->textZuIdentifizierer(
+        QStringLiteral("TextDateinameMaterial"), variante());
+    const QString v = variante() + QLatin1Char('/');
+    ASSERT_TRUE(server.schreiben(v + material + QStringLiteral("-Notiz.txt"), "Notiz"));
+    auto j = job();
+    ASSERT_TRUE(lauf(*j, false, false, A::Material, k));
+    ASSERT_EQ(j->fehler(), QStringList());
+    ASSERT_TRUE(server.existiert(v + material + QStringLiteral("-Kupfer_Rohre.csv")));
+
+    k.modell().material()->setMaterialauswahlGruppen({"Standard", "Rohr-DN20"});
+    k.modell().material()->setMaterialauswahl({Zeilen{{"1", "Schraube"}}, Zeilen{{"3", "Bogen"}}});
+    ASSERT_TRUE(k.speichern());
+    ASSERT_TRUE(lauf(*j, false, false, A::Material, k));
+    EXPECT_EQ(j->fehler(), QStringList());
+    EXPECT_FALSE(server.existiert(v + material + QStringLiteral("-Kupfer_Rohre.csv")));
+    EXPECT_TRUE(server.existiert(v + material + QStringLiteral("-Rohr-DN20.csv")));
+    EXPECT_EQ(server.lesen(v + material + QStringLiteral("-Notiz.txt")), QByteArray("Notiz"));
 }

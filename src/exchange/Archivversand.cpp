@@ -1,0 +1,84 @@
+#include "exchange/Archivversand.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "exchange/Archiv.h"
+#include "exchange/Archivdatei.h"
+#include "exchange/XMLImport.h"
+#include "model/Stundenbericht.h"
+#include "platform/Logging.h"
+#include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
+
+namespace {
+
+// Empties the folder: a link in its place goes as a link, never what it points to.
+bool neuAnlegen(const QString& ordner) {
+    const QFileInfo info(ordner);
+    if (info.isSymLink() || (info.exists() && !info.isDir()))
+        QFile::remove(ordner);
+    else if (info.isDir())
+        QDir(ordner).removeRecursively();
+    return QDir().mkdir(ordner) || QFileInfo(ordner).isDir();
+}
+
+}  // namespace
+
+QString Archivversand::anhangordner() {
+    const QString pfad = Datenmodell::datenmodell().pfad();
+    return pfad.isEmpty() ? QString() : pfad + QStringLiteral("/Anhang");
+}
+
+std::optional<Mailnachricht> Archivversand::nachricht(
+    Archiv& archiv, const std::shared_ptr<const DatenmodellApplikation>& konfiguration,
+    const QString& anhangordner, const QString& dateiname, const QString& auftraggeber) {
+    if (!konfiguration || anhangordner.isEmpty()) return std::nullopt;
+    const QString xmlName = Archiv::getXMLName(dateiname);
+    const QString csvName = Archiv::getCSVName(dateiname);
+
+    std::shared_ptr<Stundenbericht> bericht;
+    QByteArray xml;
+    if (const auto pfad = archiv.getDateipfad(auftraggeber, xmlName)) {
+        QFile datei;
+        QString fehlertext;
+        if (Archivdatei::oeffnen(datei, *pfad, fehlertext)) {
+            xml = datei.readAll();
+            XMLImport leser(konfiguration);
+            bericht = leser.erzeugeBerichtAusXML(xml);
+        }
+    }
+    // Without a report the texts are made without its values (logged on one line).
+    if (!bericht)
+        qCWarning(lcExchange).noquote() << "Archivversand:nachricht Fehler beim Import:"
+                                        << QString::fromUtf8(xml.left(2000)).simplified();
+
+    if (!neuAnlegen(anhangordner)) {
+        qCWarning(lcExchange).noquote()
+            << "Archivversand:nachricht kein Anhangordner:" << anhangordner;
+        return std::nullopt;
+    }
+    const QString basis = konfiguration->nachrichtenanhangMailAusgabeImKontext(bericht.get());
+    const auto kopie = [&](const QString& name) -> QString {
+        const QString ziel =
+            anhangordner + QLatin1Char('/') + QStringLiteral("%1_%2").arg(basis, name);
+        const auto quelle = archiv.getDateipfad(auftraggeber, name);
+        if (quelle && Archivdatei::istDatei(*quelle)) QFile::copy(*quelle, ziel);
+        return ziel;
+    };
+    const QString pdfKopie = kopie(dateiname);
+    const QString xmlKopie = kopie(xmlName);
+    const QString csvKopie = kopie(csvName);
+
+    Mailnachricht n;
+    n.betreff = konfiguration->nachrichtenbetreffMailAusgabeImKontext(bericht.get());
+    n.inhalt = konfiguration->nachrichtentextMailAusgabeImKontext(bericht.get());
+    n.an = konfiguration->getAuftragnehmerMailsIntern();
+    n.anhaenge.append(pdfKopie);
+    if (konfiguration->versandXML() && archiv.xmlVorhanden(dateiname, auftraggeber))
+        n.anhaenge.append(xmlKopie);
+    if (konfiguration->versandCSV() && archiv.csvVorhanden(dateiname, auftraggeber))
+        n.anhaenge.append(csvKopie);
+    return n;
+}

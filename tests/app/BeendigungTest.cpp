@@ -1,0 +1,87 @@
+#include <signal.h>
+#include <QProcess>
+
+#include "AppTestHilfe.h"
+#include "model/Stundenbericht.h"
+#include "store/Berichtsliste.h"
+
+namespace {
+
+// The program itself, started as the desktop starts it (offscreen, with its data in the
+// test's folders), is ended by the signal a logout or shutdown sends.
+class BeendigungTest : public AppTest {
+  protected:
+    // A report file whose import is an edit held only in memory until the next save.
+    QString berichtdatei() {
+        QFile vorlage(QStringLiteral(VELMORA_TEST_DATA "/exchange/bericht_klein.xml"));
+        EXPECT_TRUE(vorlage.open(QIODevice::ReadOnly));
+        QByteArray xml = vorlage.readAll();
+        xml.replace("<arbeiten/>", "<arbeiten>Vor dem Signal erfasst</arbeiten>");
+        const QString pfad = wurzel.path() + "/bericht.xml";
+        QFile f(pfad);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(xml);
+        return pfad;
+    }
+
+    // Starts the program on the report file and waits until its window is shown.
+    bool starten(QProcess& programm) {
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert("QT_QPA_PLATFORM", "offscreen");
+        umgebung.insert("XDG_DATA_HOME", qEnvironmentVariable("XDG_DATA_HOME"));
+        umgebung.insert("XDG_CONFIG_HOME", qEnvironmentVariable("XDG_CONFIG_HOME"));
+        // Its single-instance socket lives here, apart from any other Velmora.
+        QDir().mkpath(wurzel.path() + "/tmp");
+        umgebung.insert("TMPDIR", wurzel.path() + "/tmp");
+        umgebung.insert("VELMORA_MELDUNG_GEZEIGT", "1");
+        programm.setProcessEnvironment(umgebung);
+        programm.setProcessChannelMode(QProcess::SeparateChannels);
+        programm.start(QStringLiteral(VELMORA_PROGRAMM), {berichtdatei()});
+        if (!programm.waitForStarted(30000)) return false;
+        QByteArray ausgabe;
+        return QTest::qWaitFor(
+                   [&] {
+                       programm.waitForReadyRead(50);
+                       ausgabe += programm.readAllStandardOutput();
+                       return ausgabe.contains("gezeigt") ||
+                              programm.state() == QProcess::NotRunning;
+                   },
+                   60000) &&
+               programm.state() == QProcess::Running;
+    }
+};
+
+TEST_F(BeendigungTest, SignalDesDesktopsSpeichertVorherGemachteAenderungen) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        Datenmodell& dm = Datenmodell::datenmodell();
+        dm.applikationen().clear();
+        QDir(dm.pfad() + "/applikationen").removeRecursively();
+        QDir(wurzel.path() + "/A").removeRecursively();
+        auto a = gespeicherteKonfiguration("A");
+        dm.setAktiveApplikation(a);
+        ASSERT_TRUE(dm.store());
+
+        QProcess programm;
+        ASSERT_TRUE(starten(programm)) << signal << programm.readAllStandardError().toStdString();
+        // A second signal during the quit changes nothing.
+        ASSERT_EQ(::kill(pid_t(programm.processId()), signal), 0);
+        ::kill(pid_t(programm.processId()), signal);
+        ASSERT_TRUE(programm.waitForFinished(60000)) << signal;
+        EXPECT_EQ(programm.exitStatus(), QProcess::NormalExit) << signal;
+        EXPECT_EQ(programm.exitCode(), 0) << signal;
+
+        // As at the next start: the imported report is among the open reports.
+        auto gelesen = Applikationskonfiguration::init();
+        gelesen->setName("A");
+        gelesen->setApplikationsname("Velmora");
+        gelesen->setPfad(a->pfad());
+        ASSERT_TRUE(gelesen->datenmodellApplikationLaden()) << signal;
+        QStringList arbeiten;
+        for (const auto& b : gelesen->datenmodell()->stundenberichte()->liste())
+            if (b) arbeiten.append(b->arbeiten());
+        EXPECT_TRUE(arbeiten.contains("Vor dem Signal erfasst"))
+            << signal << " " << arbeiten.join('|').toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include "DispatchTestHilfe.h"
+#include "app/Segmentschalter.h"
+#include "app/Seiten.h"
+#include "app/TextFieldNotify.h"
+#include "app/Textbausteinauswahl.h"
+#include "dispatch/DirektversandController.h"
+#include "editor/BearbeitenController.h"
+#include "exchange/Archiv.h"
+#include "platform/Benachrichtigungen.h"
+#include "support/Mailattrappe.h"
+
+namespace {
+
+QByteArray BerichtTestLesen(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class DirektversandTest : public DispatchTest {
+  protected:
+    void SetUp() override {
+        DispatchTest::SetUp();
+        aktuell = bericht("A 12/3");
+        aktuell->setRechnungsadresse("Kunde Nord\nWeg 1");
+        m->stundenberichte()->setListe({aktuell});
+        m->setAktuellerBericht(aktuell);
+        m->setUnterschriftAktiv(true);
+        m->setUnterschrift2aktiv(false);
+    }
+    std::unique_ptr<DirektversandController> fenster() {
+        auto f = std::make_unique<DirektversandController>();
+        f->show();
+        return f;
+    }
+    std::unique_ptr<DirektversandController> ftpFenster(
+        const QString& ordner, bool manuell = true,
+        const QString& passwd = FTPTestServer::kPasswd) {
+        if (!server) server = std::make_unique<FTPTestServer>();
+        m->setMitarbeiterFTPversandURL(server->adresse());
+        m->setMitarbeiterFTPversandUser(FTPTestServer::kUser);
+        m->setMitarbeiterFTPversandPasswd(passwd);
+        m->setDirektversandFTPverzeichnisManuell(manuell);
+        m->setDirektversandFTPverzeichnis(ordner);
+        return fenster();
+    }
+    bool senden(DirektversandController& f) {
+        f.findChild<QPushButton*>("ftpVersand")->click();
+        return QTest::qWaitFor([&f] { return !f.uploadLaeuft(); }, 60000);
+    }
+    QString kundenordner() const { return m->archiv()->getPfad() + "/Kunde Nord"; }
+    QStringList archivdateien() const {
+        return QDir(kundenordner()).entryList(QDir::Files, QDir::Name);
+    }
+    Bericht aktuell;
+};
+
+TEST_F(DirektversandTest, OhneOrdnerInDieWurzelDateinameUndInhalt) {
+    auto f = ftpFenster("");
+    ASSERT_TRUE(senden(*f));
+    EXPECT_TRUE(alarme.isEmpty());
+    ASSERT_TRUE(server->existiert("ArbeitsauftraegeNeu/A_12_3.xml"));
+    QByteArray archiviert;
+    QString pdf;
+    for (const QString& name : archivdateien()) {
+        if (name.endsWith(".xml")) archiviert = BerichtTestLesen(kundenordner() + "/" + name);
+        if (name.endsWith(".pdf")) pdf = name;
+    }
+    EXPECT_EQ(server->lesen("ArbeitsauftraegeNeu/A_12_3.xml"), archiviert);
+    EXPECT_TRUE(pdf.endsWith(".ftp.pdf")) << pdf.toStdString();
+    // Success: the report left the open reports, a new one is current, the window closed.
+    EXPECT_EQ(m->letzteVersendeteBerichtNr(), "A 12/3");
+    EXPECT_FALSE(m->stundenberichte()->contains(aktuell.get()));
+    EXPECT_NE(m->aktuellerBericht(), aktuell);
+    EXPECT_EQ(m->stundenberichte()->size(), 1);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(m->arbeitsauftraegeBearbeitet()->isEmpty());
+}
+
+TEST_F(DirektversandTest, VorhandenerUndFehlenderOrdner) {
+    aktuell->setArbeitsauftrag(true);
+    auto zweiter = bericht("7");
+    m->stundenberichte()->setListe({zweiter, aktuell});
+    server = std::make_unique<FTPTestServer>();
+    ASSERT_TRUE(server->schreiben("Da/ArbeitsauftraegeNeu/alt.xml", "x"));
+    auto f = ftpFenster("Da");
+    antworten = {1};  // "Nein": no new report
+    ASSERT_TRUE(senden(*f));
+    EXPECT_TRUE(server->existiert("Da/ArbeitsauftraegeNeu/A_12_3.xml"));
+    EXPECT_TRUE(server->existiert("Da/ArbeitsauftraegeNeu/alt.xml"));
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.at(0).nachricht, "Fortsetzung der Bearbeitung");
+    EXPECT_EQ(m->aktuellerBericht(), zweiter);
+    EXPECT_TRUE(m->arbeitsauftraegeBearbeitet()->contains(aktuell.get()));
+    // A folder that does not exist (letter case counts) is created with its work-order folder.
+    aktuell = bericht("8");
+    aktuell->setRechnungsadresse("Kunde Nord");
+    m->stundenberichte()->append(aktuell);
+    m->setAktuellerBericht(aktuell);
+    auto g = ftpFenster("da");
+    antworten = {0};
+    ASSERT_TRUE(senden(*g));
+    EXPECT_TRUE(server->existiert("da/ArbeitsauftraegeNeu/8.xml"));
+    // The folder entered the history, newest first.
+    EXPECT_EQ(m->historieDirektversandFTPverzeichnisManuell()->value(0), "da");
+    EXPECT_EQ(m->historieDirektversandFTPverzeichnisManuell()->value(1), "Da");
+}
+
+TEST_F(DirektversandTest, AutomatischerOrdnerIstDerKonfigurationsname) {
+    k->setApplikationsname("Variante");
+    auto f = ftpFenster("manuell", false);
+    EXPECT_EQ(f->findChild<QLineEdit*>("direktversandFTPverzeichnisAutomatisch")->placeholderText(),
+              "A");
+    ASSERT_TRUE(senden(*f));
+    EXPECT_TRUE(server->existiert("A/ArbeitsauftraegeNeu/A_12_3.xml"));
+    EXPECT_FALSE(server->existiert("manuell"));
+}
+
+TEST_F(DirektversandTest, FalschesKennwortEntferntDenEintragUndDenOrdner) {
+    auto f = ftpFenster("", true, "falsch");
+    ASSERT_TRUE(senden(*f));
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.at(0).nachricht, "Direktversand");
+    EXPECT_EQ(alarme.at(0).text,
+              "Der Direktversand per ftp konnte nicht vollständig durchgeführt werden. Bitte "
+              "versuchen Sie den Vorgang zu wiederholen und prüfen Sie ggf. die "
+              "ftp-Servereinstellungen.");
+    EXPECT_FALSE(QDir(kundenordner()).exists());
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->findChild<QPushButton*>("ftpVersand")->isEnabled());
+    EXPECT_EQ(m->aktuellerBericht(), aktuell);
+}
+
+TEST_F(DirektversandTest, OrdnerMitZeilenumbruchScheitertWieEinUpload) {
+    auto f = ftpFenster("a\r\nDELE x");
+    ASSERT_TRUE(senden(*f));
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.at(0).nachricht, "Direktversand");
+    EXPECT_FALSE(QDir(kundenordner()).exists());
+}
+
+TEST_F(DirektversandTest, AbbruchNachVollendetemUploadMarktVersendet) {
+    auto f = ftpFenster("");
+    f->findChild<QPushButton*>("ftpVersand")->click();
+    ASSERT_TRUE(f->uploadLaeuft());
+    ASSERT_TRUE(f->uploadAbwarten(60000));
+    antworten = {0};  // "Ja"
+    f->findChild<QPushButton*>("abbrechen")->click();
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.at(0).nachricht, "Transfer abbrechen");
+    EXPECT_EQ(alarme.at(0).text, "Soll der laufende Transfer abgebrochen werden?");
+    ASSERT_TRUE(QTest::qWaitFor([&f] { return !f->isVisible(); }, 10000));
+    QStringList pdfs = archivdateien().filter(".pdf");
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_TRUE(pdfs.at(0).endsWith(".ftp.pdf"));
+    EXPECT_NE(m->aktuellerBericht(), aktuell);
+}
+
+TEST_F(DirektversandTest, UnterschriftseinstellungenInXMLUndCSV) {
+    struct Fall {
+        bool eins, zwei, erwartetEins, erwartetZwei;
+    };
+    const Fall faelle[] = {{true, true, true, true},
+                           {true, false, true, false},
+                           {false, true, false, true},
+                           {false, false, false, false}};
+    for (const Fall& fall : faelle) {
+        m->setUnterschriftAktiv(fall.eins);
+        m->setUnterschrift2aktiv(fall.zwei);
+        DirektversandController f;
+        ASSERT_TRUE(f.archivdateienErzeugen());
+        const QByteArray xml = BerichtTestLesen(f.pfadXML());
+        const QString csvPfad = kundenordner() + "/" + Archiv::getCSVName(f.pdfFilename());
+        const QByteArray csv = BerichtTestLesen(csvPfad);
+        const QByteArray pdf = BerichtTestLesen(kundenordner() + "/" + f.pdfFilename());
+        EXPECT_TRUE(pdf.startsWith("%PDF"));
+        EXPECT_TRUE(f.pdfFilename().endsWith(".NV.pdf")) << f.pdfFilename().toStdString();
+        EXPECT_EQ(xml.contains("<unterzeichner>") || xml.contains("<unterzeichner/>"),
+                  fall.erwartetEins);
+        EXPECT_EQ(xml.contains("<unterzeichner2"), fall.erwartetZwei);
+        const QString csvText = QString::fromUtf8(csv);
+        EXPECT_EQ(
+            csvText.contains(QRegularExpression("(^|[,;\\n\"])unterzeichner([,;\\r\\n\"]|$)")),
+            fall.erwartetEins)
+            << csv.toStdString();
+        EXPECT_EQ(csv.contains("unterzeichner2"), fall.erwartetZwei);
+    }
+}
+
+TEST_F(DirektversandTest, KontoAusDemPickerUndLeeresKennwortBleibtLeer) {
+    m->setMitarbeiterFTPversandUser("eigen");
+    m->setMitarbeiterFTPversandPasswd("eigen");
+    *m->server()->mitarbeiterauswahlFTP() = {{"Kurz"}, {"Voll", "ftp://x/", "u", ""}};
+    auto f = fenster();
+    auto* name = f->findChild<TextFieldNotify*>("mitarbeiterFTPversand");
+    // Typing into the name field opens the picker instead.
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_X);
+    EXPECT_EQ(name->text(), "");
+    Textbausteinauswahl* auswahl = f->textauswahl();
+    ASSERT_NE(auswahl, nullptr);
+    f->textbausteinauswahlFertig(auswahl, {"Voll", "ftp://x/", "u", ""});
+    EXPECT_EQ(name->text(), "Voll");
+    EXPECT_EQ(f->findChild<QLineEdit*>("mitarbeiterFTPversandURL")->text(), "ftp://x/");
+    EXPECT_EQ(f->mitarbeiterFTPversandUser(), "u");
+    EXPECT_EQ(f->mitarbeiterFTPversandPasswd(), "");
+    f->textbausteinauswahlFertig(auswahl, {"Kurz"});
+    EXPECT_EQ(f->findChild<QLineEdit*>("mitarbeiterFTPversandURL")->text(), "");
+    EXPECT_EQ(f->mitarbeiterFTPversandUser(), "");
+    auswahl->popover()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&f] { return !f->textauswahl(); }));
+    f->findChild<QPushButton*>("abbrechen")->click();
+    EXPECT_EQ(m->mitarbeiterFTPversand(), "Kurz");
+    EXPECT_EQ(m->mitarbeiterFTPversandPasswd(), "");
+}
+
+TEST_F(DirektversandTest, InterneMailEinEmpfaengerEinAnhang) {
+    Mailattrappe mail;
+    m->setNachrichtenanhangMail("Bericht");
+    auto f = fenster();
+    f->findChild<QLineEdit*>("mitarbeiterMailInternerMailversand")->setText("kollege@example.org");
+    f->findChild<QPushButton*>("internerMailversand")->click();
+    const QStringList aufruf = mail.letzterAufruf();
+    ASSERT_FALSE(aufruf.isEmpty());
+    EXPECT_TRUE(aufruf.last().startsWith("mailto:kollege"));
+    EXPECT_TRUE(Mailattrappe::werte(aufruf, "--cc").isEmpty());
+    const QStringList anhaenge = Mailattrappe::werte(aufruf, "--attach");
+    ASSERT_EQ(anhaenge.size(), 1);
+    const QString xmlName = QFileInfo(f->pfadXML()).fileName();
+    EXPECT_EQ(QFileInfo(anhaenge.at(0)).fileName(), "Bericht_" + xmlName);
+    EXPECT_TRUE(archivdateien().filter(".pdf").at(0).endsWith(".int.pdf"))
+        << archivdateien().join(",").toStdString();
+    EXPECT_FALSE(f->isVisible());
+}
+
+TEST_F(DirektversandTest, GescheiterteMailUebergabeMarktNichts) {
+    Mailattrappe mail(1);
+    auto f = fenster();
+    f->findChild<QLineEdit*>("mitarbeiterMailInternerMailversand")->setText("kollege@example.org");
+    f->findChild<QPushButton*>("internerMailversand")->click();
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.at(0).nachricht, "Direktversand");
+    EXPECT_TRUE(archivdateien().filter(".pdf").at(0).endsWith(".NV.pdf"));
+    EXPECT_EQ(m->aktuellerBericht(), aktuell);
+    EXPECT_TRUE(f->isVisible());
+}
+
+TEST_F(DirektversandTest, EditorOeffnetDasEchteFenster) {
+    seitenRegistrieren();
+    Applikationsansicht ansicht;
+    ansicht.navigation("Bearbeiten");
+    auto* editor = qobject_cast<BearbeitenController*>(ansicht.bearbeitenController());
+    ASSERT_NE(editor, nullptr);
+    auto* knopf = editor->findChild<QPushButton*>("aktionDirektversand");
+    ASSERT_NE(knopf, nullptr);
+    ansicht.show();
+    editor->aktualisieren();
+    ASSERT_TRUE(knopf->isEnabled());
+    bool gesehen = false;
+    QTimer suche;
+    suche.setInterval(20);
+    QObject::connect(&suche, &QTimer::timeout, [&gesehen, &suche] {
+        auto* fenster = qobject_cast<DirektversandController*>(QApplication::activeModalWidget());
+        if (!fenster) return;
+        gesehen = true;
+        suche.stop();
+        fenster->findChild<QPushButton*>("abbrechen")->click();
+    });
+    suche.start();
+    knopf->click();
+    EXPECT_TRUE(gesehen);
+}
+
+}  // namespace

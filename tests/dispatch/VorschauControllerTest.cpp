@@ -1,0 +1,411 @@
+#include <QFile>
+#include <QLabel>
+#include <QPdfDocument>
+#include <QPrinter>
+
+#include "VorschauTestHilfe.h"
+#include "app/Applikationsansicht.h"
+#include "app/Seiten.h"
+#include "app/TextFieldNotify.h"
+#include "app/Textbausteinauswahl.h"
+#include "exchange/Archiv.h"
+#include "platform/widgets/Alerts.h"
+
+TEST_F(VorschauTest, SchlichteVorschauHatDieUnterschriftsfelder) {
+    auto f = oeffnen();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Vorschau"));
+    EXPECT_FALSE(feld<QPushButton>(*f, "unterschreiben")->isHidden());
+    EXPECT_TRUE(feld<QWidget>(*f, "unterschrift1View")->isHidden());
+    EXPECT_TRUE(feld<QWidget>(*f, "unterschrift2View")->isHidden());
+    ASSERT_TRUE(f->bericht());
+    EXPECT_EQ(f->dokument()->status(), QPdfDocument::Status::Ready);
+    const QString text = PdfWerkzeuge::text(*f->bericht());
+    EXPECT_TRUE(text.contains(QStringLiteral("2. Unterschrift")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Leitung verlegt")));
+    EXPECT_EQ(bilder(*f->bericht()), 0);
+    EXPECT_TRUE(feld<QPushButton>(*f, "absenden")->isEnabled());
+
+    // The sign button: signing mode, pads as the configuration says, no new rendering.
+    QTest::mouseClick(feld<QPushButton>(*f, "unterschreiben"), Qt::LeftButton);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Unterschreiben"));
+    EXPECT_TRUE(feld<QPushButton>(*f, "unterschreiben")->isHidden());
+    EXPECT_FALSE(feld<QWidget>(*f, "unterschrift1View")->isHidden());
+    EXPECT_FALSE(f->rendertGerade());
+    // The close box: result 0, nothing archived.
+    f->close();
+    EXPECT_EQ(f->result(), 0);
+    EXPECT_FALSE(f->ablage().dateinamePDF());
+}
+
+TEST_F(VorschauTest, UnterschreibenOhneUnterschriftenZeigtKeinePads) {
+    m->setUnterschriftAktiv(false);
+    auto f = oeffnen();
+    QTest::mouseClick(feld<QPushButton>(*f, "unterschreiben"), Qt::LeftButton);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Unterschreiben"));
+    EXPECT_TRUE(feld<QPushButton>(*f, "unterschreiben")->isHidden());
+    EXPECT_TRUE(feld<QWidget>(*f, "unterschrift1View")->isHidden());
+    EXPECT_TRUE(feld<QWidget>(*f, "unterschrift2View")->isHidden());
+    // No signatures: no names go into the histories.
+    m->historieUnterzeichner1()->clear();
+    feld<TextFieldNotify>(*f, "unterzeichner1")->setText(QStringLiteral("Niemand"));
+    f->uebernehmen();
+    EXPECT_TRUE(m->historieUnterzeichner1()->isEmpty());
+    f->reject();
+}
+
+TEST_F(VorschauTest, UnterschreibenZeigtDiePads) {
+    struct Fall {
+        bool aktiv, aktiv2;
+        bool pad1, pad2;
+        bool aktiv2Danach;
+    };
+    for (const Fall fall :
+         {Fall{true, true, true, true, true}, Fall{true, false, true, false, false},
+          Fall{false, true, false, false, false}}) {
+        m->setUnterschriftAktiv(fall.aktiv);
+        m->setUnterschrift2aktiv(fall.aktiv2);
+        m->setUeberschriftUnterschrift(QStringLiteral("Kunde"));
+        auto f = oeffnen(true);
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Unterschreiben"));
+        EXPECT_TRUE(feld<QPushButton>(*f, "unterschreiben")->isHidden());
+        EXPECT_EQ(!feld<QWidget>(*f, "unterschrift1View")->isHidden(), fall.pad1);
+        EXPECT_EQ(!feld<QWidget>(*f, "unterschrift2View")->isHidden(), fall.pad2);
+        // Signature 2 without signature 1 is switched off in the model.
+        EXPECT_EQ(m->unterschrift2aktiv(), fall.aktiv2Danach);
+        if (fall.pad1) {
+            EXPECT_EQ(feld<QLabel>(*f, "ueberschriftUnterschrift1")->text(),
+                      QStringLiteral("Kunde"));
+            auto* pad = feld<ScratchPadView>(*f, "unterschrift1");
+            EXPECT_EQ(pad->width() / 3, pad->height());
+            EXPECT_LE(feld<QWidget>(*f, "unterschrift1View")->width(), 300);
+        }
+        f->resize(900, 700);
+        QApplication::processEvents();
+        if (fall.pad1) {
+            auto* pad = feld<ScratchPadView>(*f, "unterschrift1");
+            EXPECT_EQ(pad->width() / 3, pad->height());
+        }
+        if (!fall.aktiv) {
+            EXPECT_FALSE(PdfWerkzeuge::text(*f->bericht()).contains("Unterschrift"));
+        }
+        f->reject();
+    }
+}
+
+TEST_F(VorschauTest, NamenRendernNurBeiAenderung) {
+    auto f = oeffnen(true);
+    auto* name1 = feld<TextFieldNotify>(*f, "unterzeichner1");
+    EXPECT_FALSE(f->unterzeichner1Aufnehmen(QString()));
+    EXPECT_TRUE(f->unterzeichner1Aufnehmen(QStringLiteral("Max Muster")));
+    EXPECT_TRUE(f->rendertGerade());
+    EXPECT_FALSE(name1->isEnabled());
+    EXPECT_FALSE(feld<QPushButton>(*f, "absenden")->isEnabled());
+    fertig(*f);
+    EXPECT_TRUE(name1->isEnabled());
+    EXPECT_FALSE(f->unterzeichner1Aufnehmen(QStringLiteral("Max Muster")));
+    EXPECT_FALSE(f->rendertGerade());
+    EXPECT_TRUE(PdfWerkzeuge::text(*f->bericht()).contains(QStringLiteral("Max Muster")));
+    // Ending the editing of field 2 changes signer 2 only.
+    auto* name2 = feld<TextFieldNotify>(*f, "unterzeichner2");
+    name2->setText(QStringLiteral("Erika"));
+    Q_EMIT name2->editingFinished();
+    EXPECT_EQ(f->unterzeichner2Text(), QStringLiteral("Erika"));
+    EXPECT_EQ(f->unterzeichner1Text(), QStringLiteral("Max Muster"));
+    fertig(*f);
+    f->reject();
+}
+
+TEST_F(VorschauTest, HistorieDerUnterzeichner) {
+    auto h = m->historieUnterzeichner1();
+    ASSERT_TRUE(h);
+    h->clear();
+    for (int i = 0; i < 20; ++i) h->append(QStringLiteral("Name %1").arg(i));
+    auto f = oeffnen(true);
+    feld<TextFieldNotify>(*f, "unterzeichner1")->setText(QStringLiteral("Name 7"));
+    f->uebernehmen();
+    EXPECT_FALSE(f->rendertGerade());
+    EXPECT_EQ(h->size(), 20);
+    EXPECT_EQ(h->first(), QStringLiteral("Name 7"));
+    EXPECT_EQ(h->count(QStringLiteral("Name 7")), 1);
+    feld<TextFieldNotify>(*f, "unterzeichner1")->setText(QStringLiteral("Neu"));
+    f->uebernehmen();
+    EXPECT_EQ(h->size(), 20);
+    EXPECT_EQ(h->first(), QStringLiteral("Neu"));
+    EXPECT_FALSE(h->contains(QStringLiteral("Name 19")));
+    EXPECT_TRUE(PdfWerkzeuge::text(*f->bericht()).contains(QStringLiteral("Neu")));
+
+    // The picker opens on focus, once, with the history; a pick takes the name.
+    m->setSuchtextUnterzeichner1(QString());
+    f->notificationBecomeFirstReponder(feld<TextFieldNotify>(*f, "unterzeichner1"));
+    Textbausteinauswahl* auswahl = f->textauswahl();
+    ASSERT_NE(auswahl, nullptr);
+    EXPECT_EQ(auswahl->auswahl().value(0).size(), 20);
+    f->notificationBecomeFirstReponder(feld<TextFieldNotify>(*f, "unterzeichner1"));
+    EXPECT_EQ(f->textauswahl(), auswahl);
+    auswahl->suche()->setText(QStringLiteral("Name 3"));
+    f->textbausteinauswahlFertig(auswahl, {QStringLiteral("Name 3")});
+    EXPECT_EQ(f->unterzeichner1Text(), QStringLiteral("Name 3"));
+    EXPECT_EQ(m->suchtextUnterzeichner1(), QStringLiteral("Name 3"));
+    auswahl->window()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(QTest::qWaitFor([&f] { return !f->textauswahl(); }, 5000));
+    // An empty history opens nothing.
+    m->historieUnterzeichner2()->clear();
+    f->notificationBecomeFirstReponder(feld<TextFieldNotify>(*f, "unterzeichner2"));
+    EXPECT_EQ(f->textauswahl(), nullptr);
+    fertig(*f);
+    f->reject();
+}
+
+// A signature finished while a rendering runs is rendered afterwards, and sending waits for it.
+TEST_F(VorschauTest, UnterschriftWaehrendDesRenderns) {
+    Mailattrappe mail;
+    auto f = oeffnen(true);
+    f->pdfAktualisieren();
+    ASSERT_TRUE(f->rendertGerade());
+    unterschreiben(feld<ScratchPadView>(*f, "unterschrift1"));
+    unterschreiben(feld<ScratchPadView>(*f, "unterschrift2"));
+    // The first rendering ends without the signatures; the one that follows has them.
+    EXPECT_TRUE(QTest::qWaitFor([&f] { return !f->rendertGerade(); }, 60000));
+    EXPECT_EQ(bilder(*f->bericht()), 2);
+    QTest::mouseClick(feld<QPushButton>(*f, "absenden"), Qt::LeftButton);
+    EXPECT_EQ(f->result(), 2);
+    const QStringList dateien = archivdateien();
+    ASSERT_EQ(dateien.size(), 3) << dateien.join(u' ').toStdString();
+    const QString name = dateien.filter(".pdf").value(0);
+    const QByteArray pdf = PdfWerkzeuge::lesen(archivordner() + u'/' + name);
+    EXPECT_FALSE(name.contains(QLatin1String(".NV")));
+    EXPECT_EQ(bilder(pdf), 2);
+}
+
+TEST_F(VorschauTest, AbsendenArchiviertUndUebergibt) {
+    Mailattrappe mail;
+    m->setVersandXML(true);
+    m->setVersandCSV(true);
+    m->setMailEmpfaenger(7);
+    auto f = oeffnen(true);
+    feld<TextFieldNotify>(*f, "unterzeichner1")->setText(QStringLiteral("Max Muster"));
+    QTest::mouseClick(feld<QPushButton>(*f, "absenden"), Qt::LeftButton);
+    EXPECT_EQ(f->result(), 2);
+    EXPECT_TRUE(alarme.isEmpty()) << nachrichten().join(u'|').toStdString();
+
+    const QStringList dateien = archivdateien();
+    ASSERT_EQ(dateien.size(), 3);
+    const QString basis = Archiv::entferneSuffix(dateien.filter(".pdf").value(0));
+    EXPECT_EQ(dateien, (QStringList{basis + ".csv", basis + ".pdf", basis + ".xml"}));
+    const QByteArray xml = PdfWerkzeuge::lesen(archivordner() + "/" + basis + ".xml");
+    EXPECT_TRUE(xml.contains("<unterzeichner/>"));
+    EXPECT_TRUE(xml.contains("<unterzeichner2/>"));
+    EXPECT_FALSE(xml.contains("Max Muster"));
+    const QByteArray csv = PdfWerkzeuge::lesen(archivordner() + "/" + basis + ".csv");
+    EXPECT_TRUE(csv.contains("\nunterzeichner,\n"));
+    EXPECT_TRUE(PdfWerkzeuge::text(PdfWerkzeuge::lesen(archivordner() + "/" + basis + ".pdf"))
+                    .contains(QStringLiteral("Max Muster")));
+
+    const QStringList kopien = QDir(anhangordner()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(kopien, (QStringList{"Bericht_" + basis + ".NV.pdf", "Bericht_" + basis + ".csv",
+                                   "Bericht_" + basis + ".xml"}));
+
+    ASSERT_EQ(mail.aufrufe().size(), 1);
+    const QStringList args = mail.letzterAufruf();
+    EXPECT_EQ(Mailattrappe::werte(args, "--subject"), QStringList{"Ihr Bericht"});
+    EXPECT_EQ(args.last(), QStringLiteral("mailto:buero@firma.de"));
+    EXPECT_EQ(Mailattrappe::werte(args, "--cc"), QStringList{"kunde@bauherr.de"});
+    EXPECT_EQ(Mailattrappe::werte(args, "--bcc"), QStringList{"ablage@firma.de"});
+    EXPECT_EQ(Mailattrappe::werte(args, "--attach"),
+              (QStringList{anhangordner() + "/Bericht_" + basis + ".NV.pdf",
+                           anhangordner() + "/Bericht_" + basis + ".xml",
+                           anhangordner() + "/Bericht_" + basis + ".csv"}));
+
+    // The only open report was sent: a new empty one is current.
+    EXPECT_EQ(m->letzteVersendeteBerichtNr(), QStringLiteral("R-1"));
+    ASSERT_EQ(m->stundenberichte()->size(), 1);
+    EXPECT_NE(m->aktuellerBericht(), bericht);
+    EXPECT_TRUE(m->arbeitsauftraegeBearbeitet()->isEmpty());
+}
+
+TEST_F(VorschauTest, EmpfaengerUndAnhaengeNachEinstellung) {
+    struct Fall {
+        qint32 maske;
+        QString intern;
+        QString an;
+        QStringList kopie;
+    };
+    const Fall faelle[] = {
+        {1 | 4, QString(), "mailto:kunde@bauherr.de", {}},
+        {0, "buero@firma.de", "mailto:", {}},
+    };
+    for (const Fall& fall : faelle) {
+        Mailattrappe mail;
+        m->setMailEmpfaenger(fall.maske);
+        m->setAuftragnehmerMailIntern(fall.intern);
+        m->setVersandXML(false);
+        m->setVersandCSV(false);
+        m->setAktuellerBericht(bericht);
+        if (!m->stundenberichte()->contains(bericht.get())) m->stundenberichte()->append(bericht);
+        auto f = oeffnen();
+        QTest::mouseClick(feld<QPushButton>(*f, "absenden"), Qt::LeftButton);
+        EXPECT_EQ(f->result(), 2);
+        const QStringList args = mail.letzterAufruf();
+        EXPECT_EQ(args.value(args.size() - 1), fall.an);
+        EXPECT_EQ(Mailattrappe::werte(args, "--cc"), fall.kopie);
+        EXPECT_TRUE(Mailattrappe::werte(args, "--bcc").isEmpty());
+        // Only the PDF is attached; the folder still holds all three copies.
+        const QStringList anhaenge = Mailattrappe::werte(args, "--attach");
+        ASSERT_EQ(anhaenge.size(), 1);
+        EXPECT_TRUE(anhaenge[0].endsWith(QLatin1String(".NV.pdf")));
+        EXPECT_EQ(QDir(anhangordner()).entryList(QDir::Files).size(), 3);
+    }
+}
+
+TEST_F(VorschauTest, NaechsterBerichtUndArbeitsauftrag) {
+    Mailattrappe mail;
+    neuerBericht(QStringLiteral("Zweiter"), QStringLiteral("R-2"));
+    const auto dritter = neuerBericht(QStringLiteral("Dritter"), QStringLiteral("R-3"));
+    bericht->setArbeitsauftrag(true);
+    antworten = {1};  // "Nein"
+    auto f = oeffnen();
+    QTest::mouseClick(feld<QPushButton>(*f, "absenden"), Qt::LeftButton);
+    EXPECT_EQ(f->result(), 2);
+    EXPECT_EQ(nachrichten(), QStringList{QStringLiteral("Fortsetzung der Bearbeitung")});
+    EXPECT_EQ(alarme.value(0).text, QStringLiteral("Anlegen eines neuen Berichts?"));
+    EXPECT_EQ(alarme.value(0).knoepfe, (QStringList{"Ja", "Nein"}));
+    EXPECT_EQ(m->stundenberichte()->size(), 2);
+    EXPECT_FALSE(m->stundenberichte()->contains(bericht.get()));
+    EXPECT_EQ(m->aktuellerBericht(), dritter);
+    ASSERT_EQ(m->arbeitsauftraegeBearbeitet()->size(), 1);
+    EXPECT_EQ(m->arbeitsauftraegeBearbeitet()->at(0), bericht);
+
+    // "Ja": a new empty report.
+    alarme.clear();
+    antworten = {0};
+    auto g = oeffnen();
+    QTest::mouseClick(feld<QPushButton>(*g, "absenden"), Qt::LeftButton);
+    EXPECT_EQ(alarme.size(), 1);
+    EXPECT_EQ(m->stundenberichte()->size(), 2);
+    EXPECT_FALSE(m->stundenberichte()->contains(dritter.get()));
+    EXPECT_EQ(m->aktuellerBericht()->berichtNrAktuell().isEmpty(), false);
+}
+
+TEST_F(VorschauTest, DruckenDannAbsenden) {
+    Mailattrappe mail;
+    QTemporaryDir druckordner;
+    const QString druck = druckordner.filePath(QStringLiteral("druck.pdf"));
+    int dialoge = 0;
+    Druckeinstellungen::setDialogbeantworter([&](QPrinter& p) {
+        ++dialoge;
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(druck);
+        return true;
+    });
+    auto f = oeffnen();
+    QTest::mouseClick(feld<QPushButton>(*f, "drucken"), Qt::LeftButton);
+    EXPECT_EQ(dialoge, 1);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(PdfWerkzeuge::seitengroesse(PdfWerkzeuge::lesen(druck)).startsWith("595 x 841"));
+    QStringList dateien = archivdateien();
+    ASSERT_EQ(dateien.size(), 3);
+    EXPECT_TRUE(dateien.filter(QStringLiteral(".NV-D.pdf")).size() == 1);
+    // Printing again writes the same entry.
+    QTest::mouseClick(feld<QPushButton>(*f, "drucken"), Qt::LeftButton);
+    EXPECT_EQ(archivdateien(), dateien);
+    QTest::mouseClick(feld<QPushButton>(*f, "absenden"), Qt::LeftButton);
+    dateien = archivdateien();
+    ASSERT_EQ(dateien.size(), 3);
+    const QString basis = Archiv::entferneSuffix(dateien.filter(".pdf").value(0));
+    EXPECT_EQ(dateien, (QStringList{basis + ".D.pdf", basis + ".csv", basis + ".xml"}));
+    EXPECT_TRUE(alarme.isEmpty());
+}
+
+TEST_F(VorschauTest, DruckAbbruchReserviertNichts) {
+    Druckeinstellungen::setDialogbeantworter([](QPrinter&) { return false; });
+    m->setPapierformat(1);
+    auto f = oeffnen();
+    QTest::mouseClick(feld<QPushButton>(*f, "drucken"), Qt::LeftButton);
+    EXPECT_FALSE(QDir(ordner.filePath("Archiv")).exists() && !archivdateien().isEmpty());
+    EXPECT_FALSE(f->ablage().dateinamePDF());
+    // The print settings follow the report's paper.
+    EXPECT_EQ(Druckeinstellungen::drucker().pageLayout().pageSize().sizePoints(), QSize(611, 791));
+    EXPECT_TRUE(alarme.isEmpty());
+}
+
+TEST_F(VorschauTest, MailfehlerMarkiertNichts) {
+    Mailattrappe mail(1);
+    bericht->setArbeitsauftrag(true);
+    auto f = oeffnen();
+    QTest::mouseClick(feld<QPushButton>(*f, "absenden"), Qt::LeftButton);
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme[0].nachricht, QStringLiteral("Fehler beim Mailversand"));
+    EXPECT_EQ(alarme[0].text, QStringLiteral("Die Nachricht konnte nicht an das E-Mail-Programm "
+                                             "übergeben werden. Der Bericht wird nicht als "
+                                             "versendet markiert."));
+    EXPECT_EQ(alarme[0].knoepfe, QStringList{"OK"});
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->result(), 0);
+    EXPECT_EQ(archivdateien().filter(QStringLiteral(".NV.pdf")).size(), 1);
+    EXPECT_TRUE(m->letzteVersendeteBerichtNr().isEmpty());
+    EXPECT_TRUE(m->arbeitsauftraegeBearbeitet()->isEmpty());
+    EXPECT_EQ(m->aktuellerBericht(), bericht);
+    f->reject();
+}
+
+TEST_F(VorschauTest, ArchivNichtBeschreibbar) {
+    Mailattrappe mail;
+    QDir(ordner.path()).mkdir(QStringLiteral("Archiv"));
+    QFile datei(archivordner());
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.close();
+    auto f = oeffnen();
+    QTest::mouseClick(feld<QPushButton>(*f, "absenden"), Qt::LeftButton);
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme[0].nachricht, QStringLiteral("Fehler bei der Archivierung"));
+    EXPECT_EQ(alarme[0].text,
+              QStringLiteral("Der Bericht konnte nicht im Archiv abgelegt werden. Bitte prüfen "
+                             "Sie, dass das Verzeichnis '%1' beschrieben werden kann.")
+                  .arg(archivordner()));
+    EXPECT_TRUE(mail.aufrufe().isEmpty());
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(m->aktuellerBericht(), bericht);
+    f->reject();
+}
+
+TEST_F(VorschauTest, FensterrahmenBleibt) {
+    auto f = oeffnen();
+    f->setGeometry(120, 140, 640, 720);
+    QApplication::processEvents();
+    const QRect rahmen = f->geometry();
+    QTest::mouseClick(feld<QPushButton>(*f, "bearbeiten"), Qt::LeftButton);
+    EXPECT_EQ(f->result(), 1);
+    EXPECT_EQ(Datenmodell::datenmodell().rectVorschau().toRect(), rahmen);
+    auto g = oeffnen();
+    EXPECT_EQ(g->geometry().size(), rahmen.size());
+    g->reject();
+}
+
+// The router's "Vorschau" and "Unterschreiben" and the editor's button run the real window.
+TEST_F(VorschauTest, RoutenOeffnenDasFenster) {
+    seitenRegistrieren();
+    Applikationsansicht ansicht(0);
+    QStringList titel;
+    QTimer beobachter;
+    beobachter.setInterval(20);
+    QObject::connect(&beobachter, &QTimer::timeout, [&titel] {
+        auto* f = qobject_cast<VorschauController*>(QApplication::activeModalWidget());
+        if (!f || !f->isVisible()) return;
+        titel.append(f->windowTitle());
+        f->findChild<QPushButton*>("bearbeiten")->click();
+    });
+    beobachter.start();
+    ansicht.navigation(QStringLiteral("Vorschau"));
+    ansicht.navigation(QStringLiteral("Unterschreiben"));
+    EXPECT_EQ(titel, (QStringList{"Vorschau", "Unterschreiben"}));
+    // Result 1 opens the editor page.
+    EXPECT_EQ(ansicht.aktiveDetailansicht(), ansicht.bearbeitenController());
+    auto* vorschau = ansicht.bearbeitenController()->findChild<QPushButton*>("aktionVorschau");
+    ASSERT_NE(vorschau, nullptr);
+    ASSERT_TRUE(vorschau->isEnabled());
+    vorschau->click();
+    EXPECT_EQ(titel, (QStringList{"Vorschau", "Unterschreiben", "Vorschau"}));
+    beobachter.stop();
+    Applikationsansicht::registerLeeren();
+}
