@@ -8,13 +8,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <thread>
+#include <vector>
 
+#include "Prozess.h"
 #include "Stammdatenfuellung.h"
 #include "files/Adressbuch.h"
 #include "model/Adressbucheintrag.h"
@@ -147,9 +151,70 @@ void BM_LftpMirror(benchmark::State& state) {
     }
 }
 
+// The same download again with nothing changed on the server, against lftp mirroring the
+// server into a folder that holds it already (it compares sizes and times as well), in turn;
+// target: at most 1.2 times lftp.
+void BM_DownloadNochmalGegenLftp(benchmark::State& state) {
+    Umgebung& u = umgebung();
+    const QString lftp = QStandardPaths::findExecutable(QStringLiteral("lftp"));
+    if (lftp.isEmpty()) {
+        state.SkipWithError("lftp fehlt (bench/synchronisierung.sh installiert es)");
+        return;
+    }
+    u.serverLeeren();
+    FTPSynchronisierung job;
+    job.startTransfer(true, false, FTPServerablage::kLokal, u.quelle);
+    job.warten(std::chrono::hours(1));
+    // Server times within two seconds of now are never trusted: let them age first.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const QString spiegel = u.dir.path() + QStringLiteral("/lftp");
+    const auto lftpLauf = [&] {
+        QElapsedTimer uhr;
+        uhr.start();
+        QProcess p;
+        p.start(
+            lftp,
+            {QStringLiteral("-u"), FTPTestServer::kUser + QLatin1Char(',') + FTPTestServer::kPasswd,
+             QStringLiteral("-e"),
+             QStringLiteral("set ftp:passive-mode on; mirror Velmora \"%1\"; quit").arg(spiegel),
+             u.server.adresse()});
+        p.waitForFinished(-1);
+        return p.exitCode() == 0 ? uhr.nsecsElapsed() / 1e6 : -1.0;
+    };
+    const auto velmoraLauf = [&] {
+        QElapsedTimer uhr;
+        uhr.start();
+        job.startTransfer(true, true, FTPServerablage::kLokal, u.ziel);
+        job.warten(std::chrono::hours(1));
+        return job.synchronisierungFTPlokalAustausch() == 0 ? uhr.nsecsElapsed() / 1e6 : -1.0;
+    };
+    // The first runs fetch everything; the measured ones find nothing changed.
+    if (lftpLauf() < 0 || velmoraLauf() < 0) {
+        state.SkipWithError("erster Lauf");
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<double> v, l;
+        for (int i = 0; i < 3; ++i) {
+            v.push_back(velmoraLauf());
+            l.push_back(lftpLauf());
+        }
+        const double vm = prozess::median(v), lm = prozess::median(l);
+        state.SetIterationTime(vm / 1000);
+        state.counters["Velmora_ms"] = vm;
+        state.counters["lftp_ms"] = lm;
+        state.counters["Verhaeltnis"] = vm / lm;
+        state.counters["Dateien"] = job.dateianzahlTransferiert();
+    }
+}
+
 BENCHMARK(BM_Upload)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_LftpMirror)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_Download)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_DownloadNochmalGegenLftp)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
 
 }  // namespace
 

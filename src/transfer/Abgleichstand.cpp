@@ -33,6 +33,11 @@ Abgleichstand::Abgleichstand(const QString& dateipfad) : dateipfad_(dateipfad) {
     const QCborMap karte = QCborValue::fromCbor(*daten).toMap();
     for (auto it = karte.constBegin(); it != karte.constEnd(); ++it) {
         const QCborArray w = it.value().toArray();
+        if (w.size() == 3 && it.key().isString() && w.at(2).isByteArray()) {
+            inhalte_.insert(it.key().toString(),
+                            {{w.at(0).toInteger(-1), w.at(1).toString()}, w.at(2).toByteArray()});
+            continue;
+        }
         if (w.size() != 6 || !it.key().isString()) continue;
         Eintrag e;
         e.server.groesse = w.at(0).toInteger(-1);
@@ -65,7 +70,26 @@ void Abgleichstand::aufnehmen(const QString& serverpfad, const FTPClient::Dateis
 }
 
 void Abgleichstand::vergessen(const QString& serverpfad) {
-    if (eintraege_.remove(serverpfad)) geaendert_ = true;
+    if (eintraege_.remove(serverpfad) | inhalte_.remove(serverpfad)) geaendert_ = true;
+}
+
+std::optional<QByteArray> Abgleichstand::inhalt(const QString& serverpfad,
+                                                const FTPClient::Dateistand& server) const {
+    const auto it = inhalte_.constFind(serverpfad);
+    if (it == inhalte_.constEnd() || !(it->first == server)) return std::nullopt;
+    return it->second;
+}
+
+void Abgleichstand::inhaltAufnehmen(const QString& serverpfad, const FTPClient::Dateistand& server,
+                                    const QByteArray& daten) {
+    const auto zeit = serverzeit(server.zeit);
+    if (!zeit || daten.size() != server.groesse ||
+        *zeit > QDateTime::currentDateTimeUtc().addMSecs(-kJungMs)) {
+        vergessen(serverpfad);
+        return;
+    }
+    inhalte_.insert(serverpfad, {server, daten});
+    geaendert_ = true;
 }
 
 bool Abgleichstand::speichern() {
@@ -75,6 +99,8 @@ bool Abgleichstand::speichern() {
         karte.insert(it.key(),
                      QCborArray{it->server.groesse, it->server.zeit, it->lokal.groesse,
                                 it->lokal.aenderungNs, it->lokal.statusNs, it->lokal.inode});
+    for (auto it = inhalte_.cbegin(); it != inhalte_.cend(); ++it)
+        karte.insert(it.key(), QCborArray{it->first.groesse, it->first.zeit, it->second});
     const bool ok = AtomicFile::ensureFolder(QFileInfo(dateipfad_).absolutePath(), true) &&
                     AtomicFile::write(dateipfad_, QCborValue(karte).toCbor(), true);
     if (ok)

@@ -26,6 +26,12 @@ class Abgleichstand {
     void aufnehmen(const QString& serverpfad, const FTPClient::Dateistand& server,
                    const QString& lokalerPfad);
     void vergessen(const QString& serverpfad);
+    // A small file kept here itself (a client folder's name file): its bytes when the server
+    // states the same size and time as when they were kept.
+    std::optional<QByteArray> inhalt(const QString& serverpfad,
+                                     const FTPClient::Dateistand& server) const;
+    void inhaltAufnehmen(const QString& serverpfad, const FTPClient::Dateistand& server,
+                         const QByteArray& daten);
     // Writes the state file when something changed (atomically, owner only).
     bool speichern();
 
@@ -36,5 +42,6 @@ class Abgleichstand {
     };
     QString dateipfad_;
     QHash<QString, Eintrag> eintraege_;
+    QHash<QString, std::pair<FTPClient::Dateistand, QByteArray>> inhalte_;
     bool geaendert_ = false;
 };

@@ -1020,14 +1020,25 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
         const auto staende = ftp_->lsStaende(ordnerURL);
         if (abgebrochen()) return;
         const auto inhalt = ftp_->lsLong(ordnerURL);
+        if (abgebrochen()) return;
         if (!inhalt) {
             fehlerHinzufuegen(e3(*ftp_, url(ordnerURL)));
             ok = false;
             continue;
         }
-        if (abgebrochen()) return;
         const auto nameURL = FTPClient::dateiURL(*ordnerURL, A::auftraggebername);
-        const auto namensdaten = ftp_->get(nameURL, FTPClient::kGrenzeDokument);
+        const QString namenspfad =
+            A::archiv + QLatin1Char('/') + c + QLatin1Char('/') + A::auftraggebername;
+        const auto namensstand = staende && staende->contains(A::auftraggebername)
+                                     ? std::optional(staende->value(A::auftraggebername))
+                                     : std::nullopt;
+        // The client's name file, unchanged on the server, is not fetched again.
+        auto namensdaten = namensstand ? abgleich.inhalt(namenspfad, *namensstand) : std::nullopt;
+        if (!namensdaten) {
+            namensdaten = ftp_->get(nameURL, FTPClient::kGrenzeDokument);
+            if (namensdaten && namensstand)
+                abgleich.inhaltAufnehmen(namenspfad, *namensstand, *namensdaten);
+        }
         const auto auftraggeber = namensdaten ? auftraggeberAusName(*namensdaten) : std::nullopt;
         if (abgebrochen()) return;
         if (!auftraggeber) {

@@ -316,6 +316,17 @@ TEST(FTPSynchronisierungTest, ArchivdownloadHoltNurGeaenderteDateien) {
     aufServer(QStringLiteral("3.pdf"), "DREI", std::nullopt);
     laufen();
     EXPECT_EQ(lokal("3.pdf"), "DREI");
+
+    // The client's name file is kept too, and read again once it changed.
+    aufServer(QStringLiteral("_name_"), "Nord", alt);
+    laufen();
+    aufServer(QStringLiteral("_name_"), "Ost.", alt.addSecs(5));
+    laufen();
+    EXPECT_EQ(lesen(k.pfad(QStringLiteral("Archiv/Ost./1.pdf"))), "EINS");
+    EXPECT_EQ(lesen(k.pfad(QStringLiteral("Archiv/Ost./3.pdf"))), "DREI");
+    aufServer(QStringLiteral("_name_"), "West", alt.addSecs(5));  // size and time as before
+    laufen();
+    EXPECT_FALSE(QFileInfo::exists(k.pfad(QStringLiteral("Archiv/West"))));
 }
 
 TEST(FTPSynchronisierungTest, OffeneBerichteBehaltenTablettdateien) {
