@@ -97,6 +97,17 @@ struct Umgebung {
     }
 };
 
+// Runs one lftp mirror command against the server; true when it succeeded.
+bool lftpSpiegeln(const QString& lftp, const QString& adresse, const QString& befehl) {
+    QProcess p;
+    p.start(lftp,
+            {QStringLiteral("-u"), FTPTestServer::kUser + QLatin1Char(',') + FTPTestServer::kPasswd,
+             QStringLiteral("-e"), QStringLiteral("set ftp:passive-mode on; %1; quit").arg(befehl),
+             adresse});
+    p.waitForFinished(-1);
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 Umgebung& umgebung() {
     static Umgebung u;
     return u;
@@ -139,15 +150,9 @@ void BM_LftpMirror(benchmark::State& state) {
         state.PauseTiming();
         u.serverLeeren();
         state.ResumeTiming();
-        QProcess p;
-        p.start(lftp, {QStringLiteral("-u"),
-                       FTPTestServer::kUser + QLatin1Char(',') + FTPTestServer::kPasswd,
-                       QStringLiteral("-e"),
-                       QStringLiteral("set ftp:passive-mode on; mirror -R \"%1\" Velmora; quit")
-                           .arg(u.quelle->pfad()),
-                       u.server.adresse()});
-        p.waitForFinished(-1);
-        if (p.exitCode() != 0) state.SkipWithError("lftp");
+        if (!lftpSpiegeln(lftp, u.server.adresse(),
+                          QStringLiteral("mirror -R \"%1\" Velmora").arg(u.quelle->pfad())))
+            state.SkipWithError("lftp");
     }
 }
 
@@ -171,15 +176,10 @@ void BM_DownloadNochmalGegenLftp(benchmark::State& state) {
     const auto lftpLauf = [&] {
         QElapsedTimer uhr;
         uhr.start();
-        QProcess p;
-        p.start(
-            lftp,
-            {QStringLiteral("-u"), FTPTestServer::kUser + QLatin1Char(',') + FTPTestServer::kPasswd,
-             QStringLiteral("-e"),
-             QStringLiteral("set ftp:passive-mode on; mirror Velmora \"%1\"; quit").arg(spiegel),
-             u.server.adresse()});
-        p.waitForFinished(-1);
-        return p.exitCode() == 0 ? uhr.nsecsElapsed() / 1e6 : -1.0;
+        return lftpSpiegeln(lftp, u.server.adresse(),
+                            QStringLiteral("mirror Velmora \"%1\"").arg(spiegel))
+                   ? uhr.nsecsElapsed() / 1e6
+                   : -1.0;
     };
     const auto velmoraLauf = [&] {
         QElapsedTimer uhr;
@@ -188,8 +188,11 @@ void BM_DownloadNochmalGegenLftp(benchmark::State& state) {
         job.warten(std::chrono::hours(1));
         return job.synchronisierungFTPlokalAustausch() == 0 ? uhr.nsecsElapsed() / 1e6 : -1.0;
     };
-    // The first runs fetch everything; the measured ones find nothing changed.
-    if (lftpLauf() < 0 || velmoraLauf() < 0) {
+    // The first runs fetch everything (as every run did before); the measured ones find
+    // nothing changed.
+    const double ersterLftp = lftpLauf();
+    const double erster = velmoraLauf();
+    if (ersterLftp < 0 || erster < 0) {
         state.SkipWithError("erster Lauf");
         return;
     }
@@ -204,6 +207,8 @@ void BM_DownloadNochmalGegenLftp(benchmark::State& state) {
         state.counters["Velmora_ms"] = vm;
         state.counters["lftp_ms"] = lm;
         state.counters["Verhaeltnis"] = vm / lm;
+        state.counters["ErsterLauf_ms"] = erster;
+        state.counters["ErsterLftp_ms"] = ersterLftp;
         state.counters["Dateien"] = job.dateianzahlTransferiert();
     }
 }
