@@ -481,7 +481,12 @@ std::optional<FTPClient::Staende> FTPClient::staendeParsen(const QByteArray& tex
             if (gleich < 0) continue;
             const QByteArray schluessel = fakt.left(gleich).toLower();
             const QByteArray wert = fakt.mid(gleich + 1);
-            if (schluessel == "type") datei = wert.toLower() == "file";
+            if (schluessel == "type") {
+                const QByteArray typ = wert.toLower();
+                datei = typ == "file";
+                // A link or device: only the long listing tells what it is.
+                if (!datei && typ != "dir" && typ != "cdir" && typ != "pdir") return std::nullopt;
+            }
             if (schluessel == "size") stand.groesse = wert.toLongLong(&groesse);
             if (schluessel == "modify") stand.zeit = QString::fromLatin1(wert);
         }

@@ -78,7 +78,8 @@ class FTPClient {
     std::optional<Listing> lsLong(const std::optional<QUrl>& url, bool mitUploadresten = false);
     std::optional<QStringList> ls(const std::optional<QUrl>& url, bool mitUploadresten = false);
     // The regular files of a folder with their sizes and modification times as the server
-    // states them (MLSD); none when the server cannot say.
+    // states them (MLSD); none when the server cannot say, or when the folder holds an entry
+    // that is neither a file nor a folder (a link).
     struct Dateistand {
         qint64 groesse = 0;
         QString zeit;  // "YYYYMMDDHHMMSS[.sss]", UTC

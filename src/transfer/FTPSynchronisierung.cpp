@@ -1019,7 +1019,16 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
         const auto ordnerURL = FTPClient::unterverzeichnisURL(urlArchiv, c);
         const auto staende = ftp_->lsStaende(ordnerURL);
         if (abgebrochen()) return;
-        const auto inhalt = ftp_->lsLong(ordnerURL);
+        // The files the server stated are the listing; only without them the folder is listed
+        // once more.
+        std::optional<FTPClient::Listing> inhalt;
+        if (staende) {
+            inhalt.emplace();
+            for (auto s = staende->cbegin(); s != staende->cend(); ++s)
+                if (!FTPClient::istUploadrest(s.key())) inhalt->insert(s.key(), {s->groesse, 8});
+        } else {
+            inhalt = ftp_->lsLong(ordnerURL);
+        }
         if (abgebrochen()) return;
         if (!inhalt) {
             fehlerHinzufuegen(e3(*ftp_, url(ordnerURL)));

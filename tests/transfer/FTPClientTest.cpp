@@ -507,3 +507,22 @@ TEST(FTPClientTest, ServerNeustartZwischenOperationen) {
     ASSERT_TRUE(server.starten());
     EXPECT_EQ(c->get(datei(server, QStringLiteral("a"))), QByteArray("1"));
 }
+
+// The MLSD answer gives the regular files with size and time; folders are left out, and a
+// link makes the answer useless (only the long listing says what it is).
+TEST(FTPClientStaende, MLSDZeilen) {
+    const auto staende = FTPClient::staendeParsen(
+        "type=cdir;modify=20261214120000; .\r\n"
+        "type=dir;modify=20261214120000; Ordner\r\n"
+        "type=file;size=12;modify=20261214120001;perm=r; 14.12.26.pdf\r\n"
+        "Type=File;Size=0;Modify=20261214120002.123; leer mit Blanks\r\n"
+        "type=file;modify=20261214120003; ohne Groesse\r\n"
+        "type=file;size=3; ohne Zeit\r\n");
+    ASSERT_TRUE(staende);
+    EXPECT_EQ(staende->keys(), (QStringList{"14.12.26.pdf", "leer mit Blanks"}));
+    EXPECT_EQ(staende->value("14.12.26.pdf"),
+              (FTPClient::Dateistand{12, QStringLiteral("20261214120001")}));
+    EXPECT_EQ(staende->value("leer mit Blanks").zeit, QStringLiteral("20261214120002.123"));
+    EXPECT_FALSE(FTPClient::staendeParsen("type=OS.unix=slink:/etc;modify=20261214120000; x\r\n"));
+    EXPECT_FALSE(FTPClient::staendeParsen("ohneBlank\r\n"));
+}
