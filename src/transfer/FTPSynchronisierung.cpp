@@ -579,6 +579,31 @@ void FTPSynchronisierung::execSynchronisierungIntern() {
         aktuell = *ordner;
     }
 
+    // What was fetched before and is unchanged on both sides is not fetched again; what this
+    // run fetches is kept when it ends.
+    std::optional<Abgleichstand> abgleich;
+    struct Speichern {
+        std::optional<Abgleichstand>& a;
+        ~Speichern() {
+            if (a) a->speichern();
+        }
+    } speichern{abgleich};
+    std::optional<FTPClient::Staende> staende;
+    if (download_) {
+        abgleich.emplace(s_.abgleichdatei);
+        staende = ftp_->lsStaende(aktuell);
+        if (abgebrochen()) return;
+    }
+    abgleich_ = abgleich ? &*abgleich : nullptr;
+    staende_ = staende ? &*staende : nullptr;
+    struct Zuruecksetzen {
+        FTPSynchronisierung& s;
+        ~Zuruecksetzen() {
+            s.abgleich_ = nullptr;
+            s.staende_ = nullptr;
+        }
+    } zuruecksetzen{*this};
+
     if (!aktualisierungDateianzahlGesamt(listing)) return;
 
     // The items in the order of their bits; each clears its bit when it fully succeeded.
@@ -674,6 +699,13 @@ bool FTPSynchronisierung::aktualisierungDateianzahlGesamt(const QStringList& lis
 // ---- Files ----
 
 bool FTPSynchronisierung::dateiLaden(const QString& name) {
+    const auto serverstand =
+        staende_ && staende_->contains(name) ? std::optional(staende_->value(name)) : std::nullopt;
+    if (abgleich_ && serverstand &&
+        abgleich_->unveraendert(name, *serverstand, lokalerPfad(name))) {
+        zaehlen();
+        return true;
+    }
     const auto adresse = FTPClient::dateiURL(basis(), name);
     const auto daten = ftp_->get(adresse);
     if (abgebrochen()) return false;
@@ -683,8 +715,15 @@ bool FTPSynchronisierung::dateiLaden(const QString& name) {
     }
     const QString pfad = lokalerPfad(name);
     if (!lokalSchreiben(pfad, *daten)) {
+        if (abgleich_) abgleich_->vergessen(name);
         fehlerHinzufuegen(e4(pfad));
         return false;
+    }
+    if (abgleich_) {
+        if (serverstand && serverstand->groesse == daten->size())
+            abgleich_->aufnehmen(name, *serverstand, pfad);
+        else
+            abgleich_->vergessen(name);
     }
     zaehlen();
     return true;
@@ -1008,12 +1047,9 @@ void FTPSynchronisierung::itemArchiv(const QStringList& listing, bool& ok) {
 void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringList& serverordner,
                                          bool& ok) {
     Archiv archiv(s_.pfad);
-    // What was fetched before and is unchanged on both sides is not fetched again.
-    Abgleichstand abgleich(s_.abgleichdatei);
-    struct Speichern {
-        Abgleichstand& a;
-        ~Speichern() { a.speichern(); }
-    } speichern{abgleich};
+    // Without a state (no application folder) everything is fetched.
+    Abgleichstand ohne{QString()};
+    Abgleichstand& abgleich = abgleich_ ? *abgleich_ : ohne;
     for (const QString& c : serverordner) {
         if (abgebrochen()) return;
         const auto ordnerURL = FTPClient::unterverzeichnisURL(urlArchiv, c);

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "files/Stammdatentabellen.h"
+#include "transfer/Abgleichstand.h"
 #include "transfer/Arbeitsthread.h"
 
 class Applikationskonfiguration;
@@ -171,6 +172,10 @@ class FTPSynchronisierung {
     QString itemname(qint32 bit) const;
 
     const std::shared_ptr<FTPClient> ftp_;
+    // While a download runs: what was fetched before, and the configuration folder's files as
+    // the server stated them (none without MLSD). Worker thread only.
+    Abgleichstand* abgleich_ = nullptr;
+    const FTPClient::Staende* staende_ = nullptr;
 
     std::atomic<qint32> globalAustausch0_ = 0;
     std::atomic<qint32> lokalAustausch0_ = 0;

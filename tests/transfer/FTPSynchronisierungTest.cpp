@@ -16,6 +16,7 @@
 #include "exchange/XMLImport.h"
 #include "files/Adressbuch.h"
 #include "files/Konfigurationsspeicher.h"
+#include "files/Stammdatentabellen.h"
 #include "model/Adressbucheintrag.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
@@ -327,6 +328,38 @@ TEST(FTPSynchronisierungTest, ArchivdownloadHoltNurGeaenderteDateien) {
     aufServer(QStringLiteral("_name_"), "West", alt.addSecs(5));  // size and time as before
     laufen();
     EXPECT_FALSE(QFileInfo::exists(k.pfad(QStringLiteral("Archiv/West"))));
+}
+
+// The same for a table of the configuration folder.
+TEST(FTPSynchronisierungTest, TabellendownloadHoltNurGeaenderteDateien) {
+    FTPTestServer server;
+    Konfiguration k(QStringLiteral("Abgleich"), server);
+    const QString name = Stammdatentabellen::csvDateiname(
+        Stammdatentabellen::Basisnamen::zuApplikation(variante()).mitarbeiter,
+        k.modell().dateinamenkonventionTextbausteine());
+    const QString aufServer =
+        server.wurzel() + QLatin1Char('/') + variante() + QLatin1Char('/') + name;
+    const QDateTime alt = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const auto schreibeAufServer = [&](const QByteArray& daten, const QDateTime& zeit) {
+        ASSERT_TRUE(schreiben(aufServer, daten));
+        QFile f(aufServer);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(zeit, QFileDevice::FileModificationTime));
+    };
+    const auto laufen = [&] {
+        auto j = job();
+        ASSERT_TRUE(lauf(*j, true, true, A::Mitarbeiter, k));
+        EXPECT_TRUE(j->fehler().isEmpty()) << j->fehler().join(' ').toStdString();
+    };
+    schreibeAufServer("Anna;45,00\n", alt);
+    laufen();
+    EXPECT_EQ(lesen(k.pfad(name)), "Anna;45,00\n");
+    schreibeAufServer("Berta;4,00\n", alt);
+    laufen();
+    EXPECT_EQ(lesen(k.pfad(name)), "Anna;45,00\n");
+    schreibeAufServer("Berta;4,00\n", alt.addSecs(1));
+    laufen();
+    EXPECT_EQ(lesen(k.pfad(name)), "Berta;4,00\n");
 }
 
 TEST(FTPSynchronisierungTest, OffeneBerichteBehaltenTablettdateien) {
