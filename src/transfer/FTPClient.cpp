@@ -303,6 +303,9 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) const {
     curl.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
     curl.easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "ftp,ftps");
     curl.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    // One CWD to the whole folder instead of one per path segment: a synchronisation sends
+    // thousands of requests into folders three levels deep.
+    curl.easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
     curl.easy_setopt(h, CURLOPT_SHARE, gemeinsam().share(curl));
     curl.easy_setopt(h, CURLOPT_ERRORBUFFER, fehlerpuffer.data());
     curl.easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(verbindung.count()));
