@@ -15,6 +15,7 @@
 #include "editor/MaterialerfassungController.h"
 #include "editor/ZeiterfassungController.h"
 #include "editor/ZusatzfelderController.h"
+#include "settings/KonfigurationAktiveElementeAllgemeinController.h"
 
 void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
@@ -52,4 +53,10 @@ void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("SynchronisierungController"),
         [](const QString&) -> QWidget* { return new SynchronisierungController; });
+    // Entry and calculation settings.
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationAktiveElementeAllgemeinController"),
+        [](const QString&) -> QWidget* {
+            return new KonfigurationAktiveElementeAllgemeinController;
+        });
 }
