@@ -16,6 +16,7 @@
 #include "editor/ZeiterfassungController.h"
 #include "editor/ZusatzfelderController.h"
 #include "settings/KonfigurationAktiveElementeAllgemeinController.h"
+#include "settings/KonfigurationAktiveElementeZeiterfassungController.h"
 
 void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
@@ -58,5 +59,10 @@ void seitenRegistrieren() {
         QStringLiteral("KonfigurationAktiveElementeAllgemeinController"),
         [](const QString&) -> QWidget* {
             return new KonfigurationAktiveElementeAllgemeinController;
+        });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationAktiveElementeZeiterfassungController"),
+        [](const QString&) -> QWidget* {
+            return new KonfigurationAktiveElementeZeiterfassungController;
         });
 }

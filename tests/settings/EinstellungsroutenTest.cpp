@@ -1,6 +1,7 @@
 #include "EinstellungsseitenTestHilfe.h"
 #include "app/LeereSeite.h"
 #include "settings/KonfigurationAktiveElementeAllgemeinController.h"
+#include "settings/KonfigurationAktiveElementeZeiterfassungController.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ TEST_F(Einstellungsrouten, JedeZeileZeigtIhreSeite) {
         bool (*pruefen)(QWidget*);
     } faelle[] = {
         {"   Aktive Elemente     Allgemein", &ist<KonfigurationAktiveElementeAllgemeinController>},
+        {"     Zeiterfassung", &ist<KonfigurationAktiveElementeZeiterfassungController>},
     };
     for (const auto& f : faelle) {
         ansicht.navigation(QString::fromUtf8(f.pfad));
