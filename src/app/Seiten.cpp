@@ -16,6 +16,7 @@
 #include "editor/ZeiterfassungController.h"
 #include "editor/ZusatzfelderController.h"
 #include "settings/KonfigurationAktiveElementeAllgemeinController.h"
+#include "settings/KonfigurationAktiveElementeMaterialerfassungController.h"
 #include "settings/KonfigurationAktiveElementeZeiterfassungController.h"
 
 void seitenRegistrieren() {
@@ -64,5 +65,10 @@ void seitenRegistrieren() {
         QStringLiteral("KonfigurationAktiveElementeZeiterfassungController"),
         [](const QString&) -> QWidget* {
             return new KonfigurationAktiveElementeZeiterfassungController;
+        });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationAktiveElementeMaterialerfassungController"),
+        [](const QString&) -> QWidget* {
+            return new KonfigurationAktiveElementeMaterialerfassungController;
         });
 }

@@ -1,6 +1,7 @@
 #include "EinstellungsseitenTestHilfe.h"
 #include "app/LeereSeite.h"
 #include "settings/KonfigurationAktiveElementeAllgemeinController.h"
+#include "settings/KonfigurationAktiveElementeMaterialerfassungController.h"
 #include "settings/KonfigurationAktiveElementeZeiterfassungController.h"
 
 namespace {
@@ -21,6 +22,8 @@ TEST_F(Einstellungsrouten, JedeZeileZeigtIhreSeite) {
     } faelle[] = {
         {"   Aktive Elemente     Allgemein", &ist<KonfigurationAktiveElementeAllgemeinController>},
         {"     Zeiterfassung", &ist<KonfigurationAktiveElementeZeiterfassungController>},
+        {"AktiveElemente/Materialerfassung",
+         &ist<KonfigurationAktiveElementeMaterialerfassungController>},
     };
     for (const auto& f : faelle) {
         ansicht.navigation(QString::fromUtf8(f.pfad));

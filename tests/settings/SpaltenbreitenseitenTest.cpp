@@ -5,6 +5,7 @@
 #include "model/Material.h"
 #include "model/Stundenbericht.h"
 #include "model/Taetigkeit.h"
+#include "settings/KonfigurationAktiveElementeMaterialerfassungController.h"
 #include "settings/KonfigurationAktiveElementeZeiterfassungController.h"
 
 namespace {
@@ -14,10 +15,14 @@ using L = QList<qint32>;
 const char* const kZeitSchalter[] = {
     "datum",           "fahrzeitUhrzeit",   "fahrzeitZeit", "strecke", "arbeitszeitUhrzeit",
     "arbeitszeitZeit", "pausenzeitUhrzeit", "pausenzeit",   "name"};
+const char* const kMaterialSchalter[] = {"position",           "menge",      "artikelnummer",
+                                         "artikelbezeichnung", "ort",        "steuersatzSpalte",
+                                         "einzelpreis",        "gesamtpreis"};
 
 class Spaltenseiten : public EinstellungsseitenTest {
   protected:
     L zeitbreiten() const { return *m->zeiterfassungSpaltenbreiten(); }
+    L materialbreiten() const { return *m->materialerfassungSpaltenbreiten(); }
     static QString summe(const QWidget& seite) {
         return kind<QLineEdit>(seite, "spaltenbreiteSumme")->text();
     }
@@ -173,6 +178,12 @@ TEST_F(Spaltenseiten, VorschauZeigtOhneBerichtNurUeberschriften) {
     EXPECT_EQ(tabelle->horizontalHeaderItem(0)->text(), m->ueberschriftDatumAusgabe());
     EXPECT_EQ(tabelle->horizontalHeaderItem(5)->text(), m->ueberschriftNameAusgabe());
 
+    KonfigurationAktiveElementeMaterialerfassungController material;
+    material.aktualisieren();
+    auto* mtabelle = kind<QTableWidget>(material, "tabelle");
+    EXPECT_EQ(mtabelle->rowCount(), 0);
+    EXPECT_EQ(mtabelle->columnCount(), 3);
+
     // With a current report the rows are its entries.
     auto bericht = std::make_shared<Stundenbericht>();
     auto t = std::make_shared<Taetigkeit>();
@@ -190,8 +201,44 @@ TEST_F(Spaltenseiten, NullEingetipptUndSofortVerlassenSpeichertZehn) {
     auto* seite = ansicht.aktiveDetailansicht();
     ASSERT_TRUE(qobject_cast<KonfigurationAktiveElementeZeiterfassungController*>(seite));
     eintippen(*seite, "spaltenbreiteStrecke", "0", false);
-    ansicht.navigation(QStringLiteral("   Aktive Elemente     Allgemein"));
+    ansicht.navigation(QStringLiteral("AktiveElemente/Materialerfassung"));
     EXPECT_EQ(zeitbreiten(), (L{9, 13, 10, 13, 13, 26}));
+}
+
+TEST_F(Spaltenseiten, MaterialspaltenUndAufteilung) {
+    KonfigurationAktiveElementeMaterialerfassungController seite;
+    seite.aktualisieren();
+    EXPECT_EQ(materialbreiten(), (L{20, 20, 60}));
+    EXPECT_EQ(summe(seite), "100");
+    EXPECT_EQ(summenfarbe(seite), QColor(52, 199, 89));
+
+    antworten = {0};
+    seite.aktionAutomatischeAufteilung();
+    EXPECT_EQ(materialbreiten(), (L{15, 28, 57}));
+
+    m->setMaterialerfassungSpaltenbreiten(std::make_shared<L>(L{20, 20, 60}));
+    seite.aktualisieren();
+    klicken(seite, "einzelpreis");
+    EXPECT_TRUE(m->materialerfassungSpalteEinzelpreis());
+    EXPECT_EQ(materialbreiten(), (L{20, 20, 60, 10}));
+    EXPECT_EQ(text(seite, "spaltenbreiteEinzelpreis"), "10");
+    EXPECT_EQ(summe(seite), "110");
+    EXPECT_EQ(summenfarbe(seite), QColor(255, 59, 48));
+    EXPECT_EQ(kind<QTableWidget>(seite, "tabelle")->columnCount(), 4);
+
+    alle(seite, {"position", "ort", "steuersatzSpalte", "gesamtpreis"}, true);
+    antworten = {0};
+    seite.aktionAutomatischeAufteilung();
+    EXPECT_EQ(materialbreiten(), (L{10, 7, 14, 28, 14, 7, 10, 10}));
+
+    alle(seite,
+         {"position", "menge", "artikelnummer", "artikelbezeichnung", "ort", "steuersatzSpalte",
+          "einzelpreis", "gesamtpreis"},
+         false);
+    antworten = {0};
+    seite.aktionAutomatischeAufteilung();
+    EXPECT_EQ(materialbreiten(), L{});
+    for (const char* n : kMaterialSchalter) EXPECT_FALSE(kind<QCheckBox>(seite, n)->isChecked());
 }
 
 }  // namespace
