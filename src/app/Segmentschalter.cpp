@@ -5,12 +5,15 @@
 #include <QToolButton>
 
 Segmentschalter::Segmentschalter(const QString& segment0, const QString& segment1, QWidget* eltern)
+    : Segmentschalter(QStringList{segment0, segment1}, eltern) {}
+
+Segmentschalter::Segmentschalter(const QStringList& segmente, QWidget* eltern)
     : QWidget(eltern), gruppe_(new QButtonGroup(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     int i = 0;
-    for (const QString& titel : {segment0, segment1}) {
+    for (const QString& titel : segmente) {
         auto* knopf = new QToolButton(this);
         knopf->setObjectName(QStringLiteral("segment%1").arg(i));
         knopf->setText(titel);
@@ -21,8 +24,19 @@ Segmentschalter::Segmentschalter(const QString& segment0, const QString& segment
         layout->addWidget(knopf);
     }
     gruppe_->setExclusive(true);
-    gruppe_->button(0)->setChecked(true);
+    if (auto* erster = gruppe_->button(0)) erster->setChecked(true);
     connect(gruppe_, &QButtonGroup::idClicked, this, [this] { Q_EMIT geaendert(); });
+}
+
+int Segmentschalter::segmentCount() const { return int(gruppe_->buttons().size()); }
+
+QString Segmentschalter::titel(int segment) const {
+    const auto* knopf = gruppe_->button(segment);
+    return knopf ? knopf->text() : QString();
+}
+
+void Segmentschalter::setTitel(int segment, const QString& titel) {
+    if (auto* knopf = gruppe_->button(segment)) knopf->setText(titel);
 }
 
 int Segmentschalter::selectedSegment() const { return gruppe_->checkedId(); }

@@ -18,6 +18,7 @@
 #include "settings/KonfigurationAktiveElementeAllgemeinController.h"
 #include "settings/KonfigurationAktiveElementeMaterialerfassungController.h"
 #include "settings/KonfigurationAktiveElementeZeiterfassungController.h"
+#include "settings/KonfigurationAktiveElementeZusatzfelderController.h"
 
 void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
@@ -70,5 +71,10 @@ void seitenRegistrieren() {
         QStringLiteral("KonfigurationAktiveElementeMaterialerfassungController"),
         [](const QString&) -> QWidget* {
             return new KonfigurationAktiveElementeMaterialerfassungController;
+        });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationAktiveElementeZusatzfelderController"),
+        [](const QString&) -> QWidget* {
+            return new KonfigurationAktiveElementeZusatzfelderController;
         });
 }

@@ -3,6 +3,7 @@
 #include "settings/KonfigurationAktiveElementeAllgemeinController.h"
 #include "settings/KonfigurationAktiveElementeMaterialerfassungController.h"
 #include "settings/KonfigurationAktiveElementeZeiterfassungController.h"
+#include "settings/KonfigurationAktiveElementeZusatzfelderController.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ TEST_F(Einstellungsrouten, JedeZeileZeigtIhreSeite) {
         {"     Zeiterfassung", &ist<KonfigurationAktiveElementeZeiterfassungController>},
         {"AktiveElemente/Materialerfassung",
          &ist<KonfigurationAktiveElementeMaterialerfassungController>},
+        {"     Zusatzfelder", &ist<KonfigurationAktiveElementeZusatzfelderController>},
     };
     for (const auto& f : faelle) {
         ansicht.navigation(QString::fromUtf8(f.pfad));
