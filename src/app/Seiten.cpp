@@ -16,6 +16,7 @@
 #include "editor/ZeiterfassungController.h"
 #include "editor/ZusatzfelderController.h"
 #include "settings/KonfigurationAktiveElementeAllgemeinController.h"
+#include "settings/KonfigurationAktiveElementeAuswahleintraegeController.h"
 #include "settings/KonfigurationAktiveElementeMaterialerfassungController.h"
 #include "settings/KonfigurationAktiveElementeZeiterfassungController.h"
 #include "settings/KonfigurationAktiveElementeZusatzfelderController.h"
@@ -76,5 +77,10 @@ void seitenRegistrieren() {
         QStringLiteral("KonfigurationAktiveElementeZusatzfelderController"),
         [](const QString&) -> QWidget* {
             return new KonfigurationAktiveElementeZusatzfelderController;
+        });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationAktiveElementeAuswahleintraegeController"),
+        [](const QString&) -> QWidget* {
+            return new KonfigurationAktiveElementeAuswahleintraegeController;
         });
 }

@@ -1,6 +1,7 @@
 #include "EinstellungsseitenTestHilfe.h"
 #include "app/LeereSeite.h"
 #include "settings/KonfigurationAktiveElementeAllgemeinController.h"
+#include "settings/KonfigurationAktiveElementeAuswahleintraegeController.h"
 #include "settings/KonfigurationAktiveElementeMaterialerfassungController.h"
 #include "settings/KonfigurationAktiveElementeZeiterfassungController.h"
 #include "settings/KonfigurationAktiveElementeZusatzfelderController.h"
@@ -26,6 +27,7 @@ TEST_F(Einstellungsrouten, JedeZeileZeigtIhreSeite) {
         {"AktiveElemente/Materialerfassung",
          &ist<KonfigurationAktiveElementeMaterialerfassungController>},
         {"     Zusatzfelder", &ist<KonfigurationAktiveElementeZusatzfelderController>},
+        {"     Auswahleinträge", &ist<KonfigurationAktiveElementeAuswahleintraegeController>},
     };
     for (const auto& f : faelle) {
         ansicht.navigation(QString::fromUtf8(f.pfad));
