@@ -20,6 +20,7 @@
 #include "settings/KonfigurationAktiveElementeMaterialerfassungController.h"
 #include "settings/KonfigurationAktiveElementeZeiterfassungController.h"
 #include "settings/KonfigurationAktiveElementeZusatzfelderController.h"
+#include "settings/KonfigurationBerechnungenMaterialZeitController.h"
 
 void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
@@ -82,5 +83,10 @@ void seitenRegistrieren() {
         QStringLiteral("KonfigurationAktiveElementeAuswahleintraegeController"),
         [](const QString&) -> QWidget* {
             return new KonfigurationAktiveElementeAuswahleintraegeController;
+        });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationBerechnungenMaterialZeitController"),
+        [](const QString&) -> QWidget* {
+            return new KonfigurationBerechnungenMaterialZeitController;
         });
 }

@@ -5,6 +5,7 @@
 #include "settings/KonfigurationAktiveElementeMaterialerfassungController.h"
 #include "settings/KonfigurationAktiveElementeZeiterfassungController.h"
 #include "settings/KonfigurationAktiveElementeZusatzfelderController.h"
+#include "settings/KonfigurationBerechnungenMaterialZeitController.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ TEST_F(Einstellungsrouten, JedeZeileZeigtIhreSeite) {
          &ist<KonfigurationAktiveElementeMaterialerfassungController>},
         {"     Zusatzfelder", &ist<KonfigurationAktiveElementeZusatzfelderController>},
         {"     Auswahleinträge", &ist<KonfigurationAktiveElementeAuswahleintraegeController>},
+        {"   Material / Zeit", &ist<KonfigurationBerechnungenMaterialZeitController>},
     };
     for (const auto& f : faelle) {
         ansicht.navigation(QString::fromUtf8(f.pfad));
