@@ -21,6 +21,7 @@
 #include "settings/KonfigurationAktiveElementeZeiterfassungController.h"
 #include "settings/KonfigurationAktiveElementeZusatzfelderController.h"
 #include "settings/KonfigurationBerechnungenMaterialZeitController.h"
+#include "settings/KonfigurationBerechnungenUeberstundenController.h"
 
 void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
@@ -88,5 +89,10 @@ void seitenRegistrieren() {
         QStringLiteral("KonfigurationBerechnungenMaterialZeitController"),
         [](const QString&) -> QWidget* {
             return new KonfigurationBerechnungenMaterialZeitController;
+        });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationBerechnungenUeberstundenController"),
+        [](const QString&) -> QWidget* {
+            return new KonfigurationBerechnungenUeberstundenController;
         });
 }
