@@ -99,6 +99,7 @@ KonfigurationAktiveElementeZusatzfelderController::
     schablonenzeile->addWidget(auswahlSchablone_, 1);
     schabloneInfo_ = new QPushButton(QStringLiteral("?"), rechts);
     schabloneInfo_->setObjectName(QStringLiteral("schabloneInfo"));
+    schabloneInfo_->setFixedWidth(28);
     schabloneInfo_->setCheckable(true);
     connect(schabloneInfo_, &QPushButton::clicked, this,
             &KonfigurationAktiveElementeZusatzfelderController::aktionInfoAuswahlSchablone);

@@ -102,6 +102,7 @@ KonfigurationBerechnungenMaterialZeitController::KonfigurationBerechnungenMateri
     bruttozeile->addWidget(berechnungAusBrutto_);
     berechnungAusBruttoInfo_ = new QPushButton(QStringLiteral("?"), unten);
     berechnungAusBruttoInfo_->setObjectName(QStringLiteral("berechnungAusBruttoInfo"));
+    berechnungAusBruttoInfo_->setFixedWidth(28);
     berechnungAusBruttoInfo_->setCheckable(true);
     connect(berechnungAusBruttoInfo_, &QPushButton::clicked, this,
             &KonfigurationBerechnungenMaterialZeitController::aktionInfoBerechnungAusBrutto);

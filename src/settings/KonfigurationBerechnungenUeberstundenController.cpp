@@ -66,6 +66,7 @@ KonfigurationBerechnungenUeberstundenController::KonfigurationBerechnungenUebers
     fahrzeitzeile->addWidget(fahrzeitenAlsArbeitszeit_);
     fahrzeitAlsArbeitszeitInfo_ = new QPushButton(QStringLiteral("?"), ueber);
     fahrzeitAlsArbeitszeitInfo_->setObjectName(QStringLiteral("fahrzeitAlsArbeitszeitInfo"));
+    fahrzeitAlsArbeitszeitInfo_->setFixedWidth(28);
     fahrzeitAlsArbeitszeitInfo_->setCheckable(true);
     connect(fahrzeitAlsArbeitszeitInfo_, &QPushButton::clicked, this,
             &KonfigurationBerechnungenUeberstundenController::aktionInfoFahrzeitAlsArbeitszeit);
