@@ -56,8 +56,10 @@ TEST_F(Einstellungsrouten, KeineZeileDerGruppenZeigtDieLeereSeite) {
         const quint32 bit = Navigationseintraege::bitZuPfad(z.pfad);
         if (!(bit & gruppen)) continue;
         ansicht.navigation(z.pfad);
-        EXPECT_FALSE(qobject_cast<LeereSeite*>(ansicht.aktiveDetailansicht())) << z.pfad.toStdString();
-        EXPECT_TRUE(Applikationsansicht::protokoll(ansicht.aktiveDetailansicht())) << z.pfad.toStdString();
+        EXPECT_FALSE(qobject_cast<LeereSeite*>(ansicht.aktiveDetailansicht()))
+            << z.pfad.toStdString();
+        EXPECT_TRUE(Applikationsansicht::protokoll(ansicht.aktiveDetailansicht()))
+            << z.pfad.toStdString();
         ++geprueft;
     }
     EXPECT_EQ(geprueft, 7);

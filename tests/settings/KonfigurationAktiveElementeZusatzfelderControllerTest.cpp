@@ -75,6 +75,12 @@ TEST_F(Zusatzfelder, BezeichnungUeberlebtFeldwechsel) {
     seite.uebernehmen();
     EXPECT_EQ(felder().auswahllisteBezeichnung(3), "Kolonne");
     EXPECT_EQ(felder().auswahllisteBezeichnung(7), "");
+    // A new refresh starts at field 1 again.
+    feldWaehlen(seite, 6);
+    seite.aktualisieren();
+    EXPECT_EQ(seite.letztesAuswahlelement(), 0);
+    EXPECT_EQ(kind<Segmentschalter>(seite, "aktuellesAuswahlelement")->selectedSegment(), 0);
+    EXPECT_EQ(kind<QLineEdit>(seite, "auswahlBezeichnung")->text(), "");
 }
 
 TEST_F(Zusatzfelder, ZeilenbearbeitungBleibtInIhremFeld) {
