@@ -36,6 +36,13 @@ void seiteRegistrieren(const char* klasse) {
         QString::fromLatin1(klasse), [](const QString&) -> QWidget* { return new Seite; });
 }
 }  // namespace
+#include "settings/KonfigurationAktiveElementeAllgemeinController.h"
+#include "settings/KonfigurationAktiveElementeAuswahleintraegeController.h"
+#include "settings/KonfigurationAktiveElementeMaterialerfassungController.h"
+#include "settings/KonfigurationAktiveElementeZeiterfassungController.h"
+#include "settings/KonfigurationAktiveElementeZusatzfelderController.h"
+#include "settings/KonfigurationBerechnungenMaterialZeitController.h"
+#include "settings/KonfigurationBerechnungenUeberstundenController.h"
 
 void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
@@ -96,4 +103,40 @@ void seitenRegistrieren() {
         "KonfigurationDarstellungenUmrahmungenController");
     seiteRegistrieren<KonfigurationDarstellungenPositionierungenController>(
         "KonfigurationDarstellungenPositionierungenController");
+    // Entry and calculation settings.
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationAktiveElementeAllgemeinController"),
+        [](const QString&) -> QWidget* {
+            return new KonfigurationAktiveElementeAllgemeinController;
+        });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationAktiveElementeZeiterfassungController"),
+        [](const QString&) -> QWidget* {
+            return new KonfigurationAktiveElementeZeiterfassungController;
+        });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationAktiveElementeMaterialerfassungController"),
+        [](const QString&) -> QWidget* {
+            return new KonfigurationAktiveElementeMaterialerfassungController;
+        });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationAktiveElementeZusatzfelderController"),
+        [](const QString&) -> QWidget* {
+            return new KonfigurationAktiveElementeZusatzfelderController;
+        });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationAktiveElementeAuswahleintraegeController"),
+        [](const QString&) -> QWidget* {
+            return new KonfigurationAktiveElementeAuswahleintraegeController;
+        });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationBerechnungenMaterialZeitController"),
+        [](const QString&) -> QWidget* {
+            return new KonfigurationBerechnungenMaterialZeitController;
+        });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationBerechnungenUeberstundenController"),
+        [](const QString&) -> QWidget* {
+            return new KonfigurationBerechnungenUeberstundenController;
+        });
 }
