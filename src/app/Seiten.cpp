@@ -4,6 +4,10 @@
 
 #include "addressbook/AdressbuchauswahlController.h"
 #include "addressbook/AdressbuchauswahlInternController.h"
+#include "admin/KonfigurationDatenbankenArbeiten.h"
+#include "admin/KonfigurationDatenbankenFahrtpauschalen.h"
+#include "admin/KonfigurationDatenbankenMaterialFreitext.h"
+#include "admin/KonfigurationDatenbankenMitarbeiter.h"
 #include "app/Applikationsansicht.h"
 #include "app/EinstellungenNavigation.h"
 #include "app/Hauptansicht.h"
@@ -59,4 +63,17 @@ void seitenRegistrieren() {
         QStringLiteral("DirektversandController"), [](const QString&, bool, const QString&) {
             return DirektversandController::ausfuehren(QApplication::activeWindow());
         });
+    // The master-data list pages.
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationDatenbankenArbeiten"),
+        [](const QString&) -> QWidget* { return new KonfigurationDatenbankenArbeiten; });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationDatenbankenMaterialFreitext"),
+        [](const QString&) -> QWidget* { return new KonfigurationDatenbankenMaterialFreitext; });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationDatenbankenMitarbeiter"),
+        [](const QString&) -> QWidget* { return new KonfigurationDatenbankenMitarbeiter; });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationDatenbankenFahrtpauschalen"),
+        [](const QString&) -> QWidget* { return new KonfigurationDatenbankenFahrtpauschalen; });
 }
