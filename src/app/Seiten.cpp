@@ -6,6 +6,7 @@
 #include "addressbook/AdressbuchauswahlInternController.h"
 #include "admin/KonfigurationDatenbankenArbeiten.h"
 #include "admin/KonfigurationDatenbankenFahrtpauschalen.h"
+#include "admin/KonfigurationDatenbankenMaterial.h"
 #include "admin/KonfigurationDatenbankenMaterialFreitext.h"
 #include "admin/KonfigurationDatenbankenMitarbeiter.h"
 #include "app/Applikationsansicht.h"
@@ -76,4 +77,7 @@ void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("KonfigurationDatenbankenFahrtpauschalen"),
         [](const QString&) -> QWidget* { return new KonfigurationDatenbankenFahrtpauschalen; });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationDatenbankenMaterial"),
+        [](const QString&) -> QWidget* { return new KonfigurationDatenbankenMaterial; });
 }

@@ -20,18 +20,11 @@ class CSVImportControllerTest : public StammdatenTest {
         dm.setCsvImportTrennzeichen(";");
         dm.setCsvImportErsteZeileUeberschrift(0);
     }
-    QString datei(const QByteArray& inhalt) {
-        const QString pfad = wurzel.filePath("artikel.csv");
-        QFile f(pfad);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(inhalt);
-        return pfad;
-    }
     std::unique_ptr<CSVImportController> dialog(const QByteArray& inhalt,
                                                 const QStringList& namen = {"Bezeichnung",
                                                                             "Nummer"}) {
         auto d = std::make_unique<CSVImportController>();
-        d->setPfad(datei(inhalt));
+        d->setPfad(testdatei(inhalt));
         d->setSpaltennamen(namen);
         EXPECT_TRUE(d->windowDidLoad());
         d->open();

@@ -40,7 +40,6 @@ TEST_F(KonfigurationDatenbankenTest, JedeZeileDerGruppeDatenbankenZeigtIhreSeite
     ASSERT_EQ(pfade.size(), 5);
     QSet<QWidget*> gesehen;
     for (const QString& pfad : pfade) {
-        if (pfad == "Datenbanken/Material") continue;
         ansicht.navigation(pfad);
         QWidget* s = ansicht.aktiveDetailansicht();
         ASSERT_TRUE(s) << pfad.toStdString();
@@ -48,7 +47,7 @@ TEST_F(KonfigurationDatenbankenTest, JedeZeileDerGruppeDatenbankenZeigtIhreSeite
         EXPECT_TRUE(dynamic_cast<KonfigurationDatenbanken*>(s)) << pfad.toStdString();
         gesehen.insert(s);
     }
-    EXPECT_EQ(gesehen.size(), 4);
+    EXPECT_EQ(gesehen.size(), 5);
 }
 
 TEST_F(KonfigurationDatenbankenTest, UeberschriftenUndSpalten) {

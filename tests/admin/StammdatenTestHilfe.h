@@ -4,6 +4,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -109,6 +110,14 @@ class StammdatenTest : public ::testing::Test {
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
+    }
+    // A file "artikel.csv" in the temporary folder with this content.
+    QString testdatei(const QByteArray& inhalt) {
+        const QString pfad = wurzel.filePath(QStringLiteral("artikel.csv"));
+        QFile f(pfad);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(inhalt);
+        return pfad;
     }
     QStringList nachrichten() const {
         QStringList t;
