@@ -82,11 +82,18 @@ TEST_F(CSVImportControllerTest, KopfzeileEntferntGenauDieErsteZeile) {
     EXPECT_TRUE(kopf->isChecked());
     EXPECT_EQ(vorschau(*d), QStringList({"Tür", "Rohr"}));
     EXPECT_EQ(vorschau(*d, 1), QStringList({"1", "2"}));
+    // A moved column shows the field of its new place under its own header.
+    auto* kopfleiste = feld<QTableView>(*d, "tabelle")->horizontalHeader();
+    kopfleiste->moveSection(0, 1);
+    EXPECT_EQ(vorschau(*d, 0), QStringList({"1", "2"}));
+    EXPECT_EQ(vorschau(*d, 1), QStringList({"Tür", "Rohr"}));
+    kopfleiste->moveSection(1, 0);
     QTest::mouseClick(feld<QPushButton>(*d, "fertig"), Qt::LeftButton);
     EXPECT_EQ(d->result(), 1);
     EXPECT_EQ(d->csv().zeilen(),
               QList<QStringList>({{"Tür", "1", "x", "y", "z", "u", "v", "w"}, {"Rohr", "2"}}));
     EXPECT_EQ(Datenmodell::datenmodell().csvImportErsteZeileUeberschrift(), 1);
+    EXPECT_EQ(Datenmodell::datenmodell().rectCSVImport(), QRectF(d->geometry()));
 }
 
 TEST_F(CSVImportControllerTest, VoreinstellungenZweiUndDreiSindUTF8) {
