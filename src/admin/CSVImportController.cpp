@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "model/Textbausteinzeilen.h"
 #include "platform/FileBytes.h"
 #include "store/Datenmodell.h"
 
@@ -168,11 +169,8 @@ void CSVImportController::spaltenAufbauen() {
     if (n == 0) return;
     const double breite = tabelle_->width();
     if (n >= 2) tabelle_->horizontalHeader()->setStretchLastSection(false);
-    for (qsizetype i = 0; i < n; ++i) {
-        const double b =
-            (i == 0 && n >= 2) ? 0.6 * breite : breite / double(std::min<qsizetype>(n, 4));
-        tabelle_->setColumnWidth(int(i), int(b));
-    }
+    for (qsizetype i = 0; i < n; ++i)
+        tabelle_->setColumnWidth(int(i), int(Textbausteinzeilen::spaltenbreite(i, n, breite)));
 }
 
 void CSVImportController::codierungZeigen() {

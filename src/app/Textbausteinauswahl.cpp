@@ -306,9 +306,7 @@ void Textbausteinauswahl::spaltenbreitenSetzen() {
     if (n == 0) return;
     const double breite = width();
     for (qsizetype i = 0; i < n && i < modell_->columnCount(); ++i) {
-        const double b =
-            (i == 0 && n >= 2) ? 0.6 * breite : breite / double(std::min<qsizetype>(n, 4));
-        tabelle_->setColumnWidth(int(i), int(b));
+        tabelle_->setColumnWidth(int(i), int(Textbausteinzeilen::spaltenbreite(i, n, breite)));
     }
 }
 
