@@ -4,6 +4,11 @@
 
 #include "addressbook/AdressbuchauswahlController.h"
 #include "addressbook/AdressbuchauswahlInternController.h"
+#include "admin/KonfigurationDatenbankenArbeiten.h"
+#include "admin/KonfigurationDatenbankenFahrtpauschalen.h"
+#include "admin/KonfigurationDatenbankenMaterial.h"
+#include "admin/KonfigurationDatenbankenMaterialFreitext.h"
+#include "admin/KonfigurationDatenbankenMitarbeiter.h"
 #include "app/Applikationsansicht.h"
 #include "app/EinstellungenNavigation.h"
 #include "app/Hauptansicht.h"
@@ -139,4 +144,20 @@ void seitenRegistrieren() {
         [](const QString&) -> QWidget* {
             return new KonfigurationBerechnungenUeberstundenController;
         });
+    // The master-data list pages.
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationDatenbankenArbeiten"),
+        [](const QString&) -> QWidget* { return new KonfigurationDatenbankenArbeiten; });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationDatenbankenMaterialFreitext"),
+        [](const QString&) -> QWidget* { return new KonfigurationDatenbankenMaterialFreitext; });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationDatenbankenMitarbeiter"),
+        [](const QString&) -> QWidget* { return new KonfigurationDatenbankenMitarbeiter; });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationDatenbankenFahrtpauschalen"),
+        [](const QString&) -> QWidget* { return new KonfigurationDatenbankenFahrtpauschalen; });
+    Applikationsansicht::seitenklasseRegistrieren(
+        QStringLiteral("KonfigurationDatenbankenMaterial"),
+        [](const QString&) -> QWidget* { return new KonfigurationDatenbankenMaterial; });
 }

@@ -20,6 +20,7 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/DatenmodellServereinstellungen.h"
+#include "store/Verknuepfungshinweis.h"
 
 const QString EinstellungenServer::kPasteboardTyp = QStringLiteral("ftp-Serverzugänge");
 
@@ -183,7 +184,7 @@ void EinstellungenServer::aktualisieren() {
 
     const auto& gruppe = Datenmodell::datenmodell().anbindungenServer();
     const auto aktiv = Datenmodell::datenmodell().aktiveApplikation();
-    verknuepftMit_->setVisible(gruppe.size() >= 2 && gruppe.contains(aktiv));
+    verknuepftMit_->setVisible(Verknuepfungshinweis::sichtbar(gruppe, aktiv));
     gefuellt_ = true;
 }
 
@@ -305,13 +306,8 @@ void EinstellungenServer::bearbeitungsbefehl(Bearbeitungsbefehl befehl) {
 }
 
 void EinstellungenServer::aktionVerknuepftMit() {
-    QString text = QStringLiteral(
-        "Die Konfiguration dieser Ansicht ist applikationsübergreifend angebunden, d.h. die "
-        "Einstellungen dieser Ansicht wirken sich direkt auf alle an der Verknüpfung "
-        "beteiligten Applikationskonfigurationen aus. Dies sind:\n\n");
-    for (const auto& k : Datenmodell::datenmodell().anbindungenServer())
-        if (k) text += k->name() + QLatin1Char('\n');
-    infoPopover(text, verknuepftMit_, QRect(0, 0, 300, 250));
+    infoPopover(Verknuepfungshinweis::text(Datenmodell::datenmodell().anbindungenServer()),
+                verknuepftMit_, QRect(0, 0, 300, 250));
 }
 
 void EinstellungenServer::infoPopover(const QString& text, QWidget* anker, const QRect& rechteck) {

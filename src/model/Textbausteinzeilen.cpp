@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <algorithm>
 
 #include "model/CSVTabelle.h"
 
@@ -120,4 +121,9 @@ Textbausteinzeilen::Einfuegung Textbausteinzeilen::einfuegen(const QString& bish
     if (nachher.isEmpty() && !vorher.isEmpty() && !vorher.endsWith(QLatin1Char('\n')))
         neu.prepend(QLatin1Char('\n'));
     return {vorher + neu + nachher, anfang + int(neu.size())};
+}
+
+double Textbausteinzeilen::spaltenbreite(qsizetype i, qsizetype n, double breite) {
+    if (i == 0 && n >= 2) return 0.6 * breite;
+    return breite / double(std::clamp<qsizetype>(n, 1, 4));
 }

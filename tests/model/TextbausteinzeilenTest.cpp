@@ -142,3 +142,19 @@ TEST(TextbausteinzeilenTest, TextEinfuegen) {
 }
 
 }  // namespace
+
+TEST(TextbausteinzeilenTest, Spaltenbreiten) {
+    const struct {
+        qsizetype n;
+        QList<double> breiten;
+    } faelle[] = {
+        {1, {600}},
+        {2, {360, 300}},
+        {3, {360, 200, 200}},
+        {6, {360, 150, 150, 150, 150, 150}},
+    };
+    for (const auto& f : faelle)
+        for (qsizetype i = 0; i < f.n; ++i)
+            EXPECT_DOUBLE_EQ(Textbausteinzeilen::spaltenbreite(i, f.n, 600), f.breiten.at(i))
+                << f.n << " " << i;
+}
