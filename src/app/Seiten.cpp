@@ -4,6 +4,15 @@
 
 #include "addressbook/AdressbuchauswahlController.h"
 #include "addressbook/AdressbuchauswahlInternController.h"
+#include "admin/AdministrationAdressbuchIntern.h"
+#include "admin/AdministrationArbeiten.h"
+#include "admin/AdministrationAuswahleintraege.h"
+#include "admin/AdministrationFahrtpauschalen.h"
+#include "admin/AdministrationMaterial.h"
+#include "admin/AdministrationMaterialFreitext.h"
+#include "admin/AdministrationMitarbeiter.h"
+#include "admin/AdministrationServer.h"
+#include "admin/AdministrationZusatzfelder.h"
 #include "app/Applikationsansicht.h"
 #include "app/EinstellungenNavigation.h"
 #include "app/Hauptansicht.h"
@@ -18,6 +27,29 @@
 #include "editor/MaterialerfassungController.h"
 #include "editor/ZeiterfassungController.h"
 #include "editor/ZusatzfelderController.h"
+
+namespace {
+
+template <typename Seite>
+void seiteRegistrieren(const char* klasse) {
+    Applikationsansicht::seitenklasseRegistrieren(
+        QString::fromLatin1(klasse), [](const QString&) -> QWidget* { return new Seite; });
+}
+
+// The administration tab's pages.
+void administrationsseitenRegistrieren() {
+    seiteRegistrieren<AdministrationAdressbuchIntern>("AdministrationAdressbuchIntern");
+    seiteRegistrieren<AdministrationZusatzfelder>("AdministrationZusatzfelder");
+    seiteRegistrieren<AdministrationAuswahleintraege>("AdministrationAuswahleintraege");
+    seiteRegistrieren<AdministrationServer>("AdministrationServer");
+    seiteRegistrieren<AdministrationArbeiten>("AdministrationArbeiten");
+    seiteRegistrieren<AdministrationMaterialFreitext>("AdministrationMaterialFreitext");
+    seiteRegistrieren<AdministrationMaterial>("AdministrationMaterial");
+    seiteRegistrieren<AdministrationMitarbeiter>("AdministrationMitarbeiter");
+    seiteRegistrieren<AdministrationFahrtpauschalen>("AdministrationFahrtpauschalen");
+}
+
+}  // namespace
 
 void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
@@ -59,4 +91,5 @@ void seitenRegistrieren() {
         QStringLiteral("DirektversandController"), [](const QString&, bool, const QString&) {
             return DirektversandController::ausfuehren(QApplication::activeWindow());
         });
+    administrationsseitenRegistrieren();
 }
