@@ -13,6 +13,7 @@
 #include "admin/AdministrationMitarbeiter.h"
 #include "admin/AdministrationServer.h"
 #include "admin/AdministrationZusatzfelder.h"
+#include "admin/AdministrationiPadFreigaben.h"
 #include "app/Applikationsansicht.h"
 #include "app/EinstellungenNavigation.h"
 #include "app/Hauptansicht.h"
@@ -36,7 +37,7 @@ void seiteRegistrieren(const char* klasse) {
         QString::fromLatin1(klasse), [](const QString&) -> QWidget* { return new Seite; });
 }
 
-// The administration tab's pages.
+// The administration tab's pages and the tablet feature switches.
 void administrationsseitenRegistrieren() {
     seiteRegistrieren<AdministrationAdressbuchIntern>("AdministrationAdressbuchIntern");
     seiteRegistrieren<AdministrationZusatzfelder>("AdministrationZusatzfelder");
@@ -47,6 +48,7 @@ void administrationsseitenRegistrieren() {
     seiteRegistrieren<AdministrationMaterial>("AdministrationMaterial");
     seiteRegistrieren<AdministrationMitarbeiter>("AdministrationMitarbeiter");
     seiteRegistrieren<AdministrationFahrtpauschalen>("AdministrationFahrtpauschalen");
+    seiteRegistrieren<AdministrationiPadFreigaben>("AdministrationiPadFreigaben");
 }
 
 }  // namespace
