@@ -6,6 +6,7 @@
 #include "addressbook/AdressbuchauswahlInternController.h"
 #include "admin/AdministrationAdressbuchIntern.h"
 #include "admin/AdministrationArbeiten.h"
+#include "admin/AdministrationArchiv.h"
 #include "admin/AdministrationAuswahleintraege.h"
 #include "admin/AdministrationFahrtpauschalen.h"
 #include "admin/AdministrationMaterial.h"
@@ -48,6 +49,7 @@ void administrationsseitenRegistrieren() {
     seiteRegistrieren<AdministrationMaterial>("AdministrationMaterial");
     seiteRegistrieren<AdministrationMitarbeiter>("AdministrationMitarbeiter");
     seiteRegistrieren<AdministrationFahrtpauschalen>("AdministrationFahrtpauschalen");
+    seiteRegistrieren<AdministrationArchiv>("AdministrationArchiv");
     seiteRegistrieren<AdministrationiPadFreigaben>("AdministrationiPadFreigaben");
 }
 
