@@ -13,6 +13,7 @@
 #include "admin/AdministrationMaterialFreitext.h"
 #include "admin/AdministrationMitarbeiter.h"
 #include "admin/AdministrationServer.h"
+#include "admin/AdministrationServereinstellungen.h"
 #include "admin/AdministrationZusatzfelder.h"
 #include "admin/AdministrationiPadFreigaben.h"
 #include "app/Applikationsansicht.h"
@@ -50,6 +51,7 @@ void administrationsseitenRegistrieren() {
     seiteRegistrieren<AdministrationMitarbeiter>("AdministrationMitarbeiter");
     seiteRegistrieren<AdministrationFahrtpauschalen>("AdministrationFahrtpauschalen");
     seiteRegistrieren<AdministrationArchiv>("AdministrationArchiv");
+    seiteRegistrieren<AdministrationServereinstellungen>("AdministrationServereinstellungen");
     seiteRegistrieren<AdministrationiPadFreigaben>("AdministrationiPadFreigaben");
 }
 
