@@ -5,6 +5,7 @@
 #include "addressbook/AdressbuchauswahlController.h"
 #include "addressbook/AdressbuchauswahlInternController.h"
 #include "admin/AdministrationAdressbuchIntern.h"
+#include "admin/AdministrationAppAktualisierung.h"
 #include "admin/AdministrationArbeiten.h"
 #include "admin/AdministrationArchiv.h"
 #include "admin/AdministrationAuswahleintraege.h"
@@ -51,6 +52,7 @@ void administrationsseitenRegistrieren() {
     seiteRegistrieren<AdministrationMitarbeiter>("AdministrationMitarbeiter");
     seiteRegistrieren<AdministrationFahrtpauschalen>("AdministrationFahrtpauschalen");
     seiteRegistrieren<AdministrationArchiv>("AdministrationArchiv");
+    seiteRegistrieren<AdministrationAppAktualisierung>("AdministrationAppAktualisierung");
     seiteRegistrieren<AdministrationServereinstellungen>("AdministrationServereinstellungen");
     seiteRegistrieren<AdministrationiPadFreigaben>("AdministrationiPadFreigaben");
 }
