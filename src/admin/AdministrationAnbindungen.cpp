@@ -114,12 +114,14 @@ void AdministrationAnbindungen::aktionAuswahl(QWidget* sender) {
     if (!konf) return;
     Datenmodell::Applikationsliste& gruppe = datenmodellAnbindungen();
     const Datenmodell::Applikationsliste vorher = gruppe;
+    const Anbindungsgruppe::Haken h = haken();
     const auto ergebnis = Anbindungsgruppe::umschalten(
-        gruppe, konf, haken(), [this](const QString& titel, const QString& text) {
+        gruppe, konf, h, [this](const QString& titel, const QString& text) {
             return Alerts::zeigen(this, titel, text, {QStringLiteral("Ja"), QStringLiteral("Nein")},
                                   1) == 0;
         });
-    if (ergebnis != Anbindungsgruppe::Ergebnis::Abgelehnt) {
+    // Only groups that share data change what the configurations' pages show.
+    if (ergebnis != Anbindungsgruppe::Ergebnis::Abgelehnt && (h.anwahl || h.abwahl)) {
         Datenmodell::Applikationsliste betroffen = vorher;
         if (!betroffen.contains(konf)) betroffen.append(konf);
         seitenVerwerfen(betroffen);

@@ -141,4 +141,26 @@ TEST_F(AdministrationAnbindungenTest, GesperrteTabelleSperrtJedenKnopf) {
     EXPECT_TRUE(Datenmodell::datenmodell().anbindungenZusatzfelder().isEmpty());
 }
 
+TEST_F(AdministrationAnbindungenTest, MitDerTastaturVonZeileZuZeile) {
+    const auto a = konfiguration("Alpha"), b = konfiguration("Beta");
+    Applikationsansicht ansicht(1);
+    ansicht.resize(900, 600);
+    ansicht.show();
+    ansicht.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ansicht));
+    ansicht.navigation("   Zusatzfelder/Administration");
+    QWidget* seite = ansicht.aktiveDetailansicht();
+    const auto z = zellen(seite);
+    ASSERT_EQ(z.size(), 2);
+    z[0]->auswahl()->setFocus();
+    QTest::keyClick(z[0]->auswahl(), Qt::Key_Space);
+    QTest::keyClick(z[0]->auswahl(), Qt::Key_Tab);
+    ASSERT_TRUE(z[1]->auswahl()->hasFocus());
+    antworten = {0};
+    QTest::keyClick(z[1]->auswahl(), Qt::Key_Space);
+    EXPECT_EQ(alarme.size(), 1);
+    EXPECT_EQ(Datenmodell::datenmodell().anbindungenZusatzfelder(), (Liste{a, b}));
+    EXPECT_EQ(b->datenmodell()->zusatzfelder(), a->datenmodell()->zusatzfelder());
+}
+
 }  // namespace
