@@ -112,6 +112,12 @@ AdministrationAnbindungen::applikationskonfigurationZuZeile(const QWidget* view)
 void AdministrationAnbindungen::aktionAuswahl(QWidget* sender) {
     const auto konf = applikationskonfigurationZuZeile(sender);
     if (!konf) return;
+    // A configuration deleted while the page was shown joins nothing: its row goes.
+    if (!Datenmodell::datenmodell().applikationen().contains(konf)) {
+        applikationen_ = datenmodellApplikationen();
+        tabelleNeuLaden();
+        return;
+    }
     Datenmodell::Applikationsliste& gruppe = datenmodellAnbindungen();
     const Datenmodell::Applikationsliste vorher = gruppe;
     const Anbindungsgruppe::Haken h = haken();

@@ -163,4 +163,20 @@ TEST_F(AdministrationAnbindungenTest, MitDerTastaturVonZeileZuZeile) {
     EXPECT_EQ(b->datenmodell()->zusatzfelder(), a->datenmodell()->zusatzfelder());
 }
 
+TEST_F(AdministrationAnbindungenTest, EineGeloeschteKonfigurationTrittNichtBei) {
+    const auto a = konfiguration("Alpha"), b = konfiguration("Beta");
+    Applikationsansicht ansicht(1);
+    ansicht.navigation("     Fahrtpauschalen/Administration");
+    QWidget* seite = ansicht.aktiveDetailansicht();
+    klicken(seite, "Alpha");
+    // Beta is deleted while the page shows it.
+    Datenmodell::datenmodell().applikationen().removeAll(b);
+    const auto eigene = b->datenmodell()->fahrtpauschalenauswahl();
+    klicken(seite, "Beta");
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_EQ(Datenmodell::datenmodell().anbindungenFahrtpauschalen(), Liste{a});
+    EXPECT_EQ(b->datenmodell()->fahrtpauschalenauswahl(), eigene);
+    EXPECT_EQ(namen(seite), QStringList{"Alpha"});
+}
+
 }  // namespace
