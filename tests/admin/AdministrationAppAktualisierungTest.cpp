@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextEdit>
@@ -217,6 +218,26 @@ TEST_F(AdministrationAppAktualisierungTest, JaMitGeprueftemPaketBeendet) {
     EXPECT_EQ(c<QTextEdit>("versionInfo")->toPlainText(), "Neu: Archivsuche");
     EXPECT_EQ(installiert, QStringList{downloads_.filePath(AppAktualisierung::installationsdatei)});
     EXPECT_EQ(beendet, 1);
+}
+
+TEST_F(AdministrationAppAktualisierungTest, KeinTickUnterEinemModalenFenster) {
+    const QString laufend = AppAktualisierung::laufendeVersion();
+    ASSERT_TRUE(server_.schreiben(kOrdner + AppAktualisierung::infodatei,
+                                  "Version " + laufend.toUtf8() + "\nx\n"));
+    QTest::mouseClick(c<QPushButton>("aktualisierungJetzt"), Qt::LeftButton);
+    ASSERT_TRUE(seite->appAktualisierung()->warten(std::chrono::seconds(30)));
+    QDialog modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Alerts::modalOffen(); }));
+    seite->timerAppAktualisierung();
+    EXPECT_EQ(status(), "Suche gestartet...");
+    EXPECT_TRUE(seite->timer()->isActive());
+    modal.hide();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Alerts::modalOffen(); }));
+    seite->timerAppAktualisierung();
+    EXPECT_EQ(status(), QStringLiteral("Version %1 ist bereits aktuell").arg(laufend));
+    EXPECT_FALSE(seite->timer()->isActive());
 }
 
 }  // namespace
