@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,6 +35,11 @@ std::function<void()>& beenden() {
     return b;
 }
 
+AdministrationAppAktualisierung::Dateiwahl& dateiwahl() {
+    static AdministrationAppAktualisierung::Dateiwahl d;
+    return d;
+}
+
 const QString kAbgebrochen = QStringLiteral("Aktualisierung abgebrochen");
 
 }  // namespace
@@ -42,6 +48,7 @@ void AdministrationAppAktualisierung::setAktualisierungFabrik(Fabrik f) { fabrik
 void AdministrationAppAktualisierung::setBeenden(std::function<void()> b) {
     beenden() = std::move(b);
 }
+void AdministrationAppAktualisierung::setDateiwahl(Dateiwahl d) { dateiwahl() = std::move(d); }
 
 AdministrationAppAktualisierung::AdministrationAppAktualisierung(QWidget* eltern)
     : QWidget(eltern) {
@@ -112,16 +119,21 @@ AdministrationAppAktualisierung::AdministrationAppAktualisierung(QWidget* eltern
     schluesseldatei_ = feld("appAktualisierungSchluesseldatei");
     fingerabdruck_ = feld("appAktualisierungFingerabdruck");
     serverForm->addRow(QStringLiteral("Adresse:"), url_);
-    serverForm->addRow(QStringLiteral("Schlüsseldatei:"), schluesseldatei_);
+    auto* datei = new QHBoxLayout;
+    datei->addWidget(schluesseldatei_, 1);
+    auto* auswahl = new QPushButton(QStringLiteral("Auswählen…"), server);
+    auswahl->setObjectName(QStringLiteral("aktionSchluesseldateiAuswahl"));
+    connect(auswahl, &QPushButton::clicked, this,
+            &AdministrationAppAktualisierung::aktionSchluesseldateiAuswahl);
+    datei->addWidget(auswahl);
+    serverForm->addRow(QStringLiteral("Schlüsseldatei:"), datei);
     serverForm->addRow(QStringLiteral("Fingerabdruck:"), fingerabdruck_);
     connect(url_, &QLineEdit::editingFinished, this,
             &AdministrationAppAktualisierung::urlGeaendert);
     connect(fingerabdruck_, &QLineEdit::editingFinished, this,
             &AdministrationAppAktualisierung::fingerabdruckGeaendert);
-    connect(schluesseldatei_, &QLineEdit::editingFinished, this, [this] {
-        Datenmodell::datenmodell().setAppAktualisierungSchluesseldatei(
-            schluesseldatei_->text().trimmed());
-    });
+    connect(schluesseldatei_, &QLineEdit::editingFinished, this,
+            &AdministrationAppAktualisierung::schluesseldateiGeaendert);
     layout->addWidget(server);
     layout->addStretch(1);
 
@@ -209,6 +221,24 @@ void AdministrationAppAktualisierung::fingerabdruckGeaendert() {
     }
     dm.setAppAktualisierungFingerabdruck(
         Aktualisierungseinstellungen::fingerabdruck(fingerabdruck_->text()));
+}
+
+void AdministrationAppAktualisierung::schluesseldateiGeaendert() {
+    Datenmodell::datenmodell().setAppAktualisierungSchluesseldatei(
+        schluesseldatei_->text().trimmed());
+}
+
+void AdministrationAppAktualisierung::aktionSchluesseldateiAuswahl() {
+    const QString start = schluesseldatei_->text().trimmed();
+    const QString pfad =
+        dateiwahl()
+            ? dateiwahl()(this, start)
+            : QFileDialog::getOpenFileName(
+                  this, QStringLiteral("Schlüsseldatei"), start,
+                  QStringLiteral("Öffentliche Schlüssel (*.gpg *.asc *.pgp);;Alle Dateien (*)"));
+    if (pfad.isEmpty()) return;
+    schluesseldatei_->setText(pfad);
+    schluesseldateiGeaendert();
 }
 
 void AdministrationAppAktualisierung::aktionAktualisierungJetzt() {

@@ -40,6 +40,12 @@ class AdministrationAppAktualisierung : public QWidget, public DetailansichtProt
     using Fabrik = std::function<std::unique_ptr<AppAktualisierung>()>;
     static void setAktualisierungFabrik(Fabrik fabrik);
     static void setBeenden(std::function<void()> beenden);
+    // The choice of the key file (a file dialog unless set): the chosen path, empty when
+    // cancelled.
+    using Dateiwahl = std::function<QString(QWidget* eltern, const QString& start)>;
+    static void setDateiwahl(Dateiwahl dateiwahl);
+
+    void aktionSchluesseldateiAuswahl();
 
   private:
     void ruhe();
@@ -47,6 +53,7 @@ class AdministrationAppAktualisierung : public QWidget, public DetailansichtProt
     void urlGeaendert();
     void fingerabdruckGeaendert();
     void serverHinweis();
+    void schluesseldateiGeaendert();
 
     QCheckBox* aktualisierungAutomatisch_ = nullptr;
     QComboBox* aktualisierungIntervall_ = nullptr;

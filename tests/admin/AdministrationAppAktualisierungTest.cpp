@@ -140,6 +140,22 @@ TEST_F(AdministrationAppAktualisierungTest, InRuheUndEinstellungen) {
     EXPECT_EQ(c<QLabel>("aktualisierungServerHinweis")->text(),
               "Es ist kein Aktualisierungsserver eingestellt.");
 
+    // The key file from the chooser; cancelled, nothing changes.
+    QStringList gefragt;
+    QString antwort = "/schluessel/hersteller.asc";
+    AdministrationAppAktualisierung::setDateiwahl([&](QWidget*, const QString& start) {
+        gefragt << start;
+        return antwort;
+    });
+    QTest::mouseClick(c<QPushButton>("aktionSchluesseldateiAuswahl"), Qt::LeftButton);
+    EXPECT_EQ(gefragt, QStringList{schluessel_->schluessel()});
+    EXPECT_EQ(dm.appAktualisierungSchluesseldatei(), "/schluessel/hersteller.asc");
+    antwort.clear();
+    QTest::mouseClick(c<QPushButton>("aktionSchluesseldateiAuswahl"), Qt::LeftButton);
+    EXPECT_EQ(c<QLineEdit>("appAktualisierungSchluesseldatei")->text(),
+              "/schluessel/hersteller.asc");
+    AdministrationAppAktualisierung::setDateiwahl(nullptr);
+
     auto* fingerabdruck = c<QLineEdit>("appAktualisierungFingerabdruck");
     fingerabdruck->setText("ABCD");
     Q_EMIT fingerabdruck->editingFinished();
