@@ -236,14 +236,17 @@ void Applikationsansicht::detailansichtEinblenden(QWidget* seite) {
     if (detailansicht_->indexOf(seite) < 0) detailansicht_->addWidget(seite);
     detailansicht_->setCurrentWidget(seite);
     aktiveDetailansicht_ = seite;
+    aktualisiert_ = true;
     if (auto* p = protokoll(seite)) p->aktualisieren();
 }
 
 void Applikationsansicht::aktualisieren() {
+    aktualisiert_ = true;
     if (auto* p = protokoll(aktiveDetailansicht_)) p->aktualisieren();
 }
 
 void Applikationsansicht::uebernehmen() {
+    if (!aktualisiert_) return;
     if (auto* p = protokoll(aktiveDetailansicht_)) p->uebernehmen();
 }
 

@@ -41,7 +41,11 @@ class Applikationsansicht : public QWidget {
     void navigation(const QString& pfad);
     void detailansichtEinblenden(QWidget* seite);
     void aktualisieren();
+    // Writes the page shown back, unless its data changed under it since it was filled.
     void uebernehmen();
+    // The page shown no longer shows the data its configuration uses (a link group was
+    // joined or left): it writes nothing back until it has been filled again.
+    void seitenNichtAktualisiert() { aktualisiert_ = false; }
     bool respondsToSelector(Bearbeitungsbefehl befehl) const;
     void bearbeitungsbefehl(Bearbeitungsbefehl befehl);
 
@@ -81,4 +85,5 @@ class Applikationsansicht : public QWidget {
     NavigationController* navigationController_ = nullptr;
     QHash<QString, QWidget*> seiten_;
     QPointer<QWidget> aktiveDetailansicht_;
+    bool aktualisiert_ = true;
 };

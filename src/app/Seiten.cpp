@@ -9,6 +9,19 @@
 #include "admin/KonfigurationDatenbankenMaterial.h"
 #include "admin/KonfigurationDatenbankenMaterialFreitext.h"
 #include "admin/KonfigurationDatenbankenMitarbeiter.h"
+#include "admin/AdministrationAdressbuchIntern.h"
+#include "admin/AdministrationAppAktualisierung.h"
+#include "admin/AdministrationArbeiten.h"
+#include "admin/AdministrationArchiv.h"
+#include "admin/AdministrationAuswahleintraege.h"
+#include "admin/AdministrationFahrtpauschalen.h"
+#include "admin/AdministrationMaterial.h"
+#include "admin/AdministrationMaterialFreitext.h"
+#include "admin/AdministrationMitarbeiter.h"
+#include "admin/AdministrationServer.h"
+#include "admin/AdministrationServereinstellungen.h"
+#include "admin/AdministrationZusatzfelder.h"
+#include "admin/AdministrationiPadFreigaben.h"
 #include "app/Applikationsansicht.h"
 #include "app/EinstellungenNavigation.h"
 #include "app/Hauptansicht.h"
@@ -48,6 +61,33 @@ void seiteRegistrieren(const char* klasse) {
 #include "settings/KonfigurationAktiveElementeZusatzfelderController.h"
 #include "settings/KonfigurationBerechnungenMaterialZeitController.h"
 #include "settings/KonfigurationBerechnungenUeberstundenController.h"
+
+namespace {
+
+template <typename Seite>
+void seiteRegistrieren(const char* klasse) {
+    Applikationsansicht::seitenklasseRegistrieren(
+        QString::fromLatin1(klasse), [](const QString&) -> QWidget* { return new Seite; });
+}
+
+// The administration tab's pages and the tablet feature switches.
+void administrationsseitenRegistrieren() {
+    seiteRegistrieren<AdministrationAdressbuchIntern>("AdministrationAdressbuchIntern");
+    seiteRegistrieren<AdministrationZusatzfelder>("AdministrationZusatzfelder");
+    seiteRegistrieren<AdministrationAuswahleintraege>("AdministrationAuswahleintraege");
+    seiteRegistrieren<AdministrationServer>("AdministrationServer");
+    seiteRegistrieren<AdministrationArbeiten>("AdministrationArbeiten");
+    seiteRegistrieren<AdministrationMaterialFreitext>("AdministrationMaterialFreitext");
+    seiteRegistrieren<AdministrationMaterial>("AdministrationMaterial");
+    seiteRegistrieren<AdministrationMitarbeiter>("AdministrationMitarbeiter");
+    seiteRegistrieren<AdministrationFahrtpauschalen>("AdministrationFahrtpauschalen");
+    seiteRegistrieren<AdministrationArchiv>("AdministrationArchiv");
+    seiteRegistrieren<AdministrationAppAktualisierung>("AdministrationAppAktualisierung");
+    seiteRegistrieren<AdministrationServereinstellungen>("AdministrationServereinstellungen");
+    seiteRegistrieren<AdministrationiPadFreigaben>("AdministrationiPadFreigaben");
+}
+
+}  // namespace
 
 void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
@@ -160,4 +200,5 @@ void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
         QStringLiteral("KonfigurationDatenbankenMaterial"),
         [](const QString&) -> QWidget* { return new KonfigurationDatenbankenMaterial; });
+    administrationsseitenRegistrieren();
 }
