@@ -174,6 +174,17 @@ Applikationsansicht::Fensterfabrik Applikationsansicht::fensterklasse(const QStr
     return fensterklassen().value(klasse);
 }
 
+QStringList Applikationsansicht::routenklassen() {
+    QStringList klassen;
+    for (const Route& route : seitenrouten())
+        if (!klassen.contains(route.klasse)) klassen.append(route.klasse);
+    return klassen;
+}
+
+bool Applikationsansicht::seitenklasseVorhanden(const QString& klasse) {
+    return bool(seitenklassen().value(klasse));
+}
+
 void Applikationsansicht::registerLeeren() {
     seitenklassen().clear();
     fensterklassen().clear();

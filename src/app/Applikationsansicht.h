@@ -36,6 +36,9 @@ class Applikationsansicht : public QWidget {
     static void registerLeeren();
     // The factory of a window class; empty when the class is not part of the program.
     static Fensterfabrik fensterklasse(const QString& klasse);
+    // The page classes the routes name, and whether a class has a factory.
+    static QStringList routenklassen();
+    static bool seitenklasseVorhanden(const QString& klasse);
 
     // The page router.
     void navigation(const QString& pfad);

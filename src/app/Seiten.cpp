@@ -4,11 +4,6 @@
 
 #include "addressbook/AdressbuchauswahlController.h"
 #include "addressbook/AdressbuchauswahlInternController.h"
-#include "admin/KonfigurationDatenbankenArbeiten.h"
-#include "admin/KonfigurationDatenbankenFahrtpauschalen.h"
-#include "admin/KonfigurationDatenbankenMaterial.h"
-#include "admin/KonfigurationDatenbankenMaterialFreitext.h"
-#include "admin/KonfigurationDatenbankenMitarbeiter.h"
 #include "admin/AdministrationAdressbuchIntern.h"
 #include "admin/AdministrationAppAktualisierung.h"
 #include "admin/AdministrationArbeiten.h"
@@ -22,6 +17,11 @@
 #include "admin/AdministrationServereinstellungen.h"
 #include "admin/AdministrationZusatzfelder.h"
 #include "admin/AdministrationiPadFreigaben.h"
+#include "admin/KonfigurationDatenbankenArbeiten.h"
+#include "admin/KonfigurationDatenbankenFahrtpauschalen.h"
+#include "admin/KonfigurationDatenbankenMaterial.h"
+#include "admin/KonfigurationDatenbankenMaterialFreitext.h"
+#include "admin/KonfigurationDatenbankenMitarbeiter.h"
 #include "app/Applikationsansicht.h"
 #include "app/EinstellungenNavigation.h"
 #include "app/Hauptansicht.h"
@@ -46,14 +46,6 @@
 #include "settings/KonfigurationStammdatenLayoutController.h"
 #include "settings/KonfigurationStammdatenMailController.h"
 
-namespace {
-// A page class whose pages need nothing but their class.
-template <typename Seite>
-void seiteRegistrieren(const char* klasse) {
-    Applikationsansicht::seitenklasseRegistrieren(
-        QString::fromLatin1(klasse), [](const QString&) -> QWidget* { return new Seite; });
-}
-}  // namespace
 #include "settings/KonfigurationAktiveElementeAllgemeinController.h"
 #include "settings/KonfigurationAktiveElementeAuswahleintraegeController.h"
 #include "settings/KonfigurationAktiveElementeMaterialerfassungController.h"
@@ -64,6 +56,7 @@ void seiteRegistrieren(const char* klasse) {
 
 namespace {
 
+// A page class whose pages need nothing but their class.
 template <typename Seite>
 void seiteRegistrieren(const char* klasse) {
     Applikationsansicht::seitenklasseRegistrieren(
@@ -113,18 +106,10 @@ void seitenRegistrieren() {
         [](const QString& nib) -> QWidget* { return new ArchivController(nib); });
     Applikationsansicht::fensterklasseRegistrieren(QStringLiteral("VorschauController"),
                                                    &VorschauController::ausfuehren);
-    Applikationsansicht::seitenklasseRegistrieren(
-        QStringLiteral("EinstellungenNavigation"),
-        [](const QString&) -> QWidget* { return new EinstellungenNavigation; });
-    Applikationsansicht::seitenklasseRegistrieren(
-        QStringLiteral("EinstellungenServer"),
-        [](const QString&) -> QWidget* { return new EinstellungenServer; });
-    Applikationsansicht::seitenklasseRegistrieren(
-        QStringLiteral("BerichtauswahlController"),
-        [](const QString&) -> QWidget* { return new BerichtauswahlController; });
-    Applikationsansicht::seitenklasseRegistrieren(
-        QStringLiteral("SynchronisierungController"),
-        [](const QString&) -> QWidget* { return new SynchronisierungController; });
+    seiteRegistrieren<EinstellungenNavigation>("EinstellungenNavigation");
+    seiteRegistrieren<EinstellungenServer>("EinstellungenServer");
+    seiteRegistrieren<BerichtauswahlController>("BerichtauswahlController");
+    seiteRegistrieren<SynchronisierungController>("SynchronisierungController");
     Applikationsansicht::fensterklasseRegistrieren(
         QStringLiteral("DirektversandController"), [](const QString&, bool, const QString&) {
             return DirektversandController::ausfuehren(QApplication::activeWindow());
@@ -149,56 +134,27 @@ void seitenRegistrieren() {
     seiteRegistrieren<KonfigurationDarstellungenPositionierungenController>(
         "KonfigurationDarstellungenPositionierungenController");
     // Entry and calculation settings.
-    Applikationsansicht::seitenklasseRegistrieren(
-        QStringLiteral("KonfigurationAktiveElementeAllgemeinController"),
-        [](const QString&) -> QWidget* {
-            return new KonfigurationAktiveElementeAllgemeinController;
-        });
-    Applikationsansicht::seitenklasseRegistrieren(
-        QStringLiteral("KonfigurationAktiveElementeZeiterfassungController"),
-        [](const QString&) -> QWidget* {
-            return new KonfigurationAktiveElementeZeiterfassungController;
-        });
-    Applikationsansicht::seitenklasseRegistrieren(
-        QStringLiteral("KonfigurationAktiveElementeMaterialerfassungController"),
-        [](const QString&) -> QWidget* {
-            return new KonfigurationAktiveElementeMaterialerfassungController;
-        });
-    Applikationsansicht::seitenklasseRegistrieren(
-        QStringLiteral("KonfigurationAktiveElementeZusatzfelderController"),
-        [](const QString&) -> QWidget* {
-            return new KonfigurationAktiveElementeZusatzfelderController;
-        });
-    Applikationsansicht::seitenklasseRegistrieren(
-        QStringLiteral("KonfigurationAktiveElementeAuswahleintraegeController"),
-        [](const QString&) -> QWidget* {
-            return new KonfigurationAktiveElementeAuswahleintraegeController;
-        });
-    Applikationsansicht::seitenklasseRegistrieren(
-        QStringLiteral("KonfigurationBerechnungenMaterialZeitController"),
-        [](const QString&) -> QWidget* {
-            return new KonfigurationBerechnungenMaterialZeitController;
-        });
-    Applikationsansicht::seitenklasseRegistrieren(
-        QStringLiteral("KonfigurationBerechnungenUeberstundenController"),
-        [](const QString&) -> QWidget* {
-            return new KonfigurationBerechnungenUeberstundenController;
-        });
+    seiteRegistrieren<KonfigurationAktiveElementeAllgemeinController>(
+        "KonfigurationAktiveElementeAllgemeinController");
+    seiteRegistrieren<KonfigurationAktiveElementeZeiterfassungController>(
+        "KonfigurationAktiveElementeZeiterfassungController");
+    seiteRegistrieren<KonfigurationAktiveElementeMaterialerfassungController>(
+        "KonfigurationAktiveElementeMaterialerfassungController");
+    seiteRegistrieren<KonfigurationAktiveElementeZusatzfelderController>(
+        "KonfigurationAktiveElementeZusatzfelderController");
+    seiteRegistrieren<KonfigurationAktiveElementeAuswahleintraegeController>(
+        "KonfigurationAktiveElementeAuswahleintraegeController");
+    seiteRegistrieren<KonfigurationBerechnungenMaterialZeitController>(
+        "KonfigurationBerechnungenMaterialZeitController");
+    seiteRegistrieren<KonfigurationBerechnungenUeberstundenController>(
+        "KonfigurationBerechnungenUeberstundenController");
     // The master-data list pages.
-    Applikationsansicht::seitenklasseRegistrieren(
-        QStringLiteral("KonfigurationDatenbankenArbeiten"),
-        [](const QString&) -> QWidget* { return new KonfigurationDatenbankenArbeiten; });
-    Applikationsansicht::seitenklasseRegistrieren(
-        QStringLiteral("KonfigurationDatenbankenMaterialFreitext"),
-        [](const QString&) -> QWidget* { return new KonfigurationDatenbankenMaterialFreitext; });
-    Applikationsansicht::seitenklasseRegistrieren(
-        QStringLiteral("KonfigurationDatenbankenMitarbeiter"),
-        [](const QString&) -> QWidget* { return new KonfigurationDatenbankenMitarbeiter; });
-    Applikationsansicht::seitenklasseRegistrieren(
-        QStringLiteral("KonfigurationDatenbankenFahrtpauschalen"),
-        [](const QString&) -> QWidget* { return new KonfigurationDatenbankenFahrtpauschalen; });
-    Applikationsansicht::seitenklasseRegistrieren(
-        QStringLiteral("KonfigurationDatenbankenMaterial"),
-        [](const QString&) -> QWidget* { return new KonfigurationDatenbankenMaterial; });
+    seiteRegistrieren<KonfigurationDatenbankenArbeiten>("KonfigurationDatenbankenArbeiten");
+    seiteRegistrieren<KonfigurationDatenbankenMaterialFreitext>(
+        "KonfigurationDatenbankenMaterialFreitext");
+    seiteRegistrieren<KonfigurationDatenbankenMitarbeiter>("KonfigurationDatenbankenMitarbeiter");
+    seiteRegistrieren<KonfigurationDatenbankenFahrtpauschalen>(
+        "KonfigurationDatenbankenFahrtpauschalen");
+    seiteRegistrieren<KonfigurationDatenbankenMaterial>("KonfigurationDatenbankenMaterial");
     administrationsseitenRegistrieren();
 }
