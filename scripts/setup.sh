@@ -8,7 +8,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-urw-base35 fonts-dejavu-core
     poppler-utils python3 python3-pyftpdlib xvfb xauth xdg-utils locales
-    gpg gpgv
+    gpg gpgv ccache mold
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

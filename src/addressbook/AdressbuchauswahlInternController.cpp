@@ -25,6 +25,7 @@
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "store/Verknuepfungshinweis.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ void AdressbuchauswahlInternController::modusEinrichten() {
         verwerfen_->hide();
         aufnehmen_->hide();
         const auto& gruppe = dm.anbindungenAdressbuchIntern();
-        verknuepftMit_->setVisible(gruppe.size() > 1 && gruppe.contains(dm.aktiveApplikation()));
+        verknuepftMit_->setVisible(Verknuepfungshinweis::sichtbar(gruppe, dm.aktiveApplikation()));
         gruppenNeuLaden();
         const QRectF rahmen = dm.rectAdressbuchauswahlIntern();
         if (rahmen.isValid()) setGeometry(rahmen.toRect());
@@ -488,13 +489,9 @@ void AdressbuchauswahlInternController::aktionEintragAufnehmen() {
 }
 
 void AdressbuchauswahlInternController::aktionVerknuepftMit() {
-    QString text = QStringLiteral(
-        "Die Konfiguration dieser Ansicht ist applikationsübergreifend angebunden, d.h. die "
-        "Einstellungen dieser Ansicht wirken sich direkt auf alle an der Verknüpfung "
-        "beteiligten Applikationskonfigurationen aus. Dies sind:\n\n");
-    for (const auto& k : Datenmodell::datenmodell().anbindungenAdressbuchIntern())
-        if (k) text += k->name() + QLatin1Char('\n');
-    infoPopover(text, verknuepftMit_);
+    infoPopover(
+        Verknuepfungshinweis::text(Datenmodell::datenmodell().anbindungenAdressbuchIntern()),
+        verknuepftMit_);
 }
 
 void AdressbuchauswahlInternController::infoPopover(const QString& text, QWidget* view) {

@@ -174,6 +174,17 @@ Applikationsansicht::Fensterfabrik Applikationsansicht::fensterklasse(const QStr
     return fensterklassen().value(klasse);
 }
 
+QStringList Applikationsansicht::routenklassen() {
+    QStringList klassen;
+    for (const Route& route : seitenrouten())
+        if (!klassen.contains(route.klasse)) klassen.append(route.klasse);
+    return klassen;
+}
+
+bool Applikationsansicht::seitenklasseVorhanden(const QString& klasse) {
+    return bool(seitenklassen().value(klasse));
+}
+
 void Applikationsansicht::registerLeeren() {
     seitenklassen().clear();
     fensterklassen().clear();
@@ -236,14 +247,17 @@ void Applikationsansicht::detailansichtEinblenden(QWidget* seite) {
     if (detailansicht_->indexOf(seite) < 0) detailansicht_->addWidget(seite);
     detailansicht_->setCurrentWidget(seite);
     aktiveDetailansicht_ = seite;
+    aktualisiert_ = true;
     if (auto* p = protokoll(seite)) p->aktualisieren();
 }
 
 void Applikationsansicht::aktualisieren() {
+    aktualisiert_ = true;
     if (auto* p = protokoll(aktiveDetailansicht_)) p->aktualisieren();
 }
 
 void Applikationsansicht::uebernehmen() {
+    if (!aktualisiert_) return;
     if (auto* p = protokoll(aktiveDetailansicht_)) p->uebernehmen();
 }
 

@@ -36,12 +36,19 @@ class Applikationsansicht : public QWidget {
     static void registerLeeren();
     // The factory of a window class; empty when the class is not part of the program.
     static Fensterfabrik fensterklasse(const QString& klasse);
+    // The page classes the routes name, and whether a class has a factory.
+    static QStringList routenklassen();
+    static bool seitenklasseVorhanden(const QString& klasse);
 
     // The page router.
     void navigation(const QString& pfad);
     void detailansichtEinblenden(QWidget* seite);
     void aktualisieren();
+    // Writes the page shown back, unless its data changed under it since it was filled.
     void uebernehmen();
+    // The page shown no longer shows the data its configuration uses (a link group was
+    // joined or left): it writes nothing back until it has been filled again.
+    void seitenNichtAktualisiert() { aktualisiert_ = false; }
     bool respondsToSelector(Bearbeitungsbefehl befehl) const;
     void bearbeitungsbefehl(Bearbeitungsbefehl befehl);
 
@@ -81,4 +88,5 @@ class Applikationsansicht : public QWidget {
     NavigationController* navigationController_ = nullptr;
     QHash<QString, QWidget*> seiten_;
     QPointer<QWidget> aktiveDetailansicht_;
+    bool aktualisiert_ = true;
 };

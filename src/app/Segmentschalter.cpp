@@ -4,6 +4,15 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
+namespace {
+
+// Segments share the width equally but never cut their titles.
+void mindestbreite(QAbstractButton* knopf) {
+    knopf->setMinimumWidth(knopf->fontMetrics().horizontalAdvance(knopf->text()) + 12);
+}
+
+}  // namespace
+
 Segmentschalter::Segmentschalter(const QString& segment0, const QString& segment1, QWidget* eltern)
     : Segmentschalter(QStringList{segment0, segment1}, eltern) {}
 
@@ -17,15 +26,29 @@ Segmentschalter::Segmentschalter(const QStringList& segmente, QWidget* eltern)
         auto* knopf = new QToolButton(this);
         knopf->setObjectName(QStringLiteral("segment%1").arg(i));
         knopf->setText(titel);
+        mindestbreite(knopf);
         knopf->setCheckable(true);
-        knopf->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        knopf->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         knopf->setToolButtonStyle(Qt::ToolButtonTextOnly);
         gruppe_->addButton(knopf, i++);
-        layout->addWidget(knopf);
+        // Equal segments, whatever their titles.
+        layout->addWidget(knopf, 1);
     }
     gruppe_->setExclusive(true);
     if (auto* erster = gruppe_->button(0)) erster->setChecked(true);
     connect(gruppe_, &QButtonGroup::idClicked, this, [this] { Q_EMIT geaendert(); });
+}
+
+QString Segmentschalter::titel(int segment) const {
+    const auto* knopf = gruppe_->button(segment);
+    return knopf ? knopf->text() : QString();
+}
+
+void Segmentschalter::setTitel(int segment, const QString& titel) {
+    if (auto* knopf = gruppe_->button(segment)) {
+        knopf->setText(titel);
+        mindestbreite(knopf);
+    }
 }
 
 int Segmentschalter::selectedSegment() const { return gruppe_->checkedId(); }

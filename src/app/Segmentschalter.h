@@ -12,6 +12,8 @@ class Segmentschalter : public QWidget {
   public:
     Segmentschalter(const QString& segment0, const QString& segment1, QWidget* eltern = nullptr);
     explicit Segmentschalter(const QStringList& segmente, QWidget* eltern = nullptr);
+    QString titel(int segment) const;
+    void setTitel(int segment, const QString& titel);
     // The selected segment's index, -1 when none is selected.
     int selectedSegment() const;
     // An index that names no segment changes nothing.

@@ -4,6 +4,24 @@
 
 #include "addressbook/AdressbuchauswahlController.h"
 #include "addressbook/AdressbuchauswahlInternController.h"
+#include "admin/AdministrationAdressbuchIntern.h"
+#include "admin/AdministrationAppAktualisierung.h"
+#include "admin/AdministrationArbeiten.h"
+#include "admin/AdministrationArchiv.h"
+#include "admin/AdministrationAuswahleintraege.h"
+#include "admin/AdministrationFahrtpauschalen.h"
+#include "admin/AdministrationMaterial.h"
+#include "admin/AdministrationMaterialFreitext.h"
+#include "admin/AdministrationMitarbeiter.h"
+#include "admin/AdministrationServer.h"
+#include "admin/AdministrationServereinstellungen.h"
+#include "admin/AdministrationZusatzfelder.h"
+#include "admin/AdministrationiPadFreigaben.h"
+#include "admin/KonfigurationDatenbankenArbeiten.h"
+#include "admin/KonfigurationDatenbankenFahrtpauschalen.h"
+#include "admin/KonfigurationDatenbankenMaterial.h"
+#include "admin/KonfigurationDatenbankenMaterialFreitext.h"
+#include "admin/KonfigurationDatenbankenMitarbeiter.h"
 #include "app/Applikationsansicht.h"
 #include "app/EinstellungenNavigation.h"
 #include "app/Hauptansicht.h"
@@ -28,13 +46,40 @@
 #include "settings/KonfigurationStammdatenLayoutController.h"
 #include "settings/KonfigurationStammdatenMailController.h"
 
+#include "settings/KonfigurationAktiveElementeAllgemeinController.h"
+#include "settings/KonfigurationAktiveElementeAuswahleintraegeController.h"
+#include "settings/KonfigurationAktiveElementeMaterialerfassungController.h"
+#include "settings/KonfigurationAktiveElementeZeiterfassungController.h"
+#include "settings/KonfigurationAktiveElementeZusatzfelderController.h"
+#include "settings/KonfigurationBerechnungenMaterialZeitController.h"
+#include "settings/KonfigurationBerechnungenUeberstundenController.h"
+
 namespace {
+
 // A page class whose pages need nothing but their class.
 template <typename Seite>
 void seiteRegistrieren(const char* klasse) {
     Applikationsansicht::seitenklasseRegistrieren(
         QString::fromLatin1(klasse), [](const QString&) -> QWidget* { return new Seite; });
 }
+
+// The administration tab's pages and the tablet feature switches.
+void administrationsseitenRegistrieren() {
+    seiteRegistrieren<AdministrationAdressbuchIntern>("AdministrationAdressbuchIntern");
+    seiteRegistrieren<AdministrationZusatzfelder>("AdministrationZusatzfelder");
+    seiteRegistrieren<AdministrationAuswahleintraege>("AdministrationAuswahleintraege");
+    seiteRegistrieren<AdministrationServer>("AdministrationServer");
+    seiteRegistrieren<AdministrationArbeiten>("AdministrationArbeiten");
+    seiteRegistrieren<AdministrationMaterialFreitext>("AdministrationMaterialFreitext");
+    seiteRegistrieren<AdministrationMaterial>("AdministrationMaterial");
+    seiteRegistrieren<AdministrationMitarbeiter>("AdministrationMitarbeiter");
+    seiteRegistrieren<AdministrationFahrtpauschalen>("AdministrationFahrtpauschalen");
+    seiteRegistrieren<AdministrationArchiv>("AdministrationArchiv");
+    seiteRegistrieren<AdministrationAppAktualisierung>("AdministrationAppAktualisierung");
+    seiteRegistrieren<AdministrationServereinstellungen>("AdministrationServereinstellungen");
+    seiteRegistrieren<AdministrationiPadFreigaben>("AdministrationiPadFreigaben");
+}
+
 }  // namespace
 
 void seitenRegistrieren() {
@@ -61,18 +106,10 @@ void seitenRegistrieren() {
         [](const QString& nib) -> QWidget* { return new ArchivController(nib); });
     Applikationsansicht::fensterklasseRegistrieren(QStringLiteral("VorschauController"),
                                                    &VorschauController::ausfuehren);
-    Applikationsansicht::seitenklasseRegistrieren(
-        QStringLiteral("EinstellungenNavigation"),
-        [](const QString&) -> QWidget* { return new EinstellungenNavigation; });
-    Applikationsansicht::seitenklasseRegistrieren(
-        QStringLiteral("EinstellungenServer"),
-        [](const QString&) -> QWidget* { return new EinstellungenServer; });
-    Applikationsansicht::seitenklasseRegistrieren(
-        QStringLiteral("BerichtauswahlController"),
-        [](const QString&) -> QWidget* { return new BerichtauswahlController; });
-    Applikationsansicht::seitenklasseRegistrieren(
-        QStringLiteral("SynchronisierungController"),
-        [](const QString&) -> QWidget* { return new SynchronisierungController; });
+    seiteRegistrieren<EinstellungenNavigation>("EinstellungenNavigation");
+    seiteRegistrieren<EinstellungenServer>("EinstellungenServer");
+    seiteRegistrieren<BerichtauswahlController>("BerichtauswahlController");
+    seiteRegistrieren<SynchronisierungController>("SynchronisierungController");
     Applikationsansicht::fensterklasseRegistrieren(
         QStringLiteral("DirektversandController"), [](const QString&, bool, const QString&) {
             return DirektversandController::ausfuehren(QApplication::activeWindow());
@@ -96,4 +133,28 @@ void seitenRegistrieren() {
         "KonfigurationDarstellungenUmrahmungenController");
     seiteRegistrieren<KonfigurationDarstellungenPositionierungenController>(
         "KonfigurationDarstellungenPositionierungenController");
+    // Entry and calculation settings.
+    seiteRegistrieren<KonfigurationAktiveElementeAllgemeinController>(
+        "KonfigurationAktiveElementeAllgemeinController");
+    seiteRegistrieren<KonfigurationAktiveElementeZeiterfassungController>(
+        "KonfigurationAktiveElementeZeiterfassungController");
+    seiteRegistrieren<KonfigurationAktiveElementeMaterialerfassungController>(
+        "KonfigurationAktiveElementeMaterialerfassungController");
+    seiteRegistrieren<KonfigurationAktiveElementeZusatzfelderController>(
+        "KonfigurationAktiveElementeZusatzfelderController");
+    seiteRegistrieren<KonfigurationAktiveElementeAuswahleintraegeController>(
+        "KonfigurationAktiveElementeAuswahleintraegeController");
+    seiteRegistrieren<KonfigurationBerechnungenMaterialZeitController>(
+        "KonfigurationBerechnungenMaterialZeitController");
+    seiteRegistrieren<KonfigurationBerechnungenUeberstundenController>(
+        "KonfigurationBerechnungenUeberstundenController");
+    // The master-data list pages.
+    seiteRegistrieren<KonfigurationDatenbankenArbeiten>("KonfigurationDatenbankenArbeiten");
+    seiteRegistrieren<KonfigurationDatenbankenMaterialFreitext>(
+        "KonfigurationDatenbankenMaterialFreitext");
+    seiteRegistrieren<KonfigurationDatenbankenMitarbeiter>("KonfigurationDatenbankenMitarbeiter");
+    seiteRegistrieren<KonfigurationDatenbankenFahrtpauschalen>(
+        "KonfigurationDatenbankenFahrtpauschalen");
+    seiteRegistrieren<KonfigurationDatenbankenMaterial>("KonfigurationDatenbankenMaterial");
+    administrationsseitenRegistrieren();
 }

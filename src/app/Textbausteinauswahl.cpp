@@ -306,9 +306,7 @@ void Textbausteinauswahl::spaltenbreitenSetzen() {
     if (n == 0) return;
     const double breite = width();
     for (qsizetype i = 0; i < n && i < modell_->columnCount(); ++i) {
-        const double b =
-            (i == 0 && n >= 2) ? 0.6 * breite : breite / double(std::min<qsizetype>(n, 4));
-        tabelle_->setColumnWidth(int(i), int(b));
+        tabelle_->setColumnWidth(int(i), int(Textbausteinzeilen::spaltenbreite(i, n, breite)));
     }
 }
 
@@ -711,19 +709,24 @@ void Textbausteinauswahl::paste() {
                                 ? Textbausteinzeilen::tabulatorzeilen(daten->text())
                                 : Zeilenliste();
     Gruppe ersetzen = loeschbar_ ? selektierteZeilen() : Gruppe();
-    for (const QStringList& werte : neu) {
-        if (!ersetzen.isEmpty()) entfernen(ersetzen.takeFirst());
-        const auto zeile = std::make_shared<QStringList>(werte);
-        if (Gruppe* g = gezeigteGruppe()) g->append(zeile);
-        if (Gruppe* voll = volleGruppe()) voll->append(zeile);
-    }
-    tabelleNeuLaden();
+    for (qsizetype i = 0; i < neu.size() && !ersetzen.isEmpty(); ++i)
+        entfernen(ersetzen.takeFirst());
+    zeilenAnhaengen(neu);
     tabelle_->selectionModel()->clearSelection();
     const int zeilen = modell_->rowCount();
     for (int r = std::max(0, zeilen - int(neu.size())); r < zeilen && !neu.isEmpty(); ++r)
         tabelle_->selectionModel()->select(modell_->index(r, 0),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     if (zeilen > 0) tabelle_->scrollTo(modell_->index(zeilen - 1, 0));
+}
+
+void Textbausteinauswahl::zeilenAnhaengen(const Zeilenliste& zeilen) {
+    for (const QStringList& werte : zeilen) {
+        const auto zeile = std::make_shared<QStringList>(werte);
+        if (Gruppe* g = gezeigteGruppe()) g->append(zeile);
+        if (Gruppe* voll = volleGruppe()) voll->append(zeile);
+    }
+    tabelleNeuLaden();
 }
 
 // Keys in a popover, where the main window's Edit menu does not reach.

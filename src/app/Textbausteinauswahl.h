@@ -103,6 +103,10 @@ class Textbausteinauswahl : public QWidget {
     void copy();
     void paste();
 
+    // Appends rows at the end of the shown group, also to its full rows while a search filter
+    // is active (so they stay when the search changes), and reloads the table.
+    void zeilenAnhaengen(const Zeilenliste& zeilen);
+
     // Group operations of the list pages (after asking the user).
     void gruppeNeu(const QString& name);
     void gruppeUmbenennen(const QString& name);

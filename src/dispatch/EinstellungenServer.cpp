@@ -14,19 +14,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "dispatch/KennwortView.h"
+#include "dispatch/Kontentabelle.h"
 #include "platform/widgets/Popover.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/DatenmodellServereinstellungen.h"
+#include "store/Verknuepfungshinweis.h"
 
-const QString EinstellungenServer::kPasteboardTyp = QStringLiteral("ftp-Serverzugänge");
+const QString& EinstellungenServer::kPasteboardTyp = Kontentabelle::kPasteboardTyp;
 
 namespace {
-
-constexpr int kSpalten = 4;
-constexpr int kSpalteKennwort = 3;
 
 QString letzterLauf(const std::optional<QDateTime>& datum) {
     const auto text = Datenmodell::stringFromDateTimeLang(datum);
@@ -110,30 +108,8 @@ EinstellungenServer::EinstellungenServer(QWidget* eltern) : QWidget(eltern) {
     kopf->addWidget(verknuepftMit_);
     layout->addLayout(kopf);
 
-    tabelle_ = new QTableWidget(0, kSpalten, this);
-    tabelle_->setObjectName(QStringLiteral("mitarbeiterFTPtabelle"));
-    tabelle_->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Server"),
-                                         QStringLiteral("Benutzer"), QStringLiteral("Kennwort")});
-    tabelle_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    tabelle_->verticalHeader()->hide();
-    tabelle_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tabelle_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    tabelle_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                              QAbstractItemView::AnyKeyPressed);
-    tabelle_->setTabKeyNavigation(false);
-    connect(tabelle_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!neuLaden_ && item) zelleGeaendert(item->row(), item->column(), item->text());
-    });
+    tabelle_ = new Kontentabelle(this);
     layout->addWidget(tabelle_, 1);
-
-    zwischenablage_.setTableView(tabelle_);
-    zwischenablage_.setNeuanlage(Zwischenablagedaten::Erste);
-    zwischenablage_.setNeuLaden([this] { tabelleNeuLaden(); });
-}
-
-std::shared_ptr<QList<QStringList>> EinstellungenServer::konten() const {
-    const auto modell = Datenmodell::datenmodell().aktivesModell();
-    return modell ? modell->server()->mitarbeiterauswahlFTP() : nullptr;
 }
 
 void EinstellungenServer::aktualisieren() {
@@ -178,12 +154,11 @@ void EinstellungenServer::aktualisieren() {
               [&collator](const QStringList& a, const QStringList& b) {
                   return collator.compare(a.value(0), b.value(0)) < 0;
               });
-    zwischenablage_.setTabelle(liste);
-    tabelleNeuLaden();
+    tabelle_->setKonten(liste);
 
     const auto& gruppe = Datenmodell::datenmodell().anbindungenServer();
     const auto aktiv = Datenmodell::datenmodell().aktiveApplikation();
-    verknuepftMit_->setVisible(gruppe.size() >= 2 && gruppe.contains(aktiv));
+    verknuepftMit_->setVisible(Verknuepfungshinweis::sichtbar(gruppe, aktiv));
     gefuellt_ = true;
 }
 
@@ -212,106 +187,19 @@ void EinstellungenServer::uebernehmen() {
         sekunden(aktualisierungsintervallAbgleichArbeitsauftraege_));
 }
 
-void EinstellungenServer::tabelleNeuLaden() {
-    const auto liste = zwischenablage_.tabelle();
-    neuLaden_ = true;
-    tabelle_->clearContents();
-    const int n = liste ? int(liste->size()) : 0;
-    tabelle_->setRowCount(n + 1);
-    // Row 0: the placeholder for new entries.
-    auto* neu = new QWidget;
-    neu->setObjectName(QStringLiteral("Neu"));
-    auto* neuLayout = new QHBoxLayout(neu);
-    neuLayout->setContentsMargins(0, 0, 0, 0);
-    auto* auswahl = new QPushButton(QStringLiteral("Neu"), neu);
-    auswahl->setObjectName(QStringLiteral("auswahl"));
-    connect(auswahl, &QPushButton::clicked, this, &EinstellungenServer::aktionMitarbeiterFTPNeu);
-    neuLayout->addWidget(auswahl);
-    neuLayout->addStretch(1);
-    tabelle_->setCellWidget(0, 0, neu);
-    for (int c = 0; c < kSpalten; ++c) {
-        auto* leer = new QTableWidgetItem;
-        leer->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        tabelle_->setItem(0, c, leer);
-    }
-    for (int r = 1; r <= n; ++r) {
-        const QStringList& zeile = liste->at(r - 1);
-        for (int c = 0; c < kSpalten; ++c) {
-            if (c == kSpalteKennwort) {
-                auto* zelle = new KennwortView(zeile.value(c));
-                connect(zelle->kennwort(), &QLineEdit::editingFinished, this, [this, r, zelle] {
-                    if (!neuLaden_) zelleGeaendert(r, kSpalteKennwort, zelle->kennwort()->text());
-                });
-                tabelle_->setCellWidget(r, c, zelle);
-                auto* item = new QTableWidgetItem;
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                tabelle_->setItem(r, c, item);
-            } else {
-                auto* item = new QTableWidgetItem(zeile.value(c));
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-                tabelle_->setItem(r, c, item);
-            }
-        }
-    }
-    neuLaden_ = false;
-}
-
-void EinstellungenServer::zelleGeaendert(int zeile, int spalte, const QString& text) {
-    const auto liste = zwischenablage_.tabelle();
-    if (!liste || zeile < 1 || zeile > liste->size() || spalte < 0) return;
-    QStringList& eintrag = (*liste)[zeile - 1];
-    while (eintrag.size() <= spalte) eintrag.append(QString());
-    eintrag[spalte] = text;
-}
-
-void EinstellungenServer::aktionMitarbeiterFTPNeu() {
-    const auto liste = zwischenablage_.tabelle();
-    if (!liste) return;
-    liste->insert(0, QStringList{QString()});
-    tabelleNeuLaden();
-    tabelle_->clearSelection();
-    tabelle_->selectRow(1);
-    tabelle_->setCurrentCell(1, 0);
-    tabelle_->setFocus();
-    tabelle_->editItem(tabelle_->item(1, 0));
-}
-
-bool EinstellungenServer::tabelleHatFokus() const { return tabelle_->hasFocus(); }
+void EinstellungenServer::aktionMitarbeiterFTPNeu() { tabelle_->kontoNeu(); }
 
 bool EinstellungenServer::respondsToSelector(Bearbeitungsbefehl befehl) const {
-    if (!tabelleHatFokus()) return false;
-    if (befehl == Bearbeitungsbefehl::Einfuegen)
-        return Zwischenablage<QStringList>::einfuegenMoeglich(kPasteboardTyp);
-    return zwischenablage_.kannDeleteCopyCut();
+    return tabelle_->respondsToSelector(befehl);
 }
 
 void EinstellungenServer::bearbeitungsbefehl(Bearbeitungsbefehl befehl) {
-    if (!tabelleHatFokus()) return;
-    switch (befehl) {
-        case Bearbeitungsbefehl::Loeschen:
-            zwischenablage_.doDelete();
-            break;
-        case Bearbeitungsbefehl::Kopieren:
-            zwischenablage_.doCopy(kPasteboardTyp, true);
-            break;
-        case Bearbeitungsbefehl::Ausschneiden:
-            zwischenablage_.doCopy(kPasteboardTyp, true);
-            zwischenablage_.doDelete();
-            break;
-        case Bearbeitungsbefehl::Einfuegen:
-            zwischenablage_.doPaste(kPasteboardTyp, true);
-            break;
-    }
+    tabelle_->bearbeitungsbefehl(befehl);
 }
 
 void EinstellungenServer::aktionVerknuepftMit() {
-    QString text = QStringLiteral(
-        "Die Konfiguration dieser Ansicht ist applikationsübergreifend angebunden, d.h. die "
-        "Einstellungen dieser Ansicht wirken sich direkt auf alle an der Verknüpfung "
-        "beteiligten Applikationskonfigurationen aus. Dies sind:\n\n");
-    for (const auto& k : Datenmodell::datenmodell().anbindungenServer())
-        if (k) text += k->name() + QLatin1Char('\n');
-    infoPopover(text, verknuepftMit_, QRect(0, 0, 300, 250));
+    infoPopover(Verknuepfungshinweis::text(Datenmodell::datenmodell().anbindungenServer()),
+                verknuepftMit_, QRect(0, 0, 300, 250));
 }
 
 void EinstellungenServer::infoPopover(const QString& text, QWidget* anker, const QRect& rechteck) {

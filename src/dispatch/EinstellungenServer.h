@@ -4,15 +4,13 @@
 #include <QWidget>
 
 #include "app/DetailansichtProtokoll.h"
-#include "app/Zwischenablage.h"
+#include "dispatch/Kontentabelle.h"
 #include "store/Aktualisierungsintervall.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
-class QTableWidgetItem;
 
 // The server settings page of a configuration: global and local FTP server with user and
 // password, the intervals of the four automatic jobs with their last runs, and the
@@ -22,9 +20,8 @@ class QTableWidgetItem;
 class EinstellungenServer : public QWidget, public DetailansichtProtokoll {
     Q_OBJECT
   public:
-    // The pasteboard type of account rows (always scrambled); the administration page of
-    // the application-wide accounts uses it as well.
-    static const QString kPasteboardTyp;
+    // The pasteboard type of account rows (always scrambled), shared with every accounts table.
+    static const QString& kPasteboardTyp;
 
     explicit EinstellungenServer(QWidget* eltern = nullptr);
 
@@ -38,15 +35,9 @@ class EinstellungenServer : public QWidget, public DetailansichtProtokoll {
     // Shows a read-only text in a transient popover at a view.
     void infoPopover(const QString& text, QWidget* anker, const QRect& rechteck);
 
-    QTableWidget* mitarbeiterFTPtabelle() const { return tabelle_; }
+    Kontentabelle* mitarbeiterFTPtabelle() const { return tabelle_; }
 
   private:
-    std::shared_ptr<QList<QStringList>> konten() const;
-    void tabelleNeuLaden();
-    // Writes an edited cell into the row it belongs to (table row zeile, column spalte).
-    void zelleGeaendert(int zeile, int spalte, const QString& text);
-    bool tabelleHatFokus() const;
-
     QLineEdit* urlGlobal_ = nullptr;
     QLineEdit* userGlobal_ = nullptr;
     QLineEdit* passwdGlobal_ = nullptr;
@@ -61,11 +52,9 @@ class EinstellungenServer : public QWidget, public DetailansichtProtokoll {
     QComboBox* aktualisierungsintervallGlobalLaden_ = nullptr;
     QComboBox* aktualisierungsintervallLokalSpeichern_ = nullptr;
     QComboBox* aktualisierungsintervallAbgleichArbeitsauftraege_ = nullptr;
-    QTableWidget* tabelle_ = nullptr;
+    Kontentabelle* tabelle_ = nullptr;
     QPushButton* verknuepftMit_ = nullptr;
 
-    Zwischenablage<QStringList> zwischenablage_;
     Aktualisierungsintervall aktualisierungsintervall_;
     bool gefuellt_ = false;
-    bool neuLaden_ = false;
 };

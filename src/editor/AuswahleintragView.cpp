@@ -90,3 +90,14 @@ bool AuswahleintragView::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (objekt == textField_ && ereignis->type() == QEvent::FocusOut) textShouldEndEditing();
     return QWidget::eventFilter(objekt, ereignis);
 }
+
+void AuswahleintragView::alsNeuzeile() {
+    setAuswahleintrag(nullptr, -1);
+    auswahl_->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+    if (auswahl_->icon().isNull()) auswahl_->setText(QStringLiteral("+"));
+    auswahl_->setToolTip(QStringLiteral("Neuer Eintrag"));
+    textField_->clear();
+    textField_->setReadOnly(true);
+    // The adding row's empty text is no Tab stop.
+    textField_->setFocusPolicy(Qt::NoFocus);
+}

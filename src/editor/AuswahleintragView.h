@@ -31,6 +31,10 @@ class AuswahleintragView : public QWidget {
     QToolButton* auswahl() const;
     QLineEdit* textField() const;
 
+    // Sets a cell without an entry up as the row that adds an entry: an add button, an
+    // empty read-only text. The owner connects auswahl() to its action.
+    void alsNeuzeile();
+
     // Shows the entry's text and tick image; without an entry nothing happens.
     void aktualisieren();
     // Binds an entry cell (refresh, own tick action, editable text); run when the cell is

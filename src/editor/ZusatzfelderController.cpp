@@ -194,13 +194,7 @@ void ZusatzfelderController::tabelleNeuLaden(int k) {
                 });
             }
         } else {
-            zelle->setAuswahleintrag(nullptr, -1);
-            zelle->auswahl()->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
-            if (zelle->auswahl()->icon().isNull()) zelle->auswahl()->setText(QStringLiteral("+"));
-            zelle->auswahl()->setToolTip(QStringLiteral("Neuer Eintrag"));
-            zelle->textField()->clear();
-            zelle->textField()->setReadOnly(true);
-            zelle->textField()->setFocusPolicy(Qt::NoFocus);
+            zelle->alsNeuzeile();
             connect(zelle->auswahl(), &QToolButton::clicked, this,
                     [this, zelle] { aktionAuswahleintragNeu(zelle); });
             tabelle->setCellWidget(zeile, 0, zelle);

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
+#include <algorithm>
 
 #include "model/CSVTabelle.h"
 
@@ -140,4 +141,9 @@ void Textbausteinzeilen::ersteZellenEntfernen(QStringList& texte, const QList<QS
     QSet<QString> erste;
     for (const QStringList& zeile : weg) erste.insert(zeile.value(0));
     texte.removeIf([&](const QString& text) { return erste.contains(text); });
+}
+
+double Textbausteinzeilen::spaltenbreite(qsizetype i, qsizetype n, double breite) {
+    if (i == 0 && n >= 2) return 0.6 * breite;
+    return breite / double(std::clamp<qsizetype>(n, 1, 4));
 }

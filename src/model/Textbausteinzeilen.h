@@ -45,6 +45,10 @@ class Textbausteinzeilen {
     static int zeilenanzahl(const QString& text);
     // Height of a row: Zeilenhoehe times the most lines of any of its cells, at least one.
     static int zeilenhoehe(const QStringList& zeile);
+    // The width of column i of n captioned columns in a table of this width: with two or
+    // more, the first takes 0.6 of it and every other width / min(n, 4); a single one the
+    // whole width. Together they may be wider than the table, which then scrolls.
+    static double spaltenbreite(qsizetype i, qsizetype n, double breite);
 
     // Removes, in one pass, the first occurrence of each row of weg (a row given twice, its
     // first two occurrences): what removing them one after the other would leave.

@@ -16,6 +16,7 @@
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "support/Modalfenster.h"
 
 // The address-book windows' tests: a fresh active configuration (not saved anywhere), a
 // folder of vCard files as the desktop's contacts, and answered alerts.
@@ -73,16 +74,7 @@ class AdressbuchFensterTest : public ::testing::Test {
     // Runs arbeit on the next modal window of type F once it is shown (inside exec()).
     template <class F>
     static void imModalenFenster(std::function<void(F*)> arbeit) {
-        auto* zeitgeber = new QTimer;
-        zeitgeber->setInterval(10);
-        QObject::connect(zeitgeber, &QTimer::timeout, [zeitgeber, arbeit] {
-            auto* f = qobject_cast<F*>(QApplication::activeModalWidget());
-            if (!f || !f->isVisible()) return;
-            zeitgeber->stop();
-            zeitgeber->deleteLater();
-            arbeit(f);
-        });
-        zeitgeber->start();
+        ::imModalenFenster<F>(std::move(arbeit));
     }
 
     QStringList nachrichten() const {

@@ -5,6 +5,7 @@
 
 #include "AppTestHilfe.h"
 #include "app/LeereSeite.h"
+#include "app/Seiten.h"
 #include "model/Stundenbericht.h"
 #include "store/Berichtsliste.h"
 
@@ -228,4 +229,18 @@ TEST_F(ApplikationsansichtTest, NavigationsspalteBehaeltIhreBreite) {
     administration->navigation("   Servereinstellungen/Administration/Anbindungen");
     QApplication::processEvents();
     EXPECT_EQ(administration->navigationsansicht()->width(), schmaler);
+}
+
+// The program's own registration: every route and every window the router opens has its real
+// page or window, so no route of the program leads to the empty page.
+TEST(ApplikationsansichtRouten, JedeRouteDesProgrammsHatIhreSeite) {
+    Applikationsansicht::registerLeeren();
+    seitenRegistrieren();
+    const QStringList klassen = Applikationsansicht::routenklassen();
+    EXPECT_GE(klassen.size(), 40);
+    for (const QString& klasse : klassen)
+        EXPECT_TRUE(Applikationsansicht::seitenklasseVorhanden(klasse)) << klasse.toStdString();
+    for (const char* fenster :
+         {"VorschauController", "AdressbuchauswahlInternController", "DirektversandController"})
+        EXPECT_TRUE(Applikationsansicht::fensterklasse(QString::fromLatin1(fenster))) << fenster;
 }

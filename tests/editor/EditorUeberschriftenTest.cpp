@@ -72,6 +72,8 @@ TEST_F(EditorTest, SpaltenueberschriftenWerdenAmEndeGekuerzt) {
                 << b.text.toStdString();
         }
         // At this size some headings do not fit: the check above has something to check.
-        if (QLatin1String(name) == QLatin1String("zeiterfassung")) EXPECT_GT(gekuerzt, 0);
+        if (QLatin1String(name) == QLatin1String("zeiterfassung")) {
+            EXPECT_GT(gekuerzt, 0);
+        }
     }
 }

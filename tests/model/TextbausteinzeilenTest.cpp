@@ -172,3 +172,19 @@ TEST(TextbausteinzeilenTest, ZeilenAufEinmalEntfernen) {
         EXPECT_EQ(texte, texteEinzeln) << f.fall;
     }
 }
+
+TEST(TextbausteinzeilenTest, Spaltenbreiten) {
+    const struct {
+        qsizetype n;
+        QList<double> breiten;
+    } faelle[] = {
+        {1, {600}},
+        {2, {360, 300}},
+        {3, {360, 200, 200}},
+        {6, {360, 150, 150, 150, 150, 150}},
+    };
+    for (const auto& f : faelle)
+        for (qsizetype i = 0; i < f.n; ++i)
+            EXPECT_DOUBLE_EQ(Textbausteinzeilen::spaltenbreite(i, f.n, 600), f.breiten.at(i))
+                << f.n << " " << i;
+}

@@ -1,0 +1,5 @@
+#include "admin/AdministrationAdressbuchIntern.h"
+
+AdministrationAdressbuchIntern::AdministrationAdressbuchIntern(QWidget* eltern)
+    : AdministrationAnbindungsart(Anbindungsart::AdressbuchIntern,
+                                  QStringLiteral("Anbindung Internes Adressbuch"), eltern) {}

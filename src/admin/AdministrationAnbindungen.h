@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "app/DetailansichtProtokoll.h"
+#include "store/Anbindungsgruppe.h"
+#include "store/Datenmodell.h"
+
+class Applikationskonfiguration;
+class QLabel;
+class QTableWidget;
+class QVBoxLayout;
+
+// The base of the administration tab's link pages: a table of the configurations, one row
+// each with a check button that shows whether the configuration belongs to the page's link
+// group. A click joins or leaves at once (Anbindungsgruppe); nothing waits for uebernehmen.
+// Subclasses name the group and, for shared data, the question and the hand-over of objects.
+class AdministrationAnbindungen : public QWidget, public DetailansichtProtokoll {
+    Q_OBJECT
+  public:
+    AdministrationAnbindungen(const QString& titel, const QString& hinweis,
+                              QWidget* eltern = nullptr);
+
+    void aktualisieren() override;
+    void uebernehmen() override {}
+
+    // The check button of a row was clicked (sender: the button).
+    void aktionAuswahl(QWidget* sender);
+    // The configuration of the row that holds the view, or none.
+    std::shared_ptr<Applikationskonfiguration> applikationskonfigurationZuZeile(
+        const QWidget* view) const;
+
+    QTableWidget* auswahl() const { return auswahl_; }
+    const Datenmodell::Applikationsliste& applikationen() const { return applikationen_; }
+
+  protected:
+    // The configurations shown, a list of their own; all of the data store's by default.
+    virtual Datenmodell::Applikationsliste datenmodellApplikationen() const;
+    // The data store's own list of the page's group.
+    virtual Datenmodell::Applikationsliste& datenmodellAnbindungen() const = 0;
+    // What joining and leaving do besides the membership; nothing by default.
+    virtual Anbindungsgruppe::Haken haken() const { return {}; }
+
+    // Where subclasses add their controls below the table.
+    QVBoxLayout* seitenlayout() const { return layout_; }
+    // Shows the rows again with the group's membership.
+    void tabelleNeuLaden();
+
+  private:
+    QVBoxLayout* layout_ = nullptr;
+    QTableWidget* auswahl_ = nullptr;
+    Datenmodell::Applikationsliste applikationen_;
+};

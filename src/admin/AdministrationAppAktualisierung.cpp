@@ -1,0 +1,322 @@
+#include "admin/AdministrationAppAktualisierung.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/Hauptansicht.h"
+#include "platform/Logging.h"
+#include "platform/widgets/Alerts.h"
+#include "store/Aktualisierungseinstellungen.h"
+#include "store/Datenmodell.h"
+#include "transfer/AppAktualisierung.h"
+#include "transfer/FTPServerablage.h"
+
+namespace {
+
+AdministrationAppAktualisierung::Fabrik& fabrik() {
+    static AdministrationAppAktualisierung::Fabrik f;
+    return f;
+}
+
+std::function<void()>& beenden() {
+    static std::function<void()> b;
+    return b;
+}
+
+AdministrationAppAktualisierung::Dateiwahl& dateiwahl() {
+    static AdministrationAppAktualisierung::Dateiwahl d;
+    return d;
+}
+
+const QString kAbgebrochen = QStringLiteral("Aktualisierung abgebrochen");
+
+}  // namespace
+
+void AdministrationAppAktualisierung::setAktualisierungFabrik(Fabrik f) { fabrik() = std::move(f); }
+void AdministrationAppAktualisierung::setBeenden(std::function<void()> b) {
+    beenden() = std::move(b);
+}
+void AdministrationAppAktualisierung::setDateiwahl(Dateiwahl d) { dateiwahl() = std::move(d); }
+
+AdministrationAppAktualisierung::AdministrationAppAktualisierung(QWidget* eltern)
+    : QWidget(eltern) {
+    auto* layout = new QVBoxLayout(this);
+    auto* titel = new QLabel(QStringLiteral("Softwareaktualisierung"), this);
+    QFont schrift = titel->font();
+    schrift.setPointSizeF(schrift.pointSizeF() * 1.4);
+    schrift.setBold(true);
+    titel->setFont(schrift);
+    layout->addWidget(titel);
+
+    auto* form = new QFormLayout;
+    aktualisierungAutomatisch_ =
+        new QCheckBox(QStringLiteral("Automatisch nach Aktualisierungen suchen"), this);
+    aktualisierungAutomatisch_->setObjectName(QStringLiteral("aktualisierungAutomatisch"));
+    form->addRow(aktualisierungAutomatisch_);
+    aktualisierungIntervall_ = new QComboBox(this);
+    aktualisierungIntervall_->setObjectName(QStringLiteral("aktualisierungIntervall"));
+    aktualisierungIntervall_->addItems({QStringLiteral("einmal täglich"),
+                                        QStringLiteral("einmal wöchentlich"),
+                                        QStringLiteral("alle 30 Tage")});
+    form->addRow(QStringLiteral("Suche:"), aktualisierungIntervall_);
+    aktualisierungLetzteSuche_ = new QLabel(this);
+    aktualisierungLetzteSuche_->setObjectName(QStringLiteral("aktualisierungLetzteSuche"));
+    form->addRow(QStringLiteral("Letzte Suche:"), aktualisierungLetzteSuche_);
+    layout->addLayout(form);
+
+    auto* suche = new QHBoxLayout;
+    aktualisierungJetzt_ = new QPushButton(QStringLiteral("Jetzt suchen"), this);
+    aktualisierungJetzt_->setObjectName(QStringLiteral("aktualisierungJetzt"));
+    connect(aktualisierungJetzt_, &QPushButton::clicked, this,
+            &AdministrationAppAktualisierung::aktionAktualisierungJetzt);
+    aktualisierungFortschrittSuche_ = new QProgressBar(this);
+    aktualisierungFortschrittSuche_->setObjectName(
+        QStringLiteral("aktualisierungFortschrittSuche"));
+    // No share is known: the indicator only shows that the look goes on.
+    aktualisierungFortschrittSuche_->setRange(0, 0);
+    aktualisierungFortschrittSuche_->setMaximumWidth(120);
+    aktualisierungAktuelleSuche_ = new QLabel(this);
+    aktualisierungAktuelleSuche_->setObjectName(QStringLiteral("aktualisierungAktuelleSuche"));
+    suche->addWidget(aktualisierungJetzt_);
+    suche->addWidget(aktualisierungFortschrittSuche_);
+    suche->addWidget(aktualisierungAktuelleSuche_, 1);
+    layout->addLayout(suche);
+
+    versionInfoView_ = new QGroupBox(QStringLiteral("Neuerungen"), this);
+    versionInfoView_->setObjectName(QStringLiteral("versionInfoView"));
+    auto* infoLayout = new QVBoxLayout(versionInfoView_);
+    versionInfo_ = new QTextEdit(versionInfoView_);
+    versionInfo_->setObjectName(QStringLiteral("versionInfo"));
+    versionInfo_->setReadOnly(true);
+    infoLayout->addWidget(versionInfo_);
+    layout->addWidget(versionInfoView_, 2);
+
+    auto* server = new QGroupBox(QStringLiteral("Aktualisierungsserver"), this);
+    auto* serverForm = new QFormLayout(server);
+    serverHinweis_ =
+        new QLabel(QStringLiteral("Es ist kein Aktualisierungsserver eingestellt."), server);
+    serverHinweis_->setObjectName(QStringLiteral("aktualisierungServerHinweis"));
+    serverForm->addRow(serverHinweis_);
+    const auto feld = [server](const char* name) {
+        auto* f = new QLineEdit(server);
+        f->setObjectName(QString::fromLatin1(name));
+        return f;
+    };
+    url_ = feld("appAktualisierungURL");
+    url_->setPlaceholderText(QStringLiteral("https://"));
+    schluesseldatei_ = feld("appAktualisierungSchluesseldatei");
+    fingerabdruck_ = feld("appAktualisierungFingerabdruck");
+    serverForm->addRow(QStringLiteral("Adresse:"), url_);
+    auto* datei = new QHBoxLayout;
+    datei->addWidget(schluesseldatei_, 1);
+    auto* auswahl = new QPushButton(QStringLiteral("Auswählen…"), server);
+    auswahl->setObjectName(QStringLiteral("aktionSchluesseldateiAuswahl"));
+    connect(auswahl, &QPushButton::clicked, this,
+            &AdministrationAppAktualisierung::aktionSchluesseldateiAuswahl);
+    datei->addWidget(auswahl);
+    serverForm->addRow(QStringLiteral("Schlüsseldatei:"), datei);
+    serverForm->addRow(QStringLiteral("Fingerabdruck:"), fingerabdruck_);
+    connect(url_, &QLineEdit::editingFinished, this,
+            &AdministrationAppAktualisierung::urlGeaendert);
+    connect(fingerabdruck_, &QLineEdit::editingFinished, this,
+            &AdministrationAppAktualisierung::fingerabdruckGeaendert);
+    connect(schluesseldatei_, &QLineEdit::editingFinished, this,
+            &AdministrationAppAktualisierung::schluesseldateiGeaendert);
+    layout->addWidget(server);
+    layout->addStretch(1);
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this,
+            &AdministrationAppAktualisierung::timerAppAktualisierung);
+    ruhe();
+}
+
+AdministrationAppAktualisierung::~AdministrationAppAktualisierung() = default;
+
+void AdministrationAppAktualisierung::ruhe() {
+    aktualisierungFortschrittSuche_->hide();
+    aktualisierungAktuelleSuche_->clear();
+    aktualisierungAktuelleSuche_->hide();
+    versionInfoView_->hide();
+    aktualisierungJetzt_->setEnabled(true);
+}
+
+void AdministrationAppAktualisierung::serverHinweis() {
+    serverHinweis_->setVisible(
+        Datenmodell::datenmodell().appAktualisierungURL().trimmed().isEmpty());
+}
+
+void AdministrationAppAktualisierung::aktualisieren() {
+    const Datenmodell& dm = Datenmodell::datenmodell();
+    aktualisierungAutomatisch_->setChecked(!dm.appAktualisierungManuell());
+    aktualisierungIntervall_->setCurrentIndex(dm.appAktualisierungModus());
+    aktualisierungLetzteSuche_->setText(
+        Aktualisierungseinstellungen::letztePruefung(dm.appAktualisierungLetztePruefung()));
+    ruhe();
+    url_->setText(dm.appAktualisierungURL());
+    schluesseldatei_->setText(dm.appAktualisierungSchluesseldatei());
+    fingerabdruck_->setText(dm.appAktualisierungFingerabdruck());
+    serverHinweis();
+    gefuellt_ = true;
+}
+
+void AdministrationAppAktualisierung::uebernehmen() {
+    if (gefuellt_) {
+        gefuellt_ = false;
+        Datenmodell& dm = Datenmodell::datenmodell();
+        dm.setAppAktualisierungManuell(!aktualisierungAutomatisch_->isChecked());
+        if (aktualisierungIntervall_->currentIndex() >= 0)
+            dm.setAppAktualisierungModus(aktualisierungIntervall_->currentIndex());
+        // Typed but not yet confirmed: stored only when valid (the alert came or comes with
+        // the end of the edit).
+        if (!Aktualisierungseinstellungen::urlFehler(url_->text()))
+            dm.setAppAktualisierungURL(url_->text().trimmed());
+        if (!Aktualisierungseinstellungen::fingerabdruckFehler(fingerabdruck_->text()))
+            dm.setAppAktualisierungFingerabdruck(
+                Aktualisierungseinstellungen::fingerabdruck(fingerabdruck_->text()));
+        dm.setAppAktualisierungSchluesseldatei(schluesseldatei_->text().trimmed());
+    }
+    // A look still running is no longer followed.
+    timer_->stop();
+    appAktualisierung_.reset();
+}
+
+void AdministrationAppAktualisierung::urlGeaendert() {
+    if (pruefend_) return;
+    Datenmodell& dm = Datenmodell::datenmodell();
+    if (const auto fehler = Aktualisierungseinstellungen::urlFehler(url_->text())) {
+        pruefend_ = true;
+        Alerts::hinweis(this, QStringLiteral("Aktualisierungsserver"), *fehler);
+        url_->setText(dm.appAktualisierungURL());
+        pruefend_ = false;
+        return;
+    }
+    dm.setAppAktualisierungURL(url_->text().trimmed());
+    serverHinweis();
+}
+
+void AdministrationAppAktualisierung::fingerabdruckGeaendert() {
+    if (pruefend_) return;
+    Datenmodell& dm = Datenmodell::datenmodell();
+    if (const auto fehler =
+            Aktualisierungseinstellungen::fingerabdruckFehler(fingerabdruck_->text())) {
+        pruefend_ = true;
+        Alerts::hinweis(this, QStringLiteral("Fingerabdruck"), *fehler);
+        fingerabdruck_->setText(dm.appAktualisierungFingerabdruck());
+        pruefend_ = false;
+        return;
+    }
+    dm.setAppAktualisierungFingerabdruck(
+        Aktualisierungseinstellungen::fingerabdruck(fingerabdruck_->text()));
+}
+
+void AdministrationAppAktualisierung::schluesseldateiGeaendert() {
+    Datenmodell::datenmodell().setAppAktualisierungSchluesseldatei(
+        schluesseldatei_->text().trimmed());
+}
+
+void AdministrationAppAktualisierung::aktionSchluesseldateiAuswahl() {
+    const QString start = schluesseldatei_->text().trimmed();
+    const QString pfad =
+        dateiwahl()
+            ? dateiwahl()(this, start)
+            : QFileDialog::getOpenFileName(
+                  this, QStringLiteral("Schlüsseldatei"), start,
+                  QStringLiteral("Öffentliche Schlüssel (*.gpg *.asc *.pgp);;Alle Dateien (*)"));
+    if (pfad.isEmpty()) return;
+    schluesseldatei_->setText(pfad);
+    schluesseldateiGeaendert();
+}
+
+void AdministrationAppAktualisierung::aktionAktualisierungJetzt() {
+    aktualisierungFortschrittSuche_->show();
+    aktualisierungAktuelleSuche_->setText(QStringLiteral("Suche gestartet..."));
+    aktualisierungAktuelleSuche_->show();
+    aktualisierungJetzt_->setEnabled(false);
+    versionInfoView_->hide();
+    // A job left from an earlier look ends first (its destructor waits for its worker).
+    appAktualisierung_.reset();
+    appAktualisierung_ = fabrik() ? fabrik()() : std::make_unique<AppAktualisierung>();
+    gefragt_ = false;
+    if (!appAktualisierung_) {
+        ruhe();
+        return;
+    }
+    appAktualisierung_->start();
+    timer_->start();
+}
+
+void AdministrationAppAktualisierung::timerAppAktualisierung() {
+    // The tick waits while an alert or a modal window is open.
+    if (Alerts::modalOffen()) return;
+    if (!appAktualisierung_) {
+        timer_->stop();
+        return;
+    }
+    Datenmodell& dm = Datenmodell::datenmodell();
+    const qint32 zustand = appAktualisierung_->zustand();
+    aktualisierungAktuelleSuche_->setText(Aktualisierungseinstellungen::statustext(
+        zustand, appAktualisierung_->versionAktuell(), appAktualisierung_->versionServer()));
+    if (zustand == AppAktualisierung::KeineNeuereVersion ||
+        zustand == AppAktualisierung::PaketGeladen)
+        dm.setAppAktualisierungLetztePruefung(QDateTime::currentDateTime());
+    if (zustand == AppAktualisierung::PaketGeladen) {
+        const QString info = appAktualisierung_->versionInfo();
+        if (!info.isEmpty()) {
+            versionInfo_->setPlainText(info);
+            versionInfoView_->show();
+        }
+    }
+    if (!appAktualisierung_->fertig()) return;
+    timer_->stop();
+    aktualisierungFortschrittSuche_->hide();
+    aktualisierungJetzt_->setEnabled(true);
+    // Once per look, after the job has ended.
+    if (zustand == AppAktualisierung::PaketGeladen && !gefragt_) {
+        gefragt_ = true;
+        frage();
+    }
+}
+
+void AdministrationAppAktualisierung::frage() {
+    const QString text =
+        QStringLiteral(
+            "Soll die Aktualisierung von %1 auf %2 jetzt durchgeführt werden? Falls ja, wird "
+            "Velmora jetzt automatisch beendet und durch die neue Version ersetzt.")
+            .arg(appAktualisierung_->versionAktuell(), appAktualisierung_->versionServer());
+    const int antwort = Alerts::zeigen(
+        this, QStringLiteral("Aktualisierung %1").arg(FTPServerablage::anzeigename()), text,
+        {QStringLiteral("Ja"), QStringLiteral("Nein")}, 1);
+    if (antwort != 0) {
+        aktualisierungAktuelleSuche_->setText(kAbgebrochen);
+        return;
+    }
+    QString grund;
+    if (!appAktualisierung_->applikationAktualisieren(&grund)) {
+        qCWarning(lcGui).noquote()
+            << QStringLiteral("AdministrationAppAktualisierung:frage %1").arg(grund);
+        Alerts::hinweis(this, QStringLiteral("Aktualisierung"),
+                        QStringLiteral("Die Aktualisierung konnte nicht durchgeführt werden. "
+                                       "Velmora wird nicht beendet."));
+        aktualisierungAktuelleSuche_->setText(kAbgebrochen);
+        return;
+    }
+    if (beenden()) {
+        beenden()();
+    } else if (Hauptansicht* haupt = Hauptansicht::hauptansicht()) {
+        haupt->close();
+    }
+}

@@ -1,0 +1,5 @@
+#include "admin/AdministrationArbeiten.h"
+
+AdministrationArbeiten::AdministrationArbeiten(QWidget* eltern)
+    : AdministrationAnbindungsart(Anbindungsart::Arbeiten,
+                                  QStringLiteral("Anbindung Ausgeführte Arbeiten"), eltern) {}

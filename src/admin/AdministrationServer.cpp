@@ -1,0 +1,5 @@
+#include "admin/AdministrationServer.h"
+
+AdministrationServer::AdministrationServer(QWidget* eltern)
+    : AdministrationAnbindungsart(Anbindungsart::Server,
+                                  QStringLiteral("Anbindung Servereinstellungen"), eltern) {}

@@ -1,0 +1,41 @@
+#include "admin/AdministrationServereinstellungen.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "dispatch/Kontentabelle.h"
+#include "store/Datenmodell.h"
+
+AdministrationServereinstellungen::AdministrationServereinstellungen(QWidget* eltern)
+    : QWidget(eltern) {
+    auto* layout = new QVBoxLayout(this);
+    auto* titel = new QLabel(QStringLiteral("Servereinstellungen"), this);
+    QFont schrift = titel->font();
+    schrift.setPointSizeF(schrift.pointSizeF() * 1.4);
+    schrift.setBold(true);
+    titel->setFont(schrift);
+    layout->addWidget(titel);
+    layout->addWidget(new QLabel(
+        QStringLiteral("ftp-Zugänge der Mitarbeiter für die Archivzusammenfassung:"), this));
+    tabelle_ = new Kontentabelle(this);
+    layout->addWidget(tabelle_, 1);
+    connect(tabelle_, &Kontentabelle::geaendert, this, [this] {
+        if (const auto konten = tabelle_->konten())
+            Datenmodell::datenmodell().setMitarbeiterauswahlFTP(*konten);
+    });
+}
+
+void AdministrationServereinstellungen::aktualisieren() {
+    tabelle_->setKonten(
+        std::make_shared<QList<QStringList>>(Datenmodell::datenmodell().mitarbeiterauswahlFTP()));
+}
+
+void AdministrationServereinstellungen::aktionMitarbeiterFTPNeu() { tabelle_->kontoNeu(); }
+
+bool AdministrationServereinstellungen::respondsToSelector(Bearbeitungsbefehl befehl) const {
+    return tabelle_->respondsToSelector(befehl);
+}
+
+void AdministrationServereinstellungen::bearbeitungsbefehl(Bearbeitungsbefehl befehl) {
+    tabelle_->bearbeitungsbefehl(befehl);
+}

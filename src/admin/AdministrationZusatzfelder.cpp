@@ -1,0 +1,5 @@
+#include "admin/AdministrationZusatzfelder.h"
+
+AdministrationZusatzfelder::AdministrationZusatzfelder(QWidget* eltern)
+    : AdministrationAnbindungsart(Anbindungsart::Zusatzfelder,
+                                  QStringLiteral("Anbindung Zusatzfelder"), eltern) {}

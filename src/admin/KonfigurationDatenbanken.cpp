@@ -1,0 +1,103 @@
+#include "admin/KonfigurationDatenbanken.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextEdit>
+#include <algorithm>
+
+#include "platform/widgets/Popover.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Verknuepfungshinweis.h"
+
+KonfigurationDatenbanken::KonfigurationDatenbanken(std::optional<Stammdatenliste> liste,
+                                                   QWidget* eltern)
+    : Textbausteinauswahl(eltern), liste_(liste) {
+    setEditierbar(true);
+    setLoeschbar(true);
+    verknuepftMit()->setText(QStringLiteral("Verknüpft mit …"));
+    verknuepftMit()->setIcon(QIcon::fromTheme(QStringLiteral("emblem-shared")));
+    connect(verknuepftMit(), &QPushButton::clicked, this,
+            &KonfigurationDatenbanken::aktionVerknuepftMit);
+}
+
+const Datenmodell::Applikationsliste& KonfigurationDatenbanken::anbindung() const {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    return liste_ ? liste_->anbindung(dm) : dm.anbindungenMaterial();
+}
+
+void KonfigurationDatenbanken::aktualisieren() {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    const auto modell = dm.aktivesModell();
+    if (!liste_ || !modell) return;
+    const auto tabelle = liste_->tabelle(*modell);
+    setGruppen({});
+    setSpaltennamen(liste_->spaltennamen(*modell, dm.getCurrency()));
+    setAuswahl({tabelle ? *tabelle : DatenmodellApplikation::Zeilenliste()});
+    suche()->setText(liste_->suchtext(*modell));
+    ueberschrift()->setText(liste_->ueberschrift(*modell));
+    Textbausteinauswahl::aktualisieren();
+    verknuepfungZeigen();
+    gefuelltAus(tabelle);
+}
+
+void KonfigurationDatenbanken::uebernehmen() {
+    const auto modell = Datenmodell::datenmodell().aktivesModell();
+    if (!liste_ || !modell) return;
+    const auto tabelle = liste_->tabelle(*modell);
+    if (!tabelle || !zurueckschreiben(tabelle)) return;
+    editierenAbschliessen();
+    // In place: every configuration of the link group holds this list.
+    *tabelle = getAuswahlGesamt().value(0);
+    liste_->setSuchtext(*modell, suche()->text());
+}
+
+void KonfigurationDatenbanken::gefuelltAus(const std::shared_ptr<const void>& objekt) {
+    gelesen_ = objekt;
+    konfiguration_ = Datenmodell::datenmodell().aktiveApplikation();
+    gefuellt_ = bool(objekt);
+}
+
+bool KonfigurationDatenbanken::zurueckschreiben(const std::shared_ptr<const void>& objekt) {
+    const bool erlaubt = gefuellt_ && objekt == gelesen_ &&
+                         konfiguration_.lock() == Datenmodell::datenmodell().aktiveApplikation();
+    gefuellt_ = false;
+    gelesen_.reset();
+    return erlaubt;
+}
+
+void KonfigurationDatenbanken::editierenAbschliessen() {
+    const auto editoren = tabelle()->findChildren<QPlainTextEdit*>(QStringLiteral("zelleneditor"));
+    // Moving the current cell away commits and closes its editor.
+    if (std::any_of(editoren.begin(), editoren.end(),
+                    [](const QWidget* e) { return !e->isHidden(); }))
+        tabelle()->setCurrentIndex(QModelIndex());
+}
+
+void KonfigurationDatenbanken::verknuepfungZeigen() {
+    verknuepftMit()->setVisible(Verknuepfungshinweis::sichtbar(
+        anbindung(), Datenmodell::datenmodell().aktiveApplikation()));
+}
+
+void KonfigurationDatenbanken::aktionVerknuepftMit() {
+    infoPopover(Verknuepfungshinweis::text(anbindung()), verknuepftMit());
+}
+
+void KonfigurationDatenbanken::infoPopover(const QString& text, QWidget* view) {
+    auto* ansicht = new QTextEdit;
+    ansicht->setObjectName(QStringLiteral("infotext"));
+    ansicht->setReadOnly(true);
+    ansicht->setPlainText(text);
+    ansicht->setFixedSize(300, 250);
+    ansicht->setFrameShape(QFrame::NoFrame);
+    ansicht->viewport()->setAutoFillBackground(false);
+    ansicht->setStyleSheet(QStringLiteral("background: transparent;"));
+    ansicht->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    if (info_) info_->close();
+    auto* popover = new Popover(ansicht, this);
+    info_ = popover;
+    popover->setObjectName(QStringLiteral("infoPopover"));
+    popover->zeigen(view);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPointer>
+#include <memory>
+#include <optional>
+
+#include "app/DetailansichtProtokoll.h"
+#include "app/Textbausteinauswahl.h"
+#include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
+#include "store/Stammdatenliste.h"
+
+#include "platform/widgets/Popover.h"
+
+// The common form of the master-data list pages: the list editor used as a page, with the
+// new-entry row, editable and deletable rows, the word search and the link indicator. A list
+// page fills the editor from one table of the active configuration and writes the rows back
+// into that very table object when it is left. The material catalogue page builds on it.
+class KonfigurationDatenbanken : public Textbausteinauswahl, public DetailansichtProtokoll {
+    Q_OBJECT
+  public:
+    // liste: the table the page edits; none for a page that fills the editor itself.
+    explicit KonfigurationDatenbanken(std::optional<Stammdatenliste> liste,
+                                      QWidget* eltern = nullptr);
+
+    void aktualisieren() override;
+    void uebernehmen() override;
+    bool respondsToSelector(Bearbeitungsbefehl befehl) const override {
+        return Textbausteinauswahl::respondsToSelector(befehl);
+    }
+    void bearbeitungsbefehl(Bearbeitungsbefehl befehl) override {
+        Textbausteinauswahl::bearbeitungsbefehl(befehl);
+    }
+
+    void aktionVerknuepftMit();
+    // The info popover (300 x 250) with a fixed text at a control.
+    void infoPopover(const QString& text, QWidget* view);
+    Popover* popoverInfo() const { return info_; }
+
+  protected:
+    // The link group of the page's data.
+    virtual const Datenmodell::Applikationsliste& anbindung() const;
+    void verknuepfungZeigen();
+    // A cell still being edited when the page is left keeps what was typed.
+    void editierenAbschliessen();
+    // Remembers what a refresh filled from; gefuellt() tells whether the page may write back
+    // into the active configuration now: it was filled since its last write-back, from this
+    // configuration, and the object read is still the configuration's (a join or leave of a
+    // link group meanwhile gives it another one).
+    void gefuelltAus(const std::shared_ptr<const void>& objekt);
+    bool zurueckschreiben(const std::shared_ptr<const void>& objekt);
+
+  private:
+    std::optional<Stammdatenliste> liste_;
+    bool gefuellt_ = false;
+    std::shared_ptr<const void> gelesen_;
+    std::weak_ptr<Applikationskonfiguration> konfiguration_;
+    QPointer<Popover> info_;
+};

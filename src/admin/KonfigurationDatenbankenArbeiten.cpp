@@ -1,0 +1,4 @@
+#include "admin/KonfigurationDatenbankenArbeiten.h"
+
+KonfigurationDatenbankenArbeiten::KonfigurationDatenbankenArbeiten(QWidget* eltern)
+    : KonfigurationDatenbanken(Stammdatenliste(Stammdatenliste::Art::Arbeiten), eltern) {}

@@ -1,0 +1,240 @@
+#include "admin/KonfigurationDatenbankenMaterial.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "admin/CSVImportController.h"
+#include "app/ApplikationBezeichnungAendern.h"
+#include "app/Hauptmenue.h"
+#include "files/Kategoriebezeichnung.h"
+#include "files/UGLImport.h"
+#include "model/DatenmodellMaterial.h"
+#include "platform/widgets/Alerts.h"
+#include "platform/widgets/Dateiauswahl.h"
+#include "store/RessourcenManager.h"
+
+namespace {
+
+const QString kStandard = QStringLiteral("Standard");
+
+}  // namespace
+
+KonfigurationDatenbankenMaterial::KonfigurationDatenbankenMaterial(QWidget* eltern)
+    : KonfigurationDatenbanken(std::nullopt, eltern) {
+    gruppenmenue_ = new QMenu(QStringLiteral("Kategorie"), this);
+    gruppenmenue_->setObjectName(QStringLiteral("menueGruppe"));
+    const auto eintrag = [this](const char* name, const QString& titel, auto aktion) {
+        QAction* a = gruppenmenue_->addAction(titel);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, aktion);
+        return a;
+    };
+    eintrag("aktionGruppeNeu", QStringLiteral("Neue Kategorie …"),
+            &KonfigurationDatenbankenMaterial::aktionGruppeNeu);
+    eintrag("aktionGruppeUmbenennen", QStringLiteral("Kategorie umbenennen …"),
+            &KonfigurationDatenbankenMaterial::aktionGruppeUmbenennen);
+    eintrag("aktionGruppeLoeschen", QStringLiteral("Kategorie löschen …"),
+            &KonfigurationDatenbankenMaterial::aktionGruppeLoeschen);
+    gruppenmenue_->addSeparator();
+    menueUGLImport_ = eintrag("menueUGLImport", QStringLiteral("Import aus UGL-Datei …"),
+                              &KonfigurationDatenbankenMaterial::aktionEintraegeImportierenAusUGL);
+    menueCSVImport_ = eintrag("menueCSVImport", QStringLiteral("Import aus CSV-Datei …"),
+                              &KonfigurationDatenbankenMaterial::aktionEintraegeImportierenAusCSV);
+    menueGruppe_ = gruppenmenue_->menuAction();
+}
+
+KonfigurationDatenbankenMaterial::~KonfigurationDatenbankenMaterial() {
+    Hauptmenue::entfernen(menueGruppe_);
+}
+
+const Datenmodell::Applikationsliste& KonfigurationDatenbankenMaterial::anbindung() const {
+    return Datenmodell::datenmodell().anbindungenMaterial();
+}
+
+QMenuBar* KonfigurationDatenbankenMaterial::hauptmenue() const {
+    return hauptmenue_ ? hauptmenue_.data() : Hauptmenue::leiste();
+}
+
+void KonfigurationDatenbankenMaterial::aktualisieren() {
+    const auto modell = Datenmodell::datenmodell().aktivesModell();
+    const auto material = modell ? modell->material() : nullptr;
+    if (!material) return;
+    QStringList namen = material->materialauswahlGruppen();
+    QList<Zeilenliste> gruppen;
+    for (qsizetype i = 0; i < namen.size(); ++i)
+        gruppen.append(material->materialauswahl().value(i));
+    // A catalogue without categories shows the one every new catalogue has.
+    if (namen.isEmpty()) namen.append(kStandard);
+    setGruppen(namen);
+    setAuswahl(gruppen);
+    setSpaltennamen({modell->ueberschriftArtikelbezeichnungAusgabe(),
+                     modell->ueberschriftArtikelnummerAusgabe(),
+                     RessourcenManager::man()->textZuIdentifizierer(
+                         QStringLiteral("TextUeberschriftVerpackungseinheit")),
+                     modell->ueberschriftEinzelpreisAusgabe(),
+                     modell->ueberschriftGesamtpreisAusgabe(),
+                     modell->ueberschriftSteuersatzAusgabe(), QStringLiteral("Aufschlag [%]")});
+    suche()->setText(modell->suchtextMaterial());
+    ueberschrift()->setText(modell->ueberschriftMaterialAusgabe());
+    Textbausteinauswahl::aktualisieren();
+    setGruppe(modell->materialauswahlGruppe());
+    Hauptmenue::einfuegen(hauptmenue(), menueGruppe_);
+    menueUGLImport_->setEnabled(true);
+    menueCSVImport_->setEnabled(true);
+    verknuepfungZeigen();
+    gefuelltAus(material);
+}
+
+void KonfigurationDatenbankenMaterial::uebernehmen() {
+    Hauptmenue::entfernen(menueGruppe_);
+    const auto modell = Datenmodell::datenmodell().aktivesModell();
+    const auto material = modell ? modell->material() : nullptr;
+    if (!material || !zurueckschreiben(material)) return;
+    editierenAbschliessen();
+    const QList<Zeilenliste> alle = getAuswahlGesamt();
+    // In place: every configuration of the link group holds this catalogue.
+    material->materialauswahl().clear();
+    material->materialauswahlGruppen().clear();
+    for (qsizetype i = 0; i < gruppen().size(); ++i) {
+        material->materialauswahl().append(alle.value(i));
+        material->materialauswahlGruppen().append(gruppen().at(i));
+    }
+    modell->setSuchtextMaterial(suche()->text());
+    modell->setMaterialauswahlGruppe(gruppe());
+}
+
+// ---- Categories ----
+
+ApplikationBezeichnungAendern* KonfigurationDatenbankenMaterial::namensblattOeffnen(
+    const QString& text) {
+    if (namensblatt_) namensblatt_->deleteLater();
+    namensblatt_ = new ApplikationBezeichnungAendern(window());
+    namensblatt_->titel()->setText(QStringLiteral("Bezeichnung der Kategorie"));
+    namensblatt_->bezeichnung()->setPlaceholderText(kStandard);
+    namensblatt_->bezeichnung()->setText(text);
+    return namensblatt_;
+}
+
+void KonfigurationDatenbankenMaterial::aktionGruppeNeu() {
+    auto* blatt = namensblattOeffnen(QString());
+    connect(blatt, &QDialog::finished, this,
+            &KonfigurationDatenbankenMaterial::gruppeNeuSheetDidEnd);
+    blatt->open();
+}
+
+void KonfigurationDatenbankenMaterial::aktionGruppeUmbenennen() {
+    auto* blatt = namensblattOeffnen(gruppen().value(gruppe()));
+    connect(blatt, &QDialog::finished, this,
+            &KonfigurationDatenbankenMaterial::gruppeUmbennenenSheetDidEnd);
+    blatt->open();
+}
+
+std::optional<QString> KonfigurationDatenbankenMaterial::gepruefterName(const QStringList& andere) {
+    if (!namensblatt_) return std::nullopt;
+    const auto e =
+        Kategoriebezeichnung::pruefen(namensblatt_->bezeichnung()->text(),
+                                      namensblatt_->bezeichnung()->placeholderText(), andere);
+    if (e.vergeben) {
+        Alerts::hinweis(window(), QStringLiteral("Bezeichnung Kategorie"),
+                        Kategoriebezeichnung::hinweisVergeben(e.name));
+        return std::nullopt;
+    }
+    if (e.geaendert)
+        Alerts::hinweis(window(), QStringLiteral("Bezeichnung Kategorie"),
+                        Kategoriebezeichnung::hinweisGeaendert(e.name));
+    return e.name;
+}
+
+void KonfigurationDatenbankenMaterial::gruppeNeuSheetDidEnd(int returnCode) {
+    if (returnCode != 1) return;
+    const auto name = gepruefterName(gruppen());
+    if (!name) return;
+    gruppeNeu(*name);
+    tabsAnpassen();
+}
+
+void KonfigurationDatenbankenMaterial::gruppeUmbennenenSheetDidEnd(int returnCode) {
+    if (returnCode != 1) return;
+    QStringList andere = gruppen();
+    if (gruppe() >= 0 && gruppe() < andere.size()) andere.removeAt(gruppe());
+    const auto name = gepruefterName(andere);
+    if (name) gruppeUmbenennen(*name);
+}
+
+void KonfigurationDatenbankenMaterial::aktionGruppeLoeschen() {
+    const QString name = gruppen().value(gruppe());
+    const int antwort = Alerts::zeigen(
+        window(), QStringLiteral("Kategorie löschen"),
+        QStringLiteral("Soll die Kategorie '%1' mit allen Einträgen gelöscht werden?").arg(name),
+        {QStringLiteral("Ja"), QStringLiteral("Nein")});
+    if (antwort != 0) return;
+    gruppeLoeschen(kStandard);
+    tabsAnpassen();
+}
+
+void KonfigurationDatenbankenMaterial::tabsAnpassen() {
+    // The tabs show as soon as there is a second category, not only after the next refresh.
+    const bool mehrere = gruppen().size() > 1;
+    gruppenauswahl()->setDocumentMode(!mehrere);
+    gruppenauswahl()->tabBar()->setVisible(mehrere);
+}
+
+// ---- Imports ----
+
+void KonfigurationDatenbankenMaterial::importiert(const QString& nachricht, const QString& datei,
+                                                  qsizetype anzahl) {
+    Alerts::hinweis(window(), nachricht,
+                    QStringLiteral("Der ausgewählten %1-Datei wurden %2 Einträge entnommen und der "
+                                   "Materialkategorie '%3' hinzugefügt.")
+                        .arg(datei)
+                        .arg(anzahl)
+                        .arg(gruppen().value(gruppe())));
+}
+
+void KonfigurationDatenbankenMaterial::aktionEintraegeImportierenAusUGL() {
+    const QString titel = QStringLiteral("Import aus UGL-Datei");
+    const auto pfad = Dateiauswahl::oeffnen(
+        window(), titel,
+        QStringLiteral("Auswahl der UGL-Datei zur Einfügung von Artikeleinträgen in die "
+                       "Materialkategorie '%1'.")
+            .arg(gruppen().value(gruppe())));
+    if (!pfad) return;
+    UGLImport import;
+    const int anzahl = import.import(*pfad);
+    if (anzahl < 0) {
+        Alerts::hinweis(window(), titel,
+                        QStringLiteral("Die ausgewählte Datei konnte nicht als UGL-Datei geöffnet "
+                                       "werden. Bitte stellen Sie sicher, dass es sich tatsächlich "
+                                       "um eine Datei in gültigem UGL-Format handelt."));
+        return;
+    }
+    zeilenAnhaengen(import.artikel());
+    importiert(titel, QStringLiteral("UGL"), anzahl);
+}
+
+void KonfigurationDatenbankenMaterial::aktionEintraegeImportierenAusCSV() {
+    const QString titel = QStringLiteral("Import aus CSV-Datei");
+    const auto pfad = Dateiauswahl::oeffnen(
+        window(), titel,
+        QStringLiteral("Auswahl der CSV-Datei zur Einfügung von Artikeleinträgen in die "
+                       "Materialkategorie '%1'.")
+            .arg(gruppen().value(gruppe())));
+    if (!pfad) return;
+    CSVImportController dialog(window());
+    dialog.setPfad(*pfad);
+    dialog.setSpaltennamen(spaltennamen());
+    if (!dialog.windowDidLoad()) {
+        Alerts::hinweis(window(), titel,
+                        QStringLiteral("Die ausgewählte Datei konnte nicht gelesen werden."));
+        return;
+    }
+    const int ergebnis = dialog.exec();
+    if (ergebnis != 1) return;
+    const auto& zeilen = dialog.csv().zeilen();
+    zeilenAnhaengen(zeilen);
+    importiert(titel, QStringLiteral("CSV"), zeilen.size());
+}

@@ -1,0 +1,4 @@
+#include "admin/KonfigurationDatenbankenMitarbeiter.h"
+
+KonfigurationDatenbankenMitarbeiter::KonfigurationDatenbankenMitarbeiter(QWidget* eltern)
+    : KonfigurationDatenbanken(Stammdatenliste(Stammdatenliste::Art::Mitarbeiter), eltern) {}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QStringList>
+#include <QTableWidget>
+#include <memory>
+
+#include "app/DetailansichtProtokoll.h"
+#include "app/Zwischenablage.h"
+
+// The table of employees' FTP accounts (name, server, user name, masked password) over a
+// list that it changes in place: row 0 adds an account at the top, a cell edit goes into the
+// row of the edited cell, and the Edit menu cuts, copies, pastes and deletes whole accounts
+// through the pasteboard, always scrambled. Every change of the list is announced.
+class Kontentabelle : public QTableWidget {
+    Q_OBJECT
+  public:
+    // The pasteboard type of account rows.
+    static const QString kPasteboardTyp;
+
+    explicit Kontentabelle(QWidget* eltern = nullptr);
+
+    // Shows the list (none: only the new-account row).
+    void setKonten(std::shared_ptr<QList<QStringList>> konten);
+    std::shared_ptr<QList<QStringList>> konten() const { return zwischenablage_.tabelle(); }
+
+    // Inserts an empty account at the top and starts editing its name.
+    void kontoNeu();
+
+    // The Edit menu, while the table has the focus.
+    bool respondsToSelector(Bearbeitungsbefehl befehl) const;
+    void bearbeitungsbefehl(Bearbeitungsbefehl befehl);
+
+  Q_SIGNALS:
+    void geaendert();
+
+  private:
+    void neuLaden();
+    // Writes an edited cell into the row it belongs to (table row zeile, column spalte).
+    void zelleGeaendert(int zeile, int spalte, const QString& text);
+
+    Zwischenablage<QStringList> zwischenablage_;
+    bool neuLaden_ = false;
+};

@@ -1,0 +1,101 @@
+#include "files/CSVImportvorschau.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+
+CSVImportvorschau::Trennerwahl CSVImportvorschau::wahlZuTrenner(const QString& trenner) {
+    if (trenner == QLatin1String(";")) return Trennerwahl::Semikolon;
+    if (trenner == QLatin1String("\t")) return Trennerwahl::Tabulator;
+    if (trenner == QLatin1String(",")) return Trennerwahl::Komma;
+    return Trennerwahl::Andere;
+}
+
+QString CSVImportvorschau::trennerZuWahl(Trennerwahl wahl, const QString& andererText) {
+    switch (wahl) {
+        case Trennerwahl::Semikolon:
+            return QStringLiteral(";");
+        case Trennerwahl::Tabulator:
+            return QStringLiteral("\t");
+        case Trennerwahl::Komma:
+            return QStringLiteral(",");
+        case Trennerwahl::Andere:
+            break;
+    }
+    return andererText;
+}
+
+QStringList CSVImportvorschau::codierungstitel() {
+    QStringList titel = CSVTabelle::zeichensatzcodierungen().values();
+    QCollator collator{QLocale()};
+    std::sort(titel.begin(), titel.end(), [&collator](const QString& a, const QString& b) {
+        return collator.compare(a, b) < 0;
+    });
+    return titel;
+}
+
+std::optional<quint32> CSVImportvorschau::codierungZuTitel(const QString& titel) {
+    std::optional<quint32> gefunden;
+    const auto& tabelle = CSVTabelle::zeichensatzcodierungen();
+    for (auto i = tabelle.cbegin(); i != tabelle.cend(); ++i) {
+        if (i.value() != titel) continue;
+        if (gefunden) return std::nullopt;
+        gefunden = i.key();
+    }
+    return gefunden;
+}
+
+QString CSVImportvorschau::titelZuCodierung(quint32 codierung) {
+    return CSVTabelle::zeichensatzcodierungen().value(codierung);
+}
+
+quint32 CSVImportvorschau::voreinstellungCodierung(int position) {
+    switch (position) {
+        case 1:
+            return CSVTabelle::CodierungDOSLatin1;
+        case 2:
+        case 3:
+            return CSVTabelle::CodierungUTF8;
+        default:
+            return CSVTabelle::CodierungMacRoman;
+    }
+}
+
+CSVImportvorschau::CSVImportvorschau(std::optional<QByteArray> daten, const QString& trenner)
+    : daten_(std::move(daten)), trenner_(trenner) {
+    codierung_ = CSVTabelle::zeichensatzcodierung(daten_.value_or(QByteArray()));
+    csv_.setSpaltentrenner(trenner_);
+    // Detection again in the table: it finds the same encoding.
+    csv_.ladenAusPfad(QString(), daten_);
+}
+
+void CSVImportvorschau::setCodierung(quint32 codierung) {
+    codierung_ = codierung;
+    parsen();
+}
+
+void CSVImportvorschau::setTrennzeichen(const QString& trenner) {
+    trenner_ = trenner;
+    parsen();
+}
+
+void CSVImportvorschau::parsen() {
+    // The table reads an empty separator as ";" and keeps that; the choice stays as made.
+    csv_.setSpaltentrenner(trenner_);
+    csv_.ladenAusPfad(QString(), daten_, codierung_);
+}
+
+int CSVImportvorschau::zeilenanzahl() const {
+    const int n = int(csv_.zeilen().size()) - (ersteZeileUeberschrift_ ? 1 : 0);
+    return std::max(0, n);
+}
+
+QString CSVImportvorschau::zelle(int r, int c) const {
+    const qsizetype zeile = qsizetype(r) + (ersteZeileUeberschrift_ ? 1 : 0);
+    if (r < 0 || c < 0 || zeile >= csv_.zeilen().size()) return {};
+    return csv_.zeilen().at(zeile).value(c);
+}
+
+void CSVImportvorschau::abschliessen() {
+    if (ersteZeileUeberschrift_ && !csv_.zeilen().isEmpty()) csv_.zeilen().removeFirst();
+}

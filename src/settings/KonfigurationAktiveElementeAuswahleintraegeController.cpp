@@ -1,0 +1,271 @@
+#include "settings/KonfigurationAktiveElementeAuswahleintraegeController.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/Segmentschalter.h"
+#include "editor/AuswahleintragView.h"
+#include "editor/Editortabelle.h"
+#include "platform/widgets/Infopopover.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
+#include "store/Zeilenverschiebung.h"
+
+KonfigurationAktiveElementeAuswahleintraegeController::
+    KonfigurationAktiveElementeAuswahleintraegeController(QWidget* eltern)
+    : QWidget(eltern) {
+    setObjectName(QStringLiteral("konfigurationAktiveElementeAuswahleintraegeController"));
+    auto* layout = new QVBoxLayout(this);
+    auto* kopf = new QHBoxLayout;
+    auswahl_ = new Segmentschalter(
+        {QStringLiteral("Auswahleinträge 1"), QStringLiteral("Auswahleinträge 2"),
+         QStringLiteral("Auswahleinträge 3")},
+        this);
+    auswahl_->setObjectName(QStringLiteral("auswahl"));
+    connect(auswahl_, &Segmentschalter::geaendert, this,
+            &KonfigurationAktiveElementeAuswahleintraegeController::aktionAuswahlGeaendert);
+    kopf->addWidget(auswahl_, 1);
+    verknuepftMit_ = new QPushButton(QStringLiteral("Verknüpft mit …"), this);
+    verknuepftMit_->setObjectName(QStringLiteral("verknuepftMit"));
+    verknuepftMit_->hide();
+    connect(verknuepftMit_, &QPushButton::clicked, this,
+            &KonfigurationAktiveElementeAuswahleintraegeController::aktionVerknuepftMit);
+    kopf->addWidget(verknuepftMit_);
+    layout->addLayout(kopf);
+
+    auto* form = new QFormLayout;
+    auto* ueberschriftszeile = new QHBoxLayout;
+    ueberschrift_ = new QLineEdit(this);
+    ueberschrift_->setObjectName(QStringLiteral("ueberschrift"));
+    connect(ueberschrift_, &QLineEdit::editingFinished, this,
+            &KonfigurationAktiveElementeAuswahleintraegeController::ueberschriftGeaendert);
+    ueberschriftszeile->addWidget(ueberschrift_, 1);
+    schrift_ = new QPushButton(QStringLiteral("Schrift …"), this);
+    schrift_->setObjectName(QStringLiteral("aktionSchrifteinstellungen"));
+    connect(schrift_, &QPushButton::clicked, this,
+            &KonfigurationAktiveElementeAuswahleintraegeController::aktionSchrifteinstellungen);
+    ueberschriftszeile->addWidget(schrift_);
+    form->addRow(QStringLiteral("Überschrift:"), ueberschriftszeile);
+    positionierung_ = new Segmentschalter(QStringList(5, QString()), this);
+    positionierung_->setObjectName(QStringLiteral("positionierung"));
+    form->addRow(QStringLiteral("Im Bericht nach:"), positionierung_);
+    layout->addLayout(form);
+
+    eintraege_ = new Editortabelle(kDragTyp, this);
+    eintraege_->setObjectName(QStringLiteral("eintraege"));
+    eintraege_->setColumnCount(1);
+    eintraege_->horizontalHeader()->hide();
+    eintraege_->horizontalHeader()->setStretchLastSection(true);
+    eintraege_->verticalHeader()->hide();
+    eintraege_->setSelectionMode(QAbstractItemView::SingleSelection);
+    eintraege_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    eintraege_->setTabKeyNavigation(false);
+    eintraege_->dragStart = [this](const QList<int>& zeilen) {
+        if (!Zeilenverschiebung::dragErlaubt(zeilen, getAuswahleintraege().size())) return false;
+        dragRow_ = zeilen.first();
+        return true;
+    };
+    eintraege_->dropPruefen = [this](QObject* quelle, int r) {
+        return quelle == eintraege_ &&
+               Zeilenverschiebung::dropGueltig(dragRow_, r, getAuswahleintraege().size());
+    };
+    eintraege_->dropAusfuehren = [this](QObject* quelle, int r) {
+        if (quelle != eintraege_ ||
+            !Zeilenverschiebung::verschieben(getAuswahleintraege(), dragRow_, r))
+            return false;
+        eintraegeLaden();
+        return true;
+    };
+    layout->addWidget(eintraege_, 1);
+
+    auswahleintraegeEditierbar_ =
+        new QCheckBox(QStringLiteral("Auswahleinträge auf dem Tablet editierbar"), this);
+    auswahleintraegeEditierbar_->setObjectName(QStringLiteral("auswahleintraegeEditierbar"));
+    layout->addWidget(auswahleintraegeEditierbar_);
+    auswahleintraegeUebernehmen_ =
+        new QCheckBox(QStringLiteral("Auswahleinträge importierter Berichte übernehmen"), this);
+    auswahleintraegeUebernehmen_->setObjectName(QStringLiteral("auswahleintraegeUebernehmen"));
+    layout->addWidget(auswahleintraegeUebernehmen_);
+}
+
+QList<Auswahleintrag>&
+KonfigurationAktiveElementeAuswahleintraegeController::getAuswahleintraege() {
+    static QList<Auswahleintrag> leer;
+    if (!quelle_) {
+        leer.clear();
+        return leer;
+    }
+    return quelle_->auswahleintraege(aktuelleAuswahl_ + 1);
+}
+
+QString KonfigurationAktiveElementeAuswahleintraegeController::getUeberschriftAusgabe(
+    int liste) const {
+    const auto modell = modell_.lock();
+    if (!modell) return {};
+    switch (liste) {
+        case 0:
+            return modell->ueberschriftAuswahleintraege1Ausgabe();
+        case 1:
+            return modell->ueberschriftAuswahleintraege2Ausgabe();
+        default:
+            return modell->ueberschriftAuswahleintraege3Ausgabe();
+    }
+}
+
+void KonfigurationAktiveElementeAuswahleintraegeController::aktualisieren() {
+    const auto modell = Datenmodell::datenmodell().aktivesModell();
+    if (!modell || !modell->auswahleintraege()) return;
+    modell_ = modell;
+    quelle_ = modell->auswahleintraege();
+    for (int i = 0; i < 3; ++i) auswahl_->setTitel(i, getUeberschriftAusgabe(i));
+    const QString titel[] = {QStringLiteral("Zusatzfelder"), modell->ueberschriftArbeitenAusgabe(),
+                             QStringLiteral("Zeiterfassung"), modell->ueberschriftMaterialAusgabe(),
+                             modell->ueberschriftMaterialFreitextAusgabe()};
+    for (int i = 0; i < 5; ++i) positionierung_->setTitel(i, titel[i]);
+    auswahleintraegeEditierbar_->setChecked(quelle_->auswahleintraegeEditierbar());
+    auswahleintraegeUebernehmen_->setChecked(quelle_->auswahleintraegeUebernehmen());
+    aktuelleAuswahl_ = 0;
+    auswahl_->setSelectedSegment(0);
+    aktualisierenNachAuswahl();
+    const auto& gruppe = Datenmodell::datenmodell().anbindungenAuswahleintraege();
+    verknuepftMit_->setVisible(gruppe.size() >= 2 &&
+                               gruppe.contains(Datenmodell::datenmodell().aktiveApplikation()));
+    gefuellt_ = true;
+}
+
+void KonfigurationAktiveElementeAuswahleintraegeController::aktualisierenNachAuswahl() {
+    if (!quelle_) return;
+    const int k = aktuelleAuswahl_ + 1;
+    positionierung_->setSelectedSegment(quelle_->auswahleintraegePositionierung(k));
+    ueberschrift_->setText(quelle_->auswahleintraegeueberschrift(k));
+    eintraegeLaden();
+}
+
+void KonfigurationAktiveElementeAuswahleintraegeController::uebernehmen() {
+    // Controls of an earlier refresh must not overwrite the shared lists.
+    if (!gefuellt_) return;
+    gefuellt_ = false;
+    schreiben();
+}
+
+void KonfigurationAktiveElementeAuswahleintraegeController::schreiben() {
+    if (!quelle_) return;
+    const int k = aktuelleAuswahl_ + 1;
+    quelle_->setAuswahleintraegePositionierung(k, qMax(0, positionierung_->selectedSegment()));
+    quelle_->setAuswahleintraegeueberschrift(k, ueberschrift_->text());
+    quelle_->setAuswahleintraegeEditierbar(auswahleintraegeEditierbar_->isChecked());
+    quelle_->setAuswahleintraegeUebernehmen(auswahleintraegeUebernehmen_->isChecked());
+}
+
+void KonfigurationAktiveElementeAuswahleintraegeController::aktionAuswahlGeaendert() {
+    const int neu = auswahl_->selectedSegment();
+    if (neu < 0 || neu > 2 || !gefuellt_) return;
+    schreiben();
+    auswahl_->setTitel(aktuelleAuswahl_, getUeberschriftAusgabe(aktuelleAuswahl_));
+    aktuelleAuswahl_ = neu;
+    aktualisierenNachAuswahl();
+}
+
+void KonfigurationAktiveElementeAuswahleintraegeController::ueberschriftGeaendert() {
+    if (!quelle_ || !gefuellt_) return;
+    quelle_->setAuswahleintraegeueberschrift(aktuelleAuswahl_ + 1, ueberschrift_->text());
+    auswahl_->setTitel(aktuelleAuswahl_, getUeberschriftAusgabe(aktuelleAuswahl_));
+}
+
+void KonfigurationAktiveElementeAuswahleintraegeController::eintraegeLaden() {
+    QList<Auswahleintrag>& liste = getAuswahleintraege();
+    const int n = int(liste.size());
+    eintraege_->clearContents();
+    eintraege_->setRowCount(n + 1);
+    for (int zeile = 0; zeile <= n; ++zeile) {
+        auto* zelle = new AuswahleintragView;
+        if (zeile < n) {
+            zelle->setAuswahleintrag(&liste, zeile);
+            eintraege_->setCellWidget(zeile, 0, zelle);
+            if (liste[zeile].initialeBearbeitung()) {
+                QPointer<AuswahleintragView> z(zelle);
+                QTimer::singleShot(0, this, [z] {
+                    if (z) z->textField()->setFocus(Qt::OtherFocusReason);
+                });
+            }
+            continue;
+        }
+        zelle->alsNeuzeile();
+        zelle->auswahl()->setObjectName(QStringLiteral("neuerEintrag"));
+        connect(
+            zelle->auswahl(), &QToolButton::clicked, this,
+            &KonfigurationAktiveElementeAuswahleintraegeController::aktionAuswahleintragAufnehmen);
+        eintraege_->setCellWidget(zeile, 0, zelle);
+    }
+}
+
+void KonfigurationAktiveElementeAuswahleintraegeController::aktionAuswahleintragAufnehmen() {
+    if (!quelle_) return;
+    Auswahleintrag eintrag;
+    eintrag.setVordefiniert(true);
+    eintrag.setInitialeBearbeitung(true);
+    getAuswahleintraege().append(eintrag);
+    eintraegeLaden();
+}
+
+bool KonfigurationAktiveElementeAuswahleintraegeController::respondsToSelector(
+    Bearbeitungsbefehl befehl) const {
+    if (befehl != Bearbeitungsbefehl::Loeschen) return false;
+    if (window()->focusWidget() != eintraege_) return true;
+    const int zeile = eintraege_->currentRow();
+    const qsizetype n = quelle_ ? quelle_->auswahleintraege(aktuelleAuswahl_ + 1).size() : 0;
+    return eintraege_->selectionModel()->hasSelection() && zeile >= 0 && zeile < n;
+}
+
+void KonfigurationAktiveElementeAuswahleintraegeController::bearbeitungsbefehl(
+    Bearbeitungsbefehl befehl) {
+    if (befehl != Bearbeitungsbefehl::Loeschen || window()->focusWidget() != eintraege_) return;
+    if (!eintraege_->selectionModel()->hasSelection()) return;
+    QList<Auswahleintrag>& liste = getAuswahleintraege();
+    const int zeile = eintraege_->currentRow();
+    if (zeile < 0 || zeile >= liste.size()) return;
+    liste.removeAt(zeile);
+    eintraegeLaden();
+}
+
+void KonfigurationAktiveElementeAuswahleintraegeController::aktionSchrifteinstellungen() {
+    if (!quelle_) return;
+    const int k = aktuelleAuswahl_ + 1;
+    SchrifteinstellungenController::oeffnen(
+        schrift_,
+        std::make_shared<Schriftkonfiguration>(
+            quelle_->auswahleintraegeUeberschriftSchriftkonfiguration(k)),
+        std::make_shared<Schriftkonfiguration>(
+            quelle_->auswahleintraegeBeschriftungSchriftkonfiguration(k)),
+        this);
+    schriftliste_ = aktuelleAuswahl_;
+}
+
+void KonfigurationAktiveElementeAuswahleintraegeController::schrifteinstellungFertig(
+    SchrifteinstellungenController& editor) {
+    if (!quelle_) return;
+    const int k = schriftliste_ + 1;
+    if (editor.schriftkonfiguration())
+        quelle_->setAuswahleintraegeUeberschriftSchriftkonfiguration(
+            k, *editor.schriftkonfiguration());
+    if (editor.schriftkonfiguration2())
+        quelle_->setAuswahleintraegeBeschriftungSchriftkonfiguration(
+            k, *editor.schriftkonfiguration2());
+}
+
+void KonfigurationAktiveElementeAuswahleintraegeController::aktionVerknuepftMit() {
+    QStringList namen;
+    for (const auto& k : Datenmodell::datenmodell().anbindungenAuswahleintraege())
+        if (k) namen.append(k->name());
+    Infopopover::zeigen(Infopopover::verknuepfungshinweis(namen), verknuepftMit_, QSize(300, 250));
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "app/DetailansichtProtokoll.h"
+#include "model/DatenmodellAuswahleintraege.h"
+#include "settings/SchrifteinstellungenController.h"
+
+class DatenmodellApplikation;
+class Editortabelle;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class Segmentschalter;
+
+// The selection-entry lists page: the three lists of entries every new report receives,
+// one at a time (heading, heading and label fonts, place in the report, the entries with
+// add, rename, preset tick, delete and reordering by drag), and two switches for all lists.
+// Entries and fonts change the model at once; heading, place and switches on write-back.
+class KonfigurationAktiveElementeAuswahleintraegeController : public QWidget,
+                                                              public DetailansichtProtokoll,
+                                                              public SchrifteinstellungenDelegat {
+    Q_OBJECT
+  public:
+    // The drag type of an entry moved within the table.
+    static inline const QString kDragTyp =
+        QStringLiteral("application/x-velmora-drag-auswahleintrag");
+
+    explicit KonfigurationAktiveElementeAuswahleintraegeController(QWidget* eltern = nullptr);
+    void aktualisieren() override;
+    void uebernehmen() override;
+    bool respondsToSelector(Bearbeitungsbefehl befehl) const override;
+    void bearbeitungsbefehl(Bearbeitungsbefehl befehl) override;
+
+    void aktualisierenNachAuswahl();
+    void aktionAuswahlGeaendert();
+    void aktionAuswahleintragAufnehmen();
+    void aktionSchrifteinstellungen();
+    void schrifteinstellungFertig(SchrifteinstellungenController& editor) override;
+    void aktionVerknuepftMit();
+
+    int aktuelleAuswahl() const { return aktuelleAuswahl_; }
+    Editortabelle* eintraege() const { return eintraege_; }
+
+  private:
+    // The fields of the current list.
+    QList<Auswahleintrag>& getAuswahleintraege();
+    QString getUeberschriftAusgabe(int liste) const;
+    void ueberschriftGeaendert();
+    void eintraegeLaden();
+    // Heading, place and switches of the list being edited into the model.
+    void schreiben();
+
+    std::shared_ptr<DatenmodellAuswahleintraege> quelle_;
+    std::weak_ptr<DatenmodellApplikation> modell_;
+    int aktuelleAuswahl_ = 0;
+    qsizetype dragRow_ = -1;
+    // The list whose fonts the open font editor edits.
+    int schriftliste_ = 0;
+    bool gefuellt_ = false;
+
+    Segmentschalter* auswahl_ = nullptr;
+    QLineEdit* ueberschrift_ = nullptr;
+    Segmentschalter* positionierung_ = nullptr;
+    Editortabelle* eintraege_ = nullptr;
+    QCheckBox* auswahleintraegeEditierbar_ = nullptr;
+    QCheckBox* auswahleintraegeUebernehmen_ = nullptr;
+    QPushButton* verknuepftMit_ = nullptr;
+    QPushButton* schrift_ = nullptr;
+};

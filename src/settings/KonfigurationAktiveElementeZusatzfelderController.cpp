@@ -1,0 +1,372 @@
+#include "settings/KonfigurationAktiveElementeZusatzfelderController.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/Segmentschalter.h"
+#include "model/Textbausteinzeilen.h"
+#include "platform/widgets/Infopopover.h"
+#include "settings/SenkrechteBeschriftung.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
+
+namespace {
+
+const QColor kAktiv = Qt::black;
+const QColor kInaktiv = Qt::darkGray;
+
+}  // namespace
+
+KonfigurationAktiveElementeZusatzfelderController::
+    KonfigurationAktiveElementeZusatzfelderController(QWidget* eltern)
+    : QWidget(eltern) {
+    setObjectName(QStringLiteral("konfigurationAktiveElementeZusatzfelderController"));
+    auto* haupt = new QHBoxLayout(this);
+
+    auto* links = new QWidget(this);
+    links->setObjectName(QStringLiteral("auswahlLinks"));
+    auto* linksLayout = new QVBoxLayout(links);
+    linksLayout->setContentsMargins(0, 0, 0, 0);
+    auto* beschriftungszeile = new QHBoxLayout;
+    beschriftungszeile->setSpacing(0);
+    for (int k = 0; k < kAnzahl; ++k) {
+        auto* label = new SenkrechteBeschriftung(links);
+        label->setObjectName(QStringLiteral("lblBezeichnung%1").arg(k + 1));
+        label->setMinimumHeight(110);
+        beschriftungszeile->addWidget(label, 1);
+        beschriftungen_[size_t(k)] = label;
+        auswahlen_[size_t(k)].setLblBezeichnung(label);
+    }
+    linksLayout->addLayout(beschriftungszeile);
+    QStringList nummern;
+    for (int k = 1; k <= kAnzahl; ++k) nummern.append(QString::number(k));
+    aktuellesAuswahlelement_ = new Segmentschalter(nummern, links);
+    aktuellesAuswahlelement_->setObjectName(QStringLiteral("aktuellesAuswahlelement"));
+    connect(aktuellesAuswahlelement_, &Segmentschalter::geaendert, this,
+            &KonfigurationAktiveElementeZusatzfelderController::aktionAktuellesAuswahlelement);
+    linksLayout->addWidget(aktuellesAuswahlelement_);
+    auswahlliste_ = new QTableWidget(0, 1, links);
+    auswahlliste_->setObjectName(QStringLiteral("auswahlliste"));
+    auswahlliste_->horizontalHeader()->hide();
+    auswahlliste_->horizontalHeader()->setStretchLastSection(true);
+    auswahlliste_->verticalHeader()->hide();
+    auswahlliste_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auswahlliste_->setSelectionMode(QAbstractItemView::SingleSelection);
+    auswahlliste_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auswahlliste_->setTabKeyNavigation(false);
+    linksLayout->addWidget(auswahlliste_, 1);
+    haupt->addWidget(links, 1);
+
+    auto* rechts = new QWidget(this);
+    rechts->setObjectName(QStringLiteral("auswahlRechts"));
+    auto* rechtsLayout = new QVBoxLayout(rechts);
+    rechtsLayout->setContentsMargins(0, 0, 0, 0);
+    verknuepftMit_ = new QPushButton(QStringLiteral("Verknüpft mit …"), rechts);
+    verknuepftMit_->setObjectName(QStringLiteral("verknuepftMit"));
+    verknuepftMit_->hide();
+    connect(verknuepftMit_, &QPushButton::clicked, this,
+            &KonfigurationAktiveElementeZusatzfelderController::aktionVerknuepftMit);
+    rechtsLayout->addWidget(verknuepftMit_, 0, Qt::AlignRight);
+    auswahlAktiv_ = new QCheckBox(QStringLiteral("Zusatzfeld aktiv"), rechts);
+    auswahlAktiv_->setObjectName(QStringLiteral("auswahlAktiv"));
+    connect(auswahlAktiv_, &QCheckBox::clicked, this,
+            &KonfigurationAktiveElementeZusatzfelderController::aktionAktivierungAuswahlelement);
+    rechtsLayout->addWidget(auswahlAktiv_);
+    auto* form = new QFormLayout;
+    auto* bezeichnungszeile = new QHBoxLayout;
+    auswahlBezeichnung_ = new QLineEdit(rechts);
+    auswahlBezeichnung_->setObjectName(QStringLiteral("auswahlBezeichnung"));
+    bezeichnungszeile->addWidget(auswahlBezeichnung_, 1);
+    schrift_ = new QPushButton(QStringLiteral("Schrift …"), rechts);
+    schrift_->setObjectName(QStringLiteral("aktionSchrifteinstellungen"));
+    connect(schrift_, &QPushButton::clicked, this,
+            &KonfigurationAktiveElementeZusatzfelderController::aktionSchrifteinstellungen);
+    bezeichnungszeile->addWidget(schrift_);
+    form->addRow(QStringLiteral("Bezeichnung:"), bezeichnungszeile);
+    auto* schablonenzeile = new QHBoxLayout;
+    auswahlSchablone_ = new QLineEdit(rechts);
+    auswahlSchablone_->setObjectName(QStringLiteral("auswahlSchablone"));
+    schablonenzeile->addWidget(auswahlSchablone_, 1);
+    schabloneInfo_ = new QPushButton(QStringLiteral("?"), rechts);
+    schabloneInfo_->setObjectName(QStringLiteral("schabloneInfo"));
+    schabloneInfo_->setFixedWidth(28);
+    schabloneInfo_->setCheckable(true);
+    connect(schabloneInfo_, &QPushButton::clicked, this,
+            &KonfigurationAktiveElementeZusatzfelderController::aktionInfoAuswahlSchablone);
+    schablonenzeile->addWidget(schabloneInfo_);
+    form->addRow(QStringLiteral("Schablone:"), schablonenzeile);
+    auswahlelementanzeige_ =
+        new Segmentschalter(QStringLiteral("Raster"), QStringLiteral("Liste"), rechts);
+    auswahlelementanzeige_->setObjectName(QStringLiteral("auswahlelementanzeige"));
+    form->addRow(QStringLiteral("Darstellung im Bericht:"), auswahlelementanzeige_);
+    rechtsLayout->addLayout(form);
+    rechtsLayout->addStretch(1);
+    haupt->addWidget(rechts, 1);
+}
+
+void KonfigurationAktiveElementeZusatzfelderController::aktualisieren() {
+    const auto modell = Datenmodell::datenmodell().aktivesModell();
+    const auto felder = modell ? modell->zusatzfelder() : nullptr;
+    if (!felder) return;
+    quelle_ = felder;
+    for (int k = 0; k < kAnzahl; ++k) {
+        KonfigurationZusatzfeld& f = auswahlen_[size_t(k)];
+        QList<QStringList> liste = felder->auswahlliste(k + 1);
+        Textbausteinzeilen::sortieren(liste);
+        f.setAuswahlliste(liste);
+        f.setAktiv(felder->auswahllisteAktiv(k + 1));
+        f.setBezeichnung(felder->auswahllisteBezeichnung(k + 1));
+        f.setSchablone(felder->auswahllisteSchablone(k + 1));
+        auswahlelementUeberschriftAnpassen(k);
+    }
+    aktuellesAuswahlelement_->setSelectedSegment(0);
+    feldAnzeigen(0);
+    auswahlelementanzeige_->setSelectedSegment(felder->auswahlelementanzeige());
+    const auto& gruppe = Datenmodell::datenmodell().anbindungenZusatzfelder();
+    verknuepftMit_->setVisible(gruppe.size() > 1 &&
+                               gruppe.contains(Datenmodell::datenmodell().aktiveApplikation()));
+    gefuellt_ = true;
+}
+
+void KonfigurationAktiveElementeZusatzfelderController::uebernehmen() {
+    const auto felder = quelle_.lock();
+    // Working copies of an earlier refresh must not overwrite what another page stored.
+    if (!felder || !gefuellt_) return;
+    gefuellt_ = false;
+    aktuellesAuswahlelementUebernehmen();
+    felder->setAuswahlelementanzeige(qMax(0, auswahlelementanzeige_->selectedSegment()));
+    for (int k = 0; k < kAnzahl; ++k) {
+        const KonfigurationZusatzfeld& f = auswahlen_[size_t(k)];
+        felder->setAuswahlliste(k + 1, f.auswahlliste());
+        felder->setAuswahllisteAktiv(k + 1, f.aktiv());
+        felder->setAuswahllisteBezeichnung(k + 1, f.bezeichnung());
+        felder->setAuswahllisteSchablone(k + 1, f.schablone());
+    }
+}
+
+void KonfigurationAktiveElementeZusatzfelderController::feldAnzeigen(int k) {
+    letztesAuswahlelement_ = k;
+    const KonfigurationZusatzfeld& f = auswahlen_[size_t(k)];
+    auswahlAktiv_->setChecked(f.aktiv());
+    auswahlBezeichnung_->setText(f.bezeichnung());
+    auswahlSchablone_->setText(f.schablone());
+    tabelleLaden();
+}
+
+void KonfigurationAktiveElementeZusatzfelderController::aktuellesAuswahlelementUebernehmen() {
+    KonfigurationZusatzfeld& f = auswahlen_[size_t(letztesAuswahlelement_)];
+    f.setAktiv(auswahlAktiv_->isChecked());
+    f.setBezeichnung(auswahlBezeichnung_->text());
+    f.setSchablone(auswahlSchablone_->text());
+    auswahlelementUeberschriftAnpassen(letztesAuswahlelement_);
+}
+
+void KonfigurationAktiveElementeZusatzfelderController::auswahlelementUeberschriftAnpassen(int k) {
+    if (k < 0 || k >= kAnzahl) return;
+    SenkrechteBeschriftung* label = beschriftungen_[size_t(k)];
+    label->setText(auswahlen_[size_t(k)].bezeichnung());
+    label->setFarbe(auswahlen_[size_t(k)].aktiv() ? kAktiv : kInaktiv);
+}
+
+void KonfigurationAktiveElementeZusatzfelderController::aktionAktuellesAuswahlelement() {
+    const int neu = aktuellesAuswahlelement_->selectedSegment();
+    if (neu < 0 || neu >= kAnzahl) return;
+    aktuellesAuswahlelementUebernehmen();
+    feldAnzeigen(neu);
+}
+
+void KonfigurationAktiveElementeZusatzfelderController::aktionAktivierungAuswahlelement() {
+    aktuellesAuswahlelementUebernehmen();
+}
+
+void KonfigurationAktiveElementeZusatzfelderController::tabelleLaden() {
+    const int feld = letztesAuswahlelement_;
+    const QList<QStringList>& zeilen = liste();
+    const int anzahl = int(zeilen.size());
+    auswahlliste_->clearContents();
+    auswahlliste_->setRowCount(anzahl + 1);
+    for (int r = 0; r < anzahl; ++r) {
+        auto* inhalt = new QLineEdit(zeilen.at(r).value(0));
+        inhalt->setObjectName(QStringLiteral("Inhalt"));
+        inhalt->setFrame(false);
+        // An edit goes into the row and field where it began, as it is typed.
+        connect(inhalt, &QLineEdit::textEdited, this, [this, feld, r](const QString& text) {
+            auto& l = auswahlen_[size_t(feld)].auswahlliste();
+            if (r >= l.size()) return;
+            QStringList& zeile = l[r];
+            if (zeile.isEmpty())
+                zeile.append(text);
+            else
+                zeile[0] = text;
+        });
+        inhalt->installEventFilter(this);
+        inhalt->setProperty("zeile", r);
+        auswahlliste_->setCellWidget(r, 0, inhalt);
+    }
+    auto* neu = new QPushButton(QStringLiteral("Neu"));
+    neu->setObjectName(QStringLiteral("auswahl"));
+    connect(neu, &QPushButton::clicked, this,
+            &KonfigurationAktiveElementeZusatzfelderController::aktionEintragNeu);
+    auswahlliste_->setCellWidget(anzahl, 0, neu);
+}
+
+bool KonfigurationAktiveElementeZusatzfelderController::eventFilter(QObject* objekt,
+                                                                    QEvent* ereignis) {
+    // A row's text field taking the focus selects its row.
+    if (ereignis->type() == QEvent::FocusIn) {
+        const QVariant zeile = objekt->property("zeile");
+        if (zeile.isValid()) auswahlliste_->selectRow(zeile.toInt());
+    }
+    return QWidget::eventFilter(objekt, ereignis);
+}
+
+void KonfigurationAktiveElementeZusatzfelderController::aktionEintragNeu() {
+    const int n = int(liste().size());
+    liste().append(QStringList{QString()});
+    tabelleLaden();
+    auswahlliste_->selectRow(n);
+    if (auto* feld = qobject_cast<QLineEdit*>(auswahlliste_->cellWidget(n, 0))) feld->setFocus();
+}
+
+bool KonfigurationAktiveElementeZusatzfelderController::respondsToSelector(
+    Bearbeitungsbefehl befehl) const {
+    if (befehl != Bearbeitungsbefehl::Loeschen) return false;
+    if (window()->focusWidget() != auswahlliste_) return true;
+    const int zeile = auswahlliste_->currentRow();
+    return auswahlliste_->selectionModel()->hasSelection() && zeile >= 0 &&
+           zeile < auswahlen_[size_t(letztesAuswahlelement_)].auswahlliste().size();
+}
+
+void KonfigurationAktiveElementeZusatzfelderController::bearbeitungsbefehl(
+    Bearbeitungsbefehl befehl) {
+    if (befehl != Bearbeitungsbefehl::Loeschen || window()->focusWidget() != auswahlliste_) return;
+    if (!auswahlliste_->selectionModel()->hasSelection()) return;
+    const int zeile = auswahlliste_->currentRow();
+    if (zeile < 0 || zeile >= liste().size()) return;
+    liste().removeAt(zeile);
+    tabelleLaden();
+}
+
+void KonfigurationAktiveElementeZusatzfelderController::aktionSchrifteinstellungen() {
+    const auto felder = quelle_.lock();
+    if (!felder) return;
+    auto schrift = std::make_shared<Schriftkonfiguration>(
+        felder->auswahllisteBezeichnungSchriftkonfiguration(letztesAuswahlelement_ + 1));
+    schriftfeld_ = letztesAuswahlelement_;
+    SchrifteinstellungenController::oeffnen(schrift_, schrift, nullptr, this);
+}
+
+void KonfigurationAktiveElementeZusatzfelderController::schrifteinstellungFertig(
+    SchrifteinstellungenController& editor) {
+    const auto felder = quelle_.lock();
+    if (!felder || !editor.schriftkonfiguration()) return;
+    felder->setAuswahllisteBezeichnungSchriftkonfiguration(schriftfeld_ + 1,
+                                                           *editor.schriftkonfiguration());
+}
+
+QString KonfigurationAktiveElementeZusatzfelderController::schabloneInfotext() {
+    return QStringLiteral(
+        "Das Zusatzfeld kann mit Platzhaltern versehen werden. Ersetzt werden folgende "
+        "Platzhalter:\n"
+        "\n"
+        "%D - Datum\n"
+        "%U - Datum mit Uhrzeit\n"
+        "%T - Titel\n"
+        "%N - Berichtnummer des aktuellen Berichts\n"
+        "%Z1..16 - Ausgefüllte Zusatzfelder des aktuellen Berichts\n"
+        "%R - Rechnungsadressat/Auftraggeber des aktuellen Berichts\n"
+        "%% - Prozentzeichen\n"
+        "\n"
+        "Aus dem internen Adressbucheintrag des Rechnungsadressaten/Auftraggebers:\n"
+        "\n"
+        "%An - Nummer\n"
+        "%Ag - Gruppe\n"
+        "%Ak - Kürzel\n"
+        "%Af - Firma\n"
+        "%Aan - Anrede\n"
+        "%Avn - Vorname\n"
+        "%Ann - Nachname\n"
+        "%Ast - Straße/Hausnr.\n"
+        "%Aplz - PLZ\n"
+        "%Aort - Ort\n"
+        "%Aln - Land\n"
+        "%Atel - Telefon\n"
+        "%Afax - Fay\n"
+        "%Amail - Mail\n"
+        "%Awww - WWW\n"
+        "%As+ - Tage mit Skonto\n"
+        "%As- - Tage ohne Skonto\n"
+        "%As - Skontosatz [%]\n"
+        "%Ar - Rabatt [%]\n"
+        "%Astnr - Steuernr.\n"
+        "%Az1 - Zusatz 1\n"
+        "%Az2 - Zusatz 2\n"
+        "%Az3 - Zusatz 3\n"
+        "%Az4 - Zusatz 4\n"
+        "%Az5 - Zusatz 5\n"
+        "\n"
+        "Aus dem internen Adressbucheintrag des Ausführungsorts:\n"
+        "\n"
+        "%On - Nummer\n"
+        "%Og - Gruppe\n"
+        "%Ok - Kürzel\n"
+        "%Of - Firma\n"
+        "%Oan - Anrede\n"
+        "%Ovn - Vorname\n"
+        "%Onn - Nachname\n"
+        "%Ost - Straße/Hausnr.\n"
+        "%Oplz - PLZ\n"
+        "%Oort - Ort\n"
+        "%Oln - Land\n"
+        "%Otel - Telefon\n"
+        "%Ofax - Fay\n"
+        "%Omail - Mail\n"
+        "%Owww - WWW\n"
+        "%Os+ - Tage mit Skonto\n"
+        "%Os- - Tage ohne Skonto\n"
+        "%Os - Skontosatz [%]\n"
+        "%Or - Rabatt [%]\n"
+        "%Ostnr - Steuernr.\n"
+        "%Oz1 - Zusatz 1\n"
+        "%Oz2 - Zusatz 2\n"
+        "%Oz3 - Zusatz 3\n"
+        "%Oz4 - Zusatz 4\n"
+        "%Oz5 - Zusatz 5\n"
+        "\n"
+        "Aus der Zeiterfassung:\n"
+        "\n"
+        "%Znm - Mitarbeitername\n"
+        "%Zas - Arbeitszeitstunden-/AE-Satz\n"
+        "%Zfs - Fahrzeitstunden-/AE-Satz\n"
+        "%Zkm - Km-Pauschale\n"
+        "%Zn - Normalstunden\n"
+        "%Zü1 - Überstunden 1\n"
+        "%Zü2 - Überstunden 2\n"
+        "%Zü3 - Überstunden 3\n"
+        "%Zü4 - Überstunden 4\n"
+        "%Zsp - Spesen/Zone\n"
+        "%Zp - Personalnummer\n"
+        "\n");
+}
+
+void KonfigurationAktiveElementeZusatzfelderController::aktionInfoAuswahlSchablone() {
+    Infopopover::zeigen(schabloneInfotext(), auswahlSchablone_, QSize(400, 300));
+    schabloneInfo_->setChecked(true);
+}
+
+void KonfigurationAktiveElementeZusatzfelderController::aktionVerknuepftMit() {
+    QStringList namen;
+    for (const auto& k : Datenmodell::datenmodell().anbindungenZusatzfelder())
+        if (k) namen.append(k->name());
+    Infopopover::zeigen(Infopopover::verknuepfungshinweis(namen), verknuepftMit_, QSize(300, 250));
+}

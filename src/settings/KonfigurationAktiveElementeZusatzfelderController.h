@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "app/DetailansichtProtokoll.h"
+#include "model/DatenmodellZusatzfelder.h"
+#include "model/KonfigurationZusatzfeld.h"
+#include "settings/SchrifteinstellungenController.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class Segmentschalter;
+class SenkrechteBeschriftung;
+
+// The custom fields page: one of the 16 custom fields at a time (active flag, caption with
+// its font, template, selection list), a row of rotated caption labels over the field
+// selector, and the display mode of the custom fields in the report. Works on 16 working
+// copies filled by aktualisieren and written back by uebernehmen; the caption font goes to
+// the model as soon as the font editor finishes.
+class KonfigurationAktiveElementeZusatzfelderController : public QWidget,
+                                                          public DetailansichtProtokoll,
+                                                          public SchrifteinstellungenDelegat {
+    Q_OBJECT
+  public:
+    static constexpr int kAnzahl = DatenmodellZusatzfelder::anzahl;
+
+    explicit KonfigurationAktiveElementeZusatzfelderController(QWidget* eltern = nullptr);
+    void aktualisieren() override;
+    void uebernehmen() override;
+    bool respondsToSelector(Bearbeitungsbefehl befehl) const override;
+    void bearbeitungsbefehl(Bearbeitungsbefehl befehl) override;
+
+    void aktuellesAuswahlelementUebernehmen();
+    void auswahlelementUeberschriftAnpassen(int k);
+    void aktionAktuellesAuswahlelement();
+    void aktionAktivierungAuswahlelement();
+    void aktionSchrifteinstellungen();
+    void schrifteinstellungFertig(SchrifteinstellungenController& editor) override;
+    void aktionInfoAuswahlSchablone();
+    void aktionVerknuepftMit();
+    void aktionEintragNeu();
+
+    static QString schabloneInfotext();
+
+    int letztesAuswahlelement() const { return letztesAuswahlelement_; }
+    const KonfigurationZusatzfeld& auswahl(int k) const { return auswahlen_.at(size_t(k)); }
+    SenkrechteBeschriftung* beschriftung(int k) const { return beschriftungen_.at(size_t(k)); }
+
+  protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
+  private:
+    void tabelleLaden();
+    void feldAnzeigen(int k);
+    QList<QStringList>& liste() {
+        return auswahlen_[size_t(letztesAuswahlelement_)].auswahlliste();
+    }
+
+    std::array<KonfigurationZusatzfeld, kAnzahl> auswahlen_;
+    std::array<SenkrechteBeschriftung*, kAnzahl> beschriftungen_{};
+    int letztesAuswahlelement_ = 0;
+    // The field whose caption font the open font editor edits.
+    int schriftfeld_ = 0;
+    // The custom fields the working copies came from; written back there only.
+    std::weak_ptr<DatenmodellZusatzfelder> quelle_;
+    bool gefuellt_ = false;
+
+    Segmentschalter* aktuellesAuswahlelement_ = nullptr;
+    QTableWidget* auswahlliste_ = nullptr;
+    QCheckBox* auswahlAktiv_ = nullptr;
+    QLineEdit* auswahlBezeichnung_ = nullptr;
+    QLineEdit* auswahlSchablone_ = nullptr;
+    Segmentschalter* auswahlelementanzeige_ = nullptr;
+    QPushButton* verknuepftMit_ = nullptr;
+    QPushButton* schabloneInfo_ = nullptr;
+    QPushButton* schrift_ = nullptr;
+};

@@ -1,0 +1,182 @@
+#include <QLineEdit>
+
+#include "AdministrationTestHilfe.h"
+#include "admin/AdministrationAnbindungen.h"
+#include "dispatch/EinstellungenServer.h"
+#include "model/DatenmodellMaterial.h"
+#include "store/DatenmodellServereinstellungen.h"
+#include "store/RessourcenManager.h"
+
+namespace {
+
+using Liste = Datenmodell::Applikationsliste;
+
+class AdministrationAnbindungenTest : public AdministrationTest {};
+
+TEST_F(AdministrationAnbindungenTest, MaterialGruppeFragtErstBeimZweitenUndTeiltDannEinObjekt) {
+    const auto a = konfiguration("Alpha"), h = konfiguration("Haus", "Horalis"),
+               b = konfiguration("Beta");
+    Applikationsansicht ansicht(1);
+    ansicht.navigation("     Material/Administration");
+    QWidget* seite = ansicht.aktiveDetailansicht();
+    ASSERT_TRUE(qobject_cast<AdministrationAnbindungen*>(seite));
+    // The first "Horalis" configuration is left out of the master-data link pages.
+    EXPECT_EQ(namen(seite), QStringList({"Alpha", "Beta"}));
+    EXPECT_EQ(markiert(seite), QList<bool>({false, false}));
+
+    const auto eigenesA = a->datenmodell()->material();
+    klicken(seite, "Alpha");
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_EQ(Datenmodell::datenmodell().anbindungenMaterial(), Liste{a});
+    EXPECT_EQ(a->datenmodell()->material(), eigenesA);
+    EXPECT_EQ(markiert(seite), QList<bool>({true, false}));
+
+    const auto eigenesB = b->datenmodell()->material();
+    antworten = {1};
+    klicken(seite, "Beta");
+    ASSERT_EQ(alarme.size(), 1);
+    const QString ueberschrift =
+        RessourcenManager::man()->textZuIdentifizierer("TextUeberschriftMaterial", "Velmora");
+    const QString titel =
+        ueberschrift.isEmpty() || !QString("Anbindung Material").contains(ueberschrift)
+            ? QString("Anbindung Material (%1)").arg(ueberschrift)
+            : QString("Anbindung Material");
+    EXPECT_EQ(alarme[0].nachricht, titel);
+    EXPECT_EQ(alarme[0].text,
+              "Soll die Applikationskonfiguration 'Beta' die Materialkonfiguration der bereits "
+              "ausgewählten Applikationen verwenden?\nIn diesem Fall wird die derzeitige "
+              "Materialkonfiguration verworfen und eine dauerhafte Verknüpfung mit der "
+              "Materialkonfiguration der bereits ausgewählten Applikationen hergestellt.");
+    EXPECT_EQ(alarme[0].knoepfe, QStringList({"Ja", "Nein"}));
+    EXPECT_EQ(Datenmodell::datenmodell().anbindungenMaterial(), Liste{a});
+    EXPECT_EQ(b->datenmodell()->material(), eigenesB);
+    EXPECT_EQ(markiert(seite), QList<bool>({true, false}));
+
+    antworten = {0};
+    klicken(seite, "Beta");
+    EXPECT_EQ(Datenmodell::datenmodell().anbindungenMaterial(), (Liste{a, b}));
+    EXPECT_EQ(b->datenmodell()->material(), eigenesA);
+    EXPECT_EQ(markiert(seite), QList<bool>({true, true}));
+
+    // Leaving asks nothing; the first member leaves with a copy of its own.
+    alarme.clear();
+    klicken(seite, "Alpha");
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_EQ(Datenmodell::datenmodell().anbindungenMaterial(), Liste{b});
+    EXPECT_NE(a->datenmodell()->material(), eigenesA);
+    EXPECT_EQ(b->datenmodell()->material(), eigenesA);
+    EXPECT_EQ(a->datenmodell()->material()->materialauswahlGruppen(),
+              eigenesA->materialauswahlGruppen());
+    (void)h;
+}
+
+TEST_F(AdministrationAnbindungenTest, AdressbuchseiteZeigtAlleUndEinVerborgenesMitgliedZaehlt) {
+    const auto h = konfiguration("Haus", "Horalis"), a = konfiguration("Alpha");
+    Applikationsansicht ansicht(1);
+    ansicht.navigation("   Internes Adressbuch/Administration");
+    QWidget* seite = ansicht.aktiveDetailansicht();
+    EXPECT_EQ(namen(seite), QStringList({"Haus", "Alpha"}));
+
+    // On the employee page "Haus" is not shown but, as first member, still the source.
+    Datenmodell::datenmodell().anbindungenMitarbeiter().append(h);
+    ansicht.navigation("     Mitarbeiter/Administration");
+    seite = ansicht.aktiveDetailansicht();
+    EXPECT_EQ(namen(seite), QStringList({"Alpha"}));
+    antworten = {0};
+    klicken(seite, "Alpha");
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(a->datenmodell()->mitarbeiterauswahl(), h->datenmodell()->mitarbeiterauswahl());
+    // Alpha leaves a group whose other member is hidden: it gets rows of its own.
+    klicken(seite, "Alpha");
+    EXPECT_NE(a->datenmodell()->mitarbeiterauswahl(), h->datenmodell()->mitarbeiterauswahl());
+    EXPECT_EQ(Datenmodell::datenmodell().anbindungenMitarbeiter(), Liste{h});
+}
+
+TEST_F(AdministrationAnbindungenTest, EinBeitrittVerwirftDieUngeschriebeneSeiteDerKonfiguration) {
+    const auto a = konfiguration("Alpha"), b = konfiguration("Beta");
+    b->datenmodell()->server()->setSynchronisierungFTPglobal("ftp://beta.example/");
+    Datenmodell::datenmodell().anbindungenServer().append(b);
+    Datenmodell& dm = Datenmodell::datenmodell();
+
+    // Alpha's workspace shows its server page, filled, with an address typed.
+    dm.setAktiveApplikation(a);
+    Applikationsansicht arbeitsbereich(0);
+    a->setAnsicht(&arbeitsbereich);
+    arbeitsbereich.navigation("   Server");
+    ASSERT_TRUE(qobject_cast<EinstellungenServer*>(arbeitsbereich.aktiveDetailansicht()));
+    arbeitsbereich.aktiveDetailansicht()
+        ->findChild<QLineEdit*>("urlGlobal")
+        ->setText("ftp://alt.example/");
+
+    dm.setAktiveApplikation(nullptr);
+    Applikationsansicht ansicht(1);
+    ansicht.navigation("   Servereinstellungen/Administration/Anbindungen");
+    antworten = {0};
+    klicken(ansicht.aktiveDetailansicht(), "Alpha");
+    ASSERT_EQ(a->datenmodell()->server(), b->datenmodell()->server());
+
+    // Quitting writes Alpha's workspace back: its stale page must not overwrite the group's.
+    dm.setAktiveApplikation(a);
+    arbeitsbereich.uebernehmen();
+    EXPECT_EQ(b->datenmodell()->server()->synchronisierungFTPglobal(), "ftp://beta.example/");
+    // Shown again, the page writes back as usual.
+    arbeitsbereich.aktualisieren();
+    arbeitsbereich.aktiveDetailansicht()
+        ->findChild<QLineEdit*>("urlGlobal")
+        ->setText("ftp://neu.example/");
+    arbeitsbereich.uebernehmen();
+    EXPECT_EQ(b->datenmodell()->server()->synchronisierungFTPglobal(), "ftp://neu.example/");
+    a->setAnsicht(nullptr);
+}
+
+TEST_F(AdministrationAnbindungenTest, GesperrteTabelleSperrtJedenKnopf) {
+    konfiguration("Alpha");
+    konfiguration("Beta");
+    Applikationsansicht ansicht(1);
+    ansicht.navigation("   Zusatzfelder/Administration");
+    QWidget* seite = ansicht.aktiveDetailansicht();
+    seite->findChild<QTableWidget*>("auswahl")->setEnabled(false);
+    for (auto* z : zellen(seite)) EXPECT_FALSE(z->auswahl()->isEnabled());
+    klicken(seite, "Alpha");
+    EXPECT_TRUE(Datenmodell::datenmodell().anbindungenZusatzfelder().isEmpty());
+}
+
+TEST_F(AdministrationAnbindungenTest, MitDerTastaturVonZeileZuZeile) {
+    const auto a = konfiguration("Alpha"), b = konfiguration("Beta");
+    Applikationsansicht ansicht(1);
+    ansicht.resize(900, 600);
+    ansicht.show();
+    ansicht.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ansicht));
+    ansicht.navigation("   Zusatzfelder/Administration");
+    QWidget* seite = ansicht.aktiveDetailansicht();
+    const auto z = zellen(seite);
+    ASSERT_EQ(z.size(), 2);
+    z[0]->auswahl()->setFocus();
+    QTest::keyClick(z[0]->auswahl(), Qt::Key_Space);
+    QTest::keyClick(z[0]->auswahl(), Qt::Key_Tab);
+    ASSERT_TRUE(z[1]->auswahl()->hasFocus());
+    antworten = {0};
+    QTest::keyClick(z[1]->auswahl(), Qt::Key_Space);
+    EXPECT_EQ(alarme.size(), 1);
+    EXPECT_EQ(Datenmodell::datenmodell().anbindungenZusatzfelder(), (Liste{a, b}));
+    EXPECT_EQ(b->datenmodell()->zusatzfelder(), a->datenmodell()->zusatzfelder());
+}
+
+TEST_F(AdministrationAnbindungenTest, EineGeloeschteKonfigurationTrittNichtBei) {
+    const auto a = konfiguration("Alpha"), b = konfiguration("Beta");
+    Applikationsansicht ansicht(1);
+    ansicht.navigation("     Fahrtpauschalen/Administration");
+    QWidget* seite = ansicht.aktiveDetailansicht();
+    klicken(seite, "Alpha");
+    // Beta is deleted while the page shows it.
+    Datenmodell::datenmodell().applikationen().removeAll(b);
+    const auto eigene = b->datenmodell()->fahrtpauschalenauswahl();
+    klicken(seite, "Beta");
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_EQ(Datenmodell::datenmodell().anbindungenFahrtpauschalen(), Liste{a});
+    EXPECT_EQ(b->datenmodell()->fahrtpauschalenauswahl(), eigene);
+    EXPECT_EQ(namen(seite), QStringList{"Alpha"});
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "AdministrationTestHilfe.h"
+#include "admin/AdministrationAppAktualisierung.h"
+#include "support/HTTPTestServer.h"
+#include "support/Testschluessel.h"
+#include "transfer/AppAktualisierung.h"
+#include "transfer/FTPServerablage.h"
+
+namespace {
+
+const QString kOrdner = QStringLiteral("files/velmora/velmoramac/");
+
+class AdministrationAppAktualisierungTest : public AdministrationTest {
+  protected:
+    static void SetUpTestSuite() { schluessel_ = new Testschluessel(); }
+    static void TearDownTestSuite() {
+        delete schluessel_;
+        schluessel_ = nullptr;
+    }
+    void SetUp() override {
+        AdministrationTest::SetUp();
+        ASSERT_TRUE(server_.laeuft());
+        Datenmodell& dm = Datenmodell::datenmodell();
+        dm.setAppAktualisierungLetztePruefung(std::nullopt);
+        dm.setAppAktualisierungManuell(false);
+        dm.setAppAktualisierungModus(0);
+        dm.setAppAktualisierungURL(server_.adresse());
+        dm.setAppAktualisierungSchluesseldatei(schluessel_->schluessel());
+        dm.setAppAktualisierungFingerabdruck(schluessel_->fingerabdruck());
+        AdministrationAppAktualisierung::setAktualisierungFabrik([this] {
+            auto a = std::make_unique<AppAktualisierung>();
+            a->setDownloadordner(downloads_.path());
+            a->setInstallierer([this](const QString& pfad) {
+                installiert << pfad;
+                return true;
+            });
+            return a;
+        });
+        AdministrationAppAktualisierung::setBeenden([this] { ++beendet; });
+        ansicht = std::make_unique<Applikationsansicht>(1);
+        ansicht->navigation("   Softwareaktualisierung/Administration");
+        seite = qobject_cast<AdministrationAppAktualisierung*>(ansicht->aktiveDetailansicht());
+        ASSERT_TRUE(seite);
+    }
+    void TearDown() override {
+        ansicht.reset();
+        AdministrationAppAktualisierung::setAktualisierungFabrik(nullptr);
+        AdministrationAppAktualisierung::setBeenden(nullptr);
+        Datenmodell& dm = Datenmodell::datenmodell();
+        dm.setAppAktualisierungURL(QString());
+        dm.setAppAktualisierungSchluesseldatei(QString());
+        dm.setAppAktualisierungFingerabdruck(QString());
+        dm.setAppAktualisierungLetztePruefung(std::nullopt);
+        AdministrationTest::TearDown();
+    }
+    template <typename T>
+    T* c(const char* name) const {
+        return seite->findChild<T*>(name);
+    }
+    QString status() const { return c<QLabel>("aktualisierungAktuelleSuche")->text(); }
+    // Looks now and ticks until the page stops following the job.
+    void suchen() {
+        QTest::mouseClick(c<QPushButton>("aktualisierungJetzt"), Qt::LeftButton);
+        EXPECT_EQ(status(), "Suche gestartet...");
+        EXPECT_FALSE(c<QPushButton>("aktualisierungJetzt")->isEnabled());
+        EXPECT_FALSE(c<QProgressBar>("aktualisierungFortschrittSuche")->isHidden());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                if (seite->timer()->isActive()) seite->timerAppAktualisierung();
+                return !seite->timer()->isActive();
+            },
+            30000));
+        EXPECT_TRUE(c<QPushButton>("aktualisierungJetzt")->isEnabled());
+        EXPECT_TRUE(c<QProgressBar>("aktualisierungFortschrittSuche")->isHidden());
+    }
+    // A newer version on the server with its package and, when asked, a good signature.
+    QString neuereVersion(const QByteArray& info, bool signiert) {
+        qint32 major = 0, minor = 0;
+        AppAktualisierung::extrahiereVersion(AppAktualisierung::laufendeVersion(), major, minor);
+        const QString neu = QStringLiteral("%1.0").arg(major + 1);
+        EXPECT_TRUE(server_.schreiben(kOrdner + AppAktualisierung::infodatei,
+                                      "Version " + neu.toUtf8() + "\nx\n" + info));
+        const QByteArray paket("!<arch>\ndebian-binary   Velmora " + neu.toUtf8());
+        EXPECT_TRUE(server_.schreiben(kOrdner + AppAktualisierung::paketdatei, paket));
+        if (signiert) {
+            EXPECT_TRUE(server_.schreiben(kOrdner + AppAktualisierung::signaturdatei,
+                                          schluessel_->signieren(paket)));
+        }
+        return neu;
+    }
+
+    static inline Testschluessel* schluessel_ = nullptr;
+    HTTPTestServer server_;
+    QTemporaryDir downloads_;
+    std::unique_ptr<Applikationsansicht> ansicht;
+    AdministrationAppAktualisierung* seite = nullptr;
+    QStringList installiert;
+    int beendet = 0;
+};
+
+TEST_F(AdministrationAppAktualisierungTest, InRuheUndEinstellungen) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    EXPECT_EQ(c<QLabel>("aktualisierungLetzteSuche")->text(), "noch nicht erfolgt");
+    EXPECT_TRUE(c<QCheckBox>("aktualisierungAutomatisch")->isChecked());
+    EXPECT_TRUE(c<QLabel>("aktualisierungAktuelleSuche")->isHidden());
+    EXPECT_TRUE(c<QWidget>("versionInfoView")->isHidden());
+    EXPECT_TRUE(c<QLabel>("aktualisierungServerHinweis")->isHidden());
+
+    // Manual looks once a week, taken over when the page is left.
+    c<QCheckBox>("aktualisierungAutomatisch")->setChecked(false);
+    c<QComboBox>("aktualisierungIntervall")->setCurrentIndex(1);
+    ansicht->navigation("   Archiv/Administration");
+    EXPECT_TRUE(dm.appAktualisierungManuell());
+    EXPECT_EQ(dm.appAktualisierungModus(), 1);
+    ansicht->navigation("   Softwareaktualisierung/Administration");
+    EXPECT_FALSE(c<QCheckBox>("aktualisierungAutomatisch")->isChecked());
+    EXPECT_EQ(c<QComboBox>("aktualisierungIntervall")->currentIndex(), 1);
+
+    // An address that is no http(s) URL is refused; nothing is stored.
+    auto* url = c<QLineEdit>("appAktualisierungURL");
+    EXPECT_EQ(url->text(), server_.adresse());
+    url->setText("ftp://updates.example/");
+    Q_EMIT url->editingFinished();
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme[0].knoepfe, QStringList{"OK"});
+    EXPECT_EQ(dm.appAktualisierungURL(), server_.adresse());
+    EXPECT_EQ(url->text(), server_.adresse());
+    // Emptied: no update server, and the page says so.
+    url->clear();
+    Q_EMIT url->editingFinished();
+    EXPECT_EQ(dm.appAktualisierungURL(), QString());
+    EXPECT_FALSE(c<QLabel>("aktualisierungServerHinweis")->isHidden());
+    EXPECT_EQ(c<QLabel>("aktualisierungServerHinweis")->text(),
+              "Es ist kein Aktualisierungsserver eingestellt.");
+
+    // The key file from the chooser; cancelled, nothing changes.
+    QStringList gefragt;
+    QString antwort = "/schluessel/hersteller.asc";
+    AdministrationAppAktualisierung::setDateiwahl([&](QWidget*, const QString& start) {
+        gefragt << start;
+        return antwort;
+    });
+    QTest::mouseClick(c<QPushButton>("aktionSchluesseldateiAuswahl"), Qt::LeftButton);
+    EXPECT_EQ(gefragt, QStringList{schluessel_->schluessel()});
+    EXPECT_EQ(dm.appAktualisierungSchluesseldatei(), "/schluessel/hersteller.asc");
+    antwort.clear();
+    QTest::mouseClick(c<QPushButton>("aktionSchluesseldateiAuswahl"), Qt::LeftButton);
+    EXPECT_EQ(c<QLineEdit>("appAktualisierungSchluesseldatei")->text(),
+              "/schluessel/hersteller.asc");
+    AdministrationAppAktualisierung::setDateiwahl(nullptr);
+
+    auto* fingerabdruck = c<QLineEdit>("appAktualisierungFingerabdruck");
+    fingerabdruck->setText("ABCD");
+    Q_EMIT fingerabdruck->editingFinished();
+    EXPECT_EQ(alarme.size(), 2);
+    EXPECT_EQ(dm.appAktualisierungFingerabdruck(), schluessel_->fingerabdruck());
+    fingerabdruck->setText(QString(40, QLatin1Char('a')));
+    Q_EMIT fingerabdruck->editingFinished();
+    EXPECT_EQ(alarme.size(), 2);
+    EXPECT_EQ(dm.appAktualisierungFingerabdruck(), QString(40, QLatin1Char('A')));
+}
+
+TEST_F(AdministrationAppAktualisierungTest, AktuelleVersionUndVerlassenWaehrendDerSuche) {
+    const QString laufend = AppAktualisierung::laufendeVersion();
+    ASSERT_TRUE(server_.schreiben(kOrdner + AppAktualisierung::infodatei,
+                                  "Version " + laufend.toUtf8() + "\nx\n"));
+    suchen();
+    EXPECT_EQ(status(), QStringLiteral("Version %1 ist bereits aktuell").arg(laufend));
+    EXPECT_TRUE(alarme.isEmpty());
+    ASSERT_TRUE(Datenmodell::datenmodell().appAktualisierungLetztePruefung());
+    ansicht->navigation("   Archiv/Administration");
+    ansicht->navigation("   Softwareaktualisierung/Administration");
+    EXPECT_NE(c<QLabel>("aktualisierungLetzteSuche")->text(), "noch nicht erfolgt");
+
+    // Left during a look: no longer followed; back, the controls are at rest.
+    QTest::mouseClick(c<QPushButton>("aktualisierungJetzt"), Qt::LeftButton);
+    ansicht->navigation("   Archiv/Administration");
+    EXPECT_FALSE(seite->timer()->isActive());
+    EXPECT_FALSE(seite->appAktualisierung());
+    ansicht->navigation("   Softwareaktualisierung/Administration");
+    EXPECT_TRUE(c<QPushButton>("aktualisierungJetzt")->isEnabled());
+    EXPECT_TRUE(c<QLabel>("aktualisierungAktuelleSuche")->isHidden());
+}
+
+TEST_F(AdministrationAppAktualisierungTest, NeinUndJaOhnePruefbareSignatur) {
+    const QString neu = neuereVersion("", false);
+    antworten = {1};
+    suchen();
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme[0].nachricht,
+              QStringLiteral("Aktualisierung %1").arg(FTPServerablage::anzeigename()));
+    EXPECT_EQ(alarme[0].text,
+              QStringLiteral("Soll die Aktualisierung von %1 auf %2 jetzt durchgeführt werden? "
+                             "Falls ja, wird Velmora jetzt automatisch beendet und durch die neue "
+                             "Version ersetzt.")
+                  .arg(AppAktualisierung::laufendeVersion(), " " + neu));
+    EXPECT_EQ(alarme[0].knoepfe, QStringList({"Ja", "Nein"}));
+    EXPECT_EQ(status(), "Aktualisierung abgebrochen");
+    // Empty release notes: no release-notes view.
+    EXPECT_TRUE(c<QWidget>("versionInfoView")->isHidden());
+    // Further ticks ask no more.
+    seite->timerAppAktualisierung();
+    EXPECT_EQ(alarme.size(), 1);
+
+    // "Ja", but the package has no signature: saved, not installed, the program keeps running.
+    alarme.clear();
+    antworten = {0};
+    suchen();
+    ASSERT_EQ(alarme.size(), 2);
+    EXPECT_EQ(alarme[1].nachricht, "Aktualisierung");
+    EXPECT_EQ(alarme[1].text,
+              "Die Aktualisierung konnte nicht durchgeführt werden. Velmora wird nicht beendet.");
+    EXPECT_EQ(alarme[1].knoepfe, QStringList{"OK"});
+    EXPECT_EQ(status(), "Aktualisierung abgebrochen");
+    EXPECT_EQ(beendet, 0);
+    EXPECT_TRUE(installiert.isEmpty());
+    EXPECT_TRUE(QFile::exists(downloads_.filePath(AppAktualisierung::paketdatei)));
+}
+
+TEST_F(AdministrationAppAktualisierungTest, JaMitGeprueftemPaketBeendet) {
+    ASSERT_TRUE(schluessel_->ok());
+    neuereVersion("Neu: Archivsuche", true);
+    antworten = {0};
+    suchen();
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_FALSE(c<QWidget>("versionInfoView")->isHidden());
+    EXPECT_EQ(c<QTextEdit>("versionInfo")->toPlainText(), "Neu: Archivsuche");
+    EXPECT_EQ(installiert, QStringList{downloads_.filePath(AppAktualisierung::installationsdatei)});
+    EXPECT_EQ(beendet, 1);
+}
+
+TEST_F(AdministrationAppAktualisierungTest, KeinTickUnterEinemModalenFenster) {
+    const QString laufend = AppAktualisierung::laufendeVersion();
+    ASSERT_TRUE(server_.schreiben(kOrdner + AppAktualisierung::infodatei,
+                                  "Version " + laufend.toUtf8() + "\nx\n"));
+    QTest::mouseClick(c<QPushButton>("aktualisierungJetzt"), Qt::LeftButton);
+    ASSERT_TRUE(seite->appAktualisierung()->warten(std::chrono::seconds(30)));
+    QDialog modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Alerts::modalOffen(); }));
+    seite->timerAppAktualisierung();
+    EXPECT_EQ(status(), "Suche gestartet...");
+    EXPECT_TRUE(seite->timer()->isActive());
+    modal.hide();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Alerts::modalOffen(); }));
+    seite->timerAppAktualisierung();
+    EXPECT_EQ(status(), QStringLiteral("Version %1 ist bereits aktuell").arg(laufend));
+    EXPECT_FALSE(seite->timer()->isActive());
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include <QClipboard>
+#include <QMimeData>
+#include <QPushButton>
+
+#include "AdministrationTestHilfe.h"
+#include "admin/AdministrationServereinstellungen.h"
+#include "dispatch/KennwortView.h"
+#include "dispatch/Kontentabelle.h"
+
+namespace {
+
+class AdministrationServereinstellungenTest : public AdministrationTest {
+  protected:
+    void SetUp() override {
+        AdministrationTest::SetUp();
+        Datenmodell::datenmodell().setMitarbeiterauswahlFTP({});
+        ansicht = std::make_unique<Applikationsansicht>(1);
+        ansicht->resize(900, 600);
+        ansicht->show();
+        ansicht->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ansicht.get()));
+        seite = qobject_cast<AdministrationServereinstellungen*>(ansicht->aktiveDetailansicht());
+        ASSERT_TRUE(seite);
+        tabelle = seite->mitarbeiterFTPtabelle();
+    }
+    void TearDown() override {
+        ansicht.reset();
+        Datenmodell::datenmodell().setMitarbeiterauswahlFTP({});
+        AdministrationTest::TearDown();
+    }
+    static QList<QStringList> konten() {
+        return Datenmodell::datenmodell().mitarbeiterauswahlFTP();
+    }
+    void zeigen(const QList<QStringList>& k) {
+        Datenmodell::datenmodell().setMitarbeiterauswahlFTP(k);
+        ansicht->navigation("   Archiv/Administration");
+        ansicht->navigation("   Servereinstellungen/Administration");
+    }
+    void zeilenWaehlen(const QList<int>& zeilen) {
+        tabelle->setFocus();
+        tabelle->clearSelection();
+        for (int z : zeilen)
+            tabelle->selectionModel()->select(
+                tabelle->model()->index(z, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    // Types into a text cell as a user does: current cell, type, Return.
+    void tippen(int zeile, int spalte, const QString& text) {
+        tabelle->setFocus();
+        tabelle->setCurrentCell(zeile, spalte, QItemSelectionModel::NoUpdate);
+        tabelle->editItem(tabelle->item(zeile, spalte));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tabelle->item(zeile, spalte)->text() == text; }));
+    }
+    std::unique_ptr<Applikationsansicht> ansicht;
+    AdministrationServereinstellungen* seite = nullptr;
+    Kontentabelle* tabelle = nullptr;
+};
+
+TEST_F(AdministrationServereinstellungenTest, NeuerZugangObenMitDemFokusUndNurDerBenutzer) {
+    zeigen({{"Anna", "ftp://a.example/", "anna", "geheim"}});
+    EXPECT_EQ(tabelle->rowCount(), 2);
+    // Only the new-account row selected: nothing to delete, copy or cut.
+    zeilenWaehlen({0});
+    EXPECT_FALSE(ansicht->respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    EXPECT_FALSE(ansicht->respondsToSelector(Bearbeitungsbefehl::Kopieren));
+
+    auto* neu = tabelle->cellWidget(0, 0)->findChild<QPushButton*>("auswahl");
+    ASSERT_TRUE(neu);
+    QTest::mouseClick(neu, Qt::LeftButton);
+    EXPECT_EQ(konten(), (QList<QStringList>{{""}, {"Anna", "ftp://a.example/", "anna", "geheim"}}));
+    EXPECT_TRUE(tabelle->selectionModel()->isRowSelected(1, {}));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Escape);
+
+    // Only the user name typed: three elements, the password cell empty and masked.
+    tippen(1, 2, "bert");
+    EXPECT_EQ(konten().at(0), (QStringList{"", "", "bert"}));
+    auto* kennwort = qobject_cast<KennwortView*>(tabelle->cellWidget(1, 3));
+    ASSERT_TRUE(kennwort);
+    EXPECT_EQ(kennwort->kennwort()->text(), QString());
+    EXPECT_EQ(kennwort->kennwort()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(qobject_cast<KennwortView*>(tabelle->cellWidget(2, 3))->kennwort()->echoMode(),
+              QLineEdit::Password);
+}
+
+TEST_F(AdministrationServereinstellungenTest, EditInEinerNichtGewaehltenZeileLandetInIhrerZeile) {
+    zeigen({{"a"}, {"b"}, {"c"}});
+    zeilenWaehlen({1});
+    tippen(3, 1, "ftp://c.example/");
+    EXPECT_EQ(konten(), (QList<QStringList>{{"a"}, {"b"}, {"c", "ftp://c.example/"}}));
+    auto* kennwort = qobject_cast<KennwortView*>(tabelle->cellWidget(2, 3));
+    kennwort->kennwort()->setFocus();
+    QTest::keyClicks(kennwort->kennwort(), "pw");
+    QTest::keyClick(kennwort->kennwort(), Qt::Key_Return);
+    EXPECT_EQ(konten().at(1), (QStringList{"b", "", "", "pw"}));
+    EXPECT_EQ(konten().at(0), QStringList{"a"});
+}
+
+TEST_F(AdministrationServereinstellungenTest, ZweiEingefuegteAufDreiGewaehlte) {
+    zeigen({{"a", "ftp://a/", "ua", "KLARTEXT"}, {"b"}, {"c"}, {"d"}, {"e"}});
+    zeilenWaehlen({1, 2});
+    ASSERT_TRUE(ansicht->respondsToSelector(Bearbeitungsbefehl::Kopieren));
+    ansicht->bearbeitungsbefehl(Bearbeitungsbefehl::Kopieren);
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(mime);
+    EXPECT_EQ(mime->formats(), QStringList{Kontentabelle::kPasteboardTyp});
+    EXPECT_FALSE(mime->data(Kontentabelle::kPasteboardTyp).contains("KLARTEXT"));
+
+    zeilenWaehlen({3, 4, 5});
+    ASSERT_TRUE(ansicht->respondsToSelector(Bearbeitungsbefehl::Einfuegen));
+    ansicht->bearbeitungsbefehl(Bearbeitungsbefehl::Einfuegen);
+    EXPECT_EQ(konten(), (QList<QStringList>{{"a", "ftp://a/", "ua", "KLARTEXT"},
+                                            {"b"},
+                                            {"a", "ftp://a/", "ua", "KLARTEXT"},
+                                            {"b"}}));
+    // Nothing selected: pasted accounts are appended.
+    zeilenWaehlen({});
+    ansicht->bearbeitungsbefehl(Bearbeitungsbefehl::Einfuegen);
+    EXPECT_EQ(konten().size(), 6);
+    // Cut takes the accounts off the list, never the new-account row.
+    zeilenWaehlen({0, 1});
+    ansicht->bearbeitungsbefehl(Bearbeitungsbefehl::Ausschneiden);
+    EXPECT_EQ(konten().size(), 5);
+    EXPECT_EQ(tabelle->rowCount(), 6);
+    // Plain text on the pasteboard is not pasted here.
+    QApplication::clipboard()->setText("x\ty");
+    zeilenWaehlen({1});
+    EXPECT_FALSE(ansicht->respondsToSelector(Bearbeitungsbefehl::Einfuegen));
+}
+
+}  // namespace

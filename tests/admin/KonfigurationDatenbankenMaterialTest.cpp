@@ -1,0 +1,278 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "StammdatenTestHilfe.h"
+#include "admin/CSVImportController.h"
+#include "admin/KonfigurationDatenbankenMaterial.h"
+#include "app/ApplikationBezeichnungAendern.h"
+#include "model/DatenmodellMaterial.h"
+
+namespace {
+
+using Zeilen = QList<QStringList>;
+
+class KonfigurationDatenbankenMaterialTest : public StammdatenTest {
+  protected:
+    void SetUp() override {
+        StammdatenTest::SetUp();
+        material = a->datenmodell()->material();
+        ansicht = std::make_unique<Applikationsansicht>(0);
+        // Shown, as the name sheet is a sheet of its window.
+        ansicht->resize(900, 600);
+        ansicht->show();
+    }
+    void TearDown() override {
+        ansicht.reset();
+        StammdatenTest::TearDown();
+    }
+    KonfigurationDatenbankenMaterial* zeigen() {
+        ansicht->navigation("Datenbanken/Material");
+        return dynamic_cast<KonfigurationDatenbankenMaterial*>(ansicht->aktiveDetailansicht());
+    }
+    void verlassen() { ansicht->navigation("Datenbanken/Mitarbeiter"); }
+    // Ends the name sheet as the user would: text typed, then OK or Abbrechen.
+    static void namensblatt(KonfigurationDatenbankenMaterial* s, const QString& text,
+                            bool ok = true) {
+        auto* blatt = s->namensblatt();
+        ASSERT_TRUE(blatt);
+        EXPECT_EQ(blatt->titel()->text(), "Bezeichnung der Kategorie");
+        EXPECT_EQ(blatt->bezeichnung()->placeholderText(), "Standard");
+        blatt->bezeichnung()->clear();
+        // Key by key, umlauts too.
+        for (const QChar zeichen : text)
+            QTest::sendKeyEvent(QTest::Click, blatt->bezeichnung(), Qt::Key_unknown, zeichen,
+                                Qt::NoModifier);
+        QTest::mouseClick(blatt->findChild<QWidget*>(ok ? "ok" : "abbrechen"), Qt::LeftButton);
+    }
+    void neueKategorie(KonfigurationDatenbankenMaterial* s, const QString& text) {
+        s->aktionGruppeNeu();
+        namensblatt(s, text);
+    }
+
+    std::shared_ptr<DatenmodellMaterial> material;
+    std::unique_ptr<Applikationsansicht> ansicht;
+};
+
+TEST_F(KonfigurationDatenbankenMaterialTest, KategorienNeuUmbenennenDoppelt) {
+    auto* s = zeigen();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->gruppen(), QStringList{"Standard"});
+    EXPECT_EQ(s->ueberschrift()->text(), a->datenmodell()->ueberschriftMaterialAusgabe());
+    EXPECT_EQ(kopfzeile(s->tabelle()).size(), 7);
+    EXPECT_EQ(kopfzeile(s->tabelle()).at(2), "Einheit");
+    EXPECT_EQ(kopfzeile(s->tabelle()).at(6), "Aufschlag [%]");
+
+    neueKategorie(s, "Tür");
+    ASSERT_EQ(nachrichten().size(), 1);
+    EXPECT_TRUE(
+        nachrichten().first().startsWith("Bezeichnung Kategorie | Die Bezeichnung der "
+                                         "Kategorie ist wegen"));
+    EXPECT_TRUE(nachrichten().first().contains("in die Form 'T_r' geändert"));
+    EXPECT_EQ(s->gruppen(), QStringList({"Standard", "T_r"}));
+    EXPECT_EQ(s->gruppe(), 1);
+    EXPECT_TRUE(s->gruppenauswahl()->tabBar()->isVisibleTo(s));
+
+    // An equal name is refused and changes nothing.
+    alarme.clear();
+    neueKategorie(s, "Standard");
+    EXPECT_EQ(nachrichten(),
+              QStringList{"Bezeichnung Kategorie | Eine Kategorie mit der Bezeichnung 'Standard' "
+                          "ist bereits vorhanden. Bitte wählen Sie eine andere Bezeichnung."});
+    EXPECT_EQ(s->gruppen(), QStringList({"Standard", "T_r"}));
+    alarme.clear();
+    s->setGruppe(0);
+    s->aktionGruppeUmbenennen();
+    EXPECT_EQ(s->namensblatt()->bezeichnung()->text(), "Standard");
+    namensblatt(s, "T-r");
+    // Renaming to its own name is no clash; an empty name is "Standard" without an alert.
+    s->aktionGruppeUmbenennen();
+    namensblatt(s, "");
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_EQ(s->gruppen(), QStringList({"Standard", "T_r"}));
+    s->aktionGruppeUmbenennen();
+    namensblatt(s, "T_r");
+    EXPECT_EQ(alarme.size(), 1);
+    s->aktionGruppeUmbenennen();
+    namensblatt(s, "Lager");
+    // Cancelled: nothing.
+    s->aktionGruppeNeu();
+    namensblatt(s, "Rohre", false);
+    EXPECT_EQ(s->gruppen(), QStringList({"Lager", "T_r"}));
+    neueKategorie(s, "");
+    EXPECT_EQ(s->gruppen(), QStringList({"Lager", "T_r", "Standard"}));
+    EXPECT_EQ(alarme.size(), 1);
+
+    verlassen();
+    EXPECT_EQ(material->materialauswahlGruppen(), QStringList({"Lager", "T_r", "Standard"}));
+    EXPECT_EQ(material->materialauswahl().size(), 3);
+    EXPECT_EQ(a->datenmodell()->material(), material);
+}
+
+TEST_F(KonfigurationDatenbankenMaterialTest, KategorienLoeschen) {
+    material->materialauswahlGruppen() = {"A", "B", "C"};
+    material->materialauswahl() = {{{"a1"}}, {{"b1"}, {"b2"}}, {{"c1"}}};
+    a->datenmodell()->setMaterialauswahlGruppe(2);
+    auto* s = zeigen();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->gruppe(), 2);
+    EXPECT_EQ(spalte(s->tabelle()), QStringList{"c1"});
+    antworten = {1};  // "Nein"
+    s->aktionGruppeLoeschen();
+    EXPECT_EQ(nachrichten(), QStringList{"Kategorie löschen | Soll die Kategorie 'C' mit allen "
+                                         "Einträgen gelöscht werden?"});
+    EXPECT_EQ(alarme.first().knoepfe, QStringList({"Ja", "Nein"}));
+    EXPECT_EQ(s->gruppen().size(), 3);
+    s->aktionGruppeLoeschen();
+    EXPECT_EQ(s->gruppen(), QStringList({"A", "B"}));
+    EXPECT_EQ(s->gruppe(), 1);
+    EXPECT_EQ(spalte(s->tabelle()), QStringList({"b1", "b2"}));
+    zelleEditieren(s->tabelle(), 1, 0, "b0");
+    verlassen();
+    EXPECT_EQ(material->materialauswahlGruppen(), QStringList({"A", "B"}));
+    EXPECT_EQ(material->materialauswahl(), QList<Zeilen>({{{"a1"}}, {{"b0"}, {"b2"}}}));
+    EXPECT_EQ(a->datenmodell()->materialauswahlGruppe(), 1);
+
+    // The only category: an empty "Standard" takes its place.
+    material->materialauswahlGruppen() = {"Lager"};
+    material->materialauswahl() = {{{"x"}}};
+    s = zeigen();
+    s->aktionGruppeLoeschen();
+    EXPECT_EQ(s->gruppen(), QStringList{"Standard"});
+    EXPECT_TRUE(spalte(s->tabelle()).isEmpty());
+    verlassen();
+    EXPECT_EQ(material->materialauswahlGruppen(), QStringList{"Standard"});
+    EXPECT_EQ(material->materialauswahl(), QList<Zeilen>{{}});
+    // A stored index beyond the categories shows the first.
+    a->datenmodell()->setMaterialauswahlGruppe(5);
+    s = zeigen();
+    EXPECT_EQ(s->gruppe(), 0);
+}
+
+TEST_F(KonfigurationDatenbankenMaterialTest, UGLImport) {
+    auto* s = zeigen();
+    ASSERT_TRUE(s);
+    // Cancelled panel: nothing.
+    s->aktionEintraegeImportierenAusUGL();
+    EXPECT_EQ(panels, QStringList{"Import aus UGL-Datei|Auswahl der UGL-Datei zur Einfügung von "
+                                  "Artikeleinträgen in die Materialkategorie 'Standard'."});
+    EXPECT_TRUE(alarme.isEmpty());
+    datei = QStringLiteral(VELMORA_TEST_DATA "/admin/kaputt.ugl");
+    s->aktionEintraegeImportierenAusUGL();
+    EXPECT_EQ(nachrichten(),
+              QStringList{"Import aus UGL-Datei | Die ausgewählte Datei konnte nicht als UGL-Datei "
+                          "geöffnet werden. Bitte stellen Sie sicher, dass es sich tatsächlich um "
+                          "eine Datei in gültigem UGL-Format handelt."});
+    EXPECT_TRUE(spalte(s->tabelle()).isEmpty());
+    alarme.clear();
+    datei = QStringLiteral(VELMORA_TEST_DATA "/admin/artikel.ugl");
+    s->aktionEintraegeImportierenAusUGL();
+    EXPECT_EQ(nachrichten(), QStringList{"Import aus UGL-Datei | Der ausgewählten UGL-Datei wurden "
+                                         "3 Einträge entnommen und der Materialkategorie "
+                                         "'Standard' hinzugefügt."});
+    EXPECT_EQ(spalte(s->tabelle(), 1), QStringList({"4711", "0815", "0816"}));
+    verlassen();
+    ASSERT_EQ(material->materialauswahl().first().size(), 3);
+    EXPECT_EQ(material->materialauswahl().first().at(0),
+              QStringList({"Kupferrohr 15 mm\nweich", "4711", "M", "123,45"}));
+}
+
+TEST_F(KonfigurationDatenbankenMaterialTest, CSVImportWaehrendDerSuche) {
+    material->materialauswahl() = {{{"Rohr", "1"}, {"Kabel", "2"}}};
+    auto* s = zeigen();
+    ASSERT_TRUE(s);
+    QTest::keyClicks(s->suche(), "rohr");
+    EXPECT_EQ(spalte(s->tabelle()), QStringList{"Rohr"});
+    datei = testdatei("Bezeichnung;Nr\nMuffe;3;ST;1,00;2,00;19;10;extra;mehr\nBogen;4\n");
+    imModalenFenster<CSVImportController>([](CSVImportController* d) {
+        auto* kopf = d->findChild<QCheckBox*>("ersteZeileUeberschrift");
+        QTest::mouseClick(kopf, Qt::LeftButton, {}, QPoint(6, kopf->height() / 2));
+        QTest::mouseClick(d->findChild<QPushButton*>("fertig"), Qt::LeftButton);
+    });
+    s->aktionEintraegeImportierenAusCSV();
+    EXPECT_EQ(nachrichten(), QStringList{"Import aus CSV-Datei | Der ausgewählten CSV-Datei wurden "
+                                         "2 Einträge entnommen und der Materialkategorie "
+                                         "'Standard' hinzugefügt."});
+    EXPECT_EQ(spalte(s->tabelle()), QStringList({"Rohr", "Muffe", "Bogen"}));
+    // Cancelled: nothing, no alert.
+    alarme.clear();
+    imModalenFenster<CSVImportController>([](CSVImportController* d) {
+        QTest::mouseClick(d->findChild<QPushButton*>("abbrechen"), Qt::LeftButton);
+    });
+    s->aktionEintraegeImportierenAusCSV();
+    EXPECT_TRUE(alarme.isEmpty());
+    // A file that cannot be read: the alert and no dialog.
+    datei = wurzel.filePath("fehlt.csv");
+    s->aktionEintraegeImportierenAusCSV();
+    EXPECT_EQ(nachrichten(),
+              QStringList{"Import aus CSV-Datei | Die ausgewählte Datei konnte nicht "
+                          "gelesen werden."});
+    EXPECT_FALSE(QApplication::activeModalWidget());
+
+    s->suche()->clear();
+    QTest::keyClick(s->suche(), Qt::Key_Return);
+    EXPECT_EQ(spalte(s->tabelle()).size(), 4);
+    verlassen();
+    EXPECT_EQ(material->materialauswahl().first(),
+              Zeilen({{"Kabel", "2"},
+                      {"Rohr", "1"},
+                      {"Muffe", "3", "ST", "1,00", "2,00", "19", "10", "extra", "mehr"},
+                      {"Bogen", "4"}}));
+}
+
+TEST_F(KonfigurationDatenbankenMaterialTest, KategorieWaehrendDerSucheUndVerknuepfung) {
+    material->materialauswahlGruppen() = {"Rohre", "Kabel"};
+    material->materialauswahl() = {{{"Kupferrohr"}, {"Stahlrohr"}}, {{"NYM"}}};
+    b->datenmodell()->setMaterial(material);
+    Datenmodell::datenmodell().anbindungenMaterial() = {a, b};
+    auto* s = zeigen();
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->verknuepftMit()->isHidden());
+    QTest::keyClicks(s->suche(), "kupfer");
+    neueKategorie(s, "Dosen");
+    s->setGruppe(1);
+    s->aktionGruppeLoeschen();
+    s->suche()->clear();
+    QTest::keyClick(s->suche(), Qt::Key_Return);
+    s->setGruppe(0);
+    EXPECT_EQ(spalte(s->tabelle()), QStringList({"Kupferrohr", "Stahlrohr"}));
+    verlassen();
+    EXPECT_EQ(material->materialauswahlGruppen(), QStringList({"Rohre", "Dosen"}));
+    EXPECT_EQ(material->materialauswahl(), QList<Zeilen>({{{"Kupferrohr"}, {"Stahlrohr"}}, {}}));
+    EXPECT_EQ(b->datenmodell()->material(), material);
+    EXPECT_EQ(a->datenmodell()->material(), material);
+}
+
+TEST_F(KonfigurationDatenbankenMaterialTest,
+       GruppenmenueNurEinmalUndNurWaehrendDieSeiteZuSehenIst) {
+    QMenuBar leiste;
+    leiste.addMenu("Ablage");
+    auto* bearbeiten = leiste.addMenu("Bearbeiten");
+    bearbeiten->setObjectName("menueBearbeiten");
+    leiste.addMenu("Fenster");
+    leiste.addMenu("Hilfe");
+    auto* s = zeigen();
+    ASSERT_TRUE(s);
+    s->setHauptmenue(&leiste);
+    s->aktualisieren();
+    s->aktualisieren();
+    EXPECT_EQ(leiste.actions().count(s->menueGruppe()), 1);
+    EXPECT_EQ(leiste.actions().indexOf(s->menueGruppe()), 2);
+    EXPECT_TRUE(s->menueUGLImport()->isEnabled());
+    EXPECT_TRUE(s->menueCSVImport()->isEnabled());
+    verlassen();
+    EXPECT_FALSE(leiste.actions().contains(s->menueGruppe()));
+    // The menu's entries reach the page.
+    s = zeigen();
+    s->gruppenmenue()->findChild<QAction*>("aktionGruppeNeu")->trigger();
+    namensblatt(s, "Kabel");
+    EXPECT_EQ(s->gruppen(), QStringList({"Standard", "Kabel"}));
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "files/CSVImportvorschau.h"
+
+namespace {
+
+using Wahl = CSVImportvorschau::Trennerwahl;
+
+TEST(CSVImportvorschauTest, TrennzeichenUndIhreWahl) {
+    const struct {
+        const char* trenner;
+        Wahl wahl;
+    } faelle[] = {{";", Wahl::Semikolon}, {"\t", Wahl::Tabulator}, {",", Wahl::Komma},
+                  {"", Wahl::Andere},     {"|", Wahl::Andere},     {";;", Wahl::Andere},
+                  {" ", Wahl::Andere}};
+    for (const auto& f : faelle) {
+        EXPECT_EQ(CSVImportvorschau::wahlZuTrenner(f.trenner), f.wahl) << f.trenner;
+        if (f.wahl != Wahl::Andere) {
+            EXPECT_EQ(CSVImportvorschau::trennerZuWahl(f.wahl, "x"), f.trenner);
+        }
+    }
+    EXPECT_EQ(CSVImportvorschau::trennerZuWahl(Wahl::Andere, "|#"), "|#");
+    EXPECT_EQ(CSVImportvorschau::trennerZuWahl(Wahl::Andere, ""), "");
+}
+
+TEST(CSVImportvorschauTest, CodierungenSortiertUndVoreinstellungen) {
+    EXPECT_EQ(CSVImportvorschau::codierungstitel(),
+              QStringList({"DOS Latin 1 (Code page 850, Multilingual)", "ISO Latin 1 (ISO 8859-1)",
+                           "Mac Roman", "Unicode/UTF 8"}));
+    EXPECT_EQ(CSVImportvorschau::codierungZuTitel("ISO Latin 1 (ISO 8859-1)"),
+              CSVTabelle::CodierungISOLatin9);
+    EXPECT_EQ(CSVImportvorschau::codierungZuTitel("Unicode/UTF 8"), CSVTabelle::CodierungUTF8);
+    EXPECT_FALSE(CSVImportvorschau::codierungZuTitel("UTF-16"));
+    const struct {
+        int position;
+        quint32 codierung;
+    } faelle[] = {{-1, CSVTabelle::CodierungMacRoman}, {0, CSVTabelle::CodierungMacRoman},
+                  {1, CSVTabelle::CodierungDOSLatin1}, {2, CSVTabelle::CodierungUTF8},
+                  {3, CSVTabelle::CodierungUTF8},      {4, CSVTabelle::CodierungMacRoman}};
+    for (const auto& f : faelle)
+        EXPECT_EQ(CSVImportvorschau::voreinstellungCodierung(f.position), f.codierung)
+            << f.position;
+}
+
+TEST(CSVImportvorschauTest, JederWechselZerlegtDieBytesNeu) {
+    CSVImportvorschau v(QByteArray("Name;Nr,Preis\nTür;1,5\n"), ";");
+    EXPECT_EQ(v.codierung(), CSVTabelle::CodierungUTF8);
+    ASSERT_EQ(v.zeilenanzahl(), 2);
+    EXPECT_EQ(v.zelle(1, 0), "Tür");
+    EXPECT_EQ(v.zelle(1, 1), "1,5");
+    EXPECT_EQ(v.zelle(1, 2), "");
+    EXPECT_EQ(v.zelle(2, 0), "");
+
+    v.setTrennzeichen(",");
+    EXPECT_EQ(v.csv().zeilen().at(1), QStringList({"Tür;1", "5"}));
+    // Another separator of several characters splits at its first one; the text stays.
+    v.setTrennzeichen("#;");
+    EXPECT_EQ(v.trennzeichen(), "#;");
+    EXPECT_EQ(v.csv().zeilen().at(0), QStringList({"Name;Nr,Preis"}));
+    // The empty separator reads as ";" but stays the choice.
+    v.setTrennzeichen("");
+    EXPECT_EQ(v.trennzeichen(), "");
+    EXPECT_EQ(v.csv().zeilen().at(1), QStringList({"Tür", "1,5"}));
+
+    // Bytes that the encoding cannot decode leave the rows empty until another one is taken.
+    CSVImportvorschau latin(QByteArray("T\xFCr;1\n"), ";");
+    EXPECT_EQ(latin.codierung(), CSVTabelle::CodierungISOLatin9);
+    EXPECT_EQ(latin.zelle(0, 0), "Tür");
+    latin.setCodierung(CSVTabelle::CodierungUTF8);
+    EXPECT_EQ(latin.zeilenanzahl(), 0);
+    latin.setCodierung(CSVTabelle::CodierungDOSLatin1);
+    EXPECT_EQ(latin.zeilenanzahl(), 1);
+    EXPECT_EQ(latin.zelle(0, 0), "T³r");
+}
+
+TEST(CSVImportvorschauTest, KopfzeileVerstecktUndEntferntGenauDieErsteZeile) {
+    CSVImportvorschau v(QByteArray("A;1\nB;2;x;y;z;u;v;w;9\n"), ";");
+    v.setErsteZeileUeberschrift(true);
+    ASSERT_EQ(v.zeilenanzahl(), 1);
+    EXPECT_EQ(v.zelle(0, 0), "B");
+    EXPECT_EQ(v.zelle(0, 8), "9");
+    v.abschliessen();
+    // More fields than the page has columns stay in the row.
+    EXPECT_EQ(v.csv().zeilen(),
+              QList<QStringList>({{"B", "2", "x", "y", "z", "u", "v", "w", "9"}}));
+
+    CSVImportvorschau ohneKopf(QByteArray("A;1\nB;2\n"), ";");
+    ohneKopf.abschliessen();
+    EXPECT_EQ(ohneKopf.csv().zeilen().size(), 2);
+
+    CSVImportvorschau leer(QByteArray(), ";");
+    leer.setErsteZeileUeberschrift(true);
+    EXPECT_EQ(leer.zeilenanzahl(), 0);
+    leer.abschliessen();
+    EXPECT_TRUE(leer.csv().zeilen().isEmpty());
+}
+
+TEST(CSVImportvorschauTest, UnlesbareDateiGibtKeineZeilen) {
+    CSVImportvorschau v(std::nullopt, ";");
+    EXPECT_FALSE(v.lesbar());
+    EXPECT_EQ(v.codierung(), CSVTabelle::CodierungISOLatin9);
+    EXPECT_EQ(v.zeilenanzahl(), 0);
+    v.setCodierung(CSVTabelle::CodierungUTF8);
+    EXPECT_EQ(v.zeilenanzahl(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+#include <QPushButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include "EinstellungsseitenTestHilfe.h"
+#include "app/Segmentschalter.h"
+#include "model/DatenmodellZusatzfelder.h"
+#include "platform/widgets/Popover.h"
+#include "settings/KonfigurationAktiveElementeZusatzfelderController.h"
+#include "settings/SenkrechteBeschriftung.h"
+
+namespace {
+
+using Seite = KonfigurationAktiveElementeZusatzfelderController;
+
+class Zusatzfelder : public EinstellungsseitenTest {
+  protected:
+    DatenmodellZusatzfelder& felder() { return *m->zusatzfelder(); }
+    static QStringList gezeigt(const Seite& seite) {
+        auto* t = kind<QTableWidget>(seite, "auswahlliste");
+        QStringList texte;
+        for (int r = 0; r + 1 < t->rowCount(); ++r)
+            texte.append(qobject_cast<QLineEdit*>(t->cellWidget(r, 0))->text());
+        return texte;
+    }
+    static QLineEdit* zeile(const Seite& seite, int r) {
+        return qobject_cast<QLineEdit*>(
+            kind<QTableWidget>(seite, "auswahlliste")->cellWidget(r, 0));
+    }
+    static void feldWaehlen(const Seite& seite, int k) {
+        auto* schalter = kind<Segmentschalter>(seite, "aktuellesAuswahlelement");
+        QTest::mouseClick(schalter->findChild<QWidget*>(QStringLiteral("segment%1").arg(k)),
+                          Qt::LeftButton);
+    }
+};
+
+TEST_F(Zusatzfelder, ListeSortiertUndSoZurueckgeschrieben) {
+    felder().setAuswahlliste(1, {{"Müller"}, {"Maier", "Spalte 2", "Spalte 3"}, {"Mayer"}});
+    Seite seite;
+    seite.aktualisieren();
+    EXPECT_EQ(gezeigt(seite), (QStringList{"Maier", "Mayer", "Müller"}));
+    // Only the first column is shown and edited.
+    QTest::keyClicks(zeile(seite, 0), "s");
+    seite.uebernehmen();
+    EXPECT_EQ(felder().auswahlliste(1),
+              (QList<QStringList>{{"Maiers", "Spalte 2", "Spalte 3"}, {"Mayer"}, {"Müller"}}));
+}
+
+TEST_F(Zusatzfelder, NeuHaengtEineLeereZeileAnDieBleibt) {
+    felder().setAuswahlliste(1, {{"B"}, {"A"}});
+    Seite seite;
+    seite.aktualisieren();
+    auto* tabelle = kind<QTableWidget>(seite, "auswahlliste");
+    ASSERT_EQ(tabelle->rowCount(), 3);
+    QTest::mouseClick(qobject_cast<QPushButton*>(tabelle->cellWidget(2, 0)), Qt::LeftButton);
+    EXPECT_EQ(gezeigt(seite), (QStringList{"A", "B", ""}));
+    EXPECT_EQ(seite.window()->focusWidget(), zeile(seite, 2));
+    EXPECT_EQ(tabelle->currentRow(), 2);
+    seite.uebernehmen();
+    EXPECT_EQ(felder().auswahlliste(1), (QList<QStringList>{{"A"}, {"B"}, {""}}));
+}
+
+TEST_F(Zusatzfelder, BezeichnungUeberlebtFeldwechsel) {
+    Seite seite;
+    seite.aktualisieren();
+    feldWaehlen(seite, 2);
+    EXPECT_EQ(seite.letztesAuswahlelement(), 2);
+    eintippen(seite, "auswahlBezeichnung", "Kolonne", false);
+    feldWaehlen(seite, 6);
+    EXPECT_EQ(seite.beschriftung(2)->text(), "Kolonne");
+    EXPECT_EQ(kind<QLineEdit>(seite, "auswahlBezeichnung")->text(), "");
+    feldWaehlen(seite, 2);
+    EXPECT_EQ(kind<QLineEdit>(seite, "auswahlBezeichnung")->text(), "Kolonne");
+    seite.uebernehmen();
+    EXPECT_EQ(felder().auswahllisteBezeichnung(3), "Kolonne");
+    EXPECT_EQ(felder().auswahllisteBezeichnung(7), "");
+    // A new refresh starts at field 1 again.
+    feldWaehlen(seite, 6);
+    seite.aktualisieren();
+    EXPECT_EQ(seite.letztesAuswahlelement(), 0);
+    EXPECT_EQ(kind<Segmentschalter>(seite, "aktuellesAuswahlelement")->selectedSegment(), 0);
+    EXPECT_EQ(kind<QLineEdit>(seite, "auswahlBezeichnung")->text(), "");
+}
+
+TEST_F(Zusatzfelder, ZeilenbearbeitungBleibtInIhremFeld) {
+    felder().setAuswahlliste(1, {{"Eins"}});
+    felder().setAuswahlliste(2, {{"Zwei"}});
+    Seite seite;
+    seite.aktualisieren();
+    QLineEdit* offen = zeile(seite, 0);
+    QTest::keyClicks(offen, "x");
+    feldWaehlen(seite, 1);
+    seite.uebernehmen();
+    EXPECT_EQ(felder().auswahlliste(1), (QList<QStringList>{{"Einsx"}}));
+    EXPECT_EQ(felder().auswahlliste(2), (QList<QStringList>{{"Zwei"}}));
+}
+
+TEST_F(Zusatzfelder, BeschriftungsfarbeFolgtDemSchalter) {
+    Seite seite;
+    seite.aktualisieren();
+    EXPECT_EQ(seite.beschriftung(0)->farbe(), QColor(Qt::darkGray));
+    klicken(seite, "auswahlAktiv");
+    EXPECT_EQ(seite.beschriftung(0)->farbe(), QColor(Qt::black));
+    // The model changes only with the write-back.
+    EXPECT_FALSE(felder().auswahllisteAktiv(1));
+    seite.uebernehmen();
+    EXPECT_TRUE(felder().auswahllisteAktiv(1));
+}
+
+TEST_F(Zusatzfelder, SchriftGehtSofortInsModell) {
+    Seite seite;
+    seite.show();
+    seite.aktualisieren();
+    feldWaehlen(seite, 4);
+    klicken(seite, "aktionSchrifteinstellungen");
+    auto* editor = seite.window()->findChild<SchrifteinstellungenController*>();
+    if (!editor) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = w->findChild<SchrifteinstellungenController*>()) editor = e;
+    }
+    ASSERT_TRUE(editor);
+    editor->findChild<QSlider*>("schriftgroesse")->setValue(14);
+    editor->aktionFertig();
+    EXPECT_EQ(felder().auswahllisteBezeichnungSchriftkonfiguration(5).schriftgroesse(), 14);
+    EXPECT_EQ(felder().auswahllisteBezeichnungSchriftkonfiguration(1).schriftgroesse(), 8);
+}
+
+TEST_F(Zusatzfelder, DarstellungErstMitUebernahme) {
+    Seite seite;
+    seite.aktualisieren();
+    auto* anzeige = kind<Segmentschalter>(seite, "auswahlelementanzeige");
+    QTest::mouseClick(anzeige->findChild<QWidget*>("segment1"), Qt::LeftButton);
+    EXPECT_EQ(felder().auswahlelementanzeige(), 0);
+    seite.uebernehmen();
+    EXPECT_EQ(felder().auswahlelementanzeige(), 1);
+}
+
+TEST_F(Zusatzfelder, SchabloneninfoWoertlich) {
+    const QString text = Seite::schabloneInfotext();
+    EXPECT_TRUE(
+        text.startsWith("Das Zusatzfeld kann mit Platzhaltern versehen werden. Ersetzt "
+                        "werden folgende Platzhalter:\n\n%D - Datum\n"));
+    EXPECT_TRUE(text.contains("\n%Afax - Fay\n%Amail - Mail\n"));
+    EXPECT_TRUE(text.contains("\n%Ofax - Fay\n"));
+    EXPECT_TRUE(text.endsWith("\n%Zsp - Spesen/Zone\n%Zp - Personalnummer\n\n"));
+    EXPECT_EQ(text.count('\n'), 80);
+    Seite seite;
+    seite.show();
+    seite.aktualisieren();
+    klicken(seite, "schabloneInfo");
+    QTextEdit* info = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "infoPopover" && w->isVisible())
+            info = w->findChild<QTextEdit*>("infotext");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->toPlainText(), text);
+    EXPECT_TRUE(kind<QPushButton>(seite, "schabloneInfo")->isChecked());
+    info->window()->close();
+}
+
+TEST_F(Zusatzfelder, LoeschenNurFuerListenzeilenMitFokus) {
+    felder().setAuswahlliste(1, {{"A"}, {"B"}});
+    Seite seite;
+    seite.aktualisieren();
+    auto* tabelle = kind<QTableWidget>(seite, "auswahlliste");
+    tabelle->setFocus();
+    tabelle->clearSelection();
+    EXPECT_FALSE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    tabelle->selectRow(2);
+    EXPECT_FALSE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    tabelle->selectRow(0);
+    EXPECT_TRUE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    seite.bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
+    EXPECT_EQ(gezeigt(seite), QStringList{"B"});
+    seite.uebernehmen();
+    EXPECT_EQ(felder().auswahlliste(1), (QList<QStringList>{{"B"}}));
+}
+
+// Two configurations share the custom fields; each workspace keeps its page. An edit on one
+// page is not overwritten by the other page when both write back on quit.
+TEST_F(Zusatzfelder, VerknuepfteKonfigurationenUeberlebenDasBeenden) {
+    auto k2 = neueKonfiguration(QStringLiteral("Werkstatt"));
+    k2->datenmodell()->setZusatzfelder(m->zusatzfelder());
+    Datenmodell::datenmodell().anbindungenZusatzfelder() = {k, k2};
+    Seite erste;
+    Seite zweite;
+    erste.aktualisieren();
+    EXPECT_TRUE(kind(erste, "verknuepftMit")->isVisibleTo(&erste));
+    erste.uebernehmen();
+    Datenmodell::datenmodell().setAktiveApplikation(k2);
+    zweite.aktualisieren();
+    eintippen(zweite, "auswahlBezeichnung", "Gewerk", false);
+    zweite.uebernehmen();
+    // Quit: every workspace writes back.
+    Datenmodell::datenmodell().setAktiveApplikation(k);
+    erste.uebernehmen();
+    zweite.uebernehmen();
+    EXPECT_EQ(felder().auswahllisteBezeichnung(1), "Gewerk");
+    EXPECT_EQ(k2->datenmodell()->zusatzfelder()->auswahllisteBezeichnung(1), "Gewerk");
+    Datenmodell::datenmodell().anbindungenZusatzfelder().clear();
+}
+
+TEST_F(Zusatzfelder, VerknuepfungsanzeigeNurInDerGruppe) {
+    auto k2 = neueKonfiguration(QStringLiteral("Werkstatt"));
+    auto k3 = neueKonfiguration(QStringLiteral("Lager"));
+    Seite seite;
+    Datenmodell::datenmodell().anbindungenZusatzfelder() = {k2, k3};
+    seite.aktualisieren();
+    EXPECT_FALSE(kind(seite, "verknuepftMit")->isVisibleTo(&seite));
+    Datenmodell::datenmodell().anbindungenZusatzfelder() = {k};
+    seite.aktualisieren();
+    EXPECT_FALSE(kind(seite, "verknuepftMit")->isVisibleTo(&seite));
+    Datenmodell::datenmodell().anbindungenZusatzfelder() = {k3, k};
+    seite.aktualisieren();
+    EXPECT_TRUE(kind(seite, "verknuepftMit")->isVisibleTo(&seite));
+    Datenmodell::datenmodell().anbindungenZusatzfelder().clear();
+}
+
+}  // namespace
