@@ -51,6 +51,8 @@ void AdressbuchauswahlController::aufbauen() {
     personen_ = new QListWidget(rechts);
     personen_->setObjectName(QStringLiteral("personen"));
     info_ = new QLabel(rechts);
+    // Addresses come from the user's contact files: never rich text.
+    info_->setTextFormat(Qt::PlainText);
     info_->setObjectName(QStringLiteral("info"));
     info_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     info_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -88,6 +88,8 @@ AdministrationAppAktualisierung::AdministrationAppAktualisierung(QWidget* eltern
     aktualisierungFortschrittSuche_->setRange(0, 0);
     aktualisierungFortschrittSuche_->setMaximumWidth(120);
     aktualisierungAktuelleSuche_ = new QLabel(this);
+    // The status names the update server's version text: never rich text.
+    aktualisierungAktuelleSuche_->setTextFormat(Qt::PlainText);
     aktualisierungAktuelleSuche_->setObjectName(QStringLiteral("aktualisierungAktuelleSuche"));
     suche->addWidget(aktualisierungJetzt_);
     suche->addWidget(aktualisierungFortschrittSuche_);

@@ -33,6 +33,7 @@
 #include "platform/Logging.h"
 #include "platform/Mailprogramm.h"
 #include "platform/widgets/Alerts.h"
+#include "platform/widgets/Popover.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -158,6 +159,8 @@ DirektversandController::DirektversandController(QWidget* eltern) : QDialog(elte
 
 DirektversandController::~DirektversandController() {
     Benachrichtigungen::zentrale().entfernen(this);
+    // An open picker goes first: its end must not reach a window that is half destroyed.
+    Popover::stillSchliessen(textauswahl_, this, true);
     ftpThread_.abbrechen();
 }
 
@@ -584,6 +587,9 @@ void DirektversandController::schliessen() {
     Datenmodell::datenmodell().setRectDirektversand(QRectF(geometry()));
     uebernehmen();
     Benachrichtigungen::zentrale().entfernen(this);
+    Popover::stillSchliessen(textauswahl_, this);
+    textauswahl_.clear();
+    eingabekontext_.clear();
     done(0);
 }
 

@@ -221,7 +221,8 @@ void KonfigurationAktiveElementeAuswahleintraegeController::aktionAuswahleintrag
 bool KonfigurationAktiveElementeAuswahleintraegeController::respondsToSelector(
     Bearbeitungsbefehl befehl) const {
     if (befehl != Bearbeitungsbefehl::Loeschen) return false;
-    if (window()->focusWidget() != eintraege_) return true;
+    // Offered only where it acts: on a selected entry row of the focused list.
+    if (window()->focusWidget() != eintraege_) return false;
     const int zeile = eintraege_->currentRow();
     const qsizetype n = quelle_ ? quelle_->auswahleintraege(aktuelleAuswahl_ + 1).size() : 0;
     return eintraege_->selectionModel()->hasSelection() && zeile >= 0 && zeile < n;

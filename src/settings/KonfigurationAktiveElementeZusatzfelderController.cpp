@@ -241,7 +241,8 @@ void KonfigurationAktiveElementeZusatzfelderController::aktionEintragNeu() {
 bool KonfigurationAktiveElementeZusatzfelderController::respondsToSelector(
     Bearbeitungsbefehl befehl) const {
     if (befehl != Bearbeitungsbefehl::Loeschen) return false;
-    if (window()->focusWidget() != auswahlliste_) return true;
+    // Offered only where it acts: on a selected entry row of the focused list.
+    if (window()->focusWidget() != auswahlliste_) return false;
     const int zeile = auswahlliste_->currentRow();
     return auswahlliste_->selectionModel()->hasSelection() && zeile >= 0 &&
            zeile < auswahlen_[size_t(letztesAuswahlelement_)].auswahlliste().size();

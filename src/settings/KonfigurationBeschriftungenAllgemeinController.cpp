@@ -62,6 +62,7 @@ KonfigurationBeschriftungenAllgemeinController::KonfigurationBeschriftungenAllge
     auto* spalte = new QVBoxLayout(this);
     spalte->addWidget(titel(QStringLiteral("Beschriftungen")));
     labelStundenbericht_ = new QLabel(this);
+    labelStundenbericht_->setTextFormat(Qt::PlainText);  // the configuration's name
     labelStundenbericht_->setObjectName(QStringLiteral("labelStundenbericht"));
     spalte->addWidget(labelStundenbericht_);
 

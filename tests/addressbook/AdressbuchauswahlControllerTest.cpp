@@ -4,6 +4,7 @@
 
 #include "AdressbuchTestHilfe.h"
 #include "addressbook/AdressbuchauswahlController.h"
+#include "support/Klartext.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ TEST_F(AdressbuchauswahlTest, OeffnenWaehlenUndUebernehmen) {
     personen->setCurrentRow(0);
     EXPECT_EQ(info->text(), QStringLiteral("Berg Bau GmbH\nEinkauf\nAnna Berg\nHafenstr. 1\n"
                                            "20457 Hamburg\nDeutschland\nanna@berg.example\n"));
+    // Contact files are outside data: what they hold is shown as typed, never as markup.
+    EXPECT_EQ(info->textFormat(), Qt::PlainText);
+    EXPECT_EQ(labelsMitRichText(f), "");
     // Losing the selection keeps the chosen person.
     personen->clearSelection();
     EXPECT_FALSE(info->text().isEmpty());

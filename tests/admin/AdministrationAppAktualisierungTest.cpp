@@ -236,6 +236,30 @@ TEST_F(AdministrationAppAktualisierungTest, JaMitGeprueftemPaketBeendet) {
     EXPECT_EQ(beendet, 1);
 }
 
+// The status names the server's version text: markup in it shows as typed, never as a link.
+TEST_F(AdministrationAppAktualisierungTest, MarkupDerServerversionBleibtText) {
+    ASSERT_TRUE(schluessel_->ok());
+    qint32 major = 0, minor = 0;
+    AppAktualisierung::extrahiereVersion(AppAktualisierung::laufendeVersion(), major, minor);
+    const QString version =
+        QStringLiteral("%1.0 <a href=\"http://127.0.0.1:9/\">laden</a>").arg(major + 1);
+    ASSERT_TRUE(server_.schreiben(kOrdner + AppAktualisierung::infodatei,
+                                  "Version " + version.toUtf8() + "\nx\n"));
+    const QByteArray paket("!<arch>\ndebian-binary   Velmora");
+    ASSERT_TRUE(server_.schreiben(kOrdner + AppAktualisierung::paketdatei, paket));
+    ASSERT_TRUE(server_.schreiben(kOrdner + AppAktualisierung::signaturdatei,
+                                  schluessel_->signieren(paket)));
+    QString gezeigt;
+    Alerts::setBeantworter([&](const Alarm&) {
+        gezeigt = status();
+        return 1;
+    });
+    suchen();
+    EXPECT_EQ(gezeigt, QStringLiteral("Aktuelle Software %1 ist geladen").arg(" " + version));
+    EXPECT_EQ(c<QLabel>("aktualisierungAktuelleSuche")->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(installiert.isEmpty());
+}
+
 TEST_F(AdministrationAppAktualisierungTest, KeinTickUnterEinemModalenFenster) {
     const QString laufend = AppAktualisierung::laufendeVersion();
     ASSERT_TRUE(server_.schreiben(kOrdner + AppAktualisierung::infodatei,

@@ -279,3 +279,44 @@ TEST_F(DirektversandTest, EditorOeffnetDasEchteFenster) {
 }
 
 }  // namespace
+
+// The window goes (closed, or destroyed at once) while one of its pickers is open: the picker
+// goes first and never calls back into a window that is half destroyed.
+TEST_F(DirektversandTest, SchliessenMitOffenerAuswahl) {
+    *m->mitarbeiterauswahl() = {{"Meier", "", "", "", "", "meier@example.org"}};
+    *m->server()->mitarbeiterauswahlFTP() = {{"Kurz"}};
+    m->setDirektversandFTPverzeichnisManuell(true);
+    *m->historieDirektversandFTPverzeichnisManuell() = QStringList{"Auftraege"};
+    const auto offenePopups = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowType() == Qt::Popup && w->isVisible()) ++n;
+        return n;
+    };
+    for (const char* feld :
+         {"mitarbeiterInternerMailversand", "mitarbeiterFTPversand", "direktversandFTPverzeichnis"})
+        for (const bool schliessen : {true, false}) {
+            SCOPED_TRACE(std::string(feld) + (schliessen ? " closed" : " destroyed"));
+            auto f = fenster();
+            QApplication::setActiveWindow(f.get());
+            auto* w = f->findChild<QWidget*>(QString::fromLatin1(feld));
+            ASSERT_NE(w, nullptr);
+            w->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            // The name fields open their picker on typing as well.
+            if (!f->textauswahl() && QByteArray(feld) != "direktversandFTPverzeichnis")
+                QTest::keyClick(w, Qt::Key_X);
+            ASSERT_TRUE(QTest::qWaitFor([&f] { return f->textauswahl() != nullptr; }, 5000));
+            ASSERT_EQ(offenePopups(), 1);
+            if (schliessen) {
+                f->close();
+                QApplication::processEvents();
+                EXPECT_EQ(offenePopups(), 0);
+            }
+            f.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            EXPECT_EQ(offenePopups(), 0);
+        }
+    EXPECT_EQ(m->mitarbeiterInternerMailversand(), QString());
+}

@@ -82,6 +82,24 @@ TEST_F(Auswahleintraege, LeereListeZeigtNurDieNeuzeile) {
     EXPECT_FALSE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
 }
 
+// The Edit menu offers Delete only while the list has the focus: with the focus in another
+// field it would do nothing.
+TEST_F(Auswahleintraege, LoeschenNurMitFokusInDerListe) {
+    fuellen(1, {"Helm", "Brille"});
+    Seite seite;
+    seite.show();
+    seite.aktualisieren();
+    auto* tabelle = seite.eintraege();
+    tabelle->setFocus();
+    tabelle->selectRow(0);
+    ASSERT_TRUE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    kind<QLineEdit>(seite, "ueberschrift")->setFocus();
+    ASSERT_EQ(seite.window()->focusWidget(), kind<QLineEdit>(seite, "ueberschrift"));
+    EXPECT_FALSE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    seite.bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
+    EXPECT_EQ(namen(1), "Helm,Brille");
+}
+
 TEST_F(Auswahleintraege, NeuerEintragBekommtDenFokus) {
     fuellen(1, {"Helm"});
     Seite seite;

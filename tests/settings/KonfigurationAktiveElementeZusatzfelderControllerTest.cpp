@@ -171,6 +171,12 @@ TEST_F(Zusatzfelder, LoeschenNurFuerListenzeilenMitFokus) {
     EXPECT_FALSE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
     tabelle->selectRow(0);
     EXPECT_TRUE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    // With the focus in another field the Edit menu does not offer it.
+    kind<QLineEdit>(seite, "auswahlBezeichnung")->setFocus();
+    ASSERT_EQ(seite.window()->focusWidget(), kind<QLineEdit>(seite, "auswahlBezeichnung"));
+    EXPECT_FALSE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    tabelle->setFocus();
+    ASSERT_TRUE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
     seite.bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
     EXPECT_EQ(gezeigt(seite), QStringList{"B"});
     seite.uebernehmen();

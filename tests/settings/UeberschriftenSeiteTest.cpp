@@ -28,6 +28,8 @@ TEST_F(UeberschriftenSeiteTest, UnterschriftenGekoppeltNurBeimKlick) {
     EXPECT_FALSE(erste->isChecked());
     EXPECT_TRUE(zweite->isChecked());
     EXPECT_EQ(kind<QLabel>(s, "labelStundenbericht")->text(), "A");
+    // The configuration's name shows as typed, also when it looks like markup.
+    EXPECT_EQ(kind<QLabel>(s, "labelStundenbericht")->textFormat(), Qt::PlainText);
 
     klick(erste);  // on: the second stays
     EXPECT_TRUE(erste->isChecked());
