@@ -345,11 +345,14 @@ void Applikationsansicht::fenster(const QString& klasse, const QString& nibBasis
     const QString nib =
         nibBasis.isEmpty() ? QString() : RessourcenManager::man()->nibNameZuBasisXIB(nibBasis);
     const int antwort = fabrik(nib, mitUnterschrift, titel);
-    if (!vorschau) return;
-    if (antwort == 2) {
+    if (vorschau && antwort == 2) {
         aktualisieren();
         navigation(QStringLiteral("Bearbeiten"));
-    } else if (antwort == 1) {
+    } else if (vorschau && antwort == 1) {
         navigation(QStringLiteral("Bearbeiten"));
+    } else {
+        // The page shown wrote back before the window opened and stays: filled again, so
+        // that what is typed into it afterwards is written back when it is left.
+        aktualisieren();
     }
 }

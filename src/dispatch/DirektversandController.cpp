@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -23,6 +22,7 @@
 #include "app/Textbausteinauswahl.h"
 #include "exchange/Archiv.h"
 #include "exchange/CSVGenerator.h"
+#include "exchange/Vorschauversand.h"
 #include "exchange/XMLGenerator.h"
 #include "model/Stundenbericht.h"
 #include "pdf/PDFGenerator.h"
@@ -400,20 +400,20 @@ void DirektversandController::aktionMailVersenden() {
                         QStringLiteral("Fehler bei der Archivierung"));
         return;
     }
-    // The attachment folder holds only this message's attachment.
-    const QString anhang = Datenmodell::datenmodell().pfad() + QStringLiteral("/Anhang");
-    QDir(anhang).removeRecursively();
-    QDir().mkdir(anhang);
-    const QString kopie =
-        anhang + QLatin1Char('/') +
-        QStringLiteral("%1_%2").arg(m->nachrichtenanhangMailAusgabe(), dateinameXML_);
-    QFile::copy(pfadXML_, kopie);
+    // The attachment folder holds only this message's attachment; a link in its place is
+    // removed, never followed, and the copy's name is one safe file name.
+    const QString anhang =
+        Vorschauversand::anhangordnerVorbereiten(Datenmodell::datenmodell().pfad());
+    const QString kopie = Vorschauversand::kopieren(
+        pfadXML_, anhang,
+        Vorschauversand::anhangname(m->nachrichtenanhangMailAusgabe(), dateinameXML_));
     Mailnachricht nachricht;
     nachricht.betreff = m->nachrichtenbetreffMailAusgabe();
     nachricht.inhalt = nachrichtentextMailIntern_->toPlainText();
     nachricht.an = {mitarbeiterMailInternerMailversand_->text()};
     nachricht.anhaenge = {kopie};
-    const bool uebergeben = Mailprogramm::uebergeben(nachricht);
+    // A message without its only attachment is no hand-over.
+    const bool uebergeben = !kopie.isEmpty() && Mailprogramm::uebergeben(nachricht);
     interneMailAktiv_->hide();
     if (!uebergeben) {
         // Nothing was handed over: the archived report stays as not yet sent.

@@ -61,6 +61,10 @@ void ScratchPadView::timerAktivitaetsueberwachung() {
     if (selector_) selector_();
 }
 
+void ScratchPadView::abschliessen() {
+    if (timer_.isActive()) timerAktivitaetsueberwachung();
+}
+
 void ScratchPadView::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     beginnen(e->position());

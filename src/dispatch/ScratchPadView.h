@@ -29,6 +29,9 @@ class ScratchPadView : public QWidget {
     const Unterschriftstriche& striche() const { return striche_; }
     // The inactivity timer's action: ends the signature and calls back.
     void timerAktivitaetsueberwachung();
+    // Ends a signature whose inactivity time is still running at once (with its call-back), so
+    // that what is on screen is taken before the report leaves; otherwise nothing.
+    void abschliessen();
 
     static constexpr int KInaktivitaetMs = 1600;
 

@@ -306,6 +306,10 @@ bool VorschauController::unterzeichner2Aufnehmen(const QString& name) {
 }
 
 void VorschauController::uebernehmen() {
+    // A signature just written whose pad has not yet timed out is rendered before sending or
+    // printing, not lost with the window.
+    if (unterschriftAktiv()) unterschrift_[0]->abschliessen();
+    if (unterschrift2Aktiv()) unterschrift_[1]->abschliessen();
     if (unterschriftAktiv())
         if (const auto h = modell_->historieUnterzeichner1())
             DatenmodellApplikation::historieAktualisieren(*h, unterzeichner_[0]->text());

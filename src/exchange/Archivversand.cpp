@@ -6,6 +6,7 @@
 
 #include "exchange/Archiv.h"
 #include "exchange/Archivdatei.h"
+#include "exchange/Vorschauversand.h"
 #include "exchange/XMLImport.h"
 #include "model/Stundenbericht.h"
 #include "platform/Logging.h"
@@ -59,26 +60,29 @@ std::optional<Mailnachricht> Archivversand::nachricht(
             << "Archivversand:nachricht kein Anhangordner:" << anhangordner;
         return std::nullopt;
     }
+    // The base comes from the archived report's values: made one safe file name.
     const QString basis = konfiguration->nachrichtenanhangMailAusgabeImKontext(bericht.get());
     const auto kopie = [&](const QString& name) -> QString {
-        const QString ziel =
-            anhangordner + QLatin1Char('/') + QStringLiteral("%1_%2").arg(basis, name);
         const auto quelle = archiv.getDateipfad(auftraggeber, name);
-        if (quelle && Archivdatei::istDatei(*quelle)) QFile::copy(*quelle, ziel);
-        return ziel;
+        if (!quelle || !Archivdatei::istDatei(*quelle)) return {};
+        return Vorschauversand::kopieren(*quelle, anhangordner,
+                                         Vorschauversand::anhangname(basis, name));
     };
     const QString pdfKopie = kopie(dateiname);
     const QString xmlKopie = kopie(xmlName);
     const QString csvKopie = kopie(csvName);
+    // Without the report's PDF there is nothing to send.
+    if (pdfKopie.isEmpty()) {
+        qCWarning(lcExchange) << "Archivversand:nachricht PDF nicht kopiert";
+        return std::nullopt;
+    }
 
     Mailnachricht n;
     n.betreff = konfiguration->nachrichtenbetreffMailAusgabeImKontext(bericht.get());
     n.inhalt = konfiguration->nachrichtentextMailAusgabeImKontext(bericht.get());
     n.an = konfiguration->getAuftragnehmerMailsIntern();
     n.anhaenge.append(pdfKopie);
-    if (konfiguration->versandXML() && archiv.xmlVorhanden(dateiname, auftraggeber))
-        n.anhaenge.append(xmlKopie);
-    if (konfiguration->versandCSV() && archiv.csvVorhanden(dateiname, auftraggeber))
-        n.anhaenge.append(csvKopie);
+    if (konfiguration->versandXML() && !xmlKopie.isEmpty()) n.anhaenge.append(xmlKopie);
+    if (konfiguration->versandCSV() && !csvKopie.isEmpty()) n.anhaenge.append(csvKopie);
     return n;
 }

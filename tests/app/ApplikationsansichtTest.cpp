@@ -145,7 +145,9 @@ TEST_F(ApplikationsansichtTest, VorschauUndAdressbuchFensterNachIhrerAntwort) {
     protokollListe().clear();
     antwort = 0;
     ansicht.navigation("Vorschau");
-    EXPECT_EQ(protokollListe(), QStringList{"uebernehmen:ArchivController"});
+    // The page stays and is filled again, so later input on it is written back.
+    EXPECT_EQ(protokollListe(),
+              QStringList({"uebernehmen:ArchivController", "aktualisieren:ArchivController"}));
     EXPECT_EQ(ansicht.aktiveDetailansicht(), ansicht.archivController());
 
     protokollListe().clear();
@@ -165,7 +167,8 @@ TEST_F(ApplikationsansichtTest, VorschauUndAdressbuchFensterNachIhrerAntwort) {
 
     protokollListe().clear();
     ansicht.navigation("   Internes Adressbuch");
-    EXPECT_EQ(protokollListe(), QStringList{"uebernehmen:BearbeitenController"});
+    EXPECT_EQ(protokollListe(), QStringList({"uebernehmen:BearbeitenController",
+                                             "aktualisieren:BearbeitenController"}));
     ASSERT_EQ(aufrufe.size(), 4);
     EXPECT_EQ(aufrufe.at(0), std::make_pair(false, QString()));
     EXPECT_EQ(aufrufe.at(1), std::make_pair(true, QString()));

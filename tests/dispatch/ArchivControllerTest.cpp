@@ -385,6 +385,33 @@ TEST_F(ArchivControllerTest, ErneutVersendenNurAnInterneAdressen) {
         2);
 }
 
+// Attachment names made from the archived report's values (line breaks in its number, a name
+// too long for a file) become safe file names, so every copy is attached.
+TEST_F(ArchivControllerTest, ErneutVersendenMitUnsicheremAnhangnamen) {
+    m->setAuftragnehmerMailIntern(QStringLiteral("buero@velmora.example"));
+    m->setVersandXML(true);
+    QString kunde = QStringLiteral("Kunde");
+    const auto name = archiv->neuerStundenzettel(kunde, QStringLiteral("07.03.26"));
+    ASSERT_TRUE(name);
+    schreibe(archiv->getPfad(kunde) + "/" + *name, pdf);
+    schreibe(archiv->getPfad(kunde) + "/" + Archiv::getXMLName(*name),
+             berichtXml(kunde, QStringLiteral("1&#13;&#10;2"), QStringLiteral("07.03.26, 08:00")));
+    for (const QString& vorlage : {QStringLiteral("%R"), QString(300, u'x')}) {
+        m->setNachrichtenanhangMail(vorlage);
+        seite->aktualisieren();
+        tabelle()->selectRow(1);
+        Mailattrappe mail;
+        eintrag("versenden")->trigger();
+        const QStringList anhaenge =
+            Mailattrappe::werte(mail.letzterAufruf(), QStringLiteral("--attach"));
+        ASSERT_EQ(anhaenge.size(), 2) << vorlage.toStdString();
+        for (const QString& anhang : anhaenge) {
+            EXPECT_TRUE(QFileInfo(anhang).isFile()) << anhang.toStdString();
+            EXPECT_FALSE(anhang.contains(u'\n') || anhang.contains(u'\r')) << anhang.toStdString();
+        }
+    }
+}
+
 TEST_F(ArchivControllerTest, DruckenBenenntNurNachErfolgUm) {
     archiviere(QStringLiteral("Kunde"), QStringLiteral("05.03.26"), QStringLiteral("17"));
     seite->aktualisieren();

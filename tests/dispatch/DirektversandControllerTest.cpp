@@ -1,8 +1,10 @@
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -250,6 +252,32 @@ TEST_F(DirektversandTest, GescheiterteMailUebergabeMarktNichts) {
     EXPECT_TRUE(archivdateien().filter(".pdf").at(0).endsWith(".NV.pdf"));
     EXPECT_EQ(m->aktuellerBericht(), aktuell);
     EXPECT_TRUE(f->isVisible());
+}
+
+// The attachment folder is a link to a folder of the user's: the link goes, never what it
+// points to; an attachment name too long for a file is cut so the copy is still attached.
+TEST_F(DirektversandTest, InterneMailAnhangordnerUndLangerAnhangname) {
+    Mailattrappe mail;
+    QTemporaryDir fremd;
+    QFile datei(fremd.filePath("wichtig.txt"));
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write("bleibt");
+    datei.close();
+    const QString anhang = Datenmodell::datenmodell().pfad() + "/Anhang";
+    QDir(anhang).removeRecursively();
+    QFile::remove(anhang);
+    ASSERT_TRUE(QFile::link(fremd.path(), anhang));
+    m->setNachrichtenanhangMail(QString(300, u'x'));
+    auto f = fenster();
+    f->findChild<QLineEdit*>("mitarbeiterMailInternerMailversand")->setText("kollege@example.org");
+    f->findChild<QPushButton*>("internerMailversand")->click();
+    EXPECT_TRUE(QFileInfo::exists(fremd.filePath("wichtig.txt")));
+    EXPECT_FALSE(QFileInfo(anhang).isSymLink());
+    const QStringList anhaenge = Mailattrappe::werte(mail.letzterAufruf(), "--attach");
+    ASSERT_EQ(anhaenge.size(), 1);
+    EXPECT_TRUE(QFileInfo(anhaenge.at(0)).isFile());
+    EXPECT_TRUE(anhaenge.at(0).startsWith(anhang + "/xxx"));
+    EXPECT_TRUE(anhaenge.at(0).endsWith(QFileInfo(f->pfadXML()).fileName()));
 }
 
 TEST_F(DirektversandTest, EditorOeffnetDasEchteFenster) {

@@ -239,3 +239,24 @@ TEST_F(EinstellungenServerTest, RouteZeigtDieEchteSeite) {
 }
 
 }  // namespace
+
+namespace {
+
+// The preview opened from the navigation over the server page and closed: the page is still
+// shown, and what is typed into it afterwards reaches the settings when it is left.
+TEST_F(EinstellungenServerTest, NachGeschlossenerVorschauGehenEingabenNichtVerloren) {
+    seitenRegistrieren();
+    Applikationsansicht::fensterklasseRegistrieren(
+        "VorschauController", [](const QString&, bool, const QString&) { return 0; });
+    Applikationsansicht ansicht;
+    ansicht.navigation("   Server");
+    auto* s = dynamic_cast<EinstellungenServer*>(ansicht.aktiveDetailansicht());
+    ASSERT_NE(s, nullptr);
+    ansicht.navigation("Vorschau");
+    EXPECT_EQ(ansicht.aktiveDetailansicht(), s);
+    s->findChild<QLineEdit*>("urlGlobal")->setText("ftp://danach/");
+    ansicht.navigation("   Synchronisierung");
+    EXPECT_EQ(server->synchronisierungFTPglobal(), "ftp://danach/");
+}
+
+}  // namespace

@@ -409,3 +409,18 @@ TEST_F(VorschauTest, RoutenOeffnenDasFenster) {
     beobachter.stop();
     Applikationsansicht::registerLeeren();
 }
+
+// A signature whose pad has not yet timed out is part of what is sent: sending ends it first.
+TEST_F(VorschauTest, AbsendenKurzNachDerUnterschrift) {
+    Mailattrappe mail;
+    auto f = oeffnen(true);
+    auto* pad = feld<ScratchPadView>(*f, "unterschrift1");
+    const int w = pad->width(), h = pad->height();
+    strich(pad, {{w / 10, h / 2}, {w / 4, h / 5}, {w / 3, h * 4 / 5}, {w / 2, h / 2}});
+    ASSERT_TRUE(pad->aktiv());
+    QTest::mouseClick(feld<QPushButton>(*f, "absenden"), Qt::LeftButton);
+    EXPECT_EQ(f->result(), 2);
+    const QString name = archivdateien().filter(".pdf").value(0);
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_EQ(bilder(PdfWerkzeuge::lesen(archivordner() + u'/' + name)), 1);
+}

@@ -108,3 +108,32 @@ TEST_F(PDFDruckTest, AbbruchUndOhneDokument) {
     EXPECT_EQ(dialoge, 1);
     EXPECT_FALSE(QFile::exists(ziel()));
 }
+
+// The pages chosen in the print dialog are the ones printed; the next print starts with all
+// pages again.
+TEST_F(PDFDruckTest, SeitenbereichAusDemDialog) {
+    QPdfDocument dokument;
+    QByteArray daten = beispielPdf({595, 841}, 3);
+    QBuffer puffer(&daten);
+    puffer.open(QIODevice::ReadOnly);
+    dokument.load(&puffer);
+    ASSERT_EQ(dokument.pageCount(), 3);
+    struct Fall {
+        int von, bis;
+        int seiten;
+    };
+    // A range beyond the document is cut to its pages.
+    for (const Fall fall : {Fall{2, 3, 2}, Fall{2, 2, 1}, Fall{3, 9, 1}}) {
+        Druckeinstellungen::setDialogbeantworter([this, fall](QPrinter& drucker) {
+            EXPECT_EQ(drucker.printRange(), QPrinter::AllPages);
+            drucker.setOutputFormat(QPrinter::PdfFormat);
+            drucker.setOutputFileName(ziel());
+            drucker.setPrintRange(QPrinter::PageRange);
+            drucker.setFromTo(fall.von, fall.bis);
+            return true;
+        });
+        ASSERT_TRUE(PDFDruck::drucken(nullptr, &dokument, {595, 841}));
+        const QByteArray gedruckt = PdfWerkzeuge::lesen(ziel());
+        EXPECT_EQ(PdfWerkzeuge::seiten(gedruckt), fall.seiten) << fall.von << "-" << fall.bis;
+    }
+}

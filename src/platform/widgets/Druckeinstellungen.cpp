@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -39,12 +40,16 @@ void Druckeinstellungen::einrichten(const QSizeF& papier) {
     p.setPageOrientation(QPageLayout::Portrait);
     p.setPageSize(QPageSize(papier, QPageSize::Point, QString(), QPageSize::ExactMatch));
     p.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    p.setPrintRange(QPrinter::AllPages);
+    p.setFromTo(0, 0);
 }
 
-bool Druckeinstellungen::dialogZeigen(QWidget* eltern) {
+bool Druckeinstellungen::dialogZeigen(QWidget* eltern, int seiten) {
     if (beantworter()) return beantworter()(drucker());
     QPrintDialog dialog(&drucker(), eltern);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(1, std::max(1, seiten));
     return dialog.exec() == QDialog::Accepted;
 }
 

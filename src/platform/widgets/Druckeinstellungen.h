@@ -13,13 +13,15 @@ class Druckeinstellungen {
   public:
     // The application's printer, made on first use (deleted when the application ends).
     static QPrinter& drucker();
-    // Portrait, full page, margins 0, paper of exactly this size in points.
+    // Portrait, full page, margins 0, paper of exactly this size in points; all pages (a page
+    // range chosen for an earlier document does not carry over).
     static void einrichten(const QSizeF& papier);
 
     // The print dialog over the application's printer: true when the user accepted it.
     // Tests install an answerer that sets the printer up (e.g. to a PDF file) and answers
     // true, or answers false for a cancel; none: the real dialog again.
     using Dialogbeantworter = std::function<bool(QPrinter& drucker)>;
-    static bool dialogZeigen(QWidget* eltern);
+    // The dialog offers page ranges within 1 to seiten.
+    static bool dialogZeigen(QWidget* eltern, int seiten);
     static void setDialogbeantworter(Dialogbeantworter beantworter);
 };

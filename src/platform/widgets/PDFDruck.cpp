@@ -15,7 +15,7 @@ bool PDFDruck::drucken(QWidget* eltern, QPdfDocument* dokument, const QSizeF& pa
         dokument->pageCount() <= 0)
         return false;
     Druckeinstellungen::einrichten(papier);
-    if (!Druckeinstellungen::dialogZeigen(eltern)) {
+    if (!Druckeinstellungen::dialogZeigen(eltern, dokument->pageCount())) {
         qCInfo(lcGui) << "PDFDruck:drucken abgebrochen";
         return false;
     }
@@ -26,8 +26,15 @@ bool PDFDruck::drucken(QWidget* eltern, QPdfDocument* dokument, const QSizeF& pa
         return false;
     }
     const int dpi = std::clamp(drucker.resolution(), 72, KMaxDpi);
-    for (int seite = 0; seite < dokument->pageCount(); ++seite) {
-        if (seite > 0 && !drucker.newPage()) {
+    // The pages chosen in the dialog (counted from 1), cut to the document's.
+    int erste = 0;
+    int letzte = dokument->pageCount() - 1;
+    if (drucker.printRange() == QPrinter::PageRange && drucker.fromPage() > 0) {
+        erste = std::min(drucker.fromPage() - 1, letzte);
+        if (drucker.toPage() > 0) letzte = std::clamp(drucker.toPage() - 1, erste, letzte);
+    }
+    for (int seite = erste; seite <= letzte; ++seite) {
+        if (seite > erste && !drucker.newPage()) {
             maler.end();
             qCWarning(lcGui) << "PDFDruck:drucken neue Seite fehlgeschlagen" << seite;
             return false;
@@ -47,6 +54,6 @@ bool PDFDruck::drucken(QWidget* eltern, QPdfDocument* dokument, const QSizeF& pa
         maler.drawImage(ziel, bild);
     }
     if (!maler.end()) return false;
-    qCInfo(lcGui) << "PDFDruck:drucken" << dokument->pageCount() << "Seiten";
+    qCInfo(lcGui) << "PDFDruck:drucken" << letzte - erste + 1 << "Seiten";
     return true;
 }
