@@ -452,9 +452,13 @@ void ArchivController::aktionWeiterbearbeiten(const QString& konfigurationsname)
                     "Applikation importierbaren Bericht.")));
         return;
     }
+    // A kept number another open report of the target carries: both would overwrite each
+    // other's files, so the user is told once the report is shown.
+    const auto hinweis = Berichtimport::nummerHinweis(*ziel->datenmodell(), v);
     Berichtimport::aufnehmen(*ziel->datenmodell(), v.bericht);
     if (Hauptansicht* h = Hauptansicht::hauptansicht())
         h->navigation(ziel, QStringLiteral("Bearbeiten"));
+    if (hinweis) Alerts::hinweis(window(), hinweis->nachricht, hinweis->text);
 }
 
 // ---- Dropped files ----

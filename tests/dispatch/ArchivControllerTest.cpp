@@ -329,6 +329,33 @@ TEST_F(ArchivControllerTest, WeiterbearbeitenInAndererKonfiguration) {
                        "aufgetreten:\n")));
 }
 
+TEST_F(ArchivControllerTest, ZweimalWeiterbearbeitenMitNummerWarntVorDoppelterNummer) {
+    auto ziel = Applikationskonfiguration::init();
+    ziel->setName(QStringLiteral("Ziel"));
+    ziel->setApplikationsname(QStringLiteral("Velmora"));
+    Datenmodell::datenmodell().applikationen().append(ziel);
+    ziel->datenmodell()->setBerichtnummerUebernehmenBeiImport(true);
+    archiviere(QStringLiteral("Kunde"), QStringLiteral("05.03.26"), QStringLiteral("4711"));
+    seite->aktualisieren();
+    auto* untermenue = seite->findChild<QMenu*>("weiterbearbeiten");
+    tabelle()->selectRow(1);
+
+    // "Ja" keeps the number: the first time it is free.
+    untermenue->actions().at(1)->trigger();
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.at(0).nachricht, QStringLiteral("Berichtnummer übernehmen"));
+    ASSERT_TRUE(ziel->datenmodell()->aktuellerBericht());
+    EXPECT_EQ(ziel->datenmodell()->aktuellerBericht()->berichtNrAktuell(), QStringLiteral("4711"));
+
+    // Reopened again with its number: two open reports would overwrite each other's files,
+    // so the user is told, as after an import into the editor.
+    alarme.clear();
+    untermenue->actions().at(1)->trigger();
+    ASSERT_EQ(alarme.size(), 2);
+    EXPECT_EQ(alarme.at(1).nachricht, QStringLiteral("Berichtnummer bereits vergeben"));
+    EXPECT_TRUE(alarme.at(1).text.contains(QStringLiteral("„4711“")));
+}
+
 TEST_F(ArchivControllerTest, ErneutVersendenNurAnInterneAdressen) {
     m->setAuftragnehmerMailIntern(QStringLiteral("buero@velmora.example, chef@velmora.example"));
     m->setVersandXML(true);
