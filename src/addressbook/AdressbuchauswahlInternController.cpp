@@ -368,7 +368,11 @@ void AdressbuchauswahlInternController::aktionSuchen() {
     }
     gruppenNeuLaden();
     gruppen_->clearSelection();
-    if (gruppen_->count() > 0) gruppen_->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    if (gruppen_->count() > 0)
+        gruppen_->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    else
+        // The rows went without a selection signal: the entry list empties all the same.
+        gruppenauswahlGeaendert();
 }
 
 void AdressbuchauswahlInternController::aktionEintragAnlegen() {
