@@ -304,6 +304,22 @@ TEST_F(AdressbuchInternTest, EinzelnerEintrag) {
     }
 }
 
+TEST_F(AdressbuchInternTest, EinzelnerEintragZeigtSeineKnoepfeGanz) {
+    // In the window's first frame (400 wide) every button shows its whole title.
+    AdressbuchauswahlInternController f(eintrag(QStringLiteral("Meier")), true);
+    f.open();
+    QApplication::processEvents();
+    ASSERT_EQ(f.width(), 400);
+    int sichtbar = 0;
+    for (auto* k : f.findChildren<QPushButton*>()) {
+        if (!k->isVisible()) continue;
+        ++sichtbar;
+        EXPECT_GE(k->width(), k->sizeHint().width()) << k->objectName().toStdString();
+    }
+    EXPECT_EQ(sichtbar, 4);
+    f.aktionAbbrechen();
+}
+
 TEST_F(AdressbuchInternTest, FormularLeerUndAufbau) {
     AdressbuchauswahlInternController f;
     f.open();
