@@ -351,6 +351,14 @@ bool ArchivController::archivloeschung(const QList<Archiveintrag>& eintraege) {
     return ok;
 }
 
+bool ArchivController::leerenOrdnerLoeschen(const QString& auftraggeber) {
+    const auto a = archiv();
+    bool entfernt = false;
+    const bool ok = a && a->entferneLeeresAuftraggeberverzeichnis(auftraggeber, entfernt);
+    tabelleNeuLaden();
+    return ok && entfernt;
+}
+
 void ArchivController::loeschfehler() {
     Alerts::hinweis(window(), kLoeschen,
                     QStringLiteral("Beim Löschen des Archivinhalts ist ein Fehler aufgetreten, die "
@@ -413,7 +421,11 @@ void ArchivController::loeschen() {
         if (Alerts::zeigen(window(), kLoeschen, text.arg(verzeichnis),
                            {QStringLiteral("Ja"), QStringLiteral("Abbruch")}) != 0)
             return;
-        ok = archivloeschung(liste_.getStundenzettel(verzeichnis));
+        const QList<Archiveintrag> eintraege = liste_.getStundenzettel(verzeichnis);
+        ok = archivloeschung(eintraege);
+        // A folder that lists no report goes itself: the question named the folder.
+        if (ok && eintraege.isEmpty() && !liste_.sucheAktiv())
+            ok = leerenOrdnerLoeschen(verzeichnis);
     }
     if (!ok) loeschfehler();
 }

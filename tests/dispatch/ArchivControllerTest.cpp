@@ -245,6 +245,39 @@ TEST_F(ArchivControllerTest, LoeschenEinzelnUndOrdnerweise) {
     EXPECT_TRUE(zeilen().isEmpty());
 }
 
+TEST_F(ArchivControllerTest, LeeresAuftraggeberverzeichnisLoeschen) {
+    archiviere(QStringLiteral("Alpha"), QStringLiteral("05.03.26"), QStringLiteral("1"));
+    QDir().mkpath(archiv->getPfad(QStringLiteral("Leer")));
+    QDir().mkpath(archiv->getPfad(QStringLiteral("Fremd")));
+    schreibe(archiv->getPfad(QStringLiteral("Fremd")) + QStringLiteral("/notiz.txt"), "x");
+    seite->aktualisieren();
+    seite->show();
+    seite->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(seite.get()));
+    ASSERT_EQ(zeilen(), (QStringList{"Alpha", "05.03.26", "Fremd", "Leer"}));
+    tabelle()->setFocus();
+
+    // "Ja" to deleting a folder that holds no report removes the folder and its group row.
+    tabelle()->selectRow(3);
+    antworten = {0};
+    seite->loeschen();
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.at(0).text,
+              QStringLiteral("Soll das Archivverzeichnis 'Leer' gelöscht werden?"));
+    EXPECT_FALSE(QFileInfo::exists(archiv->getPfad(QStringLiteral("Leer"))));
+    EXPECT_EQ(zeilen(), (QStringList{"Alpha", "05.03.26", "Fremd"}));
+
+    // A folder that holds files of others stays, and the user is told.
+    alarme.clear();
+    tabelle()->selectRow(2);
+    antworten = {0};
+    seite->loeschen();
+    ASSERT_EQ(alarme.size(), 2);
+    EXPECT_TRUE(alarme.at(1).text.startsWith(QStringLiteral("Beim Löschen des Archivinhalts")));
+    EXPECT_TRUE(QFileInfo::exists(archiv->getPfad(QStringLiteral("Fremd")) + "/notiz.txt"));
+    EXPECT_EQ(zeilen(), (QStringList{"Alpha", "05.03.26", "Fremd"}));
+}
+
 TEST_F(ArchivControllerTest, GanzesArchivLoeschen) {
     archiviere(QStringLiteral("Alpha"), QStringLiteral("05.03.26"), QStringLiteral("1"));
     QTemporaryDir draussen;
