@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/Hauptansicht.h"
 #include "app/Hauptmenue.h"
@@ -171,6 +172,7 @@ void ArchivController::aktualisieren() {
         sucheAnhalten();
         liste_.setArchiv(m->archiv());
         initialisiert_ = false;
+        sucheFortsetzen_ = false;
     }
     {
         const QSignalBlocker a(sortierungChronologisch_);
@@ -179,6 +181,10 @@ void ArchivController::aktualisieren() {
         sucheFeld_->setText(m->suchtextArchiv());
     }
     archivAktualisieren();
+    // A search the user started and the page's leaving stopped runs again, so that the list
+    // matches the search text it shows.
+    if (std::exchange(sucheFortsetzen_, false) && !sucheLaeuft() && !sucheFeld_->text().isEmpty())
+        aktionSuche();
 
     weiterbearbeiten_->clear();
     for (const auto& k : Datenmodell::datenmodell().applikationen()) {
@@ -192,7 +198,9 @@ void ArchivController::aktualisieren() {
 }
 
 void ArchivController::uebernehmen() {
-    // Leaving the page stops a search; its result would meet a changed page.
+    // Leaving the page stops a search (its result would meet a changed page); showing the page
+    // again starts it afresh.
+    sucheFortsetzen_ = sucheLaeuft();
     sucheAnhalten();
     if (const auto m = Datenmodell::datenmodell().aktivesModell();
         m && liste_.archiv() == m->archiv()) {

@@ -107,5 +107,7 @@ class ArchivController : public QWidget, public DetailansichtProtokoll, public A
     std::optional<QString> anzeigekontextDateiname_;
     QString anzeigekontextAuftraggeber_;
     bool initialisiert_ = false;
+    // A search was running when the page was left.
+    bool sucheFortsetzen_ = false;
     int aufbauzaehler_ = 0;
 };

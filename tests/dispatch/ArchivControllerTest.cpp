@@ -204,6 +204,31 @@ TEST_F(ArchivControllerTest, AuswahlZeigtPdfUndSucheLaeuftImHintergrund) {
     EXPECT_FALSE(seite->liste().sucheAktiv());
 }
 
+TEST_F(ArchivControllerTest, VerlassenUnterbrichtDieSucheUndZurueckkehrenSetztSieFort) {
+    archiviere(QStringLiteral("Müller GmbH"), QStringLiteral("05.03.26"), QStringLiteral("1"));
+    archiviere(QStringLiteral("Schmidt"), QStringLiteral("06.03.26"), QStringLiteral("2"));
+    seite->aktualisieren();
+    auto* feld = seite->findChild<QLineEdit*>("suche");
+    feld->setText(QStringLiteral("müller"));
+    QTest::keyClick(feld, Qt::Key_Return);
+    ASSERT_TRUE(seite->sucheLaeuft());
+
+    // The page is left while the search runs, and shown again: the search field still shows
+    // the text, so the list shows its hits, not the whole archive.
+    seite->uebernehmen();
+    EXPECT_FALSE(seite->sucheLaeuft());
+    seite->aktualisieren();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !seite->sucheLaeuft(); }, 20000));
+    EXPECT_EQ(feld->text(), QStringLiteral("müller"));
+    EXPECT_TRUE(seite->liste().sucheAktiv());
+    EXPECT_EQ(zeilen(), (QStringList{"Müller GmbH", "05.03.26"}));
+
+    // A search that ended before the page was left is not run again.
+    seite->uebernehmen();
+    seite->aktualisieren();
+    EXPECT_FALSE(seite->sucheLaeuft());
+}
+
 TEST_F(ArchivControllerTest, LoeschenEinzelnUndOrdnerweise) {
     const QString a =
         archiviere(QStringLiteral("Alpha"), QStringLiteral("05.03.26"), QStringLiteral("1"));
