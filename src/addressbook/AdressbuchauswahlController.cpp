@@ -1,13 +1,17 @@
 #include "addressbook/AdressbuchauswahlController.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/widgets/Suchfeld.h"
@@ -65,6 +69,28 @@ void AdressbuchauswahlController::aufbauen() {
     layout->addWidget(teilung, 1);
 
     auto* knoepfe = new QHBoxLayout;
+    // Where the contacts are read from: a vCard file (an export) or a folder of them.
+    kontaktquelle_ = new QToolButton(this);
+    kontaktquelle_->setObjectName(QStringLiteral("kontaktquelle"));
+    kontaktquelle_->setText(QStringLiteral("Kontakte aus …"));
+    kontaktquelle_->setPopupMode(QToolButton::InstantPopup);
+    kontaktquelle_->setFocusPolicy(Qt::StrongFocus);
+    auto* quellen = new QMenu(kontaktquelle_);
+    quellen->addAction(QStringLiteral("vCard-Datei …"), this, [this] {
+        const QString pfad = QFileDialog::getOpenFileName(
+            this, QStringLiteral("vCard-Datei wählen"), Datenmodell::datenmodell().kontaktePfad(),
+            QStringLiteral("vCard (*.vcf *.vcard);;Alle Dateien (*)"));
+        if (!pfad.isEmpty()) kontaktquelleSetzen(pfad);
+    });
+    quellen->addAction(QStringLiteral("Ordner mit vCard-Dateien …"), this, [this] {
+        const QString pfad = QFileDialog::getExistingDirectory(
+            this, QStringLiteral("Ordner mit vCard-Dateien wählen"),
+            Datenmodell::datenmodell().kontaktePfad());
+        if (!pfad.isEmpty()) kontaktquelleSetzen(pfad);
+    });
+    kontaktquelle_->setMenu(quellen);
+    kontaktquelle_->setToolTip(QDir::toNativeSeparators(Datenmodell::datenmodell().kontaktePfad()));
+    knoepfe->addWidget(kontaktquelle_);
     knoepfe->addStretch(1);
     abbrechen_ = new QPushButton(QStringLiteral("Abbrechen"), this);
     abbrechen_->setObjectName(QStringLiteral("aktionAbbrechen"));
@@ -86,7 +112,8 @@ void AdressbuchauswahlController::aufbauen() {
     connect(abbrechen_, &QPushButton::clicked, this, [this] { aktionAbbrechen(); });
     setTabOrder(suche_, gruppen_);
     setTabOrder(gruppen_, personen_);
-    setTabOrder(personen_, abbrechen_);
+    setTabOrder(personen_, kontaktquelle_);
+    setTabOrder(kontaktquelle_, abbrechen_);
     setTabOrder(abbrechen_, uebernehmen_);
 }
 
@@ -135,6 +162,17 @@ void AdressbuchauswahlController::personenauswahlGeaendert() {
     QString text = postadresseZu(p);
     for (const VCard::Wert& mail : p.emails) text += mail.wert + QLatin1Char('\n');
     info_->setText(text);
+}
+
+void AdressbuchauswahlController::kontaktquelleSetzen(const QString& pfad) {
+    Datenmodell::datenmodell().setKontaktePfad(pfad);
+    kontaktquelle_->setToolTip(QDir::toNativeSeparators(pfad));
+    adressbuch_ = Systemadressbuch::laden(pfad);
+    {
+        const QSignalBlocker sperre(suche_);
+        suche_->clear();
+    }
+    aktionSuchen();
 }
 
 void AdressbuchauswahlController::aktionSuchen() {

@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QToolButton;
 
 // The modal picker over the desktop's contacts: groups on the left ("Alle Einträge" first),
 // the persons of the chosen group sorted by name on the right, a preview of the chosen
@@ -35,6 +36,9 @@ class AdressbuchauswahlController : public QDialog {
     void aktionUebernehmen();
     void aktionAbbrechen();
     void aktionSuchen();
+    // Reads the contacts from another vCard file or folder and keeps it as the data store's
+    // contacts setting; the lists start afresh, without a search.
+    void kontaktquelleSetzen(const QString& pfad);
 
     // The texts callers put into their address fields (Systemadressbuch).
     static QString postadresseZu(const VCard::Person& person);
@@ -62,5 +66,6 @@ class AdressbuchauswahlController : public QDialog {
     QLineEdit* suche_ = nullptr;
     QPushButton* uebernehmen_ = nullptr;
     QPushButton* abbrechen_ = nullptr;
+    QToolButton* kontaktquelle_ = nullptr;
     bool geschlossen_ = false;
 };

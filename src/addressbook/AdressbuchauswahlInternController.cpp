@@ -175,9 +175,14 @@ void AdressbuchauswahlInternController::aufbauen() {
     abbrechen_ = knopf(this, QStringLiteral("aktionAbbrechen"), QStringLiteral("Abbrechen"));
     uebernehmen_ = knopf(this, QStringLiteral("aktionUebernehmen"), QStringLiteral("OK"));
     uebernehmen_->setDefault(true);
+    // The single-entry mode's own buttons stand in a row above the others, so that every
+    // title shows whole in its narrow window (the row is empty in list mode).
+    auto* einzelknoepfe = new QHBoxLayout;
+    einzelknoepfe->addWidget(aufnehmen_);
+    einzelknoepfe->addWidget(verwerfen_);
+    einzelknoepfe->addStretch(1);
+    layout->addLayout(einzelknoepfe);
     knoepfe->addWidget(verknuepftMit_);
-    knoepfe->addWidget(aufnehmen_);
-    knoepfe->addWidget(verwerfen_);
     knoepfe->addStretch(1);
     knoepfe->addWidget(abbrechen_);
     knoepfe->addWidget(uebernehmen_);
@@ -368,7 +373,11 @@ void AdressbuchauswahlInternController::aktionSuchen() {
     }
     gruppenNeuLaden();
     gruppen_->clearSelection();
-    if (gruppen_->count() > 0) gruppen_->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    if (gruppen_->count() > 0)
+        gruppen_->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    else
+        // The rows went without a selection signal: the entry list empties all the same.
+        gruppenauswahlGeaendert();
 }
 
 void AdressbuchauswahlInternController::aktionEintragAnlegen() {

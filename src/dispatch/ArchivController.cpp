@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/Hauptansicht.h"
 #include "app/Hauptmenue.h"
@@ -171,6 +172,7 @@ void ArchivController::aktualisieren() {
         sucheAnhalten();
         liste_.setArchiv(m->archiv());
         initialisiert_ = false;
+        sucheFortsetzen_ = false;
     }
     {
         const QSignalBlocker a(sortierungChronologisch_);
@@ -179,6 +181,10 @@ void ArchivController::aktualisieren() {
         sucheFeld_->setText(m->suchtextArchiv());
     }
     archivAktualisieren();
+    // A search the user started and the page's leaving stopped runs again, so that the list
+    // matches the search text it shows.
+    if (std::exchange(sucheFortsetzen_, false) && !sucheLaeuft() && !sucheFeld_->text().isEmpty())
+        aktionSuche();
 
     weiterbearbeiten_->clear();
     for (const auto& k : Datenmodell::datenmodell().applikationen()) {
@@ -192,7 +198,9 @@ void ArchivController::aktualisieren() {
 }
 
 void ArchivController::uebernehmen() {
-    // Leaving the page stops a search; its result would meet a changed page.
+    // Leaving the page stops a search (its result would meet a changed page); showing the page
+    // again starts it afresh.
+    sucheFortsetzen_ = sucheLaeuft();
     sucheAnhalten();
     if (const auto m = Datenmodell::datenmodell().aktivesModell();
         m && liste_.archiv() == m->archiv()) {
@@ -351,6 +359,14 @@ bool ArchivController::archivloeschung(const QList<Archiveintrag>& eintraege) {
     return ok;
 }
 
+bool ArchivController::leerenOrdnerLoeschen(const QString& auftraggeber) {
+    const auto a = archiv();
+    bool entfernt = false;
+    const bool ok = a && a->entferneLeeresAuftraggeberverzeichnis(auftraggeber, entfernt);
+    tabelleNeuLaden();
+    return ok && entfernt;
+}
+
 void ArchivController::loeschfehler() {
     Alerts::hinweis(window(), kLoeschen,
                     QStringLiteral("Beim Löschen des Archivinhalts ist ein Fehler aufgetreten, die "
@@ -413,7 +429,11 @@ void ArchivController::loeschen() {
         if (Alerts::zeigen(window(), kLoeschen, text.arg(verzeichnis),
                            {QStringLiteral("Ja"), QStringLiteral("Abbruch")}) != 0)
             return;
-        ok = archivloeschung(liste_.getStundenzettel(verzeichnis));
+        const QList<Archiveintrag> eintraege = liste_.getStundenzettel(verzeichnis);
+        ok = archivloeschung(eintraege);
+        // A folder that lists no report goes itself: the question named the folder.
+        if (ok && eintraege.isEmpty() && !liste_.sucheAktiv())
+            ok = leerenOrdnerLoeschen(verzeichnis);
     }
     if (!ok) loeschfehler();
 }
@@ -452,9 +472,13 @@ void ArchivController::aktionWeiterbearbeiten(const QString& konfigurationsname)
                     "Applikation importierbaren Bericht.")));
         return;
     }
+    // A kept number another open report of the target carries: both would overwrite each
+    // other's files, so the user is told once the report is shown.
+    const auto hinweis = Berichtimport::nummerHinweis(*ziel->datenmodell(), v);
     Berichtimport::aufnehmen(*ziel->datenmodell(), v.bericht);
     if (Hauptansicht* h = Hauptansicht::hauptansicht())
         h->navigation(ziel, QStringLiteral("Bearbeiten"));
+    if (hinweis) Alerts::hinweis(window(), hinweis->nachricht, hinweis->text);
 }
 
 // ---- Dropped files ----

@@ -83,6 +83,8 @@ class ArchivController : public QWidget, public DetailansichtProtokoll, public A
     void umbenennen(const QString& auftraggeber, const QString& alt,
                     const std::optional<QString>& neu);
     void loeschfehler();
+    // Removes a client folder that lists no report; false when it stays.
+    bool leerenOrdnerLoeschen(const QString& auftraggeber);
     std::shared_ptr<class Archiv> archiv() const { return liste_.archiv(); }
 
     Archivliste liste_;
@@ -105,5 +107,7 @@ class ArchivController : public QWidget, public DetailansichtProtokoll, public A
     std::optional<QString> anzeigekontextDateiname_;
     QString anzeigekontextAuftraggeber_;
     bool initialisiert_ = false;
+    // A search was running when the page was left.
+    bool sucheFortsetzen_ = false;
     int aufbauzaehler_ = 0;
 };

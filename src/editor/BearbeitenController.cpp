@@ -862,18 +862,10 @@ bool BearbeitenController::performDrop(const QByteArray& xml) {
     });
     if (!v.bericht) return false;
     uebernehmen();
-    const bool vergeben = v.nummerBehalten && Berichtimport::nummerVergeben(*m, *v.bericht);
+    const auto hinweis = Berichtimport::nummerHinweis(*m, v);
     Berichtimport::aufnehmen(*m, v.bericht);
     aktualisieren();
-    if (vergeben) {
-        Alerts::hinweis(
-            window(), QStringLiteral("Berichtnummer bereits vergeben"),
-            QStringLiteral("Die Berichtnummer „%1“ wird bereits von einem anderen offenen Bericht "
-                           "verwendet. Bitte vergeben Sie dem importierten Bericht eine andere "
-                           "Berichtnummer, da sich Berichte mit gleicher Nummer im Archiv und "
-                           "auf dem Server gegenseitig überschreiben.")
-                .arg(v.bericht->berichtNrAktuell()));
-    }
+    if (hinweis) Alerts::hinweis(window(), hinweis->nachricht, hinweis->text);
     return true;
 }
 

@@ -601,6 +601,17 @@ bool Archiv::entferneStundenzettel(const QString& dateiname, const QString& auft
     return true;
 }
 
+bool Archiv::entferneLeeresAuftraggeberverzeichnis(const QString& auftraggeber, bool& entfernt) {
+    entfernt = false;
+    const QDateTime beginn = QDateTime::currentDateTimeUtc();
+    std::unique_lock sperre(lock_, std::defer_lock);
+    if (!sperre.try_lock_for(sperrfrist_)) return false;
+    const auto ordner = auftraggeberordner(auftraggeber);
+    if (!ordner || !leerenAuftraggeberEntfernen(auftraggeber, *ordner, beginn)) return false;
+    entfernt = !QFileInfo::exists(*ordner);
+    return true;
+}
+
 // With the lock held.
 void Archiv::reservierungBeenden(const QString& auftraggeber, const QString& basis) {
     const auto it = reservierungen_.find(auftraggeber);

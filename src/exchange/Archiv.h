@@ -91,6 +91,9 @@ class Archiv {
     // client folder is to go when no report is left, and tells on return whether it went.
     bool entferneStundenzettel(const QString& dateiname, const QString& auftraggeber,
                                bool& auftraggeberLoeschung);
+    // Removes a client folder that holds no report, with the archive's own leftovers; one
+    // holding anything else stays. entfernt tells whether the folder went.
+    bool entferneLeeresAuftraggeberverzeichnis(const QString& auftraggeber, bool& entfernt);
 
     static QString getXMLName(const QString& dateiname);
     static QString getCSVName(const QString& dateiname);

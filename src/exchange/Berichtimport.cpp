@@ -42,6 +42,20 @@ bool Berichtimport::nummerVergeben(const DatenmodellApplikation& modell,
     return anderer && anderer.get() != &bericht;
 }
 
+std::optional<Berichtimport::Hinweis> Berichtimport::nummerHinweis(
+    const DatenmodellApplikation& modell, const Vorbereitung& vorbereitung) {
+    if (!vorbereitung.bericht || !vorbereitung.nummerBehalten ||
+        !nummerVergeben(modell, *vorbereitung.bericht))
+        return std::nullopt;
+    return Hinweis{
+        QStringLiteral("Berichtnummer bereits vergeben"),
+        QStringLiteral("Die Berichtnummer „%1“ wird bereits von einem anderen offenen Bericht "
+                       "verwendet. Bitte vergeben Sie dem importierten Bericht eine andere "
+                       "Berichtnummer, da sich Berichte mit gleicher Nummer im Archiv und "
+                       "auf dem Server gegenseitig überschreiben.")
+            .arg(vorbereitung.bericht->berichtNrAktuell())};
+}
+
 void Berichtimport::aufnehmen(DatenmodellApplikation& modell,
                               std::shared_ptr<Stundenbericht> bericht) {
     if (!bericht) return;

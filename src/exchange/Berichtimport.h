@@ -31,6 +31,15 @@ class Berichtimport {
                                     const QByteArray& xml, const std::function<bool()>& frage);
     // Whether another open report already carries the report's number text.
     static bool nummerVergeben(const DatenmodellApplikation& modell, const Stundenbericht& bericht);
+    // The alert for a report that kept a number another open report of the configuration
+    // carries already (both would overwrite each other's files); none otherwise. Asked before
+    // the report is taken in.
+    struct Hinweis {
+        QString nachricht;
+        QString text;
+    };
+    static std::optional<Hinweis> nummerHinweis(const DatenmodellApplikation& modell,
+                                                const Vorbereitung& vorbereitung);
     // Appends the report to the open reports and makes it the current one.
     static void aufnehmen(DatenmodellApplikation& modell, std::shared_ptr<Stundenbericht> bericht);
 

@@ -1,6 +1,8 @@
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "AdressbuchTestHilfe.h"
 #include "addressbook/AdressbuchauswahlController.h"
@@ -102,6 +104,29 @@ TEST_F(AdressbuchauswahlTest, UnlesbareKontakteZeigenNurAlleEintraege) {
     EXPECT_EQ(zeilen(f.findChild<QListWidget*>("gruppen")),
               QStringList{QStringLiteral("Alle Einträge")});
     EXPECT_EQ(f.findChild<QListWidget*>("personen")->count(), 0);
+}
+
+TEST_F(AdressbuchauswahlTest, KontaktquelleWaehlen) {
+    // Contacts kept elsewhere (an exported file, say): the picker is told where they are,
+    // reads them at once and keeps the place for the next time.
+    Datenmodell::datenmodell().setKontaktePfad(kontakte.filePath(QStringLiteral("fehlt.vcf")));
+    AdressbuchauswahlController f;
+    auto* knopf = f.findChild<QToolButton*>("kontaktquelle");
+    ASSERT_TRUE(knopf);
+    ASSERT_TRUE(knopf->menu());
+    EXPECT_EQ(knopf->menu()->actions().size(), 2);
+    EXPECT_EQ(knopf->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+
+    f.findChild<QLineEdit*>("suche")->setText(QStringLiteral("anna"));
+    f.kontaktquelleSetzen(kontakte.path());
+    EXPECT_EQ(Datenmodell::datenmodell().kontaktePfad(), kontakte.path());
+    EXPECT_EQ(f.findChild<QLineEdit*>("suche")->text(), QString());
+    EXPECT_EQ(zeilen(f.findChild<QListWidget*>("gruppen")),
+              (QStringList{QStringLiteral("Alle Einträge"), QStringLiteral("Kunden"),
+                           QStringLiteral("Lieferanten")}));
+    EXPECT_EQ(f.findChild<QListWidget*>("personen")->count(), 3);
+    EXPECT_EQ(f.findChild<QListWidget*>("gruppen")->currentRow(), 0);
+    EXPECT_FALSE(f.personAuswahl());
 }
 
 }  // namespace

@@ -200,6 +200,24 @@ TEST_F(AdressbuchInternTest, SucheUndGruppeLoeschenWaehrendDerSuche) {
         (QStringList{QStringLiteral("Adam"), QStringLiteral("Berger"), QStringLiteral("Zeller")}));
 }
 
+TEST_F(AdressbuchInternTest, SucheOhneTrefferLeertBeideListen) {
+    AdressbuchauswahlInternController f;
+    f.open();
+    liste(f, "gruppen")->setCurrentRow(1);  // Kunden
+    liste(f, "personen")->setCurrentRow(0);
+    ASSERT_EQ(zeilen(liste(f, "personen")).size(), 2);
+    feld(f, "eingabeOrt")->setText(QStringLiteral("Bremen"));
+
+    QTest::keyClicks(f.findChild<QLineEdit*>("suche"), QStringLiteral("xyz"));
+    ASSERT_TRUE(f.sucheAktiv());
+    EXPECT_TRUE(zeilen(liste(f, "gruppen")).isEmpty());
+    // No entry of the former group stays listed, and the form shows none; its edit was taken
+    // over first.
+    EXPECT_TRUE(zeilen(liste(f, "personen")).isEmpty());
+    EXPECT_FALSE(f.personAuswahl());
+    EXPECT_EQ(f.adressbuch().eintraege().at(1)->ort(), QStringLiteral("Bremen"));
+}
+
 TEST_F(AdressbuchInternTest, EintragAusKontakten) {
     AdressbuchauswahlInternController f;
     f.open();
@@ -284,6 +302,22 @@ TEST_F(AdressbuchInternTest, EinzelnerEintrag) {
         ASSERT_TRUE(f.personAuswahl());
         EXPECT_TRUE(f.personAuswahl()->isEqual(Adressbucheintrag()));
     }
+}
+
+TEST_F(AdressbuchInternTest, EinzelnerEintragZeigtSeineKnoepfeGanz) {
+    // In the window's first frame (400 wide) every button shows its whole title.
+    AdressbuchauswahlInternController f(eintrag(QStringLiteral("Meier")), true);
+    f.open();
+    QApplication::processEvents();
+    ASSERT_EQ(f.width(), 400);
+    int sichtbar = 0;
+    for (auto* k : f.findChildren<QPushButton*>()) {
+        if (!k->isVisible()) continue;
+        ++sichtbar;
+        EXPECT_GE(k->width(), k->sizeHint().width()) << k->objectName().toStdString();
+    }
+    EXPECT_EQ(sichtbar, 4);
+    f.aktionAbbrechen();
 }
 
 TEST_F(AdressbuchInternTest, FormularLeerUndAufbau) {

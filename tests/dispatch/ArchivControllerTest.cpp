@@ -204,6 +204,31 @@ TEST_F(ArchivControllerTest, AuswahlZeigtPdfUndSucheLaeuftImHintergrund) {
     EXPECT_FALSE(seite->liste().sucheAktiv());
 }
 
+TEST_F(ArchivControllerTest, VerlassenUnterbrichtDieSucheUndZurueckkehrenSetztSieFort) {
+    archiviere(QStringLiteral("Müller GmbH"), QStringLiteral("05.03.26"), QStringLiteral("1"));
+    archiviere(QStringLiteral("Schmidt"), QStringLiteral("06.03.26"), QStringLiteral("2"));
+    seite->aktualisieren();
+    auto* feld = seite->findChild<QLineEdit*>("suche");
+    feld->setText(QStringLiteral("müller"));
+    QTest::keyClick(feld, Qt::Key_Return);
+    ASSERT_TRUE(seite->sucheLaeuft());
+
+    // The page is left while the search runs, and shown again: the search field still shows
+    // the text, so the list shows its hits, not the whole archive.
+    seite->uebernehmen();
+    EXPECT_FALSE(seite->sucheLaeuft());
+    seite->aktualisieren();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !seite->sucheLaeuft(); }, 20000));
+    EXPECT_EQ(feld->text(), QStringLiteral("müller"));
+    EXPECT_TRUE(seite->liste().sucheAktiv());
+    EXPECT_EQ(zeilen(), (QStringList{"Müller GmbH", "05.03.26"}));
+
+    // A search that ended before the page was left is not run again.
+    seite->uebernehmen();
+    seite->aktualisieren();
+    EXPECT_FALSE(seite->sucheLaeuft());
+}
+
 TEST_F(ArchivControllerTest, LoeschenEinzelnUndOrdnerweise) {
     const QString a =
         archiviere(QStringLiteral("Alpha"), QStringLiteral("05.03.26"), QStringLiteral("1"));
@@ -243,6 +268,39 @@ TEST_F(ArchivControllerTest, LoeschenEinzelnUndOrdnerweise) {
     antworten = {0};
     seite->loeschen();
     EXPECT_TRUE(zeilen().isEmpty());
+}
+
+TEST_F(ArchivControllerTest, LeeresAuftraggeberverzeichnisLoeschen) {
+    archiviere(QStringLiteral("Alpha"), QStringLiteral("05.03.26"), QStringLiteral("1"));
+    QDir().mkpath(archiv->getPfad(QStringLiteral("Leer")));
+    QDir().mkpath(archiv->getPfad(QStringLiteral("Fremd")));
+    schreibe(archiv->getPfad(QStringLiteral("Fremd")) + QStringLiteral("/notiz.txt"), "x");
+    seite->aktualisieren();
+    seite->show();
+    seite->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(seite.get()));
+    ASSERT_EQ(zeilen(), (QStringList{"Alpha", "05.03.26", "Fremd", "Leer"}));
+    tabelle()->setFocus();
+
+    // "Ja" to deleting a folder that holds no report removes the folder and its group row.
+    tabelle()->selectRow(3);
+    antworten = {0};
+    seite->loeschen();
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.at(0).text,
+              QStringLiteral("Soll das Archivverzeichnis 'Leer' gelöscht werden?"));
+    EXPECT_FALSE(QFileInfo::exists(archiv->getPfad(QStringLiteral("Leer"))));
+    EXPECT_EQ(zeilen(), (QStringList{"Alpha", "05.03.26", "Fremd"}));
+
+    // A folder that holds files of others stays, and the user is told.
+    alarme.clear();
+    tabelle()->selectRow(2);
+    antworten = {0};
+    seite->loeschen();
+    ASSERT_EQ(alarme.size(), 2);
+    EXPECT_TRUE(alarme.at(1).text.startsWith(QStringLiteral("Beim Löschen des Archivinhalts")));
+    EXPECT_TRUE(QFileInfo::exists(archiv->getPfad(QStringLiteral("Fremd")) + "/notiz.txt"));
+    EXPECT_EQ(zeilen(), (QStringList{"Alpha", "05.03.26", "Fremd"}));
 }
 
 TEST_F(ArchivControllerTest, GanzesArchivLoeschen) {
@@ -327,6 +385,33 @@ TEST_F(ArchivControllerTest, WeiterbearbeitenInAndererKonfiguration) {
     EXPECT_TRUE(alarme.at(0).text.startsWith(
         QStringLiteral("Beim Import des Berichts ist bei der XML-Verarbeitung ein Fehler "
                        "aufgetreten:\n")));
+}
+
+TEST_F(ArchivControllerTest, ZweimalWeiterbearbeitenMitNummerWarntVorDoppelterNummer) {
+    auto ziel = Applikationskonfiguration::init();
+    ziel->setName(QStringLiteral("Ziel"));
+    ziel->setApplikationsname(QStringLiteral("Velmora"));
+    Datenmodell::datenmodell().applikationen().append(ziel);
+    ziel->datenmodell()->setBerichtnummerUebernehmenBeiImport(true);
+    archiviere(QStringLiteral("Kunde"), QStringLiteral("05.03.26"), QStringLiteral("4711"));
+    seite->aktualisieren();
+    auto* untermenue = seite->findChild<QMenu*>("weiterbearbeiten");
+    tabelle()->selectRow(1);
+
+    // "Ja" keeps the number: the first time it is free.
+    untermenue->actions().at(1)->trigger();
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.at(0).nachricht, QStringLiteral("Berichtnummer übernehmen"));
+    ASSERT_TRUE(ziel->datenmodell()->aktuellerBericht());
+    EXPECT_EQ(ziel->datenmodell()->aktuellerBericht()->berichtNrAktuell(), QStringLiteral("4711"));
+
+    // Reopened again with its number: two open reports would overwrite each other's files,
+    // so the user is told, as after an import into the editor.
+    alarme.clear();
+    untermenue->actions().at(1)->trigger();
+    ASSERT_EQ(alarme.size(), 2);
+    EXPECT_EQ(alarme.at(1).nachricht, QStringLiteral("Berichtnummer bereits vergeben"));
+    EXPECT_TRUE(alarme.at(1).text.contains(QStringLiteral("„4711“")));
 }
 
 TEST_F(ArchivControllerTest, ErneutVersendenNurAnInterneAdressen) {
