@@ -1,5 +1,6 @@
 #include "settings/KonfigurationAktiveElementeAuswahleintraegeController.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include "editor/AuswahleintragView.h"
 #include "editor/Editortabelle.h"
 #include "platform/widgets/Infopopover.h"
+#include "platform/widgets/Tabellenfokus.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -87,6 +89,12 @@ KonfigurationAktiveElementeAuswahleintraegeController::
         return true;
     };
     layout->addWidget(eintraege_, 1);
+    // A click lands in a row's cell, not in the table: the row of the focused cell is the
+    // selected row, so that the Edit menu's delete removes it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* neu) {
+        const int zeile = Tabellenfokus::zeile(eintraege_, neu);
+        if (zeile >= 0) eintraege_->selectRow(zeile);
+    });
 
     auswahleintraegeEditierbar_ =
         new QCheckBox(QStringLiteral("Auswahleinträge auf dem Tablet editierbar"), this);
@@ -221,7 +229,7 @@ void KonfigurationAktiveElementeAuswahleintraegeController::aktionAuswahleintrag
 bool KonfigurationAktiveElementeAuswahleintraegeController::respondsToSelector(
     Bearbeitungsbefehl befehl) const {
     if (befehl != Bearbeitungsbefehl::Loeschen) return false;
-    if (window()->focusWidget() != eintraege_) return true;
+    if (!Tabellenfokus::hat(eintraege_)) return true;
     const int zeile = eintraege_->currentRow();
     const qsizetype n = quelle_ ? quelle_->auswahleintraege(aktuelleAuswahl_ + 1).size() : 0;
     return eintraege_->selectionModel()->hasSelection() && zeile >= 0 && zeile < n;
@@ -229,7 +237,7 @@ bool KonfigurationAktiveElementeAuswahleintraegeController::respondsToSelector(
 
 void KonfigurationAktiveElementeAuswahleintraegeController::bearbeitungsbefehl(
     Bearbeitungsbefehl befehl) {
-    if (befehl != Bearbeitungsbefehl::Loeschen || window()->focusWidget() != eintraege_) return;
+    if (befehl != Bearbeitungsbefehl::Loeschen || !Tabellenfokus::hat(eintraege_)) return;
     if (!eintraege_->selectionModel()->hasSelection()) return;
     QList<Auswahleintrag>& liste = getAuswahleintraege();
     const int zeile = eintraege_->currentRow();

@@ -139,6 +139,27 @@ TEST_F(Auswahleintraege, LoeschenEntferntDenGewaehltenEintrag) {
     EXPECT_EQ(t->rowCount(), 2);
 }
 
+// A click lands in the entry's text field: that row is selected and the Edit menu's delete
+// removes it.
+TEST_F(Auswahleintraege, LoeschenDesAngeklicktenEintrags) {
+    fuellen(1, {"X", "Y"});
+    Seite seite;
+    aktivZeigen(seite);
+    seite.aktualisieren();
+    auto* t = seite.eintraege();
+    QTest::mouseClick(qobject_cast<AuswahleintragView*>(t->cellWidget(1, 0))->textField(),
+                      Qt::LeftButton);
+    EXPECT_EQ(t->currentRow(), 1);
+    EXPECT_TRUE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    seite.bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
+    EXPECT_EQ(namen(1), "X");
+    EXPECT_EQ(t->rowCount(), 2);
+    // The new-entry row's button focused: not offered.
+    qobject_cast<AuswahleintragView*>(t->cellWidget(1, 0))->auswahl()->setFocus();
+    EXPECT_EQ(t->currentRow(), 1);
+    EXPECT_FALSE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
+}
+
 TEST_F(Auswahleintraege, VerknuepfungsanzeigeNurInDerGruppe) {
     auto k2 = neueKonfiguration(QStringLiteral("Werkstatt"));
     Seite seite;
