@@ -219,7 +219,12 @@ void KonfigurationBerechnungenUeberstundenController::datumauswahlFertig(Datumau
 }
 
 void KonfigurationBerechnungenUeberstundenController::popoverWillClose() {
-    if (zeitfeld(eingabekontext_) >= 0) unsichtbarerFokus_->setFocus(Qt::OtherFocusReason);
+    const int i = zeitfeld(eingabekontext_);
+    if (i < 0) return;
+    // The invisible view stands right after the field in the Tab order, so that Tab goes on
+    // to the next field instead of back to the page's start.
+    QWidget::setTabOrder(zeitfelder_[size_t(i)], unsichtbarerFokus_);
+    unsichtbarerFokus_->setFocus(Qt::OtherFocusReason);
 }
 
 void KonfigurationBerechnungenUeberstundenController::popoverDidClose() {
