@@ -82,9 +82,9 @@ KonfigurationAktiveElementeAuswahleintraegeController::
                Zeilenverschiebung::dropGueltig(dragRow_, r, getAuswahleintraege().size());
     };
     eintraege_->dropAusfuehren = [this](QObject* quelle, int r) {
-        if (quelle != eintraege_ ||
-            !Zeilenverschiebung::verschieben(getAuswahleintraege(), dragRow_, r))
-            return false;
+        if (quelle != eintraege_) return false;
+        bearbeitungBeenden();
+        if (!Zeilenverschiebung::verschieben(getAuswahleintraege(), dragRow_, r)) return false;
         eintraegeLaden();
         return true;
     };
@@ -217,6 +217,13 @@ void KonfigurationAktiveElementeAuswahleintraegeController::eintraegeLaden() {
     }
 }
 
+void KonfigurationAktiveElementeAuswahleintraegeController::bearbeitungBeenden() {
+    // An entry's cell ends its edit when its field loses the focus, into the entry at its
+    // index: that must happen before the rows move, not when the cell is replaced.
+    if (Tabellenfokus::hat(eintraege_) && window()->focusWidget() != eintraege_)
+        eintraege_->setFocus(Qt::OtherFocusReason);
+}
+
 void KonfigurationAktiveElementeAuswahleintraegeController::aktionAuswahleintragAufnehmen() {
     if (!quelle_) return;
     Auswahleintrag eintrag;
@@ -242,6 +249,7 @@ void KonfigurationAktiveElementeAuswahleintraegeController::bearbeitungsbefehl(
     QList<Auswahleintrag>& liste = getAuswahleintraege();
     const int zeile = eintraege_->currentRow();
     if (zeile < 0 || zeile >= liste.size()) return;
+    bearbeitungBeenden();
     liste.removeAt(zeile);
     eintraegeLaden();
 }

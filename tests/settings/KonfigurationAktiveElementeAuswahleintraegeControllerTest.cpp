@@ -158,6 +158,34 @@ TEST_F(Auswahleintraege, LoeschenDesAngeklicktenEintrags) {
     qobject_cast<AuswahleintragView*>(t->cellWidget(1, 0))->auswahl()->setFocus();
     EXPECT_EQ(t->currentRow(), 1);
     EXPECT_FALSE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    // The focused field of a deleted entry writes its text into no other entry.
+    fuellen(1, {"Z"});
+    seite.aktualisieren();
+    QTest::mouseClick(qobject_cast<AuswahleintragView*>(t->cellWidget(0, 0))->textField(),
+                      Qt::LeftButton);
+    seite.bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    t->setFocus();
+    EXPECT_EQ(namen(1), "Z");
+}
+
+// An entry's field that has the focus while the rows move ends its edit into its own entry,
+// not into the entry that takes its place.
+TEST_F(Auswahleintraege, VerschiebenMitFokussiertemEintrag) {
+    fuellen(1, {"A", "B", "C"});
+    Seite seite;
+    aktivZeigen(seite);
+    seite.aktualisieren();
+    Editortabelle* t = seite.eintraege();
+    auto* feld = qobject_cast<AuswahleintragView*>(t->cellWidget(0, 0))->textField();
+    QTest::mouseClick(feld, Qt::LeftButton);
+    QTest::keyClicks(feld, "1");
+    ASSERT_TRUE(t->dragStart({0}));
+    ASSERT_TRUE(t->dropAusfuehren(t, 3));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    t->setFocus();
+    EXPECT_EQ(namen(1), "B,C,A1");
 }
 
 TEST_F(Auswahleintraege, VerknuepfungsanzeigeNurInDerGruppe) {
