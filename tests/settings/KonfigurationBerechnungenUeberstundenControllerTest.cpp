@@ -124,6 +124,11 @@ TEST_F(Ueberstunden, TabFuehrtNachDemPickerWeiter) {
     QTRY_VERIFY(seite->datumauswahl() != nullptr);
     seite->datumauswahl()->aktionAbbruch();
     QTRY_VERIFY(!seite->datumauswahl());
+    // The criterion stands above the overtime lengths and comes before them.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->parentWidget(),
+              kind(*seite, "ueberstundenBerechnungskriterium"));
 }
 
 TEST_F(Ueberstunden, ZeitfelderNehmenKeineEingabe) {
