@@ -1,5 +1,6 @@
 #include "settings/KonfigurationAktiveElementeAuswahleintraegeController.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include "editor/AuswahleintragView.h"
 #include "editor/Editortabelle.h"
 #include "platform/widgets/Infopopover.h"
+#include "platform/widgets/Tabellenfokus.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -80,13 +82,19 @@ KonfigurationAktiveElementeAuswahleintraegeController::
                Zeilenverschiebung::dropGueltig(dragRow_, r, getAuswahleintraege().size());
     };
     eintraege_->dropAusfuehren = [this](QObject* quelle, int r) {
-        if (quelle != eintraege_ ||
-            !Zeilenverschiebung::verschieben(getAuswahleintraege(), dragRow_, r))
-            return false;
+        if (quelle != eintraege_) return false;
+        bearbeitungBeenden();
+        if (!Zeilenverschiebung::verschieben(getAuswahleintraege(), dragRow_, r)) return false;
         eintraegeLaden();
         return true;
     };
     layout->addWidget(eintraege_, 1);
+    // A click lands in a row's cell, not in the table: the row of the focused cell is the
+    // selected row, so that the Edit menu's delete removes it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* neu) {
+        const int zeile = Tabellenfokus::zeile(eintraege_, neu);
+        if (zeile >= 0) eintraege_->selectRow(zeile);
+    });
 
     auswahleintraegeEditierbar_ =
         new QCheckBox(QStringLiteral("Auswahleinträge auf dem Tablet editierbar"), this);
@@ -209,6 +217,13 @@ void KonfigurationAktiveElementeAuswahleintraegeController::eintraegeLaden() {
     }
 }
 
+void KonfigurationAktiveElementeAuswahleintraegeController::bearbeitungBeenden() {
+    // An entry's cell ends its edit when its field loses the focus, into the entry at its
+    // index: that must happen before the rows move, not when the cell is replaced.
+    if (Tabellenfokus::hat(eintraege_) && window()->focusWidget() != eintraege_)
+        eintraege_->setFocus(Qt::OtherFocusReason);
+}
+
 void KonfigurationAktiveElementeAuswahleintraegeController::aktionAuswahleintragAufnehmen() {
     if (!quelle_) return;
     Auswahleintrag eintrag;
@@ -221,8 +236,9 @@ void KonfigurationAktiveElementeAuswahleintraegeController::aktionAuswahleintrag
 bool KonfigurationAktiveElementeAuswahleintraegeController::respondsToSelector(
     Bearbeitungsbefehl befehl) const {
     if (befehl != Bearbeitungsbefehl::Loeschen) return false;
-    // Offered only where it acts: on a selected entry row of the focused list.
-    if (window()->focusWidget() != eintraege_) return false;
+    // Offered only where it acts: on a selected entry row of the focused list (a row's
+    // text field counts as the list).
+    if (!Tabellenfokus::hat(eintraege_)) return false;
     const int zeile = eintraege_->currentRow();
     const qsizetype n = quelle_ ? quelle_->auswahleintraege(aktuelleAuswahl_ + 1).size() : 0;
     return eintraege_->selectionModel()->hasSelection() && zeile >= 0 && zeile < n;
@@ -230,11 +246,12 @@ bool KonfigurationAktiveElementeAuswahleintraegeController::respondsToSelector(
 
 void KonfigurationAktiveElementeAuswahleintraegeController::bearbeitungsbefehl(
     Bearbeitungsbefehl befehl) {
-    if (befehl != Bearbeitungsbefehl::Loeschen || window()->focusWidget() != eintraege_) return;
+    if (befehl != Bearbeitungsbefehl::Loeschen || !Tabellenfokus::hat(eintraege_)) return;
     if (!eintraege_->selectionModel()->hasSelection()) return;
     QList<Auswahleintrag>& liste = getAuswahleintraege();
     const int zeile = eintraege_->currentRow();
     if (zeile < 0 || zeile >= liste.size()) return;
+    bearbeitungBeenden();
     liste.removeAt(zeile);
     eintraegeLaden();
 }

@@ -49,6 +49,8 @@ class KonfigurationAktiveElementeAuswahleintraegeController : public QWidget,
     QString getUeberschriftAusgabe(int liste) const;
     void ueberschriftGeaendert();
     void eintraegeLaden();
+    // Ends the edit of an entry's field that has the focus, before the rows change.
+    void bearbeitungBeenden();
     // Heading, place and switches of the list being edited into the model.
     void schreiben();
 

@@ -15,6 +15,7 @@
 #include "app/Segmentschalter.h"
 #include "model/Textbausteinzeilen.h"
 #include "platform/widgets/Infopopover.h"
+#include "platform/widgets/Tabellenfokus.h"
 #include "settings/SenkrechteBeschriftung.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
@@ -241,8 +242,9 @@ void KonfigurationAktiveElementeZusatzfelderController::aktionEintragNeu() {
 bool KonfigurationAktiveElementeZusatzfelderController::respondsToSelector(
     Bearbeitungsbefehl befehl) const {
     if (befehl != Bearbeitungsbefehl::Loeschen) return false;
-    // Offered only where it acts: on a selected entry row of the focused list.
-    if (window()->focusWidget() != auswahlliste_) return false;
+    // Offered only where it acts: on a selected entry row of the focused list (a row's
+    // text field counts as the list).
+    if (!Tabellenfokus::hat(auswahlliste_)) return false;
     const int zeile = auswahlliste_->currentRow();
     return auswahlliste_->selectionModel()->hasSelection() && zeile >= 0 &&
            zeile < auswahlen_[size_t(letztesAuswahlelement_)].auswahlliste().size();
@@ -250,7 +252,7 @@ bool KonfigurationAktiveElementeZusatzfelderController::respondsToSelector(
 
 void KonfigurationAktiveElementeZusatzfelderController::bearbeitungsbefehl(
     Bearbeitungsbefehl befehl) {
-    if (befehl != Bearbeitungsbefehl::Loeschen || window()->focusWidget() != auswahlliste_) return;
+    if (befehl != Bearbeitungsbefehl::Loeschen || !Tabellenfokus::hat(auswahlliste_)) return;
     if (!auswahlliste_->selectionModel()->hasSelection()) return;
     const int zeile = auswahlliste_->currentRow();
     if (zeile < 0 || zeile >= liste().size()) return;

@@ -36,15 +36,17 @@ KonfigurationBerechnungenUeberstundenController::KonfigurationBerechnungenUebers
     ueberstundenberechnung_->setObjectName(QStringLiteral("ueberstundenberechnung"));
     layout->addWidget(ueberstundenberechnung_);
 
-    for (size_t i = 0; i < zeitfelder_.size(); ++i) {
-        auto* feld = new TextFieldNotify(this);
+    // Created in the order of the page, which is their Tab order.
+    const auto zeitfeld = [this](size_t i, QWidget* eltern) {
+        auto* feld = new TextFieldNotify(eltern);
         feld->setObjectName(QString::fromLatin1(kFeldnamen[i]));
         // Times are picked, never typed.
         feld->setReadOnly(true);
         feld->setMaximumWidth(120);
         zeitfelder_[i] = feld;
-    }
+    };
     auto* tag = new QGroupBox(QStringLiteral("Regelarbeitszeit"), this);
+    for (size_t i = 0; i < 3; ++i) zeitfeld(i, tag);
     auto* tagForm = new QFormLayout(tag);
     tagForm->addRow(QStringLiteral("Beginn:"), zeitfelder_[0]);
     tagForm->addRow(QStringLiteral("Ende:"), zeitfelder_[1]);
@@ -58,6 +60,7 @@ KonfigurationBerechnungenUeberstundenController::KonfigurationBerechnungenUebers
     ueberstundenBerechnungskriterium_->setObjectName(
         QStringLiteral("ueberstundenBerechnungskriterium"));
     ueberForm->addRow(QStringLiteral("Überstunden:"), ueberstundenBerechnungskriterium_);
+    for (size_t i = 3; i < zeitfelder_.size(); ++i) zeitfeld(i, ueber);
     ueberForm->addRow(QStringLiteral("Umfang Überstunden 1:"), zeitfelder_[3]);
     ueberForm->addRow(QStringLiteral("Umfang Überstunden 2:"), zeitfelder_[4]);
     auto* fahrzeitzeile = new QHBoxLayout;
@@ -219,7 +222,12 @@ void KonfigurationBerechnungenUeberstundenController::datumauswahlFertig(Datumau
 }
 
 void KonfigurationBerechnungenUeberstundenController::popoverWillClose() {
-    if (zeitfeld(eingabekontext_) >= 0) unsichtbarerFokus_->setFocus(Qt::OtherFocusReason);
+    const int i = zeitfeld(eingabekontext_);
+    if (i < 0) return;
+    // The invisible view stands right after the field in the Tab order, so that Tab goes on
+    // to the next field instead of back to the page's start.
+    QWidget::setTabOrder(zeitfelder_[size_t(i)], unsichtbarerFokus_);
+    unsichtbarerFokus_->setFocus(Qt::OtherFocusReason);
 }
 
 void KonfigurationBerechnungenUeberstundenController::popoverDidClose() {

@@ -3,7 +3,9 @@
 #include "AdministrationTestHilfe.h"
 #include "admin/AdministrationAnbindungen.h"
 #include "dispatch/EinstellungenServer.h"
+#include "model/DatenmodellAuswahleintraege.h"
 #include "model/DatenmodellMaterial.h"
+#include "model/DatenmodellZusatzfelder.h"
 #include "store/DatenmodellServereinstellungen.h"
 #include "store/RessourcenManager.h"
 
@@ -127,6 +129,58 @@ TEST_F(AdministrationAnbindungenTest, EinBeitrittVerwirftDieUngeschriebeneSeiteD
     arbeitsbereich.uebernehmen();
     EXPECT_EQ(b->datenmodell()->server()->synchronisierungFTPglobal(), "ftp://neu.example/");
     a->setAnsicht(nullptr);
+}
+
+// The custom fields and selection entries pages of a configuration that leaves the group
+// hold working copies of the group's data: written back later, they would overwrite what
+// the remaining members share.
+TEST_F(AdministrationAnbindungenTest, EinAustrittVerwirftZusatzfelderUndAuswahleintraegeseite) {
+    const auto a = konfiguration("Alpha"), b = konfiguration("Beta");
+    b->datenmodell()->setZusatzfelder(a->datenmodell()->zusatzfelder());
+    b->datenmodell()->setAuswahleintraege(a->datenmodell()->auswahleintraege());
+    Datenmodell& dm = Datenmodell::datenmodell();
+    dm.anbindungenZusatzfelder() = {a, b};
+    dm.anbindungenAuswahleintraege() = {a, b};
+    const auto zusatzfelder = a->datenmodell()->zusatzfelder();
+    const auto auswahleintraege = a->datenmodell()->auswahleintraege();
+    zusatzfelder->setAuswahllisteBezeichnung(1, "Gewerk");
+    auswahleintraege->setAuswahleintraegeueberschrift(1, "Prüfungen");
+
+    struct Fall {
+        const char* seite;
+        const char* feld;
+        const char* link;
+    };
+    for (const Fall& f :
+         {Fall{"     Zusatzfelder", "auswahlBezeichnung", "   Zusatzfelder/Administration"},
+          Fall{"     Auswahleinträge", "ueberschrift", "   Auswahleinträge/Administration"}}) {
+        SCOPED_TRACE(f.seite);
+        // Beta's workspace shows the page, filled from the shared object, a text typed.
+        dm.setAktiveApplikation(b);
+        Applikationsansicht arbeitsbereich(0);
+        b->setAnsicht(&arbeitsbereich);
+        arbeitsbereich.navigation(f.seite);
+        auto* feld = arbeitsbereich.aktiveDetailansicht()->findChild<QLineEdit*>(f.feld);
+        ASSERT_TRUE(feld);
+        feld->setText("alt");
+
+        dm.setAktiveApplikation(nullptr);
+        Applikationsansicht ansicht(1);
+        ansicht.navigation(f.link);
+        klicken(ansicht.aktiveDetailansicht(), "Beta");
+
+        // Quit writes Beta's workspace back: nothing reaches Alpha's data.
+        dm.setAktiveApplikation(b);
+        arbeitsbereich.uebernehmen();
+        b->setAnsicht(nullptr);
+    }
+    EXPECT_EQ(dm.anbindungenZusatzfelder(), Liste{a});
+    EXPECT_EQ(dm.anbindungenAuswahleintraege(), Liste{a});
+    EXPECT_EQ(a->datenmodell()->zusatzfelder(), zusatzfelder);
+    EXPECT_EQ(zusatzfelder->auswahllisteBezeichnung(1), "Gewerk");
+    EXPECT_EQ(auswahleintraege->auswahleintraegeueberschrift(1), "Prüfungen");
+    EXPECT_NE(b->datenmodell()->zusatzfelder(), zusatzfelder);
+    EXPECT_NE(b->datenmodell()->auswahleintraege(), auswahleintraege);
 }
 
 TEST_F(AdministrationAnbindungenTest, GesperrteTabelleSperrtJedenKnopf) {

@@ -61,6 +61,13 @@ class EinstellungsseitenTest : public ::testing::Test {
         auto* c = kind<QWidget>(w, name);
         if (c) QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(4, c->height() / 2));
     }
+    // Shows the page as an active window, so that clicks move the focus.
+    static void aktivZeigen(QWidget& seite) {
+        seite.resize(800, 600);
+        seite.show();
+        seite.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&seite));
+    }
     // Types text into an emptied line edit and ends the edit with Return.
     static void eintippen(const QWidget& w, const char* name, const QString& text,
                           bool beenden = true) {

@@ -157,6 +157,55 @@ TEST_F(Auswahleintraege, LoeschenEntferntDenGewaehltenEintrag) {
     EXPECT_EQ(t->rowCount(), 2);
 }
 
+// A click lands in the entry's text field: that row is selected and the Edit menu's delete
+// removes it.
+TEST_F(Auswahleintraege, LoeschenDesAngeklicktenEintrags) {
+    fuellen(1, {"X", "Y"});
+    Seite seite;
+    aktivZeigen(seite);
+    seite.aktualisieren();
+    auto* t = seite.eintraege();
+    QTest::mouseClick(qobject_cast<AuswahleintragView*>(t->cellWidget(1, 0))->textField(),
+                      Qt::LeftButton);
+    EXPECT_EQ(t->currentRow(), 1);
+    EXPECT_TRUE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    seite.bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
+    EXPECT_EQ(namen(1), "X");
+    EXPECT_EQ(t->rowCount(), 2);
+    // The new-entry row's button focused: not offered.
+    qobject_cast<AuswahleintragView*>(t->cellWidget(1, 0))->auswahl()->setFocus();
+    EXPECT_EQ(t->currentRow(), 1);
+    EXPECT_FALSE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    // The focused field of a deleted entry writes its text into no other entry.
+    fuellen(1, {"Z"});
+    seite.aktualisieren();
+    QTest::mouseClick(qobject_cast<AuswahleintragView*>(t->cellWidget(0, 0))->textField(),
+                      Qt::LeftButton);
+    seite.bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    t->setFocus();
+    EXPECT_EQ(namen(1), "Z");
+}
+
+// An entry's field that has the focus while the rows move ends its edit into its own entry,
+// not into the entry that takes its place.
+TEST_F(Auswahleintraege, VerschiebenMitFokussiertemEintrag) {
+    fuellen(1, {"A", "B", "C"});
+    Seite seite;
+    aktivZeigen(seite);
+    seite.aktualisieren();
+    Editortabelle* t = seite.eintraege();
+    auto* feld = qobject_cast<AuswahleintragView*>(t->cellWidget(0, 0))->textField();
+    QTest::mouseClick(feld, Qt::LeftButton);
+    QTest::keyClicks(feld, "1");
+    ASSERT_TRUE(t->dragStart({0}));
+    ASSERT_TRUE(t->dropAusfuehren(t, 3));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    t->setFocus();
+    EXPECT_EQ(namen(1), "B,C,A1");
+}
+
 TEST_F(Auswahleintraege, VerknuepfungsanzeigeNurInDerGruppe) {
     auto k2 = neueKonfiguration(QStringLiteral("Werkstatt"));
     Seite seite;

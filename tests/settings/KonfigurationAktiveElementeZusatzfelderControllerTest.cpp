@@ -183,6 +183,27 @@ TEST_F(Zusatzfelder, LoeschenNurFuerListenzeilenMitFokus) {
     EXPECT_EQ(felder().auswahlliste(1), (QList<QStringList>{{"B"}}));
 }
 
+// A click lands in the row's text field, not in the table: the Edit menu's delete still
+// removes the clicked row.
+TEST_F(Zusatzfelder, LoeschenDerAngeklicktenZeile) {
+    felder().setAuswahlliste(1, {{"A"}, {"B"}});
+    Seite seite;
+    aktivZeigen(seite);
+    seite.aktualisieren();
+    QTest::mouseClick(zeile(seite, 0), Qt::LeftButton);
+    ASSERT_EQ(seite.window()->focusWidget(), zeile(seite, 0));
+    EXPECT_TRUE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    seite.bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
+    EXPECT_EQ(gezeigt(seite), QStringList{"B"});
+    // The "Neu" row's button focused: nothing to delete.
+    auto* tabelle = kind<QTableWidget>(seite, "auswahlliste");
+    tabelle->cellWidget(1, 0)->setFocus();
+    tabelle->selectRow(1);
+    EXPECT_FALSE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    seite.uebernehmen();
+    EXPECT_EQ(felder().auswahlliste(1), (QList<QStringList>{{"B"}}));
+}
+
 // Two configurations share the custom fields; each workspace keeps its page. An edit on one
 // page is not overwritten by the other page when both write back on quit.
 TEST_F(Zusatzfelder, VerknuepfteKonfigurationenUeberlebenDasBeenden) {

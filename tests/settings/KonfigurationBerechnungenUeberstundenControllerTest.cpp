@@ -106,6 +106,31 @@ TEST_F(Ueberstunden, KeinZweiterPickerUndKeinerFuerFremdeFelder) {
     EXPECT_FALSE(seite->datumauswahl());
 }
 
+// After a picker closes, Tab goes on to the field after its time field, so that a keyboard
+// user reaches every field of the page.
+TEST_F(Ueberstunden, TabFuehrtNachDemPickerWeiter) {
+    Datumauswahl* a = fokus("regelarbeitszeitVon");
+    ASSERT_TRUE(a);
+    fertig(a);
+    QWidget* fokusiert = QApplication::focusWidget();
+    ASSERT_TRUE(fokusiert);
+    QTest::keyClick(fokusiert, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), kind(*seite, "regelarbeitszeitBis"));
+    QTRY_VERIFY(seite->datumauswahl() != nullptr);
+    seite->datumauswahl()->aktionAbbruch();
+    QTRY_VERIFY(!seite->datumauswahl());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), kind(*seite, "regelarbeitszeitZeit"));
+    QTRY_VERIFY(seite->datumauswahl() != nullptr);
+    seite->datumauswahl()->aktionAbbruch();
+    QTRY_VERIFY(!seite->datumauswahl());
+    // The criterion stands above the overtime lengths and comes before them.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->parentWidget(),
+              kind(*seite, "ueberstundenBerechnungskriterium"));
+}
+
 TEST_F(Ueberstunden, ZeitfelderNehmenKeineEingabe) {
     for (const char* n : {"regelarbeitszeitVon", "regelarbeitszeitBis", "regelarbeitszeitZeit",
                           "ueberstunden1Umfang", "ueberstunden2Umfang"}) {
