@@ -15,6 +15,9 @@ Navigationstabelle::Navigationstabelle(QWidget* eltern) : QTableWidget(0, 1, elt
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFocusPolicy(Qt::StrongFocus);
+    // Tab leaves the list for the page; arrow keys move between rows. Moving with Tab would
+    // open every route on the way (modal windows among them) and never leave the list.
+    setTabKeyNavigation(false);
     setFrameShape(QFrame::NoFrame);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Base, hintergrundfarbe());

@@ -109,6 +109,16 @@ TEST_F(NavigationControllerTest, KlickAufEintragNavigiertAufKopfNicht) {
               QStringList({"uebernehmen:ArchivController", "aktualisieren:ArchivController"}));
 }
 
+TEST_F(NavigationControllerTest, TabVerlaesstDieListeOhneZuNavigieren) {
+    auto* tabelle = nav->auswahl();
+    tabelle->setFocus();
+    QTRY_VERIFY(tabelle->hasFocus());
+    protokollListe().clear();
+    QTest::keyClick(tabelle, Qt::Key_Tab);
+    EXPECT_FALSE(tabelle->hasFocus());
+    EXPECT_TRUE(protokollListe().isEmpty());
+}
+
 TEST_F(NavigationControllerTest, ZaehlerAufDerBerichtauswahl) {
     const auto bericht = [] { return std::make_shared<Stundenbericht>(); };
     modell->stundenberichte()->setListe({bericht()});
