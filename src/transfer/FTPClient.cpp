@@ -324,6 +324,10 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) const {
             curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, &Anfrage::schreiben);
             curl.easy_setopt(h, CURLOPT_WRITEDATA, &anfrage);
             curl.easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(anfrage.grenze));
+            // No SIZE before RETR: one round trip less on every file, and a server that is
+            // slow to stat saves the work. A file still counts as read only with the server's
+            // transfer-complete answer, and the limit is kept by the write callback.
+            curl.easy_setopt(h, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
             if (!anfrage.listbefehl.isEmpty())
                 curl.easy_setopt(h, CURLOPT_CUSTOMREQUEST, anfrage.listbefehl.constData());
             anfrage.empfangen.reserve(8192);
