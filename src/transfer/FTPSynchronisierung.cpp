@@ -596,11 +596,13 @@ void FTPSynchronisierung::execSynchronisierungIntern() {
     }
     abgleich_ = abgleich ? &*abgleich : nullptr;
     staende_ = staende ? &*staende : nullptr;
+    archivlisting_.reset();
     struct Zuruecksetzen {
         FTPSynchronisierung& s;
         ~Zuruecksetzen() {
             s.abgleich_ = nullptr;
             s.staende_ = nullptr;
+            s.archivlisting_.reset();
         }
     } zuruecksetzen{*this};
 
@@ -660,14 +662,30 @@ bool FTPSynchronisierung::aktualisierungDateianzahlGesamt(const QStringList& lis
     dateianzahlGesamt_ = gesamt;
     if (lokal_ && (maske & A::Archiv)) {
         if (download_) {
+            // The listings of the count are the download's: each folder is listed once.
             const auto urlArchiv = FTPClient::unterverzeichnisURL(basis(), A::archiv);
-            const auto ordner = ftp_->ls(urlArchiv);
+            auto& gelistet = archivlisting_.emplace();
+            gelistet.gelistet = QDateTime::currentDateTimeUtc();
+            gelistet.archiv = ftp_->lsLong(urlArchiv);
             if (abgebrochen()) return false;
-            for (const QString& c : ordner.value_or(QStringList())) {
-                const auto inhalt = ftp_->ls(FTPClient::unterverzeichnisURL(*urlArchiv, c));
+            const auto ordner = gelistet.archiv ? gelistet.archiv->keys() : QStringList();
+            for (const QString& c : ordner) {
+                const auto ordnerURL = FTPClient::unterverzeichnisURL(*urlArchiv, c);
+                // A stray file of the archive folder is no client.
+                if (gelistet.archiv->value(c).second == 8) continue;
+                auto staende = ftp_->lsStaende(ordnerURL);
                 if (abgebrochen()) return false;
-                if (!inhalt) continue;
-                gesamt += qint32(inhalt->size()) - (inhalt->contains(A::auftraggebername) ? 1 : 0);
+                qsizetype anzahl = 0;
+                if (staende) {
+                    staende->removeIf(
+                        [](const auto& e) { return FTPClient::istUploadrest(e.key()); });
+                    anzahl = staende->size() - (staende->contains(A::auftraggebername) ? 1 : 0);
+                } else if (const auto inhalt = ftp_->ls(ordnerURL)) {
+                    anzahl = inhalt->size() - (inhalt->contains(A::auftraggebername) ? 1 : 0);
+                }
+                if (abgebrochen()) return false;
+                gelistet.ordner.insert(c, std::move(staende));
+                gesamt += qint32(anzahl);
                 dateianzahlGesamt_ = gesamt;
             }
         } else {
@@ -1028,7 +1046,10 @@ void FTPSynchronisierung::itemArchiv(const QStringList& listing, bool& ok) {
         }
         if (abgebrochen()) return;
     }
-    const auto serverordner = ftp_->lsLong(urlArchiv);
+    // A download takes the listing its count made.
+    auto serverordner = download_ && archivlisting_ && archivlisting_->archiv
+                            ? std::move(archivlisting_->archiv)
+                            : ftp_->lsLong(urlArchiv);
     if (!serverordner) {
         fehlerHinzufuegen(e3(*ftp_, url(urlArchiv)));
         ok = false;
@@ -1053,7 +1074,12 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
     for (const QString& c : serverordner) {
         if (abgebrochen()) return;
         const auto ordnerURL = FTPClient::unterverzeichnisURL(urlArchiv, c);
-        const auto staende = ftp_->lsStaende(ordnerURL);
+        // The folder as the count listed it, or listed now.
+        const bool gezaehlt = archivlisting_ && archivlisting_->ordner.contains(c);
+        const QDateTime gelistet =
+            gezaehlt ? archivlisting_->gelistet : QDateTime::currentDateTimeUtc();
+        const auto staende =
+            gezaehlt ? archivlisting_->ordner.value(c) : ftp_->lsStaende(ordnerURL);
         if (abgebrochen()) return;
         // The files the server stated are the listing; only without them the folder is listed
         // once more.
@@ -1082,7 +1108,7 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
         if (!namensdaten) {
             namensdaten = ftp_->get(nameURL, FTPClient::kGrenzeDokument);
             if (namensdaten && namensstand)
-                abgleich.inhaltAufnehmen(namenspfad, *namensstand, *namensdaten);
+                abgleich.inhaltAufnehmen(namenspfad, *namensstand, *namensdaten, gelistet);
         }
         const auto auftraggeber = namensdaten ? auftraggeberAusName(*namensdaten) : std::nullopt;
         if (abgebrochen()) return;
@@ -1127,7 +1153,7 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
             }
             // Kept only when what was fetched is what the listing stated (same size).
             if (serverstand && serverstand->groesse == daten->size())
-                abgleich.aufnehmen(serverpfad, *serverstand, *pfad);
+                abgleich.aufnehmen(serverpfad, *serverstand, *pfad, gelistet);
             else
                 abgleich.vergessen(serverpfad);
             zaehlen();
