@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <future>
 #include <thread>
 
 #include "exchange/Archiv.h"
@@ -1071,6 +1072,39 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
     // Without a state (no application folder) everything is fetched.
     Abgleichstand ohne{QString()};
     Abgleichstand& abgleich = abgleich_ ? *abgleich_ : ohne;
+    // A fetched file is written on a helper thread while the next one is fetched (the
+    // server waits meanwhile otherwise); one such write at a time, its outcome taken in here
+    // before the next starts and before the download returns, also when it is cancelled.
+    struct Ablage {
+        std::future<bool> ok;
+        QString pfad;
+        QString serverpfad;
+        std::optional<FTPClient::Dateistand> serverstand;
+        qint64 groesse = 0;
+        QDateTime gelistet;
+    };
+    std::optional<Ablage> ausstehend;
+    const auto abschliessen = [&] {
+        if (!ausstehend) return;
+        Ablage a = std::move(*ausstehend);
+        ausstehend.reset();
+        if (!a.ok.get()) {
+            abgleich.vergessen(a.serverpfad);
+            fehlerHinzufuegen(e4(a.pfad));
+            ok = false;
+            return;
+        }
+        // Kept only when what was fetched is what the listing stated (same size).
+        if (a.serverstand && a.serverstand->groesse == a.groesse)
+            abgleich.aufnehmen(a.serverpfad, *a.serverstand, a.pfad, a.gelistet);
+        else
+            abgleich.vergessen(a.serverpfad);
+        zaehlen();
+    };
+    struct AmEnde {
+        const decltype(abschliessen)& f;
+        ~AmEnde() { f(); }
+    } amEnde{abschliessen};
     for (const QString& c : serverordner) {
         if (abgebrochen()) return;
         const auto ordnerURL = FTPClient::unterverzeichnisURL(urlArchiv, c);
@@ -1137,7 +1171,7 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
                 continue;
             }
             const auto adresse = FTPClient::dateiURL(*ordnerURL, f);
-            const auto daten = ftp_->get(adresse, FTPClient::kGrenzeArchiv);
+            auto daten = ftp_->get(adresse, FTPClient::kGrenzeArchiv);
             if (abgebrochen()) return;
             if (!daten) {
                 fehlerHinzufuegen(e3(*ftp_, url(*ordnerURL, f)));
@@ -1145,19 +1179,22 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
                 continue;
             }
             const auto pfad = archiv.getDateipfad(*auftraggeber, f);
-            if (!pfad || !lokalSchreiben(*pfad, *daten)) {
+            if (!pfad) {
                 abgleich.vergessen(serverpfad);
-                fehlerHinzufuegen(e4(pfad.value_or(lokal + QLatin1Char('/') + f)));
+                fehlerHinzufuegen(e4(lokal + QLatin1Char('/') + f));
                 ok = false;
                 continue;
             }
-            // Kept only when what was fetched is what the listing stated (same size).
-            if (serverstand && serverstand->groesse == daten->size())
-                abgleich.aufnehmen(serverpfad, *serverstand, *pfad, gelistet);
-            else
-                abgleich.vergessen(serverpfad);
-            zaehlen();
+            // The whole file is here: it is written while the next one is fetched.
+            abschliessen();
+            const qint64 groesse = daten->size();
+            ausstehend.emplace(Ablage{std::async(std::launch::async,
+                                                 [ziel = *pfad, bytes = std::move(*daten)] {
+                                                     return lokalSchreiben(ziel, bytes);
+                                                 }),
+                                      *pfad, serverpfad, serverstand, groesse, gelistet});
         }
+        abschliessen();
         pauseNachAuftraggeber();
     }
 }
