@@ -1158,13 +1158,18 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
             fehlerHinzufuegen(a9(lokal, ordnerfehler(archivordner)));
             ok = false;
         }
+        // Checked once for all its files (resolving the folder costs a look-up per level).
+        const auto geprueft = archiv.getAuftraggeberordner(*auftraggeber);
+        const auto dateipfad = [&](const QString& f) {
+            return geprueft ? Archiv::getDateipfadIn(*geprueft, f) : std::nullopt;
+        };
         for (auto it = inhalt->cbegin(); it != inhalt->cend(); ++it) {
             const QString& f = it.key();
             if (f == A::auftraggebername || it.value().second == 4) continue;
             const QString serverpfad = A::archiv + QLatin1Char('/') + c + QLatin1Char('/') + f;
             const auto serverstand =
                 staende && staende->contains(f) ? std::optional(staende->value(f)) : std::nullopt;
-            const auto zielpfad = archiv.getDateipfad(*auftraggeber, f);
+            const auto zielpfad = dateipfad(f);
             if (serverstand && zielpfad &&
                 abgleich.unveraendert(serverpfad, *serverstand, *zielpfad)) {
                 zaehlen();
@@ -1178,7 +1183,7 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
                 ok = false;
                 continue;
             }
-            const auto pfad = archiv.getDateipfad(*auftraggeber, f);
+            const auto pfad = dateipfad(f);
             if (!pfad) {
                 abgleich.vergessen(serverpfad);
                 fehlerHinzufuegen(e4(lokal + QLatin1Char('/') + f));
