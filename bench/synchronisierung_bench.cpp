@@ -170,8 +170,12 @@ void BM_DownloadNochmalGegenLftp(benchmark::State& state) {
     FTPSynchronisierung job;
     job.startTransfer(true, false, FTPServerablage::kLokal, u.quelle);
     job.warten(std::chrono::hours(1));
-    // Server times within two seconds of now are never trusted: let them age first.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // Server times within two seconds of now are never trusted: let them age first. The
+    // server binds a fresh passive port for every file, and the thousands of them a full run
+    // leaves in TIME_WAIT for a minute can exhaust the loopback's ports for the next full run:
+    // each full run starts after that minute.
+    const auto ruhe = [] { std::this_thread::sleep_for(std::chrono::seconds(61)); };
+    ruhe();
     const QString spiegel = u.dir.path() + QStringLiteral("/lftp");
     const auto lftpLauf = [&] {
         QElapsedTimer uhr;
@@ -191,9 +195,12 @@ void BM_DownloadNochmalGegenLftp(benchmark::State& state) {
     // The first runs fetch everything (as every run did before); the measured ones find
     // nothing changed.
     const double ersterLftp = lftpLauf();
+    ruhe();
     const double erster = velmoraLauf();
     if (ersterLftp < 0 || erster < 0) {
-        state.SkipWithError("erster Lauf");
+        const QString grund =
+            ersterLftp < 0 ? QStringLiteral("lftp") : job.fehler().join(QLatin1Char(' '));
+        state.SkipWithError(("erster Lauf: " + grund).toUtf8().constData());
         return;
     }
     for (auto _ : state) {

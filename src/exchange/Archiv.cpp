@@ -329,9 +329,16 @@ std::optional<QString> Archiv::eintragspfad(const QString& auftraggeber,
 
 std::optional<QString> Archiv::getDateipfad(const QString& auftraggeber,
                                             const QString& dateiname) const {
-    auto pfad = eintragspfad(auftraggeber, dateiname);
+    if (!einzelneKomponente(dateiname)) return std::nullopt;
+    const auto ordner = auftraggeberordner(auftraggeber);
+    return ordner ? getDateipfadIn(*ordner, dateiname) : std::nullopt;
+}
+
+std::optional<QString> Archiv::getDateipfadIn(const QString& geprueft, const QString& dateiname) {
+    if (!einzelneKomponente(dateiname)) return std::nullopt;
+    const QString pfad = geprueft + QLatin1Char('/') + dateiname;
     // A link, folder or device planted under a report's name is neither written nor read.
-    if (pfad && eintragVorhanden(*pfad) && !Archivdatei::istDatei(*pfad)) return std::nullopt;
+    if (eintragVorhanden(pfad) && !Archivdatei::istDatei(pfad)) return std::nullopt;
     return pfad;
 }
 

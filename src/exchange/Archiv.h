@@ -56,6 +56,12 @@ class Archiv {
     // write or read report files of the archive go through it.
     std::optional<QString> getDateipfad(const QString& auftraggeber,
                                         const QString& dateiname) const;
+    // The same in two steps, for many files of one client folder: the folder checked once,
+    // then each file name inside the folder that check gave.
+    std::optional<QString> getAuftraggeberordner(const QString& auftraggeber) const {
+        return auftraggeberordner(auftraggeber);
+    }
+    static std::optional<QString> getDateipfadIn(const QString& geprueft, const QString& dateiname);
     // Every "/" becomes "-".
     static QString stringToDateiname(const QString& name);
     // A client name as the name of its folder, cleaned as neuerStundenzettel cleans it.

@@ -56,12 +56,12 @@ const Curlbibliothek* Curlbibliothek::laden() {
             VELMORA_CURL_FUNKTION(easy_init) && VELMORA_CURL_FUNKTION(easy_setopt) &&
             VELMORA_CURL_FUNKTION(easy_perform) && VELMORA_CURL_FUNKTION(easy_getinfo) &&
             VELMORA_CURL_FUNKTION(easy_cleanup) && VELMORA_CURL_FUNKTION(easy_strerror) &&
-            VELMORA_CURL_FUNKTION(share_init) && VELMORA_CURL_FUNKTION(share_setopt) &&
-            VELMORA_CURL_FUNKTION(multi_init) && VELMORA_CURL_FUNKTION(multi_add_handle) &&
-            VELMORA_CURL_FUNKTION(multi_perform) && VELMORA_CURL_FUNKTION(multi_poll) &&
-            VELMORA_CURL_FUNKTION(multi_info_read) && VELMORA_CURL_FUNKTION(multi_remove_handle) &&
-            VELMORA_CURL_FUNKTION(multi_cleanup) && VELMORA_CURL_FUNKTION(slist_append) &&
-            VELMORA_CURL_FUNKTION(slist_free_all);
+            VELMORA_CURL_FUNKTION(easy_reset) && VELMORA_CURL_FUNKTION(share_init) &&
+            VELMORA_CURL_FUNKTION(share_setopt) && VELMORA_CURL_FUNKTION(multi_init) &&
+            VELMORA_CURL_FUNKTION(multi_add_handle) && VELMORA_CURL_FUNKTION(multi_perform) &&
+            VELMORA_CURL_FUNKTION(multi_poll) && VELMORA_CURL_FUNKTION(multi_info_read) &&
+            VELMORA_CURL_FUNKTION(multi_remove_handle) && VELMORA_CURL_FUNKTION(multi_cleanup) &&
+            VELMORA_CURL_FUNKTION(slist_append) && VELMORA_CURL_FUNKTION(slist_free_all);
 #undef VELMORA_CURL_FUNKTION
         if (!vollstaendig) return scheitern(dlFehler());
         if (const CURLcode code = t.global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK)

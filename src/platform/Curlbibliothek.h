@@ -28,6 +28,7 @@ class Curlbibliothek {
     decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
     decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
     decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_easy_reset) easy_reset = nullptr;
     decltype(&curl_share_init) share_init = nullptr;
     decltype(&curl_share_setopt) share_setopt = nullptr;
     decltype(&curl_multi_init) multi_init = nullptr;

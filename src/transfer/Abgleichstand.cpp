@@ -24,6 +24,14 @@ std::optional<QDateTime> serverzeit(const QString& zeit) {
     return t;
 }
 
+// Whether a server time is too close to the listing it came from (to now when that is not
+// known) to be trusted; the earlier of the two counts.
+bool jung(const QDateTime& zeit, const QDateTime& gelistet) {
+    QDateTime bezug = QDateTime::currentDateTimeUtc();
+    if (gelistet.isValid() && gelistet < bezug) bezug = gelistet;
+    return zeit > bezug.addMSecs(-kJungMs);
+}
+
 }  // namespace
 
 Abgleichstand::Abgleichstand(const QString& dateipfad) : dateipfad_(dateipfad) {
@@ -57,11 +65,10 @@ bool Abgleichstand::unveraendert(const QString& serverpfad, const FTPClient::Dat
 }
 
 void Abgleichstand::aufnehmen(const QString& serverpfad, const FTPClient::Dateistand& server,
-                              const QString& lokalerPfad) {
+                              const QString& lokalerPfad, const QDateTime& gelistet) {
     const auto zeit = serverzeit(server.zeit);
     const auto lokal = Archivindex::Stand::von(lokalerPfad);
-    if (!zeit || !lokal || lokal->groesse != server.groesse ||
-        *zeit > QDateTime::currentDateTimeUtc().addMSecs(-kJungMs)) {
+    if (!zeit || !lokal || lokal->groesse != server.groesse || jung(*zeit, gelistet)) {
         vergessen(serverpfad);
         return;
     }
@@ -81,10 +88,9 @@ std::optional<QByteArray> Abgleichstand::inhalt(const QString& serverpfad,
 }
 
 void Abgleichstand::inhaltAufnehmen(const QString& serverpfad, const FTPClient::Dateistand& server,
-                                    const QByteArray& daten) {
+                                    const QByteArray& daten, const QDateTime& gelistet) {
     const auto zeit = serverzeit(server.zeit);
-    if (!zeit || daten.size() != server.groesse ||
-        *zeit > QDateTime::currentDateTimeUtc().addMSecs(-kJungMs)) {
+    if (!zeit || daten.size() != server.groesse || jung(*zeit, gelistet)) {
         vergessen(serverpfad);
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <optional>
@@ -21,17 +22,18 @@ class Abgleichstand {
     bool unveraendert(const QString& serverpfad, const FTPClient::Dateistand& server,
                       const QString& lokalerPfad) const;
     // Records a fetch whose server state was listed before it and whose bytes are now at
-    // lokalerPfad. A server time within two seconds of now is not kept: the file could change
-    // again within the same second without its time showing it.
+    // lokalerPfad. A server time within two seconds of the listing (of now, when not given) is
+    // not kept: the file could change again within the same second without its time showing
+    // it.
     void aufnehmen(const QString& serverpfad, const FTPClient::Dateistand& server,
-                   const QString& lokalerPfad);
+                   const QString& lokalerPfad, const QDateTime& gelistet = {});
     void vergessen(const QString& serverpfad);
     // A small file kept here itself (a client folder's name file): its bytes when the server
     // states the same size and time as when they were kept.
     std::optional<QByteArray> inhalt(const QString& serverpfad,
                                      const FTPClient::Dateistand& server) const;
     void inhaltAufnehmen(const QString& serverpfad, const FTPClient::Dateistand& server,
-                         const QByteArray& daten);
+                         const QByteArray& daten, const QDateTime& gelistet = {});
     // Writes the state file when something changed (atomically, owner only).
     bool speichern();
 

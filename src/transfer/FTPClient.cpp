@@ -96,27 +96,25 @@ QUrl elternverzeichnis(const QUrl& url) {
 // Runs one easy handle to its end. Driven through a multi handle with short waits: the
 // blocking perform of this libcurl may sleep a whole second before it connects a passive
 // data connection, which would cost a second on many files.
-CURLcode durchfuehren(const Curlbibliothek& curl, CURL* h) {
-    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl.multi_init(),
-                                                                curl.multi_cleanup);
-    if (!multi || curl.multi_add_handle(multi.get(), h) != CURLM_OK) return curl.easy_perform(h);
+CURLcode durchfuehren(const Curlbibliothek& curl, CURLM* multi, CURL* h) {
+    if (!multi || curl.multi_add_handle(multi, h) != CURLM_OK) return curl.easy_perform(h);
     CURLcode ergebnis = CURLE_OK;
     int laufend = 1;
     while (laufend) {
-        if (curl.multi_perform(multi.get(), &laufend) != CURLM_OK) {
+        if (curl.multi_perform(multi, &laufend) != CURLM_OK) {
             ergebnis = CURLE_FAILED_INIT;
             break;
         }
-        if (laufend && curl.multi_poll(multi.get(), nullptr, 0, 1, nullptr) != CURLM_OK) {
+        if (laufend && curl.multi_poll(multi, nullptr, 0, 1, nullptr) != CURLM_OK) {
             ergebnis = CURLE_FAILED_INIT;
             break;
         }
     }
     int rest = 0;
-    while (CURLMsg* nachricht = curl.multi_info_read(multi.get(), &rest))
+    while (CURLMsg* nachricht = curl.multi_info_read(multi, &rest))
         if (nachricht->msg == CURLMSG_DONE && nachricht->easy_handle == h)
             ergebnis = nachricht->data.result;
-    curl.multi_remove_handle(multi.get(), h);
+    curl.multi_remove_handle(multi, h);
     return ergebnis;
 }
 
@@ -137,6 +135,20 @@ class CurlListe {
 };
 
 }  // namespace
+
+struct FTPClient::Griffe {
+    const Curlbibliothek& curl;
+    CURL* easy = nullptr;
+    CURLM* multi = nullptr;
+    explicit Griffe(const Curlbibliothek& c)
+        : curl(c), easy(c.easy_init()), multi(c.multi_init()) {}
+    Griffe(const Griffe&) = delete;
+    Griffe& operator=(const Griffe&) = delete;
+    ~Griffe() {
+        if (multi) curl.multi_cleanup(multi);
+        if (easy) curl.easy_cleanup(easy);
+    }
+};
 
 // One request on one easy handle.
 struct FTPClient::Anfrage {
@@ -198,6 +210,8 @@ struct FTPClient::Anfrage {
 const QString FTPClient::uploadPraefix = QStringLiteral(".velmora-upload-");
 
 FTPClient::FTPClient() { gemeinsam(); }
+
+FTPClient::~FTPClient() = default;
 
 std::shared_ptr<FTPClient> FTPClient::init() { return std::make_shared<FTPClient>(); }
 
@@ -291,9 +305,16 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) const {
         return false;
     }
     const Curlbibliothek& curl = *bibliothek;
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl.easy_init(), curl.easy_cleanup);
-    if (!handle) return false;
-    CURL* h = handle.get();
+    if (!griffe_ || !griffe_->easy) griffe_ = std::make_unique<Griffe>(curl);
+    if (!griffe_->easy) return false;
+    CURL* h = griffe_->easy;
+    // Every option of this request goes when it ends (buffers, lists and callbacks named here
+    // live only this long); the connection stays in the shared cache.
+    struct Zuruecksetzen {
+        const Curlbibliothek& curl;
+        CURL* h;
+        ~Zuruecksetzen() { curl.easy_reset(h); }
+    } zuruecksetzen{curl, h};
     std::array<char, CURL_ERROR_SIZE> fehlerpuffer{};
     const QByteArray benutzer = name ? name->toUtf8() : QByteArray();
     const QByteArray passwort = kennwort ? kennwort->toUtf8() : QByteArray();
@@ -324,6 +345,10 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) const {
             curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, &Anfrage::schreiben);
             curl.easy_setopt(h, CURLOPT_WRITEDATA, &anfrage);
             curl.easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(anfrage.grenze));
+            // No SIZE before RETR: one round trip less on every file, and a server that is
+            // slow to stat saves the work. A file still counts as read only with the server's
+            // transfer-complete answer, and the limit is kept by the write callback.
+            curl.easy_setopt(h, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
             if (!anfrage.listbefehl.isEmpty())
                 curl.easy_setopt(h, CURLOPT_CUSTOMREQUEST, anfrage.listbefehl.constData());
             anfrage.empfangen.reserve(8192);
@@ -348,7 +373,7 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) const {
             curl.easy_setopt(h, CURLOPT_POSTQUOTE, befehle.get());
             break;
     }
-    anfrage.ergebnis = durchfuehren(curl, h);
+    anfrage.ergebnis = durchfuehren(curl, griffe_->multi, h);
     curl.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &anfrage.antwortcode);
     if (anfrage.ergebnis != CURLE_OK)
         anfrage.fehlertext = fehlerpuffer[0]

@@ -13,9 +13,9 @@
 #include <optional>
 
 // The one FTP client of every transfer. Each operation is one blocking call on the caller's
-// thread with a libcurl easy handle of its own; nothing but the settings below is kept
-// between operations. All FTP work of the process is serialised by one recursive lock that
-// every client shares; an operation waits for it at most `timeout` seconds.
+// thread with this client's libcurl easy handle, whose options are reset after each; nothing
+// but the settings below is kept between operations. All FTP work of the process is serialised by
+// one recursive lock that every client shares; an operation waits for it at most `timeout` seconds.
 //
 // Credentials travel only as libcurl options, never inside a request URL, and no log line
 // carries them. A reading thread that is a QThread stops a download when its interruption is
@@ -27,6 +27,7 @@ class FTPClient {
 
     // User and password absent, no retries, lock time-out 0.
     FTPClient();
+    ~FTPClient();
     FTPClient(const FTPClient&) = delete;
     FTPClient& operator=(const FTPClient&) = delete;
     static std::shared_ptr<FTPClient> init();
@@ -128,6 +129,7 @@ class FTPClient {
 
   private:
     struct Anfrage;
+    struct Griffe;
     static QString neuerUploadname();
     bool ausfuehren(Anfrage& anfrage, const QUrl& url) const;
 
@@ -140,4 +142,8 @@ class FTPClient {
     std::chrono::seconds verbindungslimit_{20};
     std::chrono::seconds stillstandslimit_{30};
     std::atomic<qint64> zuGross_ = 0;
+    // The easy and multi handle of this client's requests, made by the first one and reset
+    // after each: consecutive requests do not build and tear down libcurl's state and buffers
+    // each time. Used only under the FTP lock.
+    mutable std::unique_ptr<Griffe> griffe_;
 };

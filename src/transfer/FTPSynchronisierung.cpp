@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <future>
 #include <thread>
 
 #include "exchange/Archiv.h"
@@ -596,11 +597,13 @@ void FTPSynchronisierung::execSynchronisierungIntern() {
     }
     abgleich_ = abgleich ? &*abgleich : nullptr;
     staende_ = staende ? &*staende : nullptr;
+    archivlisting_.reset();
     struct Zuruecksetzen {
         FTPSynchronisierung& s;
         ~Zuruecksetzen() {
             s.abgleich_ = nullptr;
             s.staende_ = nullptr;
+            s.archivlisting_.reset();
         }
     } zuruecksetzen{*this};
 
@@ -660,14 +663,30 @@ bool FTPSynchronisierung::aktualisierungDateianzahlGesamt(const QStringList& lis
     dateianzahlGesamt_ = gesamt;
     if (lokal_ && (maske & A::Archiv)) {
         if (download_) {
+            // The listings of the count are the download's: each folder is listed once.
             const auto urlArchiv = FTPClient::unterverzeichnisURL(basis(), A::archiv);
-            const auto ordner = ftp_->ls(urlArchiv);
+            auto& gelistet = archivlisting_.emplace();
+            gelistet.gelistet = QDateTime::currentDateTimeUtc();
+            gelistet.archiv = ftp_->lsLong(urlArchiv);
             if (abgebrochen()) return false;
-            for (const QString& c : ordner.value_or(QStringList())) {
-                const auto inhalt = ftp_->ls(FTPClient::unterverzeichnisURL(*urlArchiv, c));
+            const auto ordner = gelistet.archiv ? gelistet.archiv->keys() : QStringList();
+            for (const QString& c : ordner) {
+                const auto ordnerURL = FTPClient::unterverzeichnisURL(*urlArchiv, c);
+                // A stray file of the archive folder is no client.
+                if (gelistet.archiv->value(c).second == 8) continue;
+                auto staende = ftp_->lsStaende(ordnerURL);
                 if (abgebrochen()) return false;
-                if (!inhalt) continue;
-                gesamt += qint32(inhalt->size()) - (inhalt->contains(A::auftraggebername) ? 1 : 0);
+                qsizetype anzahl = 0;
+                if (staende) {
+                    staende->removeIf(
+                        [](const auto& e) { return FTPClient::istUploadrest(e.key()); });
+                    anzahl = staende->size() - (staende->contains(A::auftraggebername) ? 1 : 0);
+                } else if (const auto inhalt = ftp_->ls(ordnerURL)) {
+                    anzahl = inhalt->size() - (inhalt->contains(A::auftraggebername) ? 1 : 0);
+                }
+                if (abgebrochen()) return false;
+                gelistet.ordner.insert(c, std::move(staende));
+                gesamt += qint32(anzahl);
                 dateianzahlGesamt_ = gesamt;
             }
         } else {
@@ -1028,7 +1047,10 @@ void FTPSynchronisierung::itemArchiv(const QStringList& listing, bool& ok) {
         }
         if (abgebrochen()) return;
     }
-    const auto serverordner = ftp_->lsLong(urlArchiv);
+    // A download takes the listing its count made.
+    auto serverordner = download_ && archivlisting_ && archivlisting_->archiv
+                            ? std::move(archivlisting_->archiv)
+                            : ftp_->lsLong(urlArchiv);
     if (!serverordner) {
         fehlerHinzufuegen(e3(*ftp_, url(urlArchiv)));
         ok = false;
@@ -1050,10 +1072,48 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
     // Without a state (no application folder) everything is fetched.
     Abgleichstand ohne{QString()};
     Abgleichstand& abgleich = abgleich_ ? *abgleich_ : ohne;
+    // A fetched file is written on a helper thread while the next one is fetched (the
+    // server waits meanwhile otherwise); one such write at a time, its outcome taken in here
+    // before the next starts and before the download returns, also when it is cancelled.
+    struct Ablage {
+        std::future<bool> ok;
+        QString pfad;
+        QString serverpfad;
+        std::optional<FTPClient::Dateistand> serverstand;
+        qint64 groesse = 0;
+        QDateTime gelistet;
+    };
+    std::optional<Ablage> ausstehend;
+    const auto abschliessen = [&] {
+        if (!ausstehend) return;
+        Ablage a = std::move(*ausstehend);
+        ausstehend.reset();
+        if (!a.ok.get()) {
+            abgleich.vergessen(a.serverpfad);
+            fehlerHinzufuegen(e4(a.pfad));
+            ok = false;
+            return;
+        }
+        // Kept only when what was fetched is what the listing stated (same size).
+        if (a.serverstand && a.serverstand->groesse == a.groesse)
+            abgleich.aufnehmen(a.serverpfad, *a.serverstand, a.pfad, a.gelistet);
+        else
+            abgleich.vergessen(a.serverpfad);
+        zaehlen();
+    };
+    struct AmEnde {
+        const decltype(abschliessen)& f;
+        ~AmEnde() { f(); }
+    } amEnde{abschliessen};
     for (const QString& c : serverordner) {
         if (abgebrochen()) return;
         const auto ordnerURL = FTPClient::unterverzeichnisURL(urlArchiv, c);
-        const auto staende = ftp_->lsStaende(ordnerURL);
+        // The folder as the count listed it, or listed now.
+        const bool gezaehlt = archivlisting_ && archivlisting_->ordner.contains(c);
+        const QDateTime gelistet =
+            gezaehlt ? archivlisting_->gelistet : QDateTime::currentDateTimeUtc();
+        const auto staende =
+            gezaehlt ? archivlisting_->ordner.value(c) : ftp_->lsStaende(ordnerURL);
         if (abgebrochen()) return;
         // The files the server stated are the listing; only without them the folder is listed
         // once more.
@@ -1082,7 +1142,7 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
         if (!namensdaten) {
             namensdaten = ftp_->get(nameURL, FTPClient::kGrenzeDokument);
             if (namensdaten && namensstand)
-                abgleich.inhaltAufnehmen(namenspfad, *namensstand, *namensdaten);
+                abgleich.inhaltAufnehmen(namenspfad, *namensstand, *namensdaten, gelistet);
         }
         const auto auftraggeber = namensdaten ? auftraggeberAusName(*namensdaten) : std::nullopt;
         if (abgebrochen()) return;
@@ -1098,40 +1158,48 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
             fehlerHinzufuegen(a9(lokal, ordnerfehler(archivordner)));
             ok = false;
         }
+        // Checked once for all its files (resolving the folder costs a look-up per level).
+        const auto geprueft = archiv.getAuftraggeberordner(*auftraggeber);
+        const auto dateipfad = [&](const QString& f) {
+            return geprueft ? Archiv::getDateipfadIn(*geprueft, f) : std::nullopt;
+        };
         for (auto it = inhalt->cbegin(); it != inhalt->cend(); ++it) {
             const QString& f = it.key();
             if (f == A::auftraggebername || it.value().second == 4) continue;
             const QString serverpfad = A::archiv + QLatin1Char('/') + c + QLatin1Char('/') + f;
             const auto serverstand =
                 staende && staende->contains(f) ? std::optional(staende->value(f)) : std::nullopt;
-            const auto zielpfad = archiv.getDateipfad(*auftraggeber, f);
+            const auto zielpfad = dateipfad(f);
             if (serverstand && zielpfad &&
                 abgleich.unveraendert(serverpfad, *serverstand, *zielpfad)) {
                 zaehlen();
                 continue;
             }
             const auto adresse = FTPClient::dateiURL(*ordnerURL, f);
-            const auto daten = ftp_->get(adresse, FTPClient::kGrenzeArchiv);
+            auto daten = ftp_->get(adresse, FTPClient::kGrenzeArchiv);
             if (abgebrochen()) return;
             if (!daten) {
                 fehlerHinzufuegen(e3(*ftp_, url(*ordnerURL, f)));
                 ok = false;
                 continue;
             }
-            const auto pfad = archiv.getDateipfad(*auftraggeber, f);
-            if (!pfad || !lokalSchreiben(*pfad, *daten)) {
+            const auto pfad = dateipfad(f);
+            if (!pfad) {
                 abgleich.vergessen(serverpfad);
-                fehlerHinzufuegen(e4(pfad.value_or(lokal + QLatin1Char('/') + f)));
+                fehlerHinzufuegen(e4(lokal + QLatin1Char('/') + f));
                 ok = false;
                 continue;
             }
-            // Kept only when what was fetched is what the listing stated (same size).
-            if (serverstand && serverstand->groesse == daten->size())
-                abgleich.aufnehmen(serverpfad, *serverstand, *pfad);
-            else
-                abgleich.vergessen(serverpfad);
-            zaehlen();
+            // The whole file is here: it is written while the next one is fetched.
+            abschliessen();
+            const qint64 groesse = daten->size();
+            ausstehend.emplace(Ablage{std::async(std::launch::async,
+                                                 [ziel = *pfad, bytes = std::move(*daten)] {
+                                                     return lokalSchreiben(ziel, bytes);
+                                                 }),
+                                      *pfad, serverpfad, serverstand, groesse, gelistet});
         }
+        abschliessen();
         pauseNachAuftraggeber();
     }
 }

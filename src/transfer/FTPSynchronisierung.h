@@ -176,6 +176,15 @@ class FTPSynchronisierung {
     // the server stated them (none without MLSD). Worker thread only.
     Abgleichstand* abgleich_ = nullptr;
     const FTPClient::Staende* staende_ = nullptr;
+    // The archive as the count of a download listed it, taken again by the download instead
+    // of a second listing: the archive folder, and per client folder its files with sizes and
+    // times (none where the server could not state them). Worker thread only.
+    struct Archivlisting {
+        QDateTime gelistet;  // before the first of these listings
+        std::optional<FTPClient::Listing> archiv;
+        QHash<QString, std::optional<FTPClient::Staende>> ordner;
+    };
+    std::optional<Archivlisting> archivlisting_;
 
     std::atomic<qint32> globalAustausch0_ = 0;
     std::atomic<qint32> lokalAustausch0_ = 0;

@@ -117,3 +117,9 @@ QByteArray FTPTestServer::lesen(const QString& relativ) const {
 bool FTPTestServer::existiert(const QString& relativ) const {
     return QFileInfo::exists(ordner_.filePath(relativ));
 }
+
+int FTPTestServer::anmeldungen() const {
+    QFile log(protokollordner_.filePath(QStringLiteral("pyftpdlib.log")));
+    if (!log.open(QIODevice::ReadOnly)) return 0;
+    return int(log.readAll().count(" logged in."));
+}

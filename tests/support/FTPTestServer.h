@@ -36,6 +36,8 @@ class FTPTestServer {
     bool schreiben(const QString& relativ, const QByteArray& daten) const;
     QByteArray lesen(const QString& relativ) const;
     bool existiert(const QString& relativ) const;
+    // How many logins the server accepted since it started.
+    int anmeldungen() const;
 
     // A port on 127.0.0.1 that nobody listens on right now.
     static quint16 freierPort();

@@ -526,3 +526,49 @@ TEST(FTPClientStaende, MLSDZeilen) {
     EXPECT_FALSE(FTPClient::staendeParsen("type=OS.unix=slink:/etc;modify=20261214120000; x\r\n"));
     EXPECT_FALSE(FTPClient::staendeParsen("ohneBlank\r\n"));
 }
+
+// Consecutive requests of one client keep their control connection (one login), and still
+// read what changed on the server meanwhile, in any folder, after a failed request and after
+// a cancelled one.
+TEST(FTPClientTest, VerbindungBleibtUndLiestJedeAenderung) {
+    FTPTestServer server;
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(
+            server.schreiben(QStringLiteral("a/b %1/datei").arg(i % 4), QByteArray::number(i)));
+    auto c = client();
+    const auto in = [&](int i) {
+        return *FTPClient::dateiURL(
+            *FTPClient::unterverzeichnisURL(
+                *FTPClient::unterverzeichnisURL(server.url(), QStringLiteral("a")),
+                QStringLiteral("b %1").arg(i % 4)),
+            QStringLiteral("datei"));
+    };
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c->get(in(i)), QByteArray::number(16 + i));
+    EXPECT_EQ(server.anmeldungen(), 1);
+    for (int runde = 0; runde < 3; ++runde) {
+        for (int i = 0; i < 4; ++i) {
+            const QByteArray neu = QByteArray::number(runde * 100 + i);
+            ASSERT_TRUE(server.schreiben(QStringLiteral("a/b %1/datei").arg(i), neu));
+            EXPECT_EQ(c->get(in(i)), neu);
+            EXPECT_EQ(c->lsLong(server.url())->size(), 1);
+        }
+    }
+    EXPECT_FALSE(c->get(datei(server, QStringLiteral("fehlt"))));
+    EXPECT_EQ(c->get(in(1)), QByteArray::number(201));
+    ASSERT_TRUE(c->put(datei(server, QStringLiteral("neu")), "hochgeladen"));
+    EXPECT_EQ(c->get(datei(server, QStringLiteral("neu"))), QByteArray("hochgeladen"));
+    EXPECT_EQ(server.anmeldungen(), 1);
+
+    // A read cancelled in its middle gives nothing; the next one reads the whole file.
+    const QByteArray gross(64 << 20, 'g');
+    ASSERT_TRUE(server.schreiben(QStringLiteral("gross"), gross));
+    std::optional<QByteArray> ergebnis = QByteArray("unberuehrt");
+    std::unique_ptr<QThread> thread(
+        QThread::create([&] { ergebnis = c->get(datei(server, QStringLiteral("gross"))); }));
+    thread->start();
+    thread->requestInterruption();
+    ASSERT_TRUE(thread->wait(30000));
+    EXPECT_FALSE(ergebnis);
+    EXPECT_EQ(c->get(datei(server, QStringLiteral("gross"))), gross);
+    EXPECT_EQ(c->get(in(3)), QByteArray::number(203));
+}

@@ -330,6 +330,38 @@ TEST(FTPSynchronisierungTest, ArchivdownloadHoltNurGeaenderteDateien) {
     EXPECT_FALSE(QFileInfo::exists(k.pfad(QStringLiteral("Archiv/West"))));
 }
 
+// Archive files are written while the next one is fetched: a file that cannot be stored
+// locally is reported, kept out of the state (the next run tries it again), and the files
+// around it still arrive.
+TEST(FTPSynchronisierungTest, ArchivdownloadMeldetNichtGespeicherteDatei) {
+    FTPTestServer server;
+    Konfiguration k(QStringLiteral("Ablage"), server);
+    const QString archiv = variante() + QStringLiteral("/Archiv/a/");
+    // A name the server keeps but whose local temporary name would be too long.
+    const QString lang = QString(240, QLatin1Char('l')) + QStringLiteral(".pdf");
+    const QDateTime alt = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    ASSERT_TRUE(server.schreiben(archiv + QStringLiteral("_name_"), "Nord"));
+    for (const QString& name : {QStringLiteral("1.pdf"), lang, QStringLiteral("z.pdf")}) {
+        ASSERT_TRUE(server.schreiben(archiv + name, name.left(3).toUtf8()));
+        QFile f(server.wurzel() + QLatin1Char('/') + archiv + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(alt, QFileDevice::FileModificationTime));
+    }
+    const QString ziel = k.pfad(QStringLiteral("Archiv/Nord/"));
+    const QString fehler =
+        QStringLiteral("Die lokale Speicherung der Datei '%1' ist fehlgeschlagen.")
+            .arg(ziel + lang);
+    for (int runde = 0; runde < 2; ++runde) {
+        auto j = job();
+        ASSERT_TRUE(lauf(*j, true, true, A::Archiv, k));
+        EXPECT_EQ(j->fehler(), QStringList{fehler});
+        EXPECT_EQ(j->synchronisierungFTPlokalAustausch(), A::Archiv);
+        EXPECT_EQ(lesen(ziel + QStringLiteral("1.pdf")), "1.p");
+        EXPECT_EQ(lesen(ziel + QStringLiteral("z.pdf")), "z.p");
+        EXPECT_FALSE(QFileInfo::exists(ziel + lang));
+    }
+}
+
 // The same for a table of the configuration folder.
 TEST(FTPSynchronisierungTest, TabellendownloadHoltNurGeaenderteDateien) {
     FTPTestServer server;
