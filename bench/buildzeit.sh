@@ -17,10 +17,13 @@ command -v taskset >/dev/null || KERNE=""
 konfigurieren() { # source folder, build folder
     cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 }
-bauen() { # build folder; prints seconds
+bauen() { # build folder; prints seconds, or the build's last lines when it fails
     local start ende
     start=$(date +%s.%N)
-    $KERNE cmake --build "$1" -j2 >/dev/null
+    if ! $KERNE cmake --build "$1" -j2 >"$ARBEIT/bau.log" 2>&1; then
+        tail -n 30 "$ARBEIT/bau.log" >&2
+        return 1
+    fi
     ende=$(date +%s.%N)
     awk -v a="$start" -v b="$ende" 'BEGIN { printf "%.0f", b - a }'
 }

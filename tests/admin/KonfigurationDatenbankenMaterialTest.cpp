@@ -13,6 +13,7 @@
 #include "admin/KonfigurationDatenbankenMaterial.h"
 #include "app/ApplikationBezeichnungAendern.h"
 #include "model/DatenmodellMaterial.h"
+#include "support/Testdaten.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST_F(KonfigurationDatenbankenMaterialTest, UGLImport) {
     EXPECT_EQ(panels, QStringList{"Import aus UGL-Datei|Auswahl der UGL-Datei zur Einfügung von "
                                   "Artikeleinträgen in die Materialkategorie 'Standard'."});
     EXPECT_TRUE(alarme.isEmpty());
-    datei = QStringLiteral(VELMORA_TEST_DATA "/admin/kaputt.ugl");
+    datei = testdaten(QStringLiteral("/admin/kaputt.ugl"));
     s->aktionEintraegeImportierenAusUGL();
     EXPECT_EQ(nachrichten(),
               QStringList{"Import aus UGL-Datei | Die ausgewählte Datei konnte nicht als UGL-Datei "
@@ -171,7 +172,7 @@ TEST_F(KonfigurationDatenbankenMaterialTest, UGLImport) {
                           "eine Datei in gültigem UGL-Format handelt."});
     EXPECT_TRUE(spalte(s->tabelle()).isEmpty());
     alarme.clear();
-    datei = QStringLiteral(VELMORA_TEST_DATA "/admin/artikel.ugl");
+    datei = testdaten(QStringLiteral("/admin/artikel.ugl"));
     s->aktionEintraegeImportierenAusUGL();
     EXPECT_EQ(nachrichten(), QStringList{"Import aus UGL-Datei | Der ausgewählten UGL-Datei wurden "
                                          "3 Einträge entnommen und der Materialkategorie "

@@ -4,6 +4,7 @@
 #include "AppTestHilfe.h"
 #include "model/Stundenbericht.h"
 #include "store/Berichtsliste.h"
+#include "support/Testdaten.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ class BeendigungTest : public AppTest {
   protected:
     // A report file whose import is an edit held only in memory until the next save.
     QString berichtdatei() {
-        QFile vorlage(QStringLiteral(VELMORA_TEST_DATA "/exchange/bericht_klein.xml"));
+        QFile vorlage(testdaten(QStringLiteral("/exchange/bericht_klein.xml")));
         EXPECT_TRUE(vorlage.open(QIODevice::ReadOnly));
         QByteArray xml = vorlage.readAll();
         xml.replace("<arbeiten/>", "<arbeiten>Vor dem Signal erfasst</arbeiten>");

@@ -3,11 +3,12 @@
 #include <QPlainTextEdit>
 
 #include "EditorTestHilfe.h"
+#include "support/Testdaten.h"
 
 namespace {
 
 QByteArray datei(const char* name) {
-    QFile f(QStringLiteral(VELMORA_TEST_DATA "/exchange/") + QString::fromLatin1(name));
+    QFile f(testdaten(QStringLiteral("/exchange/")) + QString::fromLatin1(name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
     return f.readAll();
 }

@@ -4,6 +4,7 @@
 
 #include "EditorTestHilfe.h"
 #include "files/Adressbuch.h"
+#include "support/Testdaten.h"
 
 namespace {
 
@@ -107,8 +108,7 @@ TEST_F(EditorAdressenTest, InternBearbeitenUndAufnahmeknopf) {
 }
 
 TEST_F(EditorAdressenTest, SystemadressbuchAusVCardOrdner) {
-    const auto personen =
-        VCard::readPath(QStringLiteral(VELMORA_TEST_DATA "/addressbook/kontakte"));
+    const auto personen = VCard::readPath(testdaten(QStringLiteral("/addressbook/kontakte")));
     ASSERT_TRUE(personen && personen->size() >= 2);
     std::optional<VCard::Person> antwort = personen->at(0);
     Erfassungsfenster::setAdressbuchSystem(

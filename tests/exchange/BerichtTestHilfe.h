@@ -15,6 +15,7 @@
 #include "model/Teilmenge.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/DatenmodellApplikation.h"
+#include "support/Testdaten.h"
 
 // The configurations and reports of the exchange tests: a bare one and one that uses every
 // element of the report XML and CSV.
@@ -26,7 +27,7 @@ inline QByteArray lies(const QString& pfad) {
 }
 
 inline QString datenpfad(const char* name) {
-    return QStringLiteral(VELMORA_TEST_DATA "/exchange/") + QLatin1String(name);
+    return testdaten(QStringLiteral("/exchange/")) + QLatin1String(name);
 }
 
 inline std::shared_ptr<Applikationskonfiguration> konfiguration() {

@@ -6,10 +6,11 @@
 #include "KonfigurationTestHilfe.h"
 #include "files/Adressbuch.h"
 #include "model/CSVTabelle.h"
+#include "support/Testdaten.h"
 
 namespace {
 
-const QString Daten = QStringLiteral(VELMORA_TEST_DATA "/addressbook/");
+const QString Daten = testdaten(QStringLiteral("/addressbook/"));
 
 QByteArray readFile(const QString& path) {
     QFile f(path);

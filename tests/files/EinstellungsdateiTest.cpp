@@ -18,10 +18,11 @@
 #include "model/Stundenbericht.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellServereinstellungen.h"
+#include "support/Testdaten.h"
 
 namespace {
 
-QString golden() { return QStringLiteral(VELMORA_TEST_DATA "/files/einstellungen-standard"); }
+QString golden() { return testdaten(QStringLiteral("/files/einstellungen-standard")); }
 
 // A document of the given elements inside the root.
 QByteArray dokument(const QString& elemente) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "files/Systemadressbuch.h"
+#include "support/Testdaten.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST(SystemadressbuchTest, GruppenAusKategorienUndSuche) {
 
 TEST(SystemadressbuchTest, OrdnerMitAbteilungUndFehlenderPfad) {
     const Systemadressbuch buch =
-        Systemadressbuch::laden(QStringLiteral(VELMORA_TEST_DATA "/addressbook/kontakte"));
+        Systemadressbuch::laden(testdaten(QStringLiteral("/addressbook/kontakte")));
     ASSERT_FALSE(buch.personen().isEmpty());
     EXPECT_EQ(buch.personen().first().abteilung, QStringLiteral("Vertrieb"));
     EXPECT_TRUE(buch.gruppen().startsWith(QStringLiteral("Kunden")));

@@ -5,6 +5,7 @@
 
 #include "files/UGLImport.h"
 #include "store/Datenmodell.h"
+#include "support/Testdaten.h"
 
 namespace {
 
@@ -88,12 +89,12 @@ TEST(UGLImport, BadLinesEndTheImport) {
 
 TEST(UGLImport, FileWithCRLFAndLatin9) {
     UGLImport ugl;
-    ASSERT_EQ(ugl.import(QStringLiteral(VELMORA_TEST_DATA "/tables/artikel.ugl")), 2);
+    ASSERT_EQ(ugl.import(testdaten(QStringLiteral("/tables/artikel.ugl"))), 2);
     EXPECT_EQ(ugl.artikel().at(0),
               (QStringList{"Kupferrohr 15 mm\nweichgeglüht, Ring 50 m", "4711", "M", "123,45"}));
     EXPECT_EQ(ugl.artikel().at(1), (QStringList{"Übergangsstück", "0815-A", "STK", "9,90"}));
     // Importing again appends.
-    ASSERT_EQ(ugl.import(QStringLiteral(VELMORA_TEST_DATA "/tables/artikel.ugl")), 2);
+    ASSERT_EQ(ugl.import(testdaten(QStringLiteral("/tables/artikel.ugl"))), 2);
     EXPECT_EQ(ugl.artikel().size(), 4);
 }
 

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "model/CSVTabelle.h"
+#include "support/Testdaten.h"
 
 namespace {
 
@@ -296,7 +297,7 @@ TEST(CSVTabelle, ReadsFixturesInEveryEncoding) {
         {"umlaute-cp850.csv", CSVTabelle::CodierungDOSLatin1},
     };
     for (const Case& c : cases) {
-        const QString pfad = QStringLiteral(VELMORA_TEST_DATA "/tables/") + QLatin1String(c.file);
+        const QString pfad = testdaten(QStringLiteral("/tables/")) + QLatin1String(c.file);
         EXPECT_EQ(CSVTabelle::zeichensatzcodierung(readFile(pfad)), c.codierung) << c.file;
         CSVTabelle t;
         ASSERT_TRUE(t.ladenAusPfad(pfad)) << c.file;

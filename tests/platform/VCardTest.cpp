@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/VCard.h"
+#include "support/Testdaten.h"
 
 namespace {
-const QString Kontakte = QStringLiteral(VELMORA_TEST_DATA "/addressbook/kontakte/");
+const QString Kontakte = testdaten(QStringLiteral("/addressbook/kontakte/"));
 }
 
 TEST(VCard, Version30FoldedAndEscaped) {

@@ -21,6 +21,7 @@
 #include "settings/Bildfeld.h"
 #include "settings/KonfigurationStammdatenAllgemeinController.h"
 #include "settings/Schriftknoepfe.h"
+#include "support/Testdaten.h"
 
 namespace {
 
@@ -193,8 +194,7 @@ TEST_F(AuftragnehmerSeiteTest, AbgelegteBilddateiWirdDasLogo) {
 }
 
 TEST_F(AuftragnehmerSeiteTest, KontaktErsetztDieGanzeAdresse) {
-    const auto personen =
-        VCard::readPath(QStringLiteral(VELMORA_TEST_DATA "/addressbook/kontakte"));
+    const auto personen = VCard::readPath(testdaten(QStringLiteral("/addressbook/kontakte")));
     ASSERT_TRUE(personen && !personen->isEmpty());
     std::optional<VCard::Person> antwort = personen->at(0);
     QStringList titel;

@@ -1,0 +1,3 @@
+#include "support/Testdaten.h"
+
+QString testdaten(const QString& rest) { return QStringLiteral(VELMORA_TEST_DATA) + rest; }
