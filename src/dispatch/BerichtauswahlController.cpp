@@ -34,7 +34,6 @@
 namespace {
 
 constexpr qint32 kOffeneBerichte = 0x200;
-constexpr int kFortschrittSkala = 1000;
 
 QTableWidget* liste(QWidget* eltern, const char* name) {
     auto* t = new QTableWidget(0, 1, eltern);
@@ -115,15 +114,9 @@ BerichtauswahlController::BerichtauswahlController(QWidget* eltern)
     layout->addLayout(knoepfe);
 
     auto* fortschritt = new QHBoxLayout;
-    synchronisierungAktiv_ = new QProgressBar(this);
-    synchronisierungAktiv_->setObjectName(QStringLiteral("synchronisierungAktiv"));
-    synchronisierungAktiv_->setRange(0, 0);
-    synchronisierungAktiv_->setMaximumWidth(60);
-    fortschrittsanzeige_ = new QProgressBar(this);
-    fortschrittsanzeige_->setObjectName(QStringLiteral("fortschrittsanzeige"));
-    fortschrittsanzeige_->setRange(0, kFortschrittSkala);
-    fortschritt->addWidget(synchronisierungAktiv_);
-    fortschritt->addWidget(fortschrittsanzeige_, 1);
+    const auto balken = Transferanzeige::fortschrittsbalken(this, fortschritt);
+    synchronisierungAktiv_ = balken.aktiv;
+    fortschrittsanzeige_ = balken.anteil;
     layout->addLayout(fortschritt);
 
     status_ = new QPlainTextEdit(this);
@@ -453,7 +446,7 @@ void BerichtauswahlController::anpassungKnoepfe(bool laeuft) {
                            arbeitsauftraegeSpeichern_})
         k->setEnabled(!laeuft);
     synchronisierungAktiv_->setVisible(laeuft);
-    if (laeuft) fortschrittsanzeige_->setValue(0);
+    if (laeuft) Transferanzeige::anteilZeigen(fortschrittsanzeige_, 0.0);
     fortschrittsanzeige_->setVisible(laeuft);
 }
 
@@ -489,11 +482,14 @@ void BerichtauswahlController::timerSynchronisierung() {
     const QString text = job.statusText(false, false);
     modell->setLetzteSynchronisierungStatus(text);
     statusZeigen(text);
-    const double anteil = job.dateianzahlGesamt() > 0 ? double(job.dateianzahlTransferiert()) /
-                                                            double(job.dateianzahlGesamt())
-                                                      : 0.0;
-    fortschrittsanzeige_->setValue(int(std::clamp(anteil, 0.0, 1.0) * kFortschrittSkala));
-    if (!ende) Transferanzeige::tabFortschritt(*k, float(anteil));
+    fortschrittZeigen(*k, job.dateianzahlTransferiert(), job.dateianzahlGesamt(), ende);
+}
+
+void BerichtauswahlController::fortschrittZeigen(const Applikationskonfiguration& k,
+                                                 qint64 transferiert, qint64 gesamt, bool ende) {
+    const double anteil = Transferanzeige::anteil(transferiert, gesamt);
+    Transferanzeige::anteilZeigen(fortschrittsanzeige_, anteil);
+    if (!ende) Transferanzeige::tabFortschritt(k, float(anteil));
 }
 
 void BerichtauswahlController::timerAbgleichArbeitsauftraege() {
@@ -523,11 +519,7 @@ void BerichtauswahlController::timerAbgleichArbeitsauftraege() {
     const QString text = job.statusText(false, false);
     modell->setLetzterAbgleichArbeitsauftraegeStatus(text);
     statusZeigen(text);
-    const double anteil = job.dateianzahlGesamt() > 0 ? double(job.dateianzahlTransferiert()) /
-                                                            double(job.dateianzahlGesamt())
-                                                      : 0.0;
-    fortschrittsanzeige_->setValue(int(std::clamp(anteil, 0.0, 1.0) * kFortschrittSkala));
-    if (!ende) Transferanzeige::tabFortschritt(*k, float(anteil));
+    fortschrittZeigen(*k, job.dateianzahlTransferiert(), job.dateianzahlGesamt(), ende);
 }
 
 void BerichtauswahlController::aktionAbbruch() {

@@ -79,6 +79,9 @@ class BerichtauswahlController : public QWidget, public DetailansichtProtokoll {
     bool transferLaeuft() const;
 
   private:
+    // The share of transferred files in the page and, while the run goes on, in the tab.
+    void fortschrittZeigen(const Applikationskonfiguration& k, qint64 transferiert, qint64 gesamt,
+                           bool ende);
     struct Zeile {
         Bericht bericht;
         QString text;

@@ -33,7 +33,6 @@
 namespace {
 
 constexpr qint32 kArchiv = 0x100;
-constexpr int kFortschrittSkala = 1000;
 
 const QString kMenuStarten = QStringLiteral("Synchronisierung starten");
 
@@ -52,18 +51,12 @@ SynchronisierungController::SynchronisierungController(QWidget* eltern) : QWidge
     layout->addWidget(serverbereich(QStringLiteral("Lokaler Server"), true));
 
     auto* fortschritt = new QHBoxLayout;
-    synchronisierungAktiv_ = new QProgressBar(this);
-    synchronisierungAktiv_->setObjectName(QStringLiteral("synchronisierungAktiv"));
-    synchronisierungAktiv_->setRange(0, 0);
-    synchronisierungAktiv_->setMaximumWidth(60);
-    fortschrittsanzeige_ = new QProgressBar(this);
-    fortschrittsanzeige_->setObjectName(QStringLiteral("fortschrittsanzeige"));
-    fortschrittsanzeige_->setRange(0, kFortschrittSkala);
+    const auto balken = Transferanzeige::fortschrittsbalken(this, fortschritt);
+    synchronisierungAktiv_ = balken.aktiv;
+    fortschrittsanzeige_ = balken.anteil;
     abbruch_ = new QPushButton(QStringLiteral("Abbrechen"), this);
     abbruch_->setObjectName(QStringLiteral("abbruch"));
     connect(abbruch_, &QPushButton::clicked, this, &SynchronisierungController::aktionAbbruch);
-    fortschritt->addWidget(synchronisierungAktiv_);
-    fortschritt->addWidget(fortschrittsanzeige_, 1);
     fortschritt->addWidget(abbruch_);
     layout->addLayout(fortschritt);
 
@@ -494,7 +487,7 @@ void SynchronisierungController::synchronisierungsauftraegeStarten() {
                            synchronisierungLadenLokal_, synchronisierungSpeichernLokal_})
         b->setEnabled(false);
     synchronisierungAktiv_->show();
-    fortschrittsanzeige_->setValue(0);
+    Transferanzeige::anteilZeigen(fortschrittsanzeige_, 0.0);
     fortschrittsanzeige_->show();
     timer_->start();
 }
@@ -554,10 +547,10 @@ void SynchronisierungController::timerSynchronisierung() {
                              : statusAuftraege_ + QLatin1Char('\n') + job.statusText(false, false);
     statusZeigen(text);
     const qint32 gesamt = job.dateianzahlGesamt();
-    const double teil = gesamt > 0 ? double(job.dateianzahlTransferiert()) / double(gesamt) : 0.0;
+    const double teil = Transferanzeige::anteil(job.dateianzahlTransferiert(), gesamt);
     const double anteil = std::clamp((double(auftragIdx_ - 1) + teil) / n, 0.0, 1.0);
     hoechsterFortschritt_ = std::max(hoechsterFortschritt_, anteil);
-    fortschrittsanzeige_->setValue(int(anteil * kFortschrittSkala));
+    Transferanzeige::anteilZeigen(fortschrittsanzeige_, anteil);
     Transferanzeige::tabFortschritt(*k, float(anteil));
 }
 

@@ -1,6 +1,9 @@
 #include "dispatch/Transferanzeige.h"
 
+#include <QBoxLayout>
+#include <QProgressBar>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "app/Hauptansicht.h"
 #include "app/Hintergrundplaner.h"
@@ -35,4 +38,31 @@ bool Transferanzeige::belegt(const Applikationskonfiguration& k, Transferbelegun
     if (Transferbelegung::belegt(&k, art, ausser)) return true;
     Hauptansicht* haupt = Hauptansicht::hauptansicht();
     return haupt && haupt->hintergrundplaner() && haupt->hintergrundplaner()->belegt(&k, art);
+}
+
+namespace {
+constexpr int kFortschrittSkala = 1000;
+}
+
+Transferanzeige::Fortschrittsbalken Transferanzeige::fortschrittsbalken(QWidget* eltern,
+                                                                        QBoxLayout* zeile) {
+    Fortschrittsbalken b;
+    b.aktiv = new QProgressBar(eltern);
+    b.aktiv->setObjectName(QStringLiteral("synchronisierungAktiv"));
+    b.aktiv->setRange(0, 0);
+    b.aktiv->setMaximumWidth(60);
+    b.anteil = new QProgressBar(eltern);
+    b.anteil->setObjectName(QStringLiteral("fortschrittsanzeige"));
+    b.anteil->setRange(0, kFortschrittSkala);
+    zeile->addWidget(b.aktiv);
+    zeile->addWidget(b.anteil, 1);
+    return b;
+}
+
+double Transferanzeige::anteil(qint64 transferiert, qint64 gesamt) {
+    return gesamt > 0 ? double(transferiert) / double(gesamt) : 0.0;
+}
+
+void Transferanzeige::anteilZeigen(QProgressBar* balken, double anteil) {
+    balken->setValue(int(std::clamp(anteil, 0.0, 1.0) * kFortschrittSkala));
 }

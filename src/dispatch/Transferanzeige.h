@@ -7,6 +7,8 @@
 #include "store/Transferbelegung.h"
 
 class Applikationskonfiguration;
+class QBoxLayout;
+class QProgressBar;
 class QWidget;
 
 // What the pages that run manual transfers share with the main window: the progress in the
@@ -19,4 +21,15 @@ class Transferanzeige {
     static void ladefehlerMelden(QWidget* eltern, const QString& konfigurationsname);
     static bool belegt(const Applikationskonfiguration& k, Transferbelegung::Art art,
                        const void* ausser);
+
+    // The pages' two progress bars: the busy indicator `synchronisierungAktiv` and the share
+    // `fortschrittsanzeige`, added to zeile in that order.
+    struct Fortschrittsbalken {
+        QProgressBar* aktiv = nullptr;
+        QProgressBar* anteil = nullptr;
+    };
+    static Fortschrittsbalken fortschrittsbalken(QWidget* eltern, QBoxLayout* zeile);
+    // Transferred of total files as a share from 0 to 1 (0 without a total).
+    static double anteil(qint64 transferiert, qint64 gesamt);
+    static void anteilZeigen(QProgressBar* balken, double anteil);
 };

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "editor/Dauerfeld.h"
+#include "platform/widgets/Abschlussknoepfe.h"
 #include "platform/widgets/Popover.h"
 #include "store/DatumauswahlRechnung.h"
 
@@ -115,16 +116,8 @@ Datumauswahl::Datumauswahl(const QString& layout, QWidget* eltern)
         knoepfe->addWidget(heute);
     }
     knoepfe->addStretch();
-    auto* abbruch = new QPushButton(QStringLiteral("Abbrechen"), this);
-    abbruch->setObjectName(QStringLiteral("abbruch"));
-    abbruch->setAutoDefault(false);
-    connect(abbruch, &QPushButton::clicked, this, &Datumauswahl::aktionAbbruch);
-    auto* fertig = new QPushButton(QStringLiteral("Fertig"), this);
-    fertig->setObjectName(QStringLiteral("fertig"));
-    fertig->setDefault(true);
-    connect(fertig, &QPushButton::clicked, this, &Datumauswahl::aktionFertig);
-    knoepfe->addWidget(abbruch);
-    knoepfe->addWidget(fertig);
+    Abschlussknoepfe::anhaengen(this, knoepfe, &Datumauswahl::aktionAbbruch,
+                                &Datumauswahl::aktionFertig);
     spalte->addLayout(knoepfe);
 
     setFocusProxy(haupt);

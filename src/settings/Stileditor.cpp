@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/widgets/Abschlussknoepfe.h"
 #include "platform/widgets/Popover.h"
 #include "settings/FarbauswahlController.h"
 #include "settings/Farbknopf.h"
@@ -50,16 +51,8 @@ void Stileditor::farbzeileAnlegen() {
 void Stileditor::knopfleisteAnlegen(QVBoxLayout* layout) {
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch();
-    auto* abbruch = new QPushButton(QStringLiteral("Abbrechen"), this);
-    abbruch->setObjectName(QStringLiteral("abbruch"));
-    abbruch->setAutoDefault(false);
-    connect(abbruch, &QPushButton::clicked, this, &Stileditor::aktionAbbruch);
-    auto* fertig = new QPushButton(QStringLiteral("Fertig"), this);
-    fertig->setObjectName(QStringLiteral("fertig"));
-    fertig->setDefault(true);
-    connect(fertig, &QPushButton::clicked, this, &Stileditor::aktionFertig);
-    knoepfe->addWidget(abbruch);
-    knoepfe->addWidget(fertig);
+    Abschlussknoepfe::anhaengen(this, knoepfe, &Stileditor::aktionAbbruch,
+                                &Stileditor::aktionFertig);
     layout->addLayout(knoepfe);
 }
 
