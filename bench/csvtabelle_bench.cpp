@@ -96,8 +96,8 @@ void lesen(benchmark::State& state, bool utf8) {
     const qint64 groesse = utf8 ? dateien().groesseUtf8 : dateien().groesseLatin9;
     for (auto _ : state) {
         CSVTabelle t;
-        if (!t.ladenAusPfad(pfad) || t.zeilen().size() != Zeilen) state.SkipWithError("read");
-        benchmark::DoNotOptimize(t.zeilen().data());
+        if (!t.ladenAusPfad(pfad) || t.anzahl() != Zeilen) state.SkipWithError("read");
+        benchmark::DoNotOptimize(t.speicher().zelle(0, 0).data());
     }
     state.SetBytesProcessed(state.iterations() * groesse);
 }
@@ -136,7 +136,7 @@ void vergleichWarm(benchmark::State& state, bool utf8) {
             QElapsedTimer uhr;
             uhr.start();
             CSVTabelle t;
-            if (!t.ladenAusPfad(pfad) || t.zeilen().size() != Zeilen) state.SkipWithError("read");
+            if (!t.ladenAusPfad(pfad) || t.anzahl() != Zeilen) state.SkipWithError("read");
             zeiten.push_back(uhr.nsecsElapsed() / 1e6);
         }
         const double eigeneMs = prozess::median(zeiten);
@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
     // A fresh process that reads one file and ends: the other side of the comparison.
     if (argc == 3 && std::strcmp(argv[1], "--nur-lesen") == 0) {
         CSVTabelle t;
-        return t.ladenAusPfad(QString::fromLocal8Bit(argv[2])) && t.zeilen().size() == Zeilen ? 0
+        return t.ladenAusPfad(QString::fromLocal8Bit(argv[2])) && t.anzahl() == Zeilen ? 0
                                                                                               : 1;
     }
     // The table logs every load; keep the timing free of log output.

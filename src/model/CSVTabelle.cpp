@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -114,6 +115,48 @@ const Bytetabelle* bytetabelle(quint32 codierung) {
 }  // namespace
 
 CSVTabelle::CSVTabelle() : spaltentrenner_(QStringLiteral(";")) {}
+
+void CSVTabelle::inListe() const {
+    if (alsListe_) return;
+    liste_ = speicher_.zeilen();
+    speicher_.clear();
+    alsListe_ = true;
+}
+
+void CSVTabelle::inSpeicher() const {
+    if (!alsListe_) return;
+    speicher_ = Zeilenspeicher(liste_);
+    liste_.clear();
+    alsListe_ = false;
+}
+
+QList<QStringList>& CSVTabelle::zeilen() {
+    inListe();
+    return liste_;
+}
+
+const QList<QStringList>& CSVTabelle::zeilen() const {
+    inListe();
+    return liste_;
+}
+
+Zeilenspeicher& CSVTabelle::speicher() {
+    inSpeicher();
+    return speicher_;
+}
+
+const Zeilenspeicher& CSVTabelle::speicher() const {
+    inSpeicher();
+    return speicher_;
+}
+
+qsizetype CSVTabelle::anzahl() const { return alsListe_ ? liste_.size() : speicher_.size(); }
+
+void CSVTabelle::leeren() {
+    liste_.clear();
+    speicher_.clear();
+    alsListe_ = false;
+}
 
 const QHash<quint32, QString>& CSVTabelle::zeichensatzcodierungen() {
     // A function-local static is built once, also when two threads ask at once.
@@ -285,6 +328,34 @@ Klasse klasseVon(char16_t c, char16_t trenner) {
 // skips ordinary characters, finds the next quote and cuts a field [start, ende) out,
 // unquoted, as text.
 
+// In a quoted cell (its enclosing quotes already taken off) every pair of quotes inside
+// becomes one, from the left without overlap, in place. Gives the new end.
+template <typename Zeichen>
+Zeichen* anfuehrungenAufloesen(Zeichen* anfang, Zeichen* ende, bool quotiert) {
+    if (!quotiert) return ende;
+    Zeichen* ziel = std::find(anfang, ende, Zeichen(Quote));
+    for (Zeichen* p = ziel; p < ende; ++p) {
+        *ziel++ = *p;
+        if (*p == Quote && p + 1 < ende && p[1] == Quote) ++p;
+    }
+    return ziel;
+}
+
+// Where a source decodes one cell before the table takes it.
+class Zellpuffer {
+  public:
+    char16_t* platz(qsizetype n) {
+        if (n > puffer_.size()) puffer_.resize(n);
+        return puffer_.data();
+    }
+    static void anfuegen(Zeilenspeicher& ziel, const char16_t* anfang, const char16_t* ende) {
+        ziel.zelleAnfuegen(QStringView(anfang, ende));
+    }
+
+  private:
+    QVarLengthArray<char16_t, 1024> puffer_;
+};
+
 // Text already decoded (pasted rows, and separators a byte source cannot look for).
 struct Textquelle {
     QStringView text;
@@ -305,100 +376,17 @@ struct Textquelle {
         const qsizetype f = text.indexOf(QChar(Quote), i);
         return f < 0 ? text.size() : f;
     }
-};
-
-// In a quoted field every pair of quotes becomes one, from the left without overlap.
-void anfuehrungenEntdoppeln(QString& feld) {
-    if (feld.contains(QLatin1Char('"'))) feld.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-}
-
-// Equal fields of a column share one string: master-data tables repeat their units,
-// groups, prices and descriptions row after row, and one string per field would hold
-// most of a large catalogue's memory. Fields are known by their bytes (which stay in
-// place while one window of the file is read); a column whose fields rarely repeat
-// (article numbers) is soon left alone.
-class Feldspeicher {
-  public:
-    // Room for about one distinct value per 16 rows, 16 to 2048 per column.
-    explicit Feldspeicher(qsizetype zeilen)
-        : plaetze_(std::clamp<qsizetype>(qsizetype(std::bit_ceil(quint64(zeilen / 16 + 1))), 16,
-                                         2048)) {}
-
-    // The bytes of the previous window are gone: what was learnt from them is forgotten.
-    void neuesFenster() { ++fenster_; }
-
-    template <typename Dekodieren>
-    QString feld(qsizetype spalte, const unsigned char* bytes, qsizetype laenge,
-                 const Dekodieren& dekodieren) {
-        if (laenge > MaxLaenge || spalte >= MaxSpalten) return dekodieren();
-        if (spalte >= qsizetype(spalten_.size())) spalten_.resize(spalte + 1);
-        Spalte& s = spalten_[spalte];
-        if (s.aus) return dekodieren();
-        if (s.eintraege.empty()) s.eintraege.resize(plaetze_);
-        const quint64 h = hash(bytes, laenge);
-        // Two places per value: the one its hash names and its neighbour.
-        const qsizetype platz = qsizetype(h & quint64(plaetze_ - 1));
-        Eintrag& erster = s.eintraege[platz];
-        Eintrag& zweiter = s.eintraege[platz ^ 1];
-        ++s.versuche;
-        for (Eintrag* e : {&erster, &zweiter}) {
-            if (e->fenster == fenster_ && e->hash == h && e->laenge == laenge &&
-                std::memcmp(e->bytes, bytes, size_t(laenge)) == 0) {
-                ++s.treffer;
-                e->zeit = s.versuche;
-                return e->text;
-            }
-        }
-        // Once more values were missed than there are places, most must have repeated.
-        if (s.versuche - s.treffer > plaetze_ && s.treffer < s.versuche / 4) {
-            s.aus = true;
-            s.eintraege = {};
-            return dekodieren();
-        }
-        // A free place, else the one used longer ago.
-        Eintrag* ziel = &erster;
-        const auto frei = [&](const Eintrag& e) { return e.fenster != fenster_; };
-        if (!frei(erster) && (frei(zweiter) || zweiter.zeit < erster.zeit)) ziel = &zweiter;
-        *ziel = Eintrag{h, bytes, laenge, s.versuche, fenster_, dekodieren()};
-        return ziel->text;
+    void feldAnfuegen(Zeilenspeicher& ziel, qsizetype start, qsizetype ende) const {
+        const bool quotiert = start < ende && istAnfuehrung(start);
+        if (quotiert) ++start;
+        if (start < ende && istAnfuehrung(ende - 1)) --ende;
+        const QStringView feld = text.sliced(start, std::max<qsizetype>(ende - start, 0));
+        if (!quotiert || !feld.contains(QChar(Quote))) return ziel.zelleAnfuegen(feld);
+        char16_t* p = puffer.platz(feld.size());
+        std::copy_n(feld.utf16(), feld.size(), p);
+        puffer.anfuegen(ziel, p, anfuehrungenAufloesen(p, p + feld.size(), true));
     }
-
-  private:
-    static constexpr qsizetype MaxLaenge = 64;
-    static constexpr qsizetype MaxSpalten = 64;
-
-    struct Eintrag {
-        quint64 hash = 0;
-        const unsigned char* bytes = nullptr;
-        qsizetype laenge = -1;
-        qsizetype zeit = 0;
-        qint64 fenster = -1;
-        QString text;
-    };
-    struct Spalte {
-        std::vector<Eintrag> eintraege;
-        qsizetype versuche = 0;
-        qsizetype treffer = 0;
-        bool aus = false;
-    };
-
-    static quint64 hash(const unsigned char* p, qsizetype n) {
-        quint64 h = 0x9E3779B97F4A7C15ULL ^ quint64(n);
-        for (; n >= 8; p += 8, n -= 8) {
-            quint64 w;
-            std::memcpy(&w, p, 8);
-            h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
-            h ^= h >> 32;
-        }
-        quint64 w = 0;
-        std::memcpy(&w, p, size_t(n));
-        h = (h ^ w) * 0xC4CEB9FE1A85EC53ULL;
-        return h ^ (h >> 29);
-    }
-
-    qsizetype plaetze_;
-    qint64 fenster_ = 0;
-    std::vector<Spalte> spalten_;
+    mutable Zellpuffer puffer;
 };
 
 // Bytes read in place, classified byte by byte.
@@ -406,10 +394,9 @@ struct Bytequelle {
     const unsigned char* p;
     qsizetype n;
     Klassentabelle klassen{};
-    Feldspeicher& felder;
 
-    Bytequelle(QByteArrayView data, Feldspeicher& f)
-        : p(reinterpret_cast<const unsigned char*>(data.data())), n(data.size()), felder(f) {}
+    explicit Bytequelle(QByteArrayView data)
+        : p(reinterpret_cast<const unsigned char*>(data.data())), n(data.size()) {}
 
     qsizetype groesse() const { return n; }
     qsizetype gewoehnlicheUeberspringen(qsizetype i) const {
@@ -421,7 +408,11 @@ struct Bytequelle {
 // Well-formed UTF-8 bytes. The quote, the separator and the line ends U+000A to U+000D
 // are single bytes that never occur inside a multi-byte sequence.
 struct Utf8Quelle : Bytequelle {
-    Utf8Quelle(QByteArrayView data, char trenner, Feldspeicher& f) : Bytequelle(data, f) {
+    // Keeps a byte-order mark inside a cell as the character it is.
+    mutable QStringDecoder decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                             QStringDecoder::Flag::ConvertInitialBom};
+
+    Utf8Quelle(QByteArrayView data, char trenner) : Bytequelle(data) {
         for (int c = 0x0A; c <= 0x0D; ++c) klassen[c] = Zeilenende;
         klassen[0xC2] = klassen[0xE2] = Mehrbyte;
         if (klassen[uchar(trenner)] == Gewoehnlich) klassen[uchar(trenner)] = Trenner;
@@ -448,27 +439,51 @@ struct Utf8Quelle : Bytequelle {
         const void* f = std::memchr(p + i, '"', size_t(n - i));
         return f ? static_cast<const unsigned char*>(f) - p : n;
     }
-    QString feld(qsizetype start, qsizetype ende, qsizetype spalte) const {
-        if (ende <= start) return QString();
-        return felder.feld(spalte, p + start, ende - start, [&] {
-            const bool quotiert = p[start] == '"';
-            if (quotiert) ++start;
-            if (start < ende && p[ende - 1] == '"') --ende;
-            QString text =
-                QString::fromUtf8(reinterpret_cast<const char*>(p + start), ende - start);
-            if (quotiert) anfuehrungenEntdoppeln(text);
-            return text;
-        });
+    void feldAnfuegen(Zeilenspeicher& ziel, qsizetype start, qsizetype ende) const {
+        const bool quotiert = start < ende && p[start] == '"';
+        if (quotiert) ++start;
+        if (start < ende && p[ende - 1] == '"') --ende;
+        const qsizetype n = std::max<qsizetype>(ende - start, 0);
+        // Straight into the table while the characters are Latin-1: ASCII bytes as they
+        // are, and the two-byte sequences of U+0080 to U+00FF.
+        if (char* z = ziel.latin1Platz(n)) {
+            char* const erstes = z;
+            qsizetype i = start;
+            while (i < ende) {
+                const unsigned char b = p[i];
+                if (b < 0x80) {
+                    *z++ = char(b);
+                    ++i;
+                } else if ((b == 0xC2 || b == 0xC3) && i + 1 < ende) {
+                    *z++ = char(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
+                    i += 2;
+                } else {
+                    break;
+                }
+            }
+            if (i == ende) return ziel.latin1Schliessen(anfuehrungenAufloesen(erstes, z, quotiert));
+        }
+        // UTF-8 never takes fewer bytes than UTF-16 units.
+        char16_t* anfang = puffer.platz(n);
+        char16_t* z = anfang;
+        // Most cells are ASCII: widened byte by byte, the rest through Qt's decoder.
+        qsizetype i = start;
+        while (i < ende && p[i] < 0x80) *z++ = p[i++];
+        if (i < ende)
+            z = reinterpret_cast<char16_t*>(decoder.appendToBuffer(
+                reinterpret_cast<QChar*>(z),
+                QByteArrayView(reinterpret_cast<const char*>(p + i), ende - i)));
+        puffer.anfuegen(ziel, anfang, anfuehrungenAufloesen(anfang, z, quotiert));
     }
+    mutable Zellpuffer puffer;
 };
 
 // Bytes of an 8-bit encoding: one character per byte, through the encoding's table.
 struct Achtbitquelle : Bytequelle {
     const Bytetabelle& zeichen;
 
-    Achtbitquelle(QByteArrayView data, const Bytetabelle& tabelle, char16_t trenner,
-                  Feldspeicher& f)
-        : Bytequelle(data, f), zeichen(tabelle) {
+    Achtbitquelle(QByteArrayView data, const Bytetabelle& tabelle, char16_t trenner)
+        : Bytequelle(data), zeichen(tabelle) {
         for (int b = 0; b < 256; ++b) klassen[b] = klasseVon(zeichen[b], trenner);
     }
 
@@ -481,34 +496,27 @@ struct Achtbitquelle : Bytequelle {
         while (i < n && zeichen[p[i]] != Quote) ++i;
         return i;
     }
-    QString feld(qsizetype start, qsizetype ende, qsizetype spalte) const {
-        if (ende <= start) return QString();
-        return felder.feld(spalte, p + start, ende - start, [&] {
-            const bool quotiert = istAnfuehrung(start);
-            if (quotiert) ++start;
-            if (start < ende && istAnfuehrung(ende - 1)) --ende;
-            QString text(ende - start, Qt::Uninitialized);
-            auto* ziel = reinterpret_cast<char16_t*>(text.data());
-            for (qsizetype i = start; i < ende; ++i) *ziel++ = zeichen[p[i]];
-            if (quotiert) anfuehrungenEntdoppeln(text);
-            return text;
-        });
+    void feldAnfuegen(Zeilenspeicher& ziel, qsizetype start, qsizetype ende) const {
+        const bool quotiert = start < ende && istAnfuehrung(start);
+        if (quotiert) ++start;
+        if (start < ende && istAnfuehrung(ende - 1)) --ende;
+        const qsizetype n = std::max<qsizetype>(ende - start, 0);
+        // Straight into the table while the characters are Latin-1.
+        if (char* z = ziel.latin1Platz(n)) {
+            qsizetype i = 0;
+            for (; i < n; ++i) {
+                const char16_t c = zeichen[p[start + i]];
+                if (c > 0xFF) break;
+                z[i] = char(c);
+            }
+            if (i == n) return ziel.latin1Schliessen(anfuehrungenAufloesen(z, z + n, quotiert));
+        }
+        char16_t* anfang = puffer.platz(n);
+        for (qsizetype i = 0; i < n; ++i) anfang[i] = zeichen[p[start + i]];
+        puffer.anfuegen(ziel, anfang, anfuehrungenAufloesen(anfang, anfang + n, quotiert));
     }
+    mutable Zellpuffer puffer;
 };
-
-// Room for the rows of a file of the given size, judged from the line ends of the first
-// 64 KiB of its bytes.
-qsizetype zeilenschaetzung(QByteArrayView data, qint64 groesse) {
-    const QByteArrayView probe = data.first(std::min<qsizetype>(data.size(), 64 * 1024));
-    if (probe.isEmpty()) return 0;
-    qsizetype lf = 0, cr = 0;
-    for (const char c : probe) {
-        lf += c == '\n';
-        cr += c == '\r';
-    }
-    const double jeByte = double(std::max(lf, cr) + 1) / double(probe.size());
-    return qsizetype(std::min(jeByte * double(groesse) * 1.05 + 1, double(groesse) / 2 + 1));
-}
 
 }  // namespace
 
@@ -560,7 +568,7 @@ bool CSVTabelle::ladenAusPfad(const QString& pfad, const std::optional<QByteArra
 }
 
 bool CSVTabelle::ladenFehler(const QString& pfad) {
-    zeilen_.clear();
+    leeren();
     if (!pfad.isEmpty())
         qCWarning(lcModel).noquote()
             << QStringLiteral("CSVTabelle:ladenAusPfad CSV laden Fehler: %1").arg(pfad);
@@ -571,7 +579,7 @@ bool CSVTabelle::ladenAusBytes(const QString& pfad, QByteArrayView data, quint32
                                QFile* weitere) {
     const Bytetabelle* tabelle = bytetabelle(codierung);
     if (!tabelle && codierung != CodierungUTF8) return ladenFehler(pfad);
-    zeilen_.clear();
+    leeren();
     if (spaltentrenner_.isEmpty()) spaltentrenner_ = QStringLiteral(";");
     const char16_t trenner = spaltentrenner_.at(0).unicode();
     const QByteArrayView bom("\xEF\xBB\xBF");
@@ -586,22 +594,20 @@ bool CSVTabelle::ladenAusBytes(const QString& pfad, QByteArrayView data, quint32
         }
         if (data.startsWith(bom)) data = data.sliced(bom.size());
         const QString text = QString::fromUtf8(data);
-        zerlegen(Textquelle{text, trenner}, true);
+        zerlegen(Textquelle{text, trenner, {}}, true);
         ladenProtokollieren(pfad);
         return true;
     }
 
-    std::optional<Feldspeicher> felder;
+    Zeilenspeicher& ziel = speicher();
     const auto fensterZerlegen = [&](QByteArrayView fenster, bool letztes) {
-        felder->neuesFenster();
-        if (tabelle) return zerlegen(Achtbitquelle(fenster, *tabelle, trenner, *felder), letztes);
-        return zerlegen(Utf8Quelle(fenster, char(trenner), *felder), letztes);
+        if (tabelle) return zerlegen(Achtbitquelle(fenster, *tabelle, trenner), letztes);
+        return zerlegen(Utf8Quelle(fenster, char(trenner)), letztes);
     };
     const auto anfangen = [&](QByteArrayView& fenster, qint64 groesse) {
         if (!tabelle && fenster.startsWith(bom)) fenster = fenster.sliced(bom.size());
-        const qsizetype zeilen = zeilenschaetzung(fenster, groesse);
-        zeilen_.reserve(zeilen);
-        felder.emplace(zeilen);
+        // No encoding here gives more UTF-16 units than it has bytes.
+        ziel.reservieren(qsizetype(groesse));
     };
 
     if (!weitere) {
@@ -629,15 +635,16 @@ bool CSVTabelle::ladenAusBytes(const QString& pfad, QByteArrayView data, quint32
             std::memmove(puffer.data(), fenster.data() + rest, size_t(behalten));
         }
     }
-    // A far too generous guess is given back.
-    if (zeilen_.capacity() > zeilen_.size() + zeilen_.size() / 8 + 64) zeilen_.squeeze();
+    // What the reservation left unused is given back.
+    ziel.squeeze();
     ladenProtokollieren(pfad);
     return true;
 }
 
 bool CSVTabelle::ladenAusPfad(const QString& pfad, QStringView inhalt) {
     if (spaltentrenner_.isEmpty()) spaltentrenner_ = QStringLiteral(";");
-    zerlegen(Textquelle{inhalt, spaltentrenner_.at(0).unicode()}, true);
+    speicher();  // the rows parsed are appended to those in the table
+    zerlegen(Textquelle{inhalt, spaltentrenner_.at(0).unicode(), {}}, true);
     ladenProtokollieren(pfad);
     return true;
 }
@@ -646,7 +653,7 @@ void CSVTabelle::ladenProtokollieren(const QString& pfad) const {
     if (!pfad.isEmpty())
         qCInfo(lcModel).noquote() << QStringLiteral("CSVTabelle:ladenAusPfad CSV laden: %1, %2")
                                          .arg(pfad)
-                                         .arg(zeilen_.size());
+                                         .arg(anzahl());
 }
 
 template <typename Quelle>
@@ -654,38 +661,22 @@ qsizetype CSVTabelle::zerlegen(const Quelle& quelle, bool letztes) {
     // In a window that more bytes follow, the last two bytes are only looked at as the
     // rest of a line end or a doubled quote that begins before them.
     const qsizetype n = letztes ? quelle.groesse() : quelle.groesse() - 2;
-    QStringList zeile;
-    const auto feld = [&](qsizetype start, qsizetype ende) {
-        if constexpr (std::is_same_v<Quelle, Textquelle>)
-            return extrahiereOhneQuotierung(quelle.text, start, ende - 1);
-        else
-            return quelle.feld(start, ende, zeile.size());
-    };
+    Zeilenspeicher& ziel = speicher_;
     qsizetype start = 0;
     qsizetype zeilenanfang = 0;
-    // Rows of one table mostly have the same width: size each new row like the last.
-    qsizetype breite = 8;
-    zeile.reserve(breite);
     qsizetype i = 0;
     while (i < n) {
         i = quelle.gewoehnlicheUeberspringen(i);
         if (i >= n) break;
         qsizetype laenge = 1;
         switch (quelle.klasse(i, laenge)) {
-            case Zeilenende: {
-                QString f = feld(start, i);
-                if (!f.isEmpty() || !zeile.isEmpty()) {
-                    zeile.append(std::move(f));
-                    breite = zeile.size();
-                    ladenZeileAufnehmen(std::move(zeile));
-                    zeile = QStringList();
-                    zeile.reserve(breite);
-                }
+            case Zeilenende:
+                quelle.feldAnfuegen(ziel, start, i);
+                zeileAufnehmen(true);
                 start = zeilenanfang = i + laenge;
                 break;
-            }
             case Trenner:
-                zeile.append(feld(start, i));
+                quelle.feldAnfuegen(ziel, start, i);
                 start = i + laenge;
                 break;
             case Anfuehrung:
@@ -705,35 +696,28 @@ qsizetype CSVTabelle::zerlegen(const Quelle& quelle, bool letztes) {
         i += laenge;
     }
     // The unfinished row begins the next window.
-    if (!letztes) return zeilenanfang;
-    if (!zeile.isEmpty() || start < n) {
-        if (start < n) {
-            QString f = feld(start, n);
-            if (!f.isEmpty()) zeile.append(std::move(f));
-        }
-        if (!zeile.isEmpty()) ladenZeileAufnehmen(std::move(zeile));
+    if (!letztes) {
+        ziel.offeneZellenVerwerfen();
+        return zeilenanfang;
     }
+    if (start < n) {
+        quelle.feldAnfuegen(ziel, start, n);
+        if (ziel.letzteOffeneZelleLeer()) ziel.offeneZelleEntfernen();
+    }
+    if (ziel.offeneZellen() > 0) zeileAufnehmen(false);
     return n;
 }
 
-QString CSVTabelle::extrahiereOhneQuotierung(QStringView text, qsizetype startPos,
-                                             qsizetype endPos) {
-    if (endPos < 0 || startPos > endPos) return QString();
-    QStringView feld = text.sliced(startPos, endPos - startPos + 1);
-    bool quotiert = false;
-    if (feld.front() == Quote) {
-        feld = feld.sliced(1);
-        quotiert = true;
+void CSVTabelle::zeileAufnehmen(bool leereZeileUeberspringen) {
+    Zeilenspeicher& ziel = speicher_;
+    // A line holding nothing is no row; trailing empty cells are dropped.
+    if (leereZeileUeberspringen && ziel.offeneZellen() == 1 && ziel.letzteOffeneZelleLeer()) {
+        ziel.offeneZelleEntfernen();
+        return;
     }
-    if (!feld.isEmpty() && feld.back() == Quote) feld.chop(1);
-    QString ergebnis = feld.toString();
-    if (quotiert) anfuehrungenEntdoppeln(ergebnis);
-    return ergebnis;
-}
-
-void CSVTabelle::ladenZeileAufnehmen(QStringList&& zeile) {
-    while (zeile.size() > 1 && zeile.constLast().isEmpty()) zeile.removeLast();
-    zeilen_.append(std::move(zeile));
+    while (ziel.offeneZellen() > 1 && ziel.letzteOffeneZelleLeer())
+        ziel.offeneZelleEntfernen();
+    ziel.zeileSchliessen();
 }
 
 QString CSVTabelle::zellentext(QString text) {
@@ -741,34 +725,48 @@ QString CSVTabelle::zellentext(QString text) {
     return text;
 }
 
+namespace {
+
+// The cell as QStringView or QLatin1StringView.
+template <typename Ansicht>
+void feldSchreiben(QString& text, Ansicht feld, const QString& trenner) {
+    bool quotieren = !trenner.isEmpty() && feld.contains(trenner);
+    if (!quotieren)
+        quotieren = std::any_of(feld.begin(), feld.end(), [](auto ch) {
+            const char16_t c = QChar(ch).unicode();
+            return c == Quote || istZeilenende(c);
+        });
+    if (!quotieren) {
+        text += feld;
+        return;
+    }
+    text += QLatin1Char('"');
+    for (const auto ch : feld) {
+        if (QChar(ch).unicode() == Quote) text += QLatin1Char('"');
+        text += QChar(ch);
+    }
+    text += QLatin1Char('"');
+}
+
+}  // namespace
+
 QString CSVTabelle::speichern() const {
     QString text;
     text.reserve(5000);
-    const bool mitTrenner = !spaltentrenner_.isEmpty();
-    for (const QStringList& zeile : zeilen_) {
-        for (qsizetype f = 0; f < zeile.size(); ++f) {
+    if (alsListe_) {
+        for (const QStringList& zeile : liste_) {
+            for (qsizetype f = 0; f < zeile.size(); ++f) {
+                if (f > 0) text += spaltentrenner_;
+                feldSchreiben(text, zeile.at(f), spaltentrenner_);
+            }
+            text += QLatin1Char('\n');
+        }
+        return text;
+    }
+    for (qsizetype z = 0; z < speicher_.size(); ++z) {
+        for (qsizetype f = 0; f < speicher_.spalten(z); ++f) {
             if (f > 0) text += spaltentrenner_;
-            const QString& feld = zeile.at(f);
-            bool quotieren = mitTrenner && feld.contains(spaltentrenner_);
-            if (!quotieren) {
-                for (const QChar ch : feld) {
-                    const char16_t c = ch.unicode();
-                    if (c == Quote || istZeilenende(c)) {
-                        quotieren = true;
-                        break;
-                    }
-                }
-            }
-            if (!quotieren) {
-                text += feld;
-                continue;
-            }
-            text += QLatin1Char('"');
-            for (const QChar ch : feld) {
-                if (ch.unicode() == Quote) text += QLatin1Char('"');
-                text += ch;
-            }
-            text += QLatin1Char('"');
+            speicher_.mitZelle(z, f, [&](auto feld) { feldSchreiben(text, feld, spaltentrenner_); });
         }
         text += QLatin1Char('\n');
     }
@@ -786,6 +784,6 @@ bool CSVTabelle::speichernInPfad(const QString& pfad, quint32 codierung) const {
     if (!ok) qCWarning(lcModel) << "CSVTabelle:speichernInPfad CSV speichern Fehler";
     qCInfo(lcModel).noquote() << QStringLiteral("CSVTabelle:speichernInPfad CSV speichern: %1, %2")
                                      .arg(pfad)
-                                     .arg(zeilen_.size());
+                                     .arg(anzahl());
     return ok;
 }

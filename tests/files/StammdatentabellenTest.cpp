@@ -206,7 +206,7 @@ TEST_P(MaterialgruppenTest, UebrigeDateienWerdenGruppenGruppenOhneDateiEntfallen
     EXPECT_TRUE(e.ok);
     EXPECT_EQ(m.materialauswahlGruppen(), (QStringList{"Standard", "Alt", "Neu"}));
     EXPECT_EQ(m.materialauswahl(),
-              (QList<S::Zeilen>{zeilen({{"S"}}), zeilen({{"A"}}), zeilen({{"N"}})}));
+              (QList<DatenmodellMaterial::Gruppe>{zeilen({{"S"}}), zeilen({{"A"}}), zeilen({{"N"}})}));
 }
 
 TEST_P(MaterialgruppenTest, SpeichernEntferntNurUngenutzteGruppendateien) {
