@@ -207,8 +207,7 @@ int main(int argc, char** argv) {
     // A fresh process that reads one file and ends: the other side of the comparison.
     if (argc == 3 && std::strcmp(argv[1], "--nur-lesen") == 0) {
         CSVTabelle t;
-        return t.ladenAusPfad(QString::fromLocal8Bit(argv[2])) && t.anzahl() == Zeilen ? 0
-                                                                                              : 1;
+        return t.ladenAusPfad(QString::fromLocal8Bit(argv[2])) && t.anzahl() == Zeilen ? 0 : 1;
     }
     // The table logs every load; keep the timing free of log output.
     qputenv("QT_LOGGING_RULES", "velmora.*.info=false");

@@ -7,8 +7,10 @@
 // again), so both sides have the same allocation pattern. BM_LadenGegenTabellen takes
 // both in turn in this process, BM_FrischLadenGegenTabellen in fresh processes (this
 // program again, with --frisch), which also report their peak memory above the process
-// before the load. Targets: the load at most 1.5 times the tables alone, and at most
-// 40 MiB peak in a fresh process ("Spitze_MiB").
+// before the load ("Spitze_MiB") and what the load still holds after it ("Gehalten_MiB",
+// all resident memory, the pages of libraries it touched included). Targets: the load at
+// most 1.5 times the tables alone, and the memory it holds at most 3 times the table
+// files ("SpeicherFaktor").
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>

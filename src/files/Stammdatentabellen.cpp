@@ -273,8 +273,9 @@ bool Stammdatentabellen::materialSpeichern(const DatenmodellMaterial& material,
         materialauswahlDateinamen(material.materialauswahlGruppen(), basis, dateinamenkonvention);
     bool ok = true;
     for (qsizetype i = 0; i < dateinamen.size(); ++i) {
-        const Zeilenspeicher zeilen =
-            i < material.materialauswahl().size() ? material.materialauswahl().at(i) : Zeilenspeicher();
+        const Zeilenspeicher zeilen = i < material.materialauswahl().size()
+                                          ? material.materialauswahl().at(i)
+                                          : Zeilenspeicher();
         if (!speichern(dateipfad(ordner, dateinamen.at(i)), zeilen, codierung)) ok = false;
     }
     if (!ok) return false;

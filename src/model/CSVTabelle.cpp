@@ -92,6 +92,46 @@ std::optional<Bytetabelle> bytetabelleErzeugen(quint32 codierung) {
     return t;
 }
 
+// Room for the rows and cells of a file of the given size, judged from the line ends and
+// separators in the first 64 KiB of its bytes.
+struct Schaetzung {
+    qsizetype zeilen = 0;
+    qsizetype zellen = 0;
+};
+
+Schaetzung schaetzung(QByteArrayView data, qint64 groesse, char16_t trenner) {
+    const QByteArrayView probe = data.first(std::min<qsizetype>(data.size(), 64 * 1024));
+    if (probe.isEmpty()) return {};
+    qsizetype lf = 0, cr = 0, getrennt = 0;
+    for (const char c : probe) {
+        lf += c == '\n';
+        cr += c == '\r';
+        getrennt += trenner < 0x80 && c == char(trenner);
+    }
+    const qsizetype zeilen = std::max(lf, cr) + 1;
+    const auto hochrechnen = [&](qsizetype n) {
+        const double jeByte = double(n) / double(probe.size());
+        return qsizetype(std::min(jeByte * double(groesse) * 1.05 + 16, double(groesse) + 16));
+    };
+    return {hochrechnen(zeilen), hochrechnen(zeilen + getrennt)};
+}
+
+// A character of an 8-bit encoding as UTF-8: its bytes (padded) and how many.
+struct Utf8Zeichen {
+    char bytes[4];
+    qsizetype laenge;
+};
+
+std::array<Utf8Zeichen, 256> utf8Tabelle(const Bytetabelle& zeichen) {
+    std::array<Utf8Zeichen, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray u = QString(QChar(zeichen[b])).toUtf8();
+        std::copy_n(u.constData(), u.size(), t[b].bytes);
+        t[b].laenge = u.size();
+    }
+    return t;
+}
+
 // Each table is taken from ICU when first needed (a UTF-8 file needs none of them).
 const Bytetabelle* bytetabelle(quint32 codierung) {
     switch (codierung) {
@@ -341,21 +381,6 @@ Zeichen* anfuehrungenAufloesen(Zeichen* anfang, Zeichen* ende, bool quotiert) {
     return ziel;
 }
 
-// Where a source decodes one cell before the table takes it.
-class Zellpuffer {
-  public:
-    char16_t* platz(qsizetype n) {
-        if (n > puffer_.size()) puffer_.resize(n);
-        return puffer_.data();
-    }
-    static void anfuegen(Zeilenspeicher& ziel, const char16_t* anfang, const char16_t* ende) {
-        ziel.zelleAnfuegen(QStringView(anfang, ende));
-    }
-
-  private:
-    QVarLengthArray<char16_t, 1024> puffer_;
-};
-
 // Text already decoded (pasted rows, and separators a byte source cannot look for).
 struct Textquelle {
     QStringView text;
@@ -382,11 +407,11 @@ struct Textquelle {
         if (start < ende && istAnfuehrung(ende - 1)) --ende;
         const QStringView feld = text.sliced(start, std::max<qsizetype>(ende - start, 0));
         if (!quotiert || !feld.contains(QChar(Quote))) return ziel.zelleAnfuegen(feld);
-        char16_t* p = puffer.platz(feld.size());
-        std::copy_n(feld.utf16(), feld.size(), p);
-        puffer.anfuegen(ziel, p, anfuehrungenAufloesen(p, p + feld.size(), true));
+        QString kopie = feld.toString();
+        kopie.truncate(anfuehrungenAufloesen(kopie.data(), kopie.data() + kopie.size(), true) -
+                       kopie.data());
+        ziel.zelleAnfuegen(kopie);
     }
-    mutable Zellpuffer puffer;
 };
 
 // Bytes read in place, classified byte by byte.
@@ -408,10 +433,6 @@ struct Bytequelle {
 // Well-formed UTF-8 bytes. The quote, the separator and the line ends U+000A to U+000D
 // are single bytes that never occur inside a multi-byte sequence.
 struct Utf8Quelle : Bytequelle {
-    // Keeps a byte-order mark inside a cell as the character it is.
-    mutable QStringDecoder decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                             QStringDecoder::Flag::ConvertInitialBom};
-
     Utf8Quelle(QByteArrayView data, char trenner) : Bytequelle(data) {
         for (int c = 0x0A; c <= 0x0D; ++c) klassen[c] = Zeilenende;
         klassen[0xC2] = klassen[0xE2] = Mehrbyte;
@@ -444,46 +465,20 @@ struct Utf8Quelle : Bytequelle {
         if (quotiert) ++start;
         if (start < ende && p[ende - 1] == '"') --ende;
         const qsizetype n = std::max<qsizetype>(ende - start, 0);
-        // Straight into the table while the characters are Latin-1: ASCII bytes as they
-        // are, and the two-byte sequences of U+0080 to U+00FF.
-        if (char* z = ziel.latin1Platz(n)) {
-            char* const erstes = z;
-            qsizetype i = start;
-            while (i < ende) {
-                const unsigned char b = p[i];
-                if (b < 0x80) {
-                    *z++ = char(b);
-                    ++i;
-                } else if ((b == 0xC2 || b == 0xC3) && i + 1 < ende) {
-                    *z++ = char(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
-                    i += 2;
-                } else {
-                    break;
-                }
-            }
-            if (i == ende) return ziel.latin1Schliessen(anfuehrungenAufloesen(erstes, z, quotiert));
-        }
-        // UTF-8 never takes fewer bytes than UTF-16 units.
-        char16_t* anfang = puffer.platz(n);
-        char16_t* z = anfang;
-        // Most cells are ASCII: widened byte by byte, the rest through Qt's decoder.
-        qsizetype i = start;
-        while (i < ende && p[i] < 0x80) *z++ = p[i++];
-        if (i < ende)
-            z = reinterpret_cast<char16_t*>(decoder.appendToBuffer(
-                reinterpret_cast<QChar*>(z),
-                QByteArrayView(reinterpret_cast<const char*>(p + i), ende - i)));
-        puffer.anfuegen(ziel, anfang, anfuehrungenAufloesen(anfang, z, quotiert));
+        // Well-formed UTF-8 already: the bytes go into the table as they are.
+        char* z = ziel.platz(n);
+        std::memcpy(z, p + start, size_t(n));
+        ziel.zelleSchliessen(anfuehrungenAufloesen(z, z + n, quotiert));
     }
-    mutable Zellpuffer puffer;
 };
 
 // Bytes of an 8-bit encoding: one character per byte, through the encoding's table.
 struct Achtbitquelle : Bytequelle {
     const Bytetabelle& zeichen;
 
-    Achtbitquelle(QByteArrayView data, const Bytetabelle& tabelle, char16_t trenner)
-        : Bytequelle(data), zeichen(tabelle) {
+    Achtbitquelle(QByteArrayView data, const Bytetabelle& tabelle,
+                  const std::array<Utf8Zeichen, 256>& alsUtf8, char16_t trenner)
+        : Bytequelle(data), zeichen(tabelle), utf8(alsUtf8) {
         for (int b = 0; b < 256; ++b) klassen[b] = klasseVon(zeichen[b], trenner);
     }
 
@@ -501,21 +496,17 @@ struct Achtbitquelle : Bytequelle {
         if (quotiert) ++start;
         if (start < ende && istAnfuehrung(ende - 1)) --ende;
         const qsizetype n = std::max<qsizetype>(ende - start, 0);
-        // Straight into the table while the characters are Latin-1.
-        if (char* z = ziel.latin1Platz(n)) {
-            qsizetype i = 0;
-            for (; i < n; ++i) {
-                const char16_t c = zeichen[p[start + i]];
-                if (c > 0xFF) break;
-                z[i] = char(c);
-            }
-            if (i == n) return ziel.latin1Schliessen(anfuehrungenAufloesen(z, z + n, quotiert));
+        // Each byte's character as UTF-8, from the table made for the encoding.
+        char* anfang = ziel.platz(3 * n);
+        char* z = anfang;
+        for (qsizetype i = start; i < ende; ++i) {
+            const Utf8Zeichen& u = utf8[p[i]];
+            std::memcpy(z, u.bytes, 4);
+            z += u.laenge;
         }
-        char16_t* anfang = puffer.platz(n);
-        for (qsizetype i = 0; i < n; ++i) anfang[i] = zeichen[p[start + i]];
-        puffer.anfuegen(ziel, anfang, anfuehrungenAufloesen(anfang, anfang + n, quotiert));
+        ziel.zelleSchliessen(anfuehrungenAufloesen(anfang, z, quotiert));
     }
-    mutable Zellpuffer puffer;
+    const std::array<Utf8Zeichen, 256>& utf8;
 };
 
 }  // namespace
@@ -594,20 +585,26 @@ bool CSVTabelle::ladenAusBytes(const QString& pfad, QByteArrayView data, quint32
         }
         if (data.startsWith(bom)) data = data.sliced(bom.size());
         const QString text = QString::fromUtf8(data);
-        zerlegen(Textquelle{text, trenner, {}}, true);
+        zerlegen(Textquelle{text, trenner}, true);
         ladenProtokollieren(pfad);
         return true;
     }
 
     Zeilenspeicher& ziel = speicher();
+    const std::array<Utf8Zeichen, 256> alsUtf8 =
+        tabelle ? utf8Tabelle(*tabelle) : std::array<Utf8Zeichen, 256>{};
     const auto fensterZerlegen = [&](QByteArrayView fenster, bool letztes) {
-        if (tabelle) return zerlegen(Achtbitquelle(fenster, *tabelle, trenner), letztes);
+        if (tabelle) return zerlegen(Achtbitquelle(fenster, *tabelle, alsUtf8, trenner), letztes);
         return zerlegen(Utf8Quelle(fenster, char(trenner)), letztes);
     };
     const auto anfangen = [&](QByteArrayView& fenster, qint64 groesse) {
         if (!tabelle && fenster.startsWith(bom)) fenster = fenster.sliced(bom.size());
-        // No encoding here gives more UTF-16 units than it has bytes.
+        // German text in UTF-8 takes about the bytes of its file in any of the encodings;
+        // the rows and cells are judged from the beginning of the file. Growing by steps
+        // would leave the memory of every smaller step behind.
         ziel.reservieren(qsizetype(groesse));
+        const Schaetzung s = schaetzung(fenster, groesse, trenner);
+        ziel.zellenReservieren(s.zellen, s.zeilen);
     };
 
     if (!weitere) {
@@ -644,16 +641,15 @@ bool CSVTabelle::ladenAusBytes(const QString& pfad, QByteArrayView data, quint32
 bool CSVTabelle::ladenAusPfad(const QString& pfad, QStringView inhalt) {
     if (spaltentrenner_.isEmpty()) spaltentrenner_ = QStringLiteral(";");
     speicher();  // the rows parsed are appended to those in the table
-    zerlegen(Textquelle{inhalt, spaltentrenner_.at(0).unicode(), {}}, true);
+    zerlegen(Textquelle{inhalt, spaltentrenner_.at(0).unicode()}, true);
     ladenProtokollieren(pfad);
     return true;
 }
 
 void CSVTabelle::ladenProtokollieren(const QString& pfad) const {
     if (!pfad.isEmpty())
-        qCInfo(lcModel).noquote() << QStringLiteral("CSVTabelle:ladenAusPfad CSV laden: %1, %2")
-                                         .arg(pfad)
-                                         .arg(anzahl());
+        qCInfo(lcModel).noquote()
+            << QStringLiteral("CSVTabelle:ladenAusPfad CSV laden: %1, %2").arg(pfad).arg(anzahl());
 }
 
 template <typename Quelle>
@@ -715,8 +711,7 @@ void CSVTabelle::zeileAufnehmen(bool leereZeileUeberspringen) {
         ziel.offeneZelleEntfernen();
         return;
     }
-    while (ziel.offeneZellen() > 1 && ziel.letzteOffeneZelleLeer())
-        ziel.offeneZelleEntfernen();
+    while (ziel.offeneZellen() > 1 && ziel.letzteOffeneZelleLeer()) ziel.offeneZelleEntfernen();
     ziel.zeileSchliessen();
 }
 
@@ -727,46 +722,84 @@ QString CSVTabelle::zellentext(QString text) {
 
 namespace {
 
-// The cell as QStringView or QLatin1StringView.
-template <typename Ansicht>
-void feldSchreiben(QString& text, Ansicht feld, const QString& trenner) {
+void feldSchreiben(QString& text, QStringView feld, const QString& trenner) {
     bool quotieren = !trenner.isEmpty() && feld.contains(trenner);
     if (!quotieren)
-        quotieren = std::any_of(feld.begin(), feld.end(), [](auto ch) {
-            const char16_t c = QChar(ch).unicode();
-            return c == Quote || istZeilenende(c);
+        quotieren = std::any_of(feld.begin(), feld.end(), [](QChar ch) {
+            return ch.unicode() == Quote || istZeilenende(ch.unicode());
         });
     if (!quotieren) {
         text += feld;
         return;
     }
     text += QLatin1Char('"');
-    for (const auto ch : feld) {
-        if (QChar(ch).unicode() == Quote) text += QLatin1Char('"');
-        text += QChar(ch);
+    for (const QChar ch : feld) {
+        if (ch.unicode() == Quote) text += QLatin1Char('"');
+        text += ch;
     }
     text += QLatin1Char('"');
 }
 
 }  // namespace
 
-QString CSVTabelle::speichern() const {
-    QString text;
-    text.reserve(5000);
-    if (alsListe_) {
-        for (const QStringList& zeile : liste_) {
-            for (qsizetype f = 0; f < zeile.size(); ++f) {
-                if (f > 0) text += spaltentrenner_;
-                feldSchreiben(text, zeile.at(f), spaltentrenner_);
-            }
-            text += QLatin1Char('\n');
-        }
-        return text;
+namespace {
+
+// Whether a cell's UTF-8 bytes must be quoted: they hold the separator, a quote or a
+// line end (U+000A to U+000D, U+0085, U+2028, U+2029).
+bool mussQuotieren(QByteArrayView feld, QByteArrayView trenner) {
+    const auto* b = reinterpret_cast<const unsigned char*>(feld.data());
+    const qsizetype n = feld.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char c = b[i];
+        if (c == '"' || (c >= 0x0A && c <= 0x0D)) return true;
+        if (c == 0xC2 && i + 1 < n && b[i + 1] == 0x85) return true;
+        if (c == 0xE2 && i + 2 < n && b[i + 1] == 0x80 && (b[i + 2] == 0xA8 || b[i + 2] == 0xA9))
+            return true;
     }
+    return !trenner.isEmpty() &&
+           std::search(feld.begin(), feld.end(), trenner.begin(), trenner.end()) != feld.end();
+}
+
+}  // namespace
+
+QByteArray CSVTabelle::speichernUtf8() const {
+    const QByteArray trenner = spaltentrenner_.toUtf8();
+    QByteArray text;
     for (qsizetype z = 0; z < speicher_.size(); ++z) {
         for (qsizetype f = 0; f < speicher_.spalten(z); ++f) {
+            if (f > 0) text += trenner;
+            const QUtf8StringView zelle = speicher_.zelle(z, f);
+            const QByteArrayView feld(zelle.data(), zelle.size());
+            if (!mussQuotieren(feld, trenner)) {
+                text += feld;
+                continue;
+            }
+            text += '"';
+            for (const char c : feld) {
+                if (c == '"') text += '"';
+                text += c;
+            }
+            text += '"';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::optional<QByteArray> CSVTabelle::dateiinhalt(quint32 codierung) const {
+    // Compact rows are UTF-8 already.
+    if (!alsListe_ && codierung == CodierungUTF8) return speichernUtf8();
+    return codieren(speichern(), codierung);
+}
+
+QString CSVTabelle::speichern() const {
+    if (!alsListe_) return QString::fromUtf8(speichernUtf8());
+    QString text;
+    text.reserve(5000);
+    for (const QStringList& zeile : liste_) {
+        for (qsizetype f = 0; f < zeile.size(); ++f) {
             if (f > 0) text += spaltentrenner_;
-            speicher_.mitZelle(z, f, [&](auto feld) { feldSchreiben(text, feld, spaltentrenner_); });
+            feldSchreiben(text, zeile.at(f), spaltentrenner_);
         }
         text += QLatin1Char('\n');
     }
@@ -774,12 +807,12 @@ QString CSVTabelle::speichern() const {
 }
 
 QByteArray CSVTabelle::speichernMitCodierung(quint32 codierung) const {
-    return codieren(speichern(), codierung).value_or(QByteArray());
+    return dateiinhalt(codierung).value_or(QByteArray());
 }
 
 bool CSVTabelle::speichernInPfad(const QString& pfad, quint32 codierung) const {
     // An unknown encoding code must not replace the file with nothing.
-    const std::optional<QByteArray> bytes = codieren(speichern(), codierung);
+    const std::optional<QByteArray> bytes = dateiinhalt(codierung);
     const bool ok = bytes && AtomicFile::write(pfad, *bytes);
     if (!ok) qCWarning(lcModel) << "CSVTabelle:speichernInPfad CSV speichern Fehler";
     qCInfo(lcModel).noquote() << QStringLiteral("CSVTabelle:speichernInPfad CSV speichern: %1, %2")

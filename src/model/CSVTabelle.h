@@ -116,6 +116,10 @@ class CSVTabelle {
     void zeileAufnehmen(bool leereZeileUeberspringen);
     void ladenProtokollieren(const QString& pfad) const;
     void leeren();
+    // The file text in an encoding; nothing for an unknown code.
+    std::optional<QByteArray> dateiinhalt(quint32 codierung) const;
+    // The compact rows as UTF-8 file text.
+    QByteArray speichernUtf8() const;
     void inListe() const;
     void inSpeicher() const;
 

@@ -1,5 +1,6 @@
 #include "model/Zeilenspeicher.h"
 
+#include <QStringEncoder>
 #include <algorithm>
 
 Zeilenspeicher::Zeilenspeicher(const QList<QStringList>& zeilen) {
@@ -22,7 +23,7 @@ QStringList Zeilenspeicher::at(qsizetype zeile) const {
     const qsizetype n = spalten(zeile);
     QStringList liste;
     liste.reserve(n);
-    for (qsizetype s = 0; s < n; ++s) liste.append(zelle(zeile, s).toString());
+    for (qsizetype s = 0; s < n; ++s) liste.append(text(zeile, s));
     return liste;
 }
 
@@ -44,75 +45,50 @@ void Zeilenspeicher::append(const QStringList& zeile) {
 
 void Zeilenspeicher::append(const Zeilenspeicher& andere) {
     for (qsizetype z = 0; z < andere.size(); ++z) {
-        for (qsizetype s = 0; s < andere.spalten(z); ++s)
-            zelleAnfuegen(andere.zelle(z, s).toString());
+        for (qsizetype s = 0; s < andere.spalten(z); ++s) {
+            const QUtf8StringView zelle = andere.zelle(z, s);
+            char* p = platz(zelle.size());
+            std::copy_n(zelle.data(), zelle.size(), p);
+            zelleSchliessen(p + zelle.size());
+        }
         zeileSchliessen();
     }
 }
 
 void Zeilenspeicher::clear() {
-    latin1_.clear();
-    latin1Laenge_ = 0;
-    utf16_.clear();
-    breit_ = false;
-    reserviert_ = 0;
+    text_.clear();
+    laenge_ = 0;
     zellenenden_.clear();
     zeilenenden_.clear();
 }
 
 void Zeilenspeicher::squeeze() {
-    latin1_.truncate(latin1Laenge_);
-    latin1_.squeeze();
-    utf16_.squeeze();
-    zellenenden_.shrink_to_fit();
-    zeilenenden_.shrink_to_fit();
-    reserviert_ = 0;
+    text_.truncate(laenge_);
+    text_.squeeze();
+    // A vector gives back room only by a copy; a close estimate is left as it is.
+    for (std::vector<quint32>* v : {&zellenenden_, &zeilenenden_})
+        if (v->capacity() > v->size() + v->size() / 8 + 64) v->shrink_to_fit();
 }
 
-void Zeilenspeicher::reservieren(qsizetype zeichen) {
-    reserviert_ = zeichen;
-    if (breit_)
-        utf16_.reserve(zeichen);
-    else if (zeichen > latin1_.size())
-        latin1_.resize(zeichen);  // untouched room costs no memory until written
+void Zeilenspeicher::reservieren(qsizetype bytes) {
+    // Room not yet written costs no memory.
+    if (laenge_ + bytes > text_.size()) text_.resize(laenge_ + bytes);
 }
 
-void Zeilenspeicher::latin1Wachsen(qsizetype n) {
-    latin1_.resize(std::max(latin1Laenge_ + n, 2 * latin1_.size() + 64));
+void Zeilenspeicher::wachsen(qsizetype n) {
+    text_.resize(std::max(laenge_ + n, 2 * text_.size() + 64));
 }
 
 void Zeilenspeicher::zelleAnfuegen(QStringView text) {
     const qsizetype n = text.size();
     const char16_t* q = text.utf16();
-    if (!breit_) {
-        // Two simple passes the compiler vectorises: is every character Latin-1, then copy.
-        char16_t oder = 0;
-        for (qsizetype i = 0; i < n; ++i) oder |= q[i];
-        if (oder <= 0xFF) {
-            char* z = latin1Platz(n);
-            for (qsizetype i = 0; i < n; ++i) z[i] = char(q[i]);
-            latin1Schliessen(z + n);
-            return;
-        }
-        verbreitern();
-    }
-    utf16_.append(text);
-    zellenenden_.push_back(quint32(utf16_.size()));
-}
-
-void Zeilenspeicher::verbreitern() {
-    utf16_ = QString::fromLatin1(latin1_.constData(), latin1Laenge_);
-    utf16_.reserve(std::max(reserviert_, latin1Laenge_));
-    latin1_ = QByteArray();
-    latin1Laenge_ = 0;
-    breit_ = true;
-}
-
-void Zeilenspeicher::textKuerzen(qsizetype laenge) {
-    if (breit_)
-        utf16_.truncate(laenge);
-    else
-        latin1Laenge_ = laenge;
+    // A UTF-16 unit never takes more than three bytes.
+    char* z = platz(3 * n);
+    qsizetype i = 0;
+    for (; i < n && q[i] < 0x80; ++i) z[i] = char(q[i]);
+    if (i == n) return zelleSchliessen(z + n);
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    zelleSchliessen(encoder.appendToBuffer(z + i, text.sliced(i)));
 }
 
 bool Zeilenspeicher::letzteOffeneZelleLeer() const {
@@ -123,20 +99,20 @@ bool Zeilenspeicher::letzteOffeneZelleLeer() const {
 
 void Zeilenspeicher::offeneZelleEntfernen() {
     if (offeneZellen() == 0) return;
-    textKuerzen(zeichenAnfang(qsizetype(zellenenden_.size()) - 1));
+    laenge_ = zeichenAnfang(qsizetype(zellenenden_.size()) - 1);
     zellenenden_.pop_back();
 }
 
 void Zeilenspeicher::offeneZellenVerwerfen() {
     const qsizetype erste = zellenAnfang(size());
     if (erste == qsizetype(zellenenden_.size())) return;
-    textKuerzen(zeichenAnfang(erste));
+    laenge_ = zeichenAnfang(erste);
     zellenenden_.resize(size_t(erste));
 }
 
 bool Zeilenspeicher::gleich(const Zeilenspeicher& b) const {
-    if (zeilenenden_ != b.zeilenenden_ || zellenenden_ != b.zellenenden_) return false;
-    // The same characters may be held in the two forms (a wide character was added, then
-    // removed).
-    return QAnyStringView::equal(text(), b.text());
+    // One text has one UTF-8 form: equal bytes, equal cells.
+    return zeilenenden_ == b.zeilenenden_ && zellenenden_ == b.zellenenden_ &&
+           QByteArrayView(text_.constData(), laenge_) ==
+               QByteArrayView(b.text_.constData(), b.laenge_);
 }

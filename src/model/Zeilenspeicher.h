@@ -1,23 +1,21 @@
 #pragma once
 
-#include <QAnyStringView>
 #include <QByteArray>
-#include <QLatin1StringView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QUtf8StringView>
 #include <initializer_list>
 #include <iterator>
 #include <vector>
 
-// Rows of text cells held compactly: every cell's characters back to back in one string,
-// and where each cell and row ends. A catalogue of 100,000 articles held as one
+// Rows of text cells held compactly: every cell's characters back to back in one UTF-8
+// text, and where each cell and row ends. A catalogue of 100,000 articles held as one
 // QStringList per row and one QString per cell spends most of its memory on the lists
-// and string headers; here a cell costs its characters and four bytes. While every
-// character is one of Latin-1 (German catalogues, nearly always) a character takes one
-// byte; the first one beyond turns the whole text into UTF-16. Copies share the storage
-// until one of them changes (as QString does); the cell ends are copied.
+// and string headers, and UTF-16 doubles the text of the German catalogues; here a cell
+// costs about the bytes it takes in its file and four bytes more. Copies share the text
+// until one of them changes (as QByteArray does); the cell ends are copied.
 class Zeilenspeicher {
   public:
     Zeilenspeicher() = default;
@@ -33,21 +31,16 @@ class Zeilenspeicher {
     qsizetype spalten(qsizetype zeile) const {
         return zellenAnfang(zeile + 1) - zellenAnfang(zeile);
     }
-    // Calls f with the cell's text as QLatin1StringView or QStringView.
-    template <typename F>
-    decltype(auto) mitZelle(qsizetype zeile, qsizetype spalte, F&& f) const {
-        qsizetype anfang = 0, ende = 0;
-        if (zeile >= 0 && zeile < size() && spalte >= 0 && spalte < spalten(zeile)) {
-            const qsizetype k = zellenAnfang(zeile) + spalte;
-            anfang = zeichenAnfang(k);
-            ende = qsizetype(zellenenden_[size_t(k)]);
-        }
-        if (breit_) return f(QStringView(utf16_).sliced(anfang, ende - anfang));
-        return f(QLatin1StringView(latin1_.constData() + anfang, ende - anfang));
-    }
     // A cell's text, valid until the storage changes; empty beyond the row's cells.
-    QAnyStringView zelle(qsizetype zeile, qsizetype spalte) const {
-        return mitZelle(zeile, spalte, [](auto text) { return QAnyStringView(text); });
+    QUtf8StringView zelle(qsizetype zeile, qsizetype spalte) const {
+        if (zeile < 0 || zeile >= size() || spalte < 0 || spalte >= spalten(zeile)) return {};
+        const qsizetype k = zellenAnfang(zeile) + spalte;
+        const qsizetype anfang = zeichenAnfang(k);
+        return QUtf8StringView(text_.constData() + anfang,
+                               qsizetype(zellenenden_[size_t(k)]) - anfang);
+    }
+    QString text(qsizetype zeile, qsizetype spalte) const {
+        return zelle(zeile, spalte).toString();
     }
     // A row as a list; index must lie below size().
     QStringList at(qsizetype zeile) const;
@@ -62,9 +55,7 @@ class Zeilenspeicher {
     // Gives back room a generous reservation left unused.
     void squeeze();
 
-    friend bool operator==(const Zeilenspeicher& a, const Zeilenspeicher& b) {
-        return a.gleich(b);
-    }
+    friend bool operator==(const Zeilenspeicher& a, const Zeilenspeicher& b) { return a.gleich(b); }
     friend bool operator!=(const Zeilenspeicher& a, const Zeilenspeicher& b) { return !(a == b); }
 
     // Rows as lists, one at a time.
@@ -100,21 +91,24 @@ class Zeilenspeicher {
     const_iterator end() const { return {this, size()}; }
 
     // Building row by row, for the table reader: cells are added to the open row, which
-    // is closed in the end. A reader that knows how many characters at most will come
+    // is closed in the end. A reader that knows how many bytes at most will come
     // reserves them.
-    void reservieren(qsizetype zeichen);
-    void zelleAnfuegen(QStringView text);
-    // The fast way for text that is Latin-1: room for n characters, valid until the next
-    // change, or nullptr once the text is held in UTF-16; the cell is closed with where
-    // its characters end.
-    char* latin1Platz(qsizetype n) {
-        if (breit_) return nullptr;
-        if (latin1Laenge_ + n > latin1_.size()) latin1Wachsen(n);
-        return latin1_.data() + latin1Laenge_;
+    void reservieren(qsizetype bytes);
+    void zellenReservieren(qsizetype zellen, qsizetype zeilen) {
+        zellenenden_.reserve(size_t(zellen));
+        zeilenenden_.reserve(size_t(zeilen));
     }
-    void latin1Schliessen(const char* ende) {
-        latin1Laenge_ = ende - latin1_.constData();
-        zellenenden_.push_back(quint32(latin1Laenge_));
+    void zelleAnfuegen(QStringView text);
+    // The fast way for a reader that has UTF-8 at hand: room for n bytes, valid until
+    // the next change; the cell is closed with where its bytes end, which must be whole,
+    // well-formed UTF-8.
+    char* platz(qsizetype n) {
+        if (laenge_ + n > text_.size()) wachsen(n);
+        return text_.data() + laenge_;
+    }
+    void zelleSchliessen(const char* ende) {
+        laenge_ = ende - text_.constData();
+        zellenenden_.push_back(quint32(laenge_));
     }
     qsizetype offeneZellen() const { return qsizetype(zellenenden_.size()) - zellenAnfang(size()); }
     // Whether the last open cell is empty (true when there is none).
@@ -130,23 +124,13 @@ class Zeilenspeicher {
     qsizetype zeichenAnfang(qsizetype zelle) const {
         return zelle == 0 ? 0 : qsizetype(zellenenden_[size_t(zelle - 1)]);
     }
-    void textKuerzen(qsizetype laenge);
-    void latin1Wachsen(qsizetype n);
-    void verbreitern();
+    void wachsen(qsizetype n);
     bool gleich(const Zeilenspeicher& b) const;
-    QAnyStringView text() const {
-        if (breit_) return QStringView(utf16_);
-        return QLatin1StringView(latin1_.constData(), latin1Laenge_);
-    }
 
-    // The characters of every cell, in Latin-1 until one does not fit, then in UTF-16.
-    // latin1_ is sized ahead of the characters it holds (latin1Laenge_), so that adding
-    // a cell costs no call.
-    QByteArray latin1_;
-    qsizetype latin1Laenge_ = 0;
-    QString utf16_;
-    bool breit_ = false;
-    qsizetype reserviert_ = 0;
+    // The bytes of every cell. text_ is sized ahead of the bytes it holds (laenge_), so
+    // that adding a cell costs no call.
+    QByteArray text_;
+    qsizetype laenge_ = 0;
     // Per cell: where its characters end in the text; per row: where its cells end.
     std::vector<quint32> zellenenden_;
     std::vector<quint32> zeilenenden_;

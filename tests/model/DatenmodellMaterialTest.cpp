@@ -26,9 +26,9 @@ TEST(DatenmodellMaterial, CopyIsDeepAndResetRestoresTheStandardGroup) {
     kopie->materialauswahlGruppen().append(QStringLiteral("Heizung"));
 
     EXPECT_EQ(original->materialauswahl()[0].size(), 1);
-    EXPECT_EQ(original->materialauswahl()[1].zelle(0, 1), u"Rohr");
+    EXPECT_EQ(original->materialauswahl()[1].text(0, 1), "Rohr");
     EXPECT_EQ(original->materialauswahlGruppen().size(), 2);
-    EXPECT_EQ(kopie->materialauswahl()[1].zelle(0, 1), u"Kupferrohr");
+    EXPECT_EQ(kopie->materialauswahl()[1].text(0, 1), "Kupferrohr");
 
     auto geteilt = original;
     original->reset();

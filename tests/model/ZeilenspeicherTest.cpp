@@ -12,10 +12,10 @@ using Rows = QList<QStringList>;
 
 }  // namespace
 
-TEST(Zeilenspeicher, HoldsRowsInBothFormsAndComparesByContent) {
+TEST(Zeilenspeicher, HoldsRowsAndComparesByContent) {
     const Rows latin1{{"4711", "Kabel NYM 3x1,5", "m"}, {}, {"", "Größe", ""}, {"x"}};
     Rows breit = latin1;
-    breit.append(QStringList{"Aufpreis", "5 €"});  // beyond Latin-1: the text turns into UTF-16
+    breit.append(QStringList{"Aufpreis", "5 €", "𝄞"});  // three and four bytes in UTF-8
     breit.append(QStringList{"Ende"});
     for (const Rows& rows : {latin1, breit}) {
         const Zeilenspeicher s(rows);
@@ -32,9 +32,10 @@ TEST(Zeilenspeicher, HoldsRowsInBothFormsAndComparesByContent) {
     }
     EXPECT_NE(Zeilenspeicher(latin1), Zeilenspeicher(breit));
 
-    // A wide cell that was taken back leaves UTF-16 behind; the content still compares equal.
+    // Cells of an unfinished row that were taken back leave nothing behind.
     Zeilenspeicher zurueck(latin1);
     zurueck.zelleAnfuegen(u"€");
+    zurueck.zelleAnfuegen(u"Rest");
     zurueck.offeneZellenVerwerfen();
     EXPECT_EQ(zurueck, Zeilenspeicher(latin1));
     zurueck.append(QStringList{"y"});
