@@ -7,12 +7,15 @@
 // reads, each side in its own process), BM_VergleichPythonFrisch a whole fresh process that
 // reads the file once (ours started as this program with --nur-lesen, pairs run in turn,
 // medians). Targets: warm at least 6 times, fresh at least 3 times as fast ("Faktor").
+// The allocator's huge pages are switched off here and in the fresh processes
+// (VELMORA_HUGEPAGES=0 unless set otherwise), so the figures are the reader's own work.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -203,6 +206,7 @@ BENCHMARK(BM_VergleichPythonFrischISOLatin9)
 }  // namespace
 
 int main(int argc, char** argv) {
+    setenv("VELMORA_HUGEPAGES", "0", 0);
     Speicherverwaltung::einrichten();
     // A fresh process that reads one file and ends: the other side of the comparison.
     if (argc == 3 && std::strcmp(argv[1], "--nur-lesen") == 0) {
