@@ -1,10 +1,12 @@
 #include "exchange/Archiv.h"
 
+#include <fcntl.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QXmlStreamReader>
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -243,10 +245,12 @@ XMLLesung leseXMLDatei(const QString& pfad, const QString* suchtext, QString* te
 }
 
 // The numbers of a report XML from the index while the file is as it was read; otherwise
-// the file is read (with every text the search compares) and the index updated.
+// the file is read (with every text the search compares) and the index updated. The XML is
+// looked at by its name in the folder open as ordnerFd (or as a path with AT_FDCWD).
 XMLLesung leseMitIndex(Archivindex* idx, const QString& auftraggeber, const QString& xmlName,
-                       const QString& xmlPfad) {
-    const auto stand = idx ? Archivindex::Stand::von(xmlPfad) : std::nullopt;
+                       const QString& xmlPfad, int ordnerFd = AT_FDCWD) {
+    const QString& name = ordnerFd == AT_FDCWD ? xmlPfad : xmlName;
+    const auto stand = idx ? Archivindex::Stand::von(ordnerFd, name) : std::nullopt;
     if (stand) {
         if (const auto e = idx->eintrag(auftraggeber, xmlName, *stand)) {
             XMLLesung lesung;
@@ -259,7 +263,7 @@ XMLLesung leseMitIndex(Archivindex* idx, const QString& auftraggeber, const QStr
     XMLLesung lesung = leseXMLDatei(xmlPfad, nullptr, stand ? &gesammelt : nullptr);
     if (lesung.fehler) {
         protokolliereFehler(xmlPfad, lesung);
-    } else if (stand && Archivindex::Stand::von(xmlPfad) == stand) {
+    } else if (stand && Archivindex::Stand::von(ordnerFd, name) == stand) {
         // Only what was read from the file as it still is.
         idx->aufnehmen(auftraggeber, xmlName, {*stand, lesung.berichtNr, lesung.berichtNrOrig},
                        gesammelt);
@@ -727,13 +731,16 @@ QList<Archiveintrag> Archiv::leseStundenzettel(const QString& auftraggeber) {
     const auto ordnerpfad = auftraggeberordner(auftraggeber);
     if (!ordnerpfad) return liste;
     const QString& ordner = *ordnerpfad;
-    const QStringList eintraege = QDir(ordner).entryList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+    // Listed and looked at through the folder as it was checked.
+    const Archivdatei::Ordner geoeffnet(ordner);
+    if (!geoeffnet.offen()) return liste;
+    Archivindex* const idx = index();
+    const QStringList eintraege = geoeffnet.namen();
     for (const QString& dateiname : eintraege) {
         if (!dateiname.endsWith(kPdf)) continue;
         const QString xmlName = getXMLName(dateiname);
         const QString xmlPfad = ordner + QLatin1Char('/') + xmlName;
-        const XMLLesung lesung = leseMitIndex(index(), auftraggeber, xmlName, xmlPfad);
+        const XMLLesung lesung = leseMitIndex(idx, auftraggeber, xmlName, xmlPfad, geoeffnet.fd());
         Archiveintrag eintrag;
         eintrag.setAuftraggeber(auftraggeber);
         eintrag.setDateiname(dateiname);
@@ -754,12 +761,12 @@ QList<Archiveintrag> Archiv::leseStundenzettel(const QString& auftraggeber) {
 
 Archivindex* Archiv::index() {
     const QString ordner = konfigurationsordner();
-    const QString pfad = ordner.isEmpty() ? QString() : ordner + QStringLiteral("/.Archivindex");
-    if (index_ && index_->dateipfad() == pfad) return index_.get();
+    if (index_ && indexOrdner_ == ordner) return index_.get();
     index_.reset();
     // Only beside an archive that is there: a missing folder is never made up.
-    if (pfad.isEmpty() || !QFileInfo(getPfad()).isDir()) return nullptr;
-    index_ = std::make_unique<Archivindex>(pfad);
+    if (ordner.isEmpty() || !QFileInfo(getPfad()).isDir()) return nullptr;
+    index_ = std::make_unique<Archivindex>(ordner + QStringLiteral("/.Archivindex"));
+    indexOrdner_ = ordner;
     return index_.get();
 }
 
@@ -798,9 +805,11 @@ qint32 Archiv::getGesamtanzahlStundenzettel() {
 bool Archiv::suchtextVorhanden(const QString& suchtext, const QString& dateiname,
                                const QString& auftraggeber) {
     const QString xmlName = getXMLName(dateiname);
-    if (!einzelneKomponente(auftraggeber) || !einzelneKomponente(xmlName) || getPfad().isEmpty())
+    const QString archivpfad = getPfad();
+    if (!einzelneKomponente(auftraggeber) || !einzelneKomponente(xmlName) || archivpfad.isEmpty())
         return false;
-    const QString xmlPfad = getPfad(auftraggeber) + QLatin1Char('/') + xmlName;
+    const QString xmlPfad =
+        archivpfad + QLatin1Char('/') + auftraggeber + QLatin1Char('/') + xmlName;
 
     // The index answers for a file as it was read; a file changed behind the archive's back
     // is read again (and indexed).
