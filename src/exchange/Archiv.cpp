@@ -9,7 +9,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <functional>
+#include <future>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "exchange/ArchivSuchfilter.h"
 #include "exchange/Archivdatei.h"
@@ -244,32 +249,79 @@ XMLLesung leseXMLDatei(const QString& pfad, const QString* suchtext, QString* te
     return lesung;
 }
 
-// The numbers of a report XML from the index while the file is as it was read; otherwise
-// the file is read (with every text the search compares) and the index updated. The XML is
-// looked at by its name in the folder open as ordnerFd (or as a path with AT_FDCWD).
-XMLLesung leseMitIndex(Archivindex* idx, const QString& auftraggeber, const QString& xmlName,
-                       const QString& xmlPfad, int ordnerFd = AT_FDCWD) {
-    const QString& name = ordnerFd == AT_FDCWD ? xmlPfad : xmlName;
-    const auto stand = idx ? Archivindex::Stand::von(ordnerFd, name) : std::nullopt;
-    if (stand) {
-        if (const auto e = idx->eintrag(auftraggeber, xmlName, *stand)) {
-            XMLLesung lesung;
-            lesung.berichtNr = e->berichtNr;
-            lesung.berichtNrOrig = e->berichtNrOrig;
-            return lesung;
-        }
-    }
+// A report XML as the listing needs it: looked at by its name in the folder open as ordnerFd
+// (or as a path with AT_FDCWD), its numbers from the index while the file is as it was read,
+// otherwise read from the file (with every text the search compares, for the index).
+struct XMLZugriff {
+    XMLZugriff(Archivindex* i, const QString& a, QString name, QString pfad, int fd = AT_FDCWD)
+        : idx(i),
+          auftraggeber(a),
+          xmlName(std::move(name)),
+          xmlPfad(std::move(pfad)),
+          ordnerFd(fd) {}
+
+    Archivindex* idx;
+    const QString& auftraggeber;
+    QString xmlName;
+    QString xmlPfad;
+    int ordnerFd;
+    std::optional<Archivindex::Stand> stand;
+    XMLLesung lesung;
     QString gesammelt;
-    XMLLesung lesung = leseXMLDatei(xmlPfad, nullptr, stand ? &gesammelt : nullptr);
-    if (lesung.fehler) {
-        protokolliereFehler(xmlPfad, lesung);
-    } else if (stand && Archivindex::Stand::von(ordnerFd, name) == stand) {
-        // Only what was read from the file as it still is.
-        idx->aufnehmen(auftraggeber, xmlName, {*stand, lesung.berichtNr, lesung.berichtNrOrig},
-                       gesammelt);
-        lesung.indiziert = true;
+
+    const QString& statName() const { return ordnerFd == AT_FDCWD ? xmlPfad : xmlName; }
+    // True when the index answered.
+    bool ausIndex() {
+        stand = idx ? Archivindex::Stand::von(ordnerFd, statName()) : std::nullopt;
+        if (!stand) return false;
+        const auto e = idx->eintrag(auftraggeber, xmlName, *stand);
+        if (!e) return false;
+        lesung.berichtNr = e->berichtNr;
+        lesung.berichtNrOrig = e->berichtNrOrig;
+        return true;
     }
-    return lesung;
+    // Touches neither the index nor the archive: may run on a helper thread.
+    void lesen() { lesung = leseXMLDatei(xmlPfad, nullptr, stand ? &gesammelt : nullptr); }
+    // Only what was read from the file as it still is goes into the index.
+    void aufnehmen() {
+        if (lesung.fehler) {
+            protokolliereFehler(xmlPfad, lesung);
+        } else if (stand && Archivindex::Stand::von(ordnerFd, statName()) == stand) {
+            idx->aufnehmen(auftraggeber, xmlName, {*stand, lesung.berichtNr, lesung.berichtNrOrig},
+                           gesammelt);
+            lesung.indiziert = true;
+        }
+        gesammelt.clear();
+    }
+};
+
+XMLLesung leseMitIndex(Archivindex* idx, const QString& auftraggeber, const QString& xmlName,
+                       const QString& xmlPfad) {
+    XMLZugriff z(idx, auftraggeber, xmlName, xmlPfad);
+    if (!z.ausIndex()) {
+        z.lesen();
+        z.aufnehmen();
+    }
+    return z.lesung;
+}
+
+// Runs arbeit(i) for every i below n, on up to four threads (this one among them).
+void parallel(qsizetype n, const std::function<void(qsizetype)>& arbeit) {
+    const qsizetype threads =
+        std::min<qsizetype>({4, qsizetype(std::max(1U, std::thread::hardware_concurrency())), n});
+    if (threads <= 1) {
+        for (qsizetype i = 0; i < n; ++i) arbeit(i);
+        return;
+    }
+    std::atomic<qsizetype> naechster{0};
+    const auto abarbeiten = [&] {
+        for (qsizetype i; (i = naechster++) < n;) arbeit(i);
+    };
+    std::vector<std::future<void>> helfer;
+    for (qsizetype t = 1; t < threads; ++t)
+        helfer.push_back(std::async(std::launch::async, abarbeiten));
+    abarbeiten();
+    for (auto& h : helfer) h.get();
 }
 
 }  // namespace
@@ -735,15 +787,29 @@ QList<Archiveintrag> Archiv::leseStundenzettel(const QString& auftraggeber) {
     const Archivdatei::Ordner geoeffnet(ordner);
     if (!geoeffnet.offen()) return liste;
     Archivindex* const idx = index();
-    const QStringList eintraege = geoeffnet.namen();
-    for (const QString& dateiname : eintraege) {
+    std::vector<XMLZugriff> zugriffe;
+    QStringList pdfs;
+    for (const QString& dateiname : geoeffnet.namen()) {
         if (!dateiname.endsWith(kPdf)) continue;
         const QString xmlName = getXMLName(dateiname);
-        const QString xmlPfad = ordner + QLatin1Char('/') + xmlName;
-        const XMLLesung lesung = leseMitIndex(idx, auftraggeber, xmlName, xmlPfad, geoeffnet.fd());
+        zugriffe.emplace_back(idx, auftraggeber, xmlName, ordner + QLatin1Char('/') + xmlName,
+                              geoeffnet.fd());
+        pdfs.append(dateiname);
+    }
+    // Reports the index cannot answer for (all of them, the first time) are parsed side by
+    // side; the index itself is only touched here.
+    std::vector<XMLZugriff*> zuLesen;
+    for (XMLZugriff& z : zugriffe)
+        if (!z.ausIndex()) zuLesen.push_back(&z);
+    parallel(qsizetype(zuLesen.size()), [&](qsizetype i) { zuLesen[i]->lesen(); });
+    for (XMLZugriff* z : zuLesen) z->aufnehmen();
+
+    liste.reserve(pdfs.size());
+    for (qsizetype i = 0; i < pdfs.size(); ++i) {
+        const XMLLesung& lesung = zugriffe[i].lesung;
         Archiveintrag eintrag;
         eintrag.setAuftraggeber(auftraggeber);
-        eintrag.setDateiname(dateiname);
+        eintrag.setDateiname(pdfs[i]);
         eintrag.setBerichtNr(lesung.berichtNr.value_or(QStringLiteral("")));
         eintrag.setBerichtNrOrig(NumberText::intValue(lesung.berichtNrOrig ? *lesung.berichtNrOrig
                                                                            : eintrag.berichtNr()));

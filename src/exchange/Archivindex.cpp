@@ -77,7 +77,14 @@ Archivindex::Archivindex(const QString& dateipfad) : dateipfad_(dateipfad) {}
 
 Archivindex::~Archivindex() {
     festschreiben();
+    schliessen();
+}
+
+void Archivindex::schliessen() {
+    sqlite3_finalize(einfuegen_);
+    einfuegen_ = nullptr;
     if (db_) sqlite3_close(db_);
+    db_ = nullptr;
 }
 
 QString Archivindex::gefaltet(QStringView text) {
@@ -111,8 +118,7 @@ void Archivindex::aufgeben(const char* wobei) {
                                            .arg(QLatin1String(wobei), dateipfad_,
                                                 db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
                                                     : QStringLiteral("nicht geöffnet"));
-    if (db_) sqlite3_close(db_);
-    db_ = nullptr;
+    schliessen();
     unbrauchbar_ = true;
     inTransaktion_ = false;
     eintraege_.reset();
@@ -231,19 +237,27 @@ void Archivindex::aufnehmen(const QString& auftraggeber, const QString& xmlName,
         if (!ausfuehren("BEGIN")) return aufgeben("schreiben");
         inTransaktion_ = true;
     }
-    Anweisung a(db_,
-                "INSERT OR REPLACE INTO berichte(schluessel, groesse, aenderung, status, inode, "
-                "berichtNr, berichtNrOrig, texte) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-    if (!a.s) return aufgeben("schreiben");
-    bindeText(a.s, 1, schluessel(auftraggeber, xmlName));
-    sqlite3_bind_int64(a.s, 2, eintrag.stand.groesse);
-    sqlite3_bind_int64(a.s, 3, eintrag.stand.aenderungNs);
-    sqlite3_bind_int64(a.s, 4, eintrag.stand.statusNs);
-    sqlite3_bind_int64(a.s, 5, eintrag.stand.inode);
-    bindeText(a.s, 6, eintrag.berichtNr);
-    bindeText(a.s, 7, eintrag.berichtNrOrig);
-    bindeText(a.s, 8, texte);
-    if (sqlite3_step(a.s) != SQLITE_DONE) return aufgeben("schreiben");
+    // Prepared once for the many reports of a listing.
+    if (!einfuegen_ &&
+        sqlite3_prepare_v2(db_,
+                           "INSERT OR REPLACE INTO berichte(schluessel, groesse, aenderung, "
+                           "status, inode, berichtNr, berichtNrOrig, texte) "
+                           "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                           -1, &einfuegen_, nullptr) != SQLITE_OK)
+        return aufgeben("schreiben");
+    sqlite3_stmt* const a = einfuegen_;
+    bindeText(a, 1, schluessel(auftraggeber, xmlName));
+    sqlite3_bind_int64(a, 2, eintrag.stand.groesse);
+    sqlite3_bind_int64(a, 3, eintrag.stand.aenderungNs);
+    sqlite3_bind_int64(a, 4, eintrag.stand.statusNs);
+    sqlite3_bind_int64(a, 5, eintrag.stand.inode);
+    bindeText(a, 6, eintrag.berichtNr);
+    bindeText(a, 7, eintrag.berichtNrOrig);
+    bindeText(a, 8, texte);
+    const int rc = sqlite3_step(a);
+    sqlite3_reset(a);
+    sqlite3_clear_bindings(a);
+    if (rc != SQLITE_DONE) return aufgeben("schreiben");
     // The cached lookups point into the maps that change here.
     if (eintraege_) (*eintraege_)[auftraggeber].insert(xmlName, eintrag);
     letzterOrdner_ = nullptr;

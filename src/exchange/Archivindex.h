@@ -69,6 +69,7 @@ class Archivindex {
     using Treffer = QHash<QString, QSet<QString>>;
     static QString schluessel(const QString& auftraggeber, const QString& xmlName);
     bool offen();
+    void schliessen();
     void aufgeben(const char* wobei);
     bool ausfuehren(const char* sql);
     bool laden();
@@ -77,6 +78,7 @@ class Archivindex {
 
     QString dateipfad_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* einfuegen_ = nullptr;
     bool unbrauchbar_ = false;
     bool inTransaktion_ = false;
     // Every entry's stand and numbers, read once, per client.
