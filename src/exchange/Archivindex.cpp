@@ -46,6 +46,18 @@ bool wohlgeformt(QStringView text) {
     return true;
 }
 
+// enthaelt(texte, gesucht): whether texte holds gesucht, compared as UTF-8 bytes. For the
+// well-formed texts of the index the same as instr(texte, gesucht) > 0, found without a
+// comparison at every byte.
+void enthaelt(sqlite3_context* kontext, int, sqlite3_value** werte) {
+    const auto* texte = reinterpret_cast<const char*>(sqlite3_value_text(werte[0]));
+    const int n = sqlite3_value_bytes(werte[0]);
+    const auto* gesucht = reinterpret_cast<const char*>(sqlite3_value_text(werte[1]));
+    const int m = sqlite3_value_bytes(werte[1]);
+    sqlite3_result_int(kontext,
+                       texte && gesucht && (m == 0 || ::memmem(texte, n, gesucht, m) != nullptr));
+}
+
 struct Anweisung {
     sqlite3_stmt* s = nullptr;
     Anweisung(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
@@ -140,6 +152,9 @@ bool Archivindex::offen() {
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                             nullptr) == SQLITE_OK) {
             sqlite3_busy_timeout(db_, 2000);
+            sqlite3_create_function_v2(db_, "enthaelt", 2,
+                                       SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+                                       nullptr, &enthaelt, nullptr, nullptr, nullptr);
             int version = -1;
             {
                 Anweisung s(db_, "PRAGMA user_version");
@@ -282,7 +297,7 @@ const Archivindex::Treffer* Archivindex::treffer(const QString& suchtext) {
         if (!db_) return nullptr;
         // The database narrows the files down by their bytes; the texts of each candidate
         // decide as the search compares them.
-        Anweisung s(db_, "SELECT schluessel, texte FROM berichte WHERE instr(texte, ?1) > 0");
+        Anweisung s(db_, "SELECT schluessel, texte FROM berichte WHERE enthaelt(texte, ?1)");
         if (!s.s) {
             aufgeben("suchen");
             return nullptr;
