@@ -13,6 +13,7 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -318,8 +319,12 @@ void parallel(qsizetype n, const std::function<void(qsizetype)>& arbeit) {
         for (qsizetype i; (i = naechster++) < n;) arbeit(i);
     };
     std::vector<std::future<void>> helfer;
-    for (qsizetype t = 1; t < threads; ++t)
-        helfer.push_back(std::async(std::launch::async, abarbeiten));
+    try {
+        for (qsizetype t = 1; t < threads; ++t)
+            helfer.push_back(std::async(std::launch::async, abarbeiten));
+    } catch (const std::system_error&) {
+        // No thread to spare: the helpers there are and this one do the rest.
+    }
     abarbeiten();
     for (auto& h : helfer) h.get();
 }
