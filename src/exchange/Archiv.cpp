@@ -128,14 +128,27 @@ struct Namensschluessel {
     qint32 index = 0;
 };
 
+// The base of an archive file name (entferneSuffix) as a view of the name.
+QStringView basisVon(const QString& dateiname) {
+    if (!dateiname.endsWith(kPdf)) return dateiname;
+    QStringView basis = QStringView(dateiname).chopped(kPdf.size());
+    for (const QString& suffix : kZustandssuffixe) {
+        if (basis.endsWith(suffix)) {
+            basis.chop(suffix.size());
+            break;
+        }
+    }
+    return basis;
+}
+
 // gelesen keeps the dates of date parts already read (many names share one date).
 Namensschluessel namensschluessel(const QString& dateiname,
                                   QHash<QString, std::optional<QDate>>* gelesen = nullptr) {
-    const QString basis = Archiv::entferneSuffix(dateiname);
+    const QStringView basis = basisVon(dateiname);
     const qsizetype trenner = basis.indexOf(QLatin1Char('_'));
     Namensschluessel schluessel;
-    if (trenner >= 0) schluessel.index = NumberText::intValue(QStringView(basis).mid(trenner + 1));
-    const QString datumsteil = trenner >= 0 ? basis.left(trenner) : basis;
+    if (trenner >= 0) schluessel.index = NumberText::intValue(basis.mid(trenner + 1));
+    const QString datumsteil = (trenner >= 0 ? basis.left(trenner) : basis).toString();
     if (!gelesen) {
         schluessel.datum = datumAusNamensteil(datumsteil);
     } else {
@@ -409,11 +422,11 @@ QString Archiv::stringToDateiname(const QString& name) {
 }
 
 QString Archiv::getXMLName(const QString& dateiname) {
-    return entferneSuffix(dateiname) + QStringLiteral(".xml");
+    return basisVon(dateiname) + QStringLiteral(".xml");
 }
 
 QString Archiv::getCSVName(const QString& dateiname) {
-    return entferneSuffix(dateiname) + QStringLiteral(".csv");
+    return basisVon(dateiname) + QStringLiteral(".csv");
 }
 
 bool Archiv::xmlVorhanden(const QString& dateiname, const QString& auftraggeber) const {
@@ -427,15 +440,8 @@ bool Archiv::csvVorhanden(const QString& dateiname, const QString& auftraggeber)
 }
 
 QString Archiv::entferneSuffix(const QString& dateiname) {
-    if (!dateiname.endsWith(kPdf)) return dateiname;
-    QString basis = dateiname.chopped(kPdf.size());
-    for (const QString& suffix : kZustandssuffixe) {
-        if (basis.endsWith(suffix)) {
-            basis.chop(suffix.size());
-            break;
-        }
-    }
-    return basis;
+    const QStringView basis = basisVon(dateiname);
+    return basis.size() == dateiname.size() ? dateiname : basis.toString();
 }
 
 QString Archiv::entferneSuffixUndIndex(const QString& dateiname) {
