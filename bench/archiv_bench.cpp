@@ -1,7 +1,10 @@
 // The archive page's work on a large archive: 10,000 and 100,000 reports in client folders of
 // 50 reports each, listed by client and all by date, and searched for two words. The listing
-// from an empty cache is compared with `find` with a stat per file, the search with
-// `grep -rliF` for the first word over the same folder, both measured in turn in the same run.
+// from an empty cache (a fresh archive object over the folder, as after a start, with the
+// index beside the archive) is compared with `find` with a stat per file, the page's search
+// with `grep -rliF` for the first word over the same folder, each pair measured in turn in
+// the same run. The first listing ever, which reads every report XML and fills the index, is
+// shown besides.
 // Besides: reserving 1,000 names for one client and date (with the growth exponent), and
 // listing everything again after one new report.
 //
@@ -23,7 +26,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 
 #include "exchange/Archiv.h"
@@ -214,6 +216,10 @@ struct Testarchiv {
         QProcess peer;
         peer.setStandardOutputFile(QProcess::nullDevice());
         peer.start(programm, argumente);
+        if (!peer.waitForStarted(-1)) {
+            std::fprintf(stderr, "%s fehlt (Debian: findutils, grep)\n", qPrintable(programm));
+            std::exit(1);
+        }
         if (!peer.waitForFinished(-1) || peer.exitStatus() != QProcess::NormalExit) std::abort();
         return uhr.nsecsElapsed() / 1e6;
     }
