@@ -20,6 +20,7 @@
 #include "exchange/ArchivSuchfilter.h"
 #include "exchange/Archivdatei.h"
 #include "exchange/Archivindex.h"
+#include "exchange/Archivordner.h"
 #include "exchange/BerichtXML.h"
 #include "platform/Logging.h"
 #include "platform/NumberText.h"
@@ -795,7 +796,7 @@ QList<Archiveintrag> Archiv::leseStundenzettel(const QString& auftraggeber) {
     if (!ordnerpfad) return liste;
     const QString& ordner = *ordnerpfad;
     // Listed and looked at through the folder as it was checked.
-    const Archivdatei::Ordner geoeffnet(ordner);
+    const Archivordner geoeffnet(ordner);
     if (!geoeffnet.offen()) return liste;
     Archivindex* const idx = index();
     std::vector<XMLZugriff> zugriffe;

@@ -1,6 +1,5 @@
 #include "exchange/Archivdatei.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,35 +45,6 @@ bool oeffnen(QFile& datei, const QString& pfad, QString& fehlertext) {
         return false;
     }
     return true;
-}
-
-Ordner::Ordner(const QString& pfad)
-    : fd_(::open(QFile::encodeName(pfad).constData(),
-                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {}
-
-Ordner::~Ordner() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-QStringList Ordner::namen() const {
-    QStringList namen;
-    if (fd_ < 0) return namen;
-    // The stream takes a descriptor of its own, read from the start.
-    const int kopie = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-    if (kopie < 0) return namen;
-    DIR* d = ::fdopendir(kopie);
-    if (!d) {
-        ::close(kopie);
-        return namen;
-    }
-    ::rewinddir(d);
-    while (const dirent* e = ::readdir(d)) {
-        const char* n = e->d_name;
-        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-        namen.append(QFile::decodeName(n));
-    }
-    ::closedir(d);
-    return namen;
 }
 
 }  // namespace Archivdatei
