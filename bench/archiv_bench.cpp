@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
 #include "exchange/Archiv.h"
 #include "exchange/Archivsuche.h"
@@ -96,9 +98,11 @@ std::shared_ptr<Stundenbericht> bericht(QRandomGenerator& zufall, int nr, bool m
     return b;
 }
 
+// Throws, so that a generated archive goes with its folder when the disk is full.
 void schreibe(const QString& pfad, const QByteArray& inhalt) {
     QFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size()) std::abort();
+    if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size())
+        throw std::runtime_error(qPrintable(pfad + QStringLiteral(": ") + f.errorString()));
 }
 
 // The report XMLs of the real writer, one per kind of work and pair of search words, with
@@ -157,7 +161,7 @@ struct Testarchiv {
         int nr = 1;
         for (int k = 0; k < berichte / kBerichteJeAuftraggeber; ++k) {
             const QString basis = archiv->getPfad(auftraggeber(k)) + QLatin1Char('/');
-            if (!QDir().mkpath(basis)) std::abort();
+            if (!QDir().mkpath(basis)) throw std::runtime_error(qPrintable(basis));
             QHash<int, int> jeTag;
             for (int b = 0; b < kBerichteJeAuftraggeber; ++b, ++nr) {
                 const int tag = zufall.bounded(700);
@@ -366,9 +370,23 @@ const char* bewertung(bool erreicht) { return erreicht ? "erreicht" : "VERFEHLT"
 // twice `find` with a stat per file, and the page's two-word search at most half grep's time
 // for the first word. Each pair is measured in turn, seven times; medians.
 void vergleiche(int berichte) {
+    // About 10 kB per report, and room to spare.
+    const qint64 frei = QStorageInfo(QDir::tempPath()).bytesAvailable();
+    if (frei < qint64(berichte) * 20000) {
+        std::printf("\n%d Berichte: übersprungen, nur %lld MB frei in %s\n", berichte,
+                    static_cast<long long>(frei >> 20), qPrintable(QDir::tempPath()));
+        return;
+    }
     QElapsedTimer uhr;
     uhr.start();
-    Testarchiv t(berichte);
+    std::unique_ptr<Testarchiv> archiv;
+    try {
+        archiv = std::make_unique<Testarchiv>(berichte);
+    } catch (const std::runtime_error& fehler) {
+        std::printf("\n%d Berichte: nicht erzeugt (%s)\n", berichte, fehler.what());
+        return;
+    }
+    Testarchiv& t = *archiv;
     std::printf("\n%d Berichte in %d Ordnern erzeugt: %.1f s\n", berichte,
                 berichte / kBerichteJeAuftraggeber, uhr.nsecsElapsed() / 1e9);
     // The first listing ever reads every report XML and fills the index.
