@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "exchange/Archiv.h"
@@ -369,13 +370,19 @@ const char* bewertung(bool erreicht) { return erreicht ? "erreicht" : "VERFEHLT"
 // as after a start, with the index beside the archive), the listing of every report at most
 // twice `find` with a stat per file, and the page's two-word search at most half grep's time
 // for the first word. Each pair is measured in turn, seven times; medians.
-void vergleiche(int berichte) {
+struct Messung {
+    int berichte = 0;
+    double listing = 0;
+    double suche = 0;
+};
+
+std::optional<Messung> vergleiche(int berichte) {
     // About 10 kB per report, and room to spare.
     const qint64 frei = QStorageInfo(QDir::tempPath()).bytesAvailable();
     if (frei < qint64(berichte) * 20000) {
         std::printf("\n%d Berichte: übersprungen, nur %lld MB frei in %s\n", berichte,
                     static_cast<long long>(frei >> 20), qPrintable(QDir::tempPath()));
-        return;
+        return std::nullopt;
     }
     QElapsedTimer uhr;
     uhr.start();
@@ -384,7 +391,7 @@ void vergleiche(int berichte) {
         archiv = std::make_unique<Testarchiv>(berichte);
     } catch (const std::runtime_error& fehler) {
         std::printf("\n%d Berichte: nicht erzeugt (%s)\n", berichte, fehler.what());
-        return;
+        return std::nullopt;
     }
     Testarchiv& t = *archiv;
     std::printf("\n%d Berichte in %d Ordnern erzeugt: %.1f s\n", berichte,
@@ -421,6 +428,7 @@ void vergleiche(int berichte) {
         "Verhältnis %.2f (Ziel <= 0.5: %s)\n",
         berichte, median(suche), median(grep), sucheVerhaeltnis,
         bewertung(sucheVerhaeltnis <= 0.5));
+    return Messung{berichte, median(liste), median(suche)};
 }
 
 // "--berichte=10000,100000" taken out of the arguments.
@@ -482,6 +490,19 @@ int main(int argc, char** argv) {
         "%.1f / %.1f ms, Exponent %.2f (Ziel <= 1.1: %s)\n",
         median(tausend), median(klein), median(gross), exponent, bewertung(exponent <= 1.1));
 
-    for (const int n : berichte) vergleiche(n);
+    QList<Messung> messungen;
+    for (const int n : berichte)
+        if (const auto m = vergleiche(n)) messungen.append(*m);
+    // How the times grow with the archive: the exponent between the smallest and the largest
+    // size; linear is 1.
+    if (messungen.size() >= 2 && messungen.first().berichte < messungen.last().berichte) {
+        const double faktor =
+            std::log(double(messungen.last().berichte) / messungen.first().berichte);
+        std::printf(
+            "\nWachstum von %d auf %d Berichte: Listing Exponent %.2f, Suche Exponent %.2f\n",
+            messungen.first().berichte, messungen.last().berichte,
+            std::log(messungen.last().listing / messungen.first().listing) / faktor,
+            std::log(messungen.last().suche / messungen.first().suche) / faktor);
+    }
     return 0;
 }
