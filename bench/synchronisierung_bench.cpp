@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "FTPBenchmarklauf.h"
 #include "Prozess.h"
 #include "Stammdatenfuellung.h"
 #include "files/Adressbuch.h"
@@ -25,7 +26,6 @@
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
 #include "model/Stundenbericht.h"
-#include "platform/Speicherverwaltung.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/DatenmodellServereinstellungen.h"
@@ -230,15 +230,4 @@ BENCHMARK(BM_DownloadNochmalGegenLftp)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    Speicherverwaltung::einrichten();
-    QTemporaryDir daten;
-    qputenv("XDG_DATA_HOME", daten.path().toLocal8Bit());
-    qputenv("QT_LOGGING_RULES", "velmora.*.info=false");
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return ftpbenchmark::ausfuehren(argc, argv); }

@@ -1,17 +1,26 @@
 #include "exchange/Archiv.h"
 
+#include <fcntl.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QXmlStreamReader>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <functional>
+#include <future>
 #include <limits>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "exchange/ArchivSuchfilter.h"
 #include "exchange/Archivdatei.h"
 #include "exchange/Archivindex.h"
+#include "exchange/Archivordner.h"
 #include "exchange/BerichtXML.h"
 #include "platform/Logging.h"
 #include "platform/NumberText.h"
@@ -120,14 +129,27 @@ struct Namensschluessel {
     qint32 index = 0;
 };
 
+// The base of an archive file name (entferneSuffix) as a view of the name.
+QStringView basisVon(const QString& dateiname) {
+    if (!dateiname.endsWith(kPdf)) return dateiname;
+    QStringView basis = QStringView(dateiname).chopped(kPdf.size());
+    for (const QString& suffix : kZustandssuffixe) {
+        if (basis.endsWith(suffix)) {
+            basis.chop(suffix.size());
+            break;
+        }
+    }
+    return basis;
+}
+
 // gelesen keeps the dates of date parts already read (many names share one date).
 Namensschluessel namensschluessel(const QString& dateiname,
                                   QHash<QString, std::optional<QDate>>* gelesen = nullptr) {
-    const QString basis = Archiv::entferneSuffix(dateiname);
+    const QStringView basis = basisVon(dateiname);
     const qsizetype trenner = basis.indexOf(QLatin1Char('_'));
     Namensschluessel schluessel;
-    if (trenner >= 0) schluessel.index = NumberText::intValue(QStringView(basis).mid(trenner + 1));
-    const QString datumsteil = trenner >= 0 ? basis.left(trenner) : basis;
+    if (trenner >= 0) schluessel.index = NumberText::intValue(basis.mid(trenner + 1));
+    const QString datumsteil = (trenner >= 0 ? basis.left(trenner) : basis).toString();
     if (!gelesen) {
         schluessel.datum = datumAusNamensteil(datumsteil);
     } else {
@@ -242,30 +264,83 @@ XMLLesung leseXMLDatei(const QString& pfad, const QString* suchtext, QString* te
     return lesung;
 }
 
-// The numbers of a report XML from the index while the file is as it was read; otherwise
-// the file is read (with every text the search compares) and the index updated.
+// A report XML as the listing needs it: looked at by its name in the folder open as ordnerFd
+// (or as a path with AT_FDCWD), its numbers from the index while the file is as it was read,
+// otherwise read from the file (with every text the search compares, for the index).
+struct XMLZugriff {
+    XMLZugriff(Archivindex* i, const QString& a, QString name, QString pfad, int fd = AT_FDCWD)
+        : idx(i),
+          auftraggeber(a),
+          xmlName(std::move(name)),
+          xmlPfad(std::move(pfad)),
+          ordnerFd(fd) {}
+
+    Archivindex* idx;
+    const QString& auftraggeber;
+    QString xmlName;
+    QString xmlPfad;
+    int ordnerFd;
+    std::optional<Archivindex::Stand> stand;
+    XMLLesung lesung;
+    QString gesammelt;
+
+    const QString& statName() const { return ordnerFd == AT_FDCWD ? xmlPfad : xmlName; }
+    // True when the index answered.
+    bool ausIndex() {
+        stand = idx ? Archivindex::Stand::von(ordnerFd, statName()) : std::nullopt;
+        if (!stand) return false;
+        const auto e = idx->eintrag(auftraggeber, xmlName, *stand);
+        if (!e) return false;
+        lesung.berichtNr = e->berichtNr;
+        lesung.berichtNrOrig = e->berichtNrOrig;
+        return true;
+    }
+    // Touches neither the index nor the archive: may run on a helper thread.
+    void lesen() { lesung = leseXMLDatei(xmlPfad, nullptr, stand ? &gesammelt : nullptr); }
+    // Only what was read from the file as it still is goes into the index.
+    void aufnehmen() {
+        if (lesung.fehler) {
+            protokolliereFehler(xmlPfad, lesung);
+        } else if (stand && Archivindex::Stand::von(ordnerFd, statName()) == stand) {
+            idx->aufnehmen(auftraggeber, xmlName, {*stand, lesung.berichtNr, lesung.berichtNrOrig},
+                           gesammelt);
+            lesung.indiziert = true;
+        }
+        gesammelt.clear();
+    }
+};
+
 XMLLesung leseMitIndex(Archivindex* idx, const QString& auftraggeber, const QString& xmlName,
                        const QString& xmlPfad) {
-    const auto stand = idx ? Archivindex::Stand::von(xmlPfad) : std::nullopt;
-    if (stand) {
-        if (const auto e = idx->eintrag(auftraggeber, xmlName, *stand)) {
-            XMLLesung lesung;
-            lesung.berichtNr = e->berichtNr;
-            lesung.berichtNrOrig = e->berichtNrOrig;
-            return lesung;
-        }
+    XMLZugriff z(idx, auftraggeber, xmlName, xmlPfad);
+    if (!z.ausIndex()) {
+        z.lesen();
+        z.aufnehmen();
     }
-    QString gesammelt;
-    XMLLesung lesung = leseXMLDatei(xmlPfad, nullptr, stand ? &gesammelt : nullptr);
-    if (lesung.fehler) {
-        protokolliereFehler(xmlPfad, lesung);
-    } else if (stand && Archivindex::Stand::von(xmlPfad) == stand) {
-        // Only what was read from the file as it still is.
-        idx->aufnehmen(auftraggeber, xmlName, {*stand, lesung.berichtNr, lesung.berichtNrOrig},
-                       gesammelt);
-        lesung.indiziert = true;
+    return z.lesung;
+}
+
+// Runs arbeit(i) for every i below n, on up to four threads (this one among them).
+void parallel(qsizetype n, const std::function<void(qsizetype)>& arbeit) {
+    const qsizetype threads =
+        std::min<qsizetype>({4, qsizetype(std::max(1U, std::thread::hardware_concurrency())), n});
+    if (threads <= 1) {
+        for (qsizetype i = 0; i < n; ++i) arbeit(i);
+        return;
     }
-    return lesung;
+    std::atomic<qsizetype> naechster{0};
+    const auto abarbeiten = [&] {
+        for (qsizetype i; (i = naechster++) < n;) arbeit(i);
+    };
+    std::vector<std::future<void>> helfer;
+    try {
+        for (qsizetype t = 1; t < threads; ++t)
+            helfer.push_back(std::async(std::launch::async, abarbeiten));
+    } catch (const std::system_error&) {
+        // No thread to spare: the helpers there are and this one do the rest.
+    }
+    abarbeiten();
+    for (auto& h : helfer) h.get();
 }
 
 }  // namespace
@@ -348,11 +423,11 @@ QString Archiv::stringToDateiname(const QString& name) {
 }
 
 QString Archiv::getXMLName(const QString& dateiname) {
-    return entferneSuffix(dateiname) + QStringLiteral(".xml");
+    return basisVon(dateiname) + QStringLiteral(".xml");
 }
 
 QString Archiv::getCSVName(const QString& dateiname) {
-    return entferneSuffix(dateiname) + QStringLiteral(".csv");
+    return basisVon(dateiname) + QStringLiteral(".csv");
 }
 
 bool Archiv::xmlVorhanden(const QString& dateiname, const QString& auftraggeber) const {
@@ -366,15 +441,8 @@ bool Archiv::csvVorhanden(const QString& dateiname, const QString& auftraggeber)
 }
 
 QString Archiv::entferneSuffix(const QString& dateiname) {
-    if (!dateiname.endsWith(kPdf)) return dateiname;
-    QString basis = dateiname.chopped(kPdf.size());
-    for (const QString& suffix : kZustandssuffixe) {
-        if (basis.endsWith(suffix)) {
-            basis.chop(suffix.size());
-            break;
-        }
-    }
-    return basis;
+    const QStringView basis = basisVon(dateiname);
+    return basis.size() == dateiname.size() ? dateiname : basis.toString();
 }
 
 QString Archiv::entferneSuffixUndIndex(const QString& dateiname) {
@@ -727,16 +795,33 @@ QList<Archiveintrag> Archiv::leseStundenzettel(const QString& auftraggeber) {
     const auto ordnerpfad = auftraggeberordner(auftraggeber);
     if (!ordnerpfad) return liste;
     const QString& ordner = *ordnerpfad;
-    const QStringList eintraege = QDir(ordner).entryList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QString& dateiname : eintraege) {
+    // Listed and looked at through the folder as it was checked.
+    const Archivordner geoeffnet(ordner);
+    if (!geoeffnet.offen()) return liste;
+    Archivindex* const idx = index();
+    std::vector<XMLZugriff> zugriffe;
+    QStringList pdfs;
+    for (const QString& dateiname : geoeffnet.namen()) {
         if (!dateiname.endsWith(kPdf)) continue;
         const QString xmlName = getXMLName(dateiname);
-        const QString xmlPfad = ordner + QLatin1Char('/') + xmlName;
-        const XMLLesung lesung = leseMitIndex(index(), auftraggeber, xmlName, xmlPfad);
+        zugriffe.emplace_back(idx, auftraggeber, xmlName, ordner + QLatin1Char('/') + xmlName,
+                              geoeffnet.fd());
+        pdfs.append(dateiname);
+    }
+    // Reports the index cannot answer for (all of them, the first time) are parsed side by
+    // side; the index itself is only touched here.
+    std::vector<XMLZugriff*> zuLesen;
+    for (XMLZugriff& z : zugriffe)
+        if (!z.ausIndex()) zuLesen.push_back(&z);
+    parallel(qsizetype(zuLesen.size()), [&](qsizetype i) { zuLesen[i]->lesen(); });
+    for (XMLZugriff* z : zuLesen) z->aufnehmen();
+
+    liste.reserve(pdfs.size());
+    for (qsizetype i = 0; i < pdfs.size(); ++i) {
+        const XMLLesung& lesung = zugriffe[i].lesung;
         Archiveintrag eintrag;
         eintrag.setAuftraggeber(auftraggeber);
-        eintrag.setDateiname(dateiname);
+        eintrag.setDateiname(pdfs[i]);
         eintrag.setBerichtNr(lesung.berichtNr.value_or(QStringLiteral("")));
         eintrag.setBerichtNrOrig(NumberText::intValue(lesung.berichtNrOrig ? *lesung.berichtNrOrig
                                                                            : eintrag.berichtNr()));
@@ -754,12 +839,12 @@ QList<Archiveintrag> Archiv::leseStundenzettel(const QString& auftraggeber) {
 
 Archivindex* Archiv::index() {
     const QString ordner = konfigurationsordner();
-    const QString pfad = ordner.isEmpty() ? QString() : ordner + QStringLiteral("/.Archivindex");
-    if (index_ && index_->dateipfad() == pfad) return index_.get();
+    if (index_ && indexOrdner_ == ordner) return index_.get();
     index_.reset();
     // Only beside an archive that is there: a missing folder is never made up.
-    if (pfad.isEmpty() || !QFileInfo(getPfad()).isDir()) return nullptr;
-    index_ = std::make_unique<Archivindex>(pfad);
+    if (ordner.isEmpty() || !QFileInfo(getPfad()).isDir()) return nullptr;
+    index_ = std::make_unique<Archivindex>(ordner + QStringLiteral("/.Archivindex"));
+    indexOrdner_ = ordner;
     return index_.get();
 }
 
@@ -798,9 +883,11 @@ qint32 Archiv::getGesamtanzahlStundenzettel() {
 bool Archiv::suchtextVorhanden(const QString& suchtext, const QString& dateiname,
                                const QString& auftraggeber) {
     const QString xmlName = getXMLName(dateiname);
-    if (!einzelneKomponente(auftraggeber) || !einzelneKomponente(xmlName) || getPfad().isEmpty())
+    const QString archivpfad = getPfad();
+    if (!einzelneKomponente(auftraggeber) || !einzelneKomponente(xmlName) || archivpfad.isEmpty())
         return false;
-    const QString xmlPfad = getPfad(auftraggeber) + QLatin1Char('/') + xmlName;
+    const QString xmlPfad =
+        archivpfad + QLatin1Char('/') + auftraggeber + QLatin1Char('/') + xmlName;
 
     // The index answers for a file as it was read; a file changed behind the archive's back
     // is read again (and indexed).

@@ -173,6 +173,8 @@ class Archiv {
     // last dropped and each client last marked, so that a list read meanwhile is not stored.
     std::optional<Cache> archiv_;
     std::unique_ptr<Archivindex> index_;
+    // The configuration folder index_ lies in.
+    QString indexOrdner_;
     QHash<QString, std::optional<QDate>> datumsteile_;
     QString datumsteileLocale_;
     quint64 generation_ = 0;

@@ -1,6 +1,9 @@
 #include "exchange/Archivindex.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <cstring>
 
 #include <QFile>
 
@@ -43,6 +46,18 @@ bool wohlgeformt(QStringView text) {
     return true;
 }
 
+// enthaelt(texte, gesucht): whether texte holds gesucht, compared as UTF-8 bytes. For the
+// well-formed texts of the index the same as instr(texte, gesucht) > 0, found without a
+// comparison at every byte.
+void enthaelt(sqlite3_context* kontext, int, sqlite3_value** werte) {
+    const auto* texte = reinterpret_cast<const char*>(sqlite3_value_text(werte[0]));
+    const int n = sqlite3_value_bytes(werte[0]);
+    const auto* gesucht = reinterpret_cast<const char*>(sqlite3_value_text(werte[1]));
+    const int m = sqlite3_value_bytes(werte[1]);
+    sqlite3_result_int(kontext,
+                       texte && gesucht && (m == 0 || ::memmem(texte, n, gesucht, m) != nullptr));
+}
+
 struct Anweisung {
     sqlite3_stmt* s = nullptr;
     Anweisung(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
@@ -54,8 +69,13 @@ struct Anweisung {
 }  // namespace
 
 std::optional<Archivindex::Stand> Archivindex::Stand::von(const QString& pfad) {
+    return von(AT_FDCWD, pfad);
+}
+
+std::optional<Archivindex::Stand> Archivindex::Stand::von(int ordnerFd, const QString& name) {
     struct stat st {};
-    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstatat(ordnerFd, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode))
         return std::nullopt;
     Stand stand;
     stand.groesse = st.st_size;
@@ -69,7 +89,14 @@ Archivindex::Archivindex(const QString& dateipfad) : dateipfad_(dateipfad) {}
 
 Archivindex::~Archivindex() {
     festschreiben();
+    schliessen();
+}
+
+void Archivindex::schliessen() {
+    sqlite3_finalize(einfuegen_);
+    einfuegen_ = nullptr;
     if (db_) sqlite3_close(db_);
+    db_ = nullptr;
 }
 
 QString Archivindex::gefaltet(QStringView text) {
@@ -94,8 +121,7 @@ void Archivindex::sammleText(QString& texte, QStringView elementtext) {
     texte += QChar(kTrenner);
 }
 
-Archivindex::Schluessel Archivindex::schluessel(const QString& auftraggeber,
-                                                const QString& xmlName) {
+QString Archivindex::schluessel(const QString& auftraggeber, const QString& xmlName) {
     return auftraggeber + QLatin1Char('/') + xmlName;
 }
 
@@ -104,12 +130,13 @@ void Archivindex::aufgeben(const char* wobei) {
                                            .arg(QLatin1String(wobei), dateipfad_,
                                                 db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
                                                     : QStringLiteral("nicht geöffnet"));
-    if (db_) sqlite3_close(db_);
-    db_ = nullptr;
+    schliessen();
     unbrauchbar_ = true;
     inTransaktion_ = false;
     eintraege_.reset();
     treffer_.clear();
+    letzterOrdner_ = nullptr;
+    letzteTreffer_ = nullptr;
 }
 
 bool Archivindex::ausfuehren(const char* sql) {
@@ -125,6 +152,9 @@ bool Archivindex::offen() {
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                             nullptr) == SQLITE_OK) {
             sqlite3_busy_timeout(db_, 2000);
+            sqlite3_create_function_v2(db_, "enthaelt", 2,
+                                       SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+                                       nullptr, &enthaelt, nullptr, nullptr, nullptr);
             int version = -1;
             {
                 Anweisung s(db_, "PRAGMA user_version");
@@ -150,36 +180,68 @@ bool Archivindex::offen() {
     return false;
 }
 
+// Every entry's stand and numbers into eintraege_, once.
+bool Archivindex::laden() {
+    if (eintraege_) return true;
+    if (!offen()) return false;
+    QHash<QString, Ordner> alle;
+    Anweisung s(db_,
+                "SELECT schluessel, groesse, aenderung, status, inode, berichtNr, "
+                "berichtNrOrig FROM berichte");
+    if (!s.s) {
+        aufgeben("lesen");
+        return false;
+    }
+    // The key is the client folder's name, "/" and the XML name; neither name holds "/".
+    // Rows of one client mostly follow each other: its folder is looked up once for them.
+    QByteArray auftraggeberUtf8;
+    Ordner* ordner = nullptr;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(s.s)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.s, 0));
+        const int laenge = sqlite3_column_bytes(s.s, 0);
+        const auto* trenner =
+            text ? static_cast<const char*>(std::memchr(text, '/', laenge)) : nullptr;
+        if (!trenner) continue;  // no key this index writes
+        const QByteArrayView auftraggeber(text, trenner - text);
+        if (!ordner || auftraggeber != auftraggeberUtf8) {
+            auftraggeberUtf8 = auftraggeber.toByteArray();
+            ordner = &alle[QString::fromUtf8(auftraggeberUtf8)];
+        }
+        Eintrag e;
+        e.stand = {sqlite3_column_int64(s.s, 1), sqlite3_column_int64(s.s, 2),
+                   sqlite3_column_int64(s.s, 3), sqlite3_column_int64(s.s, 4)};
+        e.berichtNr = spalteOptional(s.s, 5);
+        e.berichtNrOrig = spalteOptional(s.s, 6);
+        ordner->insert(QString::fromUtf8(trenner + 1, text + laenge - trenner - 1), std::move(e));
+    }
+    if (rc != SQLITE_DONE) {
+        aufgeben("lesen");
+        return false;
+    }
+    eintraege_ = std::move(alle);
+    letzterOrdner_ = nullptr;
+    return true;
+}
+
+const Archivindex::Ordner* Archivindex::ordner(const QString& auftraggeber) {
+    if (!laden()) return nullptr;
+    if (!letzterOrdner_ || auftraggeber != letzterAuftraggeber_) {
+        const auto it = eintraege_->constFind(auftraggeber);
+        if (it == eintraege_->constEnd()) return nullptr;
+        letzterAuftraggeber_ = auftraggeber;
+        letzterOrdner_ = &*it;
+    }
+    return letzterOrdner_;
+}
+
 std::optional<Archivindex::Eintrag> Archivindex::eintrag(const QString& auftraggeber,
                                                          const QString& xmlName,
                                                          const Stand& stand) {
-    if (!eintraege_) {
-        if (!offen()) return std::nullopt;
-        QHash<Schluessel, Eintrag> alle;
-        Anweisung s(db_,
-                    "SELECT schluessel, groesse, aenderung, status, inode, berichtNr, "
-                    "berichtNrOrig FROM berichte");
-        if (!s.s) {
-            aufgeben("lesen");
-            return std::nullopt;
-        }
-        int rc = SQLITE_ROW;
-        while ((rc = sqlite3_step(s.s)) == SQLITE_ROW) {
-            Eintrag e;
-            e.stand = {sqlite3_column_int64(s.s, 1), sqlite3_column_int64(s.s, 2),
-                       sqlite3_column_int64(s.s, 3), sqlite3_column_int64(s.s, 4)};
-            e.berichtNr = spalteOptional(s.s, 5);
-            e.berichtNrOrig = spalteOptional(s.s, 6);
-            alle.insert(spalteText(s.s, 0), std::move(e));
-        }
-        if (rc != SQLITE_DONE) {
-            aufgeben("lesen");
-            return std::nullopt;
-        }
-        eintraege_ = std::move(alle);
-    }
-    const auto it = eintraege_->constFind(schluessel(auftraggeber, xmlName));
-    if (it == eintraege_->constEnd() || !(it->stand == stand)) return std::nullopt;
+    const Ordner* o = ordner(auftraggeber);
+    if (!o) return std::nullopt;
+    const auto it = o->constFind(xmlName);
+    if (it == o->constEnd() || !(it->stand == stand)) return std::nullopt;
     return *it;
 }
 
@@ -190,22 +252,32 @@ void Archivindex::aufnehmen(const QString& auftraggeber, const QString& xmlName,
         if (!ausfuehren("BEGIN")) return aufgeben("schreiben");
         inTransaktion_ = true;
     }
-    const Schluessel s = schluessel(auftraggeber, xmlName);
-    Anweisung a(db_,
-                "INSERT OR REPLACE INTO berichte(schluessel, groesse, aenderung, status, inode, "
-                "berichtNr, berichtNrOrig, texte) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-    if (!a.s) return aufgeben("schreiben");
-    bindeText(a.s, 1, s);
-    sqlite3_bind_int64(a.s, 2, eintrag.stand.groesse);
-    sqlite3_bind_int64(a.s, 3, eintrag.stand.aenderungNs);
-    sqlite3_bind_int64(a.s, 4, eintrag.stand.statusNs);
-    sqlite3_bind_int64(a.s, 5, eintrag.stand.inode);
-    bindeText(a.s, 6, eintrag.berichtNr);
-    bindeText(a.s, 7, eintrag.berichtNrOrig);
-    bindeText(a.s, 8, texte);
-    if (sqlite3_step(a.s) != SQLITE_DONE) return aufgeben("schreiben");
-    if (eintraege_) eintraege_->insert(s, eintrag);
+    // Prepared once for the many reports of a listing.
+    if (!einfuegen_ &&
+        sqlite3_prepare_v2(db_,
+                           "INSERT OR REPLACE INTO berichte(schluessel, groesse, aenderung, "
+                           "status, inode, berichtNr, berichtNrOrig, texte) "
+                           "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                           -1, &einfuegen_, nullptr) != SQLITE_OK)
+        return aufgeben("schreiben");
+    sqlite3_stmt* const a = einfuegen_;
+    bindeText(a, 1, schluessel(auftraggeber, xmlName));
+    sqlite3_bind_int64(a, 2, eintrag.stand.groesse);
+    sqlite3_bind_int64(a, 3, eintrag.stand.aenderungNs);
+    sqlite3_bind_int64(a, 4, eintrag.stand.statusNs);
+    sqlite3_bind_int64(a, 5, eintrag.stand.inode);
+    bindeText(a, 6, eintrag.berichtNr);
+    bindeText(a, 7, eintrag.berichtNrOrig);
+    bindeText(a, 8, texte);
+    const int rc = sqlite3_step(a);
+    sqlite3_reset(a);
+    sqlite3_clear_bindings(a);
+    if (rc != SQLITE_DONE) return aufgeben("schreiben");
+    // The cached lookups point into the maps that change here.
+    if (eintraege_) (*eintraege_)[auftraggeber].insert(xmlName, eintrag);
+    letzterOrdner_ = nullptr;
     treffer_.clear();
+    letzteTreffer_ = nullptr;
 }
 
 void Archivindex::festschreiben() {
@@ -214,38 +286,53 @@ void Archivindex::festschreiben() {
     if (!ausfuehren("COMMIT")) aufgeben("festschreiben");
 }
 
-std::optional<bool> Archivindex::suchtextVorhanden(const QString& suchtext,
-                                                   const QString& auftraggeber,
-                                                   const QString& xmlName, const Stand& stand) {
-    if (!wohlgeformt(suchtext) || suchtext.contains(QChar(kTrenner))) return std::nullopt;
-    if (!eintrag(auftraggeber, xmlName, stand)) return std::nullopt;
+// Per client the files whose texts hold the search text, from one pass over the index.
+const Archivindex::Treffer* Archivindex::treffer(const QString& suchtext) {
+    if (letzteTreffer_ && suchtext == letzterSuchtext_) return letzteTreffer_;
+    if (!wohlgeformt(suchtext) || suchtext.contains(QChar(kTrenner))) return nullptr;
     const QString gesucht = gefaltet(suchtext);
     auto it = treffer_.find(gesucht);
     if (it == treffer_.end()) {
         festschreiben();
+        if (!db_) return nullptr;
         // The database narrows the files down by their bytes; the texts of each candidate
         // decide as the search compares them.
-        Anweisung s(db_, "SELECT schluessel, texte FROM berichte WHERE instr(texte, ?1) > 0");
+        Anweisung s(db_, "SELECT schluessel, texte FROM berichte WHERE enthaelt(texte, ?1)");
         if (!s.s) {
             aufgeben("suchen");
-            return std::nullopt;
+            return nullptr;
         }
         bindeText(s.s, 1, gesucht);
-        QSet<Schluessel> gefunden;
+        Treffer gefunden;
         int rc = SQLITE_ROW;
         while ((rc = sqlite3_step(s.s)) == SQLITE_ROW) {
             const QString texte = spalteText(s.s, 1);
             for (const QStringView text : QStringView(texte).split(QChar(kTrenner)))
                 if (text.contains(gesucht)) {
-                    gefunden.insert(spalteText(s.s, 0));
+                    const QString schluessel = spalteText(s.s, 0);
+                    const qsizetype trenner = schluessel.indexOf(QLatin1Char('/'));
+                    if (trenner >= 0)
+                        gefunden[schluessel.left(trenner)].insert(schluessel.mid(trenner + 1));
                     break;
                 }
         }
         if (rc != SQLITE_DONE) {
             aufgeben("suchen");
-            return std::nullopt;
+            return nullptr;
         }
         it = treffer_.insert(gesucht, std::move(gefunden));
     }
-    return it->contains(schluessel(auftraggeber, xmlName));
+    letzterSuchtext_ = suchtext;
+    letzteTreffer_ = &*it;
+    return letzteTreffer_;
+}
+
+std::optional<bool> Archivindex::suchtextVorhanden(const QString& suchtext,
+                                                   const QString& auftraggeber,
+                                                   const QString& xmlName, const Stand& stand) {
+    if (!eintrag(auftraggeber, xmlName, stand)) return std::nullopt;
+    const Treffer* t = treffer(suchtext);
+    if (!t) return std::nullopt;
+    const auto it = t->constFind(auftraggeber);
+    return it != t->constEnd() && it->contains(xmlName);
 }

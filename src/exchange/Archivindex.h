@@ -28,6 +28,8 @@ class Archivindex {
         bool operator==(const Stand&) const = default;
         // The identity of the regular file at pfad; none for anything else or nothing.
         static std::optional<Stand> von(const QString& pfad);
+        // The same for an entry of the folder open as ordnerFd (no link followed).
+        static std::optional<Stand> von(int ordnerFd, const QString& name);
     };
     struct Eintrag {
         Stand stand;
@@ -62,18 +64,30 @@ class Archivindex {
     static void sammleText(QString& texte, QStringView elementtext);
 
   private:
-    using Schluessel = QString;
-    static Schluessel schluessel(const QString& auftraggeber, const QString& xmlName);
+    // Per client folder, by XML name.
+    using Ordner = QHash<QString, Eintrag>;
+    using Treffer = QHash<QString, QSet<QString>>;
+    static QString schluessel(const QString& auftraggeber, const QString& xmlName);
     bool offen();
+    void schliessen();
     void aufgeben(const char* wobei);
     bool ausfuehren(const char* sql);
+    bool laden();
+    const Ordner* ordner(const QString& auftraggeber);
+    const Treffer* treffer(const QString& suchtext);
 
     QString dateipfad_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* einfuegen_ = nullptr;
     bool unbrauchbar_ = false;
     bool inTransaktion_ = false;
-    // Every entry's stand and numbers, read once.
-    std::optional<QHash<Schluessel, Eintrag>> eintraege_;
-    // Per folded search text, the files whose texts hold it (as the index says).
-    QHash<QString, QSet<Schluessel>> treffer_;
+    // Every entry's stand and numbers, read once, per client.
+    std::optional<QHash<QString, Ordner>> eintraege_;
+    // Per folded search text, per client the files whose texts hold it (as the index says).
+    QHash<QString, Treffer> treffer_;
+    // The last client and search text asked for: callers go through a folder at a time.
+    QString letzterAuftraggeber_;
+    const Ordner* letzterOrdner_ = nullptr;
+    QString letzterSuchtext_;
+    const Treffer* letzteTreffer_ = nullptr;
 };

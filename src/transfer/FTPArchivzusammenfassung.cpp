@@ -1,6 +1,5 @@
 #include "transfer/FTPArchivzusammenfassung.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +9,6 @@
 
 #include "exchange/Archiv.h"
 #include "platform/AtomicFile.h"
-#include "platform/FileBytes.h"
 #include "platform/Logging.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
@@ -246,25 +244,8 @@ bool FTPArchivzusammenfassung::pausieren() const {
     return abgebrochen();
 }
 
-bool FTPArchivzusammenfassung::gleicherInhalt(const QString& pfad, const QByteArray& daten,
-                                              const QByteArray& datenHash) {
-    // Only a file of the same size can hold the same bytes; the others are never read.
-    const auto stand = Archivindex::Stand::von(pfad);
-    if (!stand || stand->groesse != daten.size()) return false;
-    auto it = pdfHashes_.find(pfad);
-    if (it == pdfHashes_.end() || !(it->first == *stand)) {
-        const auto inhalt = FileBytes::read(pfad);
-        if (!inhalt) return false;
-        // A file changed while it was read is read again when it is next compared.
-        if (!(Archivindex::Stand::von(pfad) == stand)) return *inhalt == daten;
-        it = pdfHashes_.insert(
-            pfad, {*stand, QCryptographicHash::hash(*inhalt, QCryptographicHash::Sha256)});
-    }
-    return it->second == datenHash;
-}
-
 void FTPArchivzusammenfassung::execArchivzusammenfassung() {
-    pdfHashes_.clear();
+    pdfVergleich_.leeren();
     for (const Auftrag& a : auftraege()) {
         auftrag_.set(a);
         if (execArchivzusammenfassungAuftrag(true)) {
@@ -424,11 +405,10 @@ void FTPArchivzusammenfassung::kopieren(FTPArchivzusammenfassungAuftrag& a, cons
             const bool gesperrt = archiv->unterSperre([&] {
                 archiv->auftraggeberordnerAnlegen(auftraggeber);
                 const QStringList jetzt = dateien(lokal);
-                const QByteArray hash =
-                    QCryptographicHash::hash(*inhalt[0], QCryptographicHash::Sha256);
+                const QByteArray hash = Inhaltsvergleich::hash(*inhalt[0]);
                 for (const QString& datei : jetzt) {
                     if (!datei.endsWith(QLatin1String(".pdf"))) continue;
-                    if (gleicherInhalt(lokalerPfad(datei), *inhalt[0], hash)) {
+                    if (pdfVergleich_.gleich(lokalerPfad(datei), *inhalt[0], hash)) {
                         identisch = true;
                         return;
                     }

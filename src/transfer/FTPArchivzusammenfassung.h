@@ -13,9 +13,9 @@
 #include <mutex>
 #include <optional>
 
-#include "exchange/Archivindex.h"
 #include "model/Feld.h"
 #include "transfer/Arbeitsthread.h"
+#include "transfer/Inhaltsvergleich.h"
 
 class Applikationskonfiguration;
 class FTPArchivzusammenfassungAuftrag;
@@ -77,9 +77,6 @@ class FTPArchivzusammenfassung {
                   const QStringList& auftraggeberordner);
     bool abgebrochen() const;
     bool pausieren() const;
-    // Whether the local regular file at pfad holds daten (whose hash is datenHash). Each file
-    // is read at most once per run: its hash is kept while its size, times and inode stay.
-    bool gleicherInhalt(const QString& pfad, const QByteArray& daten, const QByteArray& datenHash);
 
     const std::shared_ptr<FTPClient> ftp_;
     std::chrono::milliseconds pause_{1000};
@@ -88,8 +85,8 @@ class FTPArchivzusammenfassung {
     std::atomic<qint32> dateianzahlLokalBereitsVorhanden_ = 0;
     std::atomic<qint32> dateianzahlGesamt_ = 0;
     Feld<Auftrag> auftrag_;
-    // The worker's hashes of the local PDFs read in this run, by path.
-    QHash<QString, std::pair<Archivindex::Stand, QByteArray>> pdfHashes_;
+    // The worker's comparisons with the local PDFs: each read at most once per run.
+    Inhaltsvergleich pdfVergleich_;
 
     mutable std::mutex daten_;
     QList<Auftrag> auftraege_;

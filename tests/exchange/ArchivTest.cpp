@@ -896,6 +896,17 @@ TEST_F(ArchivTest, TheIndexSeesFilesChangedBehindItsBack) {
         EXPECT_TRUE(frisch.suchtextVorhanden("hinzu", "15.12.26.pdf", k));
         EXPECT_FALSE(frisch.suchtextVorhanden("neu", "15.12.26.pdf", k));
     }
+    // And listed by a fresh archive beside the indexed one; so is a report changed again.
+    schreibe(xml, bericht("<berichtNr>4</berichtNr><a>Wieder</a>"));
+    {
+        Archiv frisch(dir.path());
+        const auto liste = frisch.getStundenzettel(k);
+        ASSERT_EQ(liste.size(), 2);
+        EXPECT_EQ(liste[0].berichtNr(), "4");
+        EXPECT_EQ(liste[1].berichtNr(), "3");
+        EXPECT_TRUE(frisch.suchtextVorhanden("wieder", name, k));
+    }
+    schreibe(xml, bericht("<berichtNr>2</berichtNr><a>Neu</a>"));
 
     // A damaged index is no damage of the archive.
     schreibe(dir.path() + "/.Archivindex", QByteArray(4096, 'x'));

@@ -145,6 +145,38 @@ TEST(FTPArchivzusammenfassungTest, NamensvetterMitAnderemInhaltBekommtDenNaechst
     EXPECT_EQ(u.lauf.auftraege()[0]->dateianzahlNeu(), 2);
 }
 
+// The size check spares only reports whose three files all have the server's sizes: a
+// report with a local file changed in size is fetched again, and stored beside the local one
+// unless its PDF is there already.
+TEST(FTPArchivzusammenfassungTest, GeaenderteLokaleDateiWirdWiederGeholt) {
+    Umgebung u;
+    const QString k = QStringLiteral("Kunde");
+    ASSERT_TRUE(u.aufServer(k, QStringLiteral("_name_"), "Kunde"));
+    for (const char* b : {"14-12-26", "15-12-26"})
+        for (const char* endung : {".pdf", ".xml", ".csv"})
+            ASSERT_TRUE(u.aufServer(k, QLatin1String(b) + QLatin1String(endung),
+                                    QByteArray(endung + 1) + " " + b));
+    // Another PDF of the same size, and an XML changed in size.
+    ASSERT_TRUE(schreibe(u.lokal(QStringLiteral("Kunde/14-12-26.pdf")), "PDF 14-12-XX"));
+    ASSERT_TRUE(schreibe(u.lokal(QStringLiteral("Kunde/14-12-26.xml")), "xml 14-12-26 lokal"));
+    ASSERT_TRUE(schreibe(u.lokal(QStringLiteral("Kunde/14-12-26.csv")), "csv 14-12-26"));
+    // The same PDF, with the CSV gone.
+    ASSERT_TRUE(schreibe(u.lokal(QStringLiteral("Kunde/15-12-26.pdf")), "pdf 15-12-26"));
+    ASSERT_TRUE(schreibe(u.lokal(QStringLiteral("Kunde/15-12-26.xml")), "xml 15-12-26"));
+
+    ASSERT_TRUE(u.laufen());
+    EXPECT_EQ(u.lauf.dateianzahlLokalBereitsVorhanden(), 0);
+    EXPECT_EQ(u.lauf.dateianzahlTransferiert(), 6);
+    EXPECT_EQ(u.lauf.auftraege()[0]->dateianzahlNeu(), 3);
+    EXPECT_EQ(lies(u.lokal(QStringLiteral("Kunde/14-12-26_2.pdf"))), "pdf 14-12-26");
+    EXPECT_EQ(lies(u.lokal(QStringLiteral("Kunde/14-12-26_2.xml"))), "xml 14-12-26");
+    EXPECT_EQ(lies(u.lokal(QStringLiteral("Kunde/14-12-26_2.csv"))), "csv 14-12-26");
+    EXPECT_EQ(lies(u.lokal(QStringLiteral("Kunde/14-12-26.xml"))), "xml 14-12-26 lokal");
+    EXPECT_EQ(lies(u.lokal(QStringLiteral("Kunde/14-12-26.pdf"))), "PDF 14-12-XX");
+    EXPECT_FALSE(QFileInfo::exists(u.lokal(QStringLiteral("Kunde/15-12-26_2.pdf"))));
+    EXPECT_TRUE(u.lauf.auftraege()[0]->fehler().isEmpty());
+}
+
 TEST(FTPArchivzusammenfassungTest, FehlerhafteOrdnerUndSchraegstrichImNamen) {
     Umgebung u;
     // A plain file in "Archiv", a client folder without "_name_", one with an empty name, and
