@@ -25,7 +25,7 @@ Bilddatei::Ergebnis Bilddatei::laden(const QString& pfad) {
 
 std::optional<Bilddatei::Abgleich> Bilddatei::abgleich(const QImage& bild, const QString& pfad) {
     if (bild.isNull()) return std::nullopt;
-    const std::optional<Archivindex::Stand> stand = Archivindex::Stand::von(pfad);
+    const std::optional<Dateistand> stand = Dateistand::von(pfad);
     constexpr qint64 spanneNs = 2'000'000'000;
     if (!stand || stand->aenderungNs > QDateTime::currentMSecsSinceEpoch() * 1'000'000 - spanneNs)
         return std::nullopt;
@@ -34,7 +34,7 @@ std::optional<Bilddatei::Abgleich> Bilddatei::abgleich(const QImage& bild, const
 
 bool Bilddatei::unveraendert(const Abgleich& abgleich, const QImage& bild, const QString& pfad) {
     return !bild.isNull() && bild.cacheKey() == abgleich.bild &&
-           Archivindex::Stand::von(pfad) == abgleich.datei;
+           Dateistand::von(pfad) == abgleich.datei;
 }
 
 QImage Bilddatei::ausDaten(const QByteArray& daten) {

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "exchange/Archivindex.h"
+#include "platform/Dateistand.h"
 
 // The image files of a configuration folder (`logo`, `hintergrund-folgeseiten`): written as
 // PNG, read in any format the image decoders know.
@@ -31,7 +31,7 @@ class Bilddatei {
     // both are the same, a save need not encode the image again to find the file unchanged.
     struct Abgleich {
         qint64 bild = 0;
-        Archivindex::Stand datei;
+        Dateistand datei;
     };
     // The match of bild with the file at pfad as it is now; none for no image, no file, or a
     // file changed within the last two seconds (a change in the same tick of the file
