@@ -7,12 +7,15 @@
 // reads, each side in its own process), BM_VergleichPythonFrisch a whole fresh process that
 // reads the file once (ours started as this program with --nur-lesen, pairs run in turn,
 // medians). Targets: warm at least 6 times, fresh at least 3 times as fast ("Faktor").
+// The allocator's huge pages are switched off here and in the fresh processes
+// (VELMORA_HUGEPAGES=0 unless set otherwise), so the figures are the reader's own work.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -96,8 +99,8 @@ void lesen(benchmark::State& state, bool utf8) {
     const qint64 groesse = utf8 ? dateien().groesseUtf8 : dateien().groesseLatin9;
     for (auto _ : state) {
         CSVTabelle t;
-        if (!t.ladenAusPfad(pfad) || t.zeilen().size() != Zeilen) state.SkipWithError("read");
-        benchmark::DoNotOptimize(t.zeilen().data());
+        if (!t.ladenAusPfad(pfad) || t.anzahl() != Zeilen) state.SkipWithError("read");
+        benchmark::DoNotOptimize(t.speicher().zelle(0, 0).data());
     }
     state.SetBytesProcessed(state.iterations() * groesse);
 }
@@ -136,7 +139,7 @@ void vergleichWarm(benchmark::State& state, bool utf8) {
             QElapsedTimer uhr;
             uhr.start();
             CSVTabelle t;
-            if (!t.ladenAusPfad(pfad) || t.zeilen().size() != Zeilen) state.SkipWithError("read");
+            if (!t.ladenAusPfad(pfad) || t.anzahl() != Zeilen) state.SkipWithError("read");
             zeiten.push_back(uhr.nsecsElapsed() / 1e6);
         }
         const double eigeneMs = prozess::median(zeiten);
@@ -203,12 +206,12 @@ BENCHMARK(BM_VergleichPythonFrischISOLatin9)
 }  // namespace
 
 int main(int argc, char** argv) {
+    setenv("VELMORA_HUGEPAGES", "0", 0);
     Speicherverwaltung::einrichten();
     // A fresh process that reads one file and ends: the other side of the comparison.
     if (argc == 3 && std::strcmp(argv[1], "--nur-lesen") == 0) {
         CSVTabelle t;
-        return t.ladenAusPfad(QString::fromLocal8Bit(argv[2])) && t.zeilen().size() == Zeilen ? 0
-                                                                                              : 1;
+        return t.ladenAusPfad(QString::fromLocal8Bit(argv[2])) && t.anzahl() == Zeilen ? 0 : 1;
     }
     // The table logs every load; keep the timing free of log output.
     qputenv("QT_LOGGING_RULES", "velmora.*.info=false");

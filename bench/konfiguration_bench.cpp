@@ -7,14 +7,17 @@
 // again), so both sides have the same allocation pattern. BM_LadenGegenTabellen takes
 // both in turn in this process, BM_FrischLadenGegenTabellen in fresh processes (this
 // program again, with --frisch), which also report their peak memory above the process
-// before the load. Targets: the load at most 1.5 times the tables alone, and at most
-// 40 MiB peak in a fresh process ("Spitze_MiB").
+// before the load ("Spitze_MiB") and what the load still holds after it ("Gehalten_MiB",
+// all resident memory, the pages of libraries it touched included). Targets: the load at
+// most 1.5 times the tables alone, and the memory it holds at most 3 times the table
+// files ("SpeicherFaktor").
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstring>
@@ -62,7 +65,7 @@ Zeilen artikel(int gruppe) {
 void fuellen(DatenmodellApplikation& m) {
     m.setDatenformatTextbausteine(1);
     QStringList namen{QStringLiteral("Standard")};
-    QList<Zeilen> gruppen{artikel(0)};
+    QList<Zeilenspeicher> gruppen{artikel(0)};
     for (int g = 1; g < Gruppen; ++g) {
         namen.append(QStringLiteral("Gruppe %1").arg(g));
         gruppen.append(artikel(g));
@@ -91,18 +94,18 @@ Konfigurationsorte orte(const QString& ordner, const QString& anwendung) {
 // The rows of every table file, kept between passes as the model keeps its lists.
 struct Tabellenleser {
     QStringList pfade;
-    QList<Zeilen> zeilen;
+    QList<Zeilenspeicher> zeilen;
 
     explicit Tabellenleser(QStringList p) : pfade(std::move(p)), zeilen(pfade.size()) {}
 
     qsizetype lesen() {
         // The material catalogue is emptied before its groups are read; so is every list.
-        for (Zeilen& z : zeilen) z.clear();
+        for (Zeilenspeicher& z : zeilen) z.clear();
         qsizetype anzahl = 0;
         for (qsizetype i = 0; i < pfade.size(); ++i) {
             CSVTabelle t;
             t.ladenAusPfad(pfade.at(i));
-            zeilen[i].append(std::move(t.zeilen()));
+            zeilen[i] = std::move(t.speicher());
             anzahl += zeilen.at(i).size();
         }
         return anzahl;
@@ -186,17 +189,22 @@ void BM_LadenGegenTabellen(benchmark::State& state) {
 // its peak memory above the process before it began.
 void BM_FrischLadenGegenTabellen(benchmark::State& state) {
     Konfiguration& k = konfiguration();
+    std::vector<double> gehalten;  // the load's resident memory after it
     const auto lauf = [&](const char* art, std::vector<double>& ms, std::vector<double>& mib) {
         const auto ausgabe = prozess::ausfuehren(
             {selbst, "--frisch", art, k.ordner.toStdString(), k.anwendung.toStdString()});
         if (!ausgabe) return false;
         std::istringstream werte(*ausgabe);
-        double zeit = 0, kib = 0;
-        if (!(werte >> zeit >> kib)) return false;
+        double zeit = 0, kib = 0, danach = 0;
+        if (!(werte >> zeit >> kib >> danach)) return false;
         ms.push_back(zeit);
         mib.push_back(kib / 1024);
+        if (std::strcmp(art, "laden") == 0) gehalten.push_back(danach / 1024);
         return true;
     };
+    double dateien = 0;
+    for (const QString& pfad : k.tabellendateien) dateien += double(QFileInfo(pfad).size());
+    dateien /= 1024 * 1024;
     for (auto _ : state) {
         std::vector<double> ladenMs, ladenMiB, tabellenMs, tabellenMiB;
         for (int i = 0; i < 5; ++i) {
@@ -212,6 +220,11 @@ void BM_FrischLadenGegenTabellen(benchmark::State& state) {
         state.counters["Faktor"] = l / t;
         state.counters["Spitze_MiB"] = prozess::median(ladenMiB);
         state.counters["SpitzeTabellen_MiB"] = prozess::median(tabellenMiB);
+        // The memory target: the loaded configuration at most 3 times its table files.
+        state.counters["Tabellendateien_MiB"] = dateien;
+        state.counters["Gehalten_MiB"] = prozess::median(gehalten);
+        state.counters["SpeicherFaktor"] = prozess::median(gehalten) / dateien;
+        state.counters["SpitzeFaktor"] = prozess::median(ladenMiB) / dateien;
     }
 }
 
@@ -238,8 +251,9 @@ int frisch(int argc, char** argv) {
         ok = leser.lesen() >= Gruppen * ArtikelJeGruppe;
     const double ms = uhr.nsecsElapsed() / 1e6;
     const long spitze = prozess::statusKiB("VmHWM");
-    if (!ok || vorher < 0 || spitze < 0) return 1;
-    std::printf("%f %ld\n", ms, spitze - vorher);
+    const long danach = prozess::statusKiB("VmRSS");
+    if (!ok || vorher < 0 || spitze < 0 || danach < 0) return 1;
+    std::printf("%f %ld %ld\n", ms, spitze - vorher, danach - vorher);
     return 0;
 }
 

@@ -42,7 +42,7 @@ using stammdaten::Zeilen;
 void fuellen(DatenmodellApplikation& m, const QString& ordner) {
     m.setDateinamenkonventionTextbausteine(1);
     QStringList namen;
-    QList<Zeilen> gruppen;
+    QList<Zeilenspeicher> gruppen;
     for (int g = 0; g < 5; ++g) {
         namen.append(g == 0 ? QStringLiteral("Standard") : QStringLiteral("Gruppe %1").arg(g));
         gruppen.append(tabelle(QStringLiteral("Kupferrohr %1 mm").arg(g), 20000, 6));

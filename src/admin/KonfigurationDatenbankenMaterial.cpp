@@ -66,7 +66,7 @@ void KonfigurationDatenbankenMaterial::aktualisieren() {
     QStringList namen = material->materialauswahlGruppen();
     QList<Zeilenliste> gruppen;
     for (qsizetype i = 0; i < namen.size(); ++i)
-        gruppen.append(material->materialauswahl().value(i));
+        gruppen.append(material->materialauswahl().value(i).zeilen());
     // A catalogue without categories shows the one every new catalogue has.
     if (namen.isEmpty()) namen.append(kStandard);
     setGruppen(namen);

@@ -853,7 +853,10 @@ void MaterialerfassungController::materialauswahlEinblenden(QWidget* feld) {
     DatenmodellApplikation& k = konfiguration();
     const auto katalog = k.material();
     if (!katalog || !k.materialauswahlVorhanden()) return;
-    const QList<QList<QStringList>> gruppen = katalog->materialauswahl();
+    // The picker shows rows as lists; they exist only while it is open.
+    QList<QList<QStringList>> gruppen;
+    for (const DatenmodellMaterial::Gruppe& g : katalog->materialauswahl())
+        gruppen.append(g.zeilen());
     QStringList namen = katalog->materialauswahlGruppen();
     while (namen.size() < gruppen.size()) namen.append(QString());
     const QStringList spalten{k.ueberschriftArtikelbezeichnungAusgabe(),

@@ -131,7 +131,7 @@ bool Konfigurationsspeicher::ladenZusatzfelder() {
         const QString pfad =
             imOrdner(modell_.csvDateiname(Stammdatentabellen::auswahlBasisname(n)));
         const Stammdatentabellen::Tabelle tabelle = Stammdatentabellen::laden(pfad);
-        ergebnis.aufnehmen(pfad, tabelle);
+        ergebnis.aufnehmen(pfad, tabelle.status);
         zusatzfelder->setAuswahlliste(n, tabelle.zeilen);
     }
     beschaedigt(Bereich::Zusatzfelder, ergebnis.beschaedigt);

@@ -71,10 +71,10 @@ QStringList Stammdatentabellen::Basisnamen::alle() const {
     return {mitarbeiter, arbeiten, material, materialFreitext, fahrtpauschalen};
 }
 
-void Stammdatentabellen::Ergebnis::aufnehmen(const QString& pfad, const Tabelle& tabelle) {
-    if (tabelle.gelesen()) return;
+void Stammdatentabellen::Ergebnis::aufnehmen(const QString& pfad, Lesestatus status) {
+    if (status == Lesestatus::Gelesen) return;
     ok = false;
-    if (tabelle.status == Lesestatus::Beschaedigt) beschaedigt.append(pfad);
+    if (status == Lesestatus::Beschaedigt) beschaedigt.append(pfad);
 }
 
 QString Stammdatentabellen::csvDateiname(const QString& basisname, int dateinamenkonvention) {
@@ -162,38 +162,59 @@ QStringList Stammdatentabellen::materialauswahlGruppennamenExtrahieren(const QSt
     return namen;
 }
 
-Stammdatentabellen::Tabelle Stammdatentabellen::laden(const QString& pfad) {
-    Tabelle tabelle;
-    CSVTabelle csv;
-    if (csv.ladenAusPfad(pfad)) {
-        tabelle.status = Lesestatus::Gelesen;
-        tabelle.zeilen = std::move(csv.zeilen());
-        if (tabelle.zeilen.isEmpty()) {
-            GeschriebeneZeilen& g = geschriebeneZeilen();
-            QMutexLocker lock(&g.mutex);
-            const qsizetype geschrieben = g.anzahl.value(pfad);
-            if (geschrieben > 0)
-                qCWarning(lcFiles).noquote()
-                    << QStringLiteral(
-                           "Stammdatentabellen:laden leer gelesen, zuletzt %1 Zeilen gespeichert: "
-                           "%2")
-                           .arg(geschrieben)
-                           .arg(pfad);
-        }
-    } else {
-        tabelle.status = QFileInfo::exists(pfad) ? Lesestatus::Beschaedigt : Lesestatus::Fehlt;
+Stammdatentabellen::Lesestatus Stammdatentabellen::lesen(const QString& pfad, CSVTabelle& csv) {
+    if (!csv.ladenAusPfad(pfad))
+        return QFileInfo::exists(pfad) ? Lesestatus::Beschaedigt : Lesestatus::Fehlt;
+    if (csv.anzahl() == 0) {
+        GeschriebeneZeilen& g = geschriebeneZeilen();
+        QMutexLocker lock(&g.mutex);
+        const qsizetype geschrieben = g.anzahl.value(pfad);
+        if (geschrieben > 0)
+            qCWarning(lcFiles).noquote()
+                << QStringLiteral(
+                       "Stammdatentabellen:laden leer gelesen, zuletzt %1 Zeilen gespeichert: %2")
+                       .arg(geschrieben)
+                       .arg(pfad);
     }
+    return Lesestatus::Gelesen;
+}
+
+Stammdatentabellen::Tabelle Stammdatentabellen::laden(const QString& pfad) {
+    CSVTabelle csv;
+    Tabelle tabelle;
+    tabelle.status = lesen(pfad, csv);
+    if (tabelle.gelesen()) tabelle.zeilen = std::move(csv.zeilen());
     return tabelle;
+}
+
+Stammdatentabellen::Materialtabelle Stammdatentabellen::ladenKompakt(const QString& pfad) {
+    CSVTabelle csv;
+    Materialtabelle tabelle;
+    tabelle.status = lesen(pfad, csv);
+    if (tabelle.gelesen()) tabelle.zeilen = std::move(csv.speicher());
+    return tabelle;
+}
+
+bool Stammdatentabellen::geschrieben(const QString& pfad, const CSVTabelle& csv,
+                                     quint32 codierung) {
+    if (!csv.speichernInPfad(pfad, codierung)) return false;
+    GeschriebeneZeilen& g = geschriebeneZeilen();
+    QMutexLocker lock(&g.mutex);
+    g.anzahl.insert(pfad, csv.anzahl());
+    return true;
 }
 
 bool Stammdatentabellen::speichern(const QString& pfad, const Zeilen& zeilen, quint32 codierung) {
     CSVTabelle csv;
     csv.zeilen() = zeilen;
-    if (!csv.speichernInPfad(pfad, codierung)) return false;
-    GeschriebeneZeilen& g = geschriebeneZeilen();
-    QMutexLocker lock(&g.mutex);
-    g.anzahl.insert(pfad, zeilen.size());
-    return true;
+    return geschrieben(pfad, csv, codierung);
+}
+
+bool Stammdatentabellen::speichern(const QString& pfad, const Zeilenspeicher& zeilen,
+                                   quint32 codierung) {
+    CSVTabelle csv;
+    csv.speicher() = zeilen;  // shares the storage, copies nothing
+    return geschrieben(pfad, csv, codierung);
 }
 
 Stammdatentabellen::Ergebnis Stammdatentabellen::materialLaden(DatenmodellMaterial& material,
@@ -213,14 +234,14 @@ Stammdatentabellen::Ergebnis Stammdatentabellen::materialLaden(DatenmodellMateri
     for (qsizetype i = 0; i < dateinamen.size(); ++i) {
         beanspruchteStaemme.insert(ohneCsvEndung(dateinamen.at(i)));
         const QString pfad = dateipfad(ordner, dateinamen.at(i));
-        Tabelle tabelle = laden(pfad);
+        Materialtabelle tabelle = ladenKompakt(pfad);
         if (i == 0 || tabelle.gelesen()) {
-            if (i == 0) ergebnis.aufnehmen(pfad, tabelle);
+            if (i == 0) ergebnis.aufnehmen(pfad, tabelle.status);
             geleseneNamen.append(namen.at(i));
             gruppen.append(std::move(tabelle.zeilen));
             continue;
         }
-        if (tabelle.status == Lesestatus::Beschaedigt) ergebnis.aufnehmen(pfad, tabelle);
+        if (tabelle.status == Lesestatus::Beschaedigt) ergebnis.aufnehmen(pfad, tabelle.status);
         qCWarning(lcFiles).noquote() << QStringLiteral(
                                             "DatenmodellApplikation:ladenMaterial Materialgruppe "
                                             "ohne Datei: %1/%2")
@@ -232,8 +253,8 @@ Stammdatentabellen::Ergebnis Stammdatentabellen::materialLaden(DatenmodellMateri
     for (const Gruppendatei& d : gruppendateien(dateienIn(ordner), basis, dateinamenkonvention)) {
         if (beanspruchteStaemme.contains(ohneCsvEndung(d.datei))) continue;
         const QString pfad = dateipfad(ordner, d.datei);
-        Tabelle tabelle = laden(pfad);
-        ergebnis.aufnehmen(pfad, tabelle);
+        Materialtabelle tabelle = ladenKompakt(pfad);
+        ergebnis.aufnehmen(pfad, tabelle.status);
         if (!tabelle.gelesen()) continue;
         qCInfo(lcFiles).noquote()
             << QStringLiteral("DatenmodellApplikation:ladenMaterial Zusätzliche Materialgruppe: %1")
@@ -252,8 +273,9 @@ bool Stammdatentabellen::materialSpeichern(const DatenmodellMaterial& material,
         materialauswahlDateinamen(material.materialauswahlGruppen(), basis, dateinamenkonvention);
     bool ok = true;
     for (qsizetype i = 0; i < dateinamen.size(); ++i) {
-        const Zeilen& zeilen =
-            i < material.materialauswahl().size() ? material.materialauswahl().at(i) : Zeilen();
+        const Zeilenspeicher zeilen = i < material.materialauswahl().size()
+                                          ? material.materialauswahl().at(i)
+                                          : Zeilenspeicher();
         if (!speichern(dateipfad(ordner, dateinamen.at(i)), zeilen, codierung)) ok = false;
     }
     if (!ok) return false;

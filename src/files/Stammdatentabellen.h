@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <optional>
 
+#include "model/Zeilenspeicher.h"
+
+class CSVTabelle;
 class DatenmodellMaterial;
 
 // The master-data table files of a configuration folder: their names under the two naming
@@ -36,18 +39,22 @@ class Stammdatentabellen {
         Fehlt,        // no such file
         Beschaedigt,  // there, but it cannot be read or decoded
     };
-    struct Tabelle {
+    template <typename Z>
+    struct TabelleAus {
         Lesestatus status = Lesestatus::Fehlt;
-        Zeilen zeilen;
+        Z zeilen;
         bool gelesen() const { return status == Lesestatus::Gelesen; }
     };
+    using Tabelle = TabelleAus<Zeilen>;
+    // Material groups are held compactly: a catalogue may have 100,000 articles.
+    using Materialtabelle = TabelleAus<Zeilenspeicher>;
 
     // Result of reading or writing several files: false as soon as one failed; the
     // paths of files that exist but could not be read.
     struct Ergebnis {
         bool ok = true;
         QStringList beschaedigt;
-        void aufnehmen(const QString& pfad, const Tabelle& tabelle);
+        void aufnehmen(const QString& pfad, Lesestatus status);
     };
 
     // Base name with ".csv" under convention 1, unchanged under any other.
@@ -77,8 +84,10 @@ class Stammdatentabellen {
 
     // Reads one table file, detecting its encoding.
     static Tabelle laden(const QString& pfad);
+    static Materialtabelle ladenKompakt(const QString& pfad);
     // Writes rows atomically in the given encoding.
     static bool speichern(const QString& pfad, const Zeilen& zeilen, quint32 codierung);
+    static bool speichern(const QString& pfad, const Zeilenspeicher& zeilen, quint32 codierung);
 
     // Fills the catalogue's groups in place: group 0 from the material file, every further
     // group named in memory from its own file (a group without file is dropped), then
@@ -103,6 +112,10 @@ class Stammdatentabellen {
     static QString dateipfad(const QString& ordner, const QString& datei);
 
   private:
+    // Reads a table file into csv.
+    static Lesestatus lesen(const QString& pfad, CSVTabelle& csv);
+    static bool geschrieben(const QString& pfad, const CSVTabelle& csv, quint32 codierung);
+
     struct Gruppendatei {
         QString name;   // the group name the file stands for
         QString datei;  // the entry of the folder

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -91,6 +92,46 @@ std::optional<Bytetabelle> bytetabelleErzeugen(quint32 codierung) {
     return t;
 }
 
+// Room for the rows and cells of a file of the given size, judged from the line ends and
+// separators in the first 64 KiB of its bytes.
+struct Schaetzung {
+    qsizetype zeilen = 0;
+    qsizetype zellen = 0;
+};
+
+Schaetzung schaetzung(QByteArrayView data, qint64 groesse, char16_t trenner) {
+    const QByteArrayView probe = data.first(std::min<qsizetype>(data.size(), 64 * 1024));
+    if (probe.isEmpty()) return {};
+    qsizetype lf = 0, cr = 0, getrennt = 0;
+    for (const char c : probe) {
+        lf += c == '\n';
+        cr += c == '\r';
+        getrennt += trenner < 0x80 && c == char(trenner);
+    }
+    const qsizetype zeilen = std::max(lf, cr) + 1;
+    const auto hochrechnen = [&](qsizetype n) {
+        const double jeByte = double(n) / double(probe.size());
+        return qsizetype(std::min(jeByte * double(groesse) * 1.05 + 16, double(groesse) + 16));
+    };
+    return {hochrechnen(zeilen), hochrechnen(zeilen + getrennt)};
+}
+
+// A character of an 8-bit encoding as UTF-8: its bytes (padded) and how many.
+struct Utf8Zeichen {
+    char bytes[4];
+    qsizetype laenge;
+};
+
+std::array<Utf8Zeichen, 256> utf8Tabelle(const Bytetabelle& zeichen) {
+    std::array<Utf8Zeichen, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray u = QString(QChar(zeichen[b])).toUtf8();
+        std::copy_n(u.constData(), u.size(), t[b].bytes);
+        t[b].laenge = u.size();
+    }
+    return t;
+}
+
 // Each table is taken from ICU when first needed (a UTF-8 file needs none of them).
 const Bytetabelle* bytetabelle(quint32 codierung) {
     switch (codierung) {
@@ -114,6 +155,48 @@ const Bytetabelle* bytetabelle(quint32 codierung) {
 }  // namespace
 
 CSVTabelle::CSVTabelle() : spaltentrenner_(QStringLiteral(";")) {}
+
+void CSVTabelle::inListe() const {
+    if (alsListe_) return;
+    liste_ = speicher_.zeilen();
+    speicher_.clear();
+    alsListe_ = true;
+}
+
+void CSVTabelle::inSpeicher() const {
+    if (!alsListe_) return;
+    speicher_ = Zeilenspeicher(liste_);
+    liste_.clear();
+    alsListe_ = false;
+}
+
+QList<QStringList>& CSVTabelle::zeilen() {
+    inListe();
+    return liste_;
+}
+
+const QList<QStringList>& CSVTabelle::zeilen() const {
+    inListe();
+    return liste_;
+}
+
+Zeilenspeicher& CSVTabelle::speicher() {
+    inSpeicher();
+    return speicher_;
+}
+
+const Zeilenspeicher& CSVTabelle::speicher() const {
+    inSpeicher();
+    return speicher_;
+}
+
+qsizetype CSVTabelle::anzahl() const { return alsListe_ ? liste_.size() : speicher_.size(); }
+
+void CSVTabelle::leeren() {
+    liste_.clear();
+    speicher_.clear();
+    alsListe_ = false;
+}
 
 const QHash<quint32, QString>& CSVTabelle::zeichensatzcodierungen() {
     // A function-local static is built once, also when two threads ask at once.
@@ -285,6 +368,19 @@ Klasse klasseVon(char16_t c, char16_t trenner) {
 // skips ordinary characters, finds the next quote and cuts a field [start, ende) out,
 // unquoted, as text.
 
+// In a quoted cell (its enclosing quotes already taken off) every pair of quotes inside
+// becomes one, from the left without overlap, in place. Gives the new end.
+template <typename Zeichen>
+Zeichen* anfuehrungenAufloesen(Zeichen* anfang, Zeichen* ende, bool quotiert) {
+    if (!quotiert) return ende;
+    Zeichen* ziel = std::find(anfang, ende, Zeichen(Quote));
+    for (Zeichen* p = ziel; p < ende; ++p) {
+        *ziel++ = *p;
+        if (*p == Quote && p + 1 < ende && p[1] == Quote) ++p;
+    }
+    return ziel;
+}
+
 // Text already decoded (pasted rows, and separators a byte source cannot look for).
 struct Textquelle {
     QStringView text;
@@ -305,100 +401,17 @@ struct Textquelle {
         const qsizetype f = text.indexOf(QChar(Quote), i);
         return f < 0 ? text.size() : f;
     }
-};
-
-// In a quoted field every pair of quotes becomes one, from the left without overlap.
-void anfuehrungenEntdoppeln(QString& feld) {
-    if (feld.contains(QLatin1Char('"'))) feld.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-}
-
-// Equal fields of a column share one string: master-data tables repeat their units,
-// groups, prices and descriptions row after row, and one string per field would hold
-// most of a large catalogue's memory. Fields are known by their bytes (which stay in
-// place while one window of the file is read); a column whose fields rarely repeat
-// (article numbers) is soon left alone.
-class Feldspeicher {
-  public:
-    // Room for about one distinct value per 16 rows, 16 to 2048 per column.
-    explicit Feldspeicher(qsizetype zeilen)
-        : plaetze_(std::clamp<qsizetype>(qsizetype(std::bit_ceil(quint64(zeilen / 16 + 1))), 16,
-                                         2048)) {}
-
-    // The bytes of the previous window are gone: what was learnt from them is forgotten.
-    void neuesFenster() { ++fenster_; }
-
-    template <typename Dekodieren>
-    QString feld(qsizetype spalte, const unsigned char* bytes, qsizetype laenge,
-                 const Dekodieren& dekodieren) {
-        if (laenge > MaxLaenge || spalte >= MaxSpalten) return dekodieren();
-        if (spalte >= qsizetype(spalten_.size())) spalten_.resize(spalte + 1);
-        Spalte& s = spalten_[spalte];
-        if (s.aus) return dekodieren();
-        if (s.eintraege.empty()) s.eintraege.resize(plaetze_);
-        const quint64 h = hash(bytes, laenge);
-        // Two places per value: the one its hash names and its neighbour.
-        const qsizetype platz = qsizetype(h & quint64(plaetze_ - 1));
-        Eintrag& erster = s.eintraege[platz];
-        Eintrag& zweiter = s.eintraege[platz ^ 1];
-        ++s.versuche;
-        for (Eintrag* e : {&erster, &zweiter}) {
-            if (e->fenster == fenster_ && e->hash == h && e->laenge == laenge &&
-                std::memcmp(e->bytes, bytes, size_t(laenge)) == 0) {
-                ++s.treffer;
-                e->zeit = s.versuche;
-                return e->text;
-            }
-        }
-        // Once more values were missed than there are places, most must have repeated.
-        if (s.versuche - s.treffer > plaetze_ && s.treffer < s.versuche / 4) {
-            s.aus = true;
-            s.eintraege = {};
-            return dekodieren();
-        }
-        // A free place, else the one used longer ago.
-        Eintrag* ziel = &erster;
-        const auto frei = [&](const Eintrag& e) { return e.fenster != fenster_; };
-        if (!frei(erster) && (frei(zweiter) || zweiter.zeit < erster.zeit)) ziel = &zweiter;
-        *ziel = Eintrag{h, bytes, laenge, s.versuche, fenster_, dekodieren()};
-        return ziel->text;
+    void feldAnfuegen(Zeilenspeicher& ziel, qsizetype start, qsizetype ende) const {
+        const bool quotiert = start < ende && istAnfuehrung(start);
+        if (quotiert) ++start;
+        if (start < ende && istAnfuehrung(ende - 1)) --ende;
+        const QStringView feld = text.sliced(start, std::max<qsizetype>(ende - start, 0));
+        if (!quotiert || !feld.contains(QChar(Quote))) return ziel.zelleAnfuegen(feld);
+        QString kopie = feld.toString();
+        kopie.truncate(anfuehrungenAufloesen(kopie.data(), kopie.data() + kopie.size(), true) -
+                       kopie.data());
+        ziel.zelleAnfuegen(kopie);
     }
-
-  private:
-    static constexpr qsizetype MaxLaenge = 64;
-    static constexpr qsizetype MaxSpalten = 64;
-
-    struct Eintrag {
-        quint64 hash = 0;
-        const unsigned char* bytes = nullptr;
-        qsizetype laenge = -1;
-        qsizetype zeit = 0;
-        qint64 fenster = -1;
-        QString text;
-    };
-    struct Spalte {
-        std::vector<Eintrag> eintraege;
-        qsizetype versuche = 0;
-        qsizetype treffer = 0;
-        bool aus = false;
-    };
-
-    static quint64 hash(const unsigned char* p, qsizetype n) {
-        quint64 h = 0x9E3779B97F4A7C15ULL ^ quint64(n);
-        for (; n >= 8; p += 8, n -= 8) {
-            quint64 w;
-            std::memcpy(&w, p, 8);
-            h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
-            h ^= h >> 32;
-        }
-        quint64 w = 0;
-        std::memcpy(&w, p, size_t(n));
-        h = (h ^ w) * 0xC4CEB9FE1A85EC53ULL;
-        return h ^ (h >> 29);
-    }
-
-    qsizetype plaetze_;
-    qint64 fenster_ = 0;
-    std::vector<Spalte> spalten_;
 };
 
 // Bytes read in place, classified byte by byte.
@@ -406,10 +419,9 @@ struct Bytequelle {
     const unsigned char* p;
     qsizetype n;
     Klassentabelle klassen{};
-    Feldspeicher& felder;
 
-    Bytequelle(QByteArrayView data, Feldspeicher& f)
-        : p(reinterpret_cast<const unsigned char*>(data.data())), n(data.size()), felder(f) {}
+    explicit Bytequelle(QByteArrayView data)
+        : p(reinterpret_cast<const unsigned char*>(data.data())), n(data.size()) {}
 
     qsizetype groesse() const { return n; }
     qsizetype gewoehnlicheUeberspringen(qsizetype i) const {
@@ -421,7 +433,7 @@ struct Bytequelle {
 // Well-formed UTF-8 bytes. The quote, the separator and the line ends U+000A to U+000D
 // are single bytes that never occur inside a multi-byte sequence.
 struct Utf8Quelle : Bytequelle {
-    Utf8Quelle(QByteArrayView data, char trenner, Feldspeicher& f) : Bytequelle(data, f) {
+    Utf8Quelle(QByteArrayView data, char trenner) : Bytequelle(data) {
         for (int c = 0x0A; c <= 0x0D; ++c) klassen[c] = Zeilenende;
         klassen[0xC2] = klassen[0xE2] = Mehrbyte;
         if (klassen[uchar(trenner)] == Gewoehnlich) klassen[uchar(trenner)] = Trenner;
@@ -448,17 +460,15 @@ struct Utf8Quelle : Bytequelle {
         const void* f = std::memchr(p + i, '"', size_t(n - i));
         return f ? static_cast<const unsigned char*>(f) - p : n;
     }
-    QString feld(qsizetype start, qsizetype ende, qsizetype spalte) const {
-        if (ende <= start) return QString();
-        return felder.feld(spalte, p + start, ende - start, [&] {
-            const bool quotiert = p[start] == '"';
-            if (quotiert) ++start;
-            if (start < ende && p[ende - 1] == '"') --ende;
-            QString text =
-                QString::fromUtf8(reinterpret_cast<const char*>(p + start), ende - start);
-            if (quotiert) anfuehrungenEntdoppeln(text);
-            return text;
-        });
+    void feldAnfuegen(Zeilenspeicher& ziel, qsizetype start, qsizetype ende) const {
+        const bool quotiert = start < ende && p[start] == '"';
+        if (quotiert) ++start;
+        if (start < ende && p[ende - 1] == '"') --ende;
+        const qsizetype n = std::max<qsizetype>(ende - start, 0);
+        // Well-formed UTF-8 already: the bytes go into the table as they are.
+        char* z = ziel.platz(n);
+        std::memcpy(z, p + start, size_t(n));
+        ziel.zelleSchliessen(anfuehrungenAufloesen(z, z + n, quotiert));
     }
 };
 
@@ -466,9 +476,9 @@ struct Utf8Quelle : Bytequelle {
 struct Achtbitquelle : Bytequelle {
     const Bytetabelle& zeichen;
 
-    Achtbitquelle(QByteArrayView data, const Bytetabelle& tabelle, char16_t trenner,
-                  Feldspeicher& f)
-        : Bytequelle(data, f), zeichen(tabelle) {
+    Achtbitquelle(QByteArrayView data, const Bytetabelle& tabelle,
+                  const std::array<Utf8Zeichen, 256>& alsUtf8, char16_t trenner)
+        : Bytequelle(data), zeichen(tabelle), utf8(alsUtf8) {
         for (int b = 0; b < 256; ++b) klassen[b] = klasseVon(zeichen[b], trenner);
     }
 
@@ -481,34 +491,23 @@ struct Achtbitquelle : Bytequelle {
         while (i < n && zeichen[p[i]] != Quote) ++i;
         return i;
     }
-    QString feld(qsizetype start, qsizetype ende, qsizetype spalte) const {
-        if (ende <= start) return QString();
-        return felder.feld(spalte, p + start, ende - start, [&] {
-            const bool quotiert = istAnfuehrung(start);
-            if (quotiert) ++start;
-            if (start < ende && istAnfuehrung(ende - 1)) --ende;
-            QString text(ende - start, Qt::Uninitialized);
-            auto* ziel = reinterpret_cast<char16_t*>(text.data());
-            for (qsizetype i = start; i < ende; ++i) *ziel++ = zeichen[p[i]];
-            if (quotiert) anfuehrungenEntdoppeln(text);
-            return text;
-        });
+    void feldAnfuegen(Zeilenspeicher& ziel, qsizetype start, qsizetype ende) const {
+        const bool quotiert = start < ende && istAnfuehrung(start);
+        if (quotiert) ++start;
+        if (start < ende && istAnfuehrung(ende - 1)) --ende;
+        const qsizetype n = std::max<qsizetype>(ende - start, 0);
+        // Each byte's character as UTF-8, from the table made for the encoding.
+        char* anfang = ziel.platz(3 * n);
+        char* z = anfang;
+        for (qsizetype i = start; i < ende; ++i) {
+            const Utf8Zeichen& u = utf8[p[i]];
+            std::memcpy(z, u.bytes, 4);
+            z += u.laenge;
+        }
+        ziel.zelleSchliessen(anfuehrungenAufloesen(anfang, z, quotiert));
     }
+    const std::array<Utf8Zeichen, 256>& utf8;
 };
-
-// Room for the rows of a file of the given size, judged from the line ends of the first
-// 64 KiB of its bytes.
-qsizetype zeilenschaetzung(QByteArrayView data, qint64 groesse) {
-    const QByteArrayView probe = data.first(std::min<qsizetype>(data.size(), 64 * 1024));
-    if (probe.isEmpty()) return 0;
-    qsizetype lf = 0, cr = 0;
-    for (const char c : probe) {
-        lf += c == '\n';
-        cr += c == '\r';
-    }
-    const double jeByte = double(std::max(lf, cr) + 1) / double(probe.size());
-    return qsizetype(std::min(jeByte * double(groesse) * 1.05 + 1, double(groesse) / 2 + 1));
-}
 
 }  // namespace
 
@@ -560,7 +559,7 @@ bool CSVTabelle::ladenAusPfad(const QString& pfad, const std::optional<QByteArra
 }
 
 bool CSVTabelle::ladenFehler(const QString& pfad) {
-    zeilen_.clear();
+    leeren();
     if (!pfad.isEmpty())
         qCWarning(lcModel).noquote()
             << QStringLiteral("CSVTabelle:ladenAusPfad CSV laden Fehler: %1").arg(pfad);
@@ -571,7 +570,7 @@ bool CSVTabelle::ladenAusBytes(const QString& pfad, QByteArrayView data, quint32
                                QFile* weitere) {
     const Bytetabelle* tabelle = bytetabelle(codierung);
     if (!tabelle && codierung != CodierungUTF8) return ladenFehler(pfad);
-    zeilen_.clear();
+    leeren();
     if (spaltentrenner_.isEmpty()) spaltentrenner_ = QStringLiteral(";");
     const char16_t trenner = spaltentrenner_.at(0).unicode();
     const QByteArrayView bom("\xEF\xBB\xBF");
@@ -591,17 +590,21 @@ bool CSVTabelle::ladenAusBytes(const QString& pfad, QByteArrayView data, quint32
         return true;
     }
 
-    std::optional<Feldspeicher> felder;
+    Zeilenspeicher& ziel = speicher();
+    const std::array<Utf8Zeichen, 256> alsUtf8 =
+        tabelle ? utf8Tabelle(*tabelle) : std::array<Utf8Zeichen, 256>{};
     const auto fensterZerlegen = [&](QByteArrayView fenster, bool letztes) {
-        felder->neuesFenster();
-        if (tabelle) return zerlegen(Achtbitquelle(fenster, *tabelle, trenner, *felder), letztes);
-        return zerlegen(Utf8Quelle(fenster, char(trenner), *felder), letztes);
+        if (tabelle) return zerlegen(Achtbitquelle(fenster, *tabelle, alsUtf8, trenner), letztes);
+        return zerlegen(Utf8Quelle(fenster, char(trenner)), letztes);
     };
     const auto anfangen = [&](QByteArrayView& fenster, qint64 groesse) {
         if (!tabelle && fenster.startsWith(bom)) fenster = fenster.sliced(bom.size());
-        const qsizetype zeilen = zeilenschaetzung(fenster, groesse);
-        zeilen_.reserve(zeilen);
-        felder.emplace(zeilen);
+        // German text in UTF-8 takes about the bytes of its file in any of the encodings;
+        // the rows and cells are judged from the beginning of the file. Growing by steps
+        // would leave the memory of every smaller step behind.
+        ziel.reservieren(qsizetype(groesse));
+        const Schaetzung s = schaetzung(fenster, groesse, trenner);
+        ziel.zellenReservieren(s.zellen, s.zeilen);
     };
 
     if (!weitere) {
@@ -629,14 +632,15 @@ bool CSVTabelle::ladenAusBytes(const QString& pfad, QByteArrayView data, quint32
             std::memmove(puffer.data(), fenster.data() + rest, size_t(behalten));
         }
     }
-    // A far too generous guess is given back.
-    if (zeilen_.capacity() > zeilen_.size() + zeilen_.size() / 8 + 64) zeilen_.squeeze();
+    // What the reservation left unused is given back.
+    ziel.squeeze();
     ladenProtokollieren(pfad);
     return true;
 }
 
 bool CSVTabelle::ladenAusPfad(const QString& pfad, QStringView inhalt) {
     if (spaltentrenner_.isEmpty()) spaltentrenner_ = QStringLiteral(";");
+    speicher();  // the rows parsed are appended to those in the table
     zerlegen(Textquelle{inhalt, spaltentrenner_.at(0).unicode()}, true);
     ladenProtokollieren(pfad);
     return true;
@@ -644,9 +648,8 @@ bool CSVTabelle::ladenAusPfad(const QString& pfad, QStringView inhalt) {
 
 void CSVTabelle::ladenProtokollieren(const QString& pfad) const {
     if (!pfad.isEmpty())
-        qCInfo(lcModel).noquote() << QStringLiteral("CSVTabelle:ladenAusPfad CSV laden: %1, %2")
-                                         .arg(pfad)
-                                         .arg(zeilen_.size());
+        qCInfo(lcModel).noquote()
+            << QStringLiteral("CSVTabelle:ladenAusPfad CSV laden: %1, %2").arg(pfad).arg(anzahl());
 }
 
 template <typename Quelle>
@@ -654,38 +657,22 @@ qsizetype CSVTabelle::zerlegen(const Quelle& quelle, bool letztes) {
     // In a window that more bytes follow, the last two bytes are only looked at as the
     // rest of a line end or a doubled quote that begins before them.
     const qsizetype n = letztes ? quelle.groesse() : quelle.groesse() - 2;
-    QStringList zeile;
-    const auto feld = [&](qsizetype start, qsizetype ende) {
-        if constexpr (std::is_same_v<Quelle, Textquelle>)
-            return extrahiereOhneQuotierung(quelle.text, start, ende - 1);
-        else
-            return quelle.feld(start, ende, zeile.size());
-    };
+    Zeilenspeicher& ziel = speicher_;
     qsizetype start = 0;
     qsizetype zeilenanfang = 0;
-    // Rows of one table mostly have the same width: size each new row like the last.
-    qsizetype breite = 8;
-    zeile.reserve(breite);
     qsizetype i = 0;
     while (i < n) {
         i = quelle.gewoehnlicheUeberspringen(i);
         if (i >= n) break;
         qsizetype laenge = 1;
         switch (quelle.klasse(i, laenge)) {
-            case Zeilenende: {
-                QString f = feld(start, i);
-                if (!f.isEmpty() || !zeile.isEmpty()) {
-                    zeile.append(std::move(f));
-                    breite = zeile.size();
-                    ladenZeileAufnehmen(std::move(zeile));
-                    zeile = QStringList();
-                    zeile.reserve(breite);
-                }
+            case Zeilenende:
+                quelle.feldAnfuegen(ziel, start, i);
+                zeileAufnehmen(true);
                 start = zeilenanfang = i + laenge;
                 break;
-            }
             case Trenner:
-                zeile.append(feld(start, i));
+                quelle.feldAnfuegen(ziel, start, i);
                 start = i + laenge;
                 break;
             case Anfuehrung:
@@ -705,35 +692,27 @@ qsizetype CSVTabelle::zerlegen(const Quelle& quelle, bool letztes) {
         i += laenge;
     }
     // The unfinished row begins the next window.
-    if (!letztes) return zeilenanfang;
-    if (!zeile.isEmpty() || start < n) {
-        if (start < n) {
-            QString f = feld(start, n);
-            if (!f.isEmpty()) zeile.append(std::move(f));
-        }
-        if (!zeile.isEmpty()) ladenZeileAufnehmen(std::move(zeile));
+    if (!letztes) {
+        ziel.offeneZellenVerwerfen();
+        return zeilenanfang;
     }
+    if (start < n) {
+        quelle.feldAnfuegen(ziel, start, n);
+        if (ziel.letzteOffeneZelleLeer()) ziel.offeneZelleEntfernen();
+    }
+    if (ziel.offeneZellen() > 0) zeileAufnehmen(false);
     return n;
 }
 
-QString CSVTabelle::extrahiereOhneQuotierung(QStringView text, qsizetype startPos,
-                                             qsizetype endPos) {
-    if (endPos < 0 || startPos > endPos) return QString();
-    QStringView feld = text.sliced(startPos, endPos - startPos + 1);
-    bool quotiert = false;
-    if (feld.front() == Quote) {
-        feld = feld.sliced(1);
-        quotiert = true;
+void CSVTabelle::zeileAufnehmen(bool leereZeileUeberspringen) {
+    Zeilenspeicher& ziel = speicher_;
+    // A line holding nothing is no row; trailing empty cells are dropped.
+    if (leereZeileUeberspringen && ziel.offeneZellen() == 1 && ziel.letzteOffeneZelleLeer()) {
+        ziel.offeneZelleEntfernen();
+        return;
     }
-    if (!feld.isEmpty() && feld.back() == Quote) feld.chop(1);
-    QString ergebnis = feld.toString();
-    if (quotiert) anfuehrungenEntdoppeln(ergebnis);
-    return ergebnis;
-}
-
-void CSVTabelle::ladenZeileAufnehmen(QStringList&& zeile) {
-    while (zeile.size() > 1 && zeile.constLast().isEmpty()) zeile.removeLast();
-    zeilen_.append(std::move(zeile));
+    while (ziel.offeneZellen() > 1 && ziel.letzteOffeneZelleLeer()) ziel.offeneZelleEntfernen();
+    ziel.zeileSchliessen();
 }
 
 QString CSVTabelle::zellentext(QString text) {
@@ -741,34 +720,86 @@ QString CSVTabelle::zellentext(QString text) {
     return text;
 }
 
-QString CSVTabelle::speichern() const {
-    QString text;
-    text.reserve(5000);
-    const bool mitTrenner = !spaltentrenner_.isEmpty();
-    for (const QStringList& zeile : zeilen_) {
-        for (qsizetype f = 0; f < zeile.size(); ++f) {
-            if (f > 0) text += spaltentrenner_;
-            const QString& feld = zeile.at(f);
-            bool quotieren = mitTrenner && feld.contains(spaltentrenner_);
-            if (!quotieren) {
-                for (const QChar ch : feld) {
-                    const char16_t c = ch.unicode();
-                    if (c == Quote || istZeilenende(c)) {
-                        quotieren = true;
-                        break;
-                    }
-                }
-            }
-            if (!quotieren) {
+namespace {
+
+void feldSchreiben(QString& text, QStringView feld, const QString& trenner) {
+    bool quotieren = !trenner.isEmpty() && feld.contains(trenner);
+    if (!quotieren)
+        quotieren = std::any_of(feld.begin(), feld.end(), [](QChar ch) {
+            return ch.unicode() == Quote || istZeilenende(ch.unicode());
+        });
+    if (!quotieren) {
+        text += feld;
+        return;
+    }
+    text += QLatin1Char('"');
+    for (const QChar ch : feld) {
+        if (ch.unicode() == Quote) text += QLatin1Char('"');
+        text += ch;
+    }
+    text += QLatin1Char('"');
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a cell's UTF-8 bytes must be quoted: they hold the separator, a quote or a
+// line end (U+000A to U+000D, U+0085, U+2028, U+2029).
+bool mussQuotieren(QByteArrayView feld, QByteArrayView trenner) {
+    const auto* b = reinterpret_cast<const unsigned char*>(feld.data());
+    const qsizetype n = feld.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char c = b[i];
+        if (c == '"' || (c >= 0x0A && c <= 0x0D)) return true;
+        if (c == 0xC2 && i + 1 < n && b[i + 1] == 0x85) return true;
+        if (c == 0xE2 && i + 2 < n && b[i + 1] == 0x80 && (b[i + 2] == 0xA8 || b[i + 2] == 0xA9))
+            return true;
+    }
+    return !trenner.isEmpty() &&
+           std::search(feld.begin(), feld.end(), trenner.begin(), trenner.end()) != feld.end();
+}
+
+}  // namespace
+
+QByteArray CSVTabelle::speichernUtf8() const {
+    const QByteArray trenner = spaltentrenner_.toUtf8();
+    QByteArray text;
+    for (qsizetype z = 0; z < speicher_.size(); ++z) {
+        for (qsizetype f = 0; f < speicher_.spalten(z); ++f) {
+            if (f > 0) text += trenner;
+            const QUtf8StringView zelle = speicher_.zelle(z, f);
+            const QByteArrayView feld(zelle.data(), zelle.size());
+            if (!mussQuotieren(feld, trenner)) {
                 text += feld;
                 continue;
             }
-            text += QLatin1Char('"');
-            for (const QChar ch : feld) {
-                if (ch.unicode() == Quote) text += QLatin1Char('"');
-                text += ch;
+            text += '"';
+            for (const char c : feld) {
+                if (c == '"') text += '"';
+                text += c;
             }
-            text += QLatin1Char('"');
+            text += '"';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::optional<QByteArray> CSVTabelle::dateiinhalt(quint32 codierung) const {
+    // Compact rows are UTF-8 already.
+    if (!alsListe_ && codierung == CodierungUTF8) return speichernUtf8();
+    return codieren(speichern(), codierung);
+}
+
+QString CSVTabelle::speichern() const {
+    if (!alsListe_) return QString::fromUtf8(speichernUtf8());
+    QString text;
+    text.reserve(5000);
+    for (const QStringList& zeile : liste_) {
+        for (qsizetype f = 0; f < zeile.size(); ++f) {
+            if (f > 0) text += spaltentrenner_;
+            feldSchreiben(text, zeile.at(f), spaltentrenner_);
         }
         text += QLatin1Char('\n');
     }
@@ -776,16 +807,16 @@ QString CSVTabelle::speichern() const {
 }
 
 QByteArray CSVTabelle::speichernMitCodierung(quint32 codierung) const {
-    return codieren(speichern(), codierung).value_or(QByteArray());
+    return dateiinhalt(codierung).value_or(QByteArray());
 }
 
 bool CSVTabelle::speichernInPfad(const QString& pfad, quint32 codierung) const {
     // An unknown encoding code must not replace the file with nothing.
-    const std::optional<QByteArray> bytes = codieren(speichern(), codierung);
+    const std::optional<QByteArray> bytes = dateiinhalt(codierung);
     const bool ok = bytes && AtomicFile::write(pfad, *bytes);
     if (!ok) qCWarning(lcModel) << "CSVTabelle:speichernInPfad CSV speichern Fehler";
     qCInfo(lcModel).noquote() << QStringLiteral("CSVTabelle:speichernInPfad CSV speichern: %1, %2")
                                      .arg(pfad)
-                                     .arg(zeilen_.size());
+                                     .arg(anzahl());
     return ok;
 }

@@ -9,6 +9,8 @@
 #include <QStringView>
 #include <optional>
 
+#include "model/Zeilenspeicher.h"
+
 class QFile;
 
 // A table of text rows read from and written to delimited text, in one of four
@@ -23,10 +25,16 @@ class CSVTabelle {
 
     CSVTabelle();
 
-    QList<QStringList>& zeilen() { return zeilen_; }
-    const QList<QStringList>& zeilen() const { return zeilen_; }
-    // index must lie below zeilen().size().
-    const QStringList& zeile(quint64 index) const { return zeilen_.at(qsizetype(index)); }
+    // The rows, as lists (small tables, rows edited in place) or held compactly (large
+    // catalogues, see Zeilenspeicher). The table holds one form at a time and turns into
+    // the form asked for; references to the other form are then void.
+    QList<QStringList>& zeilen();
+    const QList<QStringList>& zeilen() const;
+    Zeilenspeicher& speicher();
+    const Zeilenspeicher& speicher() const;
+    qsizetype anzahl() const;
+    // index must lie below anzahl().
+    const QStringList& zeile(quint64 index) const { return zeilen().at(qsizetype(index)); }
 
     QString spaltentrenner() const { return spaltentrenner_; }
     void setSpaltentrenner(const QString& trenner) { spaltentrenner_ = trenner; }
@@ -104,10 +112,21 @@ class CSVTabelle {
     // Gives where the unfinished last row begins when more bytes follow (not letztes).
     template <typename Quelle>
     qsizetype zerlegen(const Quelle& quelle, bool letztes);
-    static QString extrahiereOhneQuotierung(QStringView text, qsizetype startPos, qsizetype endPos);
-    void ladenZeileAufnehmen(QStringList&& zeile);
+    // Closes the row of the cells parsed since the last row.
+    void zeileAufnehmen(bool leereZeileUeberspringen);
     void ladenProtokollieren(const QString& pfad) const;
+    void leeren();
+    // The file text in an encoding; nothing for an unknown code.
+    std::optional<QByteArray> dateiinhalt(quint32 codierung) const;
+    // The compact rows as UTF-8 file text.
+    QByteArray speichernUtf8() const;
+    void inListe() const;
+    void inSpeicher() const;
 
-    QList<QStringList> zeilen_;
+    // The form asked for last; the other is empty. Turning is no change of content, so
+    // the const accessors may do it.
+    mutable QList<QStringList> liste_;
+    mutable Zeilenspeicher speicher_;
+    mutable bool alsListe_ = false;
     QString spaltentrenner_;
 };

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/Zeilenspeicher.h"
+
 // The configuration's material catalogue: named groups of article rows (each row the
 // column texts of a material-group table file). The two lists always have the same
 // length: group name i belongs to group i. Linked configurations share one object; a
@@ -11,7 +13,8 @@
 class DatenmodellMaterial {
   public:
     using Artikelzeile = QStringList;
-    using Gruppe = QList<Artikelzeile>;
+    // Compact: a catalogue may hold 100,000 articles.
+    using Gruppe = Zeilenspeicher;
 
     // The reset state: one group without rows, named "Standard".
     DatenmodellMaterial();

@@ -137,7 +137,8 @@ TEST_F(KonfigurationDatenbankenMaterialTest, KategorienLoeschen) {
     zelleEditieren(s->tabelle(), 1, 0, "b0");
     verlassen();
     EXPECT_EQ(material->materialauswahlGruppen(), QStringList({"A", "B"}));
-    EXPECT_EQ(material->materialauswahl(), QList<Zeilen>({{{"a1"}}, {{"b0"}, {"b2"}}}));
+    EXPECT_EQ(material->materialauswahl(),
+              QList<DatenmodellMaterial::Gruppe>({{{"a1"}}, {{"b0"}, {"b2"}}}));
     EXPECT_EQ(a->datenmodell()->materialauswahlGruppe(), 1);
 
     // The only category: an empty "Standard" takes its place.
@@ -149,7 +150,7 @@ TEST_F(KonfigurationDatenbankenMaterialTest, KategorienLoeschen) {
     EXPECT_TRUE(spalte(s->tabelle()).isEmpty());
     verlassen();
     EXPECT_EQ(material->materialauswahlGruppen(), QStringList{"Standard"});
-    EXPECT_EQ(material->materialauswahl(), QList<Zeilen>{{}});
+    EXPECT_EQ(material->materialauswahl(), QList<DatenmodellMaterial::Gruppe>{{}});
     // A stored index beyond the categories shows the first.
     a->datenmodell()->setMaterialauswahlGruppe(5);
     s = zeigen();
@@ -245,7 +246,8 @@ TEST_F(KonfigurationDatenbankenMaterialTest, KategorieWaehrendDerSucheUndVerknue
     EXPECT_EQ(spalte(s->tabelle()), QStringList({"Kupferrohr", "Stahlrohr"}));
     verlassen();
     EXPECT_EQ(material->materialauswahlGruppen(), QStringList({"Rohre", "Dosen"}));
-    EXPECT_EQ(material->materialauswahl(), QList<Zeilen>({{{"Kupferrohr"}, {"Stahlrohr"}}, {}}));
+    EXPECT_EQ(material->materialauswahl(),
+              QList<DatenmodellMaterial::Gruppe>({{{"Kupferrohr"}, {"Stahlrohr"}}, {}}));
     EXPECT_EQ(b->datenmodell()->material(), material);
     EXPECT_EQ(a->datenmodell()->material(), material);
 }

@@ -92,7 +92,8 @@ TEST(KonfigurationsspeicherTest, GanzeKonfigurationUebersteht) {
         EXPECT_EQ(m.material()->materialauswahlGruppen(),
                   (QStringList{"Standard", "Kupfer Rohre", "Rohr-DN20"}));
         EXPECT_EQ(m.material()->materialauswahl(),
-                  (QList<Zeilen>{Zeilen{{"1", "Schraube"}}, Zeilen{{"2", "Rohr"}}, Zeilen{}}));
+                  (QList<DatenmodellMaterial::Gruppe>{Zeilen{{"1", "Schraube"}},
+                                                      Zeilen{{"2", "Rohr"}}, Zeilen{}}));
         ASSERT_EQ(m.adressbuch()->eintraege().size(), 1);
         EXPECT_EQ(m.adressbuch()->eintraege().at(0)->firma(), QStringLiteral("Müller GmbH"));
         EXPECT_EQ(m.auftragnehmerLogo().pixelColor(1, 1), QColor(Qt::red));

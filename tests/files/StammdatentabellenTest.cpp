@@ -205,8 +205,8 @@ TEST_P(MaterialgruppenTest, UebrigeDateienWerdenGruppenGruppenOhneDateiEntfallen
     const S::Ergebnis e = S::materialLaden(m, dir.path(), basis(), konvention());
     EXPECT_TRUE(e.ok);
     EXPECT_EQ(m.materialauswahlGruppen(), (QStringList{"Standard", "Alt", "Neu"}));
-    EXPECT_EQ(m.materialauswahl(),
-              (QList<S::Zeilen>{zeilen({{"S"}}), zeilen({{"A"}}), zeilen({{"N"}})}));
+    EXPECT_EQ(m.materialauswahl(), (QList<DatenmodellMaterial::Gruppe>{
+                                       zeilen({{"S"}}), zeilen({{"A"}}), zeilen({{"N"}})}));
 }
 
 TEST_P(MaterialgruppenTest, SpeichernEntferntNurUngenutzteGruppendateien) {

@@ -22,13 +22,13 @@ TEST(DatenmodellMaterial, CopyIsDeepAndResetRestoresTheStandardGroup) {
 
     auto kopie = std::make_shared<DatenmodellMaterial>(*original);
     kopie->materialauswahl()[0].append({QStringLiteral("1"), QStringLiteral("Dübel")});
-    kopie->materialauswahl()[1][0][1] = QStringLiteral("Kupferrohr");
+    kopie->materialauswahl()[1] = {{QStringLiteral("0815"), QStringLiteral("Kupferrohr")}};
     kopie->materialauswahlGruppen().append(QStringLiteral("Heizung"));
 
     EXPECT_EQ(original->materialauswahl()[0].size(), 1);
-    EXPECT_EQ(original->materialauswahl()[1][0][1], "Rohr");
+    EXPECT_EQ(original->materialauswahl()[1].text(0, 1), "Rohr");
     EXPECT_EQ(original->materialauswahlGruppen().size(), 2);
-    EXPECT_EQ(kopie->materialauswahl()[1][0][1], "Kupferrohr");
+    EXPECT_EQ(kopie->materialauswahl()[1].text(0, 1), "Kupferrohr");
 
     auto geteilt = original;
     original->reset();

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QUtf8StringView>
+#include <initializer_list>
+#include <iterator>
+#include <vector>
+
+// Rows of text cells held compactly: every cell's characters back to back in one UTF-8
+// text, and where each cell and row ends. A catalogue of 100,000 articles held as one
+// QStringList per row and one QString per cell spends most of its memory on the lists
+// and string headers, and UTF-16 doubles the text of the German catalogues; here a cell
+// costs about the bytes it takes in its file and four bytes more. Copies share the text
+// until one of them changes (as QByteArray does); the cell ends are copied.
+class Zeilenspeicher {
+  public:
+    Zeilenspeicher() = default;
+    // Implicit, so that rows given as lists (tests, the pages' edited rows) convert.
+    Zeilenspeicher(const QList<QStringList>& zeilen);  // NOLINT(google-explicit-constructor)
+    Zeilenspeicher(std::initializer_list<QStringList> zeilen);
+
+    qsizetype size() const { return qsizetype(zeilenenden_.size()); }
+    qsizetype count() const { return size(); }
+    bool isEmpty() const { return zeilenenden_.empty(); }
+
+    // The number of cells of a row; index must lie below size().
+    qsizetype spalten(qsizetype zeile) const {
+        return zellenAnfang(zeile + 1) - zellenAnfang(zeile);
+    }
+    // A cell's text, valid until the storage changes; empty beyond the row's cells.
+    QUtf8StringView zelle(qsizetype zeile, qsizetype spalte) const {
+        if (zeile < 0 || zeile >= size() || spalte < 0 || spalte >= spalten(zeile)) return {};
+        const qsizetype k = zellenAnfang(zeile) + spalte;
+        const qsizetype anfang = zeichenAnfang(k);
+        return QUtf8StringView(text_.constData() + anfang,
+                               qsizetype(zellenenden_[size_t(k)]) - anfang);
+    }
+    QString text(qsizetype zeile, qsizetype spalte) const {
+        return zelle(zeile, spalte).toString();
+    }
+    // A row as a list; index must lie below size().
+    QStringList at(qsizetype zeile) const;
+    QStringList first() const { return at(0); }
+    // Empty beyond the rows.
+    QStringList value(qsizetype zeile) const;
+    QList<QStringList> zeilen() const;
+
+    void append(const QStringList& zeile);
+    void append(const Zeilenspeicher& andere);
+    void clear();
+    // Gives back room a generous reservation left unused.
+    void squeeze();
+
+    friend bool operator==(const Zeilenspeicher& a, const Zeilenspeicher& b) { return a.gleich(b); }
+    friend bool operator!=(const Zeilenspeicher& a, const Zeilenspeicher& b) { return !(a == b); }
+
+    // Rows as lists, one at a time.
+    class const_iterator {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = QStringList;
+        using difference_type = qsizetype;
+        using pointer = void;
+        using reference = QStringList;
+
+        const_iterator() = default;
+        const_iterator(const Zeilenspeicher* s, qsizetype i) : s_(s), i_(i) {}
+        QStringList operator*() const { return s_->at(i_); }
+        const_iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator alt = *this;
+            ++i_;
+            return alt;
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) {
+            return a.i_ == b.i_;
+        }
+
+      private:
+        const Zeilenspeicher* s_ = nullptr;
+        qsizetype i_ = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    // Building row by row, for the table reader: cells are added to the open row, which
+    // is closed in the end. A reader that knows how many bytes at most will come
+    // reserves them.
+    void reservieren(qsizetype bytes);
+    void zellenReservieren(qsizetype zellen, qsizetype zeilen) {
+        zellenenden_.reserve(size_t(zellen));
+        zeilenenden_.reserve(size_t(zeilen));
+    }
+    void zelleAnfuegen(QStringView text);
+    // The fast way for a reader that has UTF-8 at hand: room for n bytes, valid until
+    // the next change; the cell is closed with where its bytes end, which must be whole,
+    // well-formed UTF-8.
+    char* platz(qsizetype n) {
+        if (laenge_ + n > text_.size()) wachsen(n);
+        return text_.data() + laenge_;
+    }
+    void zelleSchliessen(const char* ende) {
+        laenge_ = ende - text_.constData();
+        zellenenden_.push_back(quint32(laenge_));
+    }
+    qsizetype offeneZellen() const { return qsizetype(zellenenden_.size()) - zellenAnfang(size()); }
+    // Whether the last open cell is empty (true when there is none).
+    bool letzteOffeneZelleLeer() const;
+    void offeneZelleEntfernen();
+    void offeneZellenVerwerfen();
+    void zeileSchliessen() { zeilenenden_.push_back(quint32(zellenenden_.size())); }
+
+  private:
+    qsizetype zellenAnfang(qsizetype zeile) const {
+        return zeile == 0 ? 0 : qsizetype(zeilenenden_[size_t(zeile - 1)]);
+    }
+    qsizetype zeichenAnfang(qsizetype zelle) const {
+        return zelle == 0 ? 0 : qsizetype(zellenenden_[size_t(zelle - 1)]);
+    }
+    void wachsen(qsizetype n);
+    bool gleich(const Zeilenspeicher& b) const;
+
+    // The bytes of every cell. text_ is sized ahead of the bytes it holds (laenge_), so
+    // that adding a cell costs no call.
+    QByteArray text_;
+    qsizetype laenge_ = 0;
+    // Per cell: where its characters end in the text; per row: where its cells end.
+    std::vector<quint32> zellenenden_;
+    std::vector<quint32> zeilenenden_;
+};

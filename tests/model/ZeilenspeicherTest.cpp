@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "model/CSVTabelle.h"
+#include "model/Zeilenspeicher.h"
+
+namespace {
+
+using Rows = QList<QStringList>;
+
+}  // namespace
+
+TEST(Zeilenspeicher, HoldsRowsAndComparesByContent) {
+    const Rows latin1{{"4711", "Kabel NYM 3x1,5", "m"}, {}, {"", "Größe", ""}, {"x"}};
+    Rows breit = latin1;
+    breit.append(QStringList{"Aufpreis", "5 €", "𝄞"});  // three and four bytes in UTF-8
+    breit.append(QStringList{"Ende"});
+    for (const Rows& rows : {latin1, breit}) {
+        const Zeilenspeicher s(rows);
+        EXPECT_EQ(s.zeilen(), rows);
+        EXPECT_EQ(s.size(), rows.size());
+        EXPECT_EQ(s.spalten(1), 0);
+        EXPECT_EQ(s.zelle(2, 1).toString(), QStringLiteral("Größe"));
+        EXPECT_TRUE(s.zelle(0, 3).isEmpty());
+        EXPECT_TRUE(s.zelle(99, 0).isEmpty());
+        EXPECT_TRUE(s.value(99).isEmpty());
+        Rows iteriert;
+        for (const QStringList& zeile : s) iteriert.append(zeile);
+        EXPECT_EQ(iteriert, rows);
+    }
+    EXPECT_NE(Zeilenspeicher(latin1), Zeilenspeicher(breit));
+
+    // Cells of an unfinished row that were taken back leave nothing behind.
+    Zeilenspeicher zurueck(latin1);
+    zurueck.zelleAnfuegen(u"€");
+    zurueck.zelleAnfuegen(u"Rest");
+    zurueck.offeneZellenVerwerfen();
+    EXPECT_EQ(zurueck, Zeilenspeicher(latin1));
+    zurueck.append(QStringList{"y"});
+    Rows erwartet = latin1;
+    erwartet.append(QStringList{"y"});
+    EXPECT_EQ(zurueck.zeilen(), erwartet);
+}
+
+TEST(Zeilenspeicher, CopiesAreIndependent) {
+    Zeilenspeicher original{{"1", "Rohr"}};
+    Zeilenspeicher kopie = original;
+    kopie.append(QStringList{"2", "Muffe"});
+    kopie.append(QStringList{"3", "Bogen 90°", "€"});
+    original.append(QStringList{"4", "Dübel"});
+    EXPECT_EQ(original.zeilen(), (Rows{{"1", "Rohr"}, {"4", "Dübel"}}));
+    EXPECT_EQ(kopie.zeilen(), (Rows{{"1", "Rohr"}, {"2", "Muffe"}, {"3", "Bogen 90°", "€"}}));
+}
+
+TEST(CSVTabelle, CompactAndListFormsReadAndWriteAlike) {
+    // A large file read block by block whose first character beyond Latin-1 comes late,
+    // after rows of ASCII, Latin-1 umlauts and quoted cells.
+    Rows rows;
+    for (int i = 0; i < 60000; ++i)
+        rows.append({QString::number(i), QStringLiteral("Übergang \"%1\"; Größe").arg(i % 13),
+                     i % 3 ? QStringLiteral("m") : QStringLiteral("Stück")});
+    rows.append({"99", "Pauschale", "12 €"});
+    QTemporaryDir dir;
+    for (const quint32 c : {CSVTabelle::CodierungUTF8, CSVTabelle::CodierungISOLatin9}) {
+        CSVTabelle geschrieben;
+        geschrieben.zeilen() = rows;
+        const QString pfad = dir.filePath(QStringLiteral("material"));
+        ASSERT_TRUE(geschrieben.speichernInPfad(pfad, c));
+
+        CSVTabelle t;
+        ASSERT_TRUE(t.ladenAusPfad(pfad)) << c;
+        EXPECT_EQ(t.anzahl(), rows.size());
+        EXPECT_EQ(t.speicher().zelle(60000, 2).toString(), QStringLiteral("12 €"));
+        const QString kompakt = t.speichern();
+        EXPECT_EQ(t.zeilen(), rows) << c;  // turns into lists
+        EXPECT_EQ(t.speichern(), kompakt);
+        t.zeilen()[1][1] = QStringLiteral("geändert");
+        EXPECT_EQ(t.speicher().zelle(1, 1).toString(), QStringLiteral("geändert"));
+        EXPECT_EQ(t.anzahl(), rows.size());
+    }
+}
