@@ -165,7 +165,7 @@ Unterschied vergleichen(const Abbild& vorher, const Abbild& nachher) {
 
 // A small catalogue of the trade's articles in two groups.
 void materialFuellen(DatenmodellApplikation& m, int n) {
-    QList<stammdaten::Zeilen> gruppen;
+    QList<DatenmodellMaterial::Gruppe> gruppen;
     for (int g = 0; g < 2; ++g) {
         stammdaten::Zeilen zeilen;
         for (int i = 0; i < 400; ++i)
