@@ -1,10 +1,5 @@
 #include "exchange/Archivindex.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <cstring>
-
 #include <QFile>
 
 #include "platform/Logging.h"
@@ -67,23 +62,6 @@ struct Anweisung {
 };
 
 }  // namespace
-
-std::optional<Archivindex::Stand> Archivindex::Stand::von(const QString& pfad) {
-    return von(AT_FDCWD, pfad);
-}
-
-std::optional<Archivindex::Stand> Archivindex::Stand::von(int ordnerFd, const QString& name) {
-    struct stat st {};
-    if (::fstatat(ordnerFd, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(st.st_mode))
-        return std::nullopt;
-    Stand stand;
-    stand.groesse = st.st_size;
-    stand.aenderungNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    stand.statusNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    stand.inode = qint64(st.st_ino);
-    return stand;
-}
 
 Archivindex::Archivindex(const QString& dateipfad) : dateipfad_(dateipfad) {}
 

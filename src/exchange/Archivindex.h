@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/Dateistand.h"
+
 // What the archive read from its report XML files, kept in a file beside the archive so that
 // a listing from an empty cache and a search need not read every report again. It is a
 // cache: each entry holds the file's identity (size, change times, inode) as it was read and
@@ -20,17 +22,7 @@
 class Archivindex {
   public:
     // The identity of a file as lstat gives it.
-    struct Stand {
-        qint64 groesse = 0;
-        qint64 aenderungNs = 0;
-        qint64 statusNs = 0;
-        qint64 inode = 0;
-        bool operator==(const Stand&) const = default;
-        // The identity of the regular file at pfad; none for anything else or nothing.
-        static std::optional<Stand> von(const QString& pfad);
-        // The same for an entry of the folder open as ordnerFd (no link followed).
-        static std::optional<Stand> von(int ordnerFd, const QString& name);
-    };
+    using Stand = Dateistand;
     struct Eintrag {
         Stand stand;
         std::optional<QString> berichtNr;

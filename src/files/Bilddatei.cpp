@@ -1,6 +1,7 @@
 #include "files/Bilddatei.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -14,9 +15,26 @@ Bilddatei::Ergebnis Bilddatei::laden(const QString& pfad) {
     QImageReader leser(pfad);
     leser.setDecideFormatFromContent(true);
     leser.setAllocationLimit(allokationsgrenzeMB);
+    // Known only before the reading.
+    const QByteArray format = leser.format();
     ergebnis.bild = leser.read();
     ergebnis.status = ergebnis.bild.isNull() ? Status::Unlesbar : Status::Gelesen;
+    if (ergebnis.status == Status::Gelesen) ergebnis.format = format;
     return ergebnis;
+}
+
+std::optional<Bilddatei::Abgleich> Bilddatei::abgleich(const QImage& bild, const QString& pfad) {
+    if (bild.isNull()) return std::nullopt;
+    const std::optional<Dateistand> stand = Dateistand::von(pfad);
+    constexpr qint64 spanneNs = 2'000'000'000;
+    if (!stand || stand->aenderungNs > QDateTime::currentMSecsSinceEpoch() * 1'000'000 - spanneNs)
+        return std::nullopt;
+    return Abgleich{bild.cacheKey(), *stand};
+}
+
+bool Bilddatei::unveraendert(const Abgleich& abgleich, const QImage& bild, const QString& pfad) {
+    return !bild.isNull() && bild.cacheKey() == abgleich.bild &&
+           Dateistand::von(pfad) == abgleich.datei;
 }
 
 QImage Bilddatei::ausDaten(const QByteArray& daten) {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <optional>
+
+#include "platform/Dateistand.h"
 
 // The image files of a configuration folder (`logo`, `hintergrund-folgeseiten`): written as
 // PNG, read in any format the image decoders know.
@@ -18,8 +22,23 @@ class Bilddatei {
     };
     struct Ergebnis {
         Status status = Status::Fehlt;
-        QImage bild;  // null unless Gelesen
+        QImage bild;        // null unless Gelesen
+        QByteArray format;  // what the file held ("png", "jpeg", ...), when Gelesen
     };
+
+    // That a file holds an image as this program writes it (PNG): the image's identity
+    // (QImage::cacheKey, which every change of the image changes) and the file's. While
+    // both are the same, a save need not encode the image again to find the file unchanged.
+    struct Abgleich {
+        qint64 bild = 0;
+        Dateistand datei;
+    };
+    // The match of bild with the file at pfad as it is now; none for no image, no file, or a
+    // file changed within the last two seconds (a change in the same tick of the file
+    // system's clock would not show in its times).
+    static std::optional<Abgleich> abgleich(const QImage& bild, const QString& pfad);
+    // Whether the file at pfad still holds bild by that match.
+    static bool unveraendert(const Abgleich& abgleich, const QImage& bild, const QString& pfad);
 
     static Ergebnis laden(const QString& pfad);
     // An image from encoded data (a drop or the clipboard), with the same limit; null when

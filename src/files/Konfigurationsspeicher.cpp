@@ -75,6 +75,14 @@ void Konfigurationsspeicher::beschaedigt(Bereich bereich, const QStringList& pfa
                    .arg(pfad);
 }
 
+void Konfigurationsspeicher::abgleichMerken(const QString& pfad,
+                                            const std::optional<Bilddatei::Abgleich>& abgleich) {
+    if (abgleich)
+        bildabgleich_.insert(pfad, *abgleich);
+    else
+        bildabgleich_.remove(pfad);
+}
+
 bool Konfigurationsspeicher::geladen() const { return beschaedigt_.isEmpty(); }
 
 QStringList Konfigurationsspeicher::beschaedigteDateien() const {
@@ -178,6 +186,10 @@ bool Konfigurationsspeicher::ladenEinstellungen() {
         const QString bildpfad = Stammdatentabellen::dateipfad(ordner, datei);
         const Bilddatei::Ergebnis bild = Bilddatei::laden(bildpfad);
         if (z.schreiben) z.schreiben(modell_, bild.bild);
+        // Only a PNG file is as a save would write it; any other is converted at the next save.
+        const std::optional<Bilddatei::Abgleich> abgleich =
+            bild.format == "png" ? Bilddatei::abgleich(bild.bild, bildpfad) : std::nullopt;
+        abgleichMerken(bildpfad, abgleich);
         if (bild.status == Bilddatei::Status::Unlesbar)
             unlesbareBilder_.insert(bildpfad);
         else
@@ -198,6 +210,7 @@ bool Konfigurationsspeicher::laden() {
     const Konfigurationsorte orte = orte_();
     beschaedigt_.clear();
     unlesbareBilder_.clear();
+    bildabgleich_.clear();
     bool ok = true;
 
     modell_.initIntern();
@@ -321,7 +334,13 @@ bool Konfigurationsspeicher::speichern(Anlass anlass) {
             const QImage bild = z.lesen ? z.lesen(modell_) : QImage();
             // A file this program could not decode is not taken for "no image".
             if (bild.isNull() && unlesbareBilder_.contains(pfad)) return;
-            if (!Bilddatei::bildSpeichern(bild, pfad)) ok = false;
+            // The file holds this very image still, as read or last written.
+            if (const auto it = bildabgleich_.constFind(pfad);
+                it != bildabgleich_.cend() && Bilddatei::unveraendert(*it, bild, pfad))
+                return;
+            const bool geschrieben = Bilddatei::bildSpeichern(bild, pfad);
+            if (!geschrieben) ok = false;
+            abgleichMerken(pfad, geschrieben ? Bilddatei::abgleich(bild, pfad) : std::nullopt);
             unlesbareBilder_.remove(pfad);
         });
         if (!modell_.adressbuch()->speichern(

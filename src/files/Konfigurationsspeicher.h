@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QMap>
 #include <QSet>
@@ -7,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "files/Bilddatei.h"
 #include "files/Stammdatentabellen.h"
 
 class Applikationskonfiguration;
@@ -88,6 +90,7 @@ class Konfigurationsspeicher {
     bool ladenTabelle(Bereich bereich, const QString& basisname, Zeilen& zeilen);
     void beschaedigt(Bereich bereich, const QStringList& pfade);
     QString imOrdner(const QString& datei) const;
+    void abgleichMerken(const QString& pfad, const std::optional<Bilddatei::Abgleich>& abgleich);
 
     DatenmodellApplikation& modell_;
     std::function<Konfigurationsorte()> orte_;
@@ -95,4 +98,7 @@ class Konfigurationsspeicher {
     // Image files that were there but could not be decoded: a save without an image of its
     // own leaves them alone instead of removing them.
     QSet<QString> unlesbareBilder_;
+    // Image files known to hold the model's image as read or written: an unchanged image
+    // over an unchanged file is neither encoded nor compared again.
+    QHash<QString, Bilddatei::Abgleich> bildabgleich_;
 };

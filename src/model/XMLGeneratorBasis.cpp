@@ -1,5 +1,7 @@
 #include "model/XMLGeneratorBasis.h"
 
+#include <algorithm>
+
 #include "platform/AtomicFile.h"
 
 void XMLGeneratorBasis::startXML() {
@@ -9,7 +11,30 @@ void XMLGeneratorBasis::startXML() {
     *xml_ += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
 }
 
+namespace {
+
+// Whether c is written otherwise than it stands, or left out.
+bool umzuschreiben(char16_t c) {
+    switch (c) {
+        case u'&':
+        case u'<':
+        case u'>':
+        case u'\'':
+        case u'"':
+            return true;
+        default:
+            return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE ||
+                   c == 0xFFFF || QChar::isSurrogate(c);
+    }
+}
+
+}  // namespace
+
 QString XMLGeneratorBasis::xmlTransformation(const QString& text) {
+    // Most texts hold nothing to change: they are taken as they are, without a copy.
+    if (std::none_of(text.cbegin(), text.cend(),
+                     [](QChar c) { return umzuschreiben(c.unicode()); }))
+        return text;
     QString ergebnis;
     ergebnis.reserve(text.size() + 16);
     const qsizetype n = text.size();

@@ -83,8 +83,8 @@ void KeyedArchiveWriter::encodeFloat(const QString& key, double value) {
 }
 
 void KeyedArchiveWriter::encodeDate(const QString& key, const std::optional<QDateTime>& value) {
-    map_.insert(key, value && value->isValid() ? KeyedArchive::dateValue(*value)
-                                               : QCborValue(nullptr));
+    map_.insert(key,
+                value && value->isValid() ? KeyedArchive::dateValue(*value) : QCborValue(nullptr));
 }
 
 void KeyedArchiveWriter::encodeData(const QString& key, const std::optional<QByteArray>& value) {
@@ -108,7 +108,10 @@ QCborValue KeyedArchiveReader::value(const QString& key) const { return map_.val
 std::optional<QString> KeyedArchiveReader::decodeText(const QString& key) const {
     const QCborValue v = map_.value(key);
     if (!v.isString()) return std::nullopt;
-    return v.toString();
+    // Qt reads an empty text as its null string, which writers store as "no value": an empty
+    // text stays empty, so a file read and saved again holds the same bytes.
+    const QString text = v.toString();
+    return text.isNull() ? QString(QLatin1String("")) : text;
 }
 
 std::optional<qint32> KeyedArchiveReader::decodeInt32(const QString& key) const {

@@ -1,5 +1,7 @@
+#include <sys/stat.h>
 #include <QAction>
 #include <QClipboard>
+#include <QDirIterator>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +17,7 @@
 #include "model/Stundenbericht.h"
 #include "model/Taetigkeit.h"
 #include "platform/Benachrichtigungen.h"
+#include "store/Berichtsliste.h"
 #include "store/RessourcenManager.h"
 
 namespace {
@@ -273,6 +276,71 @@ TEST_F(AppDelegateTest, BeendenRaeumtNichtAufWennEtwasNichtGeladenWurde) {
     QFile f(kaputt->pfad() + "/einstellungen");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "<einstellungen><kaputt");
+}
+
+// A quit saves every configuration but writes only the files whose bytes change: with
+// nothing changed no file at all, after a change of one report that configuration's open
+// reports, and nothing of the other.
+TEST_F(AppDelegateTest, BeendenSchreibtNurGeaenderteDateien) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    auto a = gespeicherteKonfiguration("A");
+    gespeicherteKonfiguration("B");
+    dm.setAktiveApplikation(a);
+    // Every file of the data store and of the configurations: identity, time and bytes.
+    using Stand = std::tuple<ino_t, qint64, QByteArray>;
+    const auto stand = [&] {
+        QMap<QString, Stand> dateien;
+        for (const QString& ordner : {dm.pfad(), wurzel.path()}) {
+            QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString pfad = it.next();
+                struct stat st {};
+                ::lstat(QFile::encodeName(pfad).constData(), &st);
+                QFile f(pfad);
+                f.open(QIODevice::ReadOnly);
+                dateien.insert(
+                    pfad, {st.st_ino, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                           f.readAll()});
+            }
+        }
+        return dateien;
+    };
+    const auto beenden = [&](const std::function<void()>& aenderung) {
+        starten();
+        aenderung();
+        delegate->applicationWillTerminate();
+        delegate.reset();
+    };
+    // The files a quit wrote or changed.
+    const auto geschrieben = [&](const QMap<QString, Stand>& vorher) {
+        const auto nachher = stand();
+        QStringList pfade;
+        for (const QString& pfad : QSet<QString>(nachher.keyBegin(), nachher.keyEnd()) +
+                                       QSet<QString>(vorher.keyBegin(), vorher.keyEnd()))
+            if (nachher.value(pfad) != vorher.value(pfad)) pfade.append(pfad);
+        pfade.sort();
+        return pfade.join('\n').toStdString();
+    };
+    beenden([] {});  // the first quit writes the data store's own file
+    auto vorher = stand();
+    ASSERT_GT(vorher.size(), 20);
+    beenden([] {});
+    EXPECT_EQ(geschrieben(vorher), "");
+
+    vorher = stand();
+    beenden([&] { a->datenmodell()->aktuellerBericht()->setArbeiten("Nach dem Start erfasst"); });
+    EXPECT_EQ(geschrieben(vorher),
+              QString(dm.pfad() + "/applikationen/A/persistenzdaten").toStdString());
+
+    auto gelesen = Applikationskonfiguration::init();
+    gelesen->setName("A");
+    gelesen->setApplikationsname("Velmora");
+    gelesen->setPfad(a->pfad());
+    ASSERT_TRUE(gelesen->datenmodellApplikationLaden());
+    QStringList arbeiten;
+    for (const auto& b : gelesen->datenmodell()->stundenberichte()->liste())
+        if (b) arbeiten.append(b->arbeiten());
+    EXPECT_TRUE(arbeiten.contains("Nach dem Start erfasst")) << arbeiten.join('|').toStdString();
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <QMap>
 
+#include <QBuffer>
 #include <QCborArray>
 #include <QCborMap>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -189,6 +191,90 @@ TEST(KonfigurationsspeicherTest, OhneBildWirdDieBilddateiEntfernt) {
     k.modell->setAuftragnehmerLogo(QImage());
     EXPECT_TRUE(k.speicher->speichern());
     EXPECT_FALSE(QFile::exists(k.datei("logo")));
+}
+
+ino_t inode(const QString& pfad) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// An image file read and still holding the model's image is neither encoded nor written
+// again; every change of the image, or of the file behind the program's back, is written.
+TEST(KonfigurationsspeicherTest, BilddateiNurBeiAenderungGeschrieben) {
+    const QDateTime vorEinerStunde = QDateTime::currentDateTime().addSecs(-3600);
+    // The file as the load finds it, old enough that its times tell every later change.
+    const auto gealtert = [&](Testkonfiguration& k) {
+        QFile f(k.datei("logo"));
+        return f.open(QIODevice::ReadWrite) &&
+               f.setFileTime(vorEinerStunde, QFileDevice::FileModificationTime);
+    };
+    const auto pngVon = [](const QImage& b) {
+        QByteArray png;
+        QBuffer puffer(&png);
+        puffer.open(QIODevice::WriteOnly);
+        b.save(&puffer, "png");
+        return png;
+    };
+    const struct {
+        const char* fall;
+        std::function<void(Testkonfiguration&)> aenderung;
+        QColor erwartet;  // what the file holds after the save
+    } faelle[] = {
+        {"new image", [&](Testkonfiguration& k) { k.modell->setAuftragnehmerLogo(bild(Qt::blue)); },
+         Qt::blue},
+        {"one pixel of the image",
+         [&](Testkonfiguration& k) {
+             QImage b = k.modell->auftragnehmerLogo();
+             b.setPixelColor(3, 2, Qt::blue);
+             k.modell->setAuftragnehmerLogo(b);
+         },
+         Qt::red},
+        {"file rewritten in place, its time set back",
+         [&](Testkonfiguration& k) {
+             ASSERT_TRUE(schreibeDatei(k.datei("logo"), pngVon(bild(Qt::green))));
+             ASSERT_TRUE(gealtert(k));
+         },
+         Qt::red},
+        {"file replaced, its time set back",
+         [&](Testkonfiguration& k) {
+             ASSERT_TRUE(QFile::remove(k.datei("logo")));
+             ASSERT_TRUE(schreibeDatei(k.datei("logo"), pngVon(bild(Qt::green))));
+             ASSERT_TRUE(gealtert(k));
+         },
+         Qt::red},
+    };
+    for (const auto& f : faelle) {
+        Testkonfiguration k;
+        fuellen(*k.modell);
+        ASSERT_TRUE(k.speicher->speichern()) << f.fall;
+        ASSERT_TRUE(gealtert(k)) << f.fall;
+        k.neuStarten();
+        ASSERT_TRUE(k.speicher->laden()) << f.fall;
+        // Unchanged, the file stays as it is.
+        const ino_t vorher = inode(k.datei("logo"));
+        ASSERT_TRUE(k.speicher->speichern()) << f.fall;
+        ASSERT_EQ(inode(k.datei("logo")), vorher) << f.fall;
+
+        f.aenderung(k);
+        ASSERT_TRUE(k.speicher->speichern()) << f.fall;
+        const Bilddatei::Ergebnis gelesen = Bilddatei::laden(k.datei("logo"));
+        ASSERT_EQ(gelesen.status, Bilddatei::Status::Gelesen) << f.fall;
+        EXPECT_EQ(gelesen.bild.pixelColor(0, 0), f.erwartet) << f.fall;
+        EXPECT_EQ(gelesen.bild,
+                  k.modell->auftragnehmerLogo().convertToFormat(gelesen.bild.format()))
+            << f.fall;
+    }
+
+    // A file in another format is written as PNG at the next save, as before.
+    Testkonfiguration k;
+    fuellen(*k.modell);
+    ASSERT_TRUE(k.speicher->speichern());
+    ASSERT_TRUE(bild(Qt::red).save(k.datei("logo"), "jpeg"));
+    ASSERT_TRUE(gealtert(k));
+    k.neuStarten();
+    ASSERT_TRUE(k.speicher->laden());
+    ASSERT_TRUE(k.speicher->speichern());
+    EXPECT_EQ(Bilddatei::laden(k.datei("logo")).format, QByteArray("png"));
 }
 
 TEST(KonfigurationsspeicherTest, UnlesbaresBildBleibtUnberuehrt) {

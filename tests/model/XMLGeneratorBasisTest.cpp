@@ -46,6 +46,12 @@ TEST(XMLGeneratorBasis, DropsCharactersXmlForbids) {
     in += QStringLiteral("c");
     in += QChar(0xD83D);  // high surrogate at the end
     EXPECT_EQ(XMLGeneratorBasis::xmlTransformation(in), QStringLiteral("abc"));
+    // Each one alone in a text that needs nothing else is dropped too.
+    for (const char16_t c :
+         {u'\x01', u'\x0B', u'\x1F', u'\xFFFE', u'\xFFFF', u'\xD800', u'\xDC00'}) {
+        const QString einzeln = QStringLiteral("a") + QChar(c) + QStringLiteral("b");
+        EXPECT_EQ(XMLGeneratorBasis::xmlTransformation(einzeln), QStringLiteral("ab")) << int(c);
+    }
 
     // The written document stays readable.
     XMLGeneratorBasis g;

@@ -312,6 +312,19 @@ TEST(AtomicFile, WritesOnlyWhatDiffers) {
     ASSERT_TRUE(AtomicFile::write(path, ""));
     EXPECT_EQ(inhalt(path), "");
 
+    // A large file is compared piece by piece: one byte differing anywhere is written, at
+    // the edges of the pieces too.
+    QByteArray gross(200 * 1024 + 7, 'x');
+    for (qsizetype i = 0; i < gross.size(); ++i) gross[i] = char('a' + i % 23);
+    for (const qsizetype stelle :
+         {qsizetype(0), qsizetype(65535), qsizetype(65536), qsizetype(131072), gross.size() - 1}) {
+        QByteArray aufDerPlatte = gross;
+        aufDerPlatte[stelle] = '#';
+        ASSERT_TRUE(anlegen(path, aufDerPlatte)) << stelle;
+        ASSERT_TRUE(AtomicFile::write(path, gross)) << stelle;
+        EXPECT_EQ(inhalt(path), gross) << stelle;
+    }
+
     // A private file is rewritten when its permissions are too wide.
     ASSERT_TRUE(AtomicFile::write(path, "geheim", true));
     ASSERT_TRUE(QFile::setPermissions(

@@ -18,6 +18,27 @@ TEST(KeyedArchive, AbsentAndNullStayDistinct) {
     EXPECT_EQ(r.decodeText(QStringLiteral("b")), QStringLiteral("x"));
 }
 
+// An empty text read from the bytes is an empty text, not "no value": written again it
+// gives the same bytes.
+TEST(KeyedArchive, EmptyTextStaysEmptyText) {
+    KeyedArchiveWriter w;
+    w.encodeText(QStringLiteral("leer"), QStringLiteral(""));
+    w.encodeText(QStringLiteral("nichts"), std::nullopt);
+    const QByteArray daten = KeyedArchive::archivedData(w.map());
+    const auto root = KeyedArchive::unarchive(daten);
+    ASSERT_TRUE(root);
+    KeyedArchiveReader r(*root);
+    const std::optional<QString> leer = r.decodeText(QStringLiteral("leer"));
+    ASSERT_TRUE(leer);
+    EXPECT_TRUE(leer->isEmpty());
+    EXPECT_FALSE(leer->isNull());
+
+    KeyedArchiveWriter wieder;
+    wieder.encodeText(QStringLiteral("leer"), leer);
+    wieder.encodeText(QStringLiteral("nichts"), r.decodeText(QStringLiteral("nichts")));
+    EXPECT_EQ(KeyedArchive::archivedData(wieder.map()), daten);
+}
+
 TEST(KeyedArchive, ValuesRoundTripAndWrongKindsReadAsAbsent) {
     KeyedArchiveWriter w;
     w.encodeInt32(QStringLiteral("i"), -7);
