@@ -12,6 +12,7 @@
 #include "model/Adressbucheintrag.h"
 #include "model/DatenmodellZusatzfelder.h"
 #include "model/Stundenbericht.h"
+#include "model/Zeilenspeicher.h"
 #include "store/Berichtsliste.h"
 #include "store/DatenmodellApplikation.h"
 
@@ -27,6 +28,25 @@ inline Zeilen tabelle(const QString& praefix, int anzahl, int spalten) {
         for (int s = 0; s < spalten; ++s)
             zeile.append(QStringLiteral("%1 %2/%3 ä").arg(praefix).arg(i).arg(s));
         zeilen.append(zeile);
+    }
+    return zeilen;
+}
+
+// The article rows of material group gruppe of a large catalogue, anzahl in each group:
+// unique numbers, descriptions and prices of a few dozen values, units and groups that
+// repeat, now and then a quoted cell.
+inline Zeilenspeicher artikel(int gruppe, int anzahl) {
+    Zeilenspeicher zeilen;
+    for (int i = 0; i < anzahl; ++i) {
+        const int n = gruppe * anzahl + i;
+        zeilen.append(
+            QStringList{QString::number(100000 + n),
+                        QStringLiteral("Kupferrohr %1 mm, weichgeglüht").arg(10 + n % 40),
+                        n % 7 == 0 ? QStringLiteral("Übergang \"%1\"; Größe").arg(n % 13)
+                                   : QStringLiteral("Muffe Messing"),
+                        n % 3 == 0 ? QStringLiteral("Stück") : QStringLiteral("m"),
+                        QStringLiteral("%1,%2").arg(n % 500).arg(n % 100, 2, 10, QLatin1Char('0')),
+                        QStringLiteral("Sanitär")});
     }
     return zeilen;
 }

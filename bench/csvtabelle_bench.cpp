@@ -7,8 +7,8 @@
 // reads, each side in its own process), BM_VergleichPythonFrisch a whole fresh process that
 // reads the file once (ours started as this program with --nur-lesen, pairs run in turn,
 // medians). Targets: warm at least 6 times, fresh at least 3 times as fast ("Faktor").
-// The allocator's huge pages are switched off here and in the fresh processes
-// (VELMORA_HUGEPAGES=0 unless set otherwise), so the figures are the reader's own work.
+// The allocator's huge pages are off here and in the fresh processes (VELMORA_HUGEPAGES=0
+// unless set otherwise), so the figures are the reader's own work.
 #include <benchmark/benchmark.h>
 
 #include <QDir>

@@ -46,29 +46,13 @@ constexpr int ArtikelJeGruppe = 20000;
 using stammdaten::tabelle;
 using stammdaten::Zeilen;
 
-Zeilen artikel(int gruppe) {
-    Zeilen zeilen;
-    zeilen.reserve(ArtikelJeGruppe);
-    for (int i = 0; i < ArtikelJeGruppe; ++i) {
-        const int n = gruppe * ArtikelJeGruppe + i;
-        zeilen.append({QString::number(100000 + n),
-                       QStringLiteral("Kupferrohr %1 mm, weichgeglüht").arg(10 + n % 40),
-                       n % 7 == 0 ? QStringLiteral("Übergang \"%1\"; Größe").arg(n % 13)
-                                  : QStringLiteral("Muffe Messing"),
-                       n % 3 == 0 ? QStringLiteral("Stück") : QStringLiteral("m"),
-                       QStringLiteral("%1,%2").arg(n % 500).arg(n % 100, 2, 10, QLatin1Char('0')),
-                       QStringLiteral("Sanitär")});
-    }
-    return zeilen;
-}
-
 void fuellen(DatenmodellApplikation& m) {
     m.setDatenformatTextbausteine(1);
     QStringList namen{QStringLiteral("Standard")};
-    QList<Zeilenspeicher> gruppen{artikel(0)};
+    QList<Zeilenspeicher> gruppen{stammdaten::artikel(0, ArtikelJeGruppe)};
     for (int g = 1; g < Gruppen; ++g) {
         namen.append(QStringLiteral("Gruppe %1").arg(g));
-        gruppen.append(artikel(g));
+        gruppen.append(stammdaten::artikel(g, ArtikelJeGruppe));
     }
     m.material()->setMaterialauswahlGruppen(namen);
     m.material()->setMaterialauswahl(gruppen);

@@ -25,7 +25,7 @@ void explizitAus() { mi_option_disable(mi_option_large_os_pages); }
 // The advised memory is handed to the allocator once it runs (from main()).
 void grosseSeitenEinrichten() {
     const char* schalter = std::getenv("VELMORA_HUGEPAGES");
-    if (schalter && std::strcmp(schalter, "0") == 0) return;
+    if (!schalter || std::strcmp(schalter, "1") != 0) return;
     // The allocator finds a segment by masking addresses: the memory starts at a multiple of
     // its segment alignment (a power of two of at most 64 MiB).
     constexpr size_t kAusrichtung = size_t(64) << 20;

@@ -1,12 +1,12 @@
 #pragma once
 
-// The process allocator is mimalloc (linked in place of the C library's malloc). Loading a
-// configuration or a large table creates hundreds of thousands of small strings; on fresh
-// memory most of that time went into page faults. The heap is therefore advised for
-// transparent huge pages (MADV_HUGEPAGE on the memory the allocator takes its segments from),
-// which cuts those faults by an order of magnitude. Explicit huge pages (MAP_HUGETLB) that an
-// administrator reserved for other programs are never taken. VELMORA_HUGEPAGES=0 in the
-// environment switches the advice off.
+// The process allocator is mimalloc (linked in place of the C library's malloc). The heap may
+// be advised for transparent huge pages (MADV_HUGEPAGE on the memory the allocator takes its
+// segments from) with VELMORA_HUGEPAGES=1 in the environment; by default it is not: since
+// tables are held compactly a load makes few allocations, so the advice no longer shortens
+// it, while every partly used huge page is counted whole (about 10 MiB more for a loaded
+// catalogue of 100,000 articles) and rendering got slower. Explicit huge pages (MAP_HUGETLB)
+// that an administrator reserved for other programs are never taken.
 class Speicherverwaltung {
   public:
     // Call first thing in main(), before any large allocation.
