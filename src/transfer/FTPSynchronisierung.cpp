@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <deque>
 #include <future>
 #include <thread>
 
@@ -132,7 +133,9 @@ constexpr qsizetype kGroessterBehaltenerBericht = 512 * 1024;
 // The most files and bytes of one batch of archive files: a commit waits for the disk once for
 // all of them.
 constexpr qsizetype kStapeldateien = 64;
-constexpr qint64 kStapelbytes = qint64(32) << 20;
+constexpr qint64 kStapelbytes = qint64(16) << 20;
+// The most batches fetched and not yet written.
+constexpr std::size_t kWartendeStapel = 4;
 
 // Writes the files as one batch (AtomicFile::Batch: nothing replaced before all their data is
 // durable); the paths that could not be written, which keep their old files.
@@ -1157,11 +1160,13 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
     // Without a state (no application folder) everything is fetched.
     Abgleichstand ohne{QString()};
     Abgleichstand& abgleich = abgleich_ ? *abgleich_ : ohne;
-    // Fetched files replace the local ones in batches, written on a helper thread while the
-    // next batch is fetched: a batch's data is made durable with one wait for the disk before
-    // any of its files replaces one (a wait per file would cost more than its fetch). One
-    // batch is written at a time, its outcome taken in here before the next starts and before
-    // the download returns, also when it is cancelled.
+    // Fetched files replace the local ones in batches, written on helper threads while the
+    // next batches are fetched: a batch's data is made durable with one wait for the disk
+    // before any of its files replaces one (a wait per file would cost more than its fetch).
+    // Batches are written one after the other in the order they were fetched (each helper
+    // waits for the one before); a few may wait to be written, so that a slow moment of the
+    // disk does not stop the fetching. Their outcomes are taken in here in that order, all of
+    // them before the download returns, also when it is cancelled.
     struct Ablage {
         QString pfad;
         QString serverpfad;
@@ -1172,11 +1177,11 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
     QList<QPair<QString, QByteArray>> stapel;
     qint64 stapelbytes = 0;
     QList<Ablage> stapelAblagen;
-    std::optional<std::pair<std::future<QStringList>, QList<Ablage>>> ausstehend;
+    std::deque<std::pair<std::shared_future<QStringList>, QList<Ablage>>> ausstehend;
     const auto einholen = [&] {
-        if (!ausstehend) return;
-        auto [ergebnis, ablagen] = std::move(*ausstehend);
-        ausstehend.reset();
+        if (ausstehend.empty()) return;
+        auto [ergebnis, ablagen] = std::move(ausstehend.front());
+        ausstehend.pop_front();
         const QStringList liste = ergebnis.get();
         const QSet<QString> fehlgeschlagen(liste.cbegin(), liste.cend());
         for (const Ablage& a : std::as_const(ablagen)) {
@@ -1195,12 +1200,17 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
         }
     };
     const auto festschreiben = [&] {
-        einholen();
+        while (ausstehend.size() >= kWartendeStapel) einholen();
         if (stapel.isEmpty()) return;
-        ausstehend.emplace(
-            std::async(std::launch::async,
-                       [dateien = std::move(stapel)] { return alleSchreiben(dateien); }),
-            std::move(stapelAblagen));
+        const std::shared_future<QStringList> vorher =
+            ausstehend.empty() ? std::shared_future<QStringList>() : ausstehend.back().first;
+        ausstehend.emplace_back(std::async(std::launch::async,
+                                           [vorher, dateien = std::move(stapel)] {
+                                               if (vorher.valid()) vorher.wait();
+                                               return alleSchreiben(dateien);
+                                           })
+                                    .share(),
+                                std::move(stapelAblagen));
         stapel.clear();
         stapelbytes = 0;
         stapelAblagen.clear();
@@ -1208,11 +1218,12 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
     struct AmEnde {
         const decltype(festschreiben)& f;
         const decltype(einholen)& e;
+        const decltype(ausstehend)& a;
         ~AmEnde() {
             f();
-            e();
+            while (!a.empty()) e();
         }
-    } amEnde{festschreiben, einholen};
+    } amEnde{festschreiben, einholen, ausstehend};
     for (const QString& c : serverordner) {
         if (abgebrochen()) return;
         const auto ordnerURL = FTPClient::unterverzeichnisURL(urlArchiv, c);
