@@ -1282,6 +1282,15 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
         const auto dateipfad = [&](const QString& f) {
             return geprueft ? Archiv::getDateipfadIn(*geprueft, f) : std::nullopt;
         };
+        // What is unchanged on both sides stays; the rest is fetched, two files at a time
+        // where the server takes that.
+        struct Abruf {
+            QString name;
+            QString serverpfad;
+            std::optional<FTPClient::Dateistand> serverstand;
+        };
+        QList<Abruf> abrufe;
+        QList<std::optional<QUrl>> adressen;
         for (auto it = inhalt->cbegin(); it != inhalt->cend(); ++it) {
             const QString& f = it.key();
             if (f == A::auftraggebername || it.value().second == 4) continue;
@@ -1294,27 +1303,33 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
                 zaehlen();
                 continue;
             }
-            const auto adresse = FTPClient::dateiURL(*ordnerURL, f);
-            auto daten = ftp_->get(adresse, FTPClient::kGrenzeArchiv);
-            if (abgebrochen()) return;
-            if (!daten) {
-                fehlerHinzufuegen(e3(*ftp_, url(*ordnerURL, f)));
-                ok = false;
-                continue;
-            }
-            const auto pfad = dateipfad(f);
-            if (!pfad) {
-                abgleich.vergessen(serverpfad);
-                fehlerHinzufuegen(e4(lokal + QLatin1Char('/') + f));
-                ok = false;
-                continue;
-            }
-            // The whole file is here: it goes into the next batch.
-            stapelAblagen.append({*pfad, serverpfad, serverstand, daten->size(), gelistet});
-            stapelbytes += daten->size();
-            stapel.append({*pfad, std::move(*daten)});
-            if (stapel.size() >= kStapeldateien || stapelbytes >= kStapelbytes) festschreiben();
+            abrufe.append({f, serverpfad, serverstand});
+            adressen.append(FTPClient::dateiURL(*ordnerURL, f));
         }
+        ftp_->getMehrere(
+            adressen, FTPClient::kGrenzeArchiv, [&](qsizetype i, std::optional<QByteArray> daten) {
+                const Abruf& abruf = abrufe.at(i);
+                if (abgebrochen()) return;
+                if (!daten) {
+                    fehlerHinzufuegen(e3(*ftp_, url(*ordnerURL, abruf.name)));
+                    ok = false;
+                    return;
+                }
+                const auto pfad = dateipfad(abruf.name);
+                if (!pfad) {
+                    abgleich.vergessen(abruf.serverpfad);
+                    fehlerHinzufuegen(e4(lokal + QLatin1Char('/') + abruf.name));
+                    ok = false;
+                    return;
+                }
+                // The whole file is here: it goes into the next batch.
+                stapelAblagen.append(
+                    {*pfad, abruf.serverpfad, abruf.serverstand, daten->size(), gelistet});
+                stapelbytes += daten->size();
+                stapel.append({*pfad, std::move(*daten)});
+                if (stapel.size() >= kStapeldateien || stapelbytes >= kStapelbytes) festschreiben();
+            });
+        if (abgebrochen()) return;
         pauseNachAuftraggeber();
     }
 }
