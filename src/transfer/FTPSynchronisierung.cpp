@@ -134,8 +134,9 @@ constexpr qsizetype kGroessterBehaltenerBericht = 512 * 1024;
 // all of them.
 constexpr qsizetype kStapeldateien = 64;
 constexpr qint64 kStapelbytes = qint64(16) << 20;
-// The most batches fetched and not yet written.
-constexpr std::size_t kWartendeStapel = 4;
+// The most batches and bytes fetched and not yet written.
+constexpr std::size_t kWartendeStapel = 32;
+constexpr qint64 kWartendeBytes = qint64(64) << 20;
 
 // Writes the files as one batch (AtomicFile::Batch: nothing replaced before all their data is
 // durable); the paths that could not be written, which keep their old files.
@@ -1164,7 +1165,7 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
     // next batches are fetched: a batch's data is made durable with one wait for the disk
     // before any of its files replaces one (a wait per file would cost more than its fetch).
     // Batches are written one after the other in the order they were fetched (each helper
-    // waits for the one before); a few may wait to be written, so that a slow moment of the
+    // waits for the one before); some may wait to be written, so that a slow moment of the
     // disk does not stop the fetching. Their outcomes are taken in here in that order, all of
     // them before the download returns, also when it is cancelled.
     struct Ablage {
@@ -1177,11 +1178,18 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
     QList<QPair<QString, QByteArray>> stapel;
     qint64 stapelbytes = 0;
     QList<Ablage> stapelAblagen;
-    std::deque<std::pair<std::shared_future<QStringList>, QList<Ablage>>> ausstehend;
+    struct Wartend {
+        std::shared_future<QStringList> ergebnis;
+        QList<Ablage> ablagen;
+        qint64 bytes = 0;
+    };
+    std::deque<Wartend> ausstehend;
+    qint64 ausstehendBytes = 0;
     const auto einholen = [&] {
         if (ausstehend.empty()) return;
-        auto [ergebnis, ablagen] = std::move(ausstehend.front());
+        auto [ergebnis, ablagen, bytes] = std::move(ausstehend.front());
         ausstehend.pop_front();
+        ausstehendBytes -= bytes;
         const QStringList liste = ergebnis.get();
         const QSet<QString> fehlgeschlagen(liste.cbegin(), liste.cend());
         for (const Ablage& a : std::as_const(ablagen)) {
@@ -1200,17 +1208,23 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
         }
     };
     const auto festschreiben = [&] {
-        while (ausstehend.size() >= kWartendeStapel) einholen();
+        // What is written already is taken in; the fetching waits only when too much waits.
+        while (!ausstehend.empty() &&
+               (ausstehend.size() >= kWartendeStapel || ausstehendBytes >= kWartendeBytes ||
+                ausstehend.front().ergebnis.wait_for(std::chrono::seconds(0)) ==
+                    std::future_status::ready))
+            einholen();
         if (stapel.isEmpty()) return;
         const std::shared_future<QStringList> vorher =
-            ausstehend.empty() ? std::shared_future<QStringList>() : ausstehend.back().first;
-        ausstehend.emplace_back(std::async(std::launch::async,
-                                           [vorher, dateien = std::move(stapel)] {
-                                               if (vorher.valid()) vorher.wait();
-                                               return alleSchreiben(dateien);
-                                           })
-                                    .share(),
-                                std::move(stapelAblagen));
+            ausstehend.empty() ? std::shared_future<QStringList>() : ausstehend.back().ergebnis;
+        ausstehend.push_back({std::async(std::launch::async,
+                                         [vorher, dateien = std::move(stapel)] {
+                                             if (vorher.valid()) vorher.wait();
+                                             return alleSchreiben(dateien);
+                                         })
+                                  .share(),
+                              std::move(stapelAblagen), stapelbytes});
+        ausstehendBytes += stapelbytes;
         stapel.clear();
         stapelbytes = 0;
         stapelAblagen.clear();
