@@ -1517,6 +1517,10 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             offeneBerichteAdd_.append(bericht);
             if (eigen) eigeneHinzu.append(bericht);
         }
+        // What was kept of report files the server no longer has goes.
+        if (abgleich_ && dateien)
+            abgleich_->nurBehalten(A::offeneBerichte + QLatin1Char('/'),
+                                   QSet<QString>(dateien->cbegin(), dateien->cend()));
         return;
     }
 
