@@ -1,6 +1,8 @@
 #!/bin/sh
-# Runs the synchronisation benchmark against a loopback FTP server, with the upload of the
-# same folder by lftp's mirror for comparison. lftp is needed here only.
+# Runs the synchronisation benchmark against a loopback FTP server: this program's download
+# (into empty folders, and again with nothing changed) and upload, each against lftp's mirror
+# of the same folder on the same server in the same run. lftp is needed here only.
+# A full run takes about a quarter of an hour (a minute's rest before each full transfer).
 set -e
 cd "$(dirname "$0")/.."
 command -v lftp >/dev/null 2>&1 || apt-get install -y lftp

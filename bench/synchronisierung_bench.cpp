@@ -1,13 +1,17 @@
 // Upload and download of a whole configuration against a pyftpdlib server on loopback: a
 // material catalogue of 100,000 articles in 5 groups, full master data, and an archive of
-// 2,000 reports (PDF, XML, CSV each) in 100 client folders, with the open reports.
-// BM_LftpMirror uploads the same folder with `lftp -e "mirror -R"` (run
-// bench/synchronisierung.sh, which installs lftp); the upload should take at most 1.2 times
-// as long.
+// 2,000 reports (PDF, XML, CSV each) in 100 client folders, with the open reports (6,051
+// files on the server). Each is compared with lftp's mirror on the same server in the same
+// run (bench/synchronisierung.sh installs lftp): the download into empty folders, the same
+// download again with nothing changed, and the upload; each should take at most 1.2 times
+// as long as lftp. VELMORA_SYNC_RUNDEN and VELMORA_SYNC_NOCHMAL_RUNDEN set the rounds; for a
+// quick look, VELMORA_SYNC_KUNDEN the client folders (100) and VELMORA_SYNC_RUHE the seconds
+// between full runs (61).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -15,6 +19,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -57,7 +62,10 @@ void fuellen(DatenmodellApplikation& m, const QString& ordner) {
     const QByteArray xml =
         QByteArray("<stundenbericht>") + QByteArray(4000, 'x') + "</stundenbericht>";
     const QByteArray csv(1500, 'c');
-    for (int k = 0; k < 100; ++k) {
+    const int kunden = qEnvironmentVariableIsSet("VELMORA_SYNC_KUNDEN")
+                           ? qEnvironmentVariableIntValue("VELMORA_SYNC_KUNDEN")
+                           : 100;
+    for (int k = 0; k < kunden; ++k) {
         const QString kunde = ordner + QStringLiteral("/Archiv/Kunde %1 GmbH/").arg(k);
         QDir().mkpath(kunde);
         for (int r = 0; r < 20; ++r) {
@@ -113,32 +121,209 @@ Umgebung& umgebung() {
     return u;
 }
 
-void lauf(benchmark::State& state, bool download) {
+// The server binds a fresh passive port for every file, and the thousands of them a full run
+// leaves in TIME_WAIT for a minute can exhaust the loopback's ports for the next full run:
+// each full run starts a minute after the one before (for both sides alike).
+std::optional<std::chrono::steady_clock::time_point> letzterVollerLauf;
+void ruhe() {
+    if (letzterVollerLauf)
+        std::this_thread::sleep_until(
+            *letzterVollerLauf +
+            std::chrono::seconds(qEnvironmentVariableIsSet("VELMORA_SYNC_RUHE")
+                                     ? qEnvironmentVariableIntValue("VELMORA_SYNC_RUHE")
+                                     : 61));
+}
+void vollerLaufVorbei() { letzterVollerLauf = std::chrono::steady_clock::now(); }
+
+// Rounds of a comparison: the environment variable, else the default.
+int runden(const char* variable, int vorgabe) {
+    const int n = qEnvironmentVariableIntValue(variable);
+    return n > 0 ? n : vorgabe;
+}
+
+// The server as this program's upload leaves it: what every download reads.
+void serverBefuellen() {
+    static bool befuellt = false;
+    if (befuellt) return;
     Umgebung& u = umgebung();
+    u.serverLeeren();
+    ruhe();
     FTPSynchronisierung job;
-    if (download) {
-        // What the download reads: the server as this program's upload leaves it.
-        u.serverLeeren();
-        job.startTransfer(true, false, FTPServerablage::kLokal, u.quelle);
+    job.startTransfer(true, false, FTPServerablage::kLokal, u.quelle);
+    job.warten(std::chrono::hours(1));
+    vollerLaufVorbei();
+    befuellt = job.synchronisierungFTPlokalAustausch() == 0;
+}
+
+qsizetype dateienUnter(const QString& ordner) {
+    qsizetype n = 0;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++n;
+    }
+    return n;
+}
+
+// A download's target: a configuration of its own (its own folder and its own kept state of
+// what was fetched) and lftp's folder, both empty.
+struct Ziel {
+    std::shared_ptr<Applikationskonfiguration> k = Applikationskonfiguration::init();
+    QString lftpOrdner;
+    explicit Ziel(int nummer) {
+        Umgebung& u = umgebung();
+        const QString name = QStringLiteral("Ziel%1").arg(nummer);
+        k->setName(name);
+        k->setApplikationsname(RessourcenManager::man()->applikationen().value(0));
+        k->setPfad(u.dir.path() + QLatin1Char('/') + name);
+        QDir().mkpath(k->pfad());
+        auto s = k->datenmodell()->server();
+        s->setSynchronisierungFTPlokal(u.server.adresse());
+        s->setSynchronisierungFTPlokalUser(FTPTestServer::kUser);
+        s->setSynchronisierungFTPlokalPasswd(FTPTestServer::kPasswd);
+        lftpOrdner = u.dir.path() + QStringLiteral("/lftp%1").arg(nummer);
+    }
+    ~Ziel() {
+        QDir(k->pfad()).removeRecursively();
+        QDir(lftpOrdner).removeRecursively();
+    }
+};
+
+// One side of a comparison; wall time in milliseconds, negative when it failed.
+struct Seiten {
+    QString lftp = QStandardPaths::findExecutable(QStringLiteral("lftp"));
+    FTPSynchronisierung job;
+    QString fehler;
+
+    double velmora(const Ziel& z) {
+        QElapsedTimer uhr;
+        uhr.start();
+        job.startTransfer(true, true, FTPServerablage::kLokal, z.k);
         job.warten(std::chrono::hours(1));
+        const double ms = uhr.nsecsElapsed() / 1e6;
+        if (job.synchronisierungFTPlokalAustausch() == 0) return ms;
+        fehler = job.fehler().join(QLatin1Char(' '));
+        return -1;
+    }
+    double lftpMirror(const Ziel& z) {
+        QElapsedTimer uhr;
+        uhr.start();
+        const bool ok = lftpSpiegeln(lftp, umgebung().server.adresse(),
+                                     QStringLiteral("mirror Velmora \"%1\"").arg(z.lftpOrdner));
+        const double ms = uhr.nsecsElapsed() / 1e6;
+        if (ok) return ms;
+        fehler = QStringLiteral("lftp");
+        return -1;
+    }
+};
+
+void vergleichMelden(benchmark::State& state, const std::vector<double>& v,
+                     const std::vector<double>& l, const Seiten& seiten, const Ziel& ziel) {
+    const double vm = prozess::median(v), lm = prozess::median(l);
+    state.SetIterationTime(vm / 1000);
+    state.counters["Velmora_ms"] = vm;
+    state.counters["lftp_ms"] = lm;
+    state.counters["Verhaeltnis"] = vm / lm;
+    state.counters["Velmora_max"] = *std::max_element(v.begin(), v.end()) / lm;
+    state.counters["Runden"] = double(v.size());
+    state.counters["Dateien"] = seiten.job.dateianzahlTransferiert();
+    state.counters["lftp_Dateien"] = double(dateienUnter(ziel.lftpOrdner));
+}
+
+// The whole configuration downloaded into empty folders (ours: a configuration that never
+// fetched anything, so nothing is skipped) against `lftp mirror` of the same server folder
+// into an empty folder, in turn (the order alternating), medians of the rounds; target: at
+// most 1.2 times lftp.
+void BM_DownloadGegenLftp(benchmark::State& state) {
+    Seiten seiten;
+    if (seiten.lftp.isEmpty()) {
+        state.SkipWithError("lftp fehlt (bench/synchronisierung.sh installiert es)");
+        return;
+    }
+    serverBefuellen();
+    static int nummer = 0;
+    for (auto _ : state) {
+        std::vector<double> v, l;
+        std::unique_ptr<Ziel> letztes;
+        for (int r = 0; r < runden("VELMORA_SYNC_RUNDEN", 3); ++r) {
+            letztes.reset();
+            letztes = std::make_unique<Ziel>(++nummer);
+            for (int seite = 0; seite < 2; ++seite) {
+                const bool velmoraZuerst = r % 2 == 0;
+                ruhe();
+                const double ms = (seite == 0) == velmoraZuerst ? seiten.velmora(*letztes)
+                                                                : seiten.lftpMirror(*letztes);
+                vollerLaufVorbei();
+                if (ms < 0) {
+                    state.SkipWithError(seiten.fehler.toUtf8().constData());
+                    return;
+                }
+                ((seite == 0) == velmoraZuerst ? v : l).push_back(ms);
+            }
+        }
+        vergleichMelden(state, v, l, seiten, *letztes);
+    }
+}
+
+// The same download again with nothing changed on the server, against lftp mirroring the
+// server into a folder that holds it already (it compares sizes and times as well), in turn
+// (the order alternating), medians; target: at most 1.2 times lftp.
+void BM_DownloadNochmalGegenLftp(benchmark::State& state) {
+    Seiten seiten;
+    if (seiten.lftp.isEmpty()) {
+        state.SkipWithError("lftp fehlt (bench/synchronisierung.sh installiert es)");
+        return;
+    }
+    serverBefuellen();
+    // Server times within two seconds of now are never trusted; the rests let them age.
+    const Ziel ziel(1000);
+    for (int seite = 0; seite < 2; ++seite) {
+        ruhe();
+        const double ms = seite == 0 ? seiten.velmora(ziel) : seiten.lftpMirror(ziel);
+        vollerLaufVorbei();
+        if (ms < 0) {
+            state.SkipWithError(("erster Lauf: " + seiten.fehler).toUtf8().constData());
+            return;
+        }
     }
     for (auto _ : state) {
-        if (!download) {
-            state.PauseTiming();
-            u.serverLeeren();
-            state.ResumeTiming();
+        std::vector<double> v, l;
+        for (int r = 0; r < runden("VELMORA_SYNC_NOCHMAL_RUNDEN", 7); ++r) {
+            const bool velmoraZuerst = r % 2 == 0;
+            for (int seite = 0; seite < 2; ++seite) {
+                const double ms =
+                    (seite == 0) == velmoraZuerst ? seiten.velmora(ziel) : seiten.lftpMirror(ziel);
+                if (ms < 0) {
+                    state.SkipWithError(seiten.fehler.toUtf8().constData());
+                    return;
+                }
+                ((seite == 0) == velmoraZuerst ? v : l).push_back(ms);
+            }
         }
-        job.startTransfer(true, download, FTPServerablage::kLokal, download ? u.ziel : u.quelle);
+        vergleichMelden(state, v, l, seiten, ziel);
+    }
+}
+
+void BM_Upload(benchmark::State& state) {
+    Umgebung& u = umgebung();
+    FTPSynchronisierung job;
+    for (auto _ : state) {
+        state.PauseTiming();
+        u.serverLeeren();
+        ruhe();
+        state.ResumeTiming();
+        job.startTransfer(true, false, FTPServerablage::kLokal, u.quelle);
         job.warten(std::chrono::hours(1));
+        state.PauseTiming();
+        vollerLaufVorbei();
+        state.ResumeTiming();
         if (job.synchronisierungFTPlokalAustausch() != 0)
             state.SkipWithError(job.fehler().join(QLatin1Char('\n')).toUtf8().constData());
     }
     state.counters["Dateien"] = job.dateianzahlTransferiert();
 }
 
-void BM_Upload(benchmark::State& state) { lauf(state, false); }
-void BM_Download(benchmark::State& state) { lauf(state, true); }
-
+// lftp's upload of the same folder (`mirror -R`), the peer of BM_Upload.
 void BM_LftpMirror(benchmark::State& state) {
     Umgebung& u = umgebung();
     const QString lftp = QStandardPaths::findExecutable(QStringLiteral("lftp"));
@@ -149,84 +334,25 @@ void BM_LftpMirror(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         u.serverLeeren();
+        ruhe();
         state.ResumeTiming();
-        if (!lftpSpiegeln(lftp, u.server.adresse(),
-                          QStringLiteral("mirror -R \"%1\" Velmora").arg(u.quelle->pfad())))
-            state.SkipWithError("lftp");
+        const bool ok =
+            lftpSpiegeln(lftp, u.server.adresse(),
+                         QStringLiteral("mirror -R \"%1\" Velmora").arg(u.quelle->pfad()));
+        state.PauseTiming();
+        vollerLaufVorbei();
+        state.ResumeTiming();
+        if (!ok) state.SkipWithError("lftp");
     }
 }
 
-// The same download again with nothing changed on the server, against lftp mirroring the
-// server into a folder that holds it already (it compares sizes and times as well), in turn;
-// target: at most 1.2 times lftp.
-void BM_DownloadNochmalGegenLftp(benchmark::State& state) {
-    Umgebung& u = umgebung();
-    const QString lftp = QStandardPaths::findExecutable(QStringLiteral("lftp"));
-    if (lftp.isEmpty()) {
-        state.SkipWithError("lftp fehlt (bench/synchronisierung.sh installiert es)");
-        return;
-    }
-    u.serverLeeren();
-    FTPSynchronisierung job;
-    job.startTransfer(true, false, FTPServerablage::kLokal, u.quelle);
-    job.warten(std::chrono::hours(1));
-    // Server times within two seconds of now are never trusted: let them age first. The
-    // server binds a fresh passive port for every file, and the thousands of them a full run
-    // leaves in TIME_WAIT for a minute can exhaust the loopback's ports for the next full run:
-    // each full run starts after that minute.
-    const auto ruhe = [] { std::this_thread::sleep_for(std::chrono::seconds(61)); };
-    ruhe();
-    const QString spiegel = u.dir.path() + QStringLiteral("/lftp");
-    const auto lftpLauf = [&] {
-        QElapsedTimer uhr;
-        uhr.start();
-        return lftpSpiegeln(lftp, u.server.adresse(),
-                            QStringLiteral("mirror Velmora \"%1\"").arg(spiegel))
-                   ? uhr.nsecsElapsed() / 1e6
-                   : -1.0;
-    };
-    const auto velmoraLauf = [&] {
-        QElapsedTimer uhr;
-        uhr.start();
-        job.startTransfer(true, true, FTPServerablage::kLokal, u.ziel);
-        job.warten(std::chrono::hours(1));
-        return job.synchronisierungFTPlokalAustausch() == 0 ? uhr.nsecsElapsed() / 1e6 : -1.0;
-    };
-    // The first runs fetch everything (as every run did before); the measured ones find
-    // nothing changed.
-    const double ersterLftp = lftpLauf();
-    ruhe();
-    const double erster = velmoraLauf();
-    if (ersterLftp < 0 || erster < 0) {
-        const QString grund =
-            ersterLftp < 0 ? QStringLiteral("lftp") : job.fehler().join(QLatin1Char(' '));
-        state.SkipWithError(("erster Lauf: " + grund).toUtf8().constData());
-        return;
-    }
-    for (auto _ : state) {
-        std::vector<double> v, l;
-        for (int i = 0; i < 3; ++i) {
-            v.push_back(velmoraLauf());
-            l.push_back(lftpLauf());
-        }
-        const double vm = prozess::median(v), lm = prozess::median(l);
-        state.SetIterationTime(vm / 1000);
-        state.counters["Velmora_ms"] = vm;
-        state.counters["lftp_ms"] = lm;
-        state.counters["Verhaeltnis"] = vm / lm;
-        state.counters["ErsterLauf_ms"] = erster;
-        state.counters["ErsterLftp_ms"] = ersterLftp;
-        state.counters["Dateien"] = job.dateianzahlTransferiert();
-    }
-}
-
-BENCHMARK(BM_Upload)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_LftpMirror)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_Download)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_DownloadGegenLftp)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_DownloadNochmalGegenLftp)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseManualTime();
+BENCHMARK(BM_Upload)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_LftpMirror)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
 

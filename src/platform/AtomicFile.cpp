@@ -216,63 +216,183 @@ bool isTemporaryOf(const QString& entry, const QString& fileName) {
            entry.startsWith(fileName) && isTemporary(entry);
 }
 
-bool write(const QString& path, const QByteArray& data, bool privateFile, QString* errorText) {
-    const QFileInfo info(path);
-    const auto fail = [&](const QString& text, const QString& detail) {
-        if (errorText) *errorText = text;
-        qCWarning(lcPlatform).noquote()
-            << QStringLiteral("AtomicFile:write fehlgeschlagen %1: %2").arg(path, detail);
-        return false;
-    };
-    const QString cannotWrite =
-        QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: %2");
-    const QString folder = info.absolutePath();
-    if (path.isEmpty() || !QFileInfo(folder).isDir())
-        return fail(QStringLiteral("Der Ordner „%1“ ist nicht vorhanden.").arg(folder),
-                    QStringLiteral("Ordner fehlt"));
-    if (info.isDir() && !info.isSymLink())
-        return fail(cannotWrite.arg(path, QStringLiteral("Es ist ein Ordner.")),
-                    QStringLiteral("Ordner am Ziel"));
+namespace {
 
+const QString cannotWrite = QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: %2");
+
+// What a write of path needs to know of what is there now.
+struct Target {
+    QFileInfo info;
+    QByteArray native;
+    mode_t mode = 0;
+    bool wasLink = false;
+    bool unchanged = false;  // a regular file that holds the data already
+};
+
+bool failed(const QString& path, QString* errorText, const QString& text, const QString& detail) {
+    if (errorText) *errorText = text;
+    qCWarning(lcPlatform).noquote()
+        << QStringLiteral("AtomicFile:write fehlgeschlagen %1: %2").arg(path, detail);
+    return false;
+}
+
+bool failedErrno(const QString& path, QString* errorText) {
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    return failed(path, errorText, cannotWrite.arg(path, reason), reason);
+}
+
+std::optional<Target> prepare(const QString& path, const QByteArray& data, bool privateFile,
+                              QString* errorText) {
+    Target t;
+    t.info = QFileInfo(path);
+    const QString folder = t.info.absolutePath();
+    if (path.isEmpty() || !QFileInfo(folder).isDir()) {
+        failed(path, errorText, QStringLiteral("Der Ordner „%1“ ist nicht vorhanden.").arg(folder),
+               QStringLiteral("Ordner fehlt"));
+        return std::nullopt;
+    }
+    if (t.info.isDir() && !t.info.isSymLink()) {
+        failed(path, errorText, cannotWrite.arg(path, QStringLiteral("Es ist ein Ordner.")),
+               QStringLiteral("Ordner am Ziel"));
+        return std::nullopt;
+    }
     // An ordinary file keeps its permissions; a link's target says nothing about the file.
-    mode_t mode = privateFile ? 0600 : newFileMode();
+    t.mode = privateFile ? 0600 : newFileMode();
     struct stat old {};
-    const QByteArray target = nativePath(info.absoluteFilePath());
-    const bool wasLink = ::lstat(target.constData(), &old) == 0 && S_ISLNK(old.st_mode);
-    if (!privateFile && !wasLink && ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
-        mode = old.st_mode & 07777;
-
+    t.native = nativePath(t.info.absoluteFilePath());
+    t.wasLink = ::lstat(t.native.constData(), &old) == 0 && S_ISLNK(old.st_mode);
+    if (!privateFile && !t.wasLink && ::lstat(t.native.constData(), &old) == 0 &&
+        S_ISREG(old.st_mode))
+        t.mode = old.st_mode & 07777;
     // A file that holds these bytes already is left as it is: saving everything at quit
     // then writes only what changed. Its permissions must be the ones asked for.
-    if (!wasLink && S_ISREG(old.st_mode) && old.st_size == data.size() &&
-        (!privateFile || (old.st_mode & 07777) == 0600) && holds(target, data)) {
-        removeLeftovers(info);
-        return true;
-    }
+    t.unchanged = !t.wasLink && S_ISREG(old.st_mode) && old.st_size == data.size() &&
+                  (!privateFile || (old.st_mode & 07777) == 0600) && holds(t.native, data);
+    return t;
+}
 
-    Temporary temp(info.absoluteFilePath());
-    const auto failErrno = [&] {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        return fail(cannotWrite.arg(path, reason), reason);
-    };
-    if (temp.fd() < 0) return failErrno();
-    if (::fchmod(temp.fd(), mode) != 0) return failErrno();
+// Creates the temporary file of a target and writes data to it; none on failure.
+std::unique_ptr<Temporary> writeTemporary(const QString& path, const Target& t,
+                                          const QByteArray& data, QString* errorText) {
+    auto temp = std::make_unique<Temporary>(t.info.absoluteFilePath());
+    if (temp->fd() < 0 || ::fchmod(temp->fd(), t.mode) != 0) {
+        failedErrno(path, errorText);
+        return nullptr;
+    }
     for (qsizetype written = 0; written < data.size();) {
         const ssize_t n =
-            ::write(temp.fd(), data.constData() + written, size_t(data.size() - written));
+            ::write(temp->fd(), data.constData() + written, size_t(data.size() - written));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return failErrno();
+        if (n <= 0) {
+            failedErrno(path, errorText);
+            return nullptr;
+        }
         written += n;
     }
-    if (::fsync(temp.fd()) != 0 || !temp.close()) return failErrno();
-    // rename() replaces the entry itself: a link is replaced, never followed.
-    if (::rename(nativePath(temp.path()).constData(), target.constData()) != 0) return failErrno();
-    temp.keep();
-    if (wasLink)
+    return temp;
+}
+
+void logLinkReplaced(const Target& t, const QString& path) {
+    if (t.wasLink)
         qCInfo(lcPlatform).noquote()
             << QStringLiteral("AtomicFile:write Verknüpfung durch die Datei ersetzt: %1").arg(path);
-    removeLeftovers(info);
+}
+
+}  // namespace
+
+bool write(const QString& path, const QByteArray& data, bool privateFile, QString* errorText) {
+    const auto t = prepare(path, data, privateFile, errorText);
+    if (!t) return false;
+    if (t->unchanged) {
+        removeLeftovers(t->info);
+        return true;
+    }
+    const auto temp = writeTemporary(path, *t, data, errorText);
+    if (!temp) return false;
+    if (::fsync(temp->fd()) != 0 || !temp->close()) return failedErrno(path, errorText);
+    // rename() replaces the entry itself: a link is replaced, never followed.
+    if (::rename(nativePath(temp->path()).constData(), t->native.constData()) != 0)
+        return failedErrno(path, errorText);
+    temp->keep();
+    logLinkReplaced(*t, path);
+    removeLeftovers(t->info);
     return true;
+}
+
+struct Batch::Entry {
+    QString path;
+    Target target;
+    std::unique_ptr<Temporary> temp;  // none when the file holds the data already
+};
+
+Batch::Batch() = default;
+Batch::~Batch() = default;
+Batch::Batch(Batch&&) noexcept = default;
+Batch& Batch::operator=(Batch&&) noexcept = default;
+
+bool Batch::add(const QString& path, const QByteArray& data, QString* errorText) {
+    auto t = prepare(path, data, false, errorText);
+    if (!t) return false;
+    auto entry = std::make_unique<Entry>();
+    if (!t->unchanged) {
+        entry->temp = writeTemporary(path, *t, data, errorText);
+        if (!entry->temp) return false;
+        // The disk starts on the data now; the commit then mostly finds it written.
+        ::sync_file_range(entry->temp->fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        bytes_ += data.size();
+    }
+    entry->path = path;
+    entry->target = std::move(*t);
+    entries_.push_back(std::move(entry));
+    return true;
+}
+
+qsizetype Batch::size() const { return qsizetype(entries_.size()); }
+
+qint64 Batch::bytes() const { return bytes_; }
+
+QStringList Batch::commit() {
+    QStringList failedPaths;
+    std::vector<std::unique_ptr<Entry>> entries = std::exchange(entries_, {});
+    bytes_ = 0;
+    // Every file's data is durable before the first one replaces anything.
+    std::vector<bool> ok(entries.size(), true);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Temporary* temp = entries[i]->temp.get();
+        if (temp && (::fsync(temp->fd()) != 0 || !temp->close())) {
+            failedErrno(entries[i]->path, nullptr);
+            ok[i] = false;
+        }
+    }
+    QSet<QString> folders;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Entry& e = *entries[i];
+        if (ok[i] && e.temp) {
+            // rename() replaces the entry itself: a link is replaced, never followed.
+            if (::rename(nativePath(e.temp->path()).constData(), e.target.native.constData()) ==
+                0) {
+                e.temp->keep();
+                logLinkReplaced(e.target, e.path);
+                folders.insert(e.target.info.absolutePath());
+            } else {
+                failedErrno(e.path, nullptr);
+                ok[i] = false;
+            }
+        }
+        if (ok[i])
+            removeLeftovers(e.target.info);
+        else
+            failedPaths.append(e.path);
+    }
+    // The new names are durable too (the files are old or new either way).
+    for (const QString& folder : std::as_const(folders)) {
+        const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0)
+            qCWarning(lcPlatform).noquote()
+                << QStringLiteral("AtomicFile:commit Ordner nicht synchronisiert: %1").arg(folder);
+        if (fd >= 0) ::close(fd);
+    }
+    return failedPaths;
 }
 
 std::optional<QString> moveAside(const QString& path) {

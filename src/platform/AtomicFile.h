@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+#include <QStringList>
+#include <memory>
 #include <optional>
+#include <vector>
 
 // Writes whole files so that a crash leaves either the old or the new version.
 namespace AtomicFile {
@@ -30,6 +33,37 @@ inline constexpr qsizetype TemporarySuffixLength = sizeof(TemporaryInfix) - 1 + 
 // receives a German description.
 bool write(const QString& path, const QByteArray& data, bool privateFile = false,
            QString* errorText = nullptr);
+
+// Writes many files with one wait for the disk instead of one per file, with the guarantees of
+// write() (temporary file beside each, permissions, links replaced, identical files left alone,
+// left-overs removed): add() writes a file's temporary file and replaces nothing; commit()
+// makes the data of every added file durable first, only then renames each into place, and
+// syncs their folders. A crash at any point leaves every file old or new. What was added but
+// not committed goes with the batch, and the old files stay. One thread at a time.
+class Batch {
+  public:
+    Batch();
+    ~Batch();
+    Batch(Batch&&) noexcept;
+    Batch& operator=(Batch&&) noexcept;
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    // Writes data to path's temporary file; false (nothing changed, errorText as write() gives
+    // it) when that failed.
+    bool add(const QString& path, const QByteArray& data, QString* errorText = nullptr);
+    // Files and bytes added since the last commit.
+    qsizetype size() const;
+    qint64 bytes() const;
+    // Puts every added file in place as described above; the paths that could not be (they
+    // keep their old file). The batch is empty afterwards.
+    QStringList commit();
+
+  private:
+    struct Entry;
+    std::vector<std::unique_ptr<Entry>> entries_;
+    qint64 bytes_ = 0;
+};
 
 // Creates folder with its missing parents; with privateFolder the folders created here are
 // 0700. Folders that exist keep their permissions.

@@ -80,6 +80,18 @@ void Abgleichstand::vergessen(const QString& serverpfad) {
     if (eintraege_.remove(serverpfad) | inhalte_.remove(serverpfad)) geaendert_ = true;
 }
 
+void Abgleichstand::nurBehalten(const QString& ordner, const QSet<QString>& namen) {
+    const auto fremd = [&](const QString& pfad) {
+        if (!pfad.startsWith(ordner)) return false;
+        const QStringView name = QStringView(pfad).mid(ordner.size());
+        return !name.contains(QLatin1Char('/')) && !namen.contains(name.toString());
+    };
+    const qsizetype vorher = eintraege_.size() + inhalte_.size();
+    eintraege_.removeIf([&](const auto& e) { return fremd(e.key()); });
+    inhalte_.removeIf([&](const auto& e) { return fremd(e.key()); });
+    if (eintraege_.size() + inhalte_.size() != vorher) geaendert_ = true;
+}
+
 std::optional<QByteArray> Abgleichstand::inhalt(const QString& serverpfad,
                                                 const FTPClient::Dateistand& server) const {
     const auto it = inhalte_.constFind(serverpfad);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -28,6 +29,9 @@ class Abgleichstand {
     void aufnehmen(const QString& serverpfad, const FTPClient::Dateistand& server,
                    const QString& lokalerPfad, const QDateTime& gelistet = {});
     void vergessen(const QString& serverpfad);
+    // Forgets what is kept of the files in the server folder ordner (a path ending in "/")
+    // other than those named.
+    void nurBehalten(const QString& ordner, const QSet<QString>& namen);
     // A small file kept here itself (a client folder's name file): its bytes when the server
     // states the same size and time as when they were kept.
     std::optional<QByteArray> inhalt(const QString& serverpfad,

@@ -140,6 +140,7 @@ struct FTPClient::Griffe {
     const Curlbibliothek& curl;
     CURL* easy = nullptr;
     CURLM* multi = nullptr;
+    CURL* zweit = nullptr;  // the second of the reads at once, made by the first of them
     explicit Griffe(const Curlbibliothek& c)
         : curl(c), easy(c.easy_init()), multi(c.multi_init()) {}
     Griffe(const Griffe&) = delete;
@@ -147,7 +148,17 @@ struct FTPClient::Griffe {
     ~Griffe() {
         if (multi) curl.multi_cleanup(multi);
         if (easy) curl.easy_cleanup(easy);
+        if (zweit) curl.easy_cleanup(zweit);
     }
+};
+
+// What a request's options point to, kept while it runs.
+struct FTPClient::Zustand {
+    QByteArray adresse;
+    QByteArray benutzer;
+    QByteArray passwort;
+    std::array<char, CURL_ERROR_SIZE> fehlerpuffer{};
+    std::unique_ptr<CurlListe> befehle;
 };
 
 // One request on one easy handle.
@@ -280,6 +291,23 @@ void FTPClient::lockFreigeben() const { gemeinsam().ftpLock.unlock(); }
 // ---- Requests ----
 
 bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) const {
+    const Curlbibliothek* const bibliothek = Curlbibliothek::laden();
+    if (!bibliothek) {
+        anfrage.ergebnis = CURLE_FAILED_INIT;
+        anfrage.fehlertext = Curlbibliothek::fehlermeldung();
+        return false;
+    }
+    const Curlbibliothek& curl = *bibliothek;
+    if (!griffe_ || !griffe_->easy) griffe_ = std::make_unique<Griffe>(curl);
+    if (!griffe_->easy) return false;
+    CURL* h = griffe_->easy;
+    Zustand zustand;
+    einrichten(curl, h, anfrage, url, zustand);
+    return auswerten(curl, h, anfrage, durchfuehren(curl, griffe_->multi, h), zustand);
+}
+
+void FTPClient::einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage,
+                           const QUrl& url, Zustand& zustand) const {
     std::optional<QString> name;
     std::optional<QString> kennwort;
     std::chrono::seconds verbindung;
@@ -296,31 +324,12 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) const {
     if (!kennwort && !url.password().isEmpty()) kennwort = url.password(QUrl::FullyDecoded);
     QUrl ohneKennung = url.adjusted(QUrl::RemoveUserInfo);
     if (ohneKennung.scheme().isEmpty()) ohneKennung.setScheme(QStringLiteral("ftp"));
-    const QByteArray adresse = ohneKennung.toString(QUrl::FullyEncoded).toUtf8();
-
-    const Curlbibliothek* const bibliothek = Curlbibliothek::laden();
-    if (!bibliothek) {
-        anfrage.ergebnis = CURLE_FAILED_INIT;
-        anfrage.fehlertext = Curlbibliothek::fehlermeldung();
-        return false;
-    }
-    const Curlbibliothek& curl = *bibliothek;
-    if (!griffe_ || !griffe_->easy) griffe_ = std::make_unique<Griffe>(curl);
-    if (!griffe_->easy) return false;
-    CURL* h = griffe_->easy;
-    // Every option of this request goes when it ends (buffers, lists and callbacks named here
-    // live only this long); the connection stays in the shared cache.
-    struct Zuruecksetzen {
-        const Curlbibliothek& curl;
-        CURL* h;
-        ~Zuruecksetzen() { curl.easy_reset(h); }
-    } zuruecksetzen{curl, h};
-    std::array<char, CURL_ERROR_SIZE> fehlerpuffer{};
-    const QByteArray benutzer = name ? name->toUtf8() : QByteArray();
-    const QByteArray passwort = kennwort ? kennwort->toUtf8() : QByteArray();
-    CurlListe befehle(curl);
-
-    curl.easy_setopt(h, CURLOPT_URL, adresse.constData());
+    zustand.adresse = ohneKennung.toString(QUrl::FullyEncoded).toUtf8();
+    zustand.benutzer = name ? name->toUtf8() : QByteArray();
+    zustand.passwort = kennwort ? kennwort->toUtf8() : QByteArray();
+    zustand.befehle = std::make_unique<CurlListe>(curl);
+    CURL* h = easy;
+    curl.easy_setopt(h, CURLOPT_URL, zustand.adresse.constData());
     curl.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
     curl.easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "ftp,ftps");
     curl.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -328,7 +337,7 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) const {
     // thousands of requests into folders three levels deep.
     curl.easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
     curl.easy_setopt(h, CURLOPT_SHARE, gemeinsam().share(curl));
-    curl.easy_setopt(h, CURLOPT_ERRORBUFFER, fehlerpuffer.data());
+    curl.easy_setopt(h, CURLOPT_ERRORBUFFER, zustand.fehlerpuffer.data());
     curl.easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(verbindung.count()));
     curl.easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(stillstand.count()));
     curl.easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -337,8 +346,8 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) const {
     curl.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Anfrage::fortschritt);
     curl.easy_setopt(h, CURLOPT_XFERINFODATA, &anfrage);
     if (name) {
-        curl.easy_setopt(h, CURLOPT_USERNAME, benutzer.constData());
-        curl.easy_setopt(h, CURLOPT_PASSWORD, passwort.constData());
+        curl.easy_setopt(h, CURLOPT_USERNAME, zustand.benutzer.constData());
+        curl.easy_setopt(h, CURLOPT_PASSWORD, zustand.passwort.constData());
     }
     switch (anfrage.art) {
         case Anfrage::Art::Lesen:
@@ -355,8 +364,9 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) const {
             break;
         case Anfrage::Art::Schreiben:
             for (const QByteArray& befehl : std::as_const(anfrage.befehle))
-                befehle.anhaengen(befehl);
-            if (!anfrage.befehle.isEmpty()) curl.easy_setopt(h, CURLOPT_POSTQUOTE, befehle.get());
+                zustand.befehle->anhaengen(befehl);
+            if (!anfrage.befehle.isEmpty())
+                curl.easy_setopt(h, CURLOPT_POSTQUOTE, zustand.befehle->get());
             curl.easy_setopt(h, CURLOPT_UPLOAD, 1L);
             curl.easy_setopt(h, CURLOPT_READFUNCTION, &Anfrage::lesen);
             curl.easy_setopt(h, CURLOPT_READDATA, &anfrage);
@@ -368,17 +378,25 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) const {
             break;
         case Anfrage::Art::Loeschen:
             for (const QByteArray& befehl : std::as_const(anfrage.befehle))
-                befehle.anhaengen(befehl);
+                zustand.befehle->anhaengen(befehl);
             curl.easy_setopt(h, CURLOPT_NOBODY, 1L);
-            curl.easy_setopt(h, CURLOPT_POSTQUOTE, befehle.get());
+            curl.easy_setopt(h, CURLOPT_POSTQUOTE, zustand.befehle->get());
             break;
     }
-    anfrage.ergebnis = durchfuehren(curl, griffe_->multi, h);
+}
+
+bool FTPClient::auswerten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, int ergebnis,
+                          const Zustand& zustand) const {
+    CURL* h = easy;
+    anfrage.ergebnis = CURLcode(ergebnis);
     curl.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &anfrage.antwortcode);
     if (anfrage.ergebnis != CURLE_OK)
-        anfrage.fehlertext = fehlerpuffer[0]
-                                 ? QString::fromUtf8(fehlerpuffer.data())
+        anfrage.fehlertext = zustand.fehlerpuffer[0]
+                                 ? QString::fromUtf8(zustand.fehlerpuffer.data())
                                  : QString::fromUtf8(curl.easy_strerror(anfrage.ergebnis));
+    // Every option of the request goes (buffers, lists and callbacks named there live only
+    // as long as it); the connection stays in the shared cache.
+    curl.easy_reset(h);
     return anfrage.ergebnis == CURLE_OK && !anfrage.abbruch;
 }
 
@@ -449,15 +467,147 @@ std::optional<QByteArray> FTPClient::getIntern(const std::optional<QUrl>& url, q
 }
 
 std::optional<QByteArray> FTPClient::get(const std::optional<QUrl>& url, qint64 grenze) {
+    return getAb(url, grenze, 0);
+}
+
+std::optional<QByteArray> FTPClient::getAb(const std::optional<QUrl>& url, qint64 grenze,
+                                           int versuch) {
     if (!url) return std::nullopt;
     const int wiederholungen = std::max(0, nWiederholungenGet());
-    for (int i = 0;; ++i) {
-        if (auto daten = getIntern(url, grenze)) return daten;
+    for (int i = versuch - 1;; ++i) {
+        if (i >= versuch) {
+            if (auto daten = getIntern(url, grenze)) return daten;
+        }
+        if (i < 0) continue;
         // Only a retry is waited for; an answer beyond the limit would only come again.
         if (i >= wiederholungen || zuGross()) return std::nullopt;
         if (pausieren(pausenEinheit() * (3 + i))) return std::nullopt;
         qCInfo(lcTransfer).noquote() << "FTPClient:get(" + urlPfad(url) + ") -" << i;
     }
+}
+
+void FTPClient::getMehrere(
+    const QList<std::optional<QUrl>>& urls, qint64 grenze,
+    const std::function<void(qsizetype, std::optional<QByteArray>)>& fertig) {
+    // Read one after the other with get's retries: what could not be read at once.
+    QList<qsizetype> einzeln;
+    const Curlbibliothek* const bibliothek = Curlbibliothek::laden();
+    if (bibliothek && lockAnfordern()) {
+        einzeln = mehrereLesen(*bibliothek, urls, grenze, fertig);
+        lockFreigeben();
+    } else {
+        for (qsizetype i = 0; i < urls.size(); ++i) einzeln.append(-1 - i);
+    }
+    if (abgebrochen()) return;
+    for (const qsizetype kennung : std::as_const(einzeln)) {
+        // Negative: not tried yet; else the first attempt failed.
+        const qsizetype i = kennung < 0 ? -1 - kennung : kennung;
+        zuGross_ = 0;  // a failed first attempt was not beyond the limit
+        auto daten = getAb(urls.at(i), grenze, kennung < 0 ? 0 : 1);
+        if (abgebrochen()) return;
+        fertig(i, std::move(daten));
+    }
+}
+
+QList<qsizetype> FTPClient::mehrereLesen(
+    const Curlbibliothek& curl, const QList<std::optional<QUrl>>& urls, qint64 grenze,
+    const std::function<void(qsizetype, std::optional<QByteArray>)>& fertig) {
+    QList<qsizetype> einzeln;
+    if (!griffe_ || !griffe_->easy) griffe_ = std::make_unique<Griffe>(curl);
+    if (!griffe_->easy || !griffe_->multi) {
+        for (qsizetype i = 0; i < urls.size(); ++i) einzeln.append(-1 - i);
+        return einzeln;
+    }
+    // A server that did not take the second connection is asked again only a while later.
+    const auto jetzt = std::chrono::steady_clock::now();
+    const bool zwei = !zweiteAbgelehnt_ || jetzt - *zweiteAbgelehnt_ > std::chrono::minutes(10);
+    if (!griffe_->zweit && zwei) griffe_->zweit = curl.easy_init();
+    struct Platz {
+        CURL* h = nullptr;
+        std::optional<Anfrage> anfrage;
+        std::optional<Zustand> zustand;
+        qsizetype index = -1;
+        bool laeuft = false;
+    };
+    std::array<Platz, 2> plaetze;
+    plaetze[0].h = griffe_->easy;
+    plaetze[1].h = zwei ? griffe_->zweit : nullptr;
+    qsizetype naechster = 0;
+    const auto starten = [&](Platz& p) {
+        while (p.h && naechster < urls.size() && !abgebrochen()) {
+            const qsizetype i = naechster++;
+            if (!urls.at(i)) {
+                zuGross_ = 0;
+                fertig(i, std::nullopt);
+                continue;
+            }
+            p.anfrage.emplace();
+            p.anfrage->art = Anfrage::Art::Lesen;
+            p.anfrage->grenze = grenze;
+            p.zustand.emplace();
+            p.index = i;
+            einrichten(curl, p.h, *p.anfrage, *urls.at(i), *p.zustand);
+            if (curl.multi_add_handle(griffe_->multi, p.h) != CURLM_OK) {
+                auswerten(curl, p.h, *p.anfrage, CURLE_FAILED_INIT, *p.zustand);
+                einzeln.append(-1 - i);
+                continue;
+            }
+            p.laeuft = true;
+            return;
+        }
+    };
+    for (Platz& p : plaetze) starten(p);
+    bool fehler = false;
+    while (std::any_of(plaetze.cbegin(), plaetze.cend(), [](const Platz& p) { return p.laeuft; })) {
+        int laufend = 0;
+        if (curl.multi_perform(griffe_->multi, &laufend) != CURLM_OK) fehler = true;
+        int rest = 0;
+        while (CURLMsg* nachricht = curl.multi_info_read(griffe_->multi, &rest)) {
+            if (nachricht->msg != CURLMSG_DONE) continue;
+            const auto p = std::find_if(plaetze.begin(), plaetze.end(), [&](const Platz& q) {
+                return q.laeuft && q.h == nachricht->easy_handle;
+            });
+            if (p == plaetze.end()) continue;
+            const CURLcode ergebnis = nachricht->data.result;
+            curl.multi_remove_handle(griffe_->multi, p->h);
+            p->laeuft = false;
+            Anfrage& a = *p->anfrage;
+            const bool ok = auswerten(curl, p->h, a, ergebnis, *p->zustand);
+            const bool zuGross = a.zuGross || a.ergebnis == CURLE_FILESIZE_EXCEEDED;
+            zuGross_ = zuGross ? grenze : 0;
+            if (ok) {
+                fertig(p->index, std::move(a.empfangen));
+            } else if (a.abbruch) {
+                // Cancelled: the other read ends too, nothing more is reported.
+            } else if (zuGross) {
+                qCWarning(lcTransfer).noquote()
+                    << "FTPClient:get(" + urlPfad(urls.at(p->index)) + ") - mehr als" << grenze
+                    << "Bytes";
+                fertig(p->index, std::nullopt);
+            } else if (p == plaetze.begin() + 1 && !a.abgelehnt()) {
+                // The server would not take the second connection (or lost it): the file
+                // counts as not tried, and one connection reads the rest.
+                einzeln.append(-1 - p->index);
+                zweiteAbgelehnt_ = jetzt;
+                p->h = nullptr;
+            } else {
+                einzeln.append(p->index);
+            }
+            if (!abgebrochen() && !fehler) starten(*p);
+        }
+        if (abgebrochen() || fehler) break;
+        if (laufend) curl.multi_poll(griffe_->multi, nullptr, 0, 1, nullptr);
+    }
+    // Reads still running after a cancellation or a failure of the handle end here.
+    for (Platz& p : plaetze) {
+        if (!p.laeuft) continue;
+        curl.multi_remove_handle(griffe_->multi, p.h);
+        auswerten(curl, p.h, *p.anfrage, CURLE_ABORTED_BY_CALLBACK, *p.zustand);
+        if (!abgebrochen()) einzeln.append(-1 - p.index);
+    }
+    if (!abgebrochen())
+        for (; naechster < urls.size(); ++naechster) einzeln.append(-1 - naechster);
+    return einzeln;
 }
 
 std::optional<FTPClient::Listing> FTPClient::lsLong(const std::optional<QUrl>& url,

@@ -8,14 +8,18 @@
 #include <QUrl>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 
+class Curlbibliothek;
+
 // The one FTP client of every transfer. Each operation is one blocking call on the caller's
-// thread with this client's libcurl easy handle, whose options are reset after each; nothing
-// but the settings below is kept between operations. All FTP work of the process is serialised by
-// one recursive lock that every client shares; an operation waits for it at most `timeout` seconds.
+// thread with this client's libcurl easy handle (a read of several files at once: two), whose
+// options are reset after each; nothing but the settings below is kept between operations. All FTP
+// work of the process is serialised by one recursive lock that every client shares; an operation
+// waits for it at most `timeout` seconds.
 //
 // Credentials travel only as libcurl options, never inside a request URL, and no log line
 // carries them. A reading thread that is a QThread stops a download when its interruption is
@@ -64,6 +68,13 @@ class FTPClient {
     // bytes; with nWiederholungenGet further attempts, each after a pause. None on failure or
     // cancellation.
     std::optional<QByteArray> get(const std::optional<QUrl>& url, qint64 grenze = kGrenzeTabelle);
+    // Reads several files at once over up to two connections of this client (the lock held
+    // meanwhile, so that it counts as one operation), each with get's retries when it fails;
+    // fertig gets each file's index and data (none when it failed; zuGross() tells why) on
+    // the caller's thread, in the order the reads end. A server that does not take the second
+    // connection gets one for a while. Ends early at a cancellation.
+    void getMehrere(const QList<std::optional<QUrl>>& urls, qint64 grenze,
+                    const std::function<void(qsizetype, std::optional<QByteArray>)>& fertig);
     // One read attempt.
     std::optional<QByteArray> getIntern(const std::optional<QUrl>& url,
                                         qint64 grenze = kGrenzeTabelle);
@@ -130,8 +141,22 @@ class FTPClient {
   private:
     struct Anfrage;
     struct Griffe;
+    struct Zustand;
     static QString neuerUploadname();
     bool ausfuehren(Anfrage& anfrage, const QUrl& url) const;
+    // Sets every option of a request on an easy handle; takes a finished request's outcome
+    // and resets the handle.
+    void einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, const QUrl& url,
+                    Zustand& zustand) const;
+    bool auswerten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, int ergebnis,
+                   const Zustand& zustand) const;
+    // The attempts of get from the given one on (the ones before failed).
+    std::optional<QByteArray> getAb(const std::optional<QUrl>& url, qint64 grenze, int versuch);
+    // The reads at once of getMehrere under the lock; the files to read one by one (-1 - index:
+    // not tried yet, else index: the first attempt failed).
+    QList<qsizetype> mehrereLesen(
+        const Curlbibliothek& curl, const QList<std::optional<QUrl>>& urls, qint64 grenze,
+        const std::function<void(qsizetype, std::optional<QByteArray>)>& fertig);
 
     mutable std::mutex felder_;
     std::optional<QString> user_;
@@ -146,4 +171,7 @@ class FTPClient {
     // after each: consecutive requests do not build and tear down libcurl's state and buffers
     // each time. Used only under the FTP lock.
     mutable std::unique_ptr<Griffe> griffe_;
+    // When the server last did not take the second connection of a read of several files.
+    // Used only under the FTP lock.
+    std::optional<std::chrono::steady_clock::time_point> zweiteAbgelehnt_;
 };

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <deque>
 #include <future>
 #include <thread>
 
@@ -123,6 +124,28 @@ bool lokalSchreiben(const QString& pfad, const QByteArray& daten) {
         FileBytes::read(pfad, daten.size()) == daten)
         return true;
     return AtomicFile::write(pfad, daten);
+}
+
+// The largest open report whose file is kept beside the configuration's data to be read
+// again while it is unchanged on the server.
+constexpr qsizetype kGroessterBehaltenerBericht = 512 * 1024;
+
+// The most files and bytes of one batch of archive files: a commit waits for the disk once for
+// all of them.
+constexpr qsizetype kStapeldateien = 64;
+constexpr qint64 kStapelbytes = qint64(16) << 20;
+// The most batches and bytes fetched and not yet written.
+constexpr std::size_t kWartendeStapel = 32;
+constexpr qint64 kWartendeBytes = qint64(64) << 20;
+
+// Writes the files as one batch (AtomicFile::Batch: nothing replaced before all their data is
+// durable); the paths that could not be written, which keep their old files.
+QStringList alleSchreiben(const QList<QPair<QString, QByteArray>>& dateien) {
+    AtomicFile::Batch stapel;
+    QStringList fehlgeschlagen;
+    for (const auto& [pfad, daten] : dateien)
+        if (!stapel.add(pfad, daten)) fehlgeschlagen.append(pfad);
+    return fehlgeschlagen + stapel.commit();
 }
 
 QString ohneEndung(const QString& name) {
@@ -598,12 +621,14 @@ void FTPSynchronisierung::execSynchronisierungIntern() {
     abgleich_ = abgleich ? &*abgleich : nullptr;
     staende_ = staende ? &*staende : nullptr;
     archivlisting_.reset();
+    offenlisting_.reset();
     struct Zuruecksetzen {
         FTPSynchronisierung& s;
         ~Zuruecksetzen() {
             s.abgleich_ = nullptr;
             s.staende_ = nullptr;
             s.archivlisting_.reset();
+            s.offenlisting_.reset();
         }
     } zuruecksetzen{*this};
 
@@ -702,10 +727,16 @@ bool FTPSynchronisierung::aktualisierungDateianzahlGesamt(const QStringList& lis
     }
     if (lokal_ && (maske & A::OffeneBerichte)) {
         if (download_) {
-            const auto inhalt =
-                ftp_->ls(FTPClient::unterverzeichnisURL(basis(), A::offeneBerichte));
+            // Taken again by the download, with the files' sizes and times for what it kept.
+            const auto urlOffene = FTPClient::unterverzeichnisURL(basis(), A::offeneBerichte);
+            auto& gelistet = offenlisting_.emplace();
+            gelistet.gelistet = QDateTime::currentDateTimeUtc();
+            gelistet.namen = ftp_->ls(urlOffene);
             if (abgebrochen()) return false;
-            if (inhalt) gesamt += qint32(inhalt->size());
+            if (gelistet.namen && !gelistet.namen->isEmpty() && abgleich_)
+                gelistet.staende = ftp_->lsStaende(urlOffene);
+            if (abgebrochen()) return false;
+            if (gelistet.namen) gesamt += qint32(gelistet.namen->size());
         } else {
             gesamt += qint32(offeneBerichte0().size());
         }
@@ -717,35 +748,63 @@ bool FTPSynchronisierung::aktualisierungDateianzahlGesamt(const QStringList& lis
 
 // ---- Files ----
 
-bool FTPSynchronisierung::dateiLaden(const QString& name) {
-    const auto serverstand =
-        staende_ && staende_->contains(name) ? std::optional(staende_->value(name)) : std::nullopt;
-    if (abgleich_ && serverstand &&
-        abgleich_->unveraendert(name, *serverstand, lokalerPfad(name))) {
+std::optional<FTPClient::Dateistand> FTPSynchronisierung::serverstand(const QString& name) const {
+    return staende_ && staende_->contains(name) ? std::optional(staende_->value(name))
+                                                : std::nullopt;
+}
+
+bool FTPSynchronisierung::unveraendert(const QString& name) const {
+    const auto stand = serverstand(name);
+    return abgleich_ && stand && abgleich_->unveraendert(name, *stand, lokalerPfad(name));
+}
+
+void FTPSynchronisierung::geladenAufnehmen(const QString& name,
+                                           const std::optional<FTPClient::Dateistand>& stand,
+                                           qint64 groesse) {
+    if (!abgleich_) return;
+    // Kept only when what was fetched is what the listing stated (same size).
+    if (stand && stand->groesse == groesse)
+        abgleich_->aufnehmen(name, *stand, lokalerPfad(name));
+    else
+        abgleich_->vergessen(name);
+}
+
+bool FTPSynchronisierung::dateiLaden(const QString& name) { return dateienLaden({name}); }
+
+bool FTPSynchronisierung::dateienLaden(const QStringList& namen) {
+    bool ok = true;
+    QList<QPair<QString, QByteArray>> geladen;
+    for (const QString& name : namen) {
+        if (unveraendert(name)) {
+            zaehlen();
+            continue;
+        }
+        const auto daten = ftp_->get(FTPClient::dateiURL(basis(), name));
+        if (abgebrochen()) {
+            ok = false;
+            break;  // what came down whole is still stored
+        }
+        if (!daten) {
+            fehlerHinzufuegen(e3(*ftp_, url(basis(), name)));
+            ok = false;
+            continue;
+        }
+        geladen.append({lokalerPfad(name), *daten});
+    }
+    if (geladen.isEmpty()) return ok;
+    const QStringList fehlgeschlagen = alleSchreiben(geladen);
+    for (const auto& [pfad, daten] : std::as_const(geladen)) {
+        const QString name = QFileInfo(pfad).fileName();
+        if (fehlgeschlagen.contains(pfad)) {
+            if (abgleich_) abgleich_->vergessen(name);
+            fehlerHinzufuegen(e4(pfad));
+            ok = false;
+            continue;
+        }
+        geladenAufnehmen(name, serverstand(name), daten.size());
         zaehlen();
-        return true;
     }
-    const auto adresse = FTPClient::dateiURL(basis(), name);
-    const auto daten = ftp_->get(adresse);
-    if (abgebrochen()) return false;
-    if (!daten) {
-        fehlerHinzufuegen(e3(*ftp_, url(basis(), name)));
-        return false;
-    }
-    const QString pfad = lokalerPfad(name);
-    if (!lokalSchreiben(pfad, *daten)) {
-        if (abgleich_) abgleich_->vergessen(name);
-        fehlerHinzufuegen(e4(pfad));
-        return false;
-    }
-    if (abgleich_) {
-        if (serverstand && serverstand->groesse == daten->size())
-            abgleich_->aufnehmen(name, *serverstand, pfad);
-        else
-            abgleich_->vergessen(name);
-    }
-    zaehlen();
-    return true;
+    return ok;
 }
 
 bool FTPSynchronisierung::dateiSenden(const QString& name) {
@@ -766,7 +825,7 @@ bool FTPSynchronisierung::dateiSenden(const QString& name) {
 
 // ---- Item 0x001: settings and images ----
 
-bool FTPSynchronisierung::einstellungenPruefen(const QByteArray& daten) {
+std::optional<QString> FTPSynchronisierung::einstellungenPruefen(const QByteArray& daten) {
     QXmlStreamReader leser(daten);
     std::optional<qint32> format;
     std::optional<qint32> konvention;
@@ -775,11 +834,8 @@ bool FTPSynchronisierung::einstellungenPruefen(const QByteArray& daten) {
     while (!leser.atEnd()) {
         switch (leser.readNext()) {
             case QXmlStreamReader::StartElement:
-                if (!wurzel && leser.name() != QLatin1String("einstellungen")) {
-                    fehlerHinzufuegen(
-                        e5(QStringLiteral("Das Dokument enthält keine Einstellungen.")));
-                    return false;
-                }
+                if (!wurzel && leser.name() != QLatin1String("einstellungen"))
+                    return QStringLiteral("Das Dokument enthält keine Einstellungen.");
                 wurzel = true;
                 inhalt.clear();
                 break;
@@ -797,35 +853,46 @@ bool FTPSynchronisierung::einstellungenPruefen(const QByteArray& daten) {
                 break;
         }
     }
-    if (leser.hasError() || !wurzel) {
-        fehlerHinzufuegen(
-            e5(leser.hasError()
-                   ? QStringLiteral("Zeile %1: %2").arg(leser.lineNumber()).arg(leser.errorString())
-                   : QStringLiteral("Das Dokument ist leer.")));
-        return false;
-    }
+    if (leser.hasError())
+        return QStringLiteral("Zeile %1: %2").arg(leser.lineNumber()).arg(leser.errorString());
+    if (!wurzel) return QStringLiteral("Das Dokument ist leer.");
     // Only a settings file that is taken names the files that follow.
     if (format) adressbuchSpeicherformat_ = *format;
     if (konvention) dateinamenkonventionTextbausteine_ = *konvention;
-    return true;
+    return std::nullopt;
 }
 
 void FTPSynchronisierung::itemEinstellungen(bool& ok) {
     if (download_) {
-        const auto adresse = FTPClient::dateiURL(basis(), A::einstellungen);
-        const auto daten = ftp_->get(adresse, FTPClient::kGrenzeDokument);
-        if (abgebrochen()) return;
-        if (!daten) {
-            fehlerHinzufuegen(e3(*ftp_, url(adresse)));
-            ok = false;
-        } else if (!einstellungenPruefen(*daten)) {
-            // A file that does not parse never replaces the local settings.
-            ok = false;
-        } else if (!lokalSchreiben(lokalerPfad(A::einstellungen), *daten)) {
-            fehlerHinzufuegen(e4(A::einstellungen));
-            ok = false;
-        } else {
+        // Unchanged on both sides, the local file is the server's: it names the files that
+        // follow.
+        const auto lokal =
+            unveraendert(A::einstellungen)
+                ? FileBytes::read(lokalerPfad(A::einstellungen), FTPClient::kGrenzeDokument)
+                : std::nullopt;
+        if (lokal && !einstellungenPruefen(*lokal)) {
             zaehlen();
+        } else {
+            const auto stand = serverstand(A::einstellungen);
+            const auto adresse = FTPClient::dateiURL(basis(), A::einstellungen);
+            const auto daten = ftp_->get(adresse, FTPClient::kGrenzeDokument);
+            if (abgebrochen()) return;
+            std::optional<QString> fehler;
+            if (!daten) {
+                fehlerHinzufuegen(e3(*ftp_, url(adresse)));
+                ok = false;
+            } else if ((fehler = einstellungenPruefen(*daten))) {
+                // A file that does not parse never replaces the local settings.
+                fehlerHinzufuegen(e5(*fehler));
+                ok = false;
+            } else if (!lokalSchreiben(lokalerPfad(A::einstellungen), *daten)) {
+                if (abgleich_) abgleich_->vergessen(A::einstellungen);
+                fehlerHinzufuegen(e4(A::einstellungen));
+                ok = false;
+            } else {
+                geladenAufnehmen(A::einstellungen, stand, daten->size());
+                zaehlen();
+            }
         }
         for (const QString& bild : {A::logo, A::hintergrundFolgeseiten}) {
             if (downloadBilddatei(bild))
@@ -859,6 +926,8 @@ void FTPSynchronisierung::itemEinstellungen(bool& ok) {
 }
 
 bool FTPSynchronisierung::downloadBilddatei(const QString& name) {
+    if (unveraendert(name)) return true;
+    const auto stand = serverstand(name);
     const auto adresse = FTPClient::dateiURL(basis(), name);
     const auto daten = ftp_->get(adresse, FTPClient::kGrenzeDokument);
     if (!daten) {
@@ -869,12 +938,15 @@ bool FTPSynchronisierung::downloadBilddatei(const QString& name) {
     if (daten->isEmpty()) {
         // An empty server file means the configuration has no such image.
         QFile::remove(pfad);
+        if (abgleich_) abgleich_->vergessen(name);
         return true;
     }
     if (!lokalSchreiben(pfad, *daten)) {
+        if (abgleich_) abgleich_->vergessen(name);
         fehlerHinzufuegen(e4(pfad));
         return false;
     }
+    geladenAufnehmen(name, stand, daten->size());
     return true;
 }
 
@@ -900,11 +972,17 @@ bool FTPSynchronisierung::uploadBilddatei(const QString& name) {
 // ---- Items 0x002 to 0x080: tables ----
 
 void FTPSynchronisierung::itemAuswahllisten(bool& ok) {
-    for (int i = 1; i <= 16; ++i) {
-        const QString name = Stammdatentabellen::csvDateiname(QStringLiteral("Auswahl%1").arg(i),
-                                                              dateinamenkonventionTextbausteine_);
-        const bool erfolg = download_ ? dateiLaden(name) : dateiSenden(name);
-        if (!erfolg) ok = false;
+    QStringList namen;
+    for (int i = 1; i <= 16; ++i)
+        namen.append(Stammdatentabellen::csvDateiname(QStringLiteral("Auswahl%1").arg(i),
+                                                      dateinamenkonventionTextbausteine_));
+    // A download stores the lists together, with one wait for the disk.
+    if (download_) {
+        if (!dateienLaden(namen)) ok = false;
+        return;
+    }
+    for (const QString& name : std::as_const(namen)) {
+        if (!dateiSenden(name)) ok = false;
         if (abgebrochen()) return;
     }
 }
@@ -919,13 +997,18 @@ void FTPSynchronisierung::itemTabelle(const QString& dateiname, bool& ok) {
 void FTPSynchronisierung::itemMaterial(const QStringList& listing, bool& ok) {
     const QString& basisname = s_.basis.material;
     if (download_) {
-        // Every server file is fetched before anything local changes; local group files
-        // the server no longer has go only when all came down.
-        QList<QPair<QString, QByteArray>> geladen;
+        // Every server file is fetched before anything local changes (then all are stored
+        // together); local group files the server no longer has go only when all came down.
+        // A file unchanged on both sides is there already and is not fetched.
+        QList<QPair<QString, std::optional<QByteArray>>> geladen;
         bool vollstaendig = true;
         for (const QString& name : listing) {
             if (!A::istMaterialdatei(name, basisname, s_.basis.materialFreitext)) continue;
             transferierteMaterialdatei(name);
+            if (unveraendert(name)) {
+                geladen.append({name, std::nullopt});
+                continue;
+            }
             const auto adresse = FTPClient::dateiURL(basis(), name);
             const auto daten = ftp_->get(adresse);
             if (abgebrochen()) return;
@@ -936,16 +1019,22 @@ void FTPSynchronisierung::itemMaterial(const QStringList& listing, bool& ok) {
             }
             geladen.append({name, *daten});
         }
+        QList<QPair<QString, QByteArray>> neu;
+        for (const auto& [name, daten] : std::as_const(geladen))
+            if (daten) neu.append({lokalerPfad(name), *daten});
+        const QStringList fehlgeschlagen = alleSchreiben(neu);
         bool basisDa = false;
         QSet<QString> serverdateien;
         for (const auto& [name, daten] : geladen) {
             serverdateien.insert(name);
             const QString pfad = lokalerPfad(name);
-            if (!lokalSchreiben(pfad, daten)) {
+            if (fehlgeschlagen.contains(pfad)) {
+                if (abgleich_) abgleich_->vergessen(name);
                 fehlerHinzufuegen(e4(pfad));
                 ok = vollstaendig = false;
                 continue;
             }
+            if (daten) geladenAufnehmen(name, serverstand(name), daten->size());
             zaehlen();
             if (ohneEndung(name) == basisname) basisDa = true;
         }
@@ -1072,39 +1161,83 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
     // Without a state (no application folder) everything is fetched.
     Abgleichstand ohne{QString()};
     Abgleichstand& abgleich = abgleich_ ? *abgleich_ : ohne;
-    // A fetched file is written on a helper thread while the next one is fetched (the
-    // server waits meanwhile otherwise); one such write at a time, its outcome taken in here
-    // before the next starts and before the download returns, also when it is cancelled.
+    // Fetched files replace the local ones in batches, written on helper threads while the
+    // next batches are fetched: a batch's data is made durable with one wait for the disk
+    // before any of its files replaces one (a wait per file would cost more than its fetch).
+    // Batches are written one after the other in the order they were fetched (each helper
+    // waits for the one before); some may wait to be written, so that a slow moment of the
+    // disk does not stop the fetching. Their outcomes are taken in here in that order, all of
+    // them before the download returns, also when it is cancelled.
     struct Ablage {
-        std::future<bool> ok;
         QString pfad;
         QString serverpfad;
         std::optional<FTPClient::Dateistand> serverstand;
         qint64 groesse = 0;
         QDateTime gelistet;
     };
-    std::optional<Ablage> ausstehend;
-    const auto abschliessen = [&] {
-        if (!ausstehend) return;
-        Ablage a = std::move(*ausstehend);
-        ausstehend.reset();
-        if (!a.ok.get()) {
-            abgleich.vergessen(a.serverpfad);
-            fehlerHinzufuegen(e4(a.pfad));
-            ok = false;
-            return;
+    QList<QPair<QString, QByteArray>> stapel;
+    qint64 stapelbytes = 0;
+    QList<Ablage> stapelAblagen;
+    struct Wartend {
+        std::shared_future<QStringList> ergebnis;
+        QList<Ablage> ablagen;
+        qint64 bytes = 0;
+    };
+    std::deque<Wartend> ausstehend;
+    qint64 ausstehendBytes = 0;
+    const auto einholen = [&] {
+        if (ausstehend.empty()) return;
+        auto [ergebnis, ablagen, bytes] = std::move(ausstehend.front());
+        ausstehend.pop_front();
+        ausstehendBytes -= bytes;
+        const QStringList liste = ergebnis.get();
+        const QSet<QString> fehlgeschlagen(liste.cbegin(), liste.cend());
+        for (const Ablage& a : std::as_const(ablagen)) {
+            if (fehlgeschlagen.contains(a.pfad)) {
+                abgleich.vergessen(a.serverpfad);
+                fehlerHinzufuegen(e4(a.pfad));
+                ok = false;
+                continue;
+            }
+            // Kept only when what was fetched is what the listing stated (same size).
+            if (a.serverstand && a.serverstand->groesse == a.groesse)
+                abgleich.aufnehmen(a.serverpfad, *a.serverstand, a.pfad, a.gelistet);
+            else
+                abgleich.vergessen(a.serverpfad);
+            zaehlen();
         }
-        // Kept only when what was fetched is what the listing stated (same size).
-        if (a.serverstand && a.serverstand->groesse == a.groesse)
-            abgleich.aufnehmen(a.serverpfad, *a.serverstand, a.pfad, a.gelistet);
-        else
-            abgleich.vergessen(a.serverpfad);
-        zaehlen();
+    };
+    const auto festschreiben = [&] {
+        // What is written already is taken in; the fetching waits only when too much waits.
+        while (!ausstehend.empty() &&
+               (ausstehend.size() >= kWartendeStapel || ausstehendBytes >= kWartendeBytes ||
+                ausstehend.front().ergebnis.wait_for(std::chrono::seconds(0)) ==
+                    std::future_status::ready))
+            einholen();
+        if (stapel.isEmpty()) return;
+        const std::shared_future<QStringList> vorher =
+            ausstehend.empty() ? std::shared_future<QStringList>() : ausstehend.back().ergebnis;
+        ausstehend.push_back({std::async(std::launch::async,
+                                         [vorher, dateien = std::move(stapel)] {
+                                             if (vorher.valid()) vorher.wait();
+                                             return alleSchreiben(dateien);
+                                         })
+                                  .share(),
+                              std::move(stapelAblagen), stapelbytes});
+        ausstehendBytes += stapelbytes;
+        stapel.clear();
+        stapelbytes = 0;
+        stapelAblagen.clear();
     };
     struct AmEnde {
-        const decltype(abschliessen)& f;
-        ~AmEnde() { f(); }
-    } amEnde{abschliessen};
+        const decltype(festschreiben)& f;
+        const decltype(einholen)& e;
+        const decltype(ausstehend)& a;
+        ~AmEnde() {
+            f();
+            while (!a.empty()) e();
+        }
+    } amEnde{festschreiben, einholen, ausstehend};
     for (const QString& c : serverordner) {
         if (abgebrochen()) return;
         const auto ordnerURL = FTPClient::unterverzeichnisURL(urlArchiv, c);
@@ -1163,6 +1296,15 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
         const auto dateipfad = [&](const QString& f) {
             return geprueft ? Archiv::getDateipfadIn(*geprueft, f) : std::nullopt;
         };
+        // What is unchanged on both sides stays; the rest is fetched, two files at a time
+        // where the server takes that.
+        struct Abruf {
+            QString name;
+            QString serverpfad;
+            std::optional<FTPClient::Dateistand> serverstand;
+        };
+        QList<Abruf> abrufe;
+        QList<std::optional<QUrl>> adressen;
         for (auto it = inhalt->cbegin(); it != inhalt->cend(); ++it) {
             const QString& f = it.key();
             if (f == A::auftraggebername || it.value().second == 4) continue;
@@ -1175,31 +1317,33 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
                 zaehlen();
                 continue;
             }
-            const auto adresse = FTPClient::dateiURL(*ordnerURL, f);
-            auto daten = ftp_->get(adresse, FTPClient::kGrenzeArchiv);
-            if (abgebrochen()) return;
-            if (!daten) {
-                fehlerHinzufuegen(e3(*ftp_, url(*ordnerURL, f)));
-                ok = false;
-                continue;
-            }
-            const auto pfad = dateipfad(f);
-            if (!pfad) {
-                abgleich.vergessen(serverpfad);
-                fehlerHinzufuegen(e4(lokal + QLatin1Char('/') + f));
-                ok = false;
-                continue;
-            }
-            // The whole file is here: it is written while the next one is fetched.
-            abschliessen();
-            const qint64 groesse = daten->size();
-            ausstehend.emplace(Ablage{std::async(std::launch::async,
-                                                 [ziel = *pfad, bytes = std::move(*daten)] {
-                                                     return lokalSchreiben(ziel, bytes);
-                                                 }),
-                                      *pfad, serverpfad, serverstand, groesse, gelistet});
+            abrufe.append({f, serverpfad, serverstand});
+            adressen.append(FTPClient::dateiURL(*ordnerURL, f));
         }
-        abschliessen();
+        ftp_->getMehrere(
+            adressen, FTPClient::kGrenzeArchiv, [&](qsizetype i, std::optional<QByteArray> daten) {
+                const Abruf& abruf = abrufe.at(i);
+                if (abgebrochen()) return;
+                if (!daten) {
+                    fehlerHinzufuegen(e3(*ftp_, url(*ordnerURL, abruf.name)));
+                    ok = false;
+                    return;
+                }
+                const auto pfad = dateipfad(abruf.name);
+                if (!pfad) {
+                    abgleich.vergessen(abruf.serverpfad);
+                    fehlerHinzufuegen(e4(lokal + QLatin1Char('/') + abruf.name));
+                    ok = false;
+                    return;
+                }
+                // The whole file is here: it goes into the next batch.
+                stapelAblagen.append(
+                    {*pfad, abruf.serverpfad, abruf.serverstand, daten->size(), gelistet});
+                stapelbytes += daten->size();
+                stapel.append({*pfad, std::move(*daten)});
+                if (stapel.size() >= kStapeldateien || stapelbytes >= kStapelbytes) festschreiben();
+            });
+        if (abgebrochen()) return;
         pauseNachAuftraggeber();
     }
 }
@@ -1300,8 +1444,10 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
         }
         if (abgebrochen()) return;
     }
-    // The upload also sees the remainders of interrupted uploads, to delete them.
-    const auto dateien = ftp_->ls(urlOffene, !download_);
+    // The upload also sees the remainders of interrupted uploads, to delete them. A download
+    // takes the listing its count made.
+    const bool gezaehlt = download_ && offenlisting_ && offenlisting_->namen;
+    const auto dateien = gezaehlt ? offenlisting_->namen : ftp_->ls(urlOffene, !download_);
     if (!dateien) {
         fehlerHinzufuegen(e3(*ftp_, url(urlOffene)));
         ok = false;
@@ -1310,9 +1456,23 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
 
     if (download_) {
         QList<Bericht> eigeneHinzu;  // added from this office's own files
+        const auto& staende = gezaehlt ? offenlisting_->staende : std::nullopt;
         for (const QString& name : dateien.value_or(QStringList())) {
-            const auto adresse = FTPClient::dateiURL(*urlOffene, name);
-            const auto daten = ftp_->get(adresse, FTPClient::kGrenzeDokument);
+            // A report file unchanged on the server since it was last fetched is read from
+            // what was kept of it then.
+            const QString serverpfad = A::offeneBerichte + QLatin1Char('/') + name;
+            const auto stand = staende && staende->contains(name)
+                                   ? std::optional(staende->value(name))
+                                   : std::nullopt;
+            auto daten = stand && abgleich_ ? abgleich_->inhalt(serverpfad, *stand) : std::nullopt;
+            if (!daten) {
+                daten =
+                    ftp_->get(FTPClient::dateiURL(*urlOffene, name), FTPClient::kGrenzeDokument);
+                if (daten && stand && abgleich_ && daten->size() <= kGroessterBehaltenerBericht)
+                    abgleich_->inhaltAufnehmen(serverpfad, *stand, *daten, offenlisting_->gelistet);
+                else if (abgleich_)
+                    abgleich_->vergessen(serverpfad);
+            }
             Bericht bericht;
             std::optional<QString> lesefehler;
             if (daten) {
@@ -1357,6 +1517,10 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             offeneBerichteAdd_.append(bericht);
             if (eigen) eigeneHinzu.append(bericht);
         }
+        // What was kept of report files the server no longer has goes.
+        if (abgleich_ && dateien)
+            abgleich_->nurBehalten(A::offeneBerichte + QLatin1Char('/'),
+                                   QSet<QString>(dateien->cbegin(), dateien->cend()));
         return;
     }
 

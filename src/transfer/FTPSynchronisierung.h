@@ -155,10 +155,20 @@ class FTPSynchronisierung {
     void archivUpload(const QUrl& urlArchiv, QStringList serverordner, bool& ok);
     void itemOffeneBerichte(const QStringList& listing, bool& ok);
     void pauseNachAuftraggeber() const;
-    bool einstellungenPruefen(const QByteArray& daten);
+    // Takes the values of a settings file that names the files that follow; what is wrong with
+    // it (none when it parses).
+    std::optional<QString> einstellungenPruefen(const QByteArray& daten);
 
     // One file between the configuration folder and the server folder; false marks the item.
     bool dateiLaden(const QString& name);
+    // Several files of the configuration folder, stored together once all are fetched.
+    bool dateienLaden(const QStringList& namen);
+    // A file of the configuration folder as the server stated it; whether it is unchanged on
+    // both sides since it was last fetched; keeping the state of one fetched now.
+    std::optional<FTPClient::Dateistand> serverstand(const QString& name) const;
+    bool unveraendert(const QString& name) const;
+    void geladenAufnehmen(const QString& name, const std::optional<FTPClient::Dateistand>& stand,
+                          qint64 groesse);
     bool dateiSenden(const QString& name);
 
     bool abgebrochen() const;
@@ -185,6 +195,14 @@ class FTPSynchronisierung {
         QHash<QString, std::optional<FTPClient::Staende>> ordner;
     };
     std::optional<Archivlisting> archivlisting_;
+    // The open reports' folder as the count of a download listed it: its entries, and the
+    // files' sizes and times where the server states them. Worker thread only.
+    struct Offenlisting {
+        QDateTime gelistet;
+        std::optional<QStringList> namen;
+        std::optional<FTPClient::Staende> staende;
+    };
+    std::optional<Offenlisting> offenlisting_;
 
     std::atomic<qint32> globalAustausch0_ = 0;
     std::atomic<qint32> lokalAustausch0_ = 0;

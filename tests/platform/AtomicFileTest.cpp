@@ -341,3 +341,88 @@ TEST(AtomicFile, WritesOnlyWhatDiffers) {
     EXPECT_FALSE(QFileInfo(link).isSymLink());
     EXPECT_EQ(inhalt(link), "eins");
 }
+
+// A batch replaces nothing until its commit: the files added stay old (and no temporary file
+// is left) when the batch goes uncommitted, a file that cannot be added leaves its old file,
+// and the commit puts every added file in place, also over a link, keeping permissions.
+TEST(AtomicFile, BatchReplacesOnlyAtCommit) {
+    QTemporaryDir dir;
+    QTemporaryDir aussen;
+    const QString a = dir.filePath(QStringLiteral("a"));
+    const QString b = dir.filePath(QStringLiteral("b"));
+    const QString link = dir.filePath(QStringLiteral("l"));
+    ASSERT_TRUE(AtomicFile::write(a, "alt a"));
+    ASSERT_TRUE(QFile::setPermissions(
+        a, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    ASSERT_TRUE(anlegen(aussen.filePath(QStringLiteral("fremd")), "fremd"));
+    ASSERT_TRUE(QFile::link(aussen.filePath(QStringLiteral("fremd")), link));
+    const auto aussenVorher = schnappschuss(aussen.path());
+    {
+        AtomicFile::Batch stapel;
+        ASSERT_TRUE(stapel.add(a, "neu a"));
+        ASSERT_TRUE(stapel.add(b, "neu b"));
+        EXPECT_EQ(stapel.size(), 2);
+        EXPECT_EQ(inhalt(a), "alt a");
+        EXPECT_FALSE(QFileInfo::exists(b));
+    }
+    EXPECT_EQ(schnappschuss(dir.path()).keys(), (QStringList{a, link}));
+    EXPECT_EQ(inhalt(a), "alt a");
+
+    AtomicFile::Batch stapel;
+    ASSERT_TRUE(stapel.add(a, "neu a"));
+    ASSERT_TRUE(stapel.add(b, "neu b"));
+    ASSERT_TRUE(stapel.add(link, "eigen"));
+    QString fehler;
+    EXPECT_FALSE(stapel.add(b + QStringLiteral("/unter"), "x", &fehler));
+    EXPECT_FALSE(fehler.isEmpty());
+    EXPECT_FALSE(stapel.add(dir.path(), "x"));
+    EXPECT_EQ(stapel.size(), 3);
+    EXPECT_TRUE(stapel.commit().isEmpty());
+    EXPECT_EQ(stapel.size(), 0);
+    EXPECT_EQ(inhalt(a), "neu a");
+    EXPECT_EQ(inhalt(b), "neu b");
+    EXPECT_EQ(inhalt(link), "eigen");
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(modus(a), mode_t(0640));
+    EXPECT_EQ(schnappschuss(aussen.path()), aussenVorher);
+    EXPECT_EQ(schnappschuss(dir.path()).keys(), (QStringList{a, b, link}));
+}
+
+// A file that holds the data already is left as it is, and a commit removes the left-overs of
+// interrupted writes of its files, like a single write.
+TEST(AtomicFile, BatchLeavesIdenticalFilesAndRemovesLeftovers) {
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a"));
+    // Made before anything of this run writes into the folder (it is listed at the first).
+    ASSERT_TRUE(anlegen(a, "gleich"));
+    const QString rest = a + QLatin1String(AtomicFile::TemporaryInfix) + QStringLiteral("Ab12Cd");
+    ASSERT_TRUE(anlegen(rest, "halb"));
+    struct stat vorher {};
+    ASSERT_EQ(::lstat(QFile::encodeName(a).constData(), &vorher), 0);
+    AtomicFile::Batch stapel;
+    ASSERT_TRUE(stapel.add(a, "gleich"));
+    EXPECT_EQ(stapel.bytes(), 0);
+    EXPECT_TRUE(stapel.commit().isEmpty());
+    struct stat nachher {};
+    ASSERT_EQ(::lstat(QFile::encodeName(a).constData(), &nachher), 0);
+    EXPECT_EQ(nachher.st_ino, vorher.st_ino);
+    EXPECT_FALSE(QFileInfo::exists(rest));
+}
+
+// A file whose folder went before the commit keeps nothing of it: the commit names it, and
+// the other files of the batch still arrive.
+TEST(AtomicFile, BatchCommitNamesWhatFailed) {
+    QTemporaryDir dir;
+    const QString ordner = dir.filePath(QStringLiteral("ordner"));
+    ASSERT_TRUE(QDir().mkdir(ordner));
+    const QString weg = ordner + QStringLiteral("/x");
+    const QString bleibt = dir.filePath(QStringLiteral("y"));
+    AtomicFile::Batch stapel;
+    ASSERT_TRUE(stapel.add(weg, "x"));
+    ASSERT_TRUE(stapel.add(bleibt, "y"));
+    // The temporary file goes with its folder, as a removal by someone else would take it.
+    ASSERT_TRUE(QDir(ordner).removeRecursively());
+    EXPECT_EQ(stapel.commit(), QStringList{weg});
+    EXPECT_EQ(inhalt(bleibt), "y");
+    EXPECT_FALSE(QFileInfo::exists(ordner));
+}

@@ -46,7 +46,10 @@ quint16 FTPTestServer::freierPort() {
     return port;
 }
 
-FTPTestServer::FTPTestServer() { starten(); }
+FTPTestServer::FTPTestServer(int hoechstensVerbindungen)
+    : hoechstensVerbindungen_(hoechstensVerbindungen) {
+    starten();
+}
 
 FTPTestServer::~FTPTestServer() { stoppen(); }
 
@@ -63,11 +66,31 @@ bool FTPTestServer::starten() {
         prozess_ = std::make_unique<QProcess>();
         prozess_->setStandardOutputFile(QProcess::nullDevice());
         prozess_->setStandardErrorFile(protokoll);
-        prozess_->start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
-                         QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port_),
-                         QStringLiteral("-u"), kUser, QStringLiteral("-P"), kPasswd,
-                         QStringLiteral("-d"), ordner_.path(), QStringLiteral("-w")});
+        if (hoechstensVerbindungen_ > 0) {
+            // The command line has no connection limit: the same server, set up in a few lines.
+            static const QString skript = QStringLiteral(
+                "import sys, logging\n"
+                "from pyftpdlib.authorizers import DummyAuthorizer\n"
+                "from pyftpdlib.handlers import FTPHandler\n"
+                "from pyftpdlib.servers import FTPServer\n"
+                "logging.basicConfig(level=logging.INFO)\n"
+                "a = DummyAuthorizer()\n"
+                "a.add_user(sys.argv[2], sys.argv[3], sys.argv[4], perm='elradfmwMT')\n"
+                "FTPHandler.authorizer = a\n"
+                "s = FTPServer(('127.0.0.1', int(sys.argv[1])), FTPHandler)\n"
+                "s.max_cons_per_ip = int(sys.argv[5])\n"
+                "s.serve_forever()\n");
+            prozess_->start(QStringLiteral("/usr/bin/python3"),
+                            {QStringLiteral("-c"), skript, QString::number(port_), kUser, kPasswd,
+                             ordner_.path(), QString::number(hoechstensVerbindungen_)});
+        } else {
+            prozess_->start(
+                QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
+                 QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port_),
+                 QStringLiteral("-u"), kUser, QStringLiteral("-P"), kPasswd, QStringLiteral("-d"),
+                 ordner_.path(), QStringLiteral("-w")});
+        }
         if (!prozess_->waitForStarted(5000)) return false;
         const QDeadlineTimer frist(10000);
         while (!frist.hasExpired() && prozess_->state() == QProcess::Running) {

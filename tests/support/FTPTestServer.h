@@ -14,7 +14,8 @@ class FTPTestServer {
     static inline const QString kUser = QStringLiteral("tester");
     static inline const QString kPasswd = QStringLiteral("geheim");
 
-    FTPTestServer();
+    // hoechstensVerbindungen > 0: the server refuses further connections from the same address.
+    explicit FTPTestServer(int hoechstensVerbindungen = 0);
     ~FTPTestServer();
     FTPTestServer(const FTPTestServer&) = delete;
     FTPTestServer& operator=(const FTPTestServer&) = delete;
@@ -47,5 +48,6 @@ class FTPTestServer {
     // The server's log, outside the served folder: it names the port the server bound.
     QTemporaryDir protokollordner_;
     quint16 port_ = 0;
+    int hoechstensVerbindungen_ = 0;
     std::unique_ptr<QProcess> prozess_;
 };

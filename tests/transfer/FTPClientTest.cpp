@@ -572,3 +572,90 @@ TEST(FTPClientTest, VerbindungBleibtUndLiestJedeAenderung) {
     EXPECT_EQ(c->get(datei(server, QStringLiteral("gross"))), gross);
     EXPECT_EQ(c->get(in(3)), QByteArray::number(203));
 }
+
+// Several files read at once: each arrives whole (an empty one too, one beyond the limit is
+// told apart), a missing one fails after get's retries while the others still arrive, and
+// the connections are kept for later reads.
+TEST(FTPClientTest, MehrereDateienAufEinmal) {
+    FTPTestServer server;
+    QList<std::optional<QUrl>> urls;
+    QList<QByteArray> inhalte;
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray inhalt = i == 7 ? QByteArray() : QByteArray(100 * i, char('a' + i % 26));
+        ASSERT_TRUE(server.schreiben(QStringLiteral("o/d%1").arg(i), inhalt));
+        urls.append(*FTPClient::dateiURL(*FTPClient::unterverzeichnisURL(server.url(), "o"),
+                                         QStringLiteral("d%1").arg(i)));
+        inhalte.append(inhalt);
+    }
+    urls.append(datei(server, QStringLiteral("fehlt")));
+    urls.append(std::nullopt);
+    ASSERT_TRUE(server.schreiben(QStringLiteral("o/gross"), QByteArray(5000, 'g')));
+    urls.append(*FTPClient::dateiURL(*FTPClient::unterverzeichnisURL(server.url(), "o"),
+                                     QStringLiteral("gross")));
+    auto c = client();
+    c->setNWiederholungenGet(1);
+    QMap<qsizetype, std::optional<QByteArray>> ergebnisse;
+    QMap<qsizetype, bool> zuGross;
+    c->getMehrere(urls, 4000, [&](qsizetype i, std::optional<QByteArray> daten) {
+        EXPECT_FALSE(ergebnisse.contains(i)) << i;
+        ergebnisse.insert(i, std::move(daten));
+        zuGross.insert(i, c->zuGross().has_value());
+    });
+    ASSERT_EQ(ergebnisse.size(), urls.size());
+    for (qsizetype i = 0; i < inhalte.size(); ++i) {
+        if (inhalte.at(i).size() > 4000) {
+            EXPECT_FALSE(ergebnisse.value(i)) << i;
+            EXPECT_TRUE(zuGross.value(i)) << i;
+        } else {
+            EXPECT_EQ(ergebnisse.value(i), inhalte.at(i)) << i;
+        }
+    }
+    EXPECT_FALSE(ergebnisse.value(40));
+    EXPECT_FALSE(zuGross.value(40));
+    EXPECT_FALSE(ergebnisse.value(41));
+    EXPECT_FALSE(ergebnisse.value(42));
+    EXPECT_TRUE(zuGross.value(42));
+    // A read stopped at the limit ends its connection; the others are kept.
+    EXPECT_LE(server.anmeldungen(), 3);
+    const auto nochmal = [&] {
+        int n = 0;
+        c->getMehrere(urls.mid(0, 6), 4000, [&](qsizetype i, std::optional<QByteArray> daten) {
+            EXPECT_EQ(daten, inhalte.at(i));
+            ++n;
+        });
+        EXPECT_EQ(n, 6);
+    };
+    nochmal();
+    const int anmeldungen = server.anmeldungen();
+    nochmal();
+    EXPECT_EQ(c->get(urls.at(3)), inhalte.at(3));
+    EXPECT_EQ(server.anmeldungen(), anmeldungen);
+}
+
+// A server that takes one connection per address: the files are all read over it, without
+// the pauses of a retry, and a later read of several files does not ask for the second one.
+TEST(FTPClientTest, MehrereDateienUeberEineVerbindung) {
+    FTPTestServer server(1);
+    ASSERT_TRUE(server.laeuft());
+    QList<std::optional<QUrl>> urls;
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_TRUE(server.schreiben(QStringLiteral("d%1").arg(i), QByteArray::number(i)));
+        urls.append(datei(server, QStringLiteral("d%1").arg(i)));
+    }
+    auto c = client();
+    c->setNWiederholungenGet(5);
+    const Logmitschnitt log;
+    for (int runde = 0; runde < 2; ++runde) {
+        QMap<qsizetype, std::optional<QByteArray>> ergebnisse;
+        c->getMehrere(urls, 100, [&](qsizetype i, std::optional<QByteArray> daten) {
+            ergebnisse.insert(i, std::move(daten));
+        });
+        ASSERT_EQ(ergebnisse.size(), urls.size());
+        for (qsizetype i = 0; i < urls.size(); ++i)
+            EXPECT_EQ(ergebnisse.value(i), QByteArray::number(i)) << i;
+    }
+    // A retry after its pause would be logged.
+    for (const QString& zeile : log.zeilen())
+        EXPECT_FALSE(zeile.startsWith(QStringLiteral("FTPClient:get("))) << zeile.toStdString();
+    EXPECT_EQ(server.anmeldungen(), 1);
+}

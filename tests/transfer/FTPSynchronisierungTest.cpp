@@ -54,6 +54,13 @@ QStringList eintraege(const QString& pfad) {
     return namen;
 }
 
+// A file with the given modification time, as a server lists it.
+bool mitZeitSchreiben(const QString& pfad, const QByteArray& daten, const QDateTime& zeit) {
+    QFile f(pfad);
+    return schreiben(pfad, daten) && f.open(QIODevice::ReadWrite) &&
+           f.setFileTime(zeit, QFileDevice::FileModificationTime);
+}
+
 QByteArray lesen(const QString& pfad) {
     QFile f(pfad);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -310,6 +317,11 @@ TEST(FTPSynchronisierungTest, ArchivdownloadHoltNurGeaenderteDateien) {
     EXPECT_EQ(lokal("1.pdf"), "EINS");
     EXPECT_EQ(lokal("2.pdf"), "zwei");
 
+    // Another size at the same time, and the file is fetched.
+    aufServer(QStringLiteral("1.pdf"), "EINS!", alt.addSecs(1));
+    laufen();
+    EXPECT_EQ(lokal("1.pdf"), "EINS!");
+
     // A file written just now: a second change within the same second still arrives.
     aufServer(QStringLiteral("3.pdf"), "drei", std::nullopt);
     laufen();
@@ -323,7 +335,7 @@ TEST(FTPSynchronisierungTest, ArchivdownloadHoltNurGeaenderteDateien) {
     laufen();
     aufServer(QStringLiteral("_name_"), "Ost.", alt.addSecs(5));
     laufen();
-    EXPECT_EQ(lesen(k.pfad(QStringLiteral("Archiv/Ost./1.pdf"))), "EINS");
+    EXPECT_EQ(lesen(k.pfad(QStringLiteral("Archiv/Ost./1.pdf"))), "EINS!");
     EXPECT_EQ(lesen(k.pfad(QStringLiteral("Archiv/Ost./3.pdf"))), "DREI");
     aufServer(QStringLiteral("_name_"), "West", alt.addSecs(5));  // size and time as before
     laufen();
@@ -392,6 +404,136 @@ TEST(FTPSynchronisierungTest, TabellendownloadHoltNurGeaenderteDateien) {
     schreibeAufServer("Berta;4,00\n", alt.addSecs(1));
     laufen();
     EXPECT_EQ(lesen(k.pfad(name)), "Berta;4,00\n");
+    schreibeAufServer("Berta;40,00\n", alt.addSecs(1));
+    laufen();
+    EXPECT_EQ(lesen(k.pfad(name)), "Berta;40,00\n");
+}
+
+// Every kind of file the download skips while the server states the size and time it had
+// when this program fetched it: a content swapped behind the same size and time stays as it
+// was fetched (the rule cannot see it), another time or another size (at the same time) is
+// fetched, and so is a file whose local copy changed.
+TEST(FTPSynchronisierungTest, UebersprungeneDateienKommenNachAenderung) {
+    FTPTestServer server;
+    Konfiguration k(QStringLiteral("Abgleich"), server);
+    const auto basis = Stammdatentabellen::Basisnamen::zuApplikation(variante());
+    const QString ordner = server.wurzel() + QLatin1Char('/') + variante() + QLatin1Char('/');
+    const QDateTime alt = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const auto aufServer = [&](const QString& name, const QByteArray& daten,
+                               const QDateTime& zeit) {
+        ASSERT_TRUE(mitZeitSchreiben(ordner + name, daten, zeit));
+    };
+    // The settings' companions: empty images mean none.
+    aufServer(A::logo, "", alt);
+    aufServer(A::hintergrundFolgeseiten, "", alt);
+    const auto einstellungen = [](const char* wert) -> QByteArray {
+        return QByteArray("<einstellungen><fussnote>") + wert + "</fussnote></einstellungen>";
+    };
+    // An open report as an upload leaves it, in three versions: two of one size.
+    {
+        Konfiguration quelle(QStringLiteral("Quelle"), server);
+        quelle.modell().stundenberichte()->setListe(
+            {bericht(QStringLiteral("7"), QStringLiteral("Heizung AAAA"))});
+        quelle.modell().setAktuellerBericht(quelle.modell().stundenberichte()->at(0));
+        ASSERT_TRUE(quelle.speichern());
+        auto j = job();
+        ASSERT_TRUE(lauf(*j, true, false, A::OffeneBerichte, quelle));
+        ASSERT_TRUE(j->fehler().isEmpty());
+    }
+    const QString berichtsdatei = A::offeneBerichte + QStringLiteral("/7.xml");
+    const QByteArray berichtA = lesen(ordner + berichtsdatei);
+    ASSERT_TRUE(berichtA.contains("Heizung AAAA"));
+    QByteArray berichtB = berichtA;
+    berichtB.replace("Heizung AAAA", "Heizung BBBB");
+    QByteArray berichtC = berichtA;
+    berichtC.replace("Heizung AAAA", "Heizung CCCCC");
+
+    const struct {
+        const char* fall;
+        qint32 bit;
+        QString name;
+        QByteArray a, b, c;  // a and b of one size, c of another
+        bool bericht;        // read into an open report, kept beside the configuration's data
+    } faelle[] = {
+        {"Einstellungen", A::Einstellungen, A::einstellungen, einstellungen("AAAA"),
+         einstellungen("BBBB"), einstellungen("CCCCC"), false},
+        {"Logo", A::Einstellungen, A::logo, "logo AAAA", "logo BBBB", "logo CCCCC", false},
+        {"Materialkatalog", A::Material, basis.material + QStringLiteral(".csv"), "1;Rohr AAAA\n",
+         "1;Rohr BBBB\n", "1;Rohr CCCCC\n", false},
+        {"Auswahlliste", A::Auswahllisten, QStringLiteral("Auswahl1"), "AAAA\n", "BBBB\n",
+         "CCCCC\n", false},
+        {"Tabelle", A::Mitarbeiter, basis.mitarbeiter, "Anna;AAAA\n", "Anna;BBBB\n", "Anna;CCCCC\n",
+         false},
+        {"Offener Bericht", A::OffeneBerichte, berichtsdatei, berichtA, berichtB, berichtC, true},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        ASSERT_EQ(f.a.size(), f.b.size());
+        ASSERT_NE(f.a.size(), f.c.size());
+        // What the run left locally: the file, or the text of the open report read.
+        const auto laufen = [&]() -> QByteArray {
+            auto j = job();
+            EXPECT_TRUE(lauf(*j, true, true, f.bit, k));
+            if (f.bericht) {
+                EXPECT_TRUE(j->fehler().isEmpty()) << j->fehler().join(' ').toStdString();
+                const auto hinzu = j->offeneBerichteAdd();
+                return hinzu.size() == 1 ? hinzu.at(0)->arbeiten().toUtf8() : QByteArray();
+            }
+            return lesen(k.pfad(f.name));
+        };
+        const auto text = [&](const QByteArray& daten) -> QByteArray {
+            if (!f.bericht) return daten;
+            for (const char* arbeiten : {"Heizung AAAA", "Heizung BBBB", "Heizung CCCCC"})
+                if (daten.contains(arbeiten)) return arbeiten;
+            return {};
+        };
+        aufServer(f.name, f.a, alt);
+        EXPECT_EQ(laufen(), text(f.a));
+        aufServer(f.name, f.b, alt);
+        EXPECT_EQ(laufen(), text(f.a)) << "gleiche Größe und Zeit: übersprungen";
+        aufServer(f.name, f.b, alt.addSecs(1));
+        EXPECT_EQ(laufen(), text(f.b)) << "andere Zeit";
+        aufServer(f.name, f.c, alt.addSecs(1));
+        EXPECT_EQ(laufen(), text(f.c)) << "andere Größe, gleiche Zeit";
+        if (!f.bericht) {
+            ASSERT_TRUE(schreiben(k.pfad(f.name), f.a));
+            EXPECT_EQ(laufen(), text(f.c)) << "lokal geändert";
+        }
+    }
+}
+
+// A download that skips the unchanged settings still takes the file-name convention they name
+// (from the local copy, which is the server's): the tables that follow are found by it.
+TEST(FTPSynchronisierungTest, UebersprungeneEinstellungenBenennenDieTabellen) {
+    FTPTestServer server;
+    Konfiguration k(QStringLiteral("Abgleich"), server);
+    ASSERT_EQ(k.modell().dateinamenkonventionTextbausteine(), 0);
+    const QString ordner = server.wurzel() + QLatin1Char('/') + variante() + QLatin1Char('/');
+    const QDateTime alt = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const auto aufServer = [&](const QString& name, const QByteArray& daten,
+                               const QDateTime& zeit) {
+        ASSERT_TRUE(mitZeitSchreiben(ordner + name, daten, zeit));
+    };
+    const auto einstellungen = [](char konvention) -> QByteArray {
+        return QByteArray("<einstellungen><dateinamenkonventionTextbausteine>") + konvention +
+               "</dateinamenkonventionTextbausteine></einstellungen>";
+    };
+    aufServer(A::logo, "", alt);
+    aufServer(A::hintergrundFolgeseiten, "", alt);
+    const QString liste = Stammdatentabellen::csvDateiname(QStringLiteral("Auswahl1"), 1);
+    // The second run finds the settings of the same size and time (their other content would
+    // name the other convention, were they fetched).
+    for (const char konvention : {'1', '0'}) {
+        aufServer(A::einstellungen, einstellungen(konvention), alt);
+        const QByteArray inhalt = konvention == '1' ? "eins\n" : "zwei\n";
+        aufServer(liste, inhalt, QDateTime::currentDateTimeUtc());
+        auto j = job();
+        ASSERT_TRUE(lauf(*j, true, true, A::Einstellungen | A::Auswahllisten, k));
+        EXPECT_EQ(lesen(k.pfad(liste)), inhalt);
+        EXPECT_EQ(lesen(k.pfad(A::einstellungen)), einstellungen('1'));
+        EXPECT_FALSE(j->fehler().join(' ').contains(QStringLiteral("Auswahl1'")))
+            << j->fehler().join(' ').toStdString();
+    }
 }
 
 TEST(FTPSynchronisierungTest, OffeneBerichteBehaltenTablettdateien) {
