@@ -1,6 +1,7 @@
 #include "exchange/Archiv.h"
 
 #include <fcntl.h>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include "exchange/Archivindex.h"
 #include "exchange/Archivordner.h"
 #include "exchange/BerichtXML.h"
+#include "exchange/BerichtXMLSchnellleser.h"
 #include "platform/Logging.h"
 #include "platform/NumberText.h"
 #include "store/Applikationskonfiguration.h"
@@ -201,48 +203,60 @@ struct XMLLesung {
     QString fehlertext;
 };
 
-// Reads element texts as the listing and the search see them: the character data since an
-// element's start tag, at its end tag; CDATA sections, attribute values and the text of
-// elements with children take no part. Stops at the first hit of the search text. texte
-// (optional) collects every text the search compares, for the index.
+// What the listing and the search take from each element text (BerichtXML::leseElementtexte):
+// the report's numbers, and texte (optional) collects every text the search compares, for the
+// index. False at the first hit of the search text, which ends the reading.
+struct Textauswertung {
+    const QString* suchtext;
+    XMLLesung& lesung;
+    QString* texte;
+
+    template <class Name>
+    bool operator()(Name name, QStringView text) const {
+        if (name == QLatin1String("berichtNr"))
+            lesung.berichtNr = text.toString();
+        else if (name == QLatin1String("berichtNrOrig"))
+            lesung.berichtNrOrig = text.toString();
+        if (texte) Archivindex::sammleText(*texte, text);
+        if (suchtext && text.contains(*suchtext, Qt::CaseInsensitive)) {
+            lesung.sucheErfolgreich = true;
+            return false;
+        }
+        return true;
+    }
+};
+
 void leseXML(QXmlStreamReader& leser, const QString* suchtext, XMLLesung& lesung,
              QString* texte = nullptr) {
-    BerichtXML::einrichten(leser);
-    std::optional<QString> element;
-    while (!leser.atEnd()) {
-        switch (BerichtXML::naechstesToken(leser)) {
-            case QXmlStreamReader::StartElement:
-                element.emplace();
-                element->reserve(40);
-                break;
-            case QXmlStreamReader::Characters:
-                if (element && !leser.isCDATA()) *element += leser.text();
-                break;
-            case QXmlStreamReader::EndElement: {
-                const auto name = leser.qualifiedName();
-                if (element) {
-                    if (name == QLatin1String("berichtNr"))
-                        lesung.berichtNr = *element;
-                    else if (name == QLatin1String("berichtNrOrig"))
-                        lesung.berichtNrOrig = *element;
-                    if (texte) Archivindex::sammleText(*texte, *element);
-                    if (suchtext && element->contains(*suchtext, Qt::CaseInsensitive)) {
-                        lesung.sucheErfolgreich = true;
-                        return;
-                    }
-                }
-                element.reset();
-                break;
-            }
-            default:
-                break;
-        }
-    }
+    BerichtXML::leseElementtexte(leser, Textauswertung{suchtext, lesung, texte});
     if (leser.hasError()) {
         lesung.fehler = true;
         lesung.zeile = leser.lineNumber();
         lesung.fehlertext = leser.errorString();
     }
+}
+
+// leseXML over a whole document with BerichtXMLSchnellleser, the same results; false (lesung
+// and texte untouched) for a document that reader leaves to QXmlStreamReader.
+bool leseXMLSchnell(QByteArrayView inhalt, const QString* suchtext, XMLLesung& lesung,
+                    QString* texte = nullptr) {
+    thread_local BerichtXMLSchnellleser leser;
+    XMLLesung ergebnis;
+    const qsizetype textanfang = texte ? texte->size() : 0;
+    const Textauswertung auswertung{suchtext, ergebnis, texte};
+    bool weiter = true;
+    // QXmlStreamReader stops at the hit; the rest is only checked here.
+    const auto blatt = [&](QLatin1String name, QStringView text) {
+        if (weiter) weiter = auswertung(name, text);
+    };
+    if (!leser.lesen(inhalt, blatt)) {
+        if (texte) texte->truncate(textanfang);
+        return false;
+    }
+    lesung.berichtNr = std::move(ergebnis.berichtNr);
+    lesung.berichtNrOrig = std::move(ergebnis.berichtNrOrig);
+    lesung.sucheErfolgreich = ergebnis.sucheErfolgreich;
+    return true;
 }
 
 void protokolliereFehler(const QString& pfad, const XMLLesung& lesung) {
@@ -259,7 +273,17 @@ XMLLesung leseXMLDatei(const QString& pfad, const QString* suchtext, QString* te
         lesung.fehler = true;
         return lesung;
     }
-    QXmlStreamReader leser(&datei);
+    if (datei.size() > ArchivSuchfilter::kGroessteVorpruefung) {
+        QXmlStreamReader leser(&datei);
+        leseXML(leser, suchtext, lesung, texte);
+        return lesung;
+    }
+    // Reports are small: read at once, and nearly all of them the fast way.
+    QByteArray inhalt = datei.readAll();
+    if (leseXMLSchnell(inhalt, suchtext, lesung, texte)) return lesung;
+    QBuffer puffer(&inhalt);
+    puffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader leser(&puffer);
     leseXML(leser, suchtext, lesung, texte);
     return lesung;
 }
@@ -913,8 +937,10 @@ bool Archiv::suchtextVorhanden(const QString& suchtext, const QString& dateiname
         const QByteArray inhalt = datei.readAll();
         // Most reports do not hold the text at all: their raw bytes show it without parsing.
         if (!ArchivSuchfilter(suchtext).vielleichtEnthalten(inhalt)) return false;
-        QXmlStreamReader leser(inhalt);
-        leseXML(leser, &suchtext, lesung);
+        if (!leseXMLSchnell(inhalt, &suchtext, lesung)) {
+            QXmlStreamReader leser(inhalt);
+            leseXML(leser, &suchtext, lesung);
+        }
     } else {
         QXmlStreamReader leser(&datei);
         leseXML(leser, &suchtext, lesung);
