@@ -344,17 +344,28 @@ XMLLesung leseMitIndex(Archivindex* idx, const QString& auftraggeber, const QStr
     return z.lesung;
 }
 
-// Runs arbeit(i) for every i below n, on up to four threads (this one among them).
-void parallel(qsizetype n, const std::function<void(qsizetype)>& arbeit) {
+// Runs arbeit(i) for every i below n on up to four threads (this one among them), and
+// danach(i) on this thread in the order of i, each as soon as its arbeit is done.
+void parallel(qsizetype n, const std::function<void(qsizetype)>& arbeit,
+              const std::function<void(qsizetype)>& danach) {
     const qsizetype threads =
         std::min<qsizetype>({4, qsizetype(std::max(1U, std::thread::hardware_concurrency())), n});
     if (threads <= 1) {
-        for (qsizetype i = 0; i < n; ++i) arbeit(i);
+        for (qsizetype i = 0; i < n; ++i) {
+            arbeit(i);
+            danach(i);
+        }
         return;
     }
     std::atomic<qsizetype> naechster{0};
+    std::vector<std::atomic<bool>> fertig(static_cast<size_t>(n));
+    const auto eines = [&](qsizetype i) {
+        arbeit(i);
+        fertig[size_t(i)].store(true, std::memory_order_release);
+        fertig[size_t(i)].notify_one();
+    };
     const auto abarbeiten = [&] {
-        for (qsizetype i; (i = naechster++) < n;) arbeit(i);
+        for (qsizetype i; (i = naechster++) < n;) eines(i);
     };
     std::vector<std::future<void>> helfer;
     try {
@@ -363,7 +374,17 @@ void parallel(qsizetype n, const std::function<void(qsizetype)>& arbeit) {
     } catch (const std::system_error&) {
         // No thread to spare: the helpers there are and this one do the rest.
     }
-    abarbeiten();
+    // This thread works as well, and takes each result in turn once it is there.
+    for (qsizetype genommen = 0; genommen < n;) {
+        std::atomic<bool>& da = fertig[size_t(genommen)];
+        if (da.load(std::memory_order_acquire)) {
+            danach(genommen++);
+        } else if (const qsizetype i = naechster++; i < n) {
+            eines(i);
+        } else {
+            da.wait(false, std::memory_order_acquire);
+        }
+    }
     for (auto& h : helfer) h.get();
 }
 
@@ -833,12 +854,13 @@ QList<Archiveintrag> Archiv::leseStundenzettel(const QString& auftraggeber) {
         pdfs.append(dateiname);
     }
     // Reports the index cannot answer for (all of them, the first time) are parsed side by
-    // side; the index itself is only touched here.
+    // side; the index itself is only touched here, while the others read on.
     std::vector<XMLZugriff*> zuLesen;
     for (XMLZugriff& z : zugriffe)
         if (!z.ausIndex()) zuLesen.push_back(&z);
-    parallel(qsizetype(zuLesen.size()), [&](qsizetype i) { zuLesen[i]->lesen(); });
-    for (XMLZugriff* z : zuLesen) z->aufnehmen();
+    parallel(
+        qsizetype(zuLesen.size()), [&](qsizetype i) { zuLesen[i]->lesen(); },
+        [&](qsizetype i) { zuLesen[i]->aufnehmen(); });
 
     liste.reserve(pdfs.size());
     for (qsizetype i = 0; i < pdfs.size(); ++i) {

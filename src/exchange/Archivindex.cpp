@@ -99,25 +99,42 @@ void Archivindex::schliessen() {
     db_ = nullptr;
 }
 
+namespace {
+
+// Appends text case-folded to ziel; every code unit stays one (a pair stays a pair). ASCII
+// folds as QChar does (only A to Z change), without its table.
+void faltenAnhaengen(QString& ziel, QStringView text) {
+    const qsizetype anfang = ziel.size();
+    ziel.resize(anfang + text.size());
+    char16_t* aus = reinterpret_cast<char16_t*>(ziel.data()) + anfang;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            *aus++ = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            const char32_t gefaltet =
+                QChar::toCaseFolded(QChar::surrogateToUcs4(c, text[i + 1].unicode()));
+            *aus++ = QChar::highSurrogate(gefaltet);
+            *aus++ = QChar::lowSurrogate(gefaltet);
+            ++i;
+        } else {
+            *aus++ = char16_t(QChar::toCaseFolded(char32_t(c)));
+        }
+    }
+}
+
+}  // namespace
+
 QString Archivindex::gefaltet(QStringView text) {
     QString ergebnis;
     ergebnis.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            const char32_t gefaltet = QChar::toCaseFolded(QChar::surrogateToUcs4(c, text[i + 1]));
-            ergebnis += QChar(QChar::highSurrogate(gefaltet));
-            ergebnis += QChar(QChar::lowSurrogate(gefaltet));
-            ++i;
-        } else {
-            ergebnis += QChar(char16_t(QChar::toCaseFolded(char32_t(c.unicode()))));
-        }
-    }
+    faltenAnhaengen(ergebnis, text);
     return ergebnis;
 }
 
 void Archivindex::sammleText(QString& texte, QStringView elementtext) {
-    texte += gefaltet(elementtext);
+    faltenAnhaengen(texte, elementtext);
     texte += QChar(kTrenner);
 }
 

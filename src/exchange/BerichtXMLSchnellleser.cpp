@@ -1,5 +1,8 @@
 #include "exchange/BerichtXMLSchnellleser.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 bool istLeerzeichen(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -29,6 +32,13 @@ bool gleichOhneGrossschreibung(QByteArrayView a, const char* b) {
     }
     return true;
 }
+
+// Character data that stands for itself: printable ASCII but markup, references and ']'.
+constexpr auto kEinfach = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x7F; ++c) t[c] = c != '<' && c != '&' && c != ']';
+    return t;
+}();
 
 }  // namespace
 
@@ -249,12 +259,16 @@ bool BerichtXMLSchnellleser::endtag() {
 // Character data up to the next markup; taken into text_ when aufnehmen.
 bool BerichtXMLSchnellleser::zeichendaten(bool aufnehmen) {
     while (p_ < ende_) {
-        const auto c = static_cast<unsigned char>(*p_);
-        if (c >= 0x20 && c < 0x7F && c != '<' && c != '&' && c != ']') {
-            if (aufnehmen) text_.push_back(char16_t(c));
-            ++p_;
-            continue;
+        // Runs of plain ASCII, the bulk of a report, at once.
+        const char* lauf = p_;
+        while (p_ < ende_ && kEinfach[static_cast<unsigned char>(*p_)]) ++p_;
+        if (aufnehmen && p_ != lauf) {
+            const size_t alt = text_.size();
+            text_.resize(alt + size_t(p_ - lauf));
+            std::copy(lauf, p_, text_.begin() + qsizetype(alt));
         }
+        if (p_ >= ende_) break;
+        const auto c = static_cast<unsigned char>(*p_);
         char32_t zeichen = c;
         switch (c) {
             case '<':
