@@ -307,6 +307,7 @@ struct XMLZugriff {
     std::optional<Archivindex::Stand> stand;
     XMLLesung lesung;
     QString gesammelt;
+    std::optional<QByteArray> indextexte;
 
     const QString& statName() const { return ordnerFd == AT_FDCWD ? xmlPfad : xmlName; }
     // True when the index answered.
@@ -320,17 +321,22 @@ struct XMLZugriff {
         return true;
     }
     // Touches neither the index nor the archive: may run on a helper thread.
-    void lesen() { lesung = leseXMLDatei(xmlPfad, nullptr, stand ? &gesammelt : nullptr); }
+    void lesen() {
+        lesung = leseXMLDatei(xmlPfad, nullptr, stand ? &gesammelt : nullptr);
+        // Converted here, on the reading thread, not where the index is written.
+        if (stand && !lesung.fehler) indextexte = Archivindex::indextexte(gesammelt);
+        gesammelt.clear();
+    }
     // Only what was read from the file as it still is goes into the index.
     void aufnehmen() {
         if (lesung.fehler) {
             protokolliereFehler(xmlPfad, lesung);
         } else if (stand && Archivindex::Stand::von(ordnerFd, statName()) == stand) {
             idx->aufnehmen(auftraggeber, xmlName, {*stand, lesung.berichtNr, lesung.berichtNrOrig},
-                           gesammelt);
+                           indextexte);
             lesung.indiziert = true;
         }
-        gesammelt.clear();
+        indextexte.reset();
     }
 };
 

@@ -262,9 +262,14 @@ std::optional<Archivindex::Eintrag> Archivindex::eintrag(const QString& auftragg
     return *it;
 }
 
+std::optional<QByteArray> Archivindex::indextexte(const QString& texte) {
+    if (!wohlgeformt(texte)) return std::nullopt;
+    return texte.toUtf8();
+}
+
 void Archivindex::aufnehmen(const QString& auftraggeber, const QString& xmlName,
-                            const Eintrag& eintrag, const QString& texte) {
-    if (!offen() || !wohlgeformt(texte)) return;
+                            const Eintrag& eintrag, const std::optional<QByteArray>& texte) {
+    if (!texte || !offen()) return;
     if (!inTransaktion_) {
         if (!ausfuehren("BEGIN")) return aufgeben("schreiben");
         inTransaktion_ = true;
@@ -285,7 +290,7 @@ void Archivindex::aufnehmen(const QString& auftraggeber, const QString& xmlName,
     sqlite3_bind_int64(a, 5, eintrag.stand.inode);
     bindeText(a, 6, eintrag.berichtNr);
     bindeText(a, 7, eintrag.berichtNrOrig);
-    bindeText(a, 8, texte);
+    sqlite3_bind_text(a, 8, texte->constData(), int(texte->size()), SQLITE_STATIC);
     const int rc = sqlite3_step(a);
     sqlite3_reset(a);
     sqlite3_clear_bindings(a);
