@@ -6,6 +6,7 @@
 #include <QXmlStreamReader>
 
 #include "BerichtTestHilfe.h"
+#include "exchange/Archivindex.h"
 #include "exchange/BerichtXML.h"
 #include "exchange/XMLGenerator.h"
 
@@ -215,6 +216,18 @@ TEST(BerichtXMLSchnellleserTest, ReportsOfTheWriterAreReadFastAndAlike) {
         EXPECT_EQ(*blaetter, referenz.blaetter);
         EXPECT_GT(blaetter->size(), 10);
     }
+}
+
+// The index folds each code unit (and each pair) as QChar does, ASCII included.
+TEST(BerichtXMLSchnellleserTest, IndexFoldingEqualsQCharForEveryCodeUnit) {
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        if (QChar::isSurrogate(c)) continue;
+        const QString zeichen{QChar(char16_t(c))};
+        ASSERT_EQ(Archivindex::gefaltet(zeichen), QString(QChar(char16_t(QChar::toCaseFolded(c)))))
+            << int(c);
+    }
+    EXPECT_EQ(Archivindex::gefaltet(QStringView(u"A\U00010400z\xD800")),
+              QStringView(u"a\U00010428z\xD800").toString());
 }
 
 }  // namespace
