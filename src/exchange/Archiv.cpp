@@ -6,15 +6,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QThreadPool>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <exception>
 #include <functional>
-#include <future>
 #include <limits>
-#include <system_error>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -350,6 +352,18 @@ XMLLesung leseMitIndex(Archivindex* idx, const QString& auftraggeber, const QStr
     return z.lesung;
 }
 
+// Helper threads of the listings, kept between folders: starting threads for each folder of
+// a few dozen reports took a good part of the first listing's time.
+QThreadPool& helferpool() {
+    static QThreadPool pool;
+    static const bool eingerichtet = [] {
+        pool.setMaxThreadCount(3);
+        return true;
+    }();
+    (void)eingerichtet;
+    return pool;
+}
+
 // Runs arbeit(i) for every i below n on up to four threads (this one among them), and
 // danach(i) on this thread in the order of i, each as soon as its arbeit is done.
 void parallel(qsizetype n, const std::function<void(qsizetype)>& arbeit,
@@ -363,35 +377,52 @@ void parallel(qsizetype n, const std::function<void(qsizetype)>& arbeit,
         }
         return;
     }
-    std::atomic<qsizetype> naechster{0};
-    std::vector<std::atomic<bool>> fertig(static_cast<size_t>(n));
-    const auto eines = [&](qsizetype i) {
-        arbeit(i);
-        fertig[size_t(i)].store(true, std::memory_order_release);
-        fertig[size_t(i)].notify_one();
+    // A helper may start after all is done (its pool busy elsewhere): it then finds nothing
+    // left to take and touches only this shared state, never arbeit.
+    struct Stand {
+        explicit Stand(qsizetype anzahl) : fertig(static_cast<size_t>(anzahl)) {}
+        std::atomic<qsizetype> naechster{0};
+        std::vector<std::atomic<bool>> fertig;
+        std::mutex sperre;
+        std::exception_ptr fehler;
     };
-    const auto abarbeiten = [&] {
-        for (qsizetype i; (i = naechster++) < n;) eines(i);
-    };
-    std::vector<std::future<void>> helfer;
-    try {
-        for (qsizetype t = 1; t < threads; ++t)
-            helfer.push_back(std::async(std::launch::async, abarbeiten));
-    } catch (const std::system_error&) {
-        // No thread to spare: the helpers there are and this one do the rest.
-    }
-    // This thread works as well, and takes each result in turn once it is there.
-    for (qsizetype genommen = 0; genommen < n;) {
-        std::atomic<bool>& da = fertig[size_t(genommen)];
-        if (da.load(std::memory_order_acquire)) {
-            danach(genommen++);
-        } else if (const qsizetype i = naechster++; i < n) {
-            eines(i);
-        } else {
-            da.wait(false, std::memory_order_acquire);
+    const auto stand = std::make_shared<Stand>(n);
+    const auto eines = [n, &arbeit](Stand& st) {
+        const qsizetype i = st.naechster++;
+        if (i >= n) return false;
+        try {
+            arbeit(i);
+        } catch (...) {
+            std::lock_guard lock(st.sperre);
+            if (!st.fehler) st.fehler = std::current_exception();
         }
+        st.fertig[size_t(i)].store(true, std::memory_order_release);
+        st.fertig[size_t(i)].notify_one();
+        return true;
+    };
+    for (qsizetype t = 1; t < threads; ++t)
+        helferpool().start([stand, eines] {
+            while (eines(*stand)) {
+            }
+        });
+    // This thread works as well, and takes each result in turn once it is there.
+    try {
+        for (qsizetype genommen = 0; genommen < n;) {
+            std::atomic<bool>& da = stand->fertig[size_t(genommen)];
+            if (da.load(std::memory_order_acquire))
+                danach(genommen++);
+            else if (!eines(*stand))
+                da.wait(false, std::memory_order_acquire);
+        }
+    } catch (...) {
+        // No helper may still be at work on the caller's data once this returns.
+        const qsizetype genommen = std::min(stand->naechster.exchange(n), n);
+        for (qsizetype i = 0; i < genommen; ++i)
+            stand->fertig[size_t(i)].wait(false, std::memory_order_acquire);
+        throw;
     }
-    for (auto& h : helfer) h.get();
+    std::lock_guard lock(stand->sperre);
+    if (stand->fehler) std::rethrow_exception(stand->fehler);
 }
 
 }  // namespace
