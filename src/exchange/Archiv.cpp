@@ -310,6 +310,8 @@ struct XMLZugriff {
     XMLLesung lesung;
     QString gesammelt;
     std::optional<QByteArray> indextexte;
+    // The file still was as stand says once read.
+    bool unveraendert = false;
 
     const QString& statName() const { return ordnerFd == AT_FDCWD ? xmlPfad : xmlName; }
     // True when the index answered.
@@ -322,18 +324,20 @@ struct XMLZugriff {
         lesung.berichtNrOrig = e->berichtNrOrig;
         return true;
     }
-    // Touches neither the index nor the archive: may run on a helper thread.
+    // Touches neither the index nor the archive: may run on a helper thread. Only what was
+    // read from the file as it still is goes into the index; checked and converted here, not
+    // where the index is written.
     void lesen() {
         lesung = leseXMLDatei(xmlPfad, nullptr, stand ? &gesammelt : nullptr);
-        // Converted here, on the reading thread, not where the index is written.
-        if (stand && !lesung.fehler) indextexte = Archivindex::indextexte(gesammelt);
+        unveraendert =
+            stand && !lesung.fehler && Archivindex::Stand::von(ordnerFd, statName()) == stand;
+        if (unveraendert) indextexte = Archivindex::indextexte(gesammelt);
         gesammelt.clear();
     }
-    // Only what was read from the file as it still is goes into the index.
     void aufnehmen() {
         if (lesung.fehler) {
             protokolliereFehler(xmlPfad, lesung);
-        } else if (stand && Archivindex::Stand::von(ordnerFd, statName()) == stand) {
+        } else if (unveraendert) {
             idx->aufnehmen(auftraggeber, xmlName, {*stand, lesung.berichtNr, lesung.berichtNrOrig},
                            indextexte);
             lesung.indiziert = true;
