@@ -5,7 +5,8 @@
 // with `grep -rliF` for the first word over the same folder, each pair measured in turn in
 // the same run. The first listing ever, which reads every report XML and fills the index, is
 // shown besides, and compared with `find` as well when the index is removed before each run
-// (the same target).
+// (the same target). While every report went through QXmlStreamReader, that took about twelve
+// times find's time on the development machine.
 // Besides: reserving 1,000 names for one client and date (with the growth exponent), and
 // listing everything again after one new report.
 //

@@ -43,6 +43,13 @@ constexpr auto kEinfach = [] {
 }  // namespace
 
 bool BerichtXMLSchnellleser::lesen(QByteArrayView daten, const Blatt& blatt) {
+    // A reader is kept per thread: the buffer of one huge text is not kept with it.
+    struct Freigabe {
+        std::u16string& text;
+        ~Freigabe() {
+            if (text.capacity() > (std::size_t(1) << 20)) std::u16string().swap(text);
+        }
+    } freigabe{text_};
     p_ = daten.data();
     ende_ = p_ + daten.size();
     offen_.clear();
