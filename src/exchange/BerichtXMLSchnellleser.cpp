@@ -2,18 +2,28 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
 bool istLeerzeichen(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool namensanfang(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
+// Names of ASCII letters, digits, '_', '.' and '-' (a letter or '_' first).
+constexpr auto kNamensanfang = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    return t;
+}();
 
-bool namenszeichen(unsigned char c) {
-    return namensanfang(c) || (c >= '0' && c <= '9') || c == '.' || c == '-';
-}
+constexpr auto kNamenszeichen = [] {
+    std::array<bool, 256> t = kNamensanfang;
+    for (int c = '0'; c <= '9'; ++c) t[c] = true;
+    t['.'] = t['-'] = true;
+    return t;
+}();
+
+bool namensanfang(unsigned char c) { return kNamensanfang[c]; }
 
 // A character XML 1.0 allows in a document, without the C0 and C1 controls besides TAB, LF and
 // CR (rare in reports; left to QXmlStreamReader).
@@ -104,11 +114,12 @@ bool BerichtXMLSchnellleser::leerzeichen() {
 }
 
 bool BerichtXMLSchnellleser::name(QByteArrayView& ergebnis) {
-    const char* anfang = p_;
-    if (p_ >= ende_ || !namensanfang(static_cast<unsigned char>(*p_))) return false;
-    ++p_;
-    while (p_ < ende_ && namenszeichen(static_cast<unsigned char>(*p_))) ++p_;
-    ergebnis = QByteArrayView(anfang, p_ - anfang);
+    const char* q = p_;
+    if (q >= ende_ || !namensanfang(static_cast<unsigned char>(*q))) return false;
+    ++q;
+    while (q < ende_ && kNamenszeichen[static_cast<unsigned char>(*q)]) ++q;
+    ergebnis = QByteArrayView(p_, q - p_);
+    p_ = q;
     return true;
 }
 
@@ -255,8 +266,12 @@ bool BerichtXMLSchnellleser::attributwert() {
 
 bool BerichtXMLSchnellleser::endtag() {
     p_ += 2;
-    QByteArrayView n;
-    if (!name(n) || n != offen_.back()) return false;
+    // The name of the open element, and no longer one.
+    const QByteArrayView n = offen_.back();
+    if (ende_ - p_ <= n.size() || std::memcmp(p_, n.data(), size_t(n.size())) != 0 ||
+        kNamenszeichen[static_cast<unsigned char>(p_[n.size()])])
+        return false;
+    p_ += n.size();
     leerzeichen();
     if (p_ >= ende_ || *p_ != '>') return false;
     ++p_;
