@@ -4,7 +4,9 @@
 // index beside the archive) is compared with `find` with a stat per file, the page's search
 // with `grep -rliF` for the first word over the same folder, each pair measured in turn in
 // the same run. The first listing ever, which reads every report XML and fills the index, is
-// shown besides.
+// shown besides, and compared with `find` as well when the index is removed before each run
+// (the same target). While every report went through QXmlStreamReader, that took about twelve
+// times find's time on the development machine.
 // Besides: reserving 1,000 names for one client and date (with the growth exponent), and
 // listing everything again after one new report.
 //
@@ -229,6 +231,24 @@ struct Testarchiv {
         return uhr.nsecsElapsed() / 1e6;
     }
 
+    // A fresh archive object with the index removed: every report XML is read (and the index
+    // filled again), as at the first start.
+    double ersteListingMillisekunden() {
+        archiv.reset();
+        for (const QString& name :
+             QDir(ordner.path())
+                 .entryList({QStringLiteral(".Archivindex*")}, QDir::Files | QDir::Hidden))
+            if (!QFile::remove(ordner.filePath(name))) std::abort();
+        archiv = std::make_unique<Archiv>(ordner.path());
+        QElapsedTimer uhr;
+        uhr.start();
+        QList<Archiveintrag> liste = alle();
+        Archiv::sortiereNachDateizeitstempel(liste);
+        const double ms = uhr.nsecsElapsed() / 1e6;
+        if (liste.size() != anzahl) std::abort();
+        return ms;
+    }
+
     double findMillisekunden() {
         return peerMillisekunden(QStringLiteral("find"),
                                  {archiv->getPfad(), QStringLiteral("-type"), QStringLiteral("f"),
@@ -376,6 +396,15 @@ struct Messung {
     double suche = 0;
 };
 
+// A listing's median against find's, with the target of at most twice find's time.
+void gegenFind(const char* was, int berichte, const QList<double>& listing,
+               const QList<double>& find) {
+    const double verhaeltnis = median(listing) / median(find);
+    std::printf(
+        "%s (%d Berichte): %.1f ms, find mit stat: %.1f ms, Verhältnis %.2f (Ziel <= 2: %s)\n", was,
+        berichte, median(listing), median(find), verhaeltnis, bewertung(verhaeltnis <= 2));
+}
+
 std::optional<Messung> vergleiche(int berichte) {
     // About 10 kB per report, and room to spare.
     const qint64 frei = QStorageInfo(QDir::tempPath()).bytesAvailable();
@@ -403,6 +432,14 @@ std::optional<Messung> vergleiche(int berichte) {
                 uhr.nsecsElapsed() / 1e6);
     if (alle.size() != berichte) std::abort();
 
+    // The first listing without an index (first start, or the index lost), in turn with find.
+    QList<double> ohneIndex, findOhneIndex;
+    for (int i = 0; i < 5; ++i) {
+        ohneIndex.append(t.ersteListingMillisekunden());
+        findOhneIndex.append(t.findMillisekunden());
+    }
+    gegenFind("Erstes Listing ohne Index", berichte, ohneIndex, findOhneIndex);
+
     QList<double> liste, find, suche, grep;
     for (int i = 0; i < 7; ++i) {
         t.archiv = std::make_unique<Archiv>(t.ordner.path());
@@ -416,13 +453,8 @@ std::optional<Messung> vergleiche(int berichte) {
         suche.append(t.seitensucheMillisekunden(alle));
         grep.append(t.grepMillisekunden());
     }
-    const double listingVerhaeltnis = median(liste) / median(find);
+    gegenFind("Listing aus leerem Cache", berichte, liste, find);
     const double sucheVerhaeltnis = median(suche) / median(grep);
-    std::printf(
-        "Listing aus leerem Cache (%d Berichte): %.1f ms, find mit stat: %.1f ms, "
-        "Verhältnis %.2f (Ziel <= 2: %s)\n",
-        berichte, median(liste), median(find), listingVerhaeltnis,
-        bewertung(listingVerhaeltnis <= 2));
     std::printf(
         "Suche (2 Wörter, %d Berichte): %.1f ms, grep -rliF ein Wort: %.1f ms, "
         "Verhältnis %.2f (Ziel <= 0.5: %s)\n",

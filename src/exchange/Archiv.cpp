@@ -1,19 +1,22 @@
 #include "exchange/Archiv.h"
 
 #include <fcntl.h>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QThreadPool>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <exception>
 #include <functional>
-#include <future>
 #include <limits>
-#include <system_error>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "exchange/Archivindex.h"
 #include "exchange/Archivordner.h"
 #include "exchange/BerichtXML.h"
+#include "exchange/BerichtXMLSchnellleser.h"
 #include "platform/Logging.h"
 #include "platform/NumberText.h"
 #include "store/Applikationskonfiguration.h"
@@ -201,48 +205,60 @@ struct XMLLesung {
     QString fehlertext;
 };
 
-// Reads element texts as the listing and the search see them: the character data since an
-// element's start tag, at its end tag; CDATA sections, attribute values and the text of
-// elements with children take no part. Stops at the first hit of the search text. texte
-// (optional) collects every text the search compares, for the index.
+// What the listing and the search take from each element text (BerichtXML::leseElementtexte):
+// the report's numbers, and texte (optional) collects every text the search compares, for the
+// index. False at the first hit of the search text, which ends the reading.
+struct Textauswertung {
+    const QString* suchtext;
+    XMLLesung& lesung;
+    QString* texte;
+
+    template <class Name>
+    bool operator()(Name name, QStringView text) const {
+        if (name == QLatin1String("berichtNr"))
+            lesung.berichtNr = text.toString();
+        else if (name == QLatin1String("berichtNrOrig"))
+            lesung.berichtNrOrig = text.toString();
+        if (texte) Archivindex::sammleText(*texte, text);
+        if (suchtext && text.contains(*suchtext, Qt::CaseInsensitive)) {
+            lesung.sucheErfolgreich = true;
+            return false;
+        }
+        return true;
+    }
+};
+
 void leseXML(QXmlStreamReader& leser, const QString* suchtext, XMLLesung& lesung,
              QString* texte = nullptr) {
-    BerichtXML::einrichten(leser);
-    std::optional<QString> element;
-    while (!leser.atEnd()) {
-        switch (BerichtXML::naechstesToken(leser)) {
-            case QXmlStreamReader::StartElement:
-                element.emplace();
-                element->reserve(40);
-                break;
-            case QXmlStreamReader::Characters:
-                if (element && !leser.isCDATA()) *element += leser.text();
-                break;
-            case QXmlStreamReader::EndElement: {
-                const auto name = leser.qualifiedName();
-                if (element) {
-                    if (name == QLatin1String("berichtNr"))
-                        lesung.berichtNr = *element;
-                    else if (name == QLatin1String("berichtNrOrig"))
-                        lesung.berichtNrOrig = *element;
-                    if (texte) Archivindex::sammleText(*texte, *element);
-                    if (suchtext && element->contains(*suchtext, Qt::CaseInsensitive)) {
-                        lesung.sucheErfolgreich = true;
-                        return;
-                    }
-                }
-                element.reset();
-                break;
-            }
-            default:
-                break;
-        }
-    }
+    BerichtXML::leseElementtexte(leser, Textauswertung{suchtext, lesung, texte});
     if (leser.hasError()) {
         lesung.fehler = true;
         lesung.zeile = leser.lineNumber();
         lesung.fehlertext = leser.errorString();
     }
+}
+
+// leseXML over a whole document with BerichtXMLSchnellleser, the same results; false (lesung
+// and texte untouched) for a document that reader leaves to QXmlStreamReader.
+bool leseXMLSchnell(QByteArrayView inhalt, const QString* suchtext, XMLLesung& lesung,
+                    QString* texte = nullptr) {
+    thread_local BerichtXMLSchnellleser leser;
+    XMLLesung ergebnis;
+    const qsizetype textanfang = texte ? texte->size() : 0;
+    const Textauswertung auswertung{suchtext, ergebnis, texte};
+    bool weiter = true;
+    // QXmlStreamReader stops at the hit; the rest is only checked here.
+    const auto blatt = [&](QLatin1String name, QStringView text) {
+        if (weiter) weiter = auswertung(name, text);
+    };
+    if (!leser.lesen(inhalt, blatt)) {
+        if (texte) texte->truncate(textanfang);
+        return false;
+    }
+    lesung.berichtNr = std::move(ergebnis.berichtNr);
+    lesung.berichtNrOrig = std::move(ergebnis.berichtNrOrig);
+    lesung.sucheErfolgreich = ergebnis.sucheErfolgreich;
+    return true;
 }
 
 void protokolliereFehler(const QString& pfad, const XMLLesung& lesung) {
@@ -259,7 +275,17 @@ XMLLesung leseXMLDatei(const QString& pfad, const QString* suchtext, QString* te
         lesung.fehler = true;
         return lesung;
     }
-    QXmlStreamReader leser(&datei);
+    if (datei.size() > ArchivSuchfilter::kGroessteVorpruefung) {
+        QXmlStreamReader leser(&datei);
+        leseXML(leser, suchtext, lesung, texte);
+        return lesung;
+    }
+    // Reports are small: read at once, and nearly all of them the fast way.
+    QByteArray inhalt = datei.readAll();
+    if (leseXMLSchnell(inhalt, suchtext, lesung, texte)) return lesung;
+    QBuffer puffer(&inhalt);
+    puffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader leser(&puffer);
     leseXML(leser, suchtext, lesung, texte);
     return lesung;
 }
@@ -283,6 +309,9 @@ struct XMLZugriff {
     std::optional<Archivindex::Stand> stand;
     XMLLesung lesung;
     QString gesammelt;
+    std::optional<QByteArray> indextexte;
+    // The file still was as stand says once read.
+    bool unveraendert = false;
 
     const QString& statName() const { return ordnerFd == AT_FDCWD ? xmlPfad : xmlName; }
     // True when the index answered.
@@ -295,18 +324,25 @@ struct XMLZugriff {
         lesung.berichtNrOrig = e->berichtNrOrig;
         return true;
     }
-    // Touches neither the index nor the archive: may run on a helper thread.
-    void lesen() { lesung = leseXMLDatei(xmlPfad, nullptr, stand ? &gesammelt : nullptr); }
-    // Only what was read from the file as it still is goes into the index.
+    // Touches neither the index nor the archive: may run on a helper thread. Only what was
+    // read from the file as it still is goes into the index; checked and converted here, not
+    // where the index is written.
+    void lesen() {
+        lesung = leseXMLDatei(xmlPfad, nullptr, stand ? &gesammelt : nullptr);
+        unveraendert =
+            stand && !lesung.fehler && Archivindex::Stand::von(ordnerFd, statName()) == stand;
+        if (unveraendert) indextexte = Archivindex::indextexte(gesammelt);
+        gesammelt.clear();
+    }
     void aufnehmen() {
         if (lesung.fehler) {
             protokolliereFehler(xmlPfad, lesung);
-        } else if (stand && Archivindex::Stand::von(ordnerFd, statName()) == stand) {
+        } else if (unveraendert) {
             idx->aufnehmen(auftraggeber, xmlName, {*stand, lesung.berichtNr, lesung.berichtNrOrig},
-                           gesammelt);
+                           indextexte);
             lesung.indiziert = true;
         }
-        gesammelt.clear();
+        indextexte.reset();
     }
 };
 
@@ -320,27 +356,77 @@ XMLLesung leseMitIndex(Archivindex* idx, const QString& auftraggeber, const QStr
     return z.lesung;
 }
 
-// Runs arbeit(i) for every i below n, on up to four threads (this one among them).
-void parallel(qsizetype n, const std::function<void(qsizetype)>& arbeit) {
+// Helper threads of the listings, kept between folders: starting threads for each folder of
+// a few dozen reports took a good part of the first listing's time.
+QThreadPool& helferpool() {
+    static QThreadPool pool;
+    static const bool eingerichtet = [] {
+        pool.setMaxThreadCount(3);
+        return true;
+    }();
+    (void)eingerichtet;
+    return pool;
+}
+
+// Runs arbeit(i) for every i below n on up to four threads (this one among them), and
+// danach(i) on this thread in the order of i, each as soon as its arbeit is done.
+void parallel(qsizetype n, const std::function<void(qsizetype)>& arbeit,
+              const std::function<void(qsizetype)>& danach) {
     const qsizetype threads =
         std::min<qsizetype>({4, qsizetype(std::max(1U, std::thread::hardware_concurrency())), n});
     if (threads <= 1) {
-        for (qsizetype i = 0; i < n; ++i) arbeit(i);
+        for (qsizetype i = 0; i < n; ++i) {
+            arbeit(i);
+            danach(i);
+        }
         return;
     }
-    std::atomic<qsizetype> naechster{0};
-    const auto abarbeiten = [&] {
-        for (qsizetype i; (i = naechster++) < n;) arbeit(i);
+    // A helper may start after all is done (its pool busy elsewhere): it then finds nothing
+    // left to take and touches only this shared state, never arbeit.
+    struct Stand {
+        explicit Stand(qsizetype anzahl) : fertig(static_cast<size_t>(anzahl)) {}
+        std::atomic<qsizetype> naechster{0};
+        std::vector<std::atomic<bool>> fertig;
+        std::mutex sperre;
+        std::exception_ptr fehler;
     };
-    std::vector<std::future<void>> helfer;
+    const auto stand = std::make_shared<Stand>(n);
+    const auto eines = [n, &arbeit](Stand& st) {
+        const qsizetype i = st.naechster++;
+        if (i >= n) return false;
+        try {
+            arbeit(i);
+        } catch (...) {
+            std::lock_guard lock(st.sperre);
+            if (!st.fehler) st.fehler = std::current_exception();
+        }
+        st.fertig[size_t(i)].store(true, std::memory_order_release);
+        st.fertig[size_t(i)].notify_one();
+        return true;
+    };
+    for (qsizetype t = 1; t < threads; ++t)
+        helferpool().start([stand, eines] {
+            while (eines(*stand)) {
+            }
+        });
+    // This thread works as well, and takes each result in turn once it is there.
     try {
-        for (qsizetype t = 1; t < threads; ++t)
-            helfer.push_back(std::async(std::launch::async, abarbeiten));
-    } catch (const std::system_error&) {
-        // No thread to spare: the helpers there are and this one do the rest.
+        for (qsizetype genommen = 0; genommen < n;) {
+            std::atomic<bool>& da = stand->fertig[size_t(genommen)];
+            if (da.load(std::memory_order_acquire))
+                danach(genommen++);
+            else if (!eines(*stand))
+                da.wait(false, std::memory_order_acquire);
+        }
+    } catch (...) {
+        // No helper may still be at work on the caller's data once this returns.
+        const qsizetype genommen = std::min(stand->naechster.exchange(n), n);
+        for (qsizetype i = 0; i < genommen; ++i)
+            stand->fertig[size_t(i)].wait(false, std::memory_order_acquire);
+        throw;
     }
-    abarbeiten();
-    for (auto& h : helfer) h.get();
+    std::lock_guard lock(stand->sperre);
+    if (stand->fehler) std::rethrow_exception(stand->fehler);
 }
 
 }  // namespace
@@ -809,12 +895,13 @@ QList<Archiveintrag> Archiv::leseStundenzettel(const QString& auftraggeber) {
         pdfs.append(dateiname);
     }
     // Reports the index cannot answer for (all of them, the first time) are parsed side by
-    // side; the index itself is only touched here.
+    // side; the index itself is only touched here, while the others read on.
     std::vector<XMLZugriff*> zuLesen;
     for (XMLZugriff& z : zugriffe)
         if (!z.ausIndex()) zuLesen.push_back(&z);
-    parallel(qsizetype(zuLesen.size()), [&](qsizetype i) { zuLesen[i]->lesen(); });
-    for (XMLZugriff* z : zuLesen) z->aufnehmen();
+    parallel(
+        qsizetype(zuLesen.size()), [&](qsizetype i) { zuLesen[i]->lesen(); },
+        [&](qsizetype i) { zuLesen[i]->aufnehmen(); });
 
     liste.reserve(pdfs.size());
     for (qsizetype i = 0; i < pdfs.size(); ++i) {
@@ -913,8 +1000,10 @@ bool Archiv::suchtextVorhanden(const QString& suchtext, const QString& dateiname
         const QByteArray inhalt = datei.readAll();
         // Most reports do not hold the text at all: their raw bytes show it without parsing.
         if (!ArchivSuchfilter(suchtext).vielleichtEnthalten(inhalt)) return false;
-        QXmlStreamReader leser(inhalt);
-        leseXML(leser, &suchtext, lesung);
+        if (!leseXMLSchnell(inhalt, &suchtext, lesung)) {
+            QXmlStreamReader leser(inhalt);
+            leseXML(leser, &suchtext, lesung);
+        }
     } else {
         QXmlStreamReader leser(&datei);
         leseXML(leser, &suchtext, lesung);

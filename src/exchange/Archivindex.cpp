@@ -77,25 +77,42 @@ void Archivindex::schliessen() {
     db_ = nullptr;
 }
 
+namespace {
+
+// Appends text case-folded to ziel; every code unit stays one (a pair stays a pair). ASCII
+// folds as QChar does (only A to Z change), without its table.
+void faltenAnhaengen(QString& ziel, QStringView text) {
+    const qsizetype anfang = ziel.size();
+    ziel.resize(anfang + text.size());
+    char16_t* aus = reinterpret_cast<char16_t*>(ziel.data()) + anfang;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            *aus++ = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            const char32_t gefaltet =
+                QChar::toCaseFolded(QChar::surrogateToUcs4(c, text[i + 1].unicode()));
+            *aus++ = QChar::highSurrogate(gefaltet);
+            *aus++ = QChar::lowSurrogate(gefaltet);
+            ++i;
+        } else {
+            *aus++ = char16_t(QChar::toCaseFolded(char32_t(c)));
+        }
+    }
+}
+
+}  // namespace
+
 QString Archivindex::gefaltet(QStringView text) {
     QString ergebnis;
     ergebnis.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            const char32_t gefaltet = QChar::toCaseFolded(QChar::surrogateToUcs4(c, text[i + 1]));
-            ergebnis += QChar(QChar::highSurrogate(gefaltet));
-            ergebnis += QChar(QChar::lowSurrogate(gefaltet));
-            ++i;
-        } else {
-            ergebnis += QChar(char16_t(QChar::toCaseFolded(char32_t(c.unicode()))));
-        }
-    }
+    faltenAnhaengen(ergebnis, text);
     return ergebnis;
 }
 
 void Archivindex::sammleText(QString& texte, QStringView elementtext) {
-    texte += gefaltet(elementtext);
+    faltenAnhaengen(texte, elementtext);
     texte += QChar(kTrenner);
 }
 
@@ -223,9 +240,14 @@ std::optional<Archivindex::Eintrag> Archivindex::eintrag(const QString& auftragg
     return *it;
 }
 
+std::optional<QByteArray> Archivindex::indextexte(const QString& texte) {
+    if (!wohlgeformt(texte)) return std::nullopt;
+    return texte.toUtf8();
+}
+
 void Archivindex::aufnehmen(const QString& auftraggeber, const QString& xmlName,
-                            const Eintrag& eintrag, const QString& texte) {
-    if (!offen() || !wohlgeformt(texte)) return;
+                            const Eintrag& eintrag, const std::optional<QByteArray>& texte) {
+    if (!texte || !offen()) return;
     if (!inTransaktion_) {
         if (!ausfuehren("BEGIN")) return aufgeben("schreiben");
         inTransaktion_ = true;
@@ -246,7 +268,7 @@ void Archivindex::aufnehmen(const QString& auftraggeber, const QString& xmlName,
     sqlite3_bind_int64(a, 5, eintrag.stand.inode);
     bindeText(a, 6, eintrag.berichtNr);
     bindeText(a, 7, eintrag.berichtNrOrig);
-    bindeText(a, 8, texte);
+    sqlite3_bind_text(a, 8, texte->constData(), int(texte->size()), SQLITE_STATIC);
     const int rc = sqlite3_step(a);
     sqlite3_reset(a);
     sqlite3_clear_bindings(a);

@@ -39,9 +39,13 @@ class Archivindex {
     // The entry of a report XML (client and file name) when it was read at this stand.
     std::optional<Eintrag> eintrag(const QString& auftraggeber, const QString& xmlName,
                                    const Stand& stand);
-    // Records what a reading of the file at that stand gave; texte as sammleTexte joins them.
+    // Records what a reading of the file at that stand gave; texte as indextexte made them
+    // (nothing is recorded without).
     void aufnehmen(const QString& auftraggeber, const QString& xmlName, const Eintrag& eintrag,
-                   const QString& texte);
+                   const std::optional<QByteArray>& texte);
+    // The texts sammleText joined, in the form the index keeps; none for texts it cannot
+    // hold. Touches no index: may run on any thread.
+    static std::optional<QByteArray> indextexte(const QString& texte);
     // Whether an entry of the file holds the (not yet folded) search text in one of its
     // texts; none when the index cannot say (no entry at this stand, or no index).
     std::optional<bool> suchtextVorhanden(const QString& suchtext, const QString& auftraggeber,

@@ -13,6 +13,7 @@
 
 #include "BerichtTestHilfe.h"
 #include "exchange/ArchivSuchfilter.h"
+#include "exchange/BerichtXMLSchnellleser.h"
 #include "exchange/CSVGenerator.h"
 #include "exchange/XMLGenerator.h"
 #include "store/Applikationskonfiguration.h"
@@ -866,6 +867,53 @@ TEST_F(ArchivTest, TheIndexFindsExactlyWhatAFullScanFinds) {
                     << runde << " " << text.toStdString() << " " << name.toStdString();
     }
     EXPECT_TRUE(QFileInfo(dir.path() + "/.Archivindex").isFile());
+}
+
+// Reports the fast reader takes and the same reports left to QXmlStreamReader (a processing
+// instruction, well-formed, sends them there) list and search alike, from the files and from
+// the index they fill.
+TEST_F(ArchivTest, ReportsReadFastListAndSearchAsQXmlStreamReaderReadsThem) {
+    const QString schnell = QStringLiteral("Kunde schnell");
+    const QString langsam = QStringLiteral("Kunde langsam");
+    const QByteArray koerper[] = {
+        "<berichtNr>A&amp;7 &#x3C;x&#62;</berichtNr><berichtNrOrig> 12</berichtNrOrig>",
+        "<berichtNr>3</berichtNr><arbeiten>Kessel&#x2D;haus\r\nDichtung\r&#13;&#x1F600;</arbeiten>",
+        "<berichtNr/><berichtNrOrig></berichtNrOrig><a><berichtNr>innen</berichtNr>x</a>",
+        "<berichtNrOrig>9</berichtNrOrig><a k=\"Kesselhaus\">Dach<!-- Kesselhaus --></a>",
+        "<berichtNr>\xc3\xa4\xc3\x9f\xe2\x82\xac &apos;&quot;</berichtNr><a>Gro\xc3\x9f</a>",
+    };
+    QStringList schnelleNamen, langsameNamen;
+    for (const QByteArray& k : koerper) {
+        schnelleNamen.append(archiviere(schnell, "14.12.26", bericht(k)));
+        QByteArray mitAnweisung = bericht(k);
+        mitAnweisung.replace("?>\n<stundenbericht>", "?>\n<?pi x?>\n<stundenbericht>");
+        langsameNamen.append(archiviere(langsam, "14.12.26", mitAnweisung));
+        const auto nichts = [](QLatin1String, QStringView) {};
+        ASSERT_TRUE(BerichtXMLSchnellleser().lesen(bericht(k), nichts)) << k.toStdString();
+        ASSERT_FALSE(BerichtXMLSchnellleser().lesen(mitAnweisung, nichts));
+    }
+    const QStringList suchtexte = {
+        "a&7",   "<x>",        "kessel-haus", "haus\ndichtung", "\r",        "\n\r", "\U0001F600",
+        "innen", "kesselhaus", "dach",        "\u00c4SS",       "gro\u00df", "'\"",  "12"};
+    for (int runde = 0; runde < 2; ++runde) {
+        Archiv a(dir.path());
+        const auto s = a.getStundenzettel(schnell);
+        const auto l = a.getStundenzettel(langsam);
+        ASSERT_EQ(s.size(), qsizetype(std::size(koerper)));
+        ASSERT_EQ(l.size(), s.size());
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            EXPECT_EQ(s[i].berichtNr(), l[i].berichtNr()) << runde << " " << i;
+            EXPECT_EQ(s[i].berichtNrOrig(), l[i].berichtNrOrig()) << runde << " " << i;
+        }
+        for (const QString& text : suchtexte)
+            for (qsizetype i = 0; i < schnelleNamen.size(); ++i)
+                EXPECT_EQ(a.suchtextVorhanden(text, schnelleNamen[i], schnell),
+                          a.suchtextVorhanden(text, langsameNamen[i], langsam))
+                    << runde << " " << text.toStdString() << " " << i;
+    }
+    Archiv a(dir.path());
+    EXPECT_TRUE(a.suchtextVorhanden("kessel-haus", schnelleNamen[1], schnell));
+    EXPECT_EQ(a.getStundenzettel(schnell)[0].berichtNr(), QStringLiteral("A&7 <x>"));
 }
 
 // A file changed or added behind the archive's back is read again, even with its size and
