@@ -213,7 +213,7 @@ bool Stammdatentabellen::speichern(const QString& pfad, const Zeilen& zeilen, qu
 bool Stammdatentabellen::speichern(const QString& pfad, const Zeilenspeicher& zeilen,
                                    quint32 codierung) {
     CSVTabelle csv;
-    csv.speicher() = zeilen;  // shares the storage, copies nothing
+    csv.speicher() = zeilen;  // shares the text; only the cell ends are copied
     return geschrieben(pfad, csv, codierung);
 }
 

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QStringDecoder>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <bit>

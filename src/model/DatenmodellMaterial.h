@@ -12,7 +12,6 @@
 // copy is deep (own groups and rows).
 class DatenmodellMaterial {
   public:
-    using Artikelzeile = QStringList;
     // Compact: a catalogue may hold 100,000 articles.
     using Gruppe = Zeilenspeicher;
 

@@ -43,18 +43,6 @@ void Zeilenspeicher::append(const QStringList& zeile) {
     zeileSchliessen();
 }
 
-void Zeilenspeicher::append(const Zeilenspeicher& andere) {
-    for (qsizetype z = 0; z < andere.size(); ++z) {
-        for (qsizetype s = 0; s < andere.spalten(z); ++s) {
-            const QUtf8StringView zelle = andere.zelle(z, s);
-            char* p = platz(zelle.size());
-            std::copy_n(zelle.data(), zelle.size(), p);
-            zelleSchliessen(p + zelle.size());
-        }
-        zeileSchliessen();
-    }
-}
-
 void Zeilenspeicher::clear() {
     text_.clear();
     laenge_ = 0;

@@ -24,7 +24,6 @@ class Zeilenspeicher {
     Zeilenspeicher(std::initializer_list<QStringList> zeilen);
 
     qsizetype size() const { return qsizetype(zeilenenden_.size()); }
-    qsizetype count() const { return size(); }
     bool isEmpty() const { return zeilenenden_.empty(); }
 
     // The number of cells of a row; index must lie below size().
@@ -44,13 +43,11 @@ class Zeilenspeicher {
     }
     // A row as a list; index must lie below size().
     QStringList at(qsizetype zeile) const;
-    QStringList first() const { return at(0); }
     // Empty beyond the rows.
     QStringList value(qsizetype zeile) const;
     QList<QStringList> zeilen() const;
 
     void append(const QStringList& zeile);
-    void append(const Zeilenspeicher& andere);
     void clear();
     // Gives back room a generous reservation left unused.
     void squeeze();

@@ -20,6 +20,7 @@
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "support/Anbindungen.h"
 #include "support/Modalfenster.h"
 
 // The master-data pages' tests: two real configurations "Nord" and "Süd" in folders of a
@@ -56,18 +57,6 @@ class StammdatenTest : public ::testing::Test {
         dm.setAktiveApplikation(nullptr);
         dm.applikationen().clear();
         anbindungenLeeren();
-    }
-    static void anbindungenLeeren() {
-        Datenmodell& dm = Datenmodell::datenmodell();
-        dm.anbindungenAdressbuchIntern().clear();
-        dm.anbindungenZusatzfelder().clear();
-        dm.anbindungenAuswahleintraege().clear();
-        dm.anbindungenMaterial().clear();
-        dm.anbindungenMitarbeiter().clear();
-        dm.anbindungenMaterialFreitext().clear();
-        dm.anbindungenAusgefuehrteArbeiten().clear();
-        dm.anbindungenFahrtpauschalen().clear();
-        dm.anbindungenServer().clear();
     }
     std::shared_ptr<Applikationskonfiguration> konfiguration(const QString& name) {
         const QString ordner = wurzel.path() + QStringLiteral("/") + name;

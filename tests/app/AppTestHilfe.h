@@ -17,6 +17,7 @@
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "support/Anbindungen.h"
 
 // Runs the event loop until the main window read every configuration it defers past the
 // start, then once more for what that queued (the failed-load alert).
@@ -77,15 +78,7 @@ class AppTest : public ::testing::Test {
         Datenmodell& dm = Datenmodell::datenmodell();
         dm.setAktiveApplikation(nullptr);
         dm.applikationen().clear();
-        dm.anbindungenAdressbuchIntern().clear();
-        dm.anbindungenZusatzfelder().clear();
-        dm.anbindungenAuswahleintraege().clear();
-        dm.anbindungenMaterial().clear();
-        dm.anbindungenMitarbeiter().clear();
-        dm.anbindungenMaterialFreitext().clear();
-        dm.anbindungenAusgefuehrteArbeiten().clear();
-        dm.anbindungenFahrtpauschalen().clear();
-        dm.anbindungenServer().clear();
+        anbindungenLeeren();
         dm.archivzusammenfassungen().clear();
         dm.setIdxAdministration(0);
         QDir(dm.pfad() + "/applikationen").removeRecursively();
