@@ -522,7 +522,7 @@ void ArchivController::aktionVersenden() {
     const QString dateiname = *anzeigekontextDateiname_;
     const QString auftraggeber = anzeigekontextAuftraggeber_;
     const auto nachricht =
-        Archivversand::nachricht(*a, m, Archivversand::anhangordner(), dateiname, auftraggeber);
+        Archivversand::nachricht(*a, m, Datenmodell::datenmodell().pfad(), dateiname, auftraggeber);
     // A message that did not reach the mail program leaves the report's state as it was.
     if (!nachricht || !Mailprogramm::uebergeben(*nachricht)) {
         Alerts::hinweis(window(), QStringLiteral("Fehler beim E-Mail-Versand"),

@@ -1,8 +1,6 @@
 #include "exchange/Archivversand.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include "exchange/Archiv.h"
 #include "exchange/Archivdatei.h"
@@ -10,32 +8,12 @@
 #include "exchange/XMLImport.h"
 #include "model/Stundenbericht.h"
 #include "platform/Logging.h"
-#include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
-
-namespace {
-
-// Empties the folder: a link in its place goes as a link, never what it points to.
-bool neuAnlegen(const QString& ordner) {
-    const QFileInfo info(ordner);
-    if (info.isSymLink() || (info.exists() && !info.isDir()))
-        QFile::remove(ordner);
-    else if (info.isDir())
-        QDir(ordner).removeRecursively();
-    return QDir().mkdir(ordner) || QFileInfo(ordner).isDir();
-}
-
-}  // namespace
-
-QString Archivversand::anhangordner() {
-    const QString pfad = Datenmodell::datenmodell().pfad();
-    return pfad.isEmpty() ? QString() : pfad + QStringLiteral("/Anhang");
-}
 
 std::optional<Mailnachricht> Archivversand::nachricht(
     Archiv& archiv, const std::shared_ptr<const DatenmodellApplikation>& konfiguration,
-    const QString& anhangordner, const QString& dateiname, const QString& auftraggeber) {
-    if (!konfiguration || anhangordner.isEmpty()) return std::nullopt;
+    const QString& datenordner, const QString& dateiname, const QString& auftraggeber) {
+    if (!konfiguration || datenordner.isEmpty()) return std::nullopt;
     const QString xmlName = Archiv::getXMLName(dateiname);
     const QString csvName = Archiv::getCSVName(dateiname);
 
@@ -55,9 +33,10 @@ std::optional<Mailnachricht> Archivversand::nachricht(
         qCWarning(lcExchange).noquote() << "Archivversand:nachricht Fehler beim Import:"
                                         << QString::fromUtf8(xml.left(2000)).simplified();
 
-    if (!neuAnlegen(anhangordner)) {
+    const QString anhangordner = Vorschauversand::anhangordnerVorbereiten(datenordner);
+    if (anhangordner.isEmpty()) {
         qCWarning(lcExchange).noquote()
-            << "Archivversand:nachricht kein Anhangordner:" << anhangordner;
+            << "Archivversand:nachricht kein Anhangordner in" << datenordner;
         return std::nullopt;
     }
     // The base comes from the archived report's values: made one safe file name.

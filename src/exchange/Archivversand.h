@@ -15,12 +15,10 @@ class DatenmodellApplikation;
 // attachment folder, which is emptied first.
 class Archivversand {
   public:
-    // The message, with its attachments copied into anhangordner (made anew). None when the
+    // The message, with its attachments copied into the attachment folder "Anhang" of
+    // datenordner (made anew, as Vorschauversand::anhangordnerVorbereiten does). None when the
     // attachment folder cannot be made.
     static std::optional<Mailnachricht> nachricht(
         Archiv& archiv, const std::shared_ptr<const DatenmodellApplikation>& konfiguration,
-        const QString& anhangordner, const QString& dateiname, const QString& auftraggeber);
-
-    // The attachment folder "Anhang" in the data store's folder.
-    static QString anhangordner();
+        const QString& datenordner, const QString& dateiname, const QString& auftraggeber);
 };

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/GeometrieManager.h"
-#include "settings/Infopopover.h"
+#include "platform/widgets/Infopopover.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Platzhalterhilfe.h"
 

@@ -14,7 +14,7 @@
 #include "app/Segmentschalter.h"
 #include "editor/Erfassungsfenster.h"
 #include "settings/Bildfeld.h"
-#include "settings/Infopopover.h"
+#include "platform/widgets/Infopopover.h"
 #include "settings/Schriftknoepfe.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Layouteinstellungen.h"

@@ -10,7 +10,7 @@
 
 #include "app/GeometrieManager.h"
 #include "app/Segmentschalter.h"
-#include "settings/Infopopover.h"
+#include "platform/widgets/Infopopover.h"
 #include "settings/Schriftknoepfe.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Platzhalterhilfe.h"

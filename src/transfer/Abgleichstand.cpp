@@ -60,20 +60,29 @@ bool Abgleichstand::unveraendert(const QString& serverpfad, const FTPClient::Dat
                                  const QString& lokalerPfad) const {
     const auto it = eintraege_.constFind(serverpfad);
     if (it == eintraege_.constEnd() || !(it->server == server)) return false;
-    const auto lokal = Archivindex::Stand::von(lokalerPfad);
+    const auto lokal = Dateistand::von(lokalerPfad);
     return lokal && *lokal == it->lokal;
 }
 
 void Abgleichstand::aufnehmen(const QString& serverpfad, const FTPClient::Dateistand& server,
                               const QString& lokalerPfad, const QDateTime& gelistet) {
     const auto zeit = serverzeit(server.zeit);
-    const auto lokal = Archivindex::Stand::von(lokalerPfad);
+    const auto lokal = Dateistand::von(lokalerPfad);
     if (!zeit || !lokal || lokal->groesse != server.groesse || jung(*zeit, gelistet)) {
         vergessen(serverpfad);
         return;
     }
     eintraege_.insert(serverpfad, {server, *lokal});
     geaendert_ = true;
+}
+
+void Abgleichstand::aufnehmen(const QString& serverpfad,
+                              const std::optional<FTPClient::Dateistand>& server, qint64 groesse,
+                              const QString& lokalerPfad, const QDateTime& gelistet) {
+    if (server && server->groesse == groesse)
+        aufnehmen(serverpfad, *server, lokalerPfad, gelistet);
+    else
+        vergessen(serverpfad);
 }
 
 void Abgleichstand::vergessen(const QString& serverpfad) {

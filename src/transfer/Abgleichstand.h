@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "exchange/Archivindex.h"
+#include "platform/Dateistand.h"
 #include "transfer/FTPClient.h"
 
 // What the synchronisation download last fetched, kept beside the configuration's data: per
@@ -28,6 +28,10 @@ class Abgleichstand {
     // it.
     void aufnehmen(const QString& serverpfad, const FTPClient::Dateistand& server,
                    const QString& lokalerPfad, const QDateTime& gelistet = {});
+    // The same for a fetch of groesse bytes, kept only when the listing stated the file with
+    // that size; otherwise what was kept of it is forgotten.
+    void aufnehmen(const QString& serverpfad, const std::optional<FTPClient::Dateistand>& server,
+                   qint64 groesse, const QString& lokalerPfad, const QDateTime& gelistet = {});
     void vergessen(const QString& serverpfad);
     // Forgets what is kept of the files in the server folder ordner (a path ending in "/")
     // other than those named.
@@ -44,7 +48,7 @@ class Abgleichstand {
   private:
     struct Eintrag {
         FTPClient::Dateistand server;
-        Archivindex::Stand lokal;
+        Dateistand lokal;
     };
     QString dateipfad_;
     QHash<QString, Eintrag> eintraege_;

@@ -178,6 +178,9 @@ struct FTPClient::Anfrage {
     long antwortcode = 0;
     QString fehlertext;
 
+    // The answer went beyond the limit; libcurl also refuses a file whose announced size is.
+    bool ueberGrenze() const { return zuGross || ergebnis == CURLE_FILESIZE_EXCEEDED; }
+
     // The server answered but refused the request (a name, a command); no connection trouble.
     bool abgelehnt() const {
         return !abbruch &&
@@ -456,8 +459,7 @@ std::optional<QByteArray> FTPClient::getIntern(const std::optional<QUrl>& url, q
     anfrage.grenze = grenze;
     const bool ok = url && ausfuehren(anfrage, *url);
     lockFreigeben();
-    // libcurl also refuses a file whose announced size is beyond the limit.
-    if (anfrage.zuGross || anfrage.ergebnis == CURLE_FILESIZE_EXCEEDED) {
+    if (anfrage.ueberGrenze()) {
         zuGross_ = grenze;
         qCWarning(lcTransfer).noquote()
             << "FTPClient:get(" + urlPfad(url) + ") - mehr als" << grenze << "Bytes";
@@ -573,7 +575,7 @@ QList<qsizetype> FTPClient::mehrereLesen(
             p->laeuft = false;
             Anfrage& a = *p->anfrage;
             const bool ok = auswerten(curl, p->h, a, ergebnis, *p->zustand);
-            const bool zuGross = a.zuGross || a.ergebnis == CURLE_FILESIZE_EXCEEDED;
+            const bool zuGross = a.ueberGrenze();
             zuGross_ = zuGross ? grenze : 0;
             if (ok) {
                 fertig(p->index, std::move(a.empfangen));
@@ -648,8 +650,7 @@ std::optional<FTPClient::Staende> FTPClient::staendeParsen(const QByteArray& tex
         if (blank < 0) return std::nullopt;
         const QString name = QString::fromUtf8(zeile.mid(blank + 1));
         if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-            verboteneZeichen(name) || name.contains(QLatin1Char('/')) ||
-            name.toUtf8() != zeile.mid(blank + 1))
+            verboteneZeichen(name) || name.toUtf8() != zeile.mid(blank + 1))
             continue;
         Dateistand stand;
         bool datei = false;

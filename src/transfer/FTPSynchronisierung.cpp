@@ -126,6 +126,20 @@ bool lokalSchreiben(const QString& pfad, const QByteArray& daten) {
     return AtomicFile::write(pfad, daten);
 }
 
+// A file's size and time as a listing of its folder stated them; none without that listing or
+// when the file is not in it.
+std::optional<FTPClient::Dateistand> standIn(const FTPClient::Staende* staende,
+                                             const QString& name) {
+    if (!staende) return std::nullopt;
+    const auto it = staende->constFind(name);
+    return it != staende->cend() ? std::optional(*it) : std::nullopt;
+}
+
+std::optional<FTPClient::Dateistand> standIn(const std::optional<FTPClient::Staende>& staende,
+                                             const QString& name) {
+    return standIn(staende ? &*staende : nullptr, name);
+}
+
 // The largest open report whose file is kept beside the configuration's data to be read
 // again while it is unchanged on the server.
 constexpr qsizetype kGroessterBehaltenerBericht = 512 * 1024;
@@ -706,8 +720,9 @@ bool FTPSynchronisierung::aktualisierungDateianzahlGesamt(const QStringList& lis
                     staende->removeIf(
                         [](const auto& e) { return FTPClient::istUploadrest(e.key()); });
                     anzahl = staende->size() - (staende->contains(A::auftraggebername) ? 1 : 0);
-                } else if (const auto inhalt = ftp_->ls(ordnerURL)) {
+                } else if (auto inhalt = ftp_->lsLong(ordnerURL)) {
                     anzahl = inhalt->size() - (inhalt->contains(A::auftraggebername) ? 1 : 0);
+                    gelistet.listings.insert(c, std::move(*inhalt));
                 }
                 if (abgebrochen()) return false;
                 gelistet.ordner.insert(c, std::move(staende));
@@ -749,8 +764,7 @@ bool FTPSynchronisierung::aktualisierungDateianzahlGesamt(const QStringList& lis
 // ---- Files ----
 
 std::optional<FTPClient::Dateistand> FTPSynchronisierung::serverstand(const QString& name) const {
-    return staende_ && staende_->contains(name) ? std::optional(staende_->value(name))
-                                                : std::nullopt;
+    return standIn(staende_, name);
 }
 
 bool FTPSynchronisierung::unveraendert(const QString& name) const {
@@ -761,12 +775,7 @@ bool FTPSynchronisierung::unveraendert(const QString& name) const {
 void FTPSynchronisierung::geladenAufnehmen(const QString& name,
                                            const std::optional<FTPClient::Dateistand>& stand,
                                            qint64 groesse) {
-    if (!abgleich_) return;
-    // Kept only when what was fetched is what the listing stated (same size).
-    if (stand && stand->groesse == groesse)
-        abgleich_->aufnehmen(name, *stand, lokalerPfad(name));
-    else
-        abgleich_->vergessen(name);
+    if (abgleich_) abgleich_->aufnehmen(name, stand, groesse, lokalerPfad(name));
 }
 
 bool FTPSynchronisierung::dateiLaden(const QString& name) { return dateienLaden({name}); }
@@ -1199,11 +1208,7 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
                 ok = false;
                 continue;
             }
-            // Kept only when what was fetched is what the listing stated (same size).
-            if (a.serverstand && a.serverstand->groesse == a.groesse)
-                abgleich.aufnehmen(a.serverpfad, *a.serverstand, a.pfad, a.gelistet);
-            else
-                abgleich.vergessen(a.serverpfad);
+            abgleich.aufnehmen(a.serverpfad, a.serverstand, a.groesse, a.pfad, a.gelistet);
             zaehlen();
         }
     };
@@ -1248,13 +1253,15 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
         const auto staende =
             gezaehlt ? archivlisting_->ordner.value(c) : ftp_->lsStaende(ordnerURL);
         if (abgebrochen()) return;
-        // The files the server stated are the listing; only without them the folder is listed
-        // once more.
+        // The files the server stated are the listing; only without them the folder's long
+        // listing is taken (the count's, or listed now).
         std::optional<FTPClient::Listing> inhalt;
         if (staende) {
             inhalt.emplace();
             for (auto s = staende->cbegin(); s != staende->cend(); ++s)
                 if (!FTPClient::istUploadrest(s.key())) inhalt->insert(s.key(), {s->groesse, 8});
+        } else if (gezaehlt && archivlisting_->listings.contains(c)) {
+            inhalt = archivlisting_->listings.take(c);
         } else {
             inhalt = ftp_->lsLong(ordnerURL);
         }
@@ -1267,9 +1274,7 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
         const auto nameURL = FTPClient::dateiURL(*ordnerURL, A::auftraggebername);
         const QString namenspfad =
             A::archiv + QLatin1Char('/') + c + QLatin1Char('/') + A::auftraggebername;
-        const auto namensstand = staende && staende->contains(A::auftraggebername)
-                                     ? std::optional(staende->value(A::auftraggebername))
-                                     : std::nullopt;
+        const auto namensstand = standIn(staende, A::auftraggebername);
         // The client's name file, unchanged on the server, is not fetched again.
         auto namensdaten = namensstand ? abgleich.inhalt(namenspfad, *namensstand) : std::nullopt;
         if (!namensdaten) {
@@ -1309,8 +1314,7 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
             const QString& f = it.key();
             if (f == A::auftraggebername || it.value().second == 4) continue;
             const QString serverpfad = A::archiv + QLatin1Char('/') + c + QLatin1Char('/') + f;
-            const auto serverstand =
-                staende && staende->contains(f) ? std::optional(staende->value(f)) : std::nullopt;
+            const auto serverstand = standIn(staende, f);
             const auto zielpfad = dateipfad(f);
             if (serverstand && zielpfad &&
                 abgleich.unveraendert(serverpfad, *serverstand, *zielpfad)) {
@@ -1461,9 +1465,7 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             // A report file unchanged on the server since it was last fetched is read from
             // what was kept of it then.
             const QString serverpfad = A::offeneBerichte + QLatin1Char('/') + name;
-            const auto stand = staende && staende->contains(name)
-                                   ? std::optional(staende->value(name))
-                                   : std::nullopt;
+            const auto stand = standIn(staende, name);
             auto daten = stand && abgleich_ ? abgleich_->inhalt(serverpfad, *stand) : std::nullopt;
             if (!daten) {
                 daten =

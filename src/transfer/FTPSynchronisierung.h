@@ -193,6 +193,8 @@ class FTPSynchronisierung {
         QDateTime gelistet;  // before the first of these listings
         std::optional<FTPClient::Listing> archiv;
         QHash<QString, std::optional<FTPClient::Staende>> ordner;
+        // Where the server could not state them: the folder's long listing.
+        QHash<QString, FTPClient::Listing> listings;
     };
     std::optional<Archivlisting> archivlisting_;
     // The open reports' folder as the count of a download listed it: its entries, and the

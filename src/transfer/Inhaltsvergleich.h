@@ -5,7 +5,7 @@
 #include <QString>
 #include <utility>
 
-#include "exchange/Archivindex.h"
+#include "platform/Dateistand.h"
 
 // Whether local files hold given bytes, for one run that compares many downloads with the
 // same local files: each file is read at most once while its size, times and inode stay as
@@ -25,6 +25,6 @@ class Inhaltsvergleich {
     qint64 lesungen() const { return lesungen_; }
 
   private:
-    QHash<QString, std::pair<Archivindex::Stand, QByteArray>> hashes_;
+    QHash<QString, std::pair<Dateistand, QByteArray>> hashes_;
     qint64 lesungen_ = 0;
 };

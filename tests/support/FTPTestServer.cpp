@@ -46,8 +46,8 @@ quint16 FTPTestServer::freierPort() {
     return port;
 }
 
-FTPTestServer::FTPTestServer(int hoechstensVerbindungen)
-    : hoechstensVerbindungen_(hoechstensVerbindungen) {
+FTPTestServer::FTPTestServer(int hoechstensVerbindungen, bool ohneMLSD)
+    : hoechstensVerbindungen_(hoechstensVerbindungen), ohneMLSD_(ohneMLSD) {
     starten();
 }
 
@@ -66,8 +66,9 @@ bool FTPTestServer::starten() {
         prozess_ = std::make_unique<QProcess>();
         prozess_->setStandardOutputFile(QProcess::nullDevice());
         prozess_->setStandardErrorFile(protokoll);
-        if (hoechstensVerbindungen_ > 0) {
-            // The command line has no connection limit: the same server, set up in a few lines.
+        if (hoechstensVerbindungen_ > 0 || ohneMLSD_) {
+            // The command line has neither a connection limit nor a way to drop a command:
+            // the same server, set up in a few lines.
             static const QString skript = QStringLiteral(
                 "import sys, logging\n"
                 "from pyftpdlib.authorizers import DummyAuthorizer\n"
@@ -77,12 +78,16 @@ bool FTPTestServer::starten() {
                 "a = DummyAuthorizer()\n"
                 "a.add_user(sys.argv[2], sys.argv[3], sys.argv[4], perm='elradfmwMT')\n"
                 "FTPHandler.authorizer = a\n"
+                "if sys.argv[6] == '1':\n"
+                "    FTPHandler.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items()\n"
+                "                             if k != 'MLSD'}\n"
                 "s = FTPServer(('127.0.0.1', int(sys.argv[1])), FTPHandler)\n"
                 "s.max_cons_per_ip = int(sys.argv[5])\n"
                 "s.serve_forever()\n");
             prozess_->start(QStringLiteral("/usr/bin/python3"),
                             {QStringLiteral("-c"), skript, QString::number(port_), kUser, kPasswd,
-                             ordner_.path(), QString::number(hoechstensVerbindungen_)});
+                             ordner_.path(), QString::number(hoechstensVerbindungen_),
+                             ohneMLSD_ ? QStringLiteral("1") : QStringLiteral("0")});
         } else {
             prozess_->start(
                 QStringLiteral("/usr/bin/python3"),

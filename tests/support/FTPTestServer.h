@@ -15,7 +15,8 @@ class FTPTestServer {
     static inline const QString kPasswd = QStringLiteral("geheim");
 
     // hoechstensVerbindungen > 0: the server refuses further connections from the same address.
-    explicit FTPTestServer(int hoechstensVerbindungen = 0);
+    // ohneMLSD: the server does not know MLSD (no file sizes and times in a listing).
+    explicit FTPTestServer(int hoechstensVerbindungen = 0, bool ohneMLSD = false);
     ~FTPTestServer();
     FTPTestServer(const FTPTestServer&) = delete;
     FTPTestServer& operator=(const FTPTestServer&) = delete;
@@ -49,5 +50,6 @@ class FTPTestServer {
     QTemporaryDir protokollordner_;
     quint16 port_ = 0;
     int hoechstensVerbindungen_ = 0;
+    bool ohneMLSD_ = false;
     std::unique_ptr<QProcess> prozess_;
 };

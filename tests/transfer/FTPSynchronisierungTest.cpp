@@ -274,6 +274,30 @@ TEST(FTPSynchronisierungTest, ArchivdownloadSchreibtNurInsArchiv) {
               QStringList{QStringLiteral("konfiguration")});
 }
 
+// A server that states no file sizes and times: the download takes the folders' listings of
+// its count and fetches every file.
+TEST(FTPSynchronisierungTest, ArchivdownloadOhneMLSD) {
+    FTPTestServer server(0, true);
+    Konfiguration k(QStringLiteral("OhneMLSD"), server);
+    const QString archiv = variante() + QStringLiteral("/Archiv/");
+    server.schreiben(archiv + QStringLiteral("a/_name_"), "Nord");
+    server.schreiben(archiv + QStringLiteral("a/1.pdf"), "eins");
+    server.schreiben(archiv + QStringLiteral("a/1.xml"), "<x/>");
+    server.schreiben(archiv + QStringLiteral("b/_name_"), "Süd");
+    server.schreiben(archiv + QStringLiteral("b/2.pdf"), "zwei");
+    for (int durchgang = 0; durchgang < 2; ++durchgang) {
+        auto j = job();
+        ASSERT_TRUE(lauf(*j, true, true, A::Archiv, k));
+        EXPECT_EQ(j->fehler(), QStringList());
+        // The three files, on top of the one every run counts.
+        EXPECT_EQ(j->dateianzahlGesamt(), 4);
+        EXPECT_EQ(j->dateianzahlTransferiert(), 4);
+        EXPECT_EQ(lesen(k.pfad(QStringLiteral("Archiv/Nord/1.pdf"))), QByteArray("eins"));
+        EXPECT_EQ(lesen(k.pfad(QStringLiteral("Archiv/Nord/1.xml"))), QByteArray("<x/>"));
+        EXPECT_EQ(lesen(k.pfad(QStringLiteral("Archiv/Süd/2.pdf"))), QByteArray("zwei"));
+    }
+}
+
 // The archive download fetches again only what changed: on the server (size or time as the
 // server states them) or locally; a file whose server time is too recent to tell a second
 // change apart is fetched at every run.
