@@ -10,7 +10,7 @@
 
 #include "app/GeometrieManager.h"
 #include "app/Segmentschalter.h"
-#include "settings/Infopopover.h"
+#include "platform/widgets/Infopopover.h"
 #include "settings/Schriftknoepfe.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Platzhalterhilfe.h"
@@ -129,8 +129,8 @@ void KonfigurationStammdatenLayoutController::frameDidChange() {
 }
 
 void KonfigurationStammdatenLayoutController::aktionInfoSeitenzahlFormatvorlage() {
-    Infopopover::zeigen(seitenzahlFormatvorlage_, Platzhalterhilfe::seitenzahl(), QSize(250, 80),
-                        1);
+    Infopopover::zeigen(Platzhalterhilfe::seitenzahl(), seitenzahlFormatvorlage_, QSize(250, 80), 1,
+                        false);
     infoSeitenzahlFormatvorlage_->setChecked(true);
 }
 
