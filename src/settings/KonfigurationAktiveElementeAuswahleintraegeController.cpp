@@ -147,8 +147,8 @@ void KonfigurationAktiveElementeAuswahleintraegeController::aktualisieren() {
     auswahl_->setSelectedSegment(0);
     aktualisierenNachAuswahl();
     const auto& gruppe = Datenmodell::datenmodell().anbindungenAuswahleintraege();
-    verknuepftMit_->setVisible(gruppe.size() >= 2 &&
-                               gruppe.contains(Datenmodell::datenmodell().aktiveApplikation()));
+    verknuepftMit_->setVisible(
+        Verknuepfungshinweis::sichtbar(gruppe, Datenmodell::datenmodell().aktiveApplikation()));
     gefuellt_ = true;
 }
 

@@ -135,8 +135,8 @@ void KonfigurationAktiveElementeZusatzfelderController::aktualisieren() {
     feldAnzeigen(0);
     auswahlelementanzeige_->setSelectedSegment(felder->auswahlelementanzeige());
     const auto& gruppe = Datenmodell::datenmodell().anbindungenZusatzfelder();
-    verknuepftMit_->setVisible(gruppe.size() > 1 &&
-                               gruppe.contains(Datenmodell::datenmodell().aktiveApplikation()));
+    verknuepftMit_->setVisible(
+        Verknuepfungshinweis::sichtbar(gruppe, Datenmodell::datenmodell().aktiveApplikation()));
     gefuellt_ = true;
 }
 
