@@ -15,6 +15,7 @@
 
 #include "dispatch/Kontentabelle.h"
 #include "platform/widgets/Infopopover.h"
+#include "platform/widgets/Seitentitel.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -35,11 +36,7 @@ QString letzterLauf(const std::optional<QDateTime>& datum) {
 EinstellungenServer::EinstellungenServer(QWidget* eltern) : QWidget(eltern) {
     setObjectName(QStringLiteral("einstellungenServerController"));
     auto* layout = new QVBoxLayout(this);
-    auto* titel = new QLabel(QStringLiteral("Server"), this);
-    QFont schrift = titel->font();
-    schrift.setPointSizeF(schrift.pointSizeF() * 1.4);
-    schrift.setBold(true);
-    titel->setFont(schrift);
+    auto* titel = Seitentitel::erzeugen(QStringLiteral("Server"), this);
     layout->addWidget(titel);
 
     const auto feld = [this](const char* name, bool kennwort) {
