@@ -12,6 +12,7 @@
 #include "app/Applikationsansicht.h"
 #include "editor/AuswahleintragView.h"
 #include "platform/widgets/Alerts.h"
+#include "platform/widgets/Seitentitel.h"
 #include "store/Applikationskonfiguration.h"
 
 namespace {
@@ -37,12 +38,8 @@ AdministrationAnbindungen::AdministrationAnbindungen(const QString& titel, const
                                                      QWidget* eltern)
     : QWidget(eltern) {
     layout_ = new QVBoxLayout(this);
-    auto* kopf = new QLabel(titel, this);
+    auto* kopf = Seitentitel::erzeugen(titel, this);
     kopf->setObjectName(QStringLiteral("ueberschrift"));
-    QFont schrift = kopf->font();
-    schrift.setPointSizeF(schrift.pointSizeF() * 1.4);
-    schrift.setBold(true);
-    kopf->setFont(schrift);
     layout_->addWidget(kopf);
     if (!hinweis.isEmpty()) {
         auto* text = new QLabel(hinweis, this);

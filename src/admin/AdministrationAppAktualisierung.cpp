@@ -18,6 +18,7 @@
 #include "app/Hauptansicht.h"
 #include "platform/Logging.h"
 #include "platform/widgets/Alerts.h"
+#include "platform/widgets/Seitentitel.h"
 #include "store/Aktualisierungseinstellungen.h"
 #include "store/Datenmodell.h"
 #include "transfer/AppAktualisierung.h"
@@ -53,11 +54,7 @@ void AdministrationAppAktualisierung::setDateiwahl(Dateiwahl d) { dateiwahl() = 
 AdministrationAppAktualisierung::AdministrationAppAktualisierung(QWidget* eltern)
     : QWidget(eltern) {
     auto* layout = new QVBoxLayout(this);
-    auto* titel = new QLabel(QStringLiteral("Softwareaktualisierung"), this);
-    QFont schrift = titel->font();
-    schrift.setPointSizeF(schrift.pointSizeF() * 1.4);
-    schrift.setBold(true);
-    titel->setFont(schrift);
+    auto* titel = Seitentitel::erzeugen(QStringLiteral("Softwareaktualisierung"), this);
     layout->addWidget(titel);
 
     auto* form = new QFormLayout;

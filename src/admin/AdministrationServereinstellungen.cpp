@@ -4,16 +4,13 @@
 #include <QVBoxLayout>
 
 #include "dispatch/Kontentabelle.h"
+#include "platform/widgets/Seitentitel.h"
 #include "store/Datenmodell.h"
 
 AdministrationServereinstellungen::AdministrationServereinstellungen(QWidget* eltern)
     : QWidget(eltern) {
     auto* layout = new QVBoxLayout(this);
-    auto* titel = new QLabel(QStringLiteral("Servereinstellungen"), this);
-    QFont schrift = titel->font();
-    schrift.setPointSizeF(schrift.pointSizeF() * 1.4);
-    schrift.setBold(true);
-    titel->setFont(schrift);
+    auto* titel = Seitentitel::erzeugen(QStringLiteral("Servereinstellungen"), this);
     layout->addWidget(titel);
     layout->addWidget(new QLabel(
         QStringLiteral("ftp-Zugänge der Mitarbeiter für die Archivzusammenfassung:"), this));

@@ -4,17 +4,14 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "platform/widgets/Seitentitel.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Freigabemaske.h"
 
 AdministrationiPadFreigaben::AdministrationiPadFreigaben(QWidget* eltern) : QWidget(eltern) {
     auto* layout = new QVBoxLayout(this);
-    auto* titel = new QLabel(QStringLiteral("iPad-Freigaben"), this);
-    QFont schrift = titel->font();
-    schrift.setPointSizeF(schrift.pointSizeF() * 1.4);
-    schrift.setBold(true);
-    titel->setFont(schrift);
+    auto* titel = Seitentitel::erzeugen(QStringLiteral("iPad-Freigaben"), this);
     layout->addWidget(titel);
     const auto box = [this, layout](const char* name, const char* text) {
         auto* b = new QCheckBox(QString::fromUtf8(text), this);

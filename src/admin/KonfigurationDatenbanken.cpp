@@ -5,10 +5,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTextEdit>
 #include <algorithm>
 
-#include "platform/widgets/Popover.h"
+#include "platform/widgets/Infopopover.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Verknuepfungshinweis.h"
 
@@ -82,22 +81,7 @@ void KonfigurationDatenbanken::verknuepfungZeigen() {
 }
 
 void KonfigurationDatenbanken::aktionVerknuepftMit() {
-    infoPopover(Verknuepfungshinweis::text(anbindung()), verknuepftMit());
-}
-
-void KonfigurationDatenbanken::infoPopover(const QString& text, QWidget* view) {
-    auto* ansicht = new QTextEdit;
-    ansicht->setObjectName(QStringLiteral("infotext"));
-    ansicht->setReadOnly(true);
-    ansicht->setPlainText(text);
-    ansicht->setFixedSize(300, 250);
-    ansicht->setFrameShape(QFrame::NoFrame);
-    ansicht->viewport()->setAutoFillBackground(false);
-    ansicht->setStyleSheet(QStringLiteral("background: transparent;"));
-    ansicht->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     if (info_) info_->close();
-    auto* popover = new Popover(ansicht, this);
-    info_ = popover;
-    popover->setObjectName(QStringLiteral("infoPopover"));
-    popover->zeigen(view);
+    info_ = Infopopover::zeigen(Verknuepfungshinweis::text(anbindung()), verknuepftMit(),
+                                QSize(300, 250), 1, true, this);
 }

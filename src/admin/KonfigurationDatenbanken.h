@@ -33,8 +33,6 @@ class KonfigurationDatenbanken : public Textbausteinauswahl, public Detailansich
     }
 
     void aktionVerknuepftMit();
-    // The info popover (300 x 250) with a fixed text at a control.
-    void infoPopover(const QString& text, QWidget* view);
     Popover* popoverInfo() const { return info_; }
 
   protected:

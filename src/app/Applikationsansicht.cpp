@@ -200,7 +200,6 @@ Applikationsansicht::Applikationsansicht(qint32 typ, QWidget* eltern) : QWidget(
     splitter_->setChildrenCollapsible(false);
     navigationsansicht_ = new QWidget(splitter_);
     navigationsansicht_->setObjectName(QStringLiteral("navigationsansicht"));
-    navigationsansicht_->setMinimumWidth(kMindestbreiteNavigation);
     auto* navlayout = new QVBoxLayout(navigationsansicht_);
     navlayout->setContentsMargins(0, 0, 0, 0);
     detailansicht_ = new QStackedWidget(splitter_);

@@ -7,6 +7,7 @@
 
 #include "app/NavigationEintragView.h"
 #include "app/Navigationstabelle.h"
+#include "platform/widgets/Seitentitel.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -17,11 +18,7 @@ EinstellungenNavigation::EinstellungenNavigation(QWidget* eltern) : QWidget(elte
     setObjectName(QStringLiteral("einstellungenNavigationController"));
     navigationseintraege_.reserve(40);
     auto* layout = new QVBoxLayout(this);
-    auto* titel = new QLabel(QStringLiteral("Navigation"), this);
-    QFont schrift = titel->font();
-    schrift.setPointSizeF(schrift.pointSizeF() * 1.4);
-    schrift.setBold(true);
-    titel->setFont(schrift);
+    auto* titel = Seitentitel::erzeugen(QStringLiteral("Navigation"), this);
     layout->addWidget(titel);
 
     auto* panel = new QGroupBox(QStringLiteral("Direktkonfiguration"), this);

@@ -100,7 +100,7 @@ NavigationController::NavigationController(Applikationsansicht* applikationsansi
     });
 
     aktualisieren();
-    timer_ = gemeinsamerTakt();
+    gemeinsamerTakt();
 
     if (applikationsansicht_ && applikationsansicht_->typ() == 1) {
         direktkonfiguration_->hide();

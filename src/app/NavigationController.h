@@ -66,7 +66,7 @@ class NavigationController : public QWidget, public TextbausteinauswahlDelegat {
     QWidget* direktkonfiguration() const { return direktkonfiguration_; }
     QWidget* direktkonfigurationGriff() const { return direktkonfigurationGriff_; }
     // The tick, shared by every workspace of the window.
-    QTimer* timer() const { return timer_; }
+    QTimer* timer() const { return gemeinsamerTakt(); }
     static QTimer* gemeinsamerTakt();
 
   private:
@@ -99,6 +99,5 @@ class NavigationController : public QWidget, public TextbausteinauswahlDelegat {
     NavigationEintragView* navigationBerichtauswahl_ = nullptr;
     bool navigationAdressbuchIntern_ = false;
     qint32 navigationEintraege_ = -1;
-    QPointer<QTimer> timer_;
     QVariantAnimation* animation_ = nullptr;
 };

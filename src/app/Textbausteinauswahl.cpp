@@ -667,14 +667,6 @@ void Textbausteinauswahl::entfernen(const Zeile& zeile) {
 void Textbausteinauswahl::loeschen(bool ausschneiden) {
     const Gruppe zeilen = selektierteZeilen();
     const QPointer<Textbausteinauswahl> selbst(this);
-    // The rows go in one pass over each list (by identity), not one search per row.
-    QSet<const QStringList*> weg;
-    weg.reserve(zeilen.size());
-    const auto entfernenGesammelt = [&] {
-        const auto gesammelt = [&](const Zeile& z) { return weg.contains(z.get()); };
-        if (Gruppe* g = gezeigteGruppe()) g->removeIf(gesammelt);
-        if (Gruppe* voll = volleGruppe()) voll->removeIf(gesammelt);
-    };
     if (delegate_) {
         Zeilenliste werte;
         werte.reserve(zeilen.size());
@@ -682,8 +674,13 @@ void Textbausteinauswahl::loeschen(bool ausschneiden) {
         delegate_->loeschungenStarten(this, werte);
         if (!selbst) return;
     }
+    // The rows go in one pass over each list (by identity), not one search per row.
+    QSet<const QStringList*> weg;
+    weg.reserve(zeilen.size());
     for (const Zeile& zeile : zeilen) weg.insert(zeile.get());
-    entfernenGesammelt();
+    const auto gesammelt = [&](const Zeile& z) { return weg.contains(z.get()); };
+    if (Gruppe* g = gezeigteGruppe()) g->removeIf(gesammelt);
+    if (Gruppe* voll = volleGruppe()) voll->removeIf(gesammelt);
     tabelleNeuLaden();
     if (ausschneiden) zwischenablageFuellen(zeilen);
 }

@@ -10,12 +10,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "dispatch/Kontentabelle.h"
-#include "platform/widgets/Popover.h"
+#include "platform/widgets/Infopopover.h"
+#include "platform/widgets/Seitentitel.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -36,11 +36,7 @@ QString letzterLauf(const std::optional<QDateTime>& datum) {
 EinstellungenServer::EinstellungenServer(QWidget* eltern) : QWidget(eltern) {
     setObjectName(QStringLiteral("einstellungenServerController"));
     auto* layout = new QVBoxLayout(this);
-    auto* titel = new QLabel(QStringLiteral("Server"), this);
-    QFont schrift = titel->font();
-    schrift.setPointSizeF(schrift.pointSizeF() * 1.4);
-    schrift.setBold(true);
-    titel->setFont(schrift);
+    auto* titel = Seitentitel::erzeugen(QStringLiteral("Server"), this);
     layout->addWidget(titel);
 
     const auto feld = [this](const char* name, bool kennwort) {
@@ -198,21 +194,6 @@ void EinstellungenServer::bearbeitungsbefehl(Bearbeitungsbefehl befehl) {
 }
 
 void EinstellungenServer::aktionVerknuepftMit() {
-    infoPopover(Verknuepfungshinweis::text(Datenmodell::datenmodell().anbindungenServer()),
-                verknuepftMit_, QRect(0, 0, 300, 250));
-}
-
-void EinstellungenServer::infoPopover(const QString& text, QWidget* anker, const QRect& rechteck) {
-    auto* ansicht = new QTextEdit;
-    ansicht->setObjectName(QStringLiteral("infotext"));
-    ansicht->setReadOnly(true);
-    ansicht->setPlainText(text);
-    ansicht->setFixedSize(rechteck.size());
-    ansicht->setFrameShape(QFrame::NoFrame);
-    ansicht->viewport()->setAutoFillBackground(false);
-    ansicht->setStyleSheet(QStringLiteral("background: transparent;"));
-    ansicht->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* popover = new Popover(ansicht, this);
-    popover->setObjectName(QStringLiteral("infoPopover"));
-    popover->zeigen(anker);
+    Infopopover::zeigen(Verknuepfungshinweis::text(Datenmodell::datenmodell().anbindungenServer()),
+                        verknuepftMit_, QSize(300, 250), 1, true, this);
 }

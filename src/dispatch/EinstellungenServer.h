@@ -32,8 +32,6 @@ class EinstellungenServer : public QWidget, public DetailansichtProtokoll {
 
     void aktionMitarbeiterFTPNeu();
     void aktionVerknuepftMit();
-    // Shows a read-only text in a transient popover at a view.
-    void infoPopover(const QString& text, QWidget* anker, const QRect& rechteck);
 
     Kontentabelle* mitarbeiterFTPtabelle() const { return tabelle_; }
 

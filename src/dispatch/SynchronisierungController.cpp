@@ -22,6 +22,7 @@
 #include "platform/Benachrichtigungen.h"
 #include "platform/Logging.h"
 #include "platform/widgets/Alerts.h"
+#include "platform/widgets/Seitentitel.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -41,11 +42,7 @@ const QString kMenuStarten = QStringLiteral("Synchronisierung starten");
 SynchronisierungController::SynchronisierungController(QWidget* eltern) : QWidget(eltern) {
     setObjectName(QStringLiteral("synchronisierungController"));
     auto* layout = new QVBoxLayout(this);
-    auto* titel = new QLabel(QStringLiteral("Synchronisierung"), this);
-    QFont schrift = titel->font();
-    schrift.setPointSizeF(schrift.pointSizeF() * 1.4);
-    schrift.setBold(true);
-    titel->setFont(schrift);
+    auto* titel = Seitentitel::erzeugen(QStringLiteral("Synchronisierung"), this);
     layout->addWidget(titel);
     layout->addWidget(serverbereich(QStringLiteral("Globaler Server"), false));
     layout->addWidget(serverbereich(QStringLiteral("Lokaler Server"), true));

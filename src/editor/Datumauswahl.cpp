@@ -288,15 +288,7 @@ bool Datumauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
 }
 
 void Datumauswahl::keyPressEvent(QKeyEvent* ereignis) {
-    switch (ereignis->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            aktionFertig();
-            return;
-        case Qt::Key_Escape:
-            aktionAbbruch();
-            return;
-        default:
-            QWidget::keyPressEvent(ereignis);
-    }
+    if (!Abschlussknoepfe::tasteBehandeln(ereignis, this, &Datumauswahl::aktionAbbruch,
+                                          &Datumauswahl::aktionFertig))
+        QWidget::keyPressEvent(ereignis);
 }

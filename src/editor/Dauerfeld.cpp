@@ -62,14 +62,10 @@ void Dauerfeld::keyPressEvent(QKeyEvent* ereignis) {
     else
         minuten = std::min(59, getippt.toInt());
     setValue(std::min(maximum(), stunden * 60 + minuten));
-    if (abschnitt == 0 && getippt.size() >= 2) {
-        abschnittWaehlen(1);
-    } else if (getippt.size() >= 2) {
-        abschnittWaehlen(abschnitt);
-    } else {
-        abschnittWaehlen(abschnitt);
-        getippt_ = getippt;
-    }
+    // Two digits fill a section (hours go on into the minutes); one digit waits for the next.
+    const bool voll = getippt.size() >= 2;
+    abschnittWaehlen(abschnitt == 0 && voll ? 1 : abschnitt);
+    if (!voll) getippt_ = getippt;
 }
 
 void Dauerfeld::stepBy(int schritte) {

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
-#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -31,6 +30,7 @@
 #include "model/Textbausteinzeilen.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/widgets/Alerts.h"
+#include "platform/widgets/Infopopover.h"
 #include "platform/widgets/Popover.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
@@ -737,25 +737,11 @@ void MaterialerfassungController::eintragAnlegen(qint64 gruppe) {
 }
 
 void MaterialerfassungController::aktionInfoMengeneinheit() {
-    infoPopover(kInfoMengeneinheit, einheit_);
+    Infopopover::zeigen(kInfoMengeneinheit, einheit_, QSize(300, 150), 1, false, this);
 }
 
 void MaterialerfassungController::aktionInfoArtikelUebernehmen() {
-    infoPopover(kInfoArtikel, infoArtikelUebernehmen_);
-}
-
-void MaterialerfassungController::infoPopover(const QString& text, QWidget* anker) {
-    auto* ansicht = new QTextEdit;
-    ansicht->setObjectName(QStringLiteral("infotext"));
-    ansicht->setReadOnly(true);
-    ansicht->setPlainText(text);
-    ansicht->setFixedSize(300, 150);
-    ansicht->setFrameShape(QFrame::NoFrame);
-    ansicht->viewport()->setAutoFillBackground(false);
-    ansicht->setStyleSheet(QStringLiteral("background: transparent;"));
-    auto* popover = new Popover(ansicht, this);
-    popover->setObjectName(QStringLiteral("infoPopover"));
-    popover->zeigen(anker);
+    Infopopover::zeigen(kInfoArtikel, infoArtikelUebernehmen_, QSize(300, 150), 1, false, this);
 }
 
 // ---- Finish and cancel ----

@@ -121,7 +121,6 @@ class MaterialerfassungController : public QDialog {
     void bearbeitungEndet(QObject* feld);
     void notificationBecomeFirstReponder(QObject* sender);
     void eintragAnlegen(qint64 gruppe);
-    void infoPopover(const QString& text, QWidget* anker);
     void schliessen(int ergebnis);
 
     // Pickers (a picker opens only while none is open).

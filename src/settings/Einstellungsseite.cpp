@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "app/Segmentschalter.h"
+#include "platform/widgets/Seitentitel.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 
@@ -59,11 +60,7 @@ void Einstellungsseite::textSchreiben(DatenmodellApplikation& modell, const QStr
 }
 
 QLabel* Einstellungsseite::titel(const QString& text) {
-    auto* label = new QLabel(text, this);
+    auto* label = Seitentitel::erzeugen(text, this);
     label->setObjectName(QStringLiteral("seitentitel"));
-    QFont schrift = label->font();
-    schrift.setPointSizeF(schrift.pointSizeF() * 1.4);
-    schrift.setBold(true);
-    label->setFont(schrift);
     return label;
 }

@@ -21,6 +21,7 @@
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "store/Verknuepfungshinweis.h"
 #include "store/Zeilenverschiebung.h"
 
 KonfigurationAktiveElementeAuswahleintraegeController::
@@ -146,8 +147,8 @@ void KonfigurationAktiveElementeAuswahleintraegeController::aktualisieren() {
     auswahl_->setSelectedSegment(0);
     aktualisierenNachAuswahl();
     const auto& gruppe = Datenmodell::datenmodell().anbindungenAuswahleintraege();
-    verknuepftMit_->setVisible(gruppe.size() >= 2 &&
-                               gruppe.contains(Datenmodell::datenmodell().aktiveApplikation()));
+    verknuepftMit_->setVisible(
+        Verknuepfungshinweis::sichtbar(gruppe, Datenmodell::datenmodell().aktiveApplikation()));
     gefuellt_ = true;
 }
 
@@ -282,8 +283,7 @@ void KonfigurationAktiveElementeAuswahleintraegeController::schrifteinstellungFe
 }
 
 void KonfigurationAktiveElementeAuswahleintraegeController::aktionVerknuepftMit() {
-    QStringList namen;
-    for (const auto& k : Datenmodell::datenmodell().anbindungenAuswahleintraege())
-        if (k) namen.append(k->name());
-    Infopopover::zeigen(Infopopover::verknuepfungshinweis(namen), verknuepftMit_, QSize(300, 250));
+    Infopopover::zeigen(
+        Verknuepfungshinweis::text(Datenmodell::datenmodell().anbindungenAuswahleintraege()),
+        verknuepftMit_, QSize(300, 250));
 }

@@ -20,6 +20,7 @@
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "store/Verknuepfungshinweis.h"
 
 namespace {
 
@@ -134,8 +135,8 @@ void KonfigurationAktiveElementeZusatzfelderController::aktualisieren() {
     feldAnzeigen(0);
     auswahlelementanzeige_->setSelectedSegment(felder->auswahlelementanzeige());
     const auto& gruppe = Datenmodell::datenmodell().anbindungenZusatzfelder();
-    verknuepftMit_->setVisible(gruppe.size() > 1 &&
-                               gruppe.contains(Datenmodell::datenmodell().aktiveApplikation()));
+    verknuepftMit_->setVisible(
+        Verknuepfungshinweis::sichtbar(gruppe, Datenmodell::datenmodell().aktiveApplikation()));
     gefuellt_ = true;
 }
 
@@ -368,8 +369,7 @@ void KonfigurationAktiveElementeZusatzfelderController::aktionInfoAuswahlSchablo
 }
 
 void KonfigurationAktiveElementeZusatzfelderController::aktionVerknuepftMit() {
-    QStringList namen;
-    for (const auto& k : Datenmodell::datenmodell().anbindungenZusatzfelder())
-        if (k) namen.append(k->name());
-    Infopopover::zeigen(Infopopover::verknuepfungshinweis(namen), verknuepftMit_, QSize(300, 250));
+    Infopopover::zeigen(
+        Verknuepfungshinweis::text(Datenmodell::datenmodell().anbindungenZusatzfelder()),
+        verknuepftMit_, QSize(300, 250));
 }

@@ -107,8 +107,7 @@ void Seite::frameDidChange() {
 }
 
 void Seite::info(QWidget* feld, const QString& einleitung, int kante, QToolButton* knopf) {
-    Infopopover::zeigen(feld, Platzhalterhilfe::nachricht(einleitung), QSize(400, 300), kante,
-                        true);
+    Infopopover::zeigen(Platzhalterhilfe::nachricht(einleitung), feld, QSize(400, 300), kante);
     knopf->setChecked(true);
 }
 

@@ -13,8 +13,8 @@
 #include "addressbook/AdressbuchauswahlController.h"
 #include "app/Segmentschalter.h"
 #include "editor/Erfassungsfenster.h"
-#include "settings/Bildfeld.h"
 #include "platform/widgets/Infopopover.h"
+#include "settings/Bildfeld.h"
 #include "settings/Schriftknoepfe.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Layouteinstellungen.h"
@@ -171,10 +171,9 @@ void KonfigurationStammdatenAllgemeinController::aktionLogoLoeschen() {
 }
 
 void KonfigurationStammdatenAllgemeinController::aktionLogoAuswaehlen() {
-    Infopopover::zeigen(bild_,
-                        QStringLiteral("Zur Auswahl eines Bildes bitte das gewünschte Bild aus "
+    Infopopover::zeigen(QStringLiteral("Zur Auswahl eines Bildes bitte das gewünschte Bild aus "
                                        "dem Dateimanager in dieses Feld hineinziehen."),
-                        QSize(200, 80), 3);
+                        bild_, QSize(200, 80), 3, false);
 }
 
 void KonfigurationStammdatenAllgemeinController::aktionLogoverwendung() {

@@ -129,8 +129,8 @@ void KonfigurationStammdatenLayoutController::frameDidChange() {
 }
 
 void KonfigurationStammdatenLayoutController::aktionInfoSeitenzahlFormatvorlage() {
-    Infopopover::zeigen(seitenzahlFormatvorlage_, Platzhalterhilfe::seitenzahl(), QSize(250, 80),
-                        1);
+    Infopopover::zeigen(Platzhalterhilfe::seitenzahl(), seitenzahlFormatvorlage_, QSize(250, 80), 1,
+                        false);
     infoSeitenzahlFormatvorlage_->setChecked(true);
 }
 

@@ -89,15 +89,7 @@ void Stileditor::schliessen() {
 }
 
 void Stileditor::keyPressEvent(QKeyEvent* ereignis) {
-    switch (ereignis->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            aktionFertig();
-            return;
-        case Qt::Key_Escape:
-            aktionAbbruch();
-            return;
-        default:
-            QWidget::keyPressEvent(ereignis);
-    }
+    if (!Abschlussknoepfe::tasteBehandeln(ereignis, this, &Stileditor::aktionAbbruch,
+                                          &Stileditor::aktionFertig))
+        QWidget::keyPressEvent(ereignis);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 
 // The "Abbrechen" and "Fertig" buttons that end an editor popover, added to a row: "Fertig" is
@@ -20,5 +21,24 @@ class Abschlussknoepfe {
         QObject::connect(fertigKnopf, &QPushButton::clicked, ziel, fertig);
         zeile->addWidget(abbrechen);
         zeile->addWidget(fertigKnopf);
+    }
+
+    // The keys of the two buttons, for a popover's keyPressEvent (a popover is no dialog, so
+    // its default button does not take Return by itself): Return and Enter finish, Escape
+    // cancels. False for any other key, which the caller passes on.
+    template <typename Ziel>
+    static bool tasteBehandeln(const QKeyEvent* ereignis, Ziel* ziel, void (Ziel::*abbruch)(),
+                               void (Ziel::*fertig)()) {
+        switch (ereignis->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                (ziel->*fertig)();
+                return true;
+            case Qt::Key_Escape:
+                (ziel->*abbruch)();
+                return true;
+            default:
+                return false;
+        }
     }
 };
