@@ -179,8 +179,9 @@ void KonfigurationDatenbankenMaterial::aktionGruppeLoeschen() {
 void KonfigurationDatenbankenMaterial::tabsAnpassen() {
     // The tabs show as soon as there is a second category, not only after the next refresh.
     const bool mehrere = gruppen().size() > 1;
-    gruppenauswahl()->setDocumentMode(!mehrere);
+    // The tab widget sizes its bar when the mode is set, so the bar's visibility comes first.
     gruppenauswahl()->tabBar()->setVisible(mehrere);
+    gruppenauswahl()->setDocumentMode(!mehrere);
 }
 
 // ---- Imports ----

@@ -272,12 +272,13 @@ void Textbausteinauswahl::aktualisieren() {
     auswahlUngefiltert_.reset();
     gruppe_ = 0;
 
+    // The tab widget sizes its bar when the mode is set, so the bar's visibility comes first.
     if (gruppen_.size() > 1) {
-        gruppenauswahl_->setDocumentMode(false);
         gruppenauswahl_->tabBar()->show();
+        gruppenauswahl_->setDocumentMode(false);
     } else {
-        gruppenauswahl_->setDocumentMode(true);
         gruppenauswahl_->tabBar()->hide();
+        gruppenauswahl_->setDocumentMode(true);
         if (gruppen_.isEmpty()) gruppen_.append(QString());
     }
     gruppenauswahl_->setTabText(0, gruppen_.constFirst());

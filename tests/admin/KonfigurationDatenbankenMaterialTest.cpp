@@ -278,4 +278,29 @@ TEST_F(KonfigurationDatenbankenMaterialTest,
     EXPECT_EQ(s->gruppen(), QStringList({"Standard", "Kabel"}));
 }
 
+// The category tabs take room on screen as soon as a second category comes, and give it
+// back when only one is left.
+TEST_F(KonfigurationDatenbankenMaterialTest, KategorienreiterBekommenPlatz) {
+    auto* s = zeigen();
+    ASSERT_TRUE(s);
+    QTabBar* reiter = s->gruppenauswahl()->tabBar();
+    EXPECT_FALSE(reiter->isVisibleTo(s));
+    neueKategorie(s, "Fittings");
+    ASSERT_EQ(s->gruppen(), QStringList({"Standard", "Fittings"}));
+    EXPECT_TRUE(reiter->isVisibleTo(s));
+    EXPECT_GE(reiter->height(), reiter->sizeHint().height());
+    // The table's page ends above the tabs (they sit below it), not under them.
+    const auto unterkante = [s] {
+        QWidget* seite = s->gruppenauswahl()->currentWidget();
+        return seite ? seite->mapTo(s->gruppenauswahl(), QPoint(0, seite->height())).y() : -1;
+    };
+    EXPECT_LE(unterkante(), reiter->geometry().top() + 2);
+
+    antworten = {0};  // "Ja"
+    s->aktionGruppeLoeschen();
+    ASSERT_EQ(s->gruppen(), QStringList{"Standard"});
+    EXPECT_FALSE(reiter->isVisibleTo(s));
+    EXPECT_GT(unterkante(), s->gruppenauswahl()->height() - reiter->sizeHint().height() / 2);
+}
+
 }  // namespace
