@@ -319,13 +319,23 @@ bool DirektversandController::archivdateienErzeugen() {
     const auto bericht = m ? m->aktuellerBericht() : nullptr;
     if (!bericht) return false;
     auftraggeber_ = bericht->getAdressat();
-    const auto name = m->archiv()->neuerStundenzettel(auftraggeber_);
+    // A retry (from this window or another) takes up the report's unfinished entry.
+    const auto name = m->archiv()->stundenzettelFuerBericht(
+        auftraggeber_, bericht->berichtNrAktuell(), bericht->berichtNrOrig());
     pdfFilename_.clear();
     dateinameXML_.clear();
     pfadXML_.clear();
     xml_.clear();
     if (!name) return false;
     pdfFilename_ = *name;
+
+    // The XML first: an entry cut short names its report, and the next attempt completes it.
+    const auto xml = archiviereXML();
+    pfadXML_ = xml.value_or(QString());
+    if (xml) {
+        QFile f(*xml);
+        if (f.open(QIODevice::ReadOnly)) xml_ = f.readAll();
+    }
 
     PDFGenerator generator(PDFSchnappschuss::aktuellerBericht());
     std::optional<QByteArray> pdf;
@@ -340,12 +350,6 @@ bool DirektversandController::archivdateienErzeugen() {
     qCInfo(lcGui).noquote()
         << QStringLiteral("pdfgen: %1 - %2").arg(pfadPDF.value_or(pdfFilename_)).arg(ok ? 1 : 0);
 
-    const auto xml = archiviereXML();
-    pfadXML_ = xml.value_or(QString());
-    if (xml) {
-        QFile f(*xml);
-        if (f.open(QIODevice::ReadOnly)) xml_ = f.readAll();
-    }
     if (!xml || xml_.isEmpty()) ok = false;
     if (!archiviereCSV()) ok = false;
     return ok;

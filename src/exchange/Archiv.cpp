@@ -28,6 +28,7 @@
 #include "exchange/BerichtXMLSchnellleser.h"
 #include "platform/Logging.h"
 #include "platform/NumberText.h"
+#include "platform/Utf8Kuerzung.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 
@@ -95,11 +96,13 @@ QString ohneReinePunkte(const QString& name) {
     return name;
 }
 
-// The first line of an invoice address and the like, as a client folder name.
+// The first line of an invoice address and the like, as a client folder name: cut to what a
+// folder name may hold, at a character boundary.
 QString bereinigterAuftraggeber(const QString& auftraggeber) {
     QString name = ohneSteuerzeichen(auftraggeber).trimmed();
     name = Archiv::stringToDateiname(name);
     name.replace(QLatin1Char('\\'), QLatin1Char('-'));
+    name = Utf8Kuerzung::gekuerzt(name, Datenmodell::maximaleNamenslaenge).trimmed();
     if (name.isEmpty()) name = kKeinAdressat;
     return ohneReinePunkte(name);
 }
@@ -429,6 +432,43 @@ void parallel(qsizetype n, const std::function<void(qsizetype)>& arbeit,
     if (stand->fehler) std::rethrow_exception(stand->fehler);
 }
 
+// The PDF name of the entry an earlier, unfinished attempt to archive the report left in the
+// client folder: its PDF not sent and not printed, or not written at all (only its XML is
+// there), and its XML naming the report's numbers. Printed and sent entries are records of
+// their own and never taken. The latest in date order when there are several.
+std::optional<QString> unversendeterVersuch(const QString& ordner, const QString& berichtNr,
+                                            qint32 berichtNrOrig) {
+    const Archivordner geoeffnet(ordner);
+    if (!geoeffnet.offen()) return std::nullopt;
+    const QStringList namen = geoeffnet.namen();
+    QSet<QString> mitXML;
+    QHash<QString, int> pdfs;
+    QSet<QString> nichtVersendet;
+    for (const QString& name : namen) {
+        if (name.endsWith(QLatin1String(".xml"))) {
+            mitXML.insert(name.chopped(4));
+        } else if (name.endsWith(kPdf)) {
+            const QString basis = basisVon(name).toString();
+            ++pdfs[basis];
+            if (name.endsWith(kNichtVersendet)) nichtVersendet.insert(basis);
+        }
+    }
+    std::optional<QString> gefunden;
+    for (const QString& basis : std::as_const(mitXML)) {
+        const int anzahl = pdfs.value(basis);
+        if (anzahl > 1 || (anzahl == 1 && !nichtVersendet.contains(basis))) continue;
+        const QString name = basis + kNichtVersendet;
+        const XMLLesung lesung =
+            leseXMLDatei(ordner + QLatin1Char('/') + basis + QStringLiteral(".xml"), nullptr);
+        if (lesung.fehler || lesung.berichtNr != berichtNr || !lesung.berichtNrOrig ||
+            NumberText::intValue(*lesung.berichtNrOrig) != berichtNrOrig)
+            continue;
+        if (!gefunden || vergleiche(namensschluessel(*gefunden), namensschluessel(name)) < 0)
+            gefunden = name;
+    }
+    return gefunden;
+}
+
 }  // namespace
 
 Archiv::Archiv(const QString& konfigurationsordner) : konfigurationsordner_(konfigurationsordner) {}
@@ -604,6 +644,26 @@ std::optional<QString> Archiv::neuerStundenzettel(QString& auftraggeber,
     }
     if (reserviert.isEmpty()) reservierungen_.remove(auftraggeber);
     return std::nullopt;
+}
+
+std::optional<QString> Archiv::stundenzettelFuerBericht(QString& auftraggeber,
+                                                        const QString& berichtNr,
+                                                        qint32 berichtNrOrig) {
+    std::unique_lock sperre(lock_, std::defer_lock);
+    if (!sperre.try_lock_for(sperrfrist_)) return std::nullopt;
+    if (!berichtNr.isEmpty()) {
+        const QString bereinigt = bereinigterAuftraggeber(auftraggeber);
+        const auto ordner = auftraggeberordner(bereinigt);
+        if (const auto name =
+                ordner ? unversendeterVersuch(*ordner, berichtNr, berichtNrOrig) : std::nullopt) {
+            auftraggeber = bereinigt;
+            alsVeraltetMarkieren(bereinigt);
+            // Its PDF may not be there yet: the base stays taken meanwhile.
+            reservierungen_[bereinigt].insert(entferneSuffix(*name));
+            return name;
+        }
+    }
+    return neuerStundenzettel(auftraggeber);
 }
 
 // With the lock held. The bases that files of the client folder take, from one listing of

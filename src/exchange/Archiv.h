@@ -75,6 +75,13 @@ class Archiv {
                                               const std::optional<QDateTime>& datum);
     std::optional<QString> neuerStundenzettel(QString& auftraggeber, const QString& datumstring);
 
+    // The entry for archiving a report again: the entry an earlier attempt for the same report
+    // (the same numbers in its XML) left in the client's folder not sent and not printed, also
+    // one whose PDF was never written; otherwise a new reservation for today as above. One
+    // report thus keeps one entry however often its dispatch is tried.
+    std::optional<QString> stundenzettelFuerBericht(QString& auftraggeber, const QString& berichtNr,
+                                                    qint32 berichtNrOrig);
+
     // State tests on a PDF name.
     static bool istNichtVersendet(const QString& dateiname);
     static bool istVersendetIntern(const QString& dateiname);

@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <chrono>
+#include <cstring>
+
 #include "platform/Logging.h"
 
 namespace {
@@ -9,6 +12,29 @@ namespace {
 // Separates the texts of one file; no XML text can hold it.
 constexpr char16_t kTrenner = u'\x01';
 constexpr int kSchemaversion = 1;
+// The one table of the index, as sqlite_master keeps its statement.
+constexpr char kTabelle[] =
+    "CREATE TABLE berichte(schluessel TEXT PRIMARY KEY, groesse INTEGER, aenderung INTEGER, "
+    "status INTEGER, inode INTEGER, berichtNr TEXT, berichtNrOrig TEXT, texte TEXT)";
+// No value the index writes comes near: the texts of one report (larger ones are not
+// recorded). A file holding larger values is no index of ours.
+constexpr int kGroessterWert = 32 * 1024 * 1024;
+constexpr qsizetype kGroessteTexte = kGroessterWert / 2;
+// A key is a client folder's name and an XML name (each at most 255 bytes) and "/"; the
+// report numbers are short texts. Rows beyond are no rows this index wrote.
+constexpr int kGroessterSchluessel = 1024;
+constexpr int kGroessteNummer = 4096;
+// An index another program holds locked is left alone this long before it is tried again.
+constexpr auto kBesetztPause = std::chrono::seconds(30);
+
+int grundcode(int rc) { return rc & 0xff; }
+// The file is in use by another connection (another program on a shared folder): no damage.
+bool besetzt(int rc) { return grundcode(rc) == SQLITE_BUSY || grundcode(rc) == SQLITE_LOCKED; }
+// The file is no database, a damaged one, or holds what this index never writes.
+bool fremd(int rc) {
+    return grundcode(rc) == SQLITE_CORRUPT || grundcode(rc) == SQLITE_NOTADB ||
+           grundcode(rc) == SQLITE_TOOBIG;
+}
 
 QString spalteText(sqlite3_stmt* s, int spalte) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, spalte));
@@ -18,6 +44,13 @@ QString spalteText(sqlite3_stmt* s, int spalte) {
 std::optional<QString> spalteOptional(sqlite3_stmt* s, int spalte) {
     if (sqlite3_column_type(s, spalte) == SQLITE_NULL) return std::nullopt;
     return spalteText(s, spalte);
+}
+
+// A report number as the index writes it: a short text, or none.
+bool nummerZulaessig(sqlite3_stmt* s, int spalte) {
+    const int typ = sqlite3_column_type(s, spalte);
+    return typ == SQLITE_NULL ||
+           (typ == SQLITE_TEXT && sqlite3_column_bytes(s, spalte) <= kGroessteNummer);
 }
 
 void bindeText(sqlite3_stmt* s, int stelle, const std::optional<QString>& text) {
@@ -73,7 +106,9 @@ Archivindex::~Archivindex() {
 void Archivindex::schliessen() {
     sqlite3_finalize(einfuegen_);
     einfuegen_ = nullptr;
-    if (db_) sqlite3_close(db_);
+    // A statement of a reading still open (given up midway) keeps the connection only until
+    // it is finalized; sqlite3_close would refuse and leave it open for good.
+    if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 
@@ -120,58 +155,129 @@ QString Archivindex::schluessel(const QString& auftraggeber, const QString& xmlN
     return auftraggeber + QLatin1Char('/') + xmlName;
 }
 
-void Archivindex::aufgeben(const char* wobei) {
+void Archivindex::aufgeben(const char* wobei, int rc) {
     qCWarning(lcExchange).noquote() << QStringLiteral("Archivindex:%1 %2: %3")
                                            .arg(QLatin1String(wobei), dateipfad_,
                                                 db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
-                                                    : QStringLiteral("nicht geöffnet"));
+                                                    : QString::fromUtf8(sqlite3_errstr(rc)));
     schliessen();
-    unbrauchbar_ = true;
     inTransaktion_ = false;
     eintraege_.reset();
     treffer_.clear();
     letzterOrdner_ = nullptr;
     letzteTreffer_ = nullptr;
+    if (besetzt(rc)) {
+        // Another program's: the listing reads the files, and the index is tried again later.
+        besetztBis_ = std::chrono::steady_clock::now() + kBesetztPause;
+    } else if (fremd(rc) && !ersetzt_ && ersetzen()) {
+        // Damaged: replaced, once, by a new index at the next use.
+    } else {
+        unbrauchbar_ = true;
+    }
 }
 
-bool Archivindex::ausfuehren(const char* sql) {
-    return db_ && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+bool Archivindex::ersetzen() {
+    ersetzt_ = true;
+    return !QFile::exists(dateipfad_) || QFile::remove(dateipfad_);
+}
+
+bool Archivindex::ausfuehren(const char* sql) { return ausfuehrenRc(sql) == SQLITE_OK; }
+
+int Archivindex::ausfuehrenRc(const char* sql) {
+    return db_ ? sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) : SQLITE_MISUSE;
+}
+
+namespace {
+
+int fehlercode(sqlite3* db, int rc) {
+    return rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE ? rc : sqlite3_errcode(db);
+}
+
+}  // namespace
+
+// What the open file is: only an index of exactly this program's form is read. A view or a
+// trigger could make a reading run without end; nothing of them is ever run here (only
+// sqlite_master is read, and at most three of its rows).
+Archivindex::Befund Archivindex::pruefen(int& rc) {
+    int version = -1;
+    {
+        Anweisung s(db_, "PRAGMA user_version");
+        rc = s.s ? sqlite3_step(s.s) : sqlite3_errcode(db_);
+        if (rc != SQLITE_ROW) {
+            rc = fehlercode(db_, rc);
+            return Befund::Fehler;
+        }
+        version = sqlite3_column_int(s.s, 0);
+    }
+    Anweisung s(db_, "SELECT type, name, tbl_name, sql FROM sqlite_master LIMIT 3");
+    if (!s.s) {
+        rc = sqlite3_errcode(db_);
+        return Befund::Fehler;
+    }
+    QList<QStringList> eintraege;
+    while ((rc = sqlite3_step(s.s)) == SQLITE_ROW) {
+        QStringList eintrag;
+        for (int spalte = 0; spalte < 4; ++spalte) {
+            const bool text = sqlite3_column_type(s.s, spalte) == SQLITE_TEXT;
+            eintrag.append(text ? spalteText(s.s, spalte) : QString());
+        }
+        eintraege.append(eintrag);
+    }
+    if (rc != SQLITE_DONE) {
+        rc = fehlercode(db_, rc);
+        return Befund::Fehler;
+    }
+    rc = SQLITE_OK;
+    if (eintraege.isEmpty()) return version == 0 ? Befund::Leer : Befund::Fremd;
+    const QList<QStringList> eigene = {
+        {QStringLiteral("table"), QStringLiteral("berichte"), QStringLiteral("berichte"),
+         QString::fromLatin1(kTabelle)},
+        {QStringLiteral("index"), QStringLiteral("sqlite_autoindex_berichte_1"),
+         QStringLiteral("berichte"), QString()}};
+    return version == kSchemaversion && eintraege == eigene ? Befund::Eigen : Befund::Fremd;
 }
 
 bool Archivindex::offen() {
     if (db_) return true;
     if (unbrauchbar_ || dateipfad_.isEmpty()) return false;
+    if (besetztBis_ && std::chrono::steady_clock::now() < *besetztBis_) return false;
+    besetztBis_.reset();
+    int rc = SQLITE_OK;
     for (int versuch = 0; versuch < 2; ++versuch) {
         const QByteArray pfad = QFile::encodeName(dateipfad_);
-        if (sqlite3_open_v2(pfad.constData(), &db_,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                            nullptr) == SQLITE_OK) {
-            sqlite3_busy_timeout(db_, 2000);
-            sqlite3_create_function_v2(db_, "enthaelt", 2,
-                                       SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
-                                       nullptr, &enthaelt, nullptr, nullptr, nullptr);
-            int version = -1;
-            {
-                Anweisung s(db_, "PRAGMA user_version");
-                if (s.s && sqlite3_step(s.s) == SQLITE_ROW) version = sqlite3_column_int(s.s, 0);
-            }
-            // A cache: a crash may lose the latest entries, which are then read again.
-            const bool ok =
-                version >= 0 && ausfuehren("PRAGMA synchronous=OFF") &&
-                (version == kSchemaversion ||
-                 (ausfuehren("DROP TABLE IF EXISTS berichte") &&
-                  ausfuehren("CREATE TABLE berichte(schluessel TEXT PRIMARY KEY, groesse "
-                             "INTEGER, aenderung INTEGER, status INTEGER, inode INTEGER, "
-                             "berichtNr TEXT, berichtNrOrig TEXT, texte TEXT)") &&
-                  ausfuehren("PRAGMA user_version=1")));
-            if (ok) return true;
+        rc = sqlite3_open_v2(pfad.constData(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
+        if (rc != SQLITE_OK) break;
+        sqlite3_busy_timeout(db_, 2000);
+        sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, kGroessterWert);
+        sqlite3_create_function_v2(db_, "enthaelt", 2,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                                   &enthaelt, nullptr, nullptr, nullptr);
+        Befund befund = pruefen(rc);
+        if (befund == Befund::Fehler && fremd(rc)) befund = Befund::Fremd;
+        if (befund == Befund::Leer) {
+            // A new file: the table and the version are made together, or neither.
+            rc = ausfuehrenRc("BEGIN IMMEDIATE");
+            if (rc == SQLITE_OK) rc = ausfuehrenRc(kTabelle);
+            if (rc == SQLITE_OK) rc = ausfuehrenRc("PRAGMA user_version=1");
+            if (rc == SQLITE_OK) rc = ausfuehrenRc("COMMIT");
+            if (rc != SQLITE_OK) ausfuehren("ROLLBACK");
+            befund = rc == SQLITE_OK ? Befund::Eigen : Befund::Fehler;
         }
-        // A damaged or foreign file: the index starts afresh.
-        if (db_) sqlite3_close(db_);
-        db_ = nullptr;
+        // A cache: a crash may lose the latest entries, which are then read again.
+        if (befund == Befund::Eigen) {
+            rc = ausfuehrenRc("PRAGMA synchronous=OFF");
+            if (rc == SQLITE_OK) return true;
+            befund = Befund::Fehler;
+        }
+        if (befund != Befund::Fremd) break;
+        // A file that is no index of this program's form: the index starts afresh.
+        schliessen();
         if (versuch == 0 && QFile::exists(dateipfad_) && !QFile::remove(dateipfad_)) break;
     }
-    aufgeben("oeffnen");
+    // Locked by another program: tried again later. Anything else: without an index.
+    aufgeben("oeffnen", besetzt(rc) ? rc : SQLITE_ERROR);
     return false;
 }
 
@@ -184,7 +290,7 @@ bool Archivindex::laden() {
                 "SELECT schluessel, groesse, aenderung, status, inode, berichtNr, "
                 "berichtNrOrig FROM berichte");
     if (!s.s) {
-        aufgeben("lesen");
+        aufgeben("lesen", sqlite3_errcode(db_));
         return false;
     }
     // The key is the client folder's name, "/" and the XML name; neither name holds "/".
@@ -193,8 +299,13 @@ bool Archivindex::laden() {
     Ordner* ordner = nullptr;
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(s.s)) == SQLITE_ROW) {
+        // Only rows of the form this index writes.
+        if (sqlite3_column_type(s.s, 0) != SQLITE_TEXT || !nummerZulaessig(s.s, 5) ||
+            !nummerZulaessig(s.s, 6))
+            continue;
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.s, 0));
         const int laenge = sqlite3_column_bytes(s.s, 0);
+        if (laenge > kGroessterSchluessel) continue;
         const auto* trenner =
             text ? static_cast<const char*>(std::memchr(text, '/', laenge)) : nullptr;
         if (!trenner) continue;  // no key this index writes
@@ -211,7 +322,7 @@ bool Archivindex::laden() {
         ordner->insert(QString::fromUtf8(trenner + 1, text + laenge - trenner - 1), std::move(e));
     }
     if (rc != SQLITE_DONE) {
-        aufgeben("lesen");
+        aufgeben("lesen", rc);
         return false;
     }
     eintraege_ = std::move(alle);
@@ -247,9 +358,10 @@ std::optional<QByteArray> Archivindex::indextexte(const QString& texte) {
 
 void Archivindex::aufnehmen(const QString& auftraggeber, const QString& xmlName,
                             const Eintrag& eintrag, const std::optional<QByteArray>& texte) {
-    if (!texte || !offen()) return;
+    // Texts beyond what the index holds: the file is read at each search instead.
+    if (!texte || texte->size() > kGroessteTexte || !offen()) return;
     if (!inTransaktion_) {
-        if (!ausfuehren("BEGIN")) return aufgeben("schreiben");
+        if (const int rc = ausfuehrenRc("BEGIN"); rc != SQLITE_OK) return aufgeben("schreiben", rc);
         inTransaktion_ = true;
     }
     // Prepared once for the many reports of a listing.
@@ -259,7 +371,7 @@ void Archivindex::aufnehmen(const QString& auftraggeber, const QString& xmlName,
                            "status, inode, berichtNr, berichtNrOrig, texte) "
                            "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
                            -1, &einfuegen_, nullptr) != SQLITE_OK)
-        return aufgeben("schreiben");
+        return aufgeben("schreiben", sqlite3_errcode(db_));
     sqlite3_stmt* const a = einfuegen_;
     bindeText(a, 1, schluessel(auftraggeber, xmlName));
     sqlite3_bind_int64(a, 2, eintrag.stand.groesse);
@@ -272,7 +384,7 @@ void Archivindex::aufnehmen(const QString& auftraggeber, const QString& xmlName,
     const int rc = sqlite3_step(a);
     sqlite3_reset(a);
     sqlite3_clear_bindings(a);
-    if (rc != SQLITE_DONE) return aufgeben("schreiben");
+    if (rc != SQLITE_DONE) return aufgeben("schreiben", rc);
     // The cached lookups point into the maps that change here.
     if (eintraege_) (*eintraege_)[auftraggeber].insert(xmlName, eintrag);
     letzterOrdner_ = nullptr;
@@ -283,7 +395,10 @@ void Archivindex::aufnehmen(const QString& auftraggeber, const QString& xmlName,
 void Archivindex::festschreiben() {
     if (!inTransaktion_) return;
     inTransaktion_ = false;
-    if (!ausfuehren("COMMIT")) aufgeben("festschreiben");
+    if (const int rc = ausfuehrenRc("COMMIT"); rc != SQLITE_OK) {
+        // Not ended: the entries of the listing go with the connection.
+        aufgeben("festschreiben", rc);
+    }
 }
 
 // Per client the files whose texts hold the search text, from one pass over the index.
@@ -299,7 +414,7 @@ const Archivindex::Treffer* Archivindex::treffer(const QString& suchtext) {
         // decide as the search compares them.
         Anweisung s(db_, "SELECT schluessel, texte FROM berichte WHERE enthaelt(texte, ?1)");
         if (!s.s) {
-            aufgeben("suchen");
+            aufgeben("suchen", sqlite3_errcode(db_));
             return nullptr;
         }
         bindeText(s.s, 1, gesucht);
@@ -317,7 +432,7 @@ const Archivindex::Treffer* Archivindex::treffer(const QString& suchtext) {
                 }
         }
         if (rc != SQLITE_DONE) {
-            aufgeben("suchen");
+            aufgeben("suchen", rc);
             return nullptr;
         }
         it = treffer_.insert(gesucht, std::move(gefunden));

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -15,7 +16,9 @@
 // cache: each entry holds the file's identity (size, change times, inode) as it was read and
 // counts only while the file still has it, so a file changed or added behind the program's
 // back (archive downloads, the file manager) is read again. A file that cannot be opened or
-// used is no damage: the archive then reads every report as without an index.
+// used is no damage: the archive then reads every report as without an index. A file another
+// program holds locked is left as it is; only a file that is no index of this program's form
+// (no database, a damaged one, other tables, views or triggers, oversized values) is replaced.
 //
 // The texts are those the search compares (each element text it looks at, case-folded), so
 // a search through the index finds exactly what reading the files finds.
@@ -63,11 +66,20 @@ class Archivindex {
     // Per client folder, by XML name.
     using Ordner = QHash<QString, Eintrag>;
     using Treffer = QHash<QString, QSet<QString>>;
+    // What an opened file holds: an index of this program's form, nothing yet, anything else,
+    // or it could not be told (rc says why: locked by another program, say).
+    enum class Befund { Eigen, Leer, Fremd, Fehler };
     static QString schluessel(const QString& auftraggeber, const QString& xmlName);
     bool offen();
+    Befund pruefen(int& rc);
     void schliessen();
-    void aufgeben(const char* wobei);
+    // Ends the use of the index after the SQLite result rc: a file locked by another program
+    // is left alone and tried again later; a damaged one is replaced (once); otherwise the
+    // archive goes on without an index.
+    void aufgeben(const char* wobei, int rc);
+    bool ersetzen();
     bool ausfuehren(const char* sql);
+    int ausfuehrenRc(const char* sql);
     bool laden();
     const Ordner* ordner(const QString& auftraggeber);
     const Treffer* treffer(const QString& suchtext);
@@ -76,6 +88,8 @@ class Archivindex {
     sqlite3* db_ = nullptr;
     sqlite3_stmt* einfuegen_ = nullptr;
     bool unbrauchbar_ = false;
+    bool ersetzt_ = false;
+    std::optional<std::chrono::steady_clock::time_point> besetztBis_;
     bool inTransaktion_ = false;
     // Every entry's stand and numbers, read once, per client.
     std::optional<QHash<QString, Ordner>> eintraege_;

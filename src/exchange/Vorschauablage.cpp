@@ -17,7 +17,9 @@ bool Vorschauablage::dateikontextSetzen() {
     const auto bericht = modell_ ? modell_->aktuellerBericht() : nullptr;
     if (!archiv || !bericht) return false;
     QString auftraggeber = bericht->getAdressat();
-    const std::optional<QString> name = archiv->neuerStundenzettel(auftraggeber);
+    // An earlier window's unfinished attempt for this report is taken up, not doubled.
+    const std::optional<QString> name = archiv->stundenzettelFuerBericht(
+        auftraggeber, bericht->berichtNrAktuell(), bericht->berichtNrOrig());
     if (!name) {
         qCWarning(lcExchange) << "Vorschauablage:dateikontextSetzen kein Archivname";
         return false;
@@ -70,13 +72,15 @@ bool Vorschauablage::archivieren(const std::optional<QByteArray>& pdf) {
         qCWarning(lcExchange) << "Vorschauablage:archivieren kein PDF";
         return false;
     }
+    // The XML first: an entry cut short (the program ended between the files) names its report,
+    // so that the next attempt for the report completes it.
+    const QString xml = xmlPfad();
+    if (xml.isEmpty() || !archiviereXML(xml)) return false;
     const QString pdfDatei = pdfPfad();
     if (pdfDatei.isEmpty() || !AtomicFile::write(pdfDatei, *pdf)) {
         qCWarning(lcExchange) << "Vorschauablage:archivieren PDF nicht geschrieben" << pdfDatei;
         return false;
     }
-    const QString xml = xmlPfad();
-    if (xml.isEmpty() || !archiviereXML(xml)) return false;
     const QString csv = csvPfad();
     return !csv.isEmpty() && archiviereCSV(csv);
 }

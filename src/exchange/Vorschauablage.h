@@ -9,15 +9,18 @@ class Archiv;
 class DatenmodellApplikation;
 
 // The archive entry of one preview window: reserved at the first print or send, written with
-// the rendered PDF (not sent), the report XML and the CSV, and renamed to its printed or sent
-// state. Later prints and sends of the same window write the same entry. The XML and CSV carry
-// an empty signer per signature the configuration has; the signers' names are in the PDF only.
+// the report XML, the rendered PDF (not sent) and the CSV, and renamed to its printed or sent
+// state. Later prints and sends of the same window write the same entry, and so does a later
+// window for the entry an unfinished attempt for the report left (not sent, not printed). The
+// XML and CSV carry an empty signer per signature the configuration has; the signers' names
+// are in the PDF only.
 class Vorschauablage {
   public:
     explicit Vorschauablage(std::shared_ptr<DatenmodellApplikation> modell);
 
     // Reserves the entry under today's date and the client (the first line of the current
-    // report's invoice address) once; false when no name could be reserved.
+    // report's invoice address) once, or takes up the report's unfinished one; false when no
+    // name could be reserved.
     bool dateikontextSetzen();
     const std::optional<QString>& dateinamePDF() const { return dateinamePDF_; }
     const std::optional<QString>& auftraggeber() const { return auftraggeber_; }
@@ -28,7 +31,7 @@ class Vorschauablage {
     QString xmlPfad() const;
     QString csvPfad() const;
 
-    // Reserves the entry when needed and writes the PDF (atomically), the XML and the CSV;
+    // Reserves the entry when needed and writes the XML, the PDF (atomically) and the CSV;
     // stops at the first failure. False also without PDF data.
     bool archivieren(const std::optional<QByteArray>& pdf);
     // The current report as XML and CSV at the path, with the empty signer entries.

@@ -7,6 +7,7 @@
 
 #include "model/Stundenbericht.h"
 #include "platform/Logging.h"
+#include "platform/Utf8Kuerzung.h"
 #include "store/Berichtsliste.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -25,20 +26,39 @@ void empfaengerSetzen(Mailnachricht& n, qint32 maske, const QStringList& intern,
     if (maske & Bcc) n.blindkopie.append(bcc);
 }
 
-QString anhangname(const QString& basis, const QString& archivname) {
+namespace {
+
+// Characters that would split or hide parts of an attachment's file name.
+QString sichererName(QStringView text) {
     QString sicher;
-    for (const QChar c : basis) {
+    sicher.reserve(text.size());
+    for (const QChar c : text) {
         const bool ersetzen = c == u'/' || c == u'\\' || c.category() == QChar::Other_Control ||
                               c.category() == QChar::Other_Format || c == QChar::LineSeparator ||
                               c == QChar::ParagraphSeparator;
         sicher += ersetzen ? QChar(u'_') : c;
     }
-    const QString rest = QStringLiteral("_") + archivname;
-    const qsizetype frei = Datenmodell::maximaleNamenslaenge - rest.toUtf8().size();
-    while (sicher.toUtf8().size() > std::max<qsizetype>(frei, 0)) sicher.chop(1);
-    // A cut surrogate pair would leave half a character.
-    if (!sicher.isEmpty() && sicher.back().isHighSurrogate()) sicher.chop(1);
-    return sicher + rest;
+    return sicher;
+}
+
+}  // namespace
+
+QString anhangname(const QString& basis, const QString& archivname) {
+    constexpr qsizetype grenze = Datenmodell::maximaleNamenslaenge;
+    const QString name = sichererName(archivname);
+    const QString rest = QStringLiteral("_") + name;
+    const qsizetype restBytes = Utf8Kuerzung::bytes(rest);
+    if (restBytes > grenze) {
+        // An archive name too long on its own (only a foreign file can be): the base goes, and
+        // the name keeps its ending.
+        const qsizetype punkt = name.lastIndexOf(u'.');
+        const QStringView stamm = QStringView(name).left(punkt > 0 ? punkt : name.size());
+        const QString endung =
+            Utf8Kuerzung::gekuerzt(QStringView(name).mid(stamm.size()), grenze - 1);
+        return QStringLiteral("_") +
+               Utf8Kuerzung::gekuerzt(stamm, grenze - 1 - Utf8Kuerzung::bytes(endung)) + endung;
+    }
+    return Utf8Kuerzung::gekuerzt(sichererName(basis), grenze - restBytes) + rest;
 }
 
 QString anhangordnerVorbereiten(const QString& datenordner) {
@@ -62,7 +82,8 @@ QString kopieren(const QString& quelle, const QString& ordner, const QString& na
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
         name.contains(u'/') || name.contains(QChar(0)) || ordner.isEmpty())
         return {};
-    const QString ziel = QDir(ordner).filePath(name);
+    // Joined as text: QDir::filePath would take a name beginning with ":" for a resource.
+    const QString ziel = ordner + u'/' + name;
     if (QFileInfo(ziel).absolutePath() != QFileInfo(ordner).absoluteFilePath()) return {};
     QFile::remove(ziel);
     if (!QFile::copy(quelle, ziel)) {
@@ -82,7 +103,7 @@ QStringList zusatzanhaenge(const QString& konfigurationsordner) {
         if (!info.fileName().endsWith(QLatin1String(".pdf"), Qt::CaseSensitive)) continue;
         if (!info.isFile() || info.isSymLink()) continue;
         qCInfo(lcExchange).noquote() << QStringLiteral("Zusatzanhang: %1").arg(info.fileName());
-        pfade.append(ordner.filePath(info.fileName()));
+        pfade.append(konfigurationsordner + u'/' + info.fileName());
     }
     return pfade;
 }

@@ -24,8 +24,9 @@ void empfaengerSetzen(Mailnachricht& nachricht, qint32 maske, const QStringList&
                       const QString& ausfuehrungsortMail);
 
 // The name of an attachment copy, "<basis>_<archive name>", as one safe file-name component:
-// control characters (NUL, CR, LF, ...), "/" and "\" of the base become "_", and the base is cut
-// so that the name stays within the file systems' 255 bytes.
+// control characters (NUL, CR, LF, ...), "/" and "\" of either part become "_", and the base is
+// cut (at a character boundary) so that the name stays within the file systems' 255 bytes; an
+// archive name too long on its own is cut before its ending and goes without the base.
 QString anhangname(const QString& basis, const QString& archivname);
 
 // Removes the folder "Anhang" in the application's folder with its contents (links inside are
@@ -34,7 +35,8 @@ QString anhangname(const QString& basis, const QString& archivname);
 QString anhangordnerVorbereiten(const QString& datenordner);
 
 // Copies the file into the folder under the name; the copy's path, empty when it failed (a
-// name that would leave the folder is refused).
+// name that would leave the folder is refused). The path is the folder and the name joined as
+// they are: no name (one beginning with ":", say) changes its meaning.
 QString kopieren(const QString& quelle, const QString& ordner, const QString& name);
 
 // The regular files of the configuration folder (no sub-folders) whose names end in ".pdf",

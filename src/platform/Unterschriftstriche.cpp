@@ -86,9 +86,29 @@ void Unterschriftstriche::zeichnen(QPainter& maler, const QSizeF& groesse) const
     maler.setRenderHint(QPainter::Antialiasing);
     maler.setPen(stift);
     maler.setBrush(Qt::NoBrush);
-    for (const Strich& strich : striche_) maler.drawPath(pfad(strich, groesse));
-    if (offen_) maler.drawPath(pfad(*offen_, groesse));
+    const auto strichZeichnen = [&](const Strich& strich) {
+        if (!istPunkt(strich)) {
+            maler.drawPath(pfad(strich, groesse));
+            return;
+        }
+        // A line of no length draws nothing: a tap leaves a dot of the pen's width.
+        const QPointF mitte(strich.first().x() * groesse.width(),
+                            (1.0 - strich.first().y()) * groesse.height());
+        const double radius = stift.widthF() / 2.0;
+        maler.save();
+        maler.setPen(Qt::NoPen);
+        maler.setBrush(Qt::black);
+        maler.drawEllipse(mitte, radius, radius);
+        maler.restore();
+    };
+    for (const Strich& strich : striche_) strichZeichnen(strich);
+    if (offen_) strichZeichnen(*offen_);
     maler.restore();
+}
+
+bool Unterschriftstriche::istPunkt(const Strich& strich) {
+    return !strich.isEmpty() && std::all_of(strich.cbegin(), strich.cend(),
+                                            [&](const QPointF& p) { return p == strich.first(); });
 }
 
 QImage Unterschriftstriche::bild(const QSizeF& groesse) const {

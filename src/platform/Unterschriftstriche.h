@@ -12,7 +12,8 @@ class QPainter;
 // The strokes of one signature pad, free of widgets. Points are normalised to the pad's area:
 // x and y from 0 to 1, (0, 0) at the lower left corner, so one signature is drawn at any size.
 // Every third point after a stroke's first ends a cubic curve whose control points are the
-// two before it; one or two points left at the end are joined by straight lines.
+// two before it; one or two points left at the end are joined by straight lines. A stroke that
+// does not move is a dot.
 class Unterschriftstriche {
   public:
     using Strich = QList<QPointF>;
@@ -39,9 +40,12 @@ class Unterschriftstriche {
 
     // The path of one stroke at the size (y turned downwards); empty for fewer than 2 points.
     static QPainterPath pfad(const Strich& strich, const QSizeF& groesse);
+    // A stroke whose points are all one (a tap, a click): drawn as a dot of the pen's width.
+    static bool istPunkt(const Strich& strich);
     // The pen width at a target width: w x 3 / 768.
     static double linienbreite(double breite) { return breite * 3.0 / 768.0; }
-    // Draws every finished stroke, then the open one, black with round caps.
+    // Draws every finished stroke, then the open one, black with round caps; a stroke of one
+    // point is a dot.
     void zeichnen(QPainter& maler, const QSizeF& groesse) const;
     // An image of w x h pixels (each cut to a whole number) with the strokes on a fully
     // transparent ground; a null image for a size that is not positive or too large.

@@ -254,6 +254,48 @@ TEST_F(DirektversandTest, GescheiterteMailUebergabeMarktNichts) {
     EXPECT_TRUE(f->isVisible());
 }
 
+// The mail program refuses the message twice in one window and once more in a new window,
+// then takes it: the report has one archive entry, sent internally.
+TEST_F(DirektversandTest, WiederholteInterneMailBehaeltEinenEintrag) {
+    Mailattrappe mail(0, 0, 3);
+    const auto senden = [](DirektversandController& f) {
+        f.findChild<QLineEdit*>("mitarbeiterMailInternerMailversand")
+            ->setText("kollege@example.org");
+        f.findChild<QPushButton*>("internerMailversand")->click();
+    };
+    {
+        auto f = fenster();
+        senden(*f);
+        senden(*f);
+        EXPECT_TRUE(f->isVisible());
+        f->findChild<QPushButton*>("abbrechen")->click();
+    }
+    auto f = fenster();
+    senden(*f);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(archivdateien().filter(".NV.pdf").size(), 1);
+    senden(*f);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(mail.aufrufe().size(), 4);
+    const QString basis = Archiv::entferneSuffix(f->pdfFilename());
+    EXPECT_EQ(archivdateien(), (QStringList{basis + ".csv", basis + ".int.pdf", basis + ".xml"}));
+}
+
+// A first invoice-address line longer than a folder name may be files the report in a folder
+// cut at a character boundary.
+TEST_F(DirektversandTest, LangeErsteAdresszeileGibtEinenGekuerztenOrdner) {
+    Mailattrappe mail;
+    aktuell->setRechnungsadresse(QString(200, QChar(0x20AC)) + "\nWeg 1");
+    auto f = fenster();
+    f->findChild<QLineEdit*>("mitarbeiterMailInternerMailversand")->setText("kollege@example.org");
+    f->findChild<QPushButton*>("internerMailversand")->click();
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_EQ(f->auftraggeber(), QString(85, QChar(0x20AC)));
+    const QStringList dateien =
+        QDir(m->archiv()->getPfad(f->auftraggeber())).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(dateien.filter(".int.pdf").size(), 1) << dateien.join(",").toStdString();
+}
+
 // The attachment folder is a link to a folder of the user's: the link goes, never what it
 // points to; an attachment name too long for a file is cut so the copy is still attached.
 TEST_F(DirektversandTest, InterneMailAnhangordnerUndLangerAnhangname) {

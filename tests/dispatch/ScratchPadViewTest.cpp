@@ -120,3 +120,22 @@ TEST_F(ScratchPadViewTest, BildUndHinweis) {
     pad->undo();
     EXPECT_TRUE(pad->striche().leer());
 }
+
+// A click without movement (an i-dot, a full stop) is seen on the pad.
+TEST_F(ScratchPadViewTest, EinKlickHinterlaesstEinenPunkt) {
+    // The darkest pixel around the click (the pen is little more than a pixel wide here).
+    const auto dunkelstes = [this] {
+        const QImage bild = pad->grab().toImage();
+        int hell = 255;
+        for (int y = 46; y <= 54; ++y)
+            for (int x = 146; x <= 154; ++x)
+                hell = std::min(hell, bild.pixelColor(x, y).lightness());
+        return hell;
+    };
+    EXPECT_GT(dunkelstes(), 245);
+    maus(pad, QEvent::MouseButtonPress, {150, 50}, Qt::LeftButton);
+    maus(pad, QEvent::MouseButtonRelease, {150, 50}, Qt::NoButton);
+    pad->timerAktivitaetsueberwachung();
+    ASSERT_EQ(pad->striche().striche().size(), 1);
+    EXPECT_LT(dunkelstes(), 220);
+}

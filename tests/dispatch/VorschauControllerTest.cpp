@@ -424,3 +424,25 @@ TEST_F(VorschauTest, AbsendenKurzNachDerUnterschrift) {
     ASSERT_FALSE(name.isEmpty());
     EXPECT_EQ(bilder(PdfWerkzeuge::lesen(archivordner() + u'/' + name)), 1);
 }
+
+// A tap on the pad without movement (an i-dot) is a dot in the PDF's signature, not nothing.
+TEST_F(VorschauTest, EinPunktAufDemPadStehtImPDF) {
+    auto f = oeffnen(true);
+    auto* pad = feld<ScratchPadView>(*f, "unterschrift1");
+    const QPoint mitte(pad->width() / 2, pad->height() / 2);
+    strich(pad, {mitte, mitte});
+    pad->timerAktivitaetsueberwachung();
+    fertig(*f);
+    ASSERT_TRUE(f->bericht());
+    // The signature's image at 900 x 300 and its mask: the dot is where the mask covers.
+    int bilder900 = 0, gedeckt = 0;
+    for (const QImage& bild : PdfWerkzeuge::bildinhalte(*f->bericht())) {
+        if (bild.size() != QSize(900, 300)) continue;
+        ++bilder900;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x) gedeckt += qGray(bild.pixel(x, y)) > 0;
+    }
+    EXPECT_GE(bilder900, 1);
+    EXPECT_GT(gedeckt, 4);
+    EXPECT_LT(gedeckt, 100);
+}

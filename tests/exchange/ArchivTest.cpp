@@ -1,6 +1,8 @@
 #include "exchange/Archiv.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,13 @@
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+
 #include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #include "BerichtTestHilfe.h"
@@ -1084,6 +1092,289 @@ TEST(ArchivLocale, SlashDatesBecomeDashesAndReadBack) {
     ASSERT_TRUE(archiv.entferneStundenzettel(*spaet, k, loeschen));
     EXPECT_TRUE(loeschen);
     EXPECT_FALSE(QFileInfo::exists(archiv.getPfad(k)));
+}
+
+// The entry an unfinished attempt left is taken up for the same report only (its numbers in
+// the entry's XML), and only while it is neither sent nor printed.
+TEST_F(ArchivTest, AnUnfinishedAttemptIsTakenUpForItsReportOnly) {
+    const QByteArray r7 = bericht("<berichtNr>R-7</berichtNr><berichtNrOrig>7</berichtNrOrig>");
+    const QString heute =
+        Archiv::stringToDateiname(*Datenmodell::stringFromDate(QDateTime::currentDateTime()));
+    const struct {
+        const char* fall;
+        const char* pdf;  // none: no PDF was written
+        QByteArray xml;
+        bool aufgenommen;
+    } faelle[] = {
+        {"nicht versendet", ".NV.pdf", r7, true},
+        {"nur XML", nullptr, r7, true},
+        {"gedruckt", ".NV-D.pdf", r7, false},
+        {"versendet", ".pdf", r7, false},
+        {"gedruckt versendet", ".D.pdf", r7, false},
+        {"intern", ".int.pdf", r7, false},
+        {"ftp", ".ftp-D.pdf", r7, false},
+        {"leerer Platzhalter", nullptr, "", false},
+        {"andere Nummer", ".NV.pdf",
+         bericht("<berichtNr>R-8</berichtNr><berichtNrOrig>7</berichtNrOrig>"), false},
+        {"andere Originalnummer", ".NV.pdf",
+         bericht("<berichtNr>R-7</berichtNr><berichtNrOrig>8</berichtNrOrig>"), false},
+        {"ohne Originalnummer", ".NV.pdf", bericht("<berichtNr>R-7</berichtNr>"), false},
+        {"kaputtes XML", ".NV.pdf", "<stundenbericht><berichtNr>R-7</berichtNr>", false},
+    };
+    for (const auto& f : faelle) {
+        const QString k = QStringLiteral("K ") + QString::fromLatin1(f.fall);
+        if (f.pdf)
+            schreibe(pfad(k, QStringLiteral("01.02.20") + QString::fromLatin1(f.pdf)), "%PDF");
+        schreibe(pfad(k, "01.02.20.xml"), f.xml);
+        QString auftraggeber = QStringLiteral("  ") + k + QStringLiteral("\n");
+        EXPECT_EQ(archiv.stundenzettelFuerBericht(auftraggeber, "R-7", 7),
+                  f.aufgenommen ? QStringLiteral("01.02.20.NV.pdf") : heute + ".NV.pdf")
+            << f.fall;
+        EXPECT_EQ(auftraggeber, k);
+    }
+    // Of several, the latest; a report without a number always gets a new entry.
+    const QString k = QStringLiteral("Kunde");
+    for (const char* basis : {"01.02.20", "01.02.20_3", "31.01.20_9"}) {
+        schreibe(pfad(k, QString::fromLatin1(basis) + ".NV.pdf"), "%PDF");
+        schreibe(pfad(k, QString::fromLatin1(basis) + ".xml"), r7);
+    }
+    QString auftraggeber = k;
+    EXPECT_EQ(archiv.stundenzettelFuerBericht(auftraggeber, "R-7", 7), "01.02.20_3.NV.pdf");
+    EXPECT_EQ(archiv.stundenzettelFuerBericht(auftraggeber, "", 0), heute + ".NV.pdf");
+}
+
+// A first invoice-address line longer than a folder name may be: cut to 255 bytes at a
+// character boundary (never inside a character of two or four bytes), with no blank left at
+// the end.
+TEST_F(ArchivTest, LongClientNamesAreCutToAFolderName) {
+    const struct {
+        QString ein;
+        QString aus;
+    } faelle[] = {
+        {QString(300, u'ä'), QString(127, u'ä')},
+        {QStringLiteral("\U0001F600").repeated(100), QStringLiteral("\U0001F600").repeated(63)},
+        {QString(254, u'a') + QStringLiteral(" b"), QString(254, u'a')},
+        {QString(255, u'a') + QStringLiteral("/x"), QString(255, u'a')},
+    };
+    for (const auto& fall : faelle) {
+        QString k = fall.ein;
+        ASSERT_TRUE(archiv.neuerStundenzettel(k, QStringLiteral("14.12.26")).has_value());
+        EXPECT_EQ(k, fall.aus);
+        EXPECT_LE(k.toUtf8().size(), 255);
+        EXPECT_TRUE(QFileInfo(pfad(k)).isDir());
+        EXPECT_EQ(Archiv::auftraggeberordnername(fall.ein), fall.aus);
+    }
+}
+
+// ---- The index file ----
+
+// Runs SQL on an index file with a connection of its own.
+void sqlAusfuehren(const QString& datei, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(datei).constData(), &db), SQLITE_OK);
+    char* fehler = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &fehler), SQLITE_OK)
+        << (fehler ? fehler : "");
+    sqlite3_free(fehler);
+    sqlite3_close(db);
+}
+
+// The first column of each row of a query, as text.
+QStringList sqlAbfragen(const QString& datei, const char* sql) {
+    QStringList zeilen;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK)
+            while (sqlite3_step(s) == SQLITE_ROW)
+                zeilen.append(
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))));
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return zeilen;
+}
+
+QStringList indexschema(const QString& datei) {
+    return sqlAbfragen(datei,
+                       "SELECT type || ' ' || name || ' ' || ifnull(sql, '') FROM sqlite_master "
+                       "ORDER BY name");
+}
+
+// The descriptors this process holds open on the file (also once it is deleted).
+int offeneDeskriptoren(const QString& datei) {
+    const QString ziel = QFileInfo(QFileInfo(datei).absolutePath()).canonicalFilePath() + u'/' +
+                         QFileInfo(datei).fileName();
+    int anzahl = 0;
+    for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System)) {
+        char puffer[4096];
+        const QByteArray link = QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd);
+        const ssize_t n = ::readlink(link.constData(), puffer, sizeof puffer);
+        if (n <= 0) continue;
+        const QString z = QFile::decodeName(QByteArray(puffer, int(n)));
+        anzahl += z == ziel || z == ziel + QStringLiteral(" (deleted)");
+    }
+    return anzahl;
+}
+
+// Ends the test program when a listing does not end: a reading without end would otherwise
+// hold the whole run.
+class Wachhund {
+  public:
+    explicit Wachhund(std::chrono::seconds frist)
+        : faden_([this, frist] {
+              std::unique_lock sperre(sperre_);
+              if (!signal_.wait_for(sperre, frist, [this] { return fertig_; })) {
+                  std::fputs("Wachhund: die Auflistung endet nicht\n", stderr);
+                  std::abort();
+              }
+          }) {}
+    ~Wachhund() {
+        {
+            std::lock_guard sperre(sperre_);
+            fertig_ = true;
+        }
+        signal_.notify_one();
+        faden_.join();
+    }
+
+  private:
+    std::mutex sperre_;
+    std::condition_variable signal_;
+    bool fertig_ = false;
+    std::thread faden_;
+};
+
+// Another program on the same shared folder holds the index locked: the listing reads the
+// files and leaves the index as it is, with the other program's entries.
+TEST_F(ArchivTest, AnIndexAnotherProgramHoldsLockedIsLeftAlone) {
+    const QString k = QStringLiteral("Kunde");
+    QStringList namen;
+    for (int i = 1; i <= 3; ++i)
+        namen.append(
+            archiviere(k, "14.12.26",
+                       bericht("<berichtNr>" + QByteArray::number(i) + "</berichtNr><a>Dach</a>")));
+    ASSERT_EQ(Archiv(dir.path()).getStundenzettel(k).size(), 3);
+    const QString index = dir.path() + "/.Archivindex";
+    sqlAusfuehren(index, "INSERT INTO berichte(schluessel) VALUES('Fremd/01.01.20.xml')");
+
+    sqlite3* anderes = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(index).constData(), &anderes), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(anderes, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        Archiv frisch(dir.path());
+        const auto liste = frisch.getStundenzettel(k);
+        ASSERT_EQ(liste.size(), 3);
+        for (qsizetype i = 0; i < liste.size(); ++i)
+            EXPECT_EQ(liste[i].berichtNr(), QString::number(i + 1));
+        EXPECT_TRUE(frisch.suchtextVorhanden("dach", namen[1], k));
+        EXPECT_FALSE(frisch.suchtextVorhanden("keller", namen[1], k));
+    }
+    EXPECT_EQ(sqlite3_exec(anderes, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(anderes);
+    EXPECT_EQ(sqlAbfragen(index, "SELECT schluessel FROM berichte WHERE schluessel LIKE 'Fremd/%'"),
+              QStringList{"Fremd/01.01.20.xml"});
+}
+
+// Files named like the index that are no index of this program's form (found by fuzzing: a
+// recursive view made the listing run without end) are replaced; the listing reads the files.
+TEST_F(ArchivTest, OnlyAnIndexOfThisProgramsFormIsRead) {
+    const QString k = QStringLiteral("Kunde");
+    for (int i = 1; i <= 3; ++i)
+        archiviere(k, "14.12.26", bericht("<berichtNr>" + QByteArray::number(i) + "</berichtNr>"));
+    const QString index = dir.path() + "/.Archivindex";
+    ASSERT_EQ(Archiv(dir.path()).getStundenzettel(k).size(), 3);
+    const QByteArray eigenes = BerichtTestHilfe::lies(index);
+    const QStringList eigenesSchema = indexschema(index);
+    ASSERT_EQ(eigenesSchema.size(), 2);
+
+    const auto wiederherstellen = [&] {
+        QFile::remove(index);
+        schreibe(index, eigenes);
+    };
+    const struct {
+        const char* fall;
+        std::function<void()> anrichten;
+    } faelle[] = {
+        {"rekursive Sicht",
+         [&] {
+             QFile::remove(index);
+             schreibe(index, BerichtTestHilfe::lies(
+                                 BerichtTestHilfe::datenpfad("archivindex_rekursive_sicht")));
+         }},
+        {"Ausloeser",
+         [&] {
+             wiederherstellen();
+             sqlAusfuehren(index,
+                           "CREATE TRIGGER t AFTER INSERT ON berichte BEGIN DELETE FROM berichte; "
+                           "END");
+         }},
+        {"weitere Tabelle",
+         [&] {
+             wiederherstellen();
+             sqlAusfuehren(index, "CREATE TABLE x(a)");
+         }},
+        {"Sicht neben der Tabelle",
+         [&] {
+             wiederherstellen();
+             sqlAusfuehren(index, "CREATE VIEW v AS SELECT 1");
+         }},
+        {"andere Spalten",
+         [&] {
+             QFile::remove(index);
+             sqlAusfuehren(index,
+                           "CREATE TABLE berichte(schluessel TEXT PRIMARY KEY, texte TEXT); "
+                           "PRAGMA user_version=1");
+         }},
+        {"uebergrosse Nummern",
+         [&] {
+             wiederherstellen();
+             sqlAusfuehren(index, "UPDATE berichte SET berichtNr = hex(zeroblob(50000))");
+         }},
+    };
+    for (const auto& f : faelle) {
+        f.anrichten();
+        {
+            const Wachhund wachhund(std::chrono::seconds(60));
+            Archiv frisch(dir.path());
+            const auto liste = frisch.getStundenzettel(k);
+            ASSERT_EQ(liste.size(), 3) << f.fall;
+            for (qsizetype i = 0; i < liste.size(); ++i)
+                EXPECT_EQ(liste[i].berichtNr(), QString::number(i + 1)) << f.fall;
+        }
+        EXPECT_EQ(indexschema(index), eigenesSchema) << f.fall;
+        EXPECT_EQ(offeneDeskriptoren(index), 0) << f.fall;
+    }
+}
+
+// An index damaged inside (its table's pages overwritten) fails in the middle of a reading: its
+// connection is closed all the same, and the file is replaced by a new index.
+TEST_F(ArchivTest, ADamagedIndexLeavesNoConnectionOpenAndIsReplaced) {
+    const QString k = QStringLiteral("Kunde");
+    for (int i = 1; i <= 40; ++i)
+        archiviere(k, "14.12.26",
+                   bericht("<berichtNr>" + QByteArray::number(i) + "</berichtNr><a>" +
+                           QByteArray(400, 'a' + char(i % 26)) + "</a>"));
+    ASSERT_EQ(Archiv(dir.path()).getStundenzettel(k).size(), 40);
+    const QString index = dir.path() + "/.Archivindex";
+    const QStringList eigenesSchema = indexschema(index);
+    {
+        QFile f(index);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_GT(f.size(), 3 * 4096);
+        f.seek(4096);
+        f.write(QByteArray(f.size() - 4096, '\xa5'));
+    }
+    {
+        Archiv frisch(dir.path());
+        const auto liste = frisch.getStundenzettel(k);
+        ASSERT_EQ(liste.size(), 40);
+        EXPECT_EQ(liste[39].berichtNr(), "40");
+    }
+    EXPECT_EQ(offeneDeskriptoren(index), 0);
+    EXPECT_EQ(indexschema(index), eigenesSchema);
+    EXPECT_EQ(sqlAbfragen(index, "SELECT count(*) FROM berichte"), QStringList{"40"});
 }
 
 }  // namespace

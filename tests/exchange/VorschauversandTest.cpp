@@ -89,6 +89,44 @@ TEST(Vorschauversand, AnhangnameAusBerichtsdatenSicher) {
     EXPECT_TRUE(Vorschauversand::kopieren(ordner.filePath("quelle"), anhang, "a/b").isEmpty());
 }
 
+// Names found by fuzzing: a base beginning with ":" (a resource path to QDir), line breaks in
+// an archive file's name, archive names at the file-name limit, characters of four bytes at
+// the cut. Each gives one file name of at most 255 bytes, copied into the folder under it.
+TEST(Vorschauversand, AnhangnamenBehaltenIhreBedeutung) {
+    const QString grenzname = QString(251, u'x') + ".pdf";  // 255 bytes
+    const QString lachen = QStringLiteral("\U0001F600");
+    struct Fall {
+        QString basis;
+        QString archivname;
+        QString erwartet;
+    };
+    const Fall faelle[] = {
+        {":Bericht", "14.12.26.NV.pdf", ":Bericht_14.12.26.NV.pdf"},
+        {":/etc/passwd", "b.pdf", ":_etc_passwd_b.pdf"},
+        {"Bericht", "14.12.26\r\n.xml", "Bericht_14.12.26__.xml"},
+        {"Bericht", QStringLiteral("a\u2028b.csv"), "Bericht_a_b.csv"},
+        {"Bericht", grenzname, "_" + QString(250, u'x') + ".pdf"},
+        {"Bericht", QString(300, u'ä'), "_" + QString(127, u'ä')},
+        {lachen.repeated(200), "14.12.26.NV.pdf", lachen.repeated(59) + "_14.12.26.NV.pdf"},
+    };
+    QTemporaryDir ordner;
+    const QString anhang = Vorschauversand::anhangordnerVorbereiten(ordner.path());
+    schreiben(ordner.filePath("quelle"));
+    for (const Fall& f : faelle) {
+        const QString name = Vorschauversand::anhangname(f.basis, f.archivname);
+        EXPECT_EQ(name, f.erwartet);
+        EXPECT_LE(name.toUtf8().size(), 255);
+        EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name);  // no half character
+        const QString kopie = Vorschauversand::kopieren(ordner.filePath("quelle"), anhang, name);
+        EXPECT_EQ(kopie, anhang + u'/' + name);
+        EXPECT_TRUE(QFileInfo(kopie).isFile()) << name.toStdString();
+    }
+    // Extra attachments of the configuration folder are named as they are.
+    schreiben(ordner.path() + "/:Preise.pdf");
+    EXPECT_EQ(Vorschauversand::zusatzanhaenge(ordner.path()),
+              QStringList{ordner.path() + "/:Preise.pdf"});
+}
+
 TEST(Vorschauversand, AnhangordnerGeleertOhneLinksZuFolgen) {
     QTemporaryDir daten;
     QTemporaryDir fremd;

@@ -94,9 +94,9 @@ TEST(Unterschriftstriche, Bild) {
     EXPECT_EQ(leer.size(), QSize(900, 300));
     EXPECT_TRUE(leer.hasAlphaChannel());
     EXPECT_EQ(deckendePixel(leer), 0);
-    // One point draws nothing, two a line.
+    // One point (a touch that has only begun) is a dot; two a line.
     s.strichBeginnen({0.1, 0.5});
-    EXPECT_EQ(deckendePixel(s.bild({900, 300})), 0);
+    EXPECT_GT(qAlpha(s.bild({900, 300}).pixel(90, 150)), 0);
     s.strichBeenden(QPointF(0.9, 0.5));
     const QImage linie = s.bild({900.7, 300.2});
     EXPECT_EQ(linie.size(), QSize(900, 300));
@@ -104,4 +104,33 @@ TEST(Unterschriftstriche, Bild) {
     EXPECT_GT(qAlpha(linie.pixel(450, 150)), 0);
     EXPECT_EQ(qAlpha(linie.pixel(450, 20)), 0);
     EXPECT_TRUE(s.bild({0, 300}).isNull());
+}
+
+// A tap or a click without movement leaves a dot of the pen's width, whether its stroke has
+// one point (a cancelled touch) or two equal ones (press and release at one place); strokes
+// that move stay lines.
+TEST(Unterschriftstriche, EinTippIstEinPunkt) {
+    const struct {
+        Unterschriftstriche::Strich strich;
+        bool offen;
+    } faelle[] = {
+        {{{0.5, 0.5}}, false},
+        {{{0.5, 0.5}, {0.5, 0.5}}, false},
+        {{{0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}}, false},
+        {{{0.5, 0.5}}, true},
+    };
+    for (const auto& fall : faelle) {
+        Unterschriftstriche s;
+        s.strichBeginnen(fall.strich.first());
+        for (qsizetype i = 1; i < fall.strich.size(); ++i) s.strichFortsetzen(fall.strich[i]);
+        if (!fall.offen) s.strichBeenden(std::nullopt);
+        EXPECT_TRUE(Unterschriftstriche::istPunkt(fall.strich));
+        const QImage bild = s.bild({900, 300});
+        EXPECT_GT(qAlpha(bild.pixel(450, 150)), 200) << fall.strich.size();
+        // About the pen's area (3.5 pixels wide): a dot, no more.
+        EXPECT_GT(deckendePixel(bild), 4);
+        EXPECT_LT(deckendePixel(bild), 40);
+    }
+    EXPECT_FALSE(Unterschriftstriche::istPunkt({}));
+    EXPECT_FALSE(Unterschriftstriche::istPunkt({{0.5, 0.5}, {0.6, 0.5}}));
 }

@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFile>
 
-Mailattrappe::Mailattrappe(int exitCode, int wartenSekunden) : alterPfad_(qgetenv("PATH")) {
+Mailattrappe::Mailattrappe(int exitCode, int wartenSekunden, int ersteFehlschlaege)
+    : alterPfad_(qgetenv("PATH")) {
     const QString skript = ordner_.filePath(QStringLiteral("xdg-email"));
     QFile datei(skript);
     if (datei.open(QIODevice::WriteOnly)) {
@@ -13,12 +14,14 @@ Mailattrappe::Mailattrappe(int exitCode, int wartenSekunden) : alterPfad_(qgeten
                 "#!/bin/sh\n"
                 "for a in \"$@\"; do printf '%s\\0' \"$a\" >> '%1'; done\n"
                 "printf '\\036' >> '%1'\n"
+                "n=$(tr -cd '\\036' < '%1' | wc -c)\n"
+                "[ \"$n\" -le %4 ] && exit 1\n"
                 "%2"
                 "exit %3\n")
                 .arg(ordner_.filePath(QStringLiteral("aufrufe")),
                      wartenSekunden > 0 ? QStringLiteral("sleep %1\n").arg(wartenSekunden)
                                         : QString(),
-                     QString::number(exitCode));
+                     QString::number(exitCode), QString::number(ersteFehlschlaege));
         datei.write(inhalt.toUtf8());
         datei.close();
         datei.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

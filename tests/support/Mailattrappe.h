@@ -9,8 +9,9 @@
 // object goes.
 class Mailattrappe {
   public:
-    // exitCode: what the stand-in answers; wartenSekunden > 0 keeps it running that long.
-    explicit Mailattrappe(int exitCode = 0, int wartenSekunden = 0);
+    // exitCode: what the stand-in answers; wartenSekunden > 0 keeps it running that long;
+    // the first ersteFehlschlaege calls fail (exit 1) whatever exitCode says.
+    explicit Mailattrappe(int exitCode = 0, int wartenSekunden = 0, int ersteFehlschlaege = 0);
     ~Mailattrappe();
     Mailattrappe(const Mailattrappe&) = delete;
     Mailattrappe& operator=(const Mailattrappe&) = delete;

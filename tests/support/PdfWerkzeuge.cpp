@@ -1,5 +1,6 @@
 #include "support/PdfWerkzeuge.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -58,6 +59,21 @@ QStringList bilder(const QByteArray& pdf) {
         ausfuehren(QStringLiteral("pdfimages"), {}, pdf).split(u'\n', Qt::SkipEmptyParts);
     // heading and dashes
     return zeilen.size() >= 2 ? zeilen.mid(2) : QStringList();
+}
+
+QList<QImage> bildinhalte(const QByteArray& pdf) {
+    QList<QImage> ergebnis;
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("bericht.pdf"));
+    if (!AtomicFile::write(pfad, pdf)) return ergebnis;
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"),
+            {QStringLiteral("-png"), pfad, dir.filePath(QStringLiteral("bild"))});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return ergebnis;
+    const QStringList namen =
+        QDir(dir.path()).entryList({QStringLiteral("bild-*.png")}, QDir::Files, QDir::Name);
+    for (const QString& name : namen) ergebnis.append(QImage(dir.filePath(name)));
+    return ergebnis;
 }
 
 QByteArray lesen(const QString& pfad) {

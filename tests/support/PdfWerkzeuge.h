@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,8 @@ int seiten(const QByteArray& pdf);
 QString seitengroesse(const QByteArray& pdf);
 // Rows of "pdfimages -list" below its two heading lines (one per image), empty when it fails.
 QStringList bilder(const QByteArray& pdf);
+// The images of the PDF (soft masks too, as grey images) by "pdfimages -png", in its order.
+QList<QImage> bildinhalte(const QByteArray& pdf);
 // The PDF file's bytes (empty when it cannot be read).
 QByteArray lesen(const QString& pfad);
 // The top edge (points from the page's top) of the first word on the page that is this text;
