@@ -10,6 +10,7 @@
 #include <QFile>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -22,6 +23,24 @@ namespace prozess {
 inline double median(std::vector<double> werte) {
     std::sort(werte.begin(), werte.end());
     return werte.empty() ? 0 : werte[werte.size() / 2];
+}
+
+// The median of runs measurements at each size, in order: for benchmarks that show how a
+// time grows with the size.
+template <typename Messung>
+std::vector<double> mediane(const std::vector<int>& groessen, int runs, Messung messung) {
+    std::vector<double> ergebnis;
+    for (const int groesse : groessen) {
+        std::vector<double> werte;
+        for (int i = 0; i < runs; ++i) werte.push_back(messung(groesse));
+        ergebnis.push_back(median(werte));
+    }
+    return ergebnis;
+}
+
+// The growth exponent between two measurements whose sizes differ by faktor.
+inline double exponent(double klein, double gross, double faktor) {
+    return std::log(gross / klein) / std::log(faktor);
 }
 
 // The absolute path of this program, from argv[0].

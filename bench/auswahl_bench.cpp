@@ -42,15 +42,12 @@ double loeschenMs(int zeilen) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::vector<double> gemessen;
-    for (const int zeilen : {10000, 20000, 40000}) {
-        std::vector<double> ms;
-        for (int i = 0; i < 5; ++i) ms.push_back(loeschenMs(zeilen));
-        gemessen.push_back(prozess::median(ms));
-        std::printf("Auswahlliste: letzte Hälfte von %d Zeilen löschen: %.1f ms\n", zeilen,
-                    gemessen.back());
-    }
+    const std::vector<int> groessen = {10000, 20000, 40000};
+    const std::vector<double> gemessen = prozess::mediane(groessen, 5, loeschenMs);
+    for (size_t i = 0; i < groessen.size(); ++i)
+        std::printf("Auswahlliste: letzte Hälfte von %d Zeilen löschen: %.1f ms\n", groessen[i],
+                    gemessen[i]);
     std::printf("Exponent 10.000 -> 40.000 Zeilen: %.2f (Ziel <= 1.1)\n",
-                std::log(gemessen[2] / gemessen[0]) / std::log(4.0));
+                prozess::exponent(gemessen[0], gemessen[2], 4));
     return 0;
 }

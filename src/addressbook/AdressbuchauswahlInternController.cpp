@@ -12,12 +12,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSet>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 #include "addressbook/AdressbuchauswahlController.h"
 #include "addressbook/Adressbucheingabe.h"
+#include "files/Adressbuchsuche.h"
 #include "model/Adressbucheintrag.h"
 #include "platform/widgets/Alerts.h"
 #include "platform/widgets/Popover.h"
@@ -351,25 +351,9 @@ void AdressbuchauswahlInternController::aktionSuchen() {
     suchergebnisPersonen_.clear();
     const QString text = suche_->text();
     if (!text.isEmpty()) {
-        QStringList gruppen;
-        QSet<const Adressbucheintrag*> gesehen;
-        Adressbuch::Eintraege treffer;
-        for (const QString& g : std::as_const(gruppenGesamt_)) {
-            const Adressbuch::Eintraege hits = adressbuch_->getEintraegeZuGruppe(g, text);
-            if (hits.isEmpty()) continue;
-            gruppen.append(g);
-            for (const auto& e : hits)
-                if (!gesehen.contains(e.get())) {
-                    gesehen.insert(e.get());
-                    treffer.append(e);
-                }
-        }
-        std::stable_sort(treffer.begin(), treffer.end(), [](const auto& a, const auto& b) {
-            return QString::compare(a->nameZusammenfassung(), b->nameZusammenfassung(),
-                                    Qt::CaseInsensitive) < 0;
-        });
-        suchergebnisGruppen_ = gruppen;
-        suchergebnisPersonen_ = treffer;
+        Adressbuchsuche::Ergebnis e = Adressbuchsuche::suchen(*adressbuch_, gruppenGesamt_, text);
+        suchergebnisGruppen_ = std::move(e.gruppen);
+        suchergebnisPersonen_ = std::move(e.treffer);
     }
     gruppenNeuLaden();
     gruppen_->clearSelection();

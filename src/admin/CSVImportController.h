@@ -17,8 +17,8 @@ class QTableView;
 // The CSV import dialog: previews a CSV file under the column names of the list its rows go
 // into, with the separator, the encoding and the header row chosen by the user or by a
 // preset. The owner sets pfad and spaltennamen, loads the window (false: the file cannot be
-// read, the owner tells the user and runs no dialog), runs it modally and takes csv()'s rows
-// after the result 1. The close box and Escape cancel (result 0).
+// read or is binary, the owner tells the user and runs no dialog), runs it modally and takes
+// csv()'s rows after the result 1. The close box and Escape cancel (result 0).
 class CSVImportController : public QDialog {
     Q_OBJECT
   public:

@@ -93,18 +93,22 @@ void KonfigurationDatenbankenMaterial::uebernehmen() {
     Hauptmenue::entfernen(menueGruppe_);
     const auto modell = Datenmodell::datenmodell().aktivesModell();
     const auto material = modell ? modell->material() : nullptr;
-    if (!material || !zurueckschreiben(material)) return;
-    editierenAbschliessen();
-    const QList<Zeilenliste> alle = getAuswahlGesamt();
-    // In place: every configuration of the link group holds this catalogue.
-    material->materialauswahl().clear();
-    material->materialauswahlGruppen().clear();
-    for (qsizetype i = 0; i < gruppen().size(); ++i) {
-        material->materialauswahl().append(alle.value(i));
-        material->materialauswahlGruppen().append(gruppen().at(i));
+    if (material && zurueckschreiben(material)) {
+        editierenAbschliessen();
+        const QList<Zeilenliste> alle = getAuswahlGesamt();
+        // In place: every configuration of the link group holds this catalogue.
+        material->materialauswahl().clear();
+        material->materialauswahlGruppen().clear();
+        for (qsizetype i = 0; i < gruppen().size(); ++i) {
+            material->materialauswahl().append(alle.value(i));
+            material->materialauswahlGruppen().append(gruppen().at(i));
+        }
+        modell->setSuchtextMaterial(suche()->text());
+        modell->setMaterialauswahlGruppe(gruppe());
     }
-    modell->setSuchtextMaterial(suche()->text());
-    modell->setMaterialauswahlGruppe(gruppe());
+    // The catalogue is held compactly by the model; the page's row lists would be a second
+    // copy of every article from one visit to the next. aktualisieren fills them anew.
+    zeilenFreigeben();
 }
 
 // ---- Categories ----

@@ -216,6 +216,12 @@ Textbausteinauswahl::Textbausteinauswahl(QWidget* eltern) : QWidget(eltern) {
     resize(400, 300);
 }
 
+Textbausteinauswahl::~Textbausteinauswahl() {
+    // The model reads this picker's lists; the table (a child) outlives them and still asks
+    // for headers and cells while the window is hidden and its children deleted.
+    tabelle_->setModel(nullptr);
+}
+
 void Textbausteinauswahl::setEditierbar(bool wert) {
     if (editierbar_ == wert) return;
     editierbar_ = wert;
@@ -659,10 +665,15 @@ void Textbausteinauswahl::bearbeitungsbefehl(Bearbeitungsbefehl befehl) {
     }
 }
 
-void Textbausteinauswahl::entfernen(const Zeile& zeile) {
-    // By identity: another row with equal cells stays.
-    if (Gruppe* g = gezeigteGruppe()) g->removeOne(zeile);
-    if (Gruppe* voll = volleGruppe()) voll->removeOne(zeile);
+void Textbausteinauswahl::entfernen(const Gruppe& zeilen) {
+    // By identity (another row with equal cells stays), in one pass over each list rather
+    // than one search per row.
+    QSet<const QStringList*> weg;
+    weg.reserve(zeilen.size());
+    for (const Zeile& zeile : zeilen) weg.insert(zeile.get());
+    const auto gesammelt = [&](const Zeile& z) { return weg.contains(z.get()); };
+    if (Gruppe* g = gezeigteGruppe()) g->removeIf(gesammelt);
+    if (Gruppe* voll = volleGruppe()) voll->removeIf(gesammelt);
 }
 
 void Textbausteinauswahl::loeschen(bool ausschneiden) {
@@ -675,13 +686,7 @@ void Textbausteinauswahl::loeschen(bool ausschneiden) {
         delegate_->loeschungenStarten(this, werte);
         if (!selbst) return;
     }
-    // The rows go in one pass over each list (by identity), not one search per row.
-    QSet<const QStringList*> weg;
-    weg.reserve(zeilen.size());
-    for (const Zeile& zeile : zeilen) weg.insert(zeile.get());
-    const auto gesammelt = [&](const Zeile& z) { return weg.contains(z.get()); };
-    if (Gruppe* g = gezeigteGruppe()) g->removeIf(gesammelt);
-    if (Gruppe* voll = volleGruppe()) voll->removeIf(gesammelt);
+    entfernen(zeilen);
     tabelleNeuLaden();
     if (ausschneiden) zwischenablageFuellen(zeilen);
 }
@@ -706,15 +711,20 @@ void Textbausteinauswahl::paste() {
     const Zeilenliste neu = daten && daten->hasText()
                                 ? Textbausteinzeilen::tabulatorzeilen(daten->text())
                                 : Zeilenliste();
+    // As many selected rows as rows pasted make way for them.
     Gruppe ersetzen = loeschbar_ ? selektierteZeilen() : Gruppe();
-    for (qsizetype i = 0; i < neu.size() && !ersetzen.isEmpty(); ++i)
-        entfernen(ersetzen.takeFirst());
+    if (ersetzen.size() > neu.size()) ersetzen.resize(neu.size());
+    entfernen(ersetzen);
     zeilenAnhaengen(neu);
-    tabelle_->selectionModel()->clearSelection();
     const int zeilen = modell_->rowCount();
-    for (int r = std::max(0, zeilen - int(neu.size())); r < zeilen && !neu.isEmpty(); ++r)
-        tabelle_->selectionModel()->select(modell_->index(r, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // The pasted rows (at the end) as one range: a selection per row grows with their square.
+    const int erste = std::max(0, zeilen - int(neu.size()));
+    if (neu.isEmpty() || erste >= zeilen)
+        tabelle_->selectionModel()->clearSelection();
+    else
+        tabelle_->selectionModel()->select(
+            QItemSelection(modell_->index(erste, 0), modell_->index(zeilen - 1, 0)),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (zeilen > 0) tabelle_->scrollTo(modell_->index(zeilen - 1, 0));
 }
 
@@ -724,6 +734,12 @@ void Textbausteinauswahl::zeilenAnhaengen(const Zeilenliste& zeilen) {
         if (Gruppe* g = gezeigteGruppe()) g->append(zeile);
         if (Gruppe* voll = volleGruppe()) voll->append(zeile);
     }
+    tabelleNeuLaden();
+}
+
+void Textbausteinauswahl::zeilenFreigeben() {
+    auswahl_ = QList<Gruppe>(std::max<qsizetype>(1, gruppen_.size()));
+    auswahlUngefiltert_.reset();
     tabelleNeuLaden();
 }
 

@@ -39,6 +39,7 @@ class Textbausteinauswahl : public QWidget {
     using Zeilenliste = QList<QStringList>;
 
     explicit Textbausteinauswahl(QWidget* eltern = nullptr);
+    ~Textbausteinauswahl() override;
 
     // The rows, one list per group in group order; sets the full lists and drops a search
     // filter. Takes effect on the screen with the next aktualisieren().
@@ -106,6 +107,9 @@ class Textbausteinauswahl : public QWidget {
     // Appends rows at the end of the shown group, also to its full rows while a search filter
     // is active (so they stay when the search changes), and reloads the table.
     void zeilenAnhaengen(const Zeilenliste& zeilen);
+    // Drops every row (the groups stay, empty) and the search filter, and reloads the table:
+    // for a page that was left and is filled anew when shown again.
+    void zeilenFreigeben();
 
     // Group operations of the list pages (after asking the user).
     void gruppeNeu(const QString& name);
@@ -156,7 +160,8 @@ class Textbausteinauswahl : public QWidget {
     void tabGewaehlt(int index);
     void waehlen(int tabellenzeile);
     void zwischenablageFuellen(const Gruppe& zeilen);
-    void entfernen(const Zeile& zeile);
+    // Takes the rows out of the shown group and its full list.
+    void entfernen(const Gruppe& zeilen);
     // Cell editing: begin remembers the cell, end writes the text into the row.
     void editierenBeginnt(int zeile, int spalte);
     void editierenEndet(const QString& text);

@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
+#include <limits>
 
 CSVImportvorschau::Trennerwahl CSVImportvorschau::wahlZuTrenner(const QString& trenner) {
     if (trenner == QLatin1String(";")) return Trennerwahl::Semikolon;
@@ -65,8 +66,15 @@ CSVImportvorschau::CSVImportvorschau(std::optional<QByteArray> daten, const QStr
     : daten_(std::move(daten)), trenner_(trenner) {
     codierung_ = CSVTabelle::zeichensatzcodierung(daten_.value_or(QByteArray()));
     csv_.setSpaltentrenner(trenner_);
+    geparsterTrenner_ = wirksamerTrenner(trenner_);
+    // No encoding puts NUL into text: such a file is binary, not a table.
+    lesbar_ = daten_ && !daten_->contains('\0');
     // Detection again in the table: it finds the same encoding.
     csv_.ladenAusPfad(QString(), daten_);
+}
+
+QChar CSVImportvorschau::wirksamerTrenner(const QString& trenner) {
+    return trenner.isEmpty() ? QLatin1Char(';') : trenner.front();
 }
 
 void CSVImportvorschau::setCodierung(quint32 codierung) {
@@ -76,24 +84,39 @@ void CSVImportvorschau::setCodierung(quint32 codierung) {
 
 void CSVImportvorschau::setTrennzeichen(const QString& trenner) {
     trenner_ = trenner;
-    parsen();
+    if (wirksamerTrenner(trenner_) != geparsterTrenner_) parsen();
 }
 
 void CSVImportvorschau::parsen() {
     // The table reads an empty separator as ";" and keeps that; the choice stays as made.
     csv_.setSpaltentrenner(trenner_);
+    geparsterTrenner_ = wirksamerTrenner(trenner_);
     csv_.ladenAusPfad(QString(), daten_, codierung_);
 }
 
 int CSVImportvorschau::zeilenanzahl() const {
-    const int n = int(csv_.zeilen().size()) - (ersteZeileUeberschrift_ ? 1 : 0);
-    return std::max(0, n);
+    const qsizetype n = csv_.anzahl() - (ersteZeileUeberschrift_ ? 1 : 0);
+    return int(std::clamp<qsizetype>(n, 0, std::numeric_limits<int>::max()));
 }
 
 QString CSVImportvorschau::zelle(int r, int c) const {
     const qsizetype zeile = qsizetype(r) + (ersteZeileUeberschrift_ ? 1 : 0);
-    if (r < 0 || c < 0 || zeile >= csv_.zeilen().size()) return {};
-    return csv_.zeilen().at(zeile).value(c);
+    if (r < 0 || c < 0 || zeile >= csv_.anzahl()) return {};
+    const QUtf8StringView feld = csv_.speicher().zelle(zeile, c);
+    // A UTF-16 unit takes at most three bytes: cut the bytes first, at a character's start.
+    qsizetype bytes = feld.size();
+    if (bytes > 3 * Zellenlaenge) {
+        bytes = 3 * Zellenlaenge;
+        const auto* b = reinterpret_cast<const unsigned char*>(feld.data());
+        while (bytes > 0 && (b[bytes] & 0xC0) == 0x80) --bytes;
+    }
+    QString text = feld.first(bytes).toString();
+    if (text.size() > Zellenlaenge) {
+        qsizetype n = Zellenlaenge;
+        if (text.at(n - 1).isHighSurrogate()) --n;
+        text.truncate(n);
+    }
+    return text;
 }
 
 void CSVImportvorschau::abschliessen() {

@@ -32,9 +32,13 @@ class CSVImportvorschau {
     // Detects the encoding and parses.
     CSVImportvorschau(std::optional<QByteArray> daten, const QString& trenner);
 
-    bool lesbar() const { return daten_.has_value(); }
+    // Whether the file was read and is text: bytes with NUL (a binary file) are no CSV file,
+    // in whatever encoding or with whatever separator.
+    bool lesbar() const { return lesbar_; }
     quint32 codierung() const { return codierung_; }
-    // Both parse again.
+    // Both parse again; a separator text only when it splits differently (the table splits
+    // at its first character, and at ";" when it is empty), so that typing a longer one
+    // costs no parse per key.
     void setCodierung(quint32 codierung);
     void setTrennzeichen(const QString& trenner);
     // The separator as chosen (may be empty or longer than one character).
@@ -42,9 +46,14 @@ class CSVImportvorschau {
     bool ersteZeileUeberschrift() const { return ersteZeileUeberschrift_; }
     void setErsteZeileUeberschrift(bool wert) { ersteZeileUeberschrift_ = wert; }
 
+    // The characters of a cell the preview shows at most: a field of megabytes would be
+    // laid out whole at every paint.
+    static constexpr qsizetype Zellenlaenge = 500;
+
     // Preview rows: the table's rows less the header row when it is marked.
     int zeilenanzahl() const;
-    // Field c of preview row r; "" where the row is shorter.
+    // The beginning (Zellenlaenge characters at most) of field c of preview row r; "" where
+    // the row is shorter. Read from the table's compact rows.
     QString zelle(int r, int c) const;
 
     // The done button: the header row leaves the table when it is marked.
@@ -53,10 +62,14 @@ class CSVImportvorschau {
 
   private:
     void parsen();
+    // The character the table splits at for a separator text.
+    static QChar wirksamerTrenner(const QString& trenner);
 
     std::optional<QByteArray> daten_;
+    bool lesbar_ = false;
     CSVTabelle csv_;
     QString trenner_;
+    QChar geparsterTrenner_;
     quint32 codierung_ = CSVTabelle::CodierungISOLatin9;
     bool ersteZeileUeberschrift_ = false;
 };

@@ -159,6 +159,24 @@ TEST_F(CSVImportControllerTest, LeererAndererTrennerWirdGespeichert) {
     EXPECT_EQ(feld<QLineEdit>(*d, "spaltentrennerAndereText")->text(), "");
 }
 
+TEST_F(CSVImportControllerTest, VorschauZeigtDenAnfangLangerFelderUndTrennerTippen) {
+    const QByteArray riesig = "Rohr " + QByteArray(4 << 20, 'r');
+    const auto d = dialog(riesig + "|x;1\nKabel|y;2\n");
+    const QStringList gezeigt = vorschau(*d);
+    ASSERT_EQ(gezeigt.size(), 2);
+    EXPECT_EQ(gezeigt.at(0), QString::fromLatin1(riesig.first(CSVImportvorschau::Zellenlaenge)));
+    EXPECT_EQ(gezeigt.at(1), "Kabel|y");
+    d->grab();
+    // Typed key by key, the other separator splits at its first character.
+    ankreuzen(feld<QRadioButton>(*d, "spaltentrennerAndere"));
+    QTest::keyClicks(feld<QLineEdit>(*d, "spaltentrennerAndereText"), "|#");
+    EXPECT_EQ(vorschau(*d, 0).at(1), "Kabel");
+    EXPECT_EQ(vorschau(*d, 1), QStringList({"x;1", "y;2"}));
+    QTest::mouseClick(feld<QPushButton>(*d, "fertig"), Qt::LeftButton);
+    EXPECT_EQ(Datenmodell::datenmodell().csvImportTrennzeichen(), "|#");
+    EXPECT_EQ(d->csv().zeilen().at(0), QStringList({QString::fromLatin1(riesig), "x;1"}));
+}
+
 TEST_F(CSVImportControllerTest, UnlesbareDateiMeldetDasLaden) {
     CSVImportController d;
     d.setPfad(wurzel.filePath("fehlt.csv"));

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "StammdatenTestHilfe.h"
 #include "admin/CSVImportController.h"
@@ -226,6 +227,60 @@ TEST_F(KonfigurationDatenbankenMaterialTest, CSVImportWaehrendDerSuche) {
                       {"Rohr", "1"},
                       {"Muffe", "3", "ST", "1,00", "2,00", "19", "10", "extra", "mehr"},
                       {"Bogen", "4"}}));
+}
+
+TEST_F(KonfigurationDatenbankenMaterialTest, VerlassenBehaeltKeineZweiteKopieDesKatalogs) {
+    material->materialauswahl() = {{{"Rohr", "1"}, {"Kabel", "2"}}, {{"Muffe", "3"}}};
+    material->materialauswahlGruppen() = {"Standard", "Fittings"};
+    for (int besuch = 0; besuch < 3; ++besuch) {
+        auto* s = zeigen();
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->getAuswahlGesamt(),
+                  QList<Zeilen>({{{"Kabel", "2"}, {"Rohr", "1"}}, {{"Muffe", "3"}}}));
+        EXPECT_EQ(spalte(s->tabelle()), QStringList({"Kabel", "Rohr"}));
+        s->suche()->clear();
+        QTest::keyClicks(s->suche(), "rohr");
+        EXPECT_EQ(spalte(s->tabelle()), QStringList{"Rohr"});
+        verlassen();
+        // Left, the page holds no rows of its own; the catalogue keeps every article.
+        EXPECT_EQ(s->getAuswahlGesamt(), QList<Zeilen>({{}, {}}));
+        EXPECT_EQ(material->materialauswahl(),
+                  QList<DatenmodellMaterial::Gruppe>(
+                      {Zeilen{{"Kabel", "2"}, {"Rohr", "1"}}, Zeilen{{"Muffe", "3"}}}));
+        EXPECT_EQ(material->materialauswahlGruppen(), QStringList({"Standard", "Fittings"}));
+    }
+}
+
+TEST_F(KonfigurationDatenbankenMaterialTest, CSVImportEinerBinaerdateiWirdAbgelehnt) {
+    material->materialauswahl() = {{{"Rohr", "1"}}};
+    auto* s = zeigen();
+    ASSERT_TRUE(s);
+    for (const QByteArray& inhalt : {QByteArray("Muffe;3\nBo\0gen;4\n", 17),
+                                     QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)}) {
+        alarme.clear();
+        datei = testdatei(inhalt);
+        // No dialog opens; one that did is ended with its done button.
+        bool geoeffnet = false;
+        QTimer wache;
+        wache.setInterval(10);
+        QObject::connect(&wache, &QTimer::timeout, [&geoeffnet] {
+            auto* d = qobject_cast<CSVImportController*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible()) return;
+            geoeffnet = true;
+            d->aktionFertig();
+        });
+        wache.start();
+        s->aktionEintraegeImportierenAusCSV();
+        wache.stop();
+        EXPECT_FALSE(geoeffnet);
+        EXPECT_EQ(nachrichten(),
+                  QStringList{"Import aus CSV-Datei | Die ausgewählte Datei konnte nicht "
+                              "gelesen werden."});
+        EXPECT_FALSE(QApplication::activeModalWidget());
+    }
+    EXPECT_EQ(spalte(s->tabelle()), QStringList{"Rohr"});
+    verlassen();
+    EXPECT_EQ(material->materialauswahl().first(), Zeilen({{"Rohr", "1"}}));
 }
 
 TEST_F(KonfigurationDatenbankenMaterialTest, KategorieWaehrendDerSucheUndVerknuepfung) {

@@ -451,6 +451,36 @@ TEST(TextbausteinauswahlTest, EinfuegenErsetztGewaehlteUndHaengtAn) {
     }
 }
 
+TEST(TextbausteinauswahlTest, EinfuegenVielerZeilenUeberVerstreuteAuswahl) {
+    Zeilen zeilen;
+    for (int i = 0; i < 600; ++i) zeilen.append({QStringLiteral("a%1").arg(i, 3, 10, QChar('0'))});
+    Listenseite s({zeilen});
+    // Every other row selected (300); 200 pasted rows replace the first 200 of them.
+    QList<int> jedeZweite;
+    for (int r = 1; r <= 600; r += 2) jedeZweite.append(r);
+    selektieren(*s.a, jedeZweite);
+    QString text;
+    Zeilen neu;
+    for (int i = 0; i < 200; ++i) {
+        text += QStringLiteral("p%1\n").arg(i);
+        neu.append({QStringLiteral("p%1").arg(i)});
+    }
+    QGuiApplication::clipboard()->setText(text);
+    s.a->bearbeitungsbefehl(Bearbeitungsbefehl::Einfuegen);
+    Zeilen erwartet;
+    for (int i = 0; i < 600; ++i)
+        if (i % 2 == 1 || i >= 400) erwartet.append(zeilen.at(i));
+    erwartet += neu;
+    EXPECT_EQ(s.a->getAuswahlGesamt().at(0), erwartet);
+    QList<int> sel;
+    for (const QModelIndex& i : s.a->tabelle()->selectionModel()->selectedRows())
+        sel.append(i.row());
+    std::sort(sel.begin(), sel.end());
+    QList<int> letzte;
+    for (int r = 401; r <= 600; ++r) letzte.append(r);
+    EXPECT_EQ(sel, letzte);
+}
+
 TEST(TextbausteinauswahlTest, EinfuegenNurEditierbarUndOhneTextNichts) {
     Listenseite s({{{"a"}, {"b"}}});
     QGuiApplication::clipboard()->setMimeData(new QMimeData);
@@ -528,6 +558,39 @@ TEST(TextbausteinauswahlTest, VerlaufImPopoverMitEntfernTaste) {
     EXPECT_EQ(a->getAuswahlGesamt(), (QList<Zeilen>{{{"neu"}}}));
     a->popover()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Watches the table and its header while a shown page is destroyed: the views are hidden
+// after the page's own lists are gone, and must no longer reach a model that reads them.
+struct Abbauwache : QObject {
+    explicit Abbauwache(QTableView* t) : tabelle(t) {
+        t->installEventFilter(this);
+        t->horizontalHeader()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+        if (abbau && ereignis->type() == QEvent::Hide && tabelle->model() != nullptr)
+            modellErreichbar = true;
+        return QObject::eventFilter(objekt, ereignis);
+    }
+    QTableView* tabelle;
+    bool abbau = false;
+    bool modellErreichbar = false;
+};
+
+TEST(TextbausteinauswahlTest, SichtbareSeiteZerstoertOhneZugriffAufIhreListen) {
+    for (const bool editierbar : {false, true}) {
+        auto* a = new Textbausteinauswahl;
+        a->setEditierbar(editierbar);
+        a->setSpaltennamen({"Bezeichnung", "Nummer"});
+        a->setAuswahl({{{"Rohr", "1"}, {"Kabel", "2"}}});
+        a->aktualisieren();
+        a->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(a));
+        Abbauwache wache(a->tabelle());
+        wache.abbau = true;
+        delete a;
+        EXPECT_FALSE(wache.modellErreichbar) << editierbar;
+    }
 }
 
 }  // namespace

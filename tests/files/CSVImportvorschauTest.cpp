@@ -104,4 +104,68 @@ TEST(CSVImportvorschauTest, UnlesbareDateiGibtKeineZeilen) {
     EXPECT_EQ(v.zeilenanzahl(), 0);
 }
 
+TEST(CSVImportvorschauTest, BinaereDateiIstNichtLesbar) {
+    const struct {
+        QByteArray daten;
+        bool lesbar;
+    } faelle[] = {
+        {QByteArray("a;b\nc;d\n"), true},
+        {QByteArray(), true},
+        {QByteArray("a;b\0c\n", 7), false},
+        {QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false},
+        {QByteArray("\xEF\xBB\xBF"
+                    "a\0",
+                    5),
+         false},
+    };
+    for (const auto& f : faelle) {
+        CSVImportvorschau v(f.daten, ";");
+        EXPECT_EQ(v.lesbar(), f.lesbar) << f.daten.toHex().toStdString();
+        // No encoding makes them readable.
+        v.setCodierung(CSVTabelle::CodierungMacRoman);
+        EXPECT_EQ(v.lesbar(), f.lesbar);
+    }
+}
+
+TEST(CSVImportvorschauTest, VorschauZeigtDenAnfangLangerFelder) {
+    const qsizetype n = CSVImportvorschau::Zellenlaenge;
+    // Cut inside a run of umlauts (their bytes too) and right behind a character of two
+    // UTF-16 units.
+    const QString umlaute = QStringLiteral("x") + QString(2 * n, QChar(u'ä'));
+    const QString paare = QString(n - 1, QLatin1Char('x')) + QStringLiteral("😀😀");
+    const QString riesig = QStringLiteral("Rohr ") + QString(1 << 20, QLatin1Char('r'));
+    const QString kurz = QString(n, QLatin1Char('k'));
+    const QString text = riesig + ";kurz\n" + umlaute + ";" + paare + ";" + kurz + "\n";
+    CSVImportvorschau v(text.toUtf8(), ";");
+    ASSERT_EQ(v.zeilenanzahl(), 2);
+    EXPECT_EQ(v.zelle(0, 0), riesig.first(n));
+    EXPECT_EQ(v.zelle(0, 1), "kurz");
+    EXPECT_EQ(v.zelle(1, 0), umlaute.first(n));
+    // The pair is not split: the preview stops before it.
+    EXPECT_EQ(v.zelle(1, 1), paare.first(n - 1));
+    EXPECT_EQ(v.zelle(1, 2), kurz);
+    // The rows handed back keep every field whole.
+    v.abschliessen();
+    EXPECT_EQ(v.csv().zeilen(), QList<QStringList>({{riesig, "kurz"}, {umlaute, paare, kurz}}));
+}
+
+TEST(CSVImportvorschauTest, LaengererTrennerTeiltWieSeinErstesZeichen) {
+    const QByteArray daten("a|b;c\nd|e;f\n");
+    CSVImportvorschau v(daten, ";");
+    for (const QString& trenner : {"|", "|x", "|x;", "", ";|", "|"}) {
+        v.setTrennzeichen(trenner);
+        CSVImportvorschau frisch(daten, trenner);
+        EXPECT_EQ(v.trennzeichen(), trenner);
+        ASSERT_EQ(v.zeilenanzahl(), frisch.zeilenanzahl()) << trenner.toStdString();
+        for (int r = 0; r < v.zeilenanzahl(); ++r)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(v.zelle(r, c), frisch.zelle(r, c)) << trenner.toStdString();
+    }
+    v.setTrennzeichen("|#");
+    EXPECT_EQ(v.csv().zeilen(), QList<QStringList>({{"a", "b;c"}, {"d", "e;f"}}));
+    // An encoding change parses again with the separator as it stands.
+    v.setCodierung(CSVTabelle::CodierungMacRoman);
+    EXPECT_EQ(v.csv().zeilen(), QList<QStringList>({{"a", "b;c"}, {"d", "e;f"}}));
+}
+
 }  // namespace

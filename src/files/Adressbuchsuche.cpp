@@ -1,0 +1,48 @@
+#include "files/Adressbuchsuche.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <vector>
+
+#include "platform/Suchwoerter.h"
+
+Adressbuchsuche::Ergebnis Adressbuchsuche::suchen(const Adressbuch& buch,
+                                                  const QStringList& gruppen, const QString& text) {
+    const QStringList woerter = Suchwoerter::zerlegen(text);
+    QHash<QString, qsizetype> position;
+    for (qsizetype i = 0; i < gruppen.size(); ++i)
+        if (!position.contains(gruppen.at(i))) position.insert(gruppen.at(i), i);
+    const qsizetype alle = position.value(QString(), -1);
+
+    struct Treffer {
+        QString name;
+        qsizetype gruppe;
+        std::shared_ptr<Adressbucheintrag> eintrag;
+    };
+    std::vector<Treffer> treffer;
+    QSet<QString> getroffen;
+    for (const auto& e : buch.eintraege()) {
+        const QString eigene = e->gruppe();
+        const qsizetype p = eigene.isEmpty() ? alle : position.value(eigene, -1);
+        if (p < 0 && alle < 0) continue;
+        const bool passt = std::all_of(woerter.cbegin(), woerter.cend(),
+                                       [&](const QString& w) { return e->suchwortVorhanden(w); });
+        if (!passt) continue;
+        if (p >= 0) getroffen.insert(eigene);
+        if (alle >= 0) getroffen.insert(QString());
+        const qsizetype erste = p < 0 ? alle : alle < 0 ? p : std::min(p, alle);
+        treffer.push_back({e->nameZusammenfassung(), erste, e});
+    }
+    std::stable_sort(treffer.begin(), treffer.end(), [](const Treffer& a, const Treffer& b) {
+        const int c = QString::compare(a.name, b.name, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.gruppe < b.gruppe;
+    });
+
+    Ergebnis ergebnis;
+    for (const QString& g : gruppen)
+        if (getroffen.contains(g)) ergebnis.gruppen.append(g);
+    ergebnis.treffer.reserve(qsizetype(treffer.size()));
+    for (Treffer& t : treffer) ergebnis.treffer.append(std::move(t.eintrag));
+    return ergebnis;
+}
