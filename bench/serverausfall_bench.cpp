@@ -4,10 +4,12 @@
 // Each run should end within a few seconds of the server's death, whatever the number of files
 // left: the time reported is from the kill (or the start) to the run's end.
 //
-// Measured on the development machine (8 cores, loopback):
-//   before: the killed download ran on for minutes (every remaining file tried 6 times, pauses
-//           of 3 to 8 s each); the download against a stopped server took 26 s
-//   after:  BM_ServerStirbtImDownload about 0.01 s, BM_ServerAus about 0.005 s
+// Before, every remaining file was tried six times with pauses of 3 to 8 s: a killed download
+// kept its progress bar still for minutes, and a download against a stopped server took 26 s.
+// Measured on the development machine (8 cores shared, loopback), server killed with 63 of 630
+// files left:
+//   BM_ServerStirbtImDownload   1.25 s from the kill to the run's end (failed, as it must)
+//   BM_ServerAus                0.013 s
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -72,7 +74,6 @@ std::shared_ptr<FTPSynchronisierung> seitenjob() {
     auto job = FTPSynchronisierung::init();
     job->ftp().setNWiederholungenGet(5);
     job->ftp().setTimeout(20.0);
-    job->setArchivpause(0ms);
     return job;
 }
 
@@ -89,7 +90,8 @@ void BM_ServerStirbtImDownload(benchmark::State& state) {
         job->startTransfer(true, true, A::kLokal, ziel.k);
         while (!job->fertig() && job->dateianzahlTransferiert() * 2 < job->dateianzahlGesamt())
             std::this_thread::sleep_for(1ms);
-        // Killed while the run waits for the lock, so that it is surely in the middle.
+        // Killed while the run waits for the lock (it pauses for a waiter after each client
+        // folder), so that it is surely in the middle.
         FTPClient sperre;
         sperre.setTimeout(30);
         sperre.lockAnfordern();

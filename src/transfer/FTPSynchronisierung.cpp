@@ -578,8 +578,11 @@ void FTPSynchronisierung::execSynchronisierung() {
     if (const auto verloren = ftp_->verbindungVerloren()) {
         // The run ended where the server went away; one sentence names where, unless the
         // step there gave one already.
-        const QString satz = download_ ? e3(*ftp_, url(verloren)) : e7(url(verloren));
-        if (!fehler().contains(satz)) fehlerHinzufuegen(satz);
+        const QString wo = QLatin1Char('\'') + url(verloren) + QLatin1Char('\'');
+        const QStringList saetze = fehler();
+        if (std::none_of(saetze.cbegin(), saetze.cend(),
+                         [&](const QString& satz) { return satz.contains(wo); }))
+            fehlerHinzufuegen(download_ ? e3(*ftp_, url(verloren)) : e7(url(verloren)));
     }
     qCInfo(lcTransfer).noquote() << QStringLiteral("FTPSynchronisierung:ende %1: 0x%2/0x%3")
                                         .arg(s_.konfigurationsname,

@@ -11,6 +11,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "exchange/XMLImport.h"
@@ -175,6 +177,25 @@ void kopieren(const QString& von, const QString& nach) {
         ASSERT_TRUE(
             schreiben(nach + QLatin1Char('/') + QDir(von).relativeFilePath(pfad), lesen(pfad)));
     }
+}
+
+// Starts a download of the local server's items and stops the server between two operations
+// of it: the test takes the FTP lock, for which the run then waits. Early in the run, so that a
+// loaded machine cannot let it finish before the lock is taken. danach runs with the server
+// stopped, before the run goes on. Returns when the run has ended.
+void serverStirbtImDownload(FTPSynchronisierung& j, const Konfiguration& k, FTPTestServer& server,
+                            const std::function<void()>& danach = {}) {
+    j.ftp().setTimeout(30);
+    ASSERT_TRUE(j.startTransfer(true, true, A::kLokal, k.k));
+    while (!j.fertig() && j.dateianzahlTransferiert() < 5) std::this_thread::sleep_for(1ms);
+    FTPClient sperre;
+    sperre.setTimeout(30);
+    ASSERT_TRUE(sperre.lockAnfordern());
+    EXPECT_FALSE(j.fertig());
+    server.stoppen();
+    if (danach) danach();
+    sperre.lockFreigeben();
+    ASSERT_TRUE(j.warten(60s));
 }
 
 const QString kUnvollstaendig = QStringLiteral(
@@ -773,19 +794,7 @@ TEST(FTPSynchronisierungTest, ServerStopptMittenImLaufNichtsGehtVerloren) {
     ASSERT_EQ(j->fehler(), QStringList());
     const auto vorher = inhalt(k.pfad());
 
-    // The server goes between two operations of the run: the test takes the FTP lock, for
-    // which the run then waits.
-    j->ftp().setTimeout(30);
-    ASSERT_TRUE(j->startTransfer(true, true, A::kLokal, k.k));
-    // Early in the run, so that a loaded machine cannot let it finish before the lock is taken.
-    while (!j->fertig() && j->dateianzahlTransferiert() < 5) std::this_thread::sleep_for(1ms);
-    FTPClient sperre;
-    sperre.setTimeout(30);
-    ASSERT_TRUE(sperre.lockAnfordern());
-    EXPECT_FALSE(j->fertig());
-    server.stoppen();
-    sperre.lockFreigeben();
-    ASSERT_TRUE(j->warten(60s));
+    serverStirbtImDownload(*j, k, server);
     EXPECT_NE(j->synchronisierungFTPlokalAustausch(), 0);
     EXPECT_FALSE(j->fehler().isEmpty());
     EXPECT_TRUE(j->fehler().at(0).startsWith(QStringLiteral("Der ftp-Inhalt '")));
@@ -1126,20 +1135,10 @@ TEST(FTPSynchronisierungTest, VerschwundenerServerBeendetDenLaufSofort) {
     Konfiguration k(QStringLiteral("K"), server);
     ASSERT_TRUE(k.speichern());
     j->ftp().setNWiederholungenGet(5);
-    j->ftp().setTimeout(30);
-    ASSERT_TRUE(j->startTransfer(true, true, A::kLokal, k.k));
-    while (!j->fertig() && j->dateianzahlTransferiert() < 5) std::this_thread::sleep_for(1ms);
-    // The server dies while the run waits for the FTP lock between two files.
-    FTPClient sperre;
-    sperre.setTimeout(30);
-    ASSERT_TRUE(sperre.lockAnfordern());
-    ASSERT_FALSE(j->fertig());
-    server.stoppen();
-    Verbindungszaehler tot(server.port());
-    ASSERT_TRUE(tot.laeuft());
-    sperre.lockFreigeben();
-    ASSERT_TRUE(j->warten(60s));
-    EXPECT_LE(tot.verbindungen(), 2);
+    std::optional<Verbindungszaehler> tot;
+    serverStirbtImDownload(*j, k, server, [&] { tot.emplace(server.port()); });
+    ASSERT_TRUE(tot && tot->laeuft());
+    EXPECT_LE(tot->verbindungen(), 2);
     EXPECT_NE(j->synchronisierungFTPlokalAustausch(), 0);
     ASSERT_FALSE(j->fehler().isEmpty());
     EXPECT_TRUE(
