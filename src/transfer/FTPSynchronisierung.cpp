@@ -658,7 +658,6 @@ void FTPSynchronisierung::execSynchronisierungIntern() {
         staende = ftp_->lsStaende(aktuell);
         if (abgebrochen()) return;
     }
-    einstellungenAufgeschoben_.reset();
     abgleich_ = abgleich ? &*abgleich : nullptr;
     staende_ = staende ? &*staende : nullptr;
     ordnerlisting_ = &*ordnerlisting;
@@ -670,6 +669,7 @@ void FTPSynchronisierung::execSynchronisierungIntern() {
             s.abgleich_ = nullptr;
             s.staende_ = nullptr;
             s.ordnerlisting_ = nullptr;
+            s.einstellungenAufgeschoben_.reset();
             s.archivlisting_.reset();
             s.offenlisting_.reset();
         }
