@@ -177,11 +177,14 @@ std::shared_ptr<Applikationskonfiguration> FTPAbgleichArbeitsauftraege::applikat
 // ---- The run (worker thread) ----
 
 bool FTPAbgleichArbeitsauftraege::abgebrochen() const {
+    // A server that went away ends the run like a cancel: nothing more is tried on it.
+    if (ftp_->verbindungVerloren()) return true;
     const QThread* thread = QThread::currentThread();
     return thread && thread->isInterruptionRequested();
 }
 
 void FTPAbgleichArbeitsauftraege::execSynchronisierung() {
+    ftp_->verbindungZuruecksetzen();
     if (baseURL()) execSynchronisierungIntern();
     qCInfo(lcTransfer).noquote() << QStringLiteral("FTPAbgleichArbeitsauftraege:ende %1: %2/%3")
                                         .arg(konfigurationsname_,
@@ -241,14 +244,22 @@ bool FTPAbgleichArbeitsauftraege::aktualisierungDateianzahlGesamt(const QUrl& ne
 }
 
 void FTPAbgleichArbeitsauftraege::herunterladen(const QUrl& neu) {
-    const auto listing = ftp_->ls(neu);
+    const auto listing = ftp_->lsLong(neu);
     if (abgebrochen() || !listing) return;
     XMLImport leser(kontext_);
-    for (const QString& name : *listing) {
+    for (auto it = listing->cbegin(); it != listing->cend(); ++it) {
+        const QString& name = it.key();
         const auto datei = FTPClient::dateiURL(neu, name);
         if (!datei) continue;
-        const auto daten = ftp_->get(datei, FTPClient::kGrenzeDokument);
+        auto daten = ftp_->get(datei, FTPClient::kGrenzeDokument);
         if (abgebrochen()) return;
+        // A file cut short is no order, whatever the server answered.
+        if (daten && it.value().second == 8 && daten->size() != it.value().first) {
+            qCWarning(lcTransfer).noquote()
+                << "FTPAbgleichArbeitsauftraege:download" << name << "-" << daten->size() << "von"
+                << it.value().first << "Bytes";
+            daten.reset();
+        }
         Bericht bericht = daten ? leser.erzeugeBerichtAusXML(*daten) : nullptr;
         if (bericht && geloescht(neu, name, *datei)) {
             // Once the server's copy is gone the order lives only in the result: it is added

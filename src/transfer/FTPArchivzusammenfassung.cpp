@@ -245,6 +245,7 @@ bool FTPArchivzusammenfassung::pausieren() const {
 }
 
 void FTPArchivzusammenfassung::execArchivzusammenfassung() {
+    ftp_->verbindungZuruecksetzen();
     pdfVergleich_.leeren();
     for (const Auftrag& a : auftraege()) {
         auftrag_.set(a);

@@ -181,6 +181,16 @@ struct FTPClient::Anfrage {
     // The answer went beyond the limit; libcurl also refuses a file whose announced size is.
     bool ueberGrenze() const { return zuGross || ergebnis == CURLE_FILESIZE_EXCEEDED; }
 
+    // The server could not be reached or the connection broke (refused, reset, timed out): a
+    // server that went away, not trouble with one file. libcurl reports a server's 421 (too
+    // many connections, for one) as a time-out, but that server is there.
+    bool verbindungsfehler() const {
+        return !abbruch && antwortcode != 421 &&
+               (ergebnis == CURLE_COULDNT_CONNECT || ergebnis == CURLE_OPERATION_TIMEDOUT ||
+                ergebnis == CURLE_SEND_ERROR || ergebnis == CURLE_RECV_ERROR ||
+                ergebnis == CURLE_GOT_NOTHING);
+    }
+
     // The server answered but refused the request (a name, a command); no connection trouble.
     bool abgelehnt() const {
         return !abbruch &&
@@ -293,7 +303,31 @@ void FTPClient::lockFreigeben() const { gemeinsam().ftpLock.unlock(); }
 
 // ---- Requests ----
 
-bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) const {
+std::optional<QUrl> FTPClient::verbindungVerloren() const {
+    std::lock_guard lock(felder_);
+    return verlorenBei_;
+}
+
+void FTPClient::verbindungZuruecksetzen() {
+    std::lock_guard lock(felder_);
+    verlorenBei_.reset();
+    aufgeraeumt_.clear();
+}
+
+bool FTPClient::verlorenMerken(const Anfrage& anfrage, const QUrl& url) {
+    const bool verloren = anfrage.verbindungsfehler();
+    if (verloren)
+        qCWarning(lcTransfer).noquote() << "FTPClient:verbindung(" + url.path() + ") - verloren"
+                                        << int(anfrage.ergebnis) << anfrage.fehlertext;
+    std::lock_guard lock(felder_);
+    if (verloren)
+        verlorenBei_ = url.adjusted(QUrl::RemoveUserInfo);
+    else if (!anfrage.abbruch)
+        verlorenBei_.reset();
+    return verloren;
+}
+
+bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) {
     const Curlbibliothek* const bibliothek = Curlbibliothek::laden();
     if (!bibliothek) {
         anfrage.ergebnis = CURLE_FAILED_INIT;
@@ -306,7 +340,9 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) const {
     CURL* h = griffe_->easy;
     Zustand zustand;
     einrichten(curl, h, anfrage, url, zustand);
-    return auswerten(curl, h, anfrage, durchfuehren(curl, griffe_->multi, h), zustand);
+    const bool ok = auswerten(curl, h, anfrage, durchfuehren(curl, griffe_->multi, h), zustand);
+    verlorenMerken(anfrage, url);
+    return ok;
 }
 
 void FTPClient::einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage,
@@ -434,11 +470,48 @@ bool FTPClient::put(const std::optional<QUrl>& url, const QByteArray& datei) {
             ausfuehren(loeschen, elternverzeichnis(*url));
         }
     }
+    if (ok) {
+        uploadresteEntfernen(elternverzeichnis(*url));
+    } else {
+        // What this failed upload left is gone only with the next upload that succeeds.
+        std::lock_guard lock(felder_);
+        aufgeraeumt_.remove(elternverzeichnis(*url).adjusted(QUrl::RemoveUserInfo).toString());
+    }
     lockFreigeben();
     if (!ok)
         qCWarning(lcTransfer).noquote() << "FTPClient:put(" + urlPfad(url) + ") -"
                                         << int(anfrage.ergebnis) << anfrage.fehlertext;
     return ok;
+}
+
+void FTPClient::uploadresteEntfernen(const QUrl& ordner) {
+    const QString schluessel = ordner.adjusted(QUrl::RemoveUserInfo).toString();
+    {
+        std::lock_guard lock(felder_);
+        if (aufgeraeumt_.contains(schluessel)) return;
+    }
+    // One read of the folder, no retries: a folder that cannot be listed now is cleaned by a
+    // later upload.
+    Anfrage lesen;
+    lesen.art = Anfrage::Art::Lesen;
+    lesen.grenze = kGrenzeListing;
+    if (!ausfuehren(lesen, ordner)) return;
+    const auto listing = listingParsen(lesen.empfangen);
+    if (!listing) return;
+    bool alle = true;
+    for (auto it = listing->cbegin(); it != listing->cend(); ++it) {
+        if (!istUploadrest(it.key()) || it.value().second == 4) continue;
+        Anfrage loeschen;
+        loeschen.art = Anfrage::Art::Loeschen;
+        loeschen.befehle = {"DELE " + it.key().toUtf8()};
+        const bool geloescht = ausfuehren(loeschen, ordner);
+        qCInfo(lcTransfer).noquote() << "FTPClient:put(" + ordner.path() + it.key() + ") - Rest"
+                                     << (geloescht ? "entfernt" : "nicht entfernt");
+        alle = alle && geloescht;
+    }
+    if (!alle) return;
+    std::lock_guard lock(felder_);
+    aufgeraeumt_.insert(schluessel);
 }
 
 QString FTPClient::neuerUploadname() {
@@ -481,8 +554,9 @@ std::optional<QByteArray> FTPClient::getAb(const std::optional<QUrl>& url, qint6
             if (auto daten = getIntern(url, grenze)) return daten;
         }
         if (i < 0) continue;
-        // Only a retry is waited for; an answer beyond the limit would only come again.
-        if (i >= wiederholungen || zuGross()) return std::nullopt;
+        // Only a retry is waited for; an answer beyond the limit would only come again, and a
+        // server that went away is not asked again.
+        if (i >= wiederholungen || zuGross() || verbindungVerloren()) return std::nullopt;
         if (pausieren(pausenEinheit() * (3 + i))) return std::nullopt;
         qCInfo(lcTransfer).noquote() << "FTPClient:get(" + urlPfad(url) + ") -" << i;
     }
@@ -493,9 +567,10 @@ void FTPClient::getMehrere(
     const std::function<void(qsizetype, std::optional<QByteArray>)>& fertig) {
     // Read one after the other with get's retries: what could not be read at once.
     QList<qsizetype> einzeln;
+    bool verloren = false;
     const Curlbibliothek* const bibliothek = Curlbibliothek::laden();
     if (bibliothek && lockAnfordern()) {
-        einzeln = mehrereLesen(*bibliothek, urls, grenze, fertig);
+        einzeln = mehrereLesen(*bibliothek, urls, grenze, fertig, verloren);
         lockFreigeben();
     } else {
         for (qsizetype i = 0; i < urls.size(); ++i) einzeln.append(-1 - i);
@@ -505,7 +580,12 @@ void FTPClient::getMehrere(
         // Negative: not tried yet; else the first attempt failed.
         const qsizetype i = kennung < 0 ? -1 - kennung : kennung;
         zuGross_ = 0;  // a failed first attempt was not beyond the limit
-        auto daten = getAb(urls.at(i), grenze, kennung < 0 ? 0 : 1);
+        // Once the server went away the rest fails without asking it.
+        std::optional<QByteArray> daten;
+        if (!verloren) {
+            daten = getAb(urls.at(i), grenze, kennung < 0 ? 0 : 1);
+            verloren = !daten && verbindungVerloren();
+        }
         if (abgebrochen()) return;
         fertig(i, std::move(daten));
     }
@@ -513,7 +593,7 @@ void FTPClient::getMehrere(
 
 QList<qsizetype> FTPClient::mehrereLesen(
     const Curlbibliothek& curl, const QList<std::optional<QUrl>>& urls, qint64 grenze,
-    const std::function<void(qsizetype, std::optional<QByteArray>)>& fertig) {
+    const std::function<void(qsizetype, std::optional<QByteArray>)>& fertig, bool& verloren) {
     QList<qsizetype> einzeln;
     if (!griffe_ || !griffe_->easy) griffe_ = std::make_unique<Griffe>(curl);
     if (!griffe_->easy || !griffe_->multi) {
@@ -541,6 +621,11 @@ QList<qsizetype> FTPClient::mehrereLesen(
             if (!urls.at(i)) {
                 zuGross_ = 0;
                 fertig(i, std::nullopt);
+                continue;
+            }
+            // A server that went away is not asked again.
+            if (verloren) {
+                einzeln.append(-1 - i);
                 continue;
             }
             p.anfrage.emplace();
@@ -575,6 +660,9 @@ QList<qsizetype> FTPClient::mehrereLesen(
             p->laeuft = false;
             Anfrage& a = *p->anfrage;
             const bool ok = auswerten(curl, p->h, a, ergebnis, *p->zustand);
+            // Only the first connection tells: a second one may be refused by a server that
+            // is well.
+            if (p == plaetze.begin() && verlorenMerken(a, *urls.at(p->index))) verloren = true;
             const bool zuGross = a.ueberGrenze();
             zuGross_ = zuGross ? grenze : 0;
             if (ok) {
@@ -946,40 +1034,78 @@ bool eintragsanfang(QStringView z) {
     return std::none_of(z.cbegin(), z.cbegin() + 10, leer);
 }
 
-QByteArray ohneZeilenende(QByteArray zeile) {
-    if (zeile.endsWith('\r')) zeile.chop(1);
-    return zeile;
+// A "total N" line of a Unix listing: the blocks the folder takes, no entry.
+bool summenzeile(QByteArrayView z) {
+    if (!z.startsWith("total ")) return false;
+    const QByteArrayView rest = z.sliced(6).trimmed();
+    return !rest.isEmpty() &&
+           std::all_of(rest.cbegin(), rest.cend(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool leerzeile(QByteArrayView z) { return z.trimmed().isEmpty(); }
+
+// The same for a line of the listing text.
+bool anfang(QByteArrayView z) {
+    return eintragsanfang(QString::fromLatin1(z.first(std::min<qsizetype>(z.size(), 16))));
+}
+
+// The lines of a listing text as views into it, without copying: the line from a position on
+// (without its line feed, and without a CR before it where asked) and where the next begins.
+struct Zeile {
+    QByteArrayView text;
+    qsizetype naechste = 0;
+};
+Zeile zeileAb(const QByteArray& text, qsizetype position, bool ohneCR) {
+    qsizetype ende = text.indexOf('\n', position);
+    const qsizetype naechste = ende < 0 ? text.size() : ende + 1;
+    if (ende < 0) ende = text.size();
+    QByteArrayView zeile(text.constData() + position, ende - position);
+    if (ohneCR && zeile.endsWith('\r')) zeile.chop(1);
+    return {zeile, naechste};
 }
 
 }  // namespace
 
 std::optional<FTPClient::Listing> FTPClient::listingParsen(const QByteArray& text) {
-    const QList<QByteArray> zeilen = text.split('\n');
     // libcurl reads listings in ASCII mode and turns every CR, also a lone one inside a name,
     // into a line break; such a text holds no CR at all. There a line that starts no entry
     // continues the name of the entry before it. A text with its CRs intact is split at line
     // feeds only, and there such a line is no entry.
+    // The text is walked once (a line after an entry is looked at twice at most) and no line
+    // is copied but an entry's: a text of nothing but line feeds costs no memory.
     const bool umgewandelt = !text.contains('\r');
-    const auto leerzeile = [](const QByteArray& z) { return z.trimmed().isEmpty(); };
-    const auto anfang = [](const QByteArray& z) {
-        return eintragsanfang(QString::fromLatin1(z.left(16)));
-    };
     Listing listing;
-    qsizetype i = 0;
-    while (i < zeilen.size()) {
-        if (abgebrochen()) return std::nullopt;
-        QByteArray eintrag = ohneZeilenende(zeilen[i++]);
-        if (eintrag.size() > kLaengsteZeile) return std::nullopt;
-        if (leerzeile(eintrag)) continue;
-        const bool istAnfang = anfang(eintrag);
-        if (!istAnfang && eintrag.startsWith("total ")) continue;
+    qsizetype position = 0;
+    qsizetype leerzeilen = 0;
+    while (position < text.size()) {
+        const Zeile zeile = zeileAb(text, position, true);
+        position = zeile.naechste;
+        if (zeile.text.size() > kLaengsteZeile) return std::nullopt;
+        const bool ohneInhalt = leerzeile(zeile.text);
+        if ((!ohneInhalt || (++leerzeilen & 0xFFF) == 0) && abgebrochen()) return std::nullopt;
+        if (ohneInhalt) continue;
+        const bool istAnfang = anfang(zeile.text);
+        if (!istAnfang && zeile.text.startsWith("total ")) continue;
+        QByteArray eintrag = zeile.text.toByteArray();
         while (umgewandelt && istAnfang) {
-            qsizetype j = i;
-            while (j < zeilen.size() && leerzeile(zeilen[j]) && zeilen[j].size() <= kLaengsteZeile)
-                ++j;
-            if (j == zeilen.size() || anfang(zeilen[j])) break;
-            for (; i <= j; ++i) {
-                eintrag += '\n' + zeilen[i];
+            // The next line that is not blank: a name goes on there unless it starts an entry
+            // or is the folder's total.
+            qsizetype j = position;
+            std::optional<Zeile> naechste;
+            while (j < text.size()) {
+                const Zeile z = zeileAb(text, j, false);
+                if (z.text.size() > kLaengsteZeile || !leerzeile(z.text)) {
+                    naechste = z;
+                    break;
+                }
+                j = z.naechste;
+            }
+            if (!naechste || anfang(naechste->text) || summenzeile(naechste->text)) break;
+            while (position < naechste->naechste) {
+                const Zeile z = zeileAb(text, position, false);
+                eintrag += '\n';
+                eintrag += z.text;
+                position = z.naechste;
                 if (eintrag.size() > kLaengsteZeile) return std::nullopt;
             }
         }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -60,9 +61,20 @@ class FTPClient {
     static constexpr qint64 kGrenzeTabelle = qint64(512) << 20;  // master-data tables
     static constexpr qint64 kGrenzeArchiv = qint64(1) << 30;     // archived PDFs and files
 
+    // A server that did not answer or dropped the connection (refused, reset, timed out) is
+    // taken as gone: a failed read is not tried again, and a read of several files tries none
+    // of the rest. Errors of one file (a refused name, a read beyond its limit) keep their
+    // retries. The URL of the request that found its server gone, until a later request
+    // reaches a server or verbindungZuruecksetzen() (a job calls it when a run starts): a job
+    // stops trying further files then.
+    std::optional<QUrl> verbindungVerloren() const;
+    void verbindungZuruecksetzen();
+
     // Writes the data as the file at url; true on success. The data goes to a temporary name
     // in the same folder and is renamed into place, so that the file is the old or the new
-    // one at every moment; a server that refuses that gets the file written in place.
+    // one at every moment; a server that refuses that gets the file written in place. The
+    // first upload into a folder since verbindungZuruecksetzen() that succeeds removes the
+    // temporary files that interrupted uploads left there.
     bool put(const std::optional<QUrl>& url, const QByteArray& datei);
     // The file (possibly empty) or, for a URL ending in "/", the listing text, at most grenze
     // bytes; with nWiederholungenGet further attempts, each after a pause. None on failure or
@@ -143,7 +155,12 @@ class FTPClient {
     struct Griffe;
     struct Zustand;
     static QString neuerUploadname();
-    bool ausfuehren(Anfrage& anfrage, const QUrl& url) const;
+    // Runs one request and notes whether it found its server gone.
+    bool ausfuehren(Anfrage& anfrage, const QUrl& url);
+    // Notes how a finished request went; true when it found its server gone.
+    bool verlorenMerken(const Anfrage& anfrage, const QUrl& url);
+    // Deletes the upload remainders of a folder once per run (the FTP lock held).
+    void uploadresteEntfernen(const QUrl& ordner);
     // Sets every option of a request on an easy handle; takes a finished request's outcome
     // and resets the handle.
     void einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, const QUrl& url,
@@ -153,10 +170,10 @@ class FTPClient {
     // The attempts of get from the given one on (the ones before failed).
     std::optional<QByteArray> getAb(const std::optional<QUrl>& url, qint64 grenze, int versuch);
     // The reads at once of getMehrere under the lock; the files to read one by one (-1 - index:
-    // not tried yet, else index: the first attempt failed).
+    // not tried yet, else index: the first attempt failed). verloren: the server went away.
     QList<qsizetype> mehrereLesen(
         const Curlbibliothek& curl, const QList<std::optional<QUrl>>& urls, qint64 grenze,
-        const std::function<void(qsizetype, std::optional<QByteArray>)>& fertig);
+        const std::function<void(qsizetype, std::optional<QByteArray>)>& fertig, bool& verloren);
 
     mutable std::mutex felder_;
     std::optional<QString> user_;
@@ -167,6 +184,8 @@ class FTPClient {
     std::chrono::seconds verbindungslimit_{20};
     std::chrono::seconds stillstandslimit_{30};
     std::atomic<qint64> zuGross_ = 0;
+    std::optional<QUrl> verlorenBei_;
+    QSet<QString> aufgeraeumt_;  // folders whose upload remainders went in this run
     // The easy and multi handle of this client's requests, made by the first one and reset
     // after each: consecutive requests do not build and tear down libcurl's state and buffers
     // each time. Used only under the FTP lock.

@@ -16,7 +16,9 @@
 #include "exchange/Archiv.h"
 #include "exchange/XMLGenerator.h"
 #include "exchange/XMLImport.h"
+#include "files/Adressbuch.h"
 #include "files/Konfigurationsspeicher.h"
+#include "model/CSVTabelle.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/Stundenbericht.h"
 #include "platform/AtomicFile.h"
@@ -124,6 +126,13 @@ bool lokalSchreiben(const QString& pfad, const QByteArray& daten) {
         FileBytes::read(pfad, daten.size()) == daten)
         return true;
     return AtomicFile::write(pfad, daten);
+}
+
+// The size of a regular file as a long listing states it; none for other entries.
+std::optional<qint64> dateigroesse(const FTPClient::Listing& listing, const QString& name) {
+    const auto it = listing.constFind(name);
+    if (it == listing.cend() || it->second != 8) return std::nullopt;
+    return it->first;
 }
 
 // A file's size and time as a listing of its folder stated them; none without that listing or
@@ -301,6 +310,8 @@ bool FTPSynchronisierung::startTransfer(
     s.konfigurationsname = applikationskonfiguration->name();
     s.kontext = modell;
     s.benutzer = benutzer.value_or(QString());
+    s.dateinamenkonvention = modell->dateinamenkonventionTextbausteine();
+    s.adressbuchformat = modell->adressbuchSpeicherformat();
     const QString anwendungsordner =
         Konfigurationsorte::von(applikationskonfiguration.get()).anwendungsordner;
     if (!anwendungsordner.isEmpty()) {
@@ -525,6 +536,8 @@ bool FTPSynchronisierung::ergebnisUebernehmen() {
 // ---- Worker ----
 
 bool FTPSynchronisierung::abgebrochen() const {
+    // A server that went away ends the run like a cancel; the run then says why.
+    if (ftp_->verbindungVerloren()) return true;
     const QThread* thread = QThread::currentThread();
     return thread && thread->isInterruptionRequested();
 }
@@ -560,7 +573,17 @@ QString FTPSynchronisierung::lokalerPfad(const QString& name) const {
 QUrl FTPSynchronisierung::basis() const { return baseURL().value_or(QUrl()); }
 
 void FTPSynchronisierung::execSynchronisierung() {
+    ftp_->verbindungZuruecksetzen();
     if (baseURL()) execSynchronisierungIntern();
+    if (const auto verloren = ftp_->verbindungVerloren()) {
+        // The run ended where the server went away; one sentence names where, unless the
+        // step there gave one already.
+        const QString wo = QLatin1Char('\'') + url(verloren) + QLatin1Char('\'');
+        const QStringList saetze = fehler();
+        if (std::none_of(saetze.cbegin(), saetze.cend(),
+                         [&](const QString& satz) { return satz.contains(wo); }))
+            fehlerHinzufuegen(download_ ? e3(*ftp_, url(verloren)) : e7(url(verloren)));
+    }
     qCInfo(lcTransfer).noquote() << QStringLiteral("FTPSynchronisierung:ende %1: 0x%2/0x%3")
                                         .arg(s_.konfigurationsname,
                                              QString::number(qint32(lokalAustausch_), 16),
@@ -581,13 +604,15 @@ void FTPSynchronisierung::execSynchronisierungIntern() {
 
     // Opening steps: the configuration folder on the server, created when missing.
     const QUrl start = basis();
-    const auto wurzel = ftp_->ls(start);
-    if (!wurzel) {
+    // The long listing: where the server cannot state sizes otherwise, a fetched file is
+    // checked against the size it gives.
+    auto ordnerlisting = ftp_->lsLong(start);
+    if (!ordnerlisting) {
         fehlerHinzufuegen(e1(*ftp_, url(start)));
         return;
     }
     if (abgebrochen()) return;
-    QStringList listing = *wurzel;
+    QStringList listing = ordnerlisting->keys();
     QUrl aktuell = start;
     for (const QString& segment : s_.verzeichnis.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         const auto ordner = FTPClient::unterverzeichnisURL(aktuell, segment);
@@ -605,13 +630,14 @@ void FTPSynchronisierung::execSynchronisierungIntern() {
                 return;
             }
             listing.clear();
+            ordnerlisting.emplace();
         } else {
-            const auto inhalt = ftp_->ls(ordner);
-            if (!inhalt) {
+            ordnerlisting = ftp_->lsLong(ordner);
+            if (!ordnerlisting) {
                 fehlerHinzufuegen(e1(*ftp_, url(ordner)));
                 return;
             }
-            listing = *inhalt;
+            listing = ordnerlisting->keys();
         }
         if (abgebrochen()) return;
         aktuell = *ordner;
@@ -634,6 +660,7 @@ void FTPSynchronisierung::execSynchronisierungIntern() {
     }
     abgleich_ = abgleich ? &*abgleich : nullptr;
     staende_ = staende ? &*staende : nullptr;
+    ordnerlisting_ = &*ordnerlisting;
     archivlisting_.reset();
     offenlisting_.reset();
     struct Zuruecksetzen {
@@ -641,6 +668,8 @@ void FTPSynchronisierung::execSynchronisierungIntern() {
         ~Zuruecksetzen() {
             s.abgleich_ = nullptr;
             s.staende_ = nullptr;
+            s.ordnerlisting_ = nullptr;
+            s.einstellungenAufgeschoben_.reset();
             s.archivlisting_.reset();
             s.offenlisting_.reset();
         }
@@ -678,9 +707,46 @@ void FTPSynchronisierung::execSynchronisierungIntern() {
                         ok);
         }))
         return;
-    if (!lokal_) return;
-    if (!item(A::Archiv, [&](bool& ok) { itemArchiv(listing, ok); })) return;
-    item(A::OffeneBerichte, [&](bool& ok) { itemOffeneBerichte(listing, ok); });
+    if (lokal_) {
+        if (!item(A::Archiv, [&](bool& ok) { itemArchiv(listing, ok); })) return;
+        if (!item(A::OffeneBerichte, [&](bool& ok) { itemOffeneBerichte(listing, ok); })) return;
+    }
+    einstellungenNachholen();
+}
+
+bool FTPSynchronisierung::tabellenDa() const {
+    // Each table is there under the name the new settings give it, or was not there under
+    // the old name either (nothing the configuration loads now goes missing).
+    const auto da = [&](const QString& neu, const QString& alt) {
+        return QFileInfo::exists(lokalerPfad(neu)) || !QFileInfo::exists(lokalerPfad(alt));
+    };
+    QStringList basisnamen = s_.basis.alle();
+    for (int i = 1; i <= 16; ++i) basisnamen.append(Stammdatentabellen::auswahlBasisname(i));
+    for (const QString& basisname : std::as_const(basisnamen))
+        if (!da(Stammdatentabellen::csvDateiname(basisname, dateinamenkonventionTextbausteine_),
+                Stammdatentabellen::csvDateiname(basisname, s_.dateinamenkonvention)))
+            return false;
+    return da(
+        DatenmodellApplikation::dateinameAdressbuch(adressbuchSpeicherformat_,
+                                                    dateinamenkonventionTextbausteine_),
+        DatenmodellApplikation::dateinameAdressbuch(s_.adressbuchformat, s_.dateinamenkonvention));
+}
+
+void FTPSynchronisierung::einstellungenNachholen() {
+    if (!einstellungenAufgeschoben_) return;
+    const Aufgeschoben aufgeschoben = std::move(*einstellungenAufgeschoben_);
+    einstellungenAufgeschoben_.reset();
+    if (tabellenDa() && lokalSchreiben(lokalerPfad(A::einstellungen), aufgeschoben.daten)) {
+        geladenAufnehmen(A::einstellungen, aufgeschoben.stand, aufgeschoben.daten.size());
+        return;
+    }
+    // The old settings stay with the tables they name; the item is pending again.
+    if (abgleich_) abgleich_->vergessen(A::einstellungen);
+    fehlerHinzufuegen(e4(A::einstellungen));
+    if (lokal_)
+        lokalAustausch_ |= A::Einstellungen;
+    else
+        globalAustausch_ |= A::Einstellungen;
 }
 
 bool FTPSynchronisierung::aktualisierungDateianzahlGesamt(const QStringList& listing) {
@@ -746,7 +812,8 @@ bool FTPSynchronisierung::aktualisierungDateianzahlGesamt(const QStringList& lis
             const auto urlOffene = FTPClient::unterverzeichnisURL(basis(), A::offeneBerichte);
             auto& gelistet = offenlisting_.emplace();
             gelistet.gelistet = QDateTime::currentDateTimeUtc();
-            gelistet.namen = ftp_->ls(urlOffene);
+            gelistet.listing = ftp_->lsLong(urlOffene);
+            if (gelistet.listing) gelistet.namen = gelistet.listing->keys();
             if (abgebrochen()) return false;
             if (gelistet.namen && !gelistet.namen->isEmpty() && abgleich_)
                 gelistet.staende = ftp_->lsStaende(urlOffene);
@@ -778,6 +845,30 @@ void FTPSynchronisierung::geladenAufnehmen(const QString& name,
     if (abgleich_) abgleich_->aufnehmen(name, stand, groesse, lokalerPfad(name));
 }
 
+std::optional<qint64> FTPSynchronisierung::servergroesse(const QString& name) const {
+    if (const auto stand = serverstand(name)) return stand->groesse;
+    return ordnerlisting_ ? dateigroesse(*ordnerlisting_, name) : std::nullopt;
+}
+
+bool FTPSynchronisierung::ganz(const QString& name, const QByteArray& daten) const {
+    const auto groesse = servergroesse(name);
+    if (!groesse || *groesse == daten.size()) return true;
+    qCWarning(lcTransfer).noquote() << "FTPSynchronisierung:laden" << name << "-" << daten.size()
+                                    << "von" << *groesse << "Bytes";
+    return false;
+}
+
+bool FTPSynchronisierung::lesbar(const QString& name, const QByteArray& daten) const {
+    const QString pfad = lokalerPfad(name);
+    if (name == DatenmodellApplikation::dateinameAdressbuch(adressbuchSpeicherformat_,
+                                                            dateinamenkonventionTextbausteine_)) {
+        Adressbuch buch;
+        return buch.laden(daten, pfad, adressbuchSpeicherformat_) >= 0;
+    }
+    CSVTabelle tabelle;
+    return tabelle.ladenAusPfad(pfad, std::optional<QByteArray>(daten));
+}
+
 bool FTPSynchronisierung::dateiLaden(const QString& name) { return dateienLaden({name}); }
 
 bool FTPSynchronisierung::dateienLaden(const QStringList& namen) {
@@ -793,7 +884,9 @@ bool FTPSynchronisierung::dateienLaden(const QStringList& namen) {
             ok = false;
             break;  // what came down whole is still stored
         }
-        if (!daten) {
+        // A file cut short, or one the configuration could not load, never replaces the
+        // local one, whatever the server answered.
+        if (!daten || !ganz(name, *daten) || !lesbar(name, *daten)) {
             fehlerHinzufuegen(e3(*ftp_, url(basis(), name)));
             ok = false;
             continue;
@@ -887,13 +980,20 @@ void FTPSynchronisierung::itemEinstellungen(bool& ok) {
             const auto daten = ftp_->get(adresse, FTPClient::kGrenzeDokument);
             if (abgebrochen()) return;
             std::optional<QString> fehler;
-            if (!daten) {
+            if (!daten || !ganz(A::einstellungen, *daten)) {
                 fehlerHinzufuegen(e3(*ftp_, url(adresse)));
                 ok = false;
             } else if ((fehler = einstellungenPruefen(*daten))) {
                 // A file that does not parse never replaces the local settings.
                 fehlerHinzufuegen(e5(*fehler));
                 ok = false;
+            } else if (dateinamenkonventionTextbausteine_ != s_.dateinamenkonvention ||
+                       adressbuchSpeicherformat_ != s_.adressbuchformat) {
+                // Settings that name the tables otherwise replace the local ones only at the
+                // run's end, once the tables under the new names are here: the folder never
+                // holds settings whose tables are missing.
+                einstellungenAufgeschoben_ = Aufgeschoben{*daten, stand};
+                zaehlen();
             } else if (!lokalSchreiben(lokalerPfad(A::einstellungen), *daten)) {
                 if (abgleich_) abgleich_->vergessen(A::einstellungen);
                 fehlerHinzufuegen(e4(A::einstellungen));
@@ -939,7 +1039,7 @@ bool FTPSynchronisierung::downloadBilddatei(const QString& name) {
     const auto stand = serverstand(name);
     const auto adresse = FTPClient::dateiURL(basis(), name);
     const auto daten = ftp_->get(adresse, FTPClient::kGrenzeDokument);
-    if (!daten) {
+    if (!daten || !ganz(name, *daten)) {
         if (!abgebrochen()) fehlerHinzufuegen(e3(*ftp_, url(adresse)));
         return false;
     }
@@ -1021,7 +1121,7 @@ void FTPSynchronisierung::itemMaterial(const QStringList& listing, bool& ok) {
             const auto adresse = FTPClient::dateiURL(basis(), name);
             const auto daten = ftp_->get(adresse);
             if (abgebrochen()) return;
-            if (!daten) {
+            if (!daten || !ganz(name, *daten) || !lesbar(name, *daten)) {
                 fehlerHinzufuegen(e3(*ftp_, url(basis(), name)));
                 ok = vollstaendig = false;
                 continue;
@@ -1279,6 +1379,9 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
         auto namensdaten = namensstand ? abgleich.inhalt(namenspfad, *namensstand) : std::nullopt;
         if (!namensdaten) {
             namensdaten = ftp_->get(nameURL, FTPClient::kGrenzeDokument);
+            // Cut short, it would name another client.
+            const auto groesse = dateigroesse(*inhalt, A::auftraggebername);
+            if (namensdaten && groesse && namensdaten->size() != *groesse) namensdaten.reset();
             if (namensdaten && namensstand)
                 abgleich.inhaltAufnehmen(namenspfad, *namensstand, *namensdaten, gelistet);
         }
@@ -1307,6 +1410,7 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
             QString name;
             QString serverpfad;
             std::optional<FTPClient::Dateistand> serverstand;
+            std::optional<qint64> groesse;  // as listed
         };
         QList<Abruf> abrufe;
         QList<std::optional<QUrl>> adressen;
@@ -1321,13 +1425,20 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
                 zaehlen();
                 continue;
             }
-            abrufe.append({f, serverpfad, serverstand});
+            abrufe.append({f, serverpfad, serverstand, dateigroesse(*inhalt, f)});
             adressen.append(FTPClient::dateiURL(*ordnerURL, f));
         }
         ftp_->getMehrere(
             adressen, FTPClient::kGrenzeArchiv, [&](qsizetype i, std::optional<QByteArray> daten) {
                 const Abruf& abruf = abrufe.at(i);
                 if (abgebrochen()) return;
+                // A file cut short never replaces the local one.
+                if (daten && abruf.groesse && daten->size() != *abruf.groesse) {
+                    qCWarning(lcTransfer).noquote()
+                        << "FTPSynchronisierung:archiv" << abruf.serverpfad << "-" << daten->size()
+                        << "von" << *abruf.groesse << "Bytes";
+                    daten.reset();
+                }
                 if (!daten) {
                     fehlerHinzufuegen(e3(*ftp_, url(*ordnerURL, abruf.name)));
                     ok = false;
@@ -1470,6 +1581,13 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             if (!daten) {
                 daten =
                     ftp_->get(FTPClient::dateiURL(*urlOffene, name), FTPClient::kGrenzeDokument);
+                // A report cut short is not read, whatever the server answered.
+                std::optional<qint64> groesse;
+                if (stand)
+                    groesse = stand->groesse;
+                else if (gezaehlt)
+                    groesse = dateigroesse(*offenlisting_->listing, name);
+                if (daten && groesse && daten->size() != *groesse) daten.reset();
                 if (daten && stand && abgleich_ && daten->size() <= kGroessterBehaltenerBericht)
                     abgleich_->inhaltAufnehmen(serverpfad, *stand, *daten, offenlisting_->gelistet);
                 else if (abgleich_)

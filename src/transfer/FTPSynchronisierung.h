@@ -137,6 +137,8 @@ class FTPSynchronisierung {
         QString downloaddatei;
         std::shared_ptr<const DatenmodellApplikation> kontext;
         QString benutzer;  // shown in the status text
+        qint32 dateinamenkonvention = 0;
+        qint32 adressbuchformat = 0;
     };
 
     void execSynchronisierung();
@@ -155,6 +157,11 @@ class FTPSynchronisierung {
     void archivUpload(const QUrl& urlArchiv, QStringList serverordner, bool& ok);
     void itemOffeneBerichte(const QStringList& listing, bool& ok);
     void pauseNachAuftraggeber() const;
+    // Writes downloaded settings that name the tables otherwise when every table the folder
+    // holds is there under its new name too (fetched in this run or earlier); else they are not
+    // taken, and the folder keeps settings and tables that load together.
+    void einstellungenNachholen();
+    bool tabellenDa() const;
     // Takes the values of a settings file that names the files that follow; what is wrong with
     // it (none when it parses).
     std::optional<QString> einstellungenPruefen(const QByteArray& daten);
@@ -167,6 +174,12 @@ class FTPSynchronisierung {
     // both sides since it was last fetched; keeping the state of one fetched now.
     std::optional<FTPClient::Dateistand> serverstand(const QString& name) const;
     bool unveraendert(const QString& name) const;
+    // The size of a file of the configuration folder as the server listed it; none where it
+    // did not. Whether fetched data is that whole file; whether the configuration would load
+    // it (a table or the address book).
+    std::optional<qint64> servergroesse(const QString& name) const;
+    bool ganz(const QString& name, const QByteArray& daten) const;
+    bool lesbar(const QString& name, const QByteArray& daten) const;
     void geladenAufnehmen(const QString& name, const std::optional<FTPClient::Dateistand>& stand,
                           qint64 groesse);
     bool dateiSenden(const QString& name);
@@ -186,6 +199,7 @@ class FTPSynchronisierung {
     // the server stated them (none without MLSD). Worker thread only.
     Abgleichstand* abgleich_ = nullptr;
     const FTPClient::Staende* staende_ = nullptr;
+    const FTPClient::Listing* ordnerlisting_ = nullptr;
     // The archive as the count of a download listed it, taken again by the download instead
     // of a second listing: the archive folder, and per client folder its files with sizes and
     // times (none where the server could not state them). Worker thread only.
@@ -202,9 +216,16 @@ class FTPSynchronisierung {
     struct Offenlisting {
         QDateTime gelistet;
         std::optional<QStringList> namen;
+        std::optional<FTPClient::Listing> listing;  // with the sizes
         std::optional<FTPClient::Staende> staende;
     };
     std::optional<Offenlisting> offenlisting_;
+    // Downloaded settings that wait for the tables they name. Worker thread only.
+    struct Aufgeschoben {
+        QByteArray daten;
+        std::optional<FTPClient::Dateistand> stand;
+    };
+    std::optional<Aufgeschoben> einstellungenAufgeschoben_;
 
     std::atomic<qint32> globalAustausch0_ = 0;
     std::atomic<qint32> lokalAustausch0_ = 0;

@@ -46,8 +46,8 @@ quint16 FTPTestServer::freierPort() {
     return port;
 }
 
-FTPTestServer::FTPTestServer(int hoechstensVerbindungen, bool ohneMLSD)
-    : hoechstensVerbindungen_(hoechstensVerbindungen), ohneMLSD_(ohneMLSD) {
+FTPTestServer::FTPTestServer(int hoechstensVerbindungen, bool ohneMLSD, Verhalten verhalten)
+    : hoechstensVerbindungen_(hoechstensVerbindungen), ohneMLSD_(ohneMLSD), verhalten_(verhalten) {
     starten();
 }
 
@@ -66,9 +66,9 @@ bool FTPTestServer::starten() {
         prozess_ = std::make_unique<QProcess>();
         prozess_->setStandardOutputFile(QProcess::nullDevice());
         prozess_->setStandardErrorFile(protokoll);
-        if (hoechstensVerbindungen_ > 0 || ohneMLSD_) {
-            // The command line has neither a connection limit nor a way to drop a command:
-            // the same server, set up in a few lines.
+        if (hoechstensVerbindungen_ > 0 || ohneMLSD_ || verhalten_ != Verhalten::Richtig) {
+            // The command line has neither a connection limit nor a way to drop a command or
+            // to cut files: the same server, set up in a few lines.
             static const QString skript = QStringLiteral(
                 "import sys, logging\n"
                 "from pyftpdlib.authorizers import DummyAuthorizer\n"
@@ -81,13 +81,24 @@ bool FTPTestServer::starten() {
                 "if sys.argv[6] == '1':\n"
                 "    FTPHandler.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items()\n"
                 "                             if k != 'MLSD'}\n"
-                "s = FTPServer(('127.0.0.1', int(sys.argv[1])), FTPHandler)\n"
+                "class Halbiert(FTPHandler):\n"
+                "    def ftp_RETR(self, file):\n"
+                "        try:\n"
+                "            with open(file, 'rb') as f: daten = f.read()\n"
+                "        except OSError as e:\n"
+                "            self.respond('550 %s.' % e.strerror)\n"
+                "            return\n"
+                "        self.push_dtp_data(daten[:len(daten) // 2], cmd='RETR')\n"
+                "handler = Halbiert if sys.argv[7] == 'halb' else FTPHandler\n"
+                "s = FTPServer(('127.0.0.1', int(sys.argv[1])), handler)\n"
                 "s.max_cons_per_ip = int(sys.argv[5])\n"
                 "s.serve_forever()\n");
             prozess_->start(QStringLiteral("/usr/bin/python3"),
                             {QStringLiteral("-c"), skript, QString::number(port_), kUser, kPasswd,
                              ordner_.path(), QString::number(hoechstensVerbindungen_),
-                             ohneMLSD_ ? QStringLiteral("1") : QStringLiteral("0")});
+                             ohneMLSD_ ? QStringLiteral("1") : QStringLiteral("0"),
+                             verhalten_ == Verhalten::HalbeDateien ? QStringLiteral("halb")
+                                                                   : QStringLiteral("ganz")});
         } else {
             prozess_->start(
                 QStringLiteral("/usr/bin/python3"),

@@ -14,9 +14,18 @@ class FTPTestServer {
     static inline const QString kUser = QStringLiteral("tester");
     static inline const QString kPasswd = QStringLiteral("geheim");
 
+    // What a hostile server does wrong.
+    enum class Verhalten {
+        Richtig,
+        // Sends the first half of every file it is asked for and answers "226 Transfer
+        // complete"; listings stay whole and true.
+        HalbeDateien,
+    };
+
     // hoechstensVerbindungen > 0: the server refuses further connections from the same address.
     // ohneMLSD: the server does not know MLSD (no file sizes and times in a listing).
-    explicit FTPTestServer(int hoechstensVerbindungen = 0, bool ohneMLSD = false);
+    explicit FTPTestServer(int hoechstensVerbindungen = 0, bool ohneMLSD = false,
+                           Verhalten verhalten = Verhalten::Richtig);
     ~FTPTestServer();
     FTPTestServer(const FTPTestServer&) = delete;
     FTPTestServer& operator=(const FTPTestServer&) = delete;
@@ -51,5 +60,6 @@ class FTPTestServer {
     quint16 port_ = 0;
     int hoechstensVerbindungen_ = 0;
     bool ohneMLSD_ = false;
+    Verhalten verhalten_ = Verhalten::Richtig;
     std::unique_ptr<QProcess> prozess_;
 };

@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "support/FTPTestServer.h"
+#include "support/Testdaten.h"
+#include "support/Verbindungszaehler.h"
 #include "transfer/FTPClient.h"
 
 using namespace std::chrono_literals;
@@ -213,6 +215,26 @@ TEST(FTPClientTest, ListingParserLangeZeilenUndAbbruch) {
     ASSERT_TRUE(thread->wait(60000));
     EXPECT_FALSE(ergebnis);
     EXPECT_EQ(FTPClient::listingParsen(viele)->size(), 2000);
+}
+
+// In a listing whose CRs libcurl turned into line breaks, a "total" line after an entry is no
+// part of its name (the entry was lost), and a text of bare line feeds is an empty listing.
+TEST(FTPClientTest, ListingParserSummenzeileNachEintragUndLeereZeilen) {
+    QFile fixture(testdaten(QStringLiteral("/transfer/listing-summe-nach-eintrag.txt")));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const auto listing = FTPClient::listingParsen(fixture.readAll());
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(listing->keys(), (QStringList{QStringLiteral("a.xml"), QStringLiteral("b.xml")}));
+    EXPECT_EQ(listing->value(QStringLiteral("b.xml")), qMakePair(qint64(20), 8));
+
+    const auto leer = FTPClient::listingParsen(QByteArray(16 << 20, '\n'));
+    ASSERT_TRUE(leer);
+    EXPECT_TRUE(leer->isEmpty());
+    // A name continued on the next line is still left out alone, also before blank lines.
+    const auto umbruch = FTPClient::listingParsen(
+        "-rw-r--r-- 1 o g 1 Dec 14 13:00 a\nb\n\n\n-rw-r--r-- 1 o g 2 Dec 14 13:00 c\n\n");
+    ASSERT_TRUE(umbruch);
+    EXPECT_EQ(umbruch->keys(), QStringList{QStringLiteral("c")});
 }
 
 // The DOS and Unix forms keep their edge cases: AM/PM with or without a blank, a size glued
@@ -658,4 +680,61 @@ TEST(FTPClientTest, MehrereDateienUeberEineVerbindung) {
     for (const QString& zeile : log.zeilen())
         EXPECT_FALSE(zeile.startsWith(QStringLiteral("FTPClient:get("))) << zeile.toStdString();
     EXPECT_EQ(server.anmeldungen(), 1);
+}
+
+// A server that went away (every connection reset) is asked once: no retries, and a read of
+// several files tries none after the first ones. The client says where it found it gone until
+// a request reaches a server again.
+TEST(FTPClientTest, VerschwundenerServerWirdNichtWiederholt) {
+    Verbindungszaehler tot;
+    ASSERT_TRUE(tot.laeuft());
+    auto c = client();
+    c->setNWiederholungenGet(5);
+    const QUrl url = *FTPClient::dateiURL(tot.url(), QStringLiteral("datei"));
+    EXPECT_FALSE(c->get(url));
+    EXPECT_EQ(tot.verbindungen(), 1);
+    EXPECT_EQ(c->verbindungVerloren(), url);
+
+    QList<std::optional<QUrl>> urls;
+    for (int i = 0; i < 10; ++i) urls.append(FTPClient::dateiURL(tot.url(), QString::number(i)));
+    int gemeldet = 0;
+    c->getMehrere(urls, FTPClient::kGrenzeDokument,
+                  [&](qsizetype, std::optional<QByteArray> daten) {
+                      EXPECT_FALSE(daten);
+                      ++gemeldet;
+                  });
+    EXPECT_EQ(gemeldet, 10);
+    EXPECT_LE(tot.verbindungen(), 1 + 2);  // the two connections of the reads at once
+
+    FTPTestServer server;
+    ASSERT_TRUE(server.schreiben(QStringLiteral("da"), "x"));
+    EXPECT_EQ(c->get(datei(server, QStringLiteral("da"))), QByteArray("x"));
+    EXPECT_FALSE(c->verbindungVerloren());
+}
+
+// Upload remainders of this program in a folder go with the next upload there that succeeds
+// in a run; other folders, other hidden files and a folder of that name stay.
+TEST(FTPClientTest, HochladenEntferntUploadresteImOrdner) {
+    FTPTestServer server;
+    const QString rest = FTPClient::uploadPraefix + QStringLiteral("Ab12Cd34");
+    ASSERT_TRUE(server.schreiben(QStringLiteral("a/") + rest, "halb"));
+    ASSERT_TRUE(server.schreiben(QStringLiteral("a/.andere"), "x"));
+    ASSERT_TRUE(QDir(server.wurzel()).mkpath(QStringLiteral("a/") + rest + QStringLiteral("d")));
+    ASSERT_TRUE(server.schreiben(QStringLiteral("b/") + rest, "halb"));
+    auto c = client();
+    const QUrl a = *FTPClient::unterverzeichnisURL(server.url(), QStringLiteral("a"));
+    ASSERT_TRUE(c->put(FTPClient::dateiURL(a, QStringLiteral("neu")), "daten"));
+    EXPECT_EQ(server.lesen(QStringLiteral("a/neu")), QByteArray("daten"));
+    EXPECT_FALSE(server.existiert(QStringLiteral("a/") + rest));
+    EXPECT_TRUE(server.existiert(QStringLiteral("a/.andere")));
+    EXPECT_TRUE(server.existiert(QStringLiteral("a/") + rest + QStringLiteral("d")));
+    EXPECT_TRUE(server.existiert(QStringLiteral("b/") + rest));
+
+    // A folder is looked at once per run.
+    ASSERT_TRUE(server.schreiben(QStringLiteral("a/") + rest, "halb"));
+    ASSERT_TRUE(c->put(FTPClient::dateiURL(a, QStringLiteral("neu")), "daten"));
+    EXPECT_TRUE(server.existiert(QStringLiteral("a/") + rest));
+    c->verbindungZuruecksetzen();
+    ASSERT_TRUE(c->put(FTPClient::dateiURL(a, QStringLiteral("neu")), "daten"));
+    EXPECT_FALSE(server.existiert(QStringLiteral("a/") + rest));
 }

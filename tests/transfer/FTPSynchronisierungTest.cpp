@@ -11,6 +11,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "exchange/XMLImport.h"
@@ -27,6 +29,7 @@
 #include "store/DatenmodellServereinstellungen.h"
 #include "store/RessourcenManager.h"
 #include "support/FTPTestServer.h"
+#include "support/Verbindungszaehler.h"
 #include "transfer/FTPClient.h"
 #include "transfer/FTPServerablage.h"
 #include "transfer/FTPSynchronisierung.h"
@@ -164,6 +167,35 @@ bool lauf(FTPSynchronisierung& j, bool lokal, bool download, qint32 maske, const
 QString startzeile(const FTPSynchronisierung& j) {
     return QStringLiteral("Synchronisierung gestartet: ") +
            *Datenmodell::stringFromDateTimeLang(j.startzeit()) + QStringLiteral("\n\n");
+}
+
+// Copies every file below a folder into another one.
+void kopieren(const QString& von, const QString& nach) {
+    QDirIterator it(von, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString pfad = it.next();
+        ASSERT_TRUE(
+            schreiben(nach + QLatin1Char('/') + QDir(von).relativeFilePath(pfad), lesen(pfad)));
+    }
+}
+
+// Starts a download of the local server's items and stops the server between two operations
+// of it: the test takes the FTP lock, for which the run then waits. Early in the run, so that a
+// loaded machine cannot let it finish before the lock is taken. danach runs with the server
+// stopped, before the run goes on. Returns when the run has ended.
+void serverStirbtImDownload(FTPSynchronisierung& j, const Konfiguration& k, FTPTestServer& server,
+                            const std::function<void()>& danach = {}) {
+    j.ftp().setTimeout(30);
+    ASSERT_TRUE(j.startTransfer(true, true, A::kLokal, k.k));
+    while (!j.fertig() && j.dateianzahlTransferiert() < 5) std::this_thread::sleep_for(1ms);
+    FTPClient sperre;
+    sperre.setTimeout(30);
+    ASSERT_TRUE(sperre.lockAnfordern());
+    EXPECT_FALSE(j.fertig());
+    server.stoppen();
+    if (danach) danach();
+    sperre.lockFreigeben();
+    ASSERT_TRUE(j.warten(60s));
 }
 
 const QString kUnvollstaendig = QStringLiteral(
@@ -762,19 +794,7 @@ TEST(FTPSynchronisierungTest, ServerStopptMittenImLaufNichtsGehtVerloren) {
     ASSERT_EQ(j->fehler(), QStringList());
     const auto vorher = inhalt(k.pfad());
 
-    // The server goes between two operations of the run: the test takes the FTP lock, for
-    // which the run then waits.
-    j->ftp().setTimeout(30);
-    ASSERT_TRUE(j->startTransfer(true, true, A::kLokal, k.k));
-    // Early in the run, so that a loaded machine cannot let it finish before the lock is taken.
-    while (!j->fertig() && j->dateianzahlTransferiert() < 5) std::this_thread::sleep_for(1ms);
-    FTPClient sperre;
-    sperre.setTimeout(30);
-    ASSERT_TRUE(sperre.lockAnfordern());
-    EXPECT_FALSE(j->fertig());
-    server.stoppen();
-    sperre.lockFreigeben();
-    ASSERT_TRUE(j->warten(60s));
+    serverStirbtImDownload(*j, k, server);
     EXPECT_NE(j->synchronisierungFTPlokalAustausch(), 0);
     EXPECT_FALSE(j->fehler().isEmpty());
     EXPECT_TRUE(j->fehler().at(0).startsWith(QStringLiteral("Der ftp-Inhalt '")));
@@ -1027,4 +1047,163 @@ TEST(FTPSynchronisierungTest, MaterialuploadEntferntNurVerschwundeneGruppen) {
     EXPECT_FALSE(server.existiert(v + material + QStringLiteral("-Kupfer_Rohre.csv")));
     EXPECT_TRUE(server.existiert(v + material + QStringLiteral("-Rohr-DN20.csv")));
     EXPECT_EQ(server.lesen(v + material + QStringLiteral("-Notiz.txt")), QByteArray("Notiz"));
+}
+
+// A server that sends half of every file and answers "226 Transfer complete": no local file is
+// replaced by half a file or added as one, the run says so in German, and the configuration
+// loads afterwards. The whole sizes come from the MLSD answer or, without it, from the long
+// listing.
+class HalbeDateienTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(HalbeDateienTest, ErsetzenKeineLokaleDatei) {
+    FTPTestServer ganz;
+    Konfiguration quelle(QStringLiteral("Quelle"), ganz);
+    quelle.fuellen(0);
+    ASSERT_TRUE(quelle.speichern());
+    auto j = job();
+    ASSERT_TRUE(lauf(*j, true, false, A::kLokal, quelle));
+    ASSERT_EQ(j->fehler(), QStringList());
+
+    FTPTestServer halb(0, GetParam(), FTPTestServer::Verhalten::HalbeDateien);
+    ASSERT_TRUE(halb.laeuft());
+    kopieren(ganz.wurzel(), halb.wurzel());
+    Konfiguration k(QStringLiteral("K"), halb);
+    k.modell().setAdressbuchSpeicherformat(0);
+    *k.modell().mitarbeiterauswahl() = Zeilen{{"Carla", "50,00"}};
+    k.archivbericht(QStringLiteral("Süd AG"), QStringLiteral("1.12.26"), "");
+    ASSERT_TRUE(k.speichern());
+    const auto vorher = inhalt(k.pfad());
+
+    ASSERT_TRUE(lauf(*j, true, true, A::kLokal, k));
+    EXPECT_EQ(j->synchronisierungFTPlokalAustausch(), A::kLokal);
+    ASSERT_FALSE(j->fehler().isEmpty());
+    for (const QString& satz : j->fehler())
+        EXPECT_TRUE(satz.startsWith(QStringLiteral("Der ftp-Inhalt '")) &&
+                    satz.endsWith(QStringLiteral("' kann nicht gelesen werden.")))
+            << satz.toStdString();
+    EXPECT_TRUE(j->statusText(false, false).contains(kUnvollstaendig));
+    EXPECT_TRUE(j->offeneBerichteAdd().isEmpty());
+    const auto nachher = inhalt(k.pfad());
+    EXPECT_EQ(nachher.keys(), vorher.keys());
+    EXPECT_TRUE(nachher == vorher);
+    EXPECT_TRUE(k.k->datenmodellApplikationLaden());
+    EXPECT_EQ(*k.modell().mitarbeiterauswahl(), (Zeilen{{"Carla", "50,00"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(MitUndOhneMLSD, HalbeDateienTest, ::testing::Values(false, true));
+
+// A table or address book that arrives whole but would not load never replaces the local one.
+TEST(FTPSynchronisierungTest, UnlesbareTabelleUndAdressbuchErsetzenNichts) {
+    FTPTestServer server;
+    Konfiguration k(QStringLiteral("K"), server);
+    k.fuellen(0);
+    ASSERT_TRUE(k.speichern());
+    const auto vorher = inhalt(k.pfad());
+    const QString mitarbeiter = RessourcenManager::man()->textZuIdentifizierer(
+        QStringLiteral("TextDateinameMitarbeiter"), variante());
+    const QString v = variante() + QLatin1Char('/');
+    ASSERT_TRUE(
+        server.schreiben(v + mitarbeiter, QByteArray("Anna;45,00\r\nBe\0rnd;40,00\r\n", 24)));
+    ASSERT_TRUE(server.schreiben(v + QStringLiteral("adressbuch"),
+                                 "<?xml version=\"1.0\"?>\n<vcards><vcard><fn><text>M"));
+    auto j = job();
+    ASSERT_TRUE(lauf(*j, false, true, A::Mitarbeiter | A::Adressbuch, k));
+    EXPECT_EQ(j->synchronisierungFTPglobalAustausch(), A::Mitarbeiter | A::Adressbuch);
+    EXPECT_EQ(j->fehler(),
+              (QStringList{QStringLiteral("Der ftp-Inhalt '%1' kann nicht gelesen werden.")
+                               .arg(server.adresse() + v + mitarbeiter),
+                           QStringLiteral("Der ftp-Inhalt '%1' kann nicht gelesen werden.")
+                               .arg(server.adresse() + v + QStringLiteral("adressbuch"))}));
+    EXPECT_TRUE(inhalt(k.pfad()) == vorher);
+    EXPECT_TRUE(k.k->datenmodellApplikationLaden());
+}
+
+// The server goes away in the middle of a download with five retries per file: the run ends at
+// once with a German sentence and the items left pending; it does not try every remaining file
+// again and again (the listener on the dead server's port counts the attempts).
+TEST(FTPSynchronisierungTest, VerschwundenerServerBeendetDenLaufSofort) {
+    FTPTestServer server;
+    Konfiguration quelle(QStringLiteral("Quelle"), server);
+    quelle.fuellen(0);
+    for (int i = 0; i < 40; ++i)
+        quelle.archivbericht(QStringLiteral("Kunde %1").arg(i), QStringLiteral("1.1.26"), "NV");
+    ASSERT_TRUE(quelle.speichern());
+    auto j = job();
+    ASSERT_TRUE(lauf(*j, true, false, A::kLokal, quelle));
+    ASSERT_EQ(j->fehler(), QStringList());
+
+    Konfiguration k(QStringLiteral("K"), server);
+    ASSERT_TRUE(k.speichern());
+    j->ftp().setNWiederholungenGet(5);
+    std::optional<Verbindungszaehler> tot;
+    serverStirbtImDownload(*j, k, server, [&] { tot.emplace(server.port()); });
+    ASSERT_TRUE(tot && tot->laeuft());
+    EXPECT_LE(tot->verbindungen(), 2);
+    EXPECT_NE(j->synchronisierungFTPlokalAustausch(), 0);
+    ASSERT_FALSE(j->fehler().isEmpty());
+    EXPECT_TRUE(
+        j->fehler().last().startsWith(QStringLiteral("Der ftp-Inhalt '") + server.adresse()));
+    EXPECT_TRUE(j->statusText(false, false).contains(kUnvollstaendig));
+    EXPECT_FALSE(j->statusText(false, false).contains(QStringLiteral("abgebrochen")));
+}
+
+// Temporary files that killed uploads left in the configuration's folder and a client folder of
+// the archive go with the next upload there.
+TEST(FTPSynchronisierungTest, UploadEntferntUploadreste) {
+    FTPTestServer server;
+    Konfiguration k(QStringLiteral("K"), server);
+    k.fuellen(0);
+    ASSERT_TRUE(k.speichern());
+    auto j = job();
+    ASSERT_TRUE(lauf(*j, true, false, A::kLokal, k));
+    ASSERT_EQ(j->fehler(), QStringList());
+    const QString v = variante() + QLatin1Char('/');
+    const QString rest = FTPClient::uploadPraefix + QStringLiteral("Ab12Cd34");
+    const QStringList ordner = {v, v + QStringLiteral("Archiv/S_d_AG/"),
+                                v + QStringLiteral("OffeneBerichte/")};
+    for (const QString& o : ordner) ASSERT_TRUE(server.schreiben(o + rest, "halb"));
+    k.archivbericht(QStringLiteral("Süd AG"), QStringLiteral("2.12.26"), "");
+    ASSERT_TRUE(lauf(*j, true, false, A::kLokal, k));
+    EXPECT_EQ(j->fehler(), QStringList());
+    for (const QString& o : ordner) EXPECT_FALSE(server.existiert(o + rest)) << o.toStdString();
+}
+
+// Settings that name the tables otherwise (another naming convention) are taken only with the
+// tables they name: while one of them cannot come down the old settings stay and the
+// configuration loads; once all come down the new settings are taken.
+TEST(FTPSynchronisierungTest, NeueNamenskonventionNurMitAllenTabellen) {
+    FTPTestServer server;
+    Konfiguration quelle(QStringLiteral("Quelle"), server);
+    quelle.fuellen(1);
+    ASSERT_TRUE(quelle.speichern());
+    auto j = job();
+    ASSERT_TRUE(lauf(*j, false, false, A::kGlobal, quelle));
+    ASSERT_EQ(j->fehler(), QStringList());
+    const QString v = variante() + QLatin1Char('/');
+    const QString mitarbeiter = Stammdatentabellen::csvDateiname(
+        RessourcenManager::man()->textZuIdentifizierer(QStringLiteral("TextDateinameMitarbeiter"),
+                                                       variante()),
+        1);
+    const QByteArray tabelle = server.lesen(v + mitarbeiter);
+    ASSERT_TRUE(server.schreiben(v + mitarbeiter, QByteArray("Anna\0;1\r\n", 9)));
+
+    Konfiguration k(QStringLiteral("K"), server);
+    k.fuellen(0);
+    ASSERT_TRUE(k.speichern());
+    const QByteArray einstellungen = lesen(k.pfad(QStringLiteral("einstellungen")));
+    ASSERT_TRUE(lauf(*j, false, true, A::kGlobal, k));
+    EXPECT_EQ(lesen(k.pfad(QStringLiteral("einstellungen"))), einstellungen);
+    EXPECT_EQ(j->synchronisierungFTPglobalAustausch(), A::Einstellungen | A::Mitarbeiter);
+    EXPECT_TRUE(j->fehler().contains(
+        QStringLiteral("Die lokale Speicherung der Datei 'einstellungen' ist fehlgeschlagen.")));
+    EXPECT_TRUE(k.k->datenmodellApplikationLaden());
+    EXPECT_EQ(k.modell().dateinamenkonventionTextbausteine(), 0);
+
+    ASSERT_TRUE(server.schreiben(v + mitarbeiter, tabelle));
+    ASSERT_TRUE(lauf(*j, false, true, A::kGlobal, k));
+    EXPECT_EQ(j->fehler(), QStringList());
+    EXPECT_EQ(j->synchronisierungFTPglobalAustausch(), 0);
+    EXPECT_TRUE(k.k->datenmodellApplikationLaden());
+    EXPECT_EQ(k.modell().dateinamenkonventionTextbausteine(), 1);
+    EXPECT_EQ(k.modell().mitarbeiterauswahl()->size(), 2);
 }
