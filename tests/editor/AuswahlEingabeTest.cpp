@@ -38,6 +38,20 @@ void tippen(QWidget& fenster, const QString& text) {
     }
 }
 
+// Shows the window as the program does (modal) and waits until it has the keyboard.
+bool aktiv(QDialog& f) {
+    f.open();
+    QApplication::setActiveWindow(&f);
+    return QTest::qWaitForWindowActive(&f);
+}
+
+// A click into a field of the time-entry window opens its picker; then the text is typed.
+void inAuswahlTippen(ZeiterfassungController& f, const char* feld, const QString& text) {
+    klicken(f.findChild<QWidget*>(QString::fromLatin1(feld)));
+    ASSERT_NE(f.datumauswahl(), nullptr) << feld;
+    tippen(f, text);
+}
+
 bool popupOffen() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->windowType() == Qt::Popup && w->isVisible()) return true;
@@ -46,54 +60,62 @@ bool popupOffen() {
 
 }  // namespace
 
-TEST_F(FensterTest, EinheitOhneVerlaufOeffnetNichtsUndNimmtDieEingabe) {
-    // An empty history comes back from the settings file as one empty entry.
-    *k->historieMaterialmengeneinheiten() = QStringList{QString()};
-    auto f = zeigen(std::make_unique<MaterialerfassungController>(nullptr));
-    auto* einheit = f->findChild<QLineEdit*>("einheit");
-    auto* preis = f->findChild<QLineEdit*>("einzelpreis");
-    klicken(einheit);
-    EXPECT_FALSE(f->auswahlOffen());
-    EXPECT_FALSE(popupOffen());
-    tippen(*f, "Stk");
-    klicken(preis);
-    tippen(*f, "2,50");
-    EXPECT_EQ(einheit->text(), QStringLiteral("Stk"));
-    EXPECT_EQ(preis->text(), QStringLiteral("2,50"));
+namespace {
+
+// The material window for a new line with the unit history given, its unit and price fields.
+class MaterialeingabeTest : public FensterTest {
+  protected:
+    void oeffnen(const QStringList& einheiten) {
+        *k->historieMaterialmengeneinheiten() = einheiten;
+        f = zeigen(std::make_unique<MaterialerfassungController>(nullptr));
+        einheit = f->findChild<QLineEdit*>("einheit");
+        preis = f->findChild<QLineEdit*>("einzelpreis");
+    }
+    std::unique_ptr<MaterialerfassungController> f;
+    QLineEdit* einheit = nullptr;
+    QLineEdit* preis = nullptr;
+};
+
+}  // namespace
+
+// The unit typed after a click into its field stays there, whether a picker opened or not
+// (an empty history comes back from the settings file as one empty entry: no picker), and the
+// price typed after a click into its field lands in the price.
+TEST_F(MaterialeingabeTest, EinheitUndPreisLandenInIhrenFeldern) {
+    for (const QStringList& verlauf : {QStringList{QString()}, QStringList{"m", "l"}}) {
+        SCOPED_TRACE(verlauf.join('|').toStdString());
+        oeffnen(verlauf);
+        klicken(einheit);
+        EXPECT_EQ(f->auswahlOffen(), verlauf.size() > 1);
+        EXPECT_EQ(popupOffen(), verlauf.size() > 1);
+        // With a picker: the first key closes it and goes to the field, the others follow.
+        tippen(*f, "Stk");
+        EXPECT_FALSE(popupOffen());
+        klicken(preis);
+        tippen(*f, "2,50");
+        EXPECT_EQ(einheit->text(), QStringLiteral("Stk"));
+        EXPECT_EQ(preis->text(), QStringLiteral("2,50"));
+        f.reset();
+    }
 }
 
-TEST_F(FensterTest, EinheitenauswahlGibtGetipptesAnsFeldUndDenKlickWeiter) {
-    *k->historieMaterialmengeneinheiten() = QStringList{"m", "l"};
-    auto f = zeigen(std::make_unique<MaterialerfassungController>(nullptr));
-    auto* einheit = f->findChild<QLineEdit*>("einheit");
-    auto* preis = f->findChild<QLineEdit*>("einzelpreis");
-    klicken(einheit);
-    ASSERT_TRUE(f->auswahlOffen());
-    // The first key closes the picker and goes to the field, the others follow it.
-    tippen(*f, "Stk");
-    EXPECT_FALSE(popupOffen());
-    EXPECT_EQ(einheit->text(), QStringLiteral("Stk"));
-
-    // The picker open again: the click into the price closes it and puts the caret there.
-    klicken(preis);
+// The click into the price that closes the unit picker puts the caret there.
+TEST_F(MaterialeingabeTest, KlickSchliesstDieAuswahlUndWirktWoErLandet) {
+    oeffnen({"m", "l"});
     klicken(einheit);
     ASSERT_TRUE(popupOffen());
     klicken(preis);
     EXPECT_FALSE(popupOffen());
     EXPECT_EQ(QApplication::focusWidget(), preis);
     tippen(*f, "2,50");
-    EXPECT_EQ(einheit->text(), QStringLiteral("Stk"));
+    EXPECT_EQ(einheit->text(), QString());
     EXPECT_EQ(preis->text(), QStringLiteral("2,50"));
 }
 
 TEST_F(ZeiterfassungTest, GetippteDauerLandetImFeldUndDerSatzDanach) {
     ZeiterfassungController f;
-    f.open();
-    QApplication::setActiveWindow(&f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    klicken(kind(f, "arbeitszeit"));
-    ASSERT_NE(f.datumauswahl(), nullptr);
-    tippen(f, "2h 15min");
+    ASSERT_TRUE(aktiv(f));
+    ASSERT_NO_FATAL_FAILURE(inAuswahlTippen(f, "arbeitszeit", "2h 15min"));
     EXPECT_EQ(f.datumauswahl(), nullptr);
     klicken(kind(f, "arbeitszeitStundensatz"));
     tippen(f, "45,00");
@@ -104,12 +126,8 @@ TEST_F(ZeiterfassungTest, GetippteDauerLandetImFeldUndDerSatzDanach) {
 
 TEST_F(ZeiterfassungTest, UhrzeitGetipptAbDerErstenZiffer) {
     ZeiterfassungController f;
-    f.open();
-    QApplication::setActiveWindow(&f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    klicken(kind(f, "arbeitszeitBeginn"));
-    ASSERT_NE(f.datumauswahl(), nullptr);
-    tippen(f, "0745");
+    ASSERT_TRUE(aktiv(f));
+    ASSERT_NO_FATAL_FAILURE(inAuswahlTippen(f, "arbeitszeitBeginn", "0745"));
     QTest::keyClick(f.windowHandle(), Qt::Key_Return);
     warten();
     EXPECT_EQ(f.datumauswahl(), nullptr);
@@ -119,9 +137,7 @@ TEST_F(ZeiterfassungTest, UhrzeitGetipptAbDerErstenZiffer) {
 TEST_F(ZeiterfassungTest, SuchfeldDerAuswahlBehaeltSeineEingabe) {
     *modell->mitarbeiterauswahl() = {{"Meier"}, {"Schulz"}};
     ZeiterfassungController f;
-    f.open();
-    QApplication::setActiveWindow(&f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(aktiv(f));
     klicken(kind(f, "name"));
     QPointer<Textbausteinauswahl> auswahl = f.textauswahl();
     ASSERT_NE(auswahl, nullptr);
@@ -135,9 +151,7 @@ TEST_F(ZeiterfassungTest, SuchfeldDerAuswahlBehaeltSeineEingabe) {
 
 TEST_F(ZeiterfassungTest, KlickAufEinenKnopfSchliesstDieAuswahlUndDruecktIhn) {
     ZeiterfassungController f;
-    f.open();
-    QApplication::setActiveWindow(&f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(aktiv(f));
     klicken(kind(f, "arbeitszeitBeginn"));
     ASSERT_NE(f.datumauswahl(), nullptr);
     // Nothing changed yet: cancelling closes the window without a question.

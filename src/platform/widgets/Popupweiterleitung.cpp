@@ -133,7 +133,7 @@ bool Popupweiterleitung::klickAusserhalb(const QMouseEvent& klick) {
     // A click back on a field that only the picker fills just closes the picker.
     if (feld && (ziel == feld || feld->isAncestorOf(ziel)) && !nimmtText(feld)) return true;
     fokusNachKlick(ziel, ziel->mapFrom(fenster, imFenster));
-    QWindow* fensterhandle = fenster ? fenster->windowHandle() : nullptr;
+    QWindow* fensterhandle = fenster->windowHandle();
     if (!fensterhandle) return true;
     // Through the window, as the window system delivers it, so that the release that follows
     // reaches the same control.
