@@ -27,6 +27,7 @@
 
 #include "model/Textbausteinzeilen.h"
 #include "platform/Popoverlage.h"
+#include "platform/widgets/Popupweiterleitung.h"
 
 // The table's rows and cells, read straight from the shown group.
 class Textbausteinauswahl::Modell : public QAbstractTableModel {
@@ -465,6 +466,11 @@ int Textbausteinauswahl::hoeheUnter(const QWidget* anker) {
 
 void Textbausteinauswahl::popoverZeigen(QWidget* anker, int maxHoehe, int breite) {
     QFrame* rahmen = createPopover();
+    // A picker with nothing to pick would only catch the typing and the next click.
+    if (!Textbausteinzeilen::etwasZuWaehlen(getAuswahlGesamt())) {
+        rahmen->deleteLater();
+        return;
+    }
     if (!anker) {
         rahmen->show();
         return;
@@ -483,6 +489,7 @@ void Textbausteinauswahl::popoverZeigen(QWidget* anker, int maxHoehe, int breite
     rahmen->move(Popoverlage::position(ankerRechteck, rahmen->size(), bildschirm));
     rahmen->show();
     tabelle_->setFocus(Qt::PopupFocusReason);
+    Popupweiterleitung::einrichten(rahmen, anker);
 }
 
 // Inserting a picked text

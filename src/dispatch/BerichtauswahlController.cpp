@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -90,6 +91,8 @@ BerichtauswahlController::BerichtauswahlController(QWidget* eltern)
     panel("berichteRechts", QStringLiteral("Neue Arbeitsaufträge"), arbeitsauftraegeNeu_,
           "arbeitsauftraegeNeu", berichteRechts_);
     layout->addLayout(panels, 1);
+    offeneBerichte_->installEventFilter(this);
+    arbeitsauftraegeNeu_->installEventFilter(this);
 
     auto* knoepfe = new QHBoxLayout;
     const auto knopf = [this, knoepfe](const char* name, const QString& text, auto aktion) {
@@ -262,6 +265,43 @@ void BerichtauswahlController::tabelleFuellen(QTableWidget* tabelle, QList<Zeile
         tabelle->setCellWidget(i, 0, view);
         tabelle->setRowHeight(i, view->hoehe());
         views.append(view);
+    }
+}
+
+bool BerichtauswahlController::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (ereignis->type() == QEvent::KeyPress &&
+        (objekt == offeneBerichte_ || objekt == arbeitsauftraegeNeu_) &&
+        listentaste(static_cast<QTableWidget*>(objekt), *static_cast<QKeyEvent*>(ereignis)))
+        return true;
+    return QWidget::eventFilter(objekt, ereignis);
+}
+
+bool BerichtauswahlController::listentaste(QTableWidget* tabelle, const QKeyEvent& taste) {
+    if (taste.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QModelIndexList gewaehlt = tabelle->selectionModel()->selectedRows();
+    if (gewaehlt.size() != 1) return false;
+    auto* zeile =
+        qobject_cast<BerichtauswahleintragView*>(tabelle->cellWidget(gewaehlt.first().row(), 0));
+    if (!zeile) return false;
+    switch (taste.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (tabelle == offeneBerichte_) {
+                berichtKontext_ = zeile->bericht();
+                aktionOffenerBerichtAuswahlBearbeiten();
+            } else {
+                aktionArbeitsauftragNeuAuswahl(zeile);
+            }
+            return true;
+        case Qt::Key_Menu:
+            zeile->auswahl()->click();
+            return true;
+        case Qt::Key_F2:
+            zeile->eintrag()->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        default:
+            return false;
     }
 }
 

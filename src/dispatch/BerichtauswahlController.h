@@ -15,6 +15,7 @@ class Applikationskonfiguration;
 class BerichtauswahleintragView;
 class FTPAbgleichArbeitsauftraege;
 class FTPSynchronisierung;
+class QKeyEvent;
 class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
@@ -78,7 +79,14 @@ class BerichtauswahlController : public QWidget, public DetailansichtProtokoll {
     }
     bool transferLaeuft() const;
 
+  protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
   private:
+    // Keys on a list with one selected row: Return opens the row's report (an open report in
+    // the editor, a work order taken over), the menu key acts as the row's button, F2 edits
+    // its title. False for any other key.
+    bool listentaste(QTableWidget* tabelle, const QKeyEvent& taste);
     // The share of transferred files in the page and, while the run goes on, in the tab.
     void fortschrittZeigen(const Applikationskonfiguration& k, qint64 transferiert, qint64 gesamt,
                            bool ende);

@@ -22,6 +22,10 @@ BerichtauswahleintragView::BerichtauswahleintragView(std::shared_ptr<Stundenberi
     eintrag_->setPlainText(text);
     auswahl_ = new QPushButton(QStringLiteral("Auswahl"), this);
     auswahl_->setObjectName(QStringLiteral("auswahl"));
+    // The list is one Tab stop: its rows' title and button are reached by click, or from the
+    // list with F2 (title), Return and the menu key (the row's action).
+    eintrag_->setFocusPolicy(Qt::ClickFocus);
+    auswahl_->setFocusPolicy(Qt::ClickFocus);
     layout->addWidget(eintrag_, 1);
     layout->addWidget(auswahl_, 0, Qt::AlignTop);
     connect(eintrag_, &QTextEdit::textChanged, this, [this] {

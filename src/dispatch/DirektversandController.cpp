@@ -39,6 +39,7 @@
 #include "store/DatenmodellApplikation.h"
 #include "store/DatenmodellServereinstellungen.h"
 #include "transfer/FTPClient.h"
+#include "transfer/FTPServerablage.h"
 
 namespace {
 
@@ -436,6 +437,15 @@ void DirektversandController::aktionMailVersenden() {
 void DirektversandController::aktionFTPUpload() {
     if (uploadLaeuft()) return;
     uebernehmen();
+    const auto bericht = Datenmodell::datenmodell().aktuellerBericht();
+    const auto dateiname =
+        FTPServerablage::berichtDateiname(bericht ? bericht->berichtNrAktuell() : QString());
+    if (!dateiname) {
+        // Neither archived nor uploaded under a name without a number.
+        Alerts::hinweis(this, QStringLiteral("Direktversand"),
+                        FTPServerablage::ohneBerichtsnummer());
+        return;
+    }
     ftpAktiv_->show();
     if (!archivdateienErzeugen()) {
         ftpAktiv_->hide();
@@ -452,10 +462,7 @@ void DirektversandController::aktionFTPUpload() {
     verzeichnisFTP_ = direktversandFTPverzeichnisAutoManuell_->selectedSegment() != 0
                           ? direktversandFTPverzeichnis_->text()
                           : direktversandFTPverzeichnisAutomatisch_->placeholderText();
-    const auto bericht = Datenmodell::datenmodell().aktuellerBericht();
-    dateinameFTP_ =
-        FTPClient::transformationDateiname(bericht ? bericht->berichtNrAktuell() : QString()) +
-        QStringLiteral(".xml");
+    dateinameFTP_ = *dateiname;
     ftpVersandOK_ = false;
     abbruchGewuenscht_ = false;
     ftpThread_.starten([this, ftp] {

@@ -11,6 +11,8 @@ KennwortView::KennwortView(const QString& text, QWidget* eltern) : QWidget(elter
     kennwort_->setObjectName(QStringLiteral("kennwort"));
     kennwort_->setEchoMode(QLineEdit::Password);
     kennwort_->setFrame(false);
+    // Tab reaches it through its table's walk over the cells, not as a stop of its own.
+    kennwort_->setFocusPolicy(Qt::ClickFocus);
     layout->addWidget(kennwort_);
     setFocusProxy(kennwort_);
 }

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -71,6 +72,7 @@ void Kontentabelle::neuLaden() {
         for (int c = 0; c < kSpalten; ++c) {
             if (c == kSpalteKennwort) {
                 auto* zelle = new KennwortView(zeile.value(c));
+                zelle->kennwort()->installEventFilter(this);
                 connect(zelle->kennwort(), &QLineEdit::editingFinished, this, [this, r, zelle] {
                     if (!neuLaden_) zelleGeaendert(r, kSpalteKennwort, zelle->kennwort()->text());
                 });
@@ -96,6 +98,76 @@ void Kontentabelle::zelleGeaendert(int zeile, int spalte, const QString& text) {
     while (eintrag.size() <= spalte) eintrag.append(QString());
     eintrag[spalte] = text;
     Q_EMIT geaendert();
+}
+
+QModelIndex Kontentabelle::nachbarzelle(int zeile, int spalte, bool vor) const {
+    spalte += vor ? 1 : -1;
+    if (spalte >= kSpalten) {
+        ++zeile;
+        spalte = 0;
+    } else if (spalte < 0) {
+        --zeile;
+        spalte = kSpalten - 1;
+    }
+    // Row 0 is the new-account row: no cell of an account.
+    if (zeile < 1 || zeile >= rowCount()) return {};
+    return model()->index(zeile, spalte);
+}
+
+void Kontentabelle::zelleBetreten(const QModelIndex& zelle, bool vor) {
+    if (!zelle.isValid()) {
+        // Out of the table, to the control after (before) it; its cells' own controls are
+        // reached by the walk above.
+        QWidget* w = this;
+        do {
+            w = vor ? w->nextInFocusChain() : w->previousInFocusChain();
+        } while (w != this && (isAncestorOf(w) || !w->isVisibleTo(window()) || !w->isEnabled() ||
+                               !(w->focusPolicy() & Qt::TabFocus)));
+        if (w != this)
+            w->setFocus(vor ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        else
+            setFocus(Qt::TabFocusReason);
+        return;
+    }
+    setCurrentCell(zelle.row(), zelle.column());
+    if (zelle.column() == kSpalteKennwort) {
+        if (auto* kennwort = qobject_cast<KennwortView*>(cellWidget(zelle.row(), zelle.column()))) {
+            kennwort->kennwort()->setFocus(vor ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            kennwort->kennwort()->selectAll();
+        }
+        return;
+    }
+    setFocus(Qt::TabFocusReason);
+    editItem(item(zelle.row(), zelle.column()));
+}
+
+void Kontentabelle::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hinweis) {
+    const bool vor = hinweis == QAbstractItemDelegate::EditNextItem;
+    if (!vor && hinweis != QAbstractItemDelegate::EditPreviousItem)
+        return QTableWidget::closeEditor(editor, hinweis);
+    // The view would step to the next editable item only, passing the password by.
+    const QModelIndex bisher = currentIndex();
+    QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    zelleBetreten(nachbarzelle(bisher.row(), bisher.column(), vor), vor);
+}
+
+bool Kontentabelle::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (ereignis->type() == QEvent::KeyPress) {
+        const auto* taste = static_cast<QKeyEvent*>(ereignis);
+        const bool zurueck =
+            taste->key() == Qt::Key_Backtab ||
+            (taste->key() == Qt::Key_Tab && taste->modifiers() & Qt::ShiftModifier);
+        if (taste->key() == Qt::Key_Tab || zurueck) {
+            for (int r = 1; r < rowCount(); ++r) {
+                auto* zelle = qobject_cast<KennwortView*>(cellWidget(r, kSpalteKennwort));
+                if (zelle && zelle->kennwort() == objekt) {
+                    zelleBetreten(nachbarzelle(r, kSpalteKennwort, !zurueck), !zurueck);
+                    return true;
+                }
+            }
+        }
+    }
+    return QTableWidget::eventFilter(objekt, ereignis);
 }
 
 void Kontentabelle::kontoNeu() {

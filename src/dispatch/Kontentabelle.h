@@ -10,7 +10,9 @@
 // The table of employees' FTP accounts (name, server, user name, masked password) over a
 // list that it changes in place: row 0 adds an account at the top, a cell edit goes into the
 // row of the edited cell, and the Edit menu cuts, copies, pastes and deletes whole accounts
-// through the pasteboard, always scrambled. Every change of the list is announced.
+// through the pasteboard, always scrambled. Every change of the list is announced. Tab and
+// Shift+Tab in a cell being edited walk every cell of the accounts, the password included,
+// and leave the table after the last (before the first) one.
 class Kontentabelle : public QTableWidget {
     Q_OBJECT
   public:
@@ -33,7 +35,16 @@ class Kontentabelle : public QTableWidget {
   Q_SIGNALS:
     void geaendert();
 
+  protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hinweis) override;
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
   private:
+    // The cell after (vor) or before the account cell (zeile, spalte) in Tab order, or an
+    // invalid index past the last or before the first account cell.
+    QModelIndex nachbarzelle(int zeile, int spalte, bool vor) const;
+    // Edits the cell (the password in its own field), or moves the focus out of the table.
+    void zelleBetreten(const QModelIndex& zelle, bool vor);
     void neuLaden();
     // Writes an edited cell into the row it belongs to (table row zeile, column spalte).
     void zelleGeaendert(int zeile, int spalte, const QString& text);

@@ -265,6 +265,15 @@ bool Datumauswahl::focusNextPrevChild(bool vor) {
 }
 
 bool Datumauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
+    // The field selects no section when a popover hands it the focus, and it takes digits only
+    // into a selected section: it takes that focus as from Tab, which selects the first one,
+    // so that digits typed at once count from the first keystroke.
+    if (objekt == datumFeld_ && ereignis->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(ereignis)->reason() == Qt::PopupFocusReason) {
+        QFocusEvent alsTab(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(datumFeld_, &alsTab);
+        return true;
+    }
     // A click places the caret in a section: that section is selected, so that typed digits
     // replace it (the field takes digits only into a selected section).
     if (datumFeld_ && ereignis->type() == QEvent::MouseButtonRelease && objekt != datumFeld_) {

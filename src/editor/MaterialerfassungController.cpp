@@ -814,7 +814,7 @@ void MaterialerfassungController::notificationBecomeFirstReponder(QObject* sende
     DatenmodellApplikation& k = konfiguration();
     auto historie = [&](TextFieldNotify* feld, const std::shared_ptr<QStringList>& liste,
                         const QString& suchtext, QLabel* titel) {
-        if (auswahlOffen_ || !liste || liste->isEmpty()) return;
+        if (auswahlOffen_ || !liste || !Textbausteinzeilen::etwasZuWaehlen(*liste)) return;
         historienauswahlEinblenden(feld, feld->rect(), liste, suchtext, 3, false, titel->text());
     };
     if (sender == artikelnummer_ || sender == artikelbezeichnung_) {

@@ -16,6 +16,7 @@
 #include "model/Stundenbericht.h"
 #include "model/Taetigkeit.h"
 #include "model/Termin.h"
+#include "model/Textbausteinzeilen.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/widgets/Alerts.h"
 #include "platform/widgets/Popover.h"
@@ -467,14 +468,14 @@ void ZeiterfassungController::listenauswahlOeffnen(const QList<QStringList>& zei
 
 void ZeiterfassungController::mitarbeiterauswahlEinblenden() {
     const auto zeilen = modell_->mitarbeiterauswahl();
-    if (!zeilen || zeilen->isEmpty()) return;
+    if (!zeilen || !Textbausteinzeilen::etwasZuWaehlen({*zeilen})) return;
     listenauswahlOeffnen(*zeilen, name_, modell_->ueberschriftNameAusgabe(),
                          modell_->suchtextMitarbeiter(), 1.1);
 }
 
 void ZeiterfassungController::fahrtpauschalenauswahlEinblenden(bool anfahrt) {
     const auto zeilen = modell_->fahrtpauschalenauswahl();
-    if (!zeilen || zeilen->isEmpty()) return;
+    if (!zeilen || !Textbausteinzeilen::etwasZuWaehlen({*zeilen})) return;
     listenauswahlOeffnen(
         *zeilen, anfahrt ? anfahrtpauschale_ : abfahrtpauschale_,
         anfahrt ? QStringLiteral("Anfahrtpauschalen") : QStringLiteral("Abfahrtpauschalen"),

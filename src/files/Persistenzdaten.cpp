@@ -242,9 +242,10 @@ std::optional<KeyedArchiveReader> Persistenzdaten::oeffnen(const QString& anwend
     return KeyedArchiveReader(innen->toMap());
 }
 
-void Persistenzdaten::lesenOhneArchiv(DatenmodellApplikation& modell) {
-    modell.setBerichtNr(1);
+void Persistenzdaten::lesenOhneArchiv(DatenmodellApplikation& modell, qint32 berichtNr) {
+    modell.setBerichtNr(berichtNr);
     auto bericht = std::make_shared<Stundenbericht>();
+    modell.getNeueBerichtNr(*bericht);
     modell.stundenberichte()->setListe({bericht});
     modell.setAktuellerBericht(bericht);
 }
@@ -265,8 +266,7 @@ Persistenzdaten::Status Persistenzdaten::lesen(DatenmodellApplikation& modell,
     if (archiv.containsKey(QStringLiteral("stundenberichte")) && !berichte)
         status = Status::Beschaedigt;
     if (!berichte) {
-        lesenOhneArchiv(modell);
-        if (berichtNr) modell.setBerichtNr(*berichtNr);
+        lesenOhneArchiv(modell, berichtNr.value_or(1));
     } else {
         modell.stundenberichte()->setListe(*berichte);
         const qint32 index =
@@ -275,6 +275,7 @@ Persistenzdaten::Status Persistenzdaten::lesen(DatenmodellApplikation& modell,
             modell.setAktuellerBericht(berichte->at(index));
         } else {
             auto neu = std::make_shared<Stundenbericht>();
+            modell.getNeueBerichtNr(*neu);
             modell.stundenberichte()->append(neu);
             modell.setAktuellerBericht(neu);
         }

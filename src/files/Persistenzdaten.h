@@ -41,9 +41,9 @@ class Persistenzdaten {
     // The sixteen search texts of the custom fields' selection lists ("" when missing).
     static void lesenSuchtexteAuswahllisten(DatenmodellApplikation& modell,
                                             const KeyedArchiveReader& archiv);
-    // The fallbacks of an archive that is missing or unreadable: one new empty open report,
-    // current, and the report counter 1.
-    static void lesenOhneArchiv(DatenmodellApplikation& modell);
+    // The fallbacks of an archive that is missing or unreadable: the report counter (1 when
+    // none was stored) and one new empty open report, current, numbered from it.
+    static void lesenOhneArchiv(DatenmodellApplikation& modell, qint32 berichtNr = 1);
 
     // The employees' FTP accounts: the table text, always UTF-8 (no password character is
     // lost to an encoding), scrambled, written atomically 0600.

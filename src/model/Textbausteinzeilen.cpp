@@ -52,6 +52,19 @@ bool Textbausteinzeilen::passt(const QStringList& zeile, const QStringList& woer
     return true;
 }
 
+bool Textbausteinzeilen::etwasZuWaehlen(const QList<QList<QStringList>>& gruppen) {
+    for (const QList<QStringList>& gruppe : gruppen)
+        for (const QStringList& zeile : gruppe)
+            for (const QString& zelle : zeile)
+                if (!zelle.trimmed().isEmpty()) return true;
+    return false;
+}
+
+bool Textbausteinzeilen::etwasZuWaehlen(const QStringList& texte) {
+    return std::any_of(texte.cbegin(), texte.cend(),
+                       [](const QString& text) { return !text.trimmed().isEmpty(); });
+}
+
 bool Textbausteinzeilen::istZeilenumbruch(QChar zeichen) {
     const char16_t c = zeichen.unicode();
     return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;

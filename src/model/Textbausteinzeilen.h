@@ -37,6 +37,12 @@ class Textbausteinzeilen {
     // nSpalten cells count when nSpalten is above 0.
     static bool passt(const QStringList& zeile, const QStringList& woerter, int nSpalten = 0);
 
+    // Whether a picker over these groups of rows offers anything: a row with a cell that is
+    // not blank. Empty entries (an empty history reads back as one) offer nothing.
+    static bool etwasZuWaehlen(const QList<QList<QStringList>>& gruppen);
+    // The same for a history: a list of single texts.
+    static bool etwasZuWaehlen(const QStringList& texte);
+
     static bool istZeilenumbruch(QChar zeichen);
     // Every line break becomes one line feed; a carriage return followed by a line feed is
     // one line break.

@@ -293,8 +293,14 @@ void FTPAbgleichArbeitsauftraege::hochladen(const QUrl& bearbeitet) {
         pfadLokal_.isEmpty() ? QString() : pfadLokal_ + QLatin1Char('/') + scratchdatei;
     XMLGenerator schreiber(kontext_);
     for (const auto& [original, kopie] : bearbeitetKopien_) {
-        const auto datei =
-            FTPClient::dateiURL(bearbeitet, A::berichtDateiname(kopie->berichtNrAktuell()));
+        const auto name = A::berichtDateiname(kopie->berichtNrAktuell());
+        if (!name) {
+            // It stays among the processed work orders until it has a number.
+            qCWarning(lcTransfer).noquote()
+                << "FTPAbgleichArbeitsauftraege:hochladen ohne Berichtsnummer";
+            continue;
+        }
+        const auto datei = FTPClient::dateiURL(bearbeitet, *name);
         schreiber.setStundenbericht(kopie);
         std::optional<QByteArray> daten;
         if (!scratch.isEmpty() && datei && schreiber.generiereXML(scratch, std::nullopt))

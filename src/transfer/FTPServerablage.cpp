@@ -46,8 +46,15 @@ QString FTPServerablage::anzeigename() {
     return name.isEmpty() ? QStringLiteral("Velmora") : name;
 }
 
-QString FTPServerablage::berichtDateiname(const QString& berichtNr) {
+std::optional<QString> FTPServerablage::berichtDateiname(const QString& berichtNr) {
+    if (berichtNr.trimmed().isEmpty()) return std::nullopt;
     return FTPClient::transformationDateiname(berichtNr) + QStringLiteral(".xml");
+}
+
+QString FTPServerablage::ohneBerichtsnummer() {
+    return QStringLiteral(
+        "Ein Bericht ohne Berichtsnummer wurde nicht auf den ftp-Server übertragen. Bitte "
+        "vergeben Sie ihm eine Berichtsnummer.");
 }
 
 bool FTPServerablage::istMaterialdatei(const QString& name, const QString& material,

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Applikationskonfiguration;
 
@@ -49,8 +50,11 @@ class FTPServerablage {
     // The application's display name.
     static QString anzeigename();
 
-    // A report's file on the server: the file-name form of its report number and ".xml".
-    static QString berichtDateiname(const QString& berichtNr);
+    // A report's file on the server: the file-name form of its report number and ".xml";
+    // none for a report without a number (".xml" is a hidden file the tablets do not list).
+    static std::optional<QString> berichtDateiname(const QString& berichtNr);
+    // The status line for a report left out because it has no number.
+    static QString ohneBerichtsnummer();
     // A material file of a server listing: begins with the material base name and not with
     // the free-text materials' base name.
     static bool istMaterialdatei(const QString& name, const QString& material,

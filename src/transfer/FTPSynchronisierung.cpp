@@ -1652,7 +1652,7 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
     const QList<Bericht> berichte = offeneBerichte0();
     QStringList ziel;
     for (const Bericht& bericht : berichte)
-        ziel.append(A::berichtDateiname(bericht->berichtNrAktuell()));
+        ziel.append(A::berichtDateiname(bericht->berichtNrAktuell()).value_or(QString()));
     QStringList hochgeladen = s_.zuletztHochgeladen;
     QHash<QString, QByteArray> heruntergeladen = s_.heruntergeladen;
     bool heruntergeladenGeaendert = false;
@@ -1675,6 +1675,12 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
     const QString datei = temporaer.filePath(QStringLiteral("stundenzettel.xml"));
     for (qsizetype i = 0; i < berichte.size(); ++i) {
         const QString& name = ziel.at(i);
+        if (name.isEmpty()) {
+            // Left out, and so nothing stale is deleted this time.
+            fehlerHinzufuegen(A::ohneBerichtsnummer());
+            ok = false;
+            continue;
+        }
         if (!hochgeladen.contains(name)) {
             hochgeladen.append(name);  // before the file can be there
             merken();

@@ -1,6 +1,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QPushButton>
+#include <QWindow>
 
 #include "AdministrationTestHilfe.h"
 #include "admin/AdministrationServereinstellungen.h"
@@ -100,6 +101,51 @@ TEST_F(AdministrationServereinstellungenTest, EditInEinerNichtGewaehltenZeileLan
     QTest::keyClick(kennwort->kennwort(), Qt::Key_Return);
     EXPECT_EQ(konten().at(1), (QStringList{"b", "", "", "pw"}));
     EXPECT_EQ(konten().at(0), QStringList{"a"});
+}
+
+// Tab from a cell being edited walks name, server, user, password and on to the next
+// account, as a user types a new account in one go; Shift+Tab goes back, and Tab after the
+// last password leaves the table.
+TEST_F(AdministrationServereinstellungenTest, TabErreichtJedeZelleUndDasKennwort) {
+    zeigen({{"Anna", "ftp://a.example/", "anna", "geheim"}});
+    QWindow* fenster = ansicht->windowHandle();
+    const auto tippenUndTab = [&](const QString& text, bool zurueck = false) {
+        for (const QChar c : text) QTest::keyClick(fenster, c.toLatin1());
+        if (zurueck)
+            QTest::keyClick(fenster, Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            QTest::keyClick(fenster, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    QTest::mouseClick(tabelle->cellWidget(0, 0)->findChild<QPushButton*>("auswahl"),
+                      Qt::LeftButton);
+    tippenUndTab("Bernd");
+    tippenUndTab("ftp://b.example/");
+    tippenUndTab("bernd");
+    auto* kennwort = qobject_cast<KennwortView*>(tabelle->cellWidget(1, 3));
+    ASSERT_TRUE(kennwort);
+    EXPECT_EQ(QApplication::focusWidget(), kennwort->kennwort());
+    tippenUndTab("pw1");
+    EXPECT_EQ(konten(), (QList<QStringList>{{"Bernd", "ftp://b.example/", "bernd", "pw1"},
+                                            {"Anna", "ftp://a.example/", "anna", "geheim"}}));
+    // On in the next account: its name is being edited.
+    EXPECT_EQ(tabelle->currentRow(), 2);
+    EXPECT_EQ(tabelle->currentColumn(), 0);
+    EXPECT_TRUE(tabelle->isAncestorOf(QApplication::focusWidget()));
+    // Back into the password before it.
+    tippenUndTab("", true);
+    EXPECT_EQ(QApplication::focusWidget(), kennwort->kennwort());
+    // Forward through the last account to its password, which takes a typed one, and out.
+    for (int i = 0; i < 4; ++i) tippenUndTab("");
+    auto* letztes = qobject_cast<KennwortView*>(tabelle->cellWidget(2, 3));
+    ASSERT_TRUE(letztes);
+    EXPECT_EQ(QApplication::focusWidget(), letztes->kennwort());
+    letztes->kennwort()->selectAll();
+    tippenUndTab("neu");
+    EXPECT_EQ(konten().at(1), (QStringList{"Anna", "ftp://a.example/", "anna", "neu"}));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_FALSE(tabelle->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_NE(QApplication::focusWidget(), tabelle);
 }
 
 TEST_F(AdministrationServereinstellungenTest, ZweiEingefuegteAufDreiGewaehlte) {

@@ -196,6 +196,25 @@ TEST(TextbausteinauswahlTest, WahlImPopoverMeldetZeileUndSchliesst) {
     EXPECT_FALSE(a);
 }
 
+// A picker with nothing to pick (no rows, or only empty ones as an empty history reads back)
+// does not open; the popover that would have held it goes.
+TEST(TextbausteinauswahlTest, OhneAuswahlOeffnetKeinPopover) {
+    QWidget fenster;
+    auto* feld = new QLineEdit(&fenster);
+    fenster.show();
+    for (const QList<Textbausteinauswahl::Zeilenliste>& zeilen :
+         {QList<Textbausteinauswahl::Zeilenliste>{},
+          QList<Textbausteinauswahl::Zeilenliste>{{{QString()}}}}) {
+        QPointer<Textbausteinauswahl> a = new Textbausteinauswahl;
+        a->setAuswahl(zeilen);
+        a->aktualisieren();
+        a->popoverZeigen(feld, 250, 320);
+        EXPECT_TRUE(!a->popover() || !a->popover()->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(a.isNull());
+    }
+}
+
 TEST(TextbausteinauswahlTest, PopoverUeberDemFeldAmUnterenRand) {
     QWidget fenster;
     auto* feld = new QLineEdit(&fenster);
@@ -204,6 +223,8 @@ TEST(TextbausteinauswahlTest, PopoverUeberDemFeldAmUnterenRand) {
     feld->setGeometry(10, 10, 200, 22);
     fenster.show();
     auto* a = new Textbausteinauswahl;
+    // A picker opens only with something to pick.
+    a->setAuswahl({{{QStringLiteral("Meier")}}});
     a->aktualisieren();
     a->popoverZeigen(feld, 250, 320);
     QFrame* popover = a->popover();

@@ -5,6 +5,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QWindow>
 
 #include "DispatchTestHilfe.h"
 #include "app/Segmentschalter.h"
@@ -190,6 +191,42 @@ TEST_F(BerichtauswahlTest, ArbeitsauftragUebernehmenOeffnetDenEditor) {
     EXPECT_EQ(m->aktuellerBericht(), auftrag);
     EXPECT_EQ(auftrag->berichtNrAktuell(), m->getBerichtNr(nr));
     EXPECT_TRUE(auftrag->arbeitsauftrag());
+    EXPECT_EQ(ansicht.aktiveDetailansicht(), ansicht.bearbeitenController());
+}
+
+// Each list is one Tab stop (its rows' titles and buttons are none), and Return on a selected
+// row opens its report in the editor.
+TEST_F(BerichtauswahlTest, EinTabJeListeUndReturnOeffnetDenBericht) {
+    seitenRegistrieren();
+    Applikationsansicht ansicht;
+    ansicht.navigation("     Berichtauswahl");
+    auto* s = dynamic_cast<BerichtauswahlController*>(ansicht.aktiveDetailansicht());
+    ASSERT_NE(s, nullptr);
+    offeneSetzen({bericht("1", "Alpha"), bericht("2", "Beta")});
+    s->aktualisieren();
+    ansicht.resize(900, 700);
+    ansicht.show();
+    ansicht.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ansicht));
+    QWindow* fenster = ansicht.windowHandle();
+    s->offeneBerichte()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(fenster, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), s->arbeitsauftraegeNeu());
+    QTest::keyClick(fenster, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), s->findChild<QPushButton*>("offeneBerichteLaden"));
+    QTest::keyClick(fenster, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(fenster, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), s->offeneBerichte());
+
+    ASSERT_EQ(s->offeneBerichteSortiert().size(), 2);
+    QTest::keyClick(fenster, Qt::Key_Down);
+    QTest::keyClick(fenster, Qt::Key_Down);
+    const auto gewaehlt = s->offeneBerichte()->selectionModel()->selectedRows();
+    ASSERT_EQ(gewaehlt.size(), 1);
+    const auto bericht = s->offeneBerichteSortiert().at(gewaehlt.first().row())->bericht();
+    m->setAktuellerBericht(m->stundenberichte()->at(gewaehlt.first().row() == 0 ? 1 : 0));
+    QTest::keyClick(fenster, Qt::Key_Return);
+    EXPECT_EQ(m->aktuellerBericht(), bericht);
     EXPECT_EQ(ansicht.aktiveDetailansicht(), ansicht.bearbeitenController());
 }
 

@@ -18,6 +18,7 @@
 #include "exchange/Archiv.h"
 #include "platform/Benachrichtigungen.h"
 #include "support/Mailattrappe.h"
+#include "transfer/FTPServerablage.h"
 
 namespace {
 
@@ -84,6 +85,19 @@ TEST_F(DirektversandTest, OhneOrdnerInDieWurzelDateinameUndInhalt) {
     EXPECT_EQ(m->stundenberichte()->size(), 1);
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(m->arbeitsauftraegeBearbeitet()->isEmpty());
+}
+
+// A report without a number is neither archived nor uploaded (it would be ".xml").
+TEST_F(DirektversandTest, OhneBerichtsnummerWederArchivNochUpload) {
+    aktuell->setBerichtNrAktuell(QString());
+    auto f = ftpFenster("");
+    ASSERT_TRUE(senden(*f));
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.at(0).text, FTPServerablage::ohneBerichtsnummer());
+    EXPECT_FALSE(server->existiert("ArbeitsauftraegeNeu/.xml"));
+    EXPECT_TRUE(archivdateien().isEmpty());
+    EXPECT_TRUE(m->stundenberichte()->contains(aktuell.get()));
+    EXPECT_TRUE(f->isVisible());
 }
 
 TEST_F(DirektversandTest, VorhandenerUndFehlenderOrdner) {

@@ -170,7 +170,9 @@ TEST(KonfigurationsspeicherTest, NeueKonfigurationOhneDateien) {
     EXPECT_TRUE(k.speicher->geladen());
     EXPECT_EQ(k.modell->stundenberichte()->size(), 1);
     EXPECT_EQ(k.modell->aktuellerBericht(), k.modell->stundenberichte()->at(0));
-    EXPECT_EQ(k.modell->berichtNr(), 1);
+    // The first report has the first number; the counter stands on the next.
+    EXPECT_EQ(k.modell->aktuellerBericht()->berichtNrAktuell(), QStringLiteral("1"));
+    EXPECT_EQ(k.modell->berichtNr(), 2);
     EXPECT_TRUE(k.modell->arbeitsauftraegeNeu()->isEmpty());
     EXPECT_EQ(k.modell->server()->synchronisierungFTPglobal(), QString());
     EXPECT_EQ(k.modell->material()->materialauswahlGruppen(), QStringList{"Standard"});

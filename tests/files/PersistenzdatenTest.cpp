@@ -137,7 +137,10 @@ TEST(PersistenzdatenTest, OhneAktuellenBerichtKommtEinNeuerLeererHinzu) {
     ASSERT_EQ(speichernUndLesen(k), Persistenzdaten::Status::Gelesen);
     ASSERT_EQ(k.modell->stundenberichte()->size(), 2);
     EXPECT_EQ(k.modell->aktuellerBericht(), k.modell->stundenberichte()->at(1));
-    EXPECT_TRUE(k.modell->aktuellerBericht()->berichtNrAktuell().isEmpty());
+    // The new report takes the counter's next number, as every new report does.
+    EXPECT_EQ(k.modell->aktuellerBericht()->berichtNrAktuell(),
+              k.modell->getBerichtNr(k.modell->berichtNr() - 1));
+    EXPECT_FALSE(k.modell->aktuellerBericht()->berichtNrAktuell().isEmpty());
 }
 
 TEST(PersistenzdatenTest, FehlendeSchluesselGebenDieErsatzwerte) {
@@ -145,12 +148,14 @@ TEST(PersistenzdatenTest, FehlendeSchluesselGebenDieErsatzwerte) {
         const char* fall;
         std::optional<qint32> berichtNr;
         bool mitBerichten;
+        const char* erwarteteNummer;
         qint32 erwarteterZaehler;
     } faelle[] = {
-        // A stored counter stays even without the open reports: no number comes twice.
-        {"Zähler ohne Berichte", 57, false, 57},
-        {"weder noch", std::nullopt, false, 1},
-        {"Berichte ohne Zähler", std::nullopt, true, 0},
+        // A stored counter stays even without the open reports: no number comes twice. The
+        // new empty report takes the counter's next number, as every new report does.
+        {"Zähler ohne Berichte", 57, false, "57", 58},
+        {"weder noch", std::nullopt, false, "1", 2},
+        {"Berichte ohne Zähler", std::nullopt, true, "0", 1},
     };
     for (const auto& f : faelle) {
         KeyedArchiveWriter w;
@@ -165,6 +170,8 @@ TEST(PersistenzdatenTest, FehlendeSchluesselGebenDieErsatzwerte) {
         EXPECT_EQ(m.berichtNr(), f.erwarteterZaehler) << f.fall;
         ASSERT_EQ(m.stundenberichte()->size(), 1) << f.fall;
         EXPECT_EQ(m.aktuellerBericht(), m.stundenberichte()->at(0)) << f.fall;
+        EXPECT_EQ(m.aktuellerBericht()->berichtNrAktuell(), QLatin1String(f.erwarteteNummer))
+            << f.fall;
         EXPECT_TRUE(m.arbeitsauftraegeNeu()->isEmpty()) << f.fall;
         EXPECT_EQ(m.server()->synchronisierungFTPglobalPasswd(), QString()) << f.fall;
     }
@@ -200,9 +207,25 @@ TEST(PersistenzdatenTest, UnlesbareTeileMeldenBeschaedigung) {
         EXPECT_EQ(Persistenzdaten::lesen(m, KeyedArchiveReader(w.map())),
                   Persistenzdaten::Status::Beschaedigt)
             << f.fall;
-        EXPECT_EQ(m.berichtNr(), 9) << f.fall;
-        EXPECT_NE(m.aktuellerBericht(), nullptr) << f.fall;
+        // The stored counter stays: the new empty report takes its number.
+        ASSERT_NE(m.aktuellerBericht(), nullptr) << f.fall;
+        EXPECT_EQ(m.aktuellerBericht()->berichtNrAktuell(), QStringLiteral("9")) << f.fall;
+        EXPECT_EQ(m.berichtNr(), 10) << f.fall;
     }
+}
+
+// A new configuration (no archive yet) starts with its first report numbered, formatted
+// with its template, and the counter on the next number.
+TEST(PersistenzdatenTest, ErsterBerichtEinerNeuenKonfigurationHatEineNummer) {
+    DatenmodellApplikation m(nullptr);
+    m.initIntern();
+    m.setBerichtNrFormatvorlage(QStringLiteral("B-%03d"));
+    Persistenzdaten::lesenOhneArchiv(m);
+    ASSERT_EQ(m.stundenberichte()->size(), 1);
+    EXPECT_EQ(m.aktuellerBericht(), m.stundenberichte()->at(0));
+    EXPECT_EQ(m.aktuellerBericht()->berichtNrAktuell(), QStringLiteral("B-001"));
+    EXPECT_EQ(m.aktuellerBericht()->berichtNrOrig(), 1);
+    EXPECT_EQ(m.berichtNr(), 2);
 }
 
 TEST(PersistenzdatenTest, DateiFehltOderIstUnlesbar) {

@@ -188,3 +188,27 @@ TEST(TextbausteinzeilenTest, Spaltenbreiten) {
             EXPECT_DOUBLE_EQ(Textbausteinzeilen::spaltenbreite(i, f.n, 600), f.breiten.at(i))
                 << f.n << " " << i;
 }
+
+// A picker opens only with something to pick; an empty history reads back as one empty entry.
+TEST(TextbausteinzeilenTest, EtwasZuWaehlenNurMitEinemNichtLeerenEintrag) {
+    using Gruppen = QList<QList<QStringList>>;
+    const struct {
+        const char* fall;
+        Gruppen gruppen;
+        bool erwartet;
+    } faelle[] = {
+        {"keine Gruppe", Gruppen{}, false},
+        {"leere Gruppe", Gruppen{{}}, false},
+        {"ein leerer Eintrag", Gruppen{{{""}}}, false},
+        {"Zeile ohne Zellen und Leerzeichen", Gruppen{{{}, {" ", "\t"}}}, false},
+        {"Text in einer späteren Zelle", Gruppen{{{"", "45,00"}}}, true},
+        {"Text in der zweiten Gruppe", Gruppen{{{""}}, {{"Stk"}}}, true},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(Textbausteinzeilen::etwasZuWaehlen(f.gruppen), f.erwartet) << f.fall;
+        QStringList texte;
+        for (const auto& g : f.gruppen)
+            for (const auto& z : g) texte.append(z.join(QString()));
+        EXPECT_EQ(Textbausteinzeilen::etwasZuWaehlen(texte), f.erwartet) << f.fall;
+    }
+}

@@ -29,6 +29,9 @@ TEST(FTPServerablageTest, VerzeichnisseVonSynchronisierungUndArbeitsauftraegen) 
 TEST(FTPServerablageTest, NamenUndMaske) {
     EXPECT_EQ(A::berichtDateiname(QStringLiteral("18/A")), QStringLiteral("18_A.xml"));
     EXPECT_EQ(A::berichtDateiname(QStringLiteral("2024/7")), QStringLiteral("2024_7.xml"));
+    // A report without a number has no file name: ".xml" would be hidden from the tablets.
+    EXPECT_EQ(A::berichtDateiname(QString()), std::nullopt);
+    EXPECT_EQ(A::berichtDateiname(QStringLiteral("  ")), std::nullopt);
 
     const QString m = QStringLiteral("Material");
     const QString f = QStringLiteral("MaterialFreitext");

@@ -636,6 +636,28 @@ TEST(FTPSynchronisierungTest, OffeneBerichteBehaltenTablettdateien) {
     EXPECT_EQ(m.aktuellerBericht(), j->offeneBerichteAdd().at(0));
 }
 
+// A report without a number is never stored as ".xml": it is left out with a status line,
+// the others go up, and since not every report is on the server nothing stale is deleted.
+TEST(FTPSynchronisierungTest, BerichtOhneNummerWirdNichtHochgeladen) {
+    FTPTestServer server;
+    Konfiguration k(QStringLiteral("K"), server);
+    auto& m = k.modell();
+    const QString offen = variante() + QStringLiteral("/OffeneBerichte/");
+    server.schreiben(offen + QStringLiteral("5.xml"), "<stundenbericht><berichtNr>5");
+    // Uploaded by this office before: stale once no open report has it.
+    const QString anwendung = Konfigurationsorte::von(k.k.get()).anwendungsordner;
+    ASSERT_TRUE(schreiben(anwendung + QLatin1Char('/') + FTPSynchronisierung::dateinameHochgeladen,
+                          "5.xml"));
+    m.stundenberichte()->setListe({bericht(QString()), bericht(QStringLiteral("17"))});
+    m.setAktuellerBericht(m.stundenberichte()->at(0));
+    ASSERT_TRUE(k.speichern());
+    auto j = job();
+    ASSERT_TRUE(lauf(*j, true, false, A::OffeneBerichte, k));
+    EXPECT_EQ(j->fehler(), QStringList{A::ohneBerichtsnummer()});
+    EXPECT_EQ(eintraege(server.wurzel() + QLatin1Char('/') + offen),
+              (QStringList{QStringLiteral("17.xml"), QStringLiteral("5.xml")}));
+}
+
 TEST(FTPSynchronisierungTest, StatustexteErfolgFehlerUngueltigeURLAbbruch) {
     FTPTestServer server;
     Konfiguration k(QStringLiteral("K"), server);
@@ -862,7 +884,8 @@ void tablettdatei(const FTPTestServer& server, const QString& nummer, const QStr
     const QString ordner =
         server.wurzel() + QLatin1Char('/') + variante() + QStringLiteral("/OffeneBerichte/");
     QFile::remove(ordner + name);
-    ASSERT_TRUE(QFile::rename(ordner + A::berichtDateiname(nummer), ordner + name));
+    ASSERT_TRUE(
+        QFile::rename(ordner + A::berichtDateiname(nummer).value_or(QString()), ordner + name));
 }
 
 }  // namespace

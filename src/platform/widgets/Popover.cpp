@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Popoverlage.h"
+#include "platform/widgets/Popupweiterleitung.h"
 
 Popover::Popover(QWidget* inhalt, QWidget* eltern)
     : QFrame(eltern, Qt::Popup | Qt::FramelessWindowHint), inhalt_(inhalt) {
@@ -82,6 +83,7 @@ void Popover::zeigen(QWidget* anker, const QRect& rechteck) {
     show();
     // The content chooses its first control through its focus proxy.
     if (inhalt_) inhalt_->setFocus(Qt::PopupFocusReason);
+    Popupweiterleitung::einrichten(this, anker);
 }
 
 void Popover::closeEvent(QCloseEvent* ereignis) {

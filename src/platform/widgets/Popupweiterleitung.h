@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QKeyEvent;
+class QMouseEvent;
+class QWidget;
+
+// What a picker's popup does not take goes on to where the user meant it, so that nothing
+// typed or clicked while a picker is open is lost:
+// - the left click outside the popup that closes it also acts where it lands (the focus
+//   moves there and the press reaches the control), except on the popup's own read-only
+//   field, where it only closes the picker;
+// - text typed into a picker shown at an editable text field, before the user turned to the
+//   picker itself (clicked into it, moved its focus or stepped its value), closes the picker
+//   without an answer and goes to that field, and so does all typing after it.
+// Keys and clicks that the picker handles (Return, Escape, Tab, arrows, typing into its own
+// search or entry field) stay with it.
+class Popupweiterleitung : public QObject {
+    Q_OBJECT
+  public:
+    // For a popup (a Qt::Popup window) that is shown with its focus set, beside anker (its
+    // field; may be none). Owned by the popup; a second call updates the anchor.
+    static void einrichten(QWidget* popup, QWidget* anker);
+
+    // Whether typing into the widget edits text (an editable line, spin box or text view).
+    static bool nimmtText(const QWidget* w);
+
+    ~Popupweiterleitung() override;
+
+  protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
+  private:
+    Popupweiterleitung(QWidget* popup, QWidget* anker);
+
+    bool imPopup(const QObject* objekt) const;
+    bool klickAusserhalb(const QMouseEvent& klick);
+    bool tasteAnsFeld(QWidget* empfaenger, const QKeyEvent& taste);
+
+    QPointer<QWidget> popup_;
+    QPointer<QWidget> anker_;
+    // The control the popup gave the focus to when it opened.
+    QPointer<QWidget> erstesFokusfeld_;
+    // The user clicked into the picker, moved its focus or stepped its value.
+    bool zugewandt_ = false;
+};
