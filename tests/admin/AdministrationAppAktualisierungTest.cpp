@@ -255,7 +255,7 @@ TEST_F(AdministrationAppAktualisierungTest, MarkupDerServerversionBleibtText) {
         return 1;
     });
     suchen();
-    EXPECT_EQ(gezeigt, QStringLiteral("Aktuelle Software %1 ist geladen").arg(" " + version));
+    EXPECT_EQ(gezeigt, QStringLiteral("Aktuelle Software %1 ist geladen").arg(version));
     EXPECT_EQ(c<QLabel>("aktualisierungAktuelleSuche")->textFormat(), Qt::PlainText);
     EXPECT_TRUE(installiert.isEmpty());
 }

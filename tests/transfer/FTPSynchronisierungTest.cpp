@@ -845,20 +845,31 @@ void tablettdatei(const FTPTestServer& server, const QString& nummer, const QStr
     ASSERT_TRUE(QFile::rename(ordner + A::berichtDateiname(nummer), ordner + name));
 }
 
+// On the server a tablet's report 55 under a name of the tablet's own; the office's
+// configuration holds report 17.
+struct Tablettfall {
+    FTPTestServer server;
+    const QString offen =
+        server.wurzel() + QLatin1Char('/') + variante() + QStringLiteral("/OffeneBerichte");
+    Konfiguration k;
+    explicit Tablettfall(const QString& name) : k(name, server) {
+        tablettdatei(server, QStringLiteral("55"), QStringLiteral("Tablett"),
+                     QStringLiteral("iPad-55.xml"));
+        k.modell().stundenberichte()->setListe({bericht(QStringLiteral("17"))});
+        k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
+    }
+};
+
 }  // namespace
 
 // A report a tablet left is taken over by a download; the next upload replaces the tablet's
 // file with the office's, so that later downloads bring it once. A tablet file the office has
 // not downloaded (new, or written anew since) stays until it has.
 TEST(FTPSynchronisierungTest, UebernommenerTablettberichtKommtNurEinmal) {
-    FTPTestServer server;
-    const QString offen =
-        server.wurzel() + QLatin1Char('/') + variante() + QStringLiteral("/OffeneBerichte");
-    tablettdatei(server, QStringLiteral("55"), QStringLiteral("Tablett"),
-                 QStringLiteral("iPad-55.xml"));
-    Konfiguration k(QStringLiteral("Büro"), server);
-    k.modell().stundenberichte()->setListe({bericht(QStringLiteral("17"))});
-    k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
+    Tablettfall fall(QStringLiteral("Büro"));
+    FTPTestServer& server = fall.server;
+    const QString& offen = fall.offen;
+    Konfiguration& k = fall.k;
     ASSERT_TRUE(k.speichern());
     auto j = job();
     const auto runde = [&](bool download) {
@@ -898,14 +909,10 @@ TEST(FTPSynchronisierungTest, UebernommenerTablettberichtKommtNurEinmal) {
 // not handed out again, and the tablet's file is recorded for removal only by the save that
 // puts its report on disk. A crash before that save leaves the tablet's file on the server.
 TEST(FTPSynchronisierungTest, UebernahmeZaehltWeiterUndMerktDateienErstBeimSpeichern) {
-    FTPTestServer server;
-    const QString offen =
-        server.wurzel() + QLatin1Char('/') + variante() + QStringLiteral("/OffeneBerichte");
-    tablettdatei(server, QStringLiteral("55"), QStringLiteral("Tablett"),
-                 QStringLiteral("iPad-55.xml"));
-    Konfiguration k(QStringLiteral("Absturz"), server);
-    k.modell().stundenberichte()->setListe({bericht(QStringLiteral("17"))});
-    k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
+    Tablettfall fall(QStringLiteral("Absturz"));
+    FTPTestServer& server = fall.server;
+    const QString& offen = fall.offen;
+    Konfiguration& k = fall.k;
     k.modell().setBerichtNr(5);
     ASSERT_TRUE(k.speichern());
     k.modell().setBerichtNr(30);  // numbers handed out since the save
