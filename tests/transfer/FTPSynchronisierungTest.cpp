@@ -910,7 +910,6 @@ TEST(FTPSynchronisierungTest, UebernommenerTablettberichtKommtNurEinmal) {
 // puts its report on disk. A crash before that save leaves the tablet's file on the server.
 TEST(FTPSynchronisierungTest, UebernahmeZaehltWeiterUndMerktDateienErstBeimSpeichern) {
     Tablettfall fall(QStringLiteral("Absturz"));
-    FTPTestServer& server = fall.server;
     const QString& offen = fall.offen;
     Konfiguration& k = fall.k;
     k.modell().setBerichtNr(5);
