@@ -508,7 +508,7 @@ void BerichtauswahlController::timerSynchronisierung() {
         Transferanzeige::tabFortschritt(*k, std::nullopt);
         if (!abbruchanforderung_ && job.download()) {
             if (!Transferergebnis::offeneBerichte(*k, job.offeneBerichteRemove(),
-                                                  job.offeneBerichteAdd()))
+                                                  job.offeneBerichteAdd(), job.heruntergeladen()))
                 Transferanzeige::ladefehlerMelden(this, k->name());
             if (Datenmodell::datenmodell().aktiveApplikation() == k) aktualisierung();
         }

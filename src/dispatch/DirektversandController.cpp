@@ -476,17 +476,22 @@ void DirektversandController::execFTPversandIntern(FTPClient& ftp) {
     if (!listing || abgebrochen()) return;
     std::optional<QUrl> ziel = baseURL_;
     if (!verzeichnisFTP_.isEmpty()) {
-        // A folder name the server could take as a command or another path fails the upload.
-        ziel = FTPClient::unterverzeichnisURL(*baseURL_, verzeichnisFTP_);
-        if (!ziel) return;
-        if (!listing->contains(verzeichnisFTP_)) {
-            if (!ftp.mkdir(ziel)) return;
-            listing = QStringList();
-        } else {
-            listing = ftp.ls(ziel);
-            if (!listing) return;
+        // "Nord/Ost" is the folder "Ost" in "Nord", each made when missing; a segment the
+        // server could take as a command or another path fails the upload.
+        const auto ordnerpfad = FTPServerablage::ordnerpfad(verzeichnisFTP_);
+        if (!ordnerpfad) return;
+        for (const QString& segment : *ordnerpfad) {
+            ziel = FTPClient::unterverzeichnisURL(*ziel, segment);
+            if (!ziel) return;
+            if (!listing->contains(segment)) {
+                if (!ftp.mkdir(ziel)) return;
+                listing = QStringList();
+            } else {
+                listing = ftp.ls(ziel);
+                if (!listing) return;
+            }
+            if (abgebrochen()) return;
         }
-        if (abgebrochen()) return;
     }
     const auto ordner = FTPClient::unterverzeichnisURL(*ziel, kArbeitsauftraegeNeu);
     if (!ordner) return;
@@ -533,12 +538,8 @@ void DirektversandController::timerFTPVersand() {
                     QStringLiteral("Der Direktversand per ftp konnte nicht vollständig "
                                    "durchgeführt werden. Bitte versuchen Sie den Vorgang zu "
                                    "wiederholen und prüfen Sie ggf. die ftp-Servereinstellungen."));
-    bool auftraggeberLoeschung = true;
-    const bool entfernt =
-        m->archiv()->entferneStundenzettel(pdfFilename_, auftraggeber_, auftraggeberLoeschung);
-    qCInfo(lcGui).noquote() << QStringLiteral("Direktversand ftp-Fehler: %1: %2")
-                                   .arg(pdfFilename_)
-                                   .arg(entfernt ? 1 : 0);
+    // The archived report stays, as not yet sent: a failed upload never takes a report away.
+    qCInfo(lcGui).noquote() << QStringLiteral("Direktversand ftp-Fehler: %1: 0").arg(pdfFilename_);
 }
 
 void DirektversandController::markierfehler() {

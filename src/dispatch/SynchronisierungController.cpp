@@ -407,14 +407,16 @@ void SynchronisierungController::menueEinblenden(QPushButton* knopf) {
         connect(a, &QAction::triggered, this, [this, a] { synchronisierungAuswahlAusMenue(a); });
     };
     if (!ftpURL_.isEmpty()) {
-        eintrag(QStringLiteral("%1@%2").arg(user_, ftpURL_), std::nullopt, -1);
+        eintrag(QStringLiteral("%1@%2").arg(user_, Transferanzeige::adresseOhneZugang(ftpURL_)),
+                std::nullopt, -1);
         menue->addSeparator();
     }
     const auto zeilen = Datenmodell::datenmodell().mitarbeiterauswahlFTP();
     for (int i = 0; i < zeilen.size(); ++i) {
         const QStringList& z = zeilen.at(i);
-        eintrag(QStringLiteral("%1 (%2@%3)").arg(z.value(0), z.value(2), z.value(1)), z.value(0),
-                i);
+        eintrag(QStringLiteral("%1 (%2@%3)")
+                    .arg(z.value(0), z.value(2), Transferanzeige::adresseOhneZugang(z.value(1))),
+                z.value(0), i);
     }
     if (!menue->actions().last()->isSeparator()) menue->addSeparator();
     QAction* start = menue->addAction(kMenuStarten);
@@ -469,6 +471,7 @@ void SynchronisierungController::synchronisierungsauftraegeStarten() {
     laufKonfiguration_ = k;
     hinzu_.clear();
     entfernen_.clear();
+    heruntergeladen_.clear();
     auftragIdx_ = 0;
     auftragLaeuft_ = false;
     hoechsterFortschritt_ = 0.0;
@@ -499,6 +502,7 @@ bool SynchronisierungController::auftragEinsammeln() {
     // Every job's open reports arrive, in job order.
     entfernen_ += job.offeneBerichteRemove();
     hinzu_ += job.offeneBerichteAdd();
+    heruntergeladen_.insert(job.heruntergeladen());
     return true;
 }
 
@@ -572,10 +576,11 @@ void SynchronisierungController::laufEnde() {
                                    .arg(quint32(angefordert), 0, 16)
                                    .arg(quint32(offen), 0, 16);
     if (archiv) modell->archiv()->invalidate();
-    if (neuLaden && !Transferergebnis::offeneBerichte(*k, entfernen_, hinzu_))
+    if (neuLaden && !Transferergebnis::offeneBerichte(*k, entfernen_, hinzu_, heruntergeladen_))
         Transferanzeige::ladefehlerMelden(this, k->name());
     hinzu_.clear();
     entfernen_.clear();
+    heruntergeladen_.clear();
 }
 
 void SynchronisierungController::synchronisierungEnde() {

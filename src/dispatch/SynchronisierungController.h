@@ -11,6 +11,7 @@
 
 #include "app/DetailansichtProtokoll.h"
 #include "app/TextbausteinauswahlDelegat.h"
+#include "files/OffeneBerichteHeruntergeladen.h"
 #include "store/Einstellung.h"
 
 class Applikationskonfiguration;
@@ -132,5 +133,6 @@ class SynchronisierungController : public QWidget,
     std::shared_ptr<Applikationskonfiguration> laufKonfiguration_;
     QList<Bericht> hinzu_;
     QList<Bericht> entfernen_;
+    OffeneBerichteHeruntergeladen::Dateien heruntergeladen_;
     double hoechsterFortschritt_ = 0.0;
 };

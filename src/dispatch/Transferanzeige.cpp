@@ -33,6 +33,18 @@ void Transferanzeige::ladefehlerMelden(QWidget* eltern, const QString& konfigura
                         .arg(konfigurationsname));
 }
 
+QString Transferanzeige::adresseOhneZugang(const QString& adresse) {
+    const qsizetype schema = adresse.indexOf(QLatin1String("://"));
+    const qsizetype anfang = schema < 0 ? 0 : schema + 3;
+    qsizetype ende = anfang;
+    while (ende < adresse.size() && adresse.at(ende) != u'/' && adresse.at(ende) != u'?' &&
+           adresse.at(ende) != u'#')
+        ++ende;
+    const qsizetype at = QStringView(adresse).mid(anfang, ende - anfang).lastIndexOf(u'@');
+    if (at < 0) return adresse;
+    return adresse.left(anfang) + adresse.mid(anfang + at + 1);
+}
+
 bool Transferanzeige::belegt(const Applikationskonfiguration& k, Transferbelegung::Art art,
                              const void* ausser) {
     if (Transferbelegung::belegt(&k, art, ausser)) return true;

@@ -21,6 +21,8 @@ class Transferanzeige {
     static void ladefehlerMelden(QWidget* eltern, const QString& konfigurationsname);
     static bool belegt(const Applikationskonfiguration& k, Transferbelegung::Art art,
                        const void* ausser);
+    // A server address as typed, without a user name and password written into it.
+    static QString adresseOhneZugang(const QString& adresse);
 
     // The pages' two progress bars: the busy indicator `synchronisierungAktiv` and the share
     // `fortschrittsanzeige`, added to zeile in that order.

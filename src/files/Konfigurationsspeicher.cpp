@@ -254,6 +254,23 @@ bool Konfigurationsspeicher::laden() {
 
 // ---- Saving ----
 
+void Konfigurationsspeicher::heruntergeladenVormerken(
+    const OffeneBerichteHeruntergeladen::Dateien& dateien) {
+    heruntergeladenVorgemerkt_.insert(dateien);
+}
+
+void Konfigurationsspeicher::heruntergeladenSchreiben(const QString& anwendungsordner) {
+    if (heruntergeladenVorgemerkt_.isEmpty()) return;
+    const QString pfad =
+        Stammdatentabellen::dateipfad(anwendungsordner, OffeneBerichteHeruntergeladen::dateiname);
+    // Not recorded, the tablets' files stay on the server: the next save tries again.
+    if (OffeneBerichteHeruntergeladen::hinzufuegen(pfad, heruntergeladenVorgemerkt_))
+        heruntergeladenVorgemerkt_.clear();
+    else
+        qCWarning(lcFiles).noquote()
+            << QStringLiteral("Datenmodell:store: %1 nicht gespeichert").arg(pfad);
+}
+
 bool Konfigurationsspeicher::speichern(Anlass anlass) {
     const Konfigurationsorte orte = orte_();
     const QString ordner = orte.konfigurationsordner;
@@ -306,7 +323,10 @@ bool Konfigurationsspeicher::speichern(Anlass anlass) {
     const quint32 codierung = modell_.csvCodierung();
 
     if (ordnerDa && !Einstellungsdatei::speichern(modell_, ordner)) ok = false;
-    if (!Persistenzdaten::speichern(modell_, orte.anwendungsordner)) ok = false;
+    if (Persistenzdaten::speichern(modell_, orte.anwendungsordner))
+        heruntergeladenSchreiben(orte.anwendungsordner);
+    else
+        ok = false;
 
     if (ordnerDa) {
         const auto tabelle = [&](const QString& basisname,

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "files/Bilddatei.h"
+#include "files/OffeneBerichteHeruntergeladen.h"
 #include "files/Stammdatentabellen.h"
 
 class Applikationskonfiguration;
@@ -62,6 +63,11 @@ class Konfigurationsspeicher {
     bool ladenMaterial();
     bool ladenAdressbuch();
 
+    // Tablets' report files whose reports were just taken over into the open reports: written
+    // to their record (OffeneBerichteHeruntergeladen) by the next save that puts the open
+    // reports on disk, never before.
+    void heruntergeladenVormerken(const OffeneBerichteHeruntergeladen::Dateien& dateien);
+
     // False while a file of the configuration exists but could not be read.
     bool geladen() const;
     // The files that exist but could not be read at their last reading.
@@ -91,6 +97,8 @@ class Konfigurationsspeicher {
     void beschaedigt(Bereich bereich, const QStringList& pfade);
     QString imOrdner(const QString& datei) const;
     void abgleichMerken(const QString& pfad, const std::optional<Bilddatei::Abgleich>& abgleich);
+    // Right after the open reports reached disk.
+    void heruntergeladenSchreiben(const QString& anwendungsordner);
 
     DatenmodellApplikation& modell_;
     std::function<Konfigurationsorte()> orte_;
@@ -101,4 +109,5 @@ class Konfigurationsspeicher {
     // Image files known to hold the model's image as read or written: an unchanged image
     // over an unchanged file is neither encoded nor compared again.
     QHash<QString, Bilddatei::Abgleich> bildabgleich_;
+    OffeneBerichteHeruntergeladen::Dateien heruntergeladenVorgemerkt_;
 };

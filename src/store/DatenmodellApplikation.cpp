@@ -136,7 +136,15 @@ void DatenmodellApplikation::initIntern() {
 #undef VELMORA_ZURUECKSETZEN_Einstellungen
 #undef VELMORA_ZURUECKSETZEN_Intern
 
-bool DatenmodellApplikation::laden() { return speicher_->laden(); }
+bool DatenmodellApplikation::laden() {
+    // The status texts of the last runs are no content of the files: a reload keeps them.
+    const QString synchronisierung = letzteSynchronisierungStatus();
+    const QString arbeitsauftraege = letzterAbgleichArbeitsauftraegeStatus();
+    const bool ok = speicher_->laden();
+    setLetzteSynchronisierungStatus(synchronisierung);
+    setLetzterAbgleichArbeitsauftraegeStatus(arbeitsauftraege);
+    return ok;
+}
 bool DatenmodellApplikation::ladenEinstellungen() { return speicher_->ladenEinstellungen(); }
 bool DatenmodellApplikation::ladenMitarbeiter() { return speicher_->ladenMitarbeiter(); }
 bool DatenmodellApplikation::ladenArbeiten() { return speicher_->ladenArbeiten(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "files/Konfigurationsspeicher.h"
 #include "platform/Logging.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/DatenmodellApplikation.h"
@@ -29,8 +30,9 @@ void offeneSetzen(DatenmodellApplikation& modell, const QList<Transferergebnis::
 
 }  // namespace
 
-bool Transferergebnis::offeneBerichte(Applikationskonfiguration& k, const QList<Bericht>& entfernen,
-                                      const QList<Bericht>& hinzu) {
+bool Transferergebnis::offeneBerichte(
+    Applikationskonfiguration& k, const QList<Bericht>& entfernen, const QList<Bericht>& hinzu,
+    const OffeneBerichteHeruntergeladen::Dateien& heruntergeladen) {
     const auto modell = k.datenmodell();
     QList<Bericht> liste = modell->stundenberichte()->liste();
     liste.removeIf([&](const Bericht& b) { return entfernen.contains(b); });
@@ -38,6 +40,7 @@ bool Transferergebnis::offeneBerichte(Applikationskonfiguration& k, const QList<
     const Bericht aktuell = modell->aktuellerBericht();
     const bool ok = neuLaden(k);
     offeneSetzen(*modell, liste, aktuell);
+    modell->speicher().heruntergeladenVormerken(heruntergeladen);
     return ok;
 }
 

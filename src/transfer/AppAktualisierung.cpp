@@ -255,7 +255,8 @@ void AppAktualisierung::execVersionsermittlung() {
         setZustand(VersionUnlesbar);
         return;
     }
-    const QString server = z[0].mid(7);
+    // "Version 3.0": the blank after the word belongs to no version.
+    const QString server = z[0].mid(7).trimmed();
     const QString aktuell = einstellungen_.versionAktuell;
     {
         std::lock_guard lock(daten_);

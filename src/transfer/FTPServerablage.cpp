@@ -81,3 +81,14 @@ QString FTPServerablage::zuGross(const QString& url, qint64 grenze) {
 qint32 FTPServerablage::maskeFuerServer(qint32 maske, bool lokal) {
     return lokal ? (maske & kLokal) : (maske & kGlobal);
 }
+
+std::optional<QStringList> FTPServerablage::ordnerpfad(const QString& pfad) {
+    const QStringList segmente = pfad.split(QLatin1Char('/'));
+    for (const QString& segment : segmente) {
+        if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String(".."))
+            return std::nullopt;
+        for (const QChar c : segment)
+            if (c.category() == QChar::Other_Control || c == QLatin1Char('\\')) return std::nullopt;
+    }
+    return segmente;
+}

@@ -69,4 +69,8 @@ class FTPServerablage {
     static QString zuGross(const QString& url, qint64 grenze);
     // The items of a mask on a server: the global server never carries the local-only items.
     static qint32 maskeFuerServer(qint32 maske, bool lokal);
+    // The folders of a folder path typed for a server, outermost first ("Nord/Ost": "Nord",
+    // then "Ost" in it); none when a segment is "", "." or "..", or holds a control character
+    // or "\", which a server could take as a command or as another path.
+    static std::optional<QStringList> ordnerpfad(const QString& pfad);
 };

@@ -1,6 +1,5 @@
 #include "transfer/FTPSynchronisierung.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +17,7 @@
 #include "exchange/XMLImport.h"
 #include "files/Adressbuch.h"
 #include "files/Konfigurationsspeicher.h"
+#include "files/OffeneBerichteHeruntergeladen.h"
 #include "model/CSVTabelle.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/Stundenbericht.h"
@@ -29,6 +29,7 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/DatenmodellServereinstellungen.h"
+#include "store/Transferergebnis.h"
 #include "transfer/Abgleichstand.h"
 #include "transfer/FTPClient.h"
 #include "transfer/FTPServerablage.h"
@@ -209,40 +210,13 @@ QStringList ordnereintraege(const QString& pfad, QDir::Filters filter, bool* ok)
     return ordner.entryList(filter | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
-// What identifies a downloaded report file's content.
-QByteArray pruefsumme(const QByteArray& daten) {
-    return QCryptographicHash::hash(daten, QCryptographicHash::Sha256).toHex();
-}
-
-// The downloaded report files: one line per file, its checksum, a blank, its name.
-QHash<QString, QByteArray> heruntergeladenLesen(const QString& pfad) {
-    QHash<QString, QByteArray> dateien;
-    if (pfad.isEmpty()) return dateien;
-    const QByteArray text = FileBytes::read(pfad, 1 << 20).value_or(QByteArray());
-    for (const QByteArray& zeile : text.split('\n')) {
-        const qsizetype blank = zeile.indexOf(' ');
-        if (blank > 0 && blank + 1 < zeile.size())
-            dateien.insert(QString::fromUtf8(zeile.mid(blank + 1)), zeile.left(blank));
-    }
-    return dateien;
-}
-
-bool heruntergeladenSchreiben(const QString& pfad, const QHash<QString, QByteArray>& dateien) {
-    if (pfad.isEmpty()) return true;
-    QByteArray text;
-    for (auto it = dateien.cbegin(); it != dateien.cend(); ++it)
-        text += it.value() + ' ' + it.key().toUtf8() + '\n';
-    return AtomicFile::ensureFolder(QFileInfo(pfad).absolutePath(), true) &&
-           AtomicFile::write(pfad, text, true);
-}
-
 }  // namespace
 
 const QString FTPSynchronisierung::dateinameHochgeladen =
     QStringLiteral("offeneBerichteHochgeladen");
 const QString FTPSynchronisierung::dateinameAbgleichstand = QStringLiteral("Abgleichstand");
 const QString FTPSynchronisierung::dateinameHeruntergeladen =
-    QStringLiteral("offeneBerichteHeruntergeladen");
+    OffeneBerichteHeruntergeladen::dateiname;
 
 FTPSynchronisierung::FTPSynchronisierung() : ftp_(FTPClient::init()) {}
 
@@ -321,7 +295,7 @@ bool FTPSynchronisierung::startTransfer(
             QString::fromUtf8(FileBytes::read(s.namensdatei, 1 << 20).value_or(QByteArray()))
                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         s.downloaddatei = anwendungsordner + QLatin1Char('/') + dateinameHeruntergeladen;
-        s.heruntergeladen = heruntergeladenLesen(s.downloaddatei);
+        s.heruntergeladen = OffeneBerichteHeruntergeladen::lesen(s.downloaddatei);
     }
     QList<Bericht> kopien;
     for (const Bericht& bericht : modell->stundenberichte()->liste()) {
@@ -385,6 +359,10 @@ QList<FTPSynchronisierung::Bericht> FTPSynchronisierung::offeneBerichteAdd() con
 QList<FTPSynchronisierung::Bericht> FTPSynchronisierung::offeneBerichteRemove() const {
     std::lock_guard lock(daten_);
     return offeneBerichteRemove_;
+}
+OffeneBerichteHeruntergeladen::Dateien FTPSynchronisierung::heruntergeladen() const {
+    std::lock_guard lock(daten_);
+    return heruntergeladen_;
 }
 QStringList FTPSynchronisierung::fehler() const {
     std::lock_guard lock(daten_);
@@ -499,37 +477,10 @@ bool FTPSynchronisierung::ergebnisUebernehmen() {
     if (!fertig()) return false;
     const auto konfiguration = applikationskonfiguration();
     if (!konfiguration) return false;
-    bool geladen = true;
-    const auto modell = konfiguration->datenmodell();
-    if (download_) {
-        const QList<Bericht> entfernen = offeneBerichteRemove();
-        QList<Bericht> liste = modell->stundenberichte()->liste();
-        liste.removeIf([&](const Bericht& b) { return entfernen.contains(b); });
-        liste += offeneBerichteAdd();
-        const Bericht aktuell = modell->aktuellerBericht();
-        geladen = konfiguration->datenmodellApplikationLaden();
-        modell->stundenberichte()->setListe(liste);
-        if (liste.isEmpty())
-            modell->neuerBericht(false);
-        else
-            modell->setAktuellerBericht(liste.contains(aktuell) ? aktuell : liste.first());
-        modell->archiv()->invalidate();
-        // The files whose reports are taken over now: the next upload removes them from the
-        // server unless a tablet wrote them anew meanwhile.
-        QHash<QString, QByteArray> neu;
-        {
-            std::lock_guard lock(daten_);
-            neu = heruntergeladen_;
-        }
-        if (!neu.isEmpty()) {
-            QHash<QString, QByteArray> alle = heruntergeladenLesen(s_.downloaddatei);
-            alle.insert(neu);
-            if (!heruntergeladenSchreiben(s_.downloaddatei, alle))
-                qCWarning(lcTransfer).noquote()
-                    << "FTPSynchronisierung:offeneBerichte Namen nicht gespeichert"
-                    << s_.downloaddatei;
-        }
-    }
+    if (!download_) return true;
+    const bool geladen = Transferergebnis::offeneBerichte(*konfiguration, offeneBerichteRemove(),
+                                                          offeneBerichteAdd(), heruntergeladen());
+    konfiguration->datenmodell()->archiv()->invalidate();
     return geladen;
 }
 
@@ -1617,7 +1568,7 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             // same report is newer than that. One report number comes in once per run.
             const bool eigen = s_.zuletztHochgeladen.contains(name);
             std::lock_guard lock(daten_);
-            heruntergeladen_.insert(name, pruefsumme(*daten));
+            heruntergeladen_.insert(name, OffeneBerichteHeruntergeladen::pruefsumme(*daten));
             const auto frueher =
                 std::find_if(offeneBerichteAdd_.begin(), offeneBerichteAdd_.end(),
                              [&](const Bericht& b) { return b->berichtNrAktuell() == nummer; });
@@ -1665,7 +1616,8 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             AtomicFile::write(s_.namensdatei, hochgeladen.join(QLatin1Char('\n')).toUtf8(), true);
         if (heruntergeladenGeaendert) {
             heruntergeladenGeaendert = false;
-            gemerkt = heruntergeladenSchreiben(s_.downloaddatei, heruntergeladen) && gemerkt;
+            gemerkt = OffeneBerichteHeruntergeladen::schreiben(s_.downloaddatei, heruntergeladen) &&
+                      gemerkt;
         }
         if (!gemerkt)
             qCWarning(lcTransfer).noquote()
@@ -1716,7 +1668,8 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
                 ok = false;
                 continue;
             }
-            veraltet = pruefsumme(*daten) == heruntergeladen.value(name);
+            veraltet =
+                OffeneBerichteHeruntergeladen::pruefsumme(*daten) == heruntergeladen.value(name);
             // A file the tablet wrote anew since is a report this office has not seen.
             if (!veraltet) {
                 heruntergeladen.remove(name);

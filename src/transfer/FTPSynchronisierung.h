@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 
+#include "files/OffeneBerichteHeruntergeladen.h"
 #include "files/Stammdatentabellen.h"
 #include "transfer/Abgleichstand.h"
 #include "transfer/Arbeitsthread.h"
@@ -58,11 +59,11 @@ class FTPSynchronisierung {
     bool warten(std::chrono::milliseconds frist) const;
     QString statusText(bool automatisch, bool hintergrund) const;
 
-    // Applies a finished download on the main thread: the open reports become the
-    // configuration's list without offeneBerichteRemove followed by offeneBerichteAdd, the
-    // configuration is reloaded from its files and given that list (the current report stays
-    // when it is still open, else the first open report becomes current) and the archive's
-    // listing is dropped. False when that reload failed (or the run has not ended).
+    // Applies a finished download on the main thread the way the pages do
+    // (Transferergebnis::offeneBerichte: the reloaded configuration gets its open reports
+    // without offeneBerichteRemove followed by offeneBerichteAdd, the report counter never goes
+    // back, the tablets' files taken over are recorded with the next save) and drops the
+    // archive's listing. False when that reload failed (or the run has not ended).
     bool ergebnisUebernehmen();
 
     // The file beside the configuration's persistent data that names the report files the
@@ -72,8 +73,7 @@ class FTPSynchronisierung {
     // Beside the configuration's data: what the archive download last fetched.
     static const QString dateinameAbgleichstand;
     // Beside it, the tablets' report files whose reports a download handed over and the owner
-    // took over, with a checksum of their content: the next upload removes them from the server
-    // while they are unchanged.
+    // took over (OffeneBerichteHeruntergeladen).
     static const QString dateinameHeruntergeladen;
 
     qint32 synchronisierungFTPglobalAustausch() const { return globalAustausch_; }
@@ -90,6 +90,9 @@ class FTPSynchronisierung {
     QList<Bericht> offeneBerichte0() const;
     QList<Bericht> offeneBerichteAdd() const;
     QList<Bericht> offeneBerichteRemove() const;
+    // The report files the download read into offeneBerichteAdd (or left out as a second file
+    // of a report number), with their checksums: the owner hands them on with the reports.
+    OffeneBerichteHeruntergeladen::Dateien heruntergeladen() const;
     QStringList fehler() const;
     QString transferierteMaterialdateien() const;
     std::shared_ptr<Applikationskonfiguration> applikationskonfiguration() const;
@@ -133,7 +136,7 @@ class FTPSynchronisierung {
         QStringList zuletztHochgeladen;
         QString namensdatei;
         QString abgleichdatei;
-        QHash<QString, QByteArray> heruntergeladen;  // file name -> checksum
+        OffeneBerichteHeruntergeladen::Dateien heruntergeladen;
         QString downloaddatei;
         std::shared_ptr<const DatenmodellApplikation> kontext;
         QString benutzer;  // shown in the status text
@@ -247,7 +250,7 @@ class FTPSynchronisierung {
     QList<Bericht> offeneBerichte0_;
     QList<Bericht> offeneBerichteAdd_;
     QList<Bericht> offeneBerichteRemove_;
-    QHash<QString, QByteArray> heruntergeladen_;  // files read into offeneBerichteAdd_
+    OffeneBerichteHeruntergeladen::Dateien heruntergeladen_;
     QDateTime startzeit_;
     std::shared_ptr<Applikationskonfiguration> applikationskonfiguration_;
     std::optional<QString> user_;

@@ -200,7 +200,7 @@ TEST_F(AdministrationAppAktualisierungTest, NeinUndJaOhnePruefbareSignatur) {
               QStringLiteral("Soll die Aktualisierung von %1 auf %2 jetzt durchgeführt werden? "
                              "Falls ja, wird Velmora jetzt automatisch beendet und durch die neue "
                              "Version ersetzt.")
-                  .arg(AppAktualisierung::laufendeVersion(), " " + neu));
+                  .arg(AppAktualisierung::laufendeVersion(), neu));
     EXPECT_EQ(alarme[0].knoepfe, QStringList({"Ja", "Nein"}));
     EXPECT_EQ(status(), "Aktualisierung abgebrochen");
     // Empty release notes: no release-notes view.
@@ -255,7 +255,7 @@ TEST_F(AdministrationAppAktualisierungTest, MarkupDerServerversionBleibtText) {
         return 1;
     });
     suchen();
-    EXPECT_EQ(gezeigt, QStringLiteral("Aktuelle Software %1 ist geladen").arg(" " + version));
+    EXPECT_EQ(gezeigt, QStringLiteral("Aktuelle Software %1 ist geladen").arg(version));
     EXPECT_EQ(c<QLabel>("aktualisierungAktuelleSuche")->textFormat(), Qt::PlainText);
     EXPECT_TRUE(installiert.isEmpty());
 }

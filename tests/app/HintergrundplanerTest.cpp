@@ -699,7 +699,7 @@ TEST_F(AktualisierungTest, FrageSpaeterUndAbbruch) {
     EXPECT_EQ(alarme[0].nachricht, "Aktualisierung " + FTPServerablage::anzeigename());
     EXPECT_EQ(alarme[0].text,
               "Es steht eine neue Softwareversion zur Installation zur Verfügung. Soll die "
-              "Aktualisierung von 2.5 auf  2.6 jetzt durchgeführt werden? Falls ja, wird Velmora "
+              "Aktualisierung von 2.5 auf 2.6 jetzt durchgeführt werden? Falls ja, wird Velmora "
               "jetzt automatisch beendet und durch die neue Version ersetzt.\n\nNeu: Archiv "
               "schneller");
     EXPECT_EQ(alarme[0].knoepfe, QStringList({"Später", "Abbruch", "Ja"}));
@@ -758,7 +758,7 @@ TEST_F(AktualisierungTest, MarkupAusDerInfodateiBleibtText) {
     suche.stop();
     ASSERT_TRUE(gesehen);
     const QString alles = texte.join('\n');
-    EXPECT_TRUE(alles.contains("auf  2.6 " + link)) << alles.toStdString();
+    EXPECT_TRUE(alles.contains("auf 2.6 " + link)) << alles.toStdString();
     EXPECT_TRUE(alles.contains("<b>Neu</b>: <img src=\"x\">")) << alles.toStdString();
     for (const Qt::TextFormat format : formate) EXPECT_EQ(format, Qt::PlainText);
     EXPECT_TRUE(installiert.isEmpty());

@@ -379,6 +379,17 @@ TEST_F(BerichtauswahlTest, HochladenAendertNichtsUndBearbeiteteGehenAufDenServer
     EXPECT_EQ(status(), text);
 }
 
+TEST_F(BerichtauswahlTest, GesendeterTablettberichtKommtNichtWieder) {
+    serverEinrichten();
+    seite->aktualisieren();
+    tablettberichtKommtNichtWieder([this](bool download) {
+        antworten = {0};  // "OK"
+        seite->findChild<QPushButton*>(download ? "offeneBerichteLaden" : "offeneBerichteSpeichern")
+            ->click();
+        ASSERT_TRUE(transferEnde());
+    });
+}
+
 TEST_F(BerichtauswahlTest, AbbruchNachEinerDateiBehaeltSie) {
     serverEinrichten();
     for (const char* n : {"a", "b", "c"})

@@ -62,6 +62,12 @@ class DirektversandTest : public DispatchTest {
     QStringList archivdateien() const {
         return QDir(kundenordner()).entryList(QDir::Files, QDir::Name);
     }
+    // The report lies in the archive once, as not yet sent.
+    bool unversandtArchiviert() const {
+        const QStringList pdfs = archivdateien().filter(".pdf");
+        return pdfs.size() == 1 && !pdfs.at(0).contains(".ftp.") &&
+               archivdateien().filter(".xml").size() == 1;
+    }
     Bericht aktuell;
 };
 
@@ -139,7 +145,7 @@ TEST_F(DirektversandTest, AutomatischerOrdnerIstDerKonfigurationsname) {
     EXPECT_FALSE(server->existiert("manuell"));
 }
 
-TEST_F(DirektversandTest, FalschesKennwortEntferntDenEintragUndDenOrdner) {
+TEST_F(DirektversandTest, FalschesKennwortBehaeltDenArchiviertenBericht) {
     auto f = ftpFenster("", true, "falsch");
     ASSERT_TRUE(senden(*f));
     ASSERT_EQ(alarme.size(), 1);
@@ -148,18 +154,67 @@ TEST_F(DirektversandTest, FalschesKennwortEntferntDenEintragUndDenOrdner) {
               "Der Direktversand per ftp konnte nicht vollständig durchgeführt werden. Bitte "
               "versuchen Sie den Vorgang zu wiederholen und prüfen Sie ggf. die "
               "ftp-Servereinstellungen.");
-    EXPECT_FALSE(QDir(kundenordner()).exists());
+    // A failed upload takes nothing away: the archived report stays, not marked as sent.
+    EXPECT_TRUE(unversandtArchiviert());
     EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(f->findChild<QPushButton*>("ftpVersand")->isEnabled());
     EXPECT_EQ(m->aktuellerBericht(), aktuell);
 }
 
-TEST_F(DirektversandTest, OrdnerMitZeilenumbruchScheitertWieEinUpload) {
-    auto f = ftpFenster("a\r\nDELE x");
+// A folder path is a folder in a folder, each made when missing; only segments a server could
+// take as a command or as another path fail the upload, which keeps the archived report.
+TEST_F(DirektversandTest, OrdnerpfadeUndUnsichereOrdner) {
+    const struct {
+        const char* ordner;
+        const char* datei;  // on the server; none: the upload fails
+    } faelle[] = {
+        {"Nord/Ost", "Nord/Ost/ArbeitsauftraegeNeu/A_12_3.xml"},
+        {"Da/Neu/Tief", "Da/Neu/Tief/ArbeitsauftraegeNeu/A_12_3.xml"},
+        {"a\r\nDELE x", nullptr},
+        {"Nord//Ost", nullptr},
+        {"/Nord", nullptr},
+        {"Nord/", nullptr},
+        {"Nord/../x", nullptr},
+        {"./x", nullptr},
+        {"Nord/O\tst", nullptr},
+        {"a\\b", nullptr},
+    };
+    server = std::make_unique<FTPTestServer>();
+    ASSERT_TRUE(server->schreiben("Da/ArbeitsauftraegeNeu/alt.xml", "x"));
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.ordner);
+        alarme.clear();
+        aktuell = bericht("A 12/3");
+        aktuell->setRechnungsadresse("Kunde Nord");
+        m->stundenberichte()->setListe({aktuell});
+        m->setAktuellerBericht(aktuell);
+        auto f = ftpFenster(QString::fromUtf8(fall.ordner));
+        ASSERT_TRUE(senden(*f));
+        if (fall.datei) {
+            EXPECT_TRUE(alarme.isEmpty());
+            EXPECT_TRUE(server->existiert(QString::fromUtf8(fall.datei)));
+            EXPECT_FALSE(f->isVisible());
+        } else {
+            ASSERT_EQ(alarme.size(), 1);
+            EXPECT_EQ(alarme.at(0).nachricht, "Direktversand");
+            EXPECT_TRUE(unversandtArchiviert());
+            EXPECT_EQ(m->aktuellerBericht(), aktuell);
+        }
+        QDir(kundenordner()).removeRecursively();
+    }
+    EXPECT_TRUE(server->existiert("Da/ArbeitsauftraegeNeu/alt.xml"));
+    EXPECT_EQ(QDir(server->wurzel()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{"Da", "Nord"}));
+}
+
+// In automatic mode the folder is the configuration's name, which may hold "/".
+TEST_F(DirektversandTest, KonfigurationsnameMitSchraegstrich) {
+    k->setName("Nord/Ost");
+    auto f = ftpFenster("manuell", false);
     ASSERT_TRUE(senden(*f));
-    ASSERT_EQ(alarme.size(), 1);
-    EXPECT_EQ(alarme.at(0).nachricht, "Direktversand");
-    EXPECT_FALSE(QDir(kundenordner()).exists());
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_TRUE(server->existiert("Nord/Ost/ArbeitsauftraegeNeu/A_12_3.xml"));
+    EXPECT_FALSE(f->isVisible());
 }
 
 TEST_F(DirektversandTest, AbbruchNachVollendetemUploadMarktVersendet) {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTest>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "app/AppTestHilfe.h"
@@ -55,6 +56,36 @@ class DispatchTest : public AppTest {
         QStringList ergebnis;
         for (const Bericht& b : berichte) ergebnis << (b ? b->berichtNrAktuell() : "<keiner>");
         return ergebnis;
+    }
+
+    // The open reports' folder on the server, sorted.
+    QStringList serverBerichte() const {
+        QStringList namen =
+            QDir(server->wurzel() + QStringLiteral("/Firma/OffeneBerichte")).entryList(QDir::Files);
+        namen.sort();
+        return namen;
+    }
+    // A tablet leaves report 55 as "ipad-55.xml"; the office downloads it and uploads, sends
+    // the report and uploads again: the tablet's file goes with the first upload, and the
+    // next download does not bring the sent report back. lauf(download) runs one transfer of
+    // the open reports with the local server through the page under test.
+    void tablettberichtKommtNichtWieder(const std::function<void(bool download)>& lauf) {
+        serverEinrichten();
+        ASSERT_TRUE(server->schreiben("Firma/OffeneBerichte/ipad-55.xml", xml(bericht("55"))));
+        auto eigener = bericht("17");
+        m->stundenberichte()->setListe({eigener});
+        m->setAktuellerBericht(eigener);
+        lauf(true);
+        ASSERT_EQ(nummern(m->stundenberichte()->liste()), (QStringList{"17", "55"}));
+        lauf(false);
+        EXPECT_EQ(serverBerichte(), (QStringList{"17.xml", "55.xml"}));
+        // Report 55 is sent: it leaves the open reports.
+        m->stundenberichte()->removeAt(1);
+        m->setAktuellerBericht(eigener);
+        lauf(false);
+        EXPECT_EQ(serverBerichte(), QStringList{"17.xml"});
+        lauf(true);
+        EXPECT_EQ(nummern(m->stundenberichte()->liste()), QStringList{"17"});
     }
 
     std::unique_ptr<FTPTestServer> server;

@@ -206,6 +206,39 @@ TEST_F(SynchronisierungTest, ZweiKontenLadenBehaltenBeiderBerichte) {
     EXPECT_EQ(m->aktuellerBericht(), m->stundenberichte()->at(0));
 }
 
+TEST_F(SynchronisierungTest, GesendeterTablettberichtKommtNichtWieder) {
+    serverEinrichten();
+    m->setSynchronisierungFTPlokalAustausch(0x200);
+    seite->aktualisieren();  // the page writes its folder and mask back at every start
+    tablettberichtKommtNichtWieder([this](bool download) {
+        antworten = {0};  // "OK"
+        seite
+            ->findChild<QPushButton*>(download ? "synchronisierungLadenLokal"
+                                               : "synchronisierungSpeichernLokal")
+            ->click();
+        ASSERT_TRUE(laufEnde());
+        // The reload at the end of a download keeps the run's status text.
+        EXPECT_TRUE(m->letzteSynchronisierungStatus().startsWith("Synchronisierung gestartet: "));
+        EXPECT_EQ(m->letzteSynchronisierungStatus(), status());
+    });
+}
+
+// The menu names the accounts without a user and password written into their addresses.
+TEST_F(SynchronisierungTest, KontenmenueZeigtKeineKennwoerter) {
+    m->server()->setSynchronisierungFTPlokal("ftp://hans:Geheim1@127.0.0.1:2121/firma");
+    m->server()->setSynchronisierungFTPlokalUser("hans");
+    Datenmodell::datenmodell().setMitarbeiterauswahlFTP(
+        {{"Eva", "eva:Geheim2@127.0.0.1/", "eva", "x"}});
+    seite->aktualisieren();
+    seite->findChild<QPushButton*>("synchronisierungLadenLokal")->click();
+    ASSERT_NE(seite->menue(), nullptr);
+    EXPECT_NE(menueeintrag("hans@ftp://127.0.0.1:2121/firma"), nullptr);
+    EXPECT_NE(menueeintrag("Eva (eva@127.0.0.1/)"), nullptr);
+    for (const QAction* a : seite->menue()->actions())
+        EXPECT_FALSE(a->text().contains("Geheim")) << a->text().toStdString();
+    seite->menue()->close();
+}
+
 TEST_F(SynchronisierungTest, KurzeKontozeileGibtLeerenBenutzer) {
     Datenmodell::datenmodell().setMitarbeiterauswahlFTP({{"Kurz", "ftp://127.0.0.1:1/"}});
     seite->aktualisieren();

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include "platform/KeyedArchive.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/DatenmodellApplikation.h"
+#include "store/RessourcenManager.h"
 #include "support/Protokoll.h"
 
 TEST(Applikationskonfiguration, StartValuesAndOwnModel) {
@@ -113,4 +115,24 @@ TEST(Applikationskonfiguration, LoadAndSaveAreLoggedWithTheirResult) {
         zeilen.contains(QStringLiteral("Datenmodell Test %1/Velmora speichern (/gibt/es/nicht)=") +
                         QString::number(gespeichert ? 1 : 0)))
         << zeilen.join(u'\n').toStdString();
+}
+
+// The status texts of the last runs live in memory only: a reload from the files, as every
+// download and work-order exchange does at its end, keeps them; what the files hold comes back.
+TEST(Applikationskonfiguration, ReloadKeepsTheStatusTextsOfTheLastRuns) {
+    QTemporaryDir ordner;
+    const auto k = Applikationskonfiguration::init();
+    k->setApplikationsname(RessourcenManager::man()->applikationen().value(0));
+    k->setName(QStringLiteral("Statustexte"));
+    k->setPfad(ordner.path());
+    const auto m = k->datenmodell();
+    m->setBerichtNr(12);
+    ASSERT_TRUE(k->datenmodellApplikationSpeichern());
+    m->setBerichtNr(40);
+    m->setLetzteSynchronisierungStatus(QStringLiteral("Synchronisierung gestartet: …"));
+    m->setLetzterAbgleichArbeitsauftraegeStatus(QStringLiteral("Abgleich: 3 Dateien"));
+    ASSERT_TRUE(k->datenmodellApplikationLaden());
+    EXPECT_EQ(m->berichtNr(), 12);
+    EXPECT_EQ(m->letzteSynchronisierungStatus(), QStringLiteral("Synchronisierung gestartet: …"));
+    EXPECT_EQ(m->letzterAbgleichArbeitsauftraegeStatus(), QStringLiteral("Abgleich: 3 Dateien"));
 }

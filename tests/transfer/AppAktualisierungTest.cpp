@@ -71,7 +71,7 @@ TEST_F(AppAktualisierungTest, VersionenWerdenAlsZahlenVerglichen) {
     }
     info("Version 2.5\nx\n");
     const auto a = pruefen(einstellungen());
-    EXPECT_EQ(a->versionServer(), QStringLiteral(" 2.5"));
+    EXPECT_EQ(a->versionServer(), QStringLiteral("2.5"));  // no blank before it
     EXPECT_EQ(a->versionAktuell(), QStringLiteral("2.5"));
     EXPECT_EQ(a->versionInfo(), QString());
     EXPECT_FALSE(a->applikationAktualisieren());  // no package

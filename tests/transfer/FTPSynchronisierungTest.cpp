@@ -888,20 +888,31 @@ void tablettdatei(const FTPTestServer& server, const QString& nummer, const QStr
         QFile::rename(ordner + A::berichtDateiname(nummer).value_or(QString()), ordner + name));
 }
 
+// On the server a tablet's report 55 under a name of the tablet's own; the office's
+// configuration holds report 17.
+struct Tablettfall {
+    FTPTestServer server;
+    const QString offen =
+        server.wurzel() + QLatin1Char('/') + variante() + QStringLiteral("/OffeneBerichte");
+    Konfiguration k;
+    explicit Tablettfall(const QString& name) : k(name, server) {
+        tablettdatei(server, QStringLiteral("55"), QStringLiteral("Tablett"),
+                     QStringLiteral("iPad-55.xml"));
+        k.modell().stundenberichte()->setListe({bericht(QStringLiteral("17"))});
+        k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
+    }
+};
+
 }  // namespace
 
 // A report a tablet left is taken over by a download; the next upload replaces the tablet's
 // file with the office's, so that later downloads bring it once. A tablet file the office has
 // not downloaded (new, or written anew since) stays until it has.
 TEST(FTPSynchronisierungTest, UebernommenerTablettberichtKommtNurEinmal) {
-    FTPTestServer server;
-    const QString offen =
-        server.wurzel() + QLatin1Char('/') + variante() + QStringLiteral("/OffeneBerichte");
-    tablettdatei(server, QStringLiteral("55"), QStringLiteral("Tablett"),
-                 QStringLiteral("iPad-55.xml"));
-    Konfiguration k(QStringLiteral("Büro"), server);
-    k.modell().stundenberichte()->setListe({bericht(QStringLiteral("17"))});
-    k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
+    Tablettfall fall(QStringLiteral("Büro"));
+    FTPTestServer& server = fall.server;
+    const QString& offen = fall.offen;
+    Konfiguration& k = fall.k;
     ASSERT_TRUE(k.speichern());
     auto j = job();
     const auto runde = [&](bool download) {
@@ -935,6 +946,51 @@ TEST(FTPSynchronisierungTest, UebernommenerTablettberichtKommtNurEinmal) {
     EXPECT_EQ(eintraege(offen), (QStringList{"17.xml", "55.xml", "56.xml"}));
     runde(true);
     EXPECT_EQ(offene(k), (QStringList{"17:Heizung gewartet", "55:Tablett", "56:weiter"}));
+}
+
+// The scheduler's download applies like the pages: a report number handed out meanwhile is
+// not handed out again, and the tablet's file is recorded for removal only by the save that
+// puts its report on disk. A crash before that save leaves the tablet's file on the server.
+TEST(FTPSynchronisierungTest, UebernahmeZaehltWeiterUndMerktDateienErstBeimSpeichern) {
+    Tablettfall fall(QStringLiteral("Absturz"));
+    const QString& offen = fall.offen;
+    Konfiguration& k = fall.k;
+    k.modell().setBerichtNr(5);
+    ASSERT_TRUE(k.speichern());
+    k.modell().setBerichtNr(30);  // numbers handed out since the save
+    const QString vermerk = Konfigurationsorte::von(k.k.get()).anwendungsordner + QLatin1Char('/') +
+                            FTPSynchronisierung::dateinameHeruntergeladen;
+
+    auto j = job();
+    ASSERT_TRUE(lauf(*j, true, true, A::OffeneBerichte, k));
+    ASSERT_TRUE(j->ergebnisUebernehmen());
+    EXPECT_EQ(offene(k), (QStringList{"17:Heizung gewartet", "55:Tablett"}));
+    EXPECT_GE(k.modell().berichtNr(), 30);
+    EXPECT_FALSE(QFileInfo::exists(vermerk));
+
+    // The program dies before the save: the next start knows only report 17, and its upload
+    // leaves the tablet's file where it is.
+    {
+        auto neu = Applikationskonfiguration::init();
+        neu->setName(k.k->name());
+        neu->setApplikationsname(k.k->applikationsname());
+        neu->setPfad(k.k->pfad());
+        ASSERT_TRUE(neu->datenmodellApplikationLaden());
+        ASSERT_EQ(neu->datenmodell()->stundenberichte()->size(), 1);
+        ASSERT_TRUE(neu->datenmodellApplikationSpeichern());
+        auto hoch = job();
+        ASSERT_TRUE(hoch->startTransfer(true, false, A::OffeneBerichte, neu));
+        ASSERT_TRUE(hoch->warten(60s));
+        EXPECT_EQ(hoch->fehler(), QStringList());
+        EXPECT_EQ(eintraege(offen), (QStringList{"17.xml", "iPad-55.xml"}));
+    }
+
+    // Saved, the report is on disk: now the upload replaces the tablet's file by its own.
+    ASSERT_TRUE(k.speichern());
+    EXPECT_TRUE(QFileInfo::exists(vermerk));
+    ASSERT_TRUE(lauf(*j, true, false, A::OffeneBerichte, k));
+    EXPECT_EQ(j->fehler(), QStringList());
+    EXPECT_EQ(eintraege(offen), (QStringList{"17.xml", "55.xml"}));
 }
 
 namespace {
