@@ -18,6 +18,7 @@
 #include "editor/Erfassungsfenster.h"
 #include "model/Schriftkonfiguration.h"
 #include "platform/VCard.h"
+#include "platform/widgets/Dateiauswahl.h"
 #include "settings/Bildfeld.h"
 #include "settings/KonfigurationStammdatenAllgemeinController.h"
 #include "settings/Schriftknoepfe.h"
@@ -164,11 +165,57 @@ TEST_F(AuftragnehmerSeiteTest, SchriftknopfDerMailBearbeitetNurDieMailschrift) {
     EXPECT_EQ(s.schriftknoepfe()->schrifteinstellungenKontext(), kind<QLineEdit>(s, "mail"));
 }
 
-TEST_F(AuftragnehmerSeiteTest, AuswahlhinweisAmBildfeld) {
+TEST_F(AuftragnehmerSeiteTest, AuswaehlenOeffnetDieDateiauswahlFuerBilderPerTastatur) {
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath("logo.png");
+    ASSERT_TRUE(bild(Qt::yellow).save(pfad, "PNG"));
+    const QString kaputt = ordner.filePath("kaputt.png");
+    QFile f(kaputt);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("kein Bild");
+    f.close();
+    QStringList titel;
+    std::optional<QString> antwort;
+    Dateiauswahl::setBeantworter([&](const QString& t, const QString&) -> std::optional<QString> {
+        titel.append(t);
+        return antwort;
+    });
+    struct Panelzuruecksetzen {
+        ~Panelzuruecksetzen() { Dateiauswahl::setBeantworter(nullptr); }
+    } zuruecksetzen;
+
     auto& s = seite<KonfigurationStammdatenAllgemeinController>();
-    klick(kind<QPushButton>(s, "logoAuswaehlen"));
-    EXPECT_EQ(infotext(), QString::fromUtf8("Zur Auswahl eines Bildes bitte das gewünschte Bild "
-                                            "aus dem Dateimanager in dieses Feld hineinziehen."));
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    s.aktualisieren();
+    // From the last text field the user tabs on until the button has the focus.
+    auto* knopf = kind<QPushButton>(s, "logoAuswaehlen");
+    kind<QLineEdit>(s, "www")->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != knopf; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), knopf);
+    const QString hinweis = QString::fromUtf8(
+        "Zur Auswahl eines Bildes bitte das gewünschte Bild aus dem Dateimanager in dieses Feld "
+        "hineinziehen.");
+
+    // Cancelled: nothing changes.
+    QTest::keyClick(knopf, Qt::Key_Space);
+    EXPECT_EQ(titel, QStringList{hinweis});
+    EXPECT_TRUE(s.logo().isNull());
+    // A file that holds no image: a German alert, nothing taken.
+    antwort = kaputt;
+    QTest::keyClick(knopf, Qt::Key_Space);
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_TRUE(alarme.first().text.contains(QStringLiteral("kaputt.png")));
+    EXPECT_TRUE(s.logo().isNull());
+    // An image: shown in the well and stored when the page is left.
+    antwort = pfad;
+    QTest::keyClick(knopf, Qt::Key_Space);
+    EXPECT_EQ(titel.size(), 3);
+    EXPECT_EQ(pixel(kind<Bildfeld>(s, "bild")->bild()), pixel(bild(Qt::yellow)));
+    s.uebernehmen();
+    EXPECT_EQ(pixel(modell->auftragnehmerLogo()), pixel(bild(Qt::yellow)));
+    EXPECT_TRUE(modell->hintergrundFolgeseiten().isNull());
 }
 
 TEST_F(AuftragnehmerSeiteTest, AbgelegteBilddateiWirdDasLogo) {
