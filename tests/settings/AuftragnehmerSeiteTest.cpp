@@ -50,6 +50,18 @@ class AuftragnehmerSeiteTest : public SeitenTest {
                             Qt::NoModifier);
         abwurf(feld, ereignis);
     }
+    // A folder with a yellow image file and a file that holds no image.
+    struct Bilddateien {
+        Bilddateien() {
+            QFile f(kaputt);
+            bereit = AuftragnehmerSeiteTest::bild(Qt::yellow).save(bild, "PNG") &&
+                     f.open(QIODevice::WriteOnly) && f.write("kein Bild") > 0;
+        }
+        QTemporaryDir ordner;
+        QString bild = ordner.filePath("logo.png");
+        QString kaputt = ordner.filePath("kaputt.png");
+        bool bereit = false;
+    };
     // Without a drag in progress the application does not route drop events; the well's
     // own handling is what counts here.
     static void abwurf(QWidget* feld, QDropEvent& ereignis) {
@@ -166,14 +178,10 @@ TEST_F(AuftragnehmerSeiteTest, SchriftknopfDerMailBearbeitetNurDieMailschrift) {
 }
 
 TEST_F(AuftragnehmerSeiteTest, AuswaehlenOeffnetDieDateiauswahlFuerBilderPerTastatur) {
-    QTemporaryDir ordner;
-    const QString pfad = ordner.filePath("logo.png");
-    ASSERT_TRUE(bild(Qt::yellow).save(pfad, "PNG"));
-    const QString kaputt = ordner.filePath("kaputt.png");
-    QFile f(kaputt);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("kein Bild");
-    f.close();
+    const Bilddateien dateien;
+    ASSERT_TRUE(dateien.bereit);
+    const QString& pfad = dateien.bild;
+    const QString& kaputt = dateien.kaputt;
     QStringList titel;
     std::optional<QString> antwort;
     Dateiauswahl::setBeantworter([&](const QString& t, const QString&) -> std::optional<QString> {
@@ -221,14 +229,10 @@ TEST_F(AuftragnehmerSeiteTest, AuswaehlenOeffnetDieDateiauswahlFuerBilderPerTast
 TEST_F(AuftragnehmerSeiteTest, AbgelegteBilddateiWirdDasLogo) {
     auto& s = seite<KonfigurationStammdatenAllgemeinController>();
     s.aktualisieren();
-    QTemporaryDir ordner;
-    const QString pfad = ordner.filePath("logo.png");
-    ASSERT_TRUE(bild(Qt::yellow).save(pfad, "PNG"));
-    const QString kaputt = ordner.filePath("kaputt.png");
-    QFile f(kaputt);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("kein Bild");
-    f.close();
+    const Bilddateien dateien;
+    ASSERT_TRUE(dateien.bereit);
+    const QString& pfad = dateien.bild;
+    const QString& kaputt = dateien.kaputt;
     auto* feld = kind<Bildfeld>(s, "bild");
     QMimeData daten;
     daten.setUrls({QUrl::fromLocalFile(kaputt), QUrl::fromLocalFile(pfad)});
