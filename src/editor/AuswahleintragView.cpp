@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QToolButton>
 
+#include "platform/widgets/Einzeilenfeld.h"
+
 AuswahleintragView::AuswahleintragView(QWidget* eltern) : QWidget(eltern) {
     auto* zeile = new QHBoxLayout(this);
     zeile->setContentsMargins(2, 0, 2, 0);
@@ -15,7 +17,7 @@ AuswahleintragView::AuswahleintragView(QWidget* eltern) : QWidget(eltern) {
     auswahl_->setObjectName(QStringLiteral("auswahl"));
     auswahl_->setAutoRaise(true);
     auswahl_->setIconSize(QSize(16, 16));
-    textField_ = new QLineEdit(this);
+    textField_ = new Einzeilenfeld(this);
     textField_->setObjectName(QStringLiteral("textField"));
     textField_->setFrame(false);
     zeile->addWidget(auswahl_);

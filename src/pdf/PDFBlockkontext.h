@@ -3,9 +3,10 @@
 #include <QRectF>
 #include <QString>
 
+#include "model/Schriftkonfiguration.h"
+
 class DatenmodellApplikation;
 class PDFGenerator;
-class Schriftkonfiguration;
 class Strichkonfiguration;
 class Stundenbericht;
 struct PDFSchnappschuss;
@@ -40,6 +41,10 @@ class PDFBlockkontext {
     // to that room. Returns the height to draw.
     double platzieren(double& y, double hoehe);
 
+    // Units of this height in all that must stand on one page (a heading and its first row):
+    // moves y to the next page when they do not fit here but can on a page of their own.
+    void zusammenhalten(double& y, double hoehe);
+
     // A framed table cell of exactly rect's height, placed before (platzieren): it never
     // moves, its text is cut at the page's bottom limit.
     double zelleFest(const QRectF& rect, const QString& text, double& y, int ausrichtung,
@@ -48,6 +53,10 @@ class PDFBlockkontext {
     // next page whole when it does not fit. Returns the cell's height.
     double zelle(QRectF rect, const QString& text, double& y, int ausrichtung,
                  const Schriftkonfiguration& schrift, const Strichkonfiguration& strich);
+    // The font at the largest whole size, up to schrift's own, at which each word of text fits
+    // a line of the given width, so that no word is broken inside (size 1 at the least).
+    Schriftkonfiguration woerterEinpassen(const QString& text, double breite,
+                                          const Schriftkonfiguration& schrift) const;
     // The frame height of such a cell of this width.
     double zellenhoehe(const QString& text, double breite,
                        const Schriftkonfiguration& schrift) const;

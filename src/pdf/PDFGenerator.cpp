@@ -594,7 +594,9 @@ double PDFGenerator::seitenkopf() {
     double f = 1;
     if (seite_ > 1 && k.logoverwendung != 1) f = 0.8;
     if (k.layoutFensterumschlag != 0) f = (YF - T - 15) / 150;
-    double s = f * 150;
+    // A top margin reaching down to the envelope's address window leaves no room for a logo
+    // (a negative size would move the title off the page).
+    double s = std::max(0.0, f * 150);
     const double halb = (W - L - R - s - 30) / 2;
     double titelX, titelBreite, x1, b1, x2, b2, logoX;
     if (k.logodarstellung == 2) {

@@ -28,6 +28,31 @@ double PDFMaterialtabelle::kopfblock(double y, int& len) {
                            *e.umrahmungMaterialStrichkonfiguration());
 }
 
+double PDFMaterialtabelle::kopfblockhoehe() const {
+    const DatenmodellApplikation& e = k_.e;
+    const QString& text = k_.s.ueberschriften.ueberschriftMaterialAusgabe;
+    const auto schrift = e.ueberschriftMaterialSchriftkonfiguration();
+    // As kopfblock draws it: the text's lines (one point less) and 5 below, or the frame.
+    if (e.umrahmungEntfallMaterial()) {
+        return k_.g.textHoehe(text, QRectF(0, 0, k_.breite(), 0), *schrift, 0) + 4;
+    }
+    return k_.zellenhoehe(text, k_.breite(), *schrift);
+}
+
+double PDFMaterialtabelle::ersteZeilenhoehe(
+    const QList<std::shared_ptr<Material>>& materialien) const {
+    const double zeile = PDFTabellenspalten::zeilenhoehe(k_, spalten_);
+    for (const auto& m : materialien) {
+        if (!m) continue;
+        if (m->ueberschrift().isEmpty()) return zeile;
+        // A group heading and its first line.
+        return k_.zellenhoehe(m->ueberschrift(), k_.breite(),
+                              *k_.e.tabelleninhaltMaterialueberschriftSchriftkonfiguration()) +
+               zeile;
+    }
+    return 0;
+}
+
 void PDFMaterialtabelle::spaltenEinrichten() {
     const DatenmodellApplikation& e = k_.e;
     const PDFSchnappschuss::Ueberschriften& u = k_.s.ueberschriften;
@@ -169,14 +194,22 @@ double PDFMaterialtabelle::ausgeben(double y) {
     if (!materialien || materialien->isEmpty()) return y;
     const DatenmodellApplikation& e = k_.e;
 
+    // The heading moves to the next page with the header row and the table's first line
+    // rather than stand alone at the foot of this one.
+    spaltenEinrichten();
+    const double erste = ersteZeilenhoehe(*materialien);
+    const double kopf = PDFTabellenspalten::kopfhoehe(k_, spalten_);
+    k_.zusammenhalten(y, kopfblockhoehe() + kopf + erste);
     int len = 0;
     y += kopfblock(y, len);
     if (len == 0) {
         y = k_.neueSeite();
         y += kopfblock(y, len);
     }
+    // A new page may indent the body differently.
     spaltenEinrichten();
-    PDFTabellenspalten::kopfzeile(k_, spalten_, y, *e.umrahmungMaterialStrichkonfiguration());
+    PDFTabellenspalten::kopfzeile(k_, spalten_, y, *e.umrahmungMaterialStrichkonfiguration(),
+                                  erste);
 
     // Subtotals need a price column for their amount; without one there are none.
     const bool zwischensummen = e.materialerfassungBerechnungPositionspreis() && preisspalte();
@@ -191,8 +224,12 @@ double PDFMaterialtabelle::ausgeben(double y) {
             if (zwischensummen && gruppeMitSumme && zwischensumme != 0) {
                 materialzwischensummeAusgeben(y, xGesamtpreis_, zwischensumme);
             }
+            // A group heading, too, moves on with the group's first line.
+            const auto schrift = e.tabelleninhaltMaterialueberschriftSchriftkonfiguration();
+            const double hoehe = k_.zellenhoehe(m.ueberschrift(), k_.breite(), *schrift);
+            k_.zusammenhalten(y, hoehe + PDFTabellenspalten::zeilenhoehe(k_, spalten_));
             y += k_.zelle(QRectF(k_.links(), y, k_.rechts() - k_.links(), 0), m.ueberschrift(), y,
-                          0, *e.tabelleninhaltMaterialueberschriftSchriftkonfiguration(), *strich);
+                          0, *schrift, *strich);
             gruppeMitSumme = m.ausgabeZwischensumme();
             zwischensumme = 0;
             continue;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <array>
+#include <memory>
 
 #include "model/Schriftkonfiguration.h"
 #include "pdf/PDFTabellenspalten.h"
@@ -56,6 +58,11 @@ class PDFMaterialtabelle {
     using Spaltenangabe = PDFTabellenspalten::Spalte;
 
     double kopfblock(double y, int& len);
+    // The height kopfblock takes when its heading fits.
+    double kopfblockhoehe() const;
+    // What the table's first entry needs at least on the page it begins: a line of an
+    // article row, or a group heading with such a line.
+    double ersteZeilenhoehe(const QList<std::shared_ptr<Material>>& materialien) const;
     void spaltenEinrichten();
     void artikelzeile(const Material& m, double& y);
     std::array<QString, AnzahlSpalten> zelltexte(const Material& m) const;

@@ -29,16 +29,31 @@ bool PDFTabellenspalten::sichtbar(std::span<const Spalte> spalten) {
     return std::any_of(spalten.begin(), spalten.end(), [](const Spalte& s) { return s.sichtbar; });
 }
 
-void PDFTabellenspalten::kopfzeile(PDFBlockkontext& k, std::span<const Spalte> spalten, double& y,
-                                   const Strichkonfiguration& strich) {
+double PDFTabellenspalten::kopfhoehe(const PDFBlockkontext& k, std::span<const Spalte> spalten) {
     double hoehe = 0;
     for (const Spalte& s : spalten) {
         if (!s.sichtbar) continue;
         hoehe = std::max(hoehe, k.g.textHoehe(s.ueberschrift, QRectF(0, 0, s.breite - 10, 0),
                                               s.ueberschriftSchrift, 0));
     }
-    hoehe += 10;
+    return hoehe + 10;
+}
+
+double PDFTabellenspalten::zeilenhoehe(const PDFBlockkontext& k, std::span<const Spalte> spalten) {
+    double hoehe = 0;
+    for (const Spalte& s : spalten) {
+        if (!s.sichtbar) continue;
+        hoehe = std::max(hoehe, k.g.textHoehe(QStringLiteral("0"), QRectF(0, 0, s.breite - 10, 0),
+                                              s.inhaltSchrift, 0));
+    }
+    return hoehe + 10;
+}
+
+void PDFTabellenspalten::kopfzeile(PDFBlockkontext& k, std::span<const Spalte> spalten, double& y,
+                                   const Strichkonfiguration& strich, double folge) {
+    double hoehe = kopfhoehe(k, spalten);
     if (sichtbar(spalten)) {
+        k.zusammenhalten(y, hoehe + folge);
         hoehe = k.platzieren(y, hoehe);
         double x = k.links();
         for (const Spalte& s : spalten) {

@@ -33,8 +33,16 @@ class PDFTabellenspalten {
                               const std::shared_ptr<QList<qint32>>& prozente, double nutzbar);
     static bool sichtbar(std::span<const Spalte> spalten);
 
+    // The height of the header row: the tallest heading + 10 (10 when no column is shown).
+    static double kopfhoehe(const PDFBlockkontext& k, std::span<const Spalte> spalten);
+    // The height of one line of content in the shown columns, frame included: what a row
+    // needs at least to begin on a page.
+    static double zeilenhoehe(const PDFBlockkontext& k, std::span<const Spalte> spalten);
+
     // The header row at y, as high as the tallest heading + 10, moved whole to the next page
-    // when it does not fit; y ends below it (10 lower when no column is shown).
+    // when it does not fit together with the folge points of the row that follows it (a
+    // header never stands alone at the foot of a page); y ends below it (10 lower when no
+    // column is shown).
     static void kopfzeile(PDFBlockkontext& k, std::span<const Spalte> spalten, double& y,
-                          const Strichkonfiguration& strich);
+                          const Strichkonfiguration& strich, double folge);
 };

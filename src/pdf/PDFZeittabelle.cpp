@@ -89,16 +89,22 @@ std::array<QString, PDFZeittabelle::AnzahlSpalten> PDFZeittabelle::zelltexte(con
 double PDFZeittabelle::ausgeben(double y) {
     const auto taetigkeiten = k_.bericht.taetigkeiten();
     if (!taetigkeiten || taetigkeiten->isEmpty()) return y;
-    PDFGenerator& g = k_.g;
     const DatenmodellApplikation& e = k_.e;
     const auto strich = e.umrahmungZeiterfassungStrichkonfiguration();
 
     spaltenEinrichten();
-    PDFTabellenspalten::kopfzeile(k_, spalten_, y, *strich);
-
     // The report's entries in grouped order, prepared when the snapshot was taken.
     auto liste = k_.bericht.getTaetigkeitenGruppiert();
     if (!liste) liste = taetigkeiten;
+    // The header row moves on with the first row rather than stand alone at a page's foot.
+    double erste = 0;
+    for (const auto& eintrag : *liste) {
+        if (!eintrag) continue;
+        erste = zeilenhoehe(*eintrag);
+        break;
+    }
+    PDFTabellenspalten::kopfzeile(k_, spalten_, y, *strich, erste);
+
     const qint32 gruppierung = e.zeiterfassungGruppierungName();
     Summen gruppe;
     Summen gesamt;
@@ -118,18 +124,8 @@ double PDFZeittabelle::ausgeben(double y) {
             ++teilsummen;
         }
 
-        const auto messtexte = zelltexte(t, false);
-        double zeilenhoehe = 0;
-        for (int c = 0; c < AnzahlSpalten; ++c) {
-            const Spaltenangabe& s = spalten_[c];
-            if (!s.sichtbar) continue;
-            zeilenhoehe = std::max(
-                zeilenhoehe,
-                g.textHoehe(messtexte[c], QRectF(0, 0, s.breite - 10, 0), s.inhaltSchrift, 0));
-        }
-        zeilenhoehe += 10;
         // A row is never split: it moves whole, and only a row taller than a whole page is cut.
-        const double h = k_.platzieren(y, zeilenhoehe);
+        const double h = k_.platzieren(y, zeilenhoehe(t));
         const auto texte = zelltexte(t, true);
         double x = k_.links();
         for (int c = 0; c < AnzahlSpalten; ++c) {
@@ -179,6 +175,18 @@ double PDFZeittabelle::ausgeben(double y) {
     return y + 15;
 }
 
+double PDFZeittabelle::zeilenhoehe(const Taetigkeit& t) const {
+    const auto messtexte = zelltexte(t, false);
+    double hoehe = 0;
+    for (int c = 0; c < AnzahlSpalten; ++c) {
+        const Spaltenangabe& s = spalten_[c];
+        if (!s.sichtbar) continue;
+        hoehe = std::max(hoehe, k_.g.textHoehe(messtexte[c], QRectF(0, 0, s.breite - 10, 0),
+                                               s.inhaltSchrift, 0));
+    }
+    return hoehe + 10;
+}
+
 void PDFZeittabelle::taetigkeitSummeAusgeben(double& y, const QString& titel, double fahrzeitGesamt,
                                              double arbeitszeitUhrzeitGesamt,
                                              double arbeitszeitGesamt, double pausenzeitGesamt,
@@ -196,13 +204,19 @@ void PDFZeittabelle::taetigkeitSummeAusgeben(double& y, const QString& titel, do
     texte[PausenzeitUhrzeit] = e.getZeitText(pausenzeitGesamt);
     texte[Pausenzeit] = texte[PausenzeitUhrzeit];
     texte[Name] = name.value_or(QString());
+    // The caption is one word: in a narrow date column it shrinks rather than break inside.
+    std::array<Schriftkonfiguration, AnzahlSpalten> schriften;
+    for (int c = 0; c < AnzahlSpalten; ++c) schriften[c] = spalten_[c].inhaltSchrift;
+    if (spalten_[Datum].sichtbar)
+        schriften[Datum] =
+            k_.woerterEinpassen(titel, spalten_[Datum].breite - 10, schriften[Datum]);
 
     double hoehe = 0;
     for (int c = 0; c < AnzahlSpalten; ++c) {
         const Spaltenangabe& s = spalten_[c];
         if (!s.sichtbar || (c == Name && !name)) continue;
-        hoehe = std::max(hoehe,
-                         g.textHoehe(texte[c], QRectF(0, 0, s.breite - 10, 0), s.inhaltSchrift, 0));
+        hoehe =
+            std::max(hoehe, g.textHoehe(texte[c], QRectF(0, 0, s.breite - 10, 0), schriften[c], 0));
     }
     hoehe += 10;
     if (PDFTabellenspalten::sichtbar(spalten_)) {
@@ -212,7 +226,7 @@ void PDFZeittabelle::taetigkeitSummeAusgeben(double& y, const QString& titel, do
         for (int c = 0; c < AnzahlSpalten; ++c) {
             const Spaltenangabe& s = spalten_[c];
             if (!s.sichtbar) continue;
-            k_.zelleFest(QRectF(x, y, s.breite, h), texte[c], y, 0, s.inhaltSchrift, *strich);
+            k_.zelleFest(QRectF(x, y, s.breite, h), texte[c], y, 0, schriften[c], *strich);
             x += s.breite;
         }
         hoehe = h;

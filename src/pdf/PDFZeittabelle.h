@@ -61,6 +61,8 @@ class PDFZeittabelle {
     void spaltenEinrichten();
     // The cell texts of an entry: for measuring (short date) or for drawing.
     std::array<QString, AnzahlSpalten> zelltexte(const Taetigkeit& t, bool zeichnen) const;
+    // The height of an entry's row: its tallest cell + 10.
+    double zeilenhoehe(const Taetigkeit& t) const;
     void zusatzzeile(const Taetigkeit& t, double& y);
     void summeAusgeben(double& y, const QString& titel, const Summen& s,
                        const std::optional<QString>& name) {

@@ -59,6 +59,11 @@ void Einstellungsseite::textSchreiben(DatenmodellApplikation& modell, const QStr
     if (const auto* z = textzugriff(name); z && z->schreiben) z->schreiben(modell, text);
 }
 
+std::shared_ptr<DatenmodellApplikation> Einstellungsseite::gefuelltesModell() const {
+    const auto gefuellt = gefuellt_.lock();
+    return gefuellt && gefuellt == modell() ? gefuellt : nullptr;
+}
+
 QLabel* Einstellungsseite::titel(const QString& text) {
     auto* label = Seitentitel::erzeugen(text, this);
     label->setObjectName(QStringLiteral("seitentitel"));

@@ -40,6 +40,9 @@ class Einstellungsseite : public QWidget, public DetailansichtProtokoll {
 
     // The page's heading.
     QLabel* titel(const QString& text);
+    // The model the controls were filled from, while it is still the active one and not
+    // written back yet; none otherwise.
+    std::shared_ptr<DatenmodellApplikation> gefuelltesModell() const;
 
   private:
     std::weak_ptr<DatenmodellApplikation> gefuellt_;

@@ -16,6 +16,7 @@
 #include "app/Segmentschalter.h"
 #include "editor/AuswahleintragView.h"
 #include "editor/Editortabelle.h"
+#include "platform/widgets/Einzeilenfeld.h"
 #include "platform/widgets/Infopopover.h"
 #include "platform/widgets/Tabellenfokus.h"
 #include "store/Applikationskonfiguration.h"
@@ -48,7 +49,7 @@ KonfigurationAktiveElementeAuswahleintraegeController::
 
     auto* form = new QFormLayout;
     auto* ueberschriftszeile = new QHBoxLayout;
-    ueberschrift_ = new QLineEdit(this);
+    ueberschrift_ = new Einzeilenfeld(this);
     ueberschrift_->setObjectName(QStringLiteral("ueberschrift"));
     connect(ueberschrift_, &QLineEdit::editingFinished, this,
             &KonfigurationAktiveElementeAuswahleintraegeController::ueberschriftGeaendert);

@@ -14,6 +14,7 @@
 
 #include "app/Segmentschalter.h"
 #include "model/Textbausteinzeilen.h"
+#include "platform/widgets/Einzeilenfeld.h"
 #include "platform/widgets/Infopopover.h"
 #include "platform/widgets/Tabellenfokus.h"
 #include "settings/SenkrechteBeschriftung.h"
@@ -86,7 +87,7 @@ KonfigurationAktiveElementeZusatzfelderController::
     rechtsLayout->addWidget(auswahlAktiv_);
     auto* form = new QFormLayout;
     auto* bezeichnungszeile = new QHBoxLayout;
-    auswahlBezeichnung_ = new QLineEdit(rechts);
+    auswahlBezeichnung_ = new Einzeilenfeld(rechts);
     auswahlBezeichnung_->setObjectName(QStringLiteral("auswahlBezeichnung"));
     bezeichnungszeile->addWidget(auswahlBezeichnung_, 1);
     schrift_ = new QPushButton(QStringLiteral("Schrift …"), rechts);
@@ -96,7 +97,7 @@ KonfigurationAktiveElementeZusatzfelderController::
     bezeichnungszeile->addWidget(schrift_);
     form->addRow(QStringLiteral("Bezeichnung:"), bezeichnungszeile);
     auto* schablonenzeile = new QHBoxLayout;
-    auswahlSchablone_ = new QLineEdit(rechts);
+    auswahlSchablone_ = new Einzeilenfeld(rechts);
     auswahlSchablone_->setObjectName(QStringLiteral("auswahlSchablone"));
     schablonenzeile->addWidget(auswahlSchablone_, 1);
     schabloneInfo_ = new QPushButton(QStringLiteral("?"), rechts);
@@ -198,7 +199,7 @@ void KonfigurationAktiveElementeZusatzfelderController::tabelleLaden() {
     auswahlliste_->clearContents();
     auswahlliste_->setRowCount(anzahl + 1);
     for (int r = 0; r < anzahl; ++r) {
-        auto* inhalt = new QLineEdit(zeilen.at(r).value(0));
+        auto* inhalt = new Einzeilenfeld(zeilen.at(r).value(0));
         inhalt->setObjectName(QStringLiteral("Inhalt"));
         inhalt->setFrame(false);
         // An edit goes into the row and field where it began, as it is typed.

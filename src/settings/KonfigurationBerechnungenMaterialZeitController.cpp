@@ -173,13 +173,19 @@ double KonfigurationBerechnungenMaterialZeitController::getSteuersatz() {
     bool ok = false;
     const QString text = steuersatz_->text();
     const double wert = Datenmodell::datenmodell().getDoubleValue(text, &ok);
-    if (ok) return wert;
-    // A silent 0 would drop the tax from every invoice: the stored rate stays.
-    steuersatz_->setText(NumberText::formatGLokal(geladenerSteuersatz_));
+    // The rate the page showed goes back as it was shown, whatever it is: a visit refuses
+    // nothing.
+    const QString gezeigt = NumberText::formatGLokal(geladenerSteuersatz_);
+    if (ok && (Berechnungsauswahl::steuersatzZulaessig(wert) || text == gezeigt)) return wert;
+    // A silent 0 would drop the tax from every invoice, a rate outside 0 to 100 % prints a
+    // gross below the net: the stored rate stays.
+    steuersatz_->setText(gezeigt);
+    const QString grund =
+        ok ? QStringLiteral("liegt nicht zwischen 0 und 100 %") : QStringLiteral("ist keine Zahl");
     Alerts::zeigen(window(), QStringLiteral("Steuersatz"),
-                   QStringLiteral("Der eingegebene Steuersatz '%1' ist keine Zahl. Es gilt "
-                                  "weiterhin der bisherige Steuersatz.")
-                       .arg(text),
+                   QStringLiteral("Der eingegebene Steuersatz '%1' %2. Es gilt weiterhin der "
+                                  "bisherige Steuersatz.")
+                       .arg(text, grund),
                    {QStringLiteral("OK")});
     return geladenerSteuersatz_;
 }

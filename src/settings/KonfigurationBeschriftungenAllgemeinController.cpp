@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "platform/widgets/Einzeilenfeld.h"
 #include "settings/Schriftknoepfe.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/DatenmodellApplikation.h"
@@ -70,7 +71,7 @@ KonfigurationBeschriftungenAllgemeinController::KonfigurationBeschriftungenAllge
     int r = 0;
     for (const Zeile& z : kZeilen) {
         const QString name = QString::fromLatin1(z.feld);
-        auto* f = new QLineEdit(this);
+        auto* f = new Einzeilenfeld(this);
         f->setObjectName(name);
         auto* label = new QLabel(QString::fromUtf8(z.beschriftung), this);
         label->setBuddy(f);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/GeometrieManager.h"
+#include "platform/widgets/Einzeilenfeld.h"
 #include "platform/widgets/Infopopover.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Platzhalterhilfe.h"
@@ -33,7 +34,7 @@ Seite::KonfigurationBeschriftungenNachrichtentexteController(QWidget* eltern)
 
     auto* betreff = new QHBoxLayout;
     betreff->addWidget(new QLabel(QStringLiteral("Betreff:"), this));
-    nachrichtenbetreffMail_ = new QLineEdit(this);
+    nachrichtenbetreffMail_ = new Einzeilenfeld(this);
     nachrichtenbetreffMail_->setObjectName(QStringLiteral("nachrichtenbetreffMail"));
     nachrichtenbetreffMail_->setPlaceholderText(QStringLiteral("%T %R %N vom %U"));
     betreff->addWidget(nachrichtenbetreffMail_, 1);
@@ -78,7 +79,7 @@ Seite::KonfigurationBeschriftungenNachrichtentexteController(QWidget* eltern)
 
     auto* anhang = new QHBoxLayout;
     anhang->addWidget(new QLabel(QStringLiteral("Bezeichner des Anhangs:"), this));
-    nachrichtenanhangMail_ = new QLineEdit(this);
+    nachrichtenanhangMail_ = new Einzeilenfeld(this);
     nachrichtenanhangMail_->setObjectName(QStringLiteral("nachrichtenanhangMail"));
     nachrichtenanhangMail_->setPlaceholderText(QStringLiteral("%R"));
     anhang->addWidget(nachrichtenanhangMail_, 1);

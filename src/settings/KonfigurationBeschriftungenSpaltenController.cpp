@@ -8,6 +8,7 @@
 
 #include "app/GeometrieManager.h"
 #include "app/Segmentschalter.h"
+#include "platform/widgets/Einzeilenfeld.h"
 #include "settings/Schriftknoepfe.h"
 #include "store/DatenmodellApplikation.h"
 
@@ -85,7 +86,7 @@ KonfigurationBeschriftungenSpaltenController::KonfigurationBeschriftungenSpalten
         int r = 1;
         for (const Zeile& z : zeilen) {
             const QString x = QString::fromLatin1(z.x);
-            auto* feld = new QLineEdit(view);
+            auto* feld = new Einzeilenfeld(view);
             feld->setObjectName(QStringLiteral("ueberschrift") + x);
             auto* label = new QLabel(QString::fromUtf8(z.beschriftung) + QLatin1Char(':'), view);
             label->setBuddy(feld);

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "app/Segmentschalter.h"
+#include "platform/widgets/Alerts.h"
+#include "platform/widgets/Einzeilenfeld.h"
 #include "store/DatenmodellApplikation.h"
 
 KonfigurationDarstellungenPositionierungenController::
@@ -38,7 +40,7 @@ KonfigurationDarstellungenPositionierungenController::
     auto* raender = new QGroupBox(QStringLiteral("Seitenränder"), this);
     auto* randForm = new QFormLayout(raender);
     const auto rand = [raender, randForm](const char* name, const char* titel) {
-        auto* feld = new QLineEdit(raender);
+        auto* feld = new Einzeilenfeld(raender);
         feld->setObjectName(QString::fromLatin1(name));
         feld->setMaximumWidth(100);
         auto* zeile = new QHBoxLayout;
@@ -52,6 +54,13 @@ KonfigurationDarstellungenPositionierungenController::
     seitenrandUnten_ = rand("seitenrandUnten", "Unten:");
     seitenrandRechts_ = rand("seitenrandRechts", "Rechts:");
     seitenrandLinks_ = rand("seitenrandLinks", "Links:");
+    using M = DatenmodellApplikation;
+    raender_ = {{{seitenrandOben_, &M::seitenrandOben, &M::setSeitenrandOben},
+                 {seitenrandUnten_, &M::seitenrandUnten, &M::setSeitenrandUnten},
+                 {seitenrandRechts_, &M::seitenrandRechts, &M::setSeitenrandRechts},
+                 {seitenrandLinks_, &M::seitenrandLinks, &M::setSeitenrandLinks}}};
+    for (const Rand& r : raender_)
+        connect(r.feld, &QLineEdit::editingFinished, this, [this, r] { randPruefen(r); });
     spalte->addWidget(raender);
 
     auto* papier = new QFormLayout;
@@ -76,9 +85,37 @@ void KonfigurationDarstellungenPositionierungenController::schreiben(Datenmodell
     m.setDatumplatzierung(platzierungDatum_->selectedSegment());
     m.setPlatzierungBerichtnr(platzierungBerichtNr_->selectedSegment());
     m.setDarstellungTeilmengen(darstellungTeilmengen_->checkState() == Qt::Checked);
-    m.setSeitenrandOben(seitenrandOben_->text());
-    m.setSeitenrandUnten(seitenrandUnten_->text());
-    m.setSeitenrandRechts(seitenrandRechts_->text());
-    m.setSeitenrandLinks(seitenrandLinks_->text());
+    bool geaendert = false;
+    for (const Rand& r : raender_) geaendert |= r.feld->text() != (m.*r.lesen)();
+    if (const auto einwand = Seitenraender::einwand(randtexte(), papierformat_->selectedSegment());
+        geaendert && einwand) {
+        // The margins the report had stay; unchanged ones are never refused, so a visit of
+        // the page says nothing about margins it did not change.
+        for (const Rand& r : raender_) r.feld->setText((m.*r.lesen)());
+        Alerts::hinweis(window(), QStringLiteral("Seitenränder"),
+                        *einwand + QStringLiteral(" Es gelten weiterhin die bisherigen "
+                                                  "Seitenränder."));
+    }
+    for (const Rand& r : raender_) (m.*r.schreiben)(r.feld->text());
     m.setPapierformat(papierformat_->selectedSegment());
+}
+
+Seitenraender::Texte KonfigurationDarstellungenPositionierungenController::randtexte() const {
+    return {seitenrandOben_->text(), seitenrandUnten_->text(), seitenrandRechts_->text(),
+            seitenrandLinks_->text()};
+}
+
+void KonfigurationDarstellungenPositionierungenController::randPruefen(const Rand& rand) {
+    const auto m = gefuelltesModell();
+    if (!m) return;
+    const QString gespeichert = ((*m).*rand.lesen)();
+    if (rand.feld->text() == gespeichert) return;
+    const auto einwand = Seitenraender::einwand(randtexte(), papierformat_->selectedSegment());
+    if (!einwand) return;
+    const QString eingabe = rand.feld->text();
+    rand.feld->setText(gespeichert);
+    Alerts::hinweis(
+        window(), QStringLiteral("Seitenränder"),
+        QStringLiteral("Der eingegebene Seitenrand '%1' wird nicht übernommen. ").arg(eingabe) +
+            *einwand + QStringLiteral(" Es gilt weiterhin der bisherige Seitenrand."));
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+
+#include "pdf/Seitenraender.h"
 #include "settings/Einstellungsseite.h"
 
 class QCheckBox;
@@ -7,7 +10,8 @@ class QLineEdit;
 class Segmentschalter;
 
 // The positions page: where date and report number stand, the paper size, whether partial
-// quantities are printed, and the four page margins in centimetres (stored as typed).
+// quantities are printed, and the four page margins in centimetres (stored as typed; a
+// change that is negative or leaves the report too little of the page is refused).
 class KonfigurationDarstellungenPositionierungenController : public Einstellungsseite {
     Q_OBJECT
   public:
@@ -18,6 +22,16 @@ class KonfigurationDarstellungenPositionierungenController : public Einstellungs
     void schreiben(DatenmodellApplikation& modell) override;
 
   private:
+    struct Rand {
+        QLineEdit* feld;
+        QString (DatenmodellApplikation::*lesen)() const;
+        void (DatenmodellApplikation::*schreiben)(QString);
+    };
+    // The margin texts the fields hold now.
+    Seitenraender::Texte randtexte() const;
+    // The end of an edit of one margin: a refused change gives the stored text back.
+    void randPruefen(const Rand& rand);
+
     Segmentschalter* platzierungDatum_ = nullptr;
     Segmentschalter* platzierungBerichtNr_ = nullptr;
     QCheckBox* darstellungTeilmengen_ = nullptr;
@@ -26,4 +40,5 @@ class KonfigurationDarstellungenPositionierungenController : public Einstellungs
     QLineEdit* seitenrandRechts_ = nullptr;
     QLineEdit* seitenrandLinks_ = nullptr;
     Segmentschalter* papierformat_ = nullptr;
+    std::array<Rand, 4> raender_{};
 };

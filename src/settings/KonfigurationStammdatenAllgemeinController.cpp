@@ -1,8 +1,10 @@
 #include "settings/KonfigurationStammdatenAllgemeinController.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,7 +15,10 @@
 #include "addressbook/AdressbuchauswahlController.h"
 #include "app/Segmentschalter.h"
 #include "editor/Erfassungsfenster.h"
-#include "platform/widgets/Infopopover.h"
+#include "files/Bilddatei.h"
+#include "platform/widgets/Alerts.h"
+#include "platform/widgets/Dateiauswahl.h"
+#include "platform/widgets/Einzeilenfeld.h"
 #include "settings/Bildfeld.h"
 #include "settings/Schriftknoepfe.h"
 #include "store/DatenmodellApplikation.h"
@@ -59,7 +64,7 @@ KonfigurationStammdatenAllgemeinController::KonfigurationStammdatenAllgemeinCont
     int zeile = 1;
     const auto feld = [this, daten, &zeile](const char* name, const char* text,
                                             const char* schrift) {
-        auto* f = new QLineEdit(this);
+        auto* f = new Einzeilenfeld(this);
         f->setObjectName(QString::fromLatin1(name));
         auto* label = new QLabel(QString::fromUtf8(text), this);
         label->setBuddy(f);
@@ -171,9 +176,28 @@ void KonfigurationStammdatenAllgemeinController::aktionLogoLoeschen() {
 }
 
 void KonfigurationStammdatenAllgemeinController::aktionLogoAuswaehlen() {
-    Infopopover::zeigen(QStringLiteral("Zur Auswahl eines Bildes bitte das gewünschte Bild aus "
-                                       "dem Dateimanager in dieses Feld hineinziehen."),
-                        bild_, QSize(200, 80), 3, false);
+    // Besides dragging an image onto the well, for those who work without a mouse.
+    QStringList muster;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        muster.append(QStringLiteral("*.") + QString::fromLatin1(format));
+    const auto pfad = Dateiauswahl::oeffnen(
+        window(),
+        QStringLiteral("Zur Auswahl eines Bildes bitte das gewünschte Bild aus dem Dateimanager "
+                       "in dieses Feld hineinziehen."),
+        QStringLiteral("Bild für Logo oder Hintergrund"),
+        {QStringLiteral("Bilder (%1)").arg(muster.join(QLatin1Char(' ')))});
+    if (!pfad) return;
+    const Bilddatei::Ergebnis ergebnis = Bilddatei::laden(*pfad);
+    if (ergebnis.status != Bilddatei::Status::Gelesen) {
+        Alerts::hinweis(window(), QStringLiteral("Logo / Hintergrund"),
+                        QStringLiteral("Die ausgewählte Datei '%1' konnte nicht als Bild gelesen "
+                                       "werden.")
+                            .arg(QFileInfo(*pfad).fileName()));
+        return;
+    }
+    // As a dropped image: shown in the well and kept for the selected slot.
+    setzeAuftragnehmerLogo(ergebnis.bild);
+    setzeBild(ergebnis.bild);
 }
 
 void KonfigurationStammdatenAllgemeinController::aktionLogoverwendung() {

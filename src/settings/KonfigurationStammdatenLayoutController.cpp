@@ -10,6 +10,7 @@
 
 #include "app/GeometrieManager.h"
 #include "app/Segmentschalter.h"
+#include "platform/widgets/Einzeilenfeld.h"
 #include "platform/widgets/Infopopover.h"
 #include "settings/Schriftknoepfe.h"
 #include "store/DatenmodellApplikation.h"
@@ -41,7 +42,7 @@ KonfigurationStammdatenLayoutController::KonfigurationStammdatenLayoutController
     layoutFensterumschlag_->setObjectName(QStringLiteral("layoutFensterumschlag"));
     umschlag->addWidget(layoutFensterumschlag_, 0, 1, 1, 2);
     umschlag->addWidget(new QLabel(QStringLiteral("Absenderzeile im Adressfeld:"), this), 1, 0);
-    auftragnehmerAdresseSichtfenster_ = new QLineEdit(this);
+    auftragnehmerAdresseSichtfenster_ = new Einzeilenfeld(this);
     auftragnehmerAdresseSichtfenster_->setObjectName(
         QStringLiteral("auftragnehmerAdresseSichtfenster"));
     umschlag->addWidget(auftragnehmerAdresseSichtfenster_, 1, 1);
@@ -91,7 +92,7 @@ KonfigurationStammdatenLayoutController::KonfigurationStammdatenLayoutController
     auto* seitenzahl = new QHBoxLayout(seitenzahlView_);
     seitenzahl->setContentsMargins(0, 4, 0, 0);
     seitenzahl->addWidget(new QLabel(QStringLiteral("Seitenzahl:"), seitenzahlView_));
-    seitenzahlFormatvorlage_ = new QLineEdit(seitenzahlView_);
+    seitenzahlFormatvorlage_ = new Einzeilenfeld(seitenzahlView_);
     seitenzahlFormatvorlage_->setObjectName(QStringLiteral("seitenzahlFormatvorlage"));
     seitenzahlFormatvorlage_->setPlaceholderText(QStringLiteral("Seite %s von %S"));
     seitenzahl->addWidget(seitenzahlFormatvorlage_, 1);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/Segmentschalter.h"
+#include "platform/widgets/Einzeilenfeld.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Layouteinstellungen.h"
 
@@ -22,11 +23,11 @@ KonfigurationStammdatenMailController::KonfigurationStammdatenMailController(QWi
 
     auto* adressen = new QGroupBox(QStringLiteral("Auftragnehmer"), this);
     auto* form = new QFormLayout(adressen);
-    auftragnehmerMailIntern_ = new QLineEdit(adressen);
+    auftragnehmerMailIntern_ = new Einzeilenfeld(adressen);
     auftragnehmerMailIntern_->setObjectName(QStringLiteral("auftragnehmerMailIntern"));
     auftragnehmerMailIntern_->setPlaceholderText(
         QStringLiteral("Mehrere Adressen durch Leerzeichen, Komma oder Semikolon getrennt"));
-    auftragnehmerMailBcc_ = new QLineEdit(adressen);
+    auftragnehmerMailBcc_ = new Einzeilenfeld(adressen);
     auftragnehmerMailBcc_->setObjectName(QStringLiteral("auftragnehmerMailBcc"));
     form->addRow(QStringLiteral("Interne E-Mail-Adressen:"), auftragnehmerMailIntern_);
     form->addRow(QStringLiteral("Blindkopie (Bcc):"), auftragnehmerMailBcc_);

@@ -84,6 +84,8 @@ SchrifteinstellungenController::SchrifteinstellungenController(const QString& la
         spalte->addWidget(tab_);
     }
     knopfleisteAnlegen(spalte);
+    // The swatch was made before the controls above it: it follows them for Tab.
+    setTabOrder(schriftgroesse_, farbe_);
     setFocusProxy(schriftart_);
 }
 

@@ -74,9 +74,12 @@ void Spaltenbreitenseite::aufbauen(bool mitKnoepfenRechts) {
             feld = new QLineEdit(panel);
             feld->setObjectName(QString::fromLatin1(s.breitenfeld));
             feld->setAlignment(Qt::AlignRight);
-            // Ending the edit of a width always ends it and runs the change handler.
-            connect(feld, &QLineEdit::editingFinished, this,
-                    [this] { aktionSpaltenaktivierungGeaendert(); });
+            // Ending the edit of a width always ends it and runs the change handler; a width
+            // that leaves the other columns no room is refused first.
+            connect(feld, &QLineEdit::editingFinished, this, [this, feld] {
+                breitePruefen(feld);
+                aktionSpaltenaktivierungGeaendert();
+            });
             form->addRow(QString::fromUtf8(s.titel), feld);
         } else if (knoepfeRechts_) {
             knoepfeRechts_->layout()->addWidget(box);
@@ -140,8 +143,34 @@ void Spaltenbreitenseite::aktualisieren() {
 
 void Spaltenbreitenseite::uebernehmen() {
     if (!gefuellt_) return;
+    // A width still being edited when the page is left is checked as its edit's end would.
+    for (QLineEdit* feld : breitenfelder_)
+        if (feld) breitePruefen(feld);
     gefuellt_ = false;
     schreiben();
+}
+
+void Spaltenbreitenseite::breitePruefen(QLineEdit* feld) {
+    const auto modell = Datenmodell::datenmodell().aktivesModell();
+    if (!gefuellt_ || !modell) return;
+    // The field's place in the width list, and how many row columns are shown.
+    qsizetype index = -1;
+    qsizetype anzahl = 0;
+    for (qsizetype i = 0; i < schalter_.size(); ++i) {
+        if (!breitenfelder_.at(i) || !schalter_.at(i)->isChecked()) continue;
+        if (breitenfelder_.at(i) == feld) index = anzahl;
+        ++anzahl;
+    }
+    if (index < 0) return;
+    const auto liste = ((*modell).*art_.listeLesen)();
+    const qint32 gespeichert =
+        liste && index < liste->size() ? liste->at(index) : Spaltenbreiten::kStandardbreite;
+    // A stored width, whatever it is, is never refused: only a change is.
+    if (Spaltenbreiten::breite(feld->text()) == gespeichert) return;
+    const auto einwand = Spaltenbreiten::einwand(feld->text(), anzahl);
+    if (!einwand) return;
+    feld->setText(QString::number(gespeichert));
+    Alerts::hinweis(window(), QStringLiteral("Spaltenbreite"), *einwand);
 }
 
 void Spaltenbreitenseite::aktionSpaltenaktivierungGeaendert() {

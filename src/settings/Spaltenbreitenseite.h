@@ -45,7 +45,7 @@ class Spaltenbreitenseite : public QWidget, public DetailansichtProtokoll {
   public:
     void aktualisieren() override;
     // Writes the flags and the width list; a width still being edited that is no number,
-    // 0 or less is stored as 10.
+    // 0 or less is stored as 10, one that leaves the other columns no room is refused.
     void uebernehmen() override;
 
     // The change handler of the switches and of the end of a width edit.
@@ -73,6 +73,9 @@ class Spaltenbreitenseite : public QWidget, public DetailansichtProtokoll {
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
   private:
+    // A typed width that leaves the other shown columns no room gives the stored one back,
+    // with an alert.
+    void breitePruefen(QLineEdit* feld);
     void schreiben();
     void vorschauAufbauen();
     void frameDidChange();

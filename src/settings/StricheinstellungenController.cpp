@@ -42,6 +42,8 @@ StricheinstellungenController::StricheinstellungenController(QWidget* eltern)
     auto* spalte = new QVBoxLayout(this);
     spalte->addWidget(tab_);
     knopfleisteAnlegen(spalte);
+    // The swatch was made before the slider: it follows it for Tab.
+    setTabOrder(strichstaerke_, farbe_);
     setFocusProxy(strichstaerke_);
 }
 

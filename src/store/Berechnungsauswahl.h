@@ -27,4 +27,7 @@ class Berechnungsauswahl {
 
     // The step an entry stands for, at least 1.
     static qint32 minutenintervall(const Eintrag& eintrag);
+
+    // Whether a typed tax rate in percent is one an invoice can carry: 0 to 100.
+    static bool steuersatzZulaessig(double prozent) { return prozent >= 0 && prozent <= 100; }
 };

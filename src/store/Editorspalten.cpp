@@ -1,5 +1,7 @@
 #include "store/Editorspalten.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "model/Material.h"
@@ -110,11 +112,15 @@ std::optional<QString> Editorspalten::materialZelle(const DatenmodellApplikation
 }
 
 QList<int> Editorspalten::spaltenbreiten(double breite, const QList<qint32>& prozente, int anzahl) {
+    // A stored percentage may be any 32-bit number: the width is held to what a widget can
+    // be wide before it becomes an int, so that no conversion overflows.
+    constexpr float kGrenze = 16777215.0f;
     const float w = float(breite);
     QList<int> breiten;
     for (int i = 0; i < anzahl; ++i) {
         const float p = i < prozente.size() ? float(prozente.at(i)) : 10.0f;
-        breiten.append(int(w * p / 100.0f) - 3);
+        const float roh = w * p / 100.0f;
+        breiten.append(int(std::isnan(roh) ? 0.0f : std::clamp(roh, -kGrenze, kGrenze)) - 3);
     }
     return breiten;
 }

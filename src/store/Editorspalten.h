@@ -26,6 +26,7 @@ class Editorspalten {
                                                 const Material& material);
 
     // The width of each of anzahl columns in a clip view breite points wide: percentage i
-    // of the list (10 where the list is shorter) of the width, cut to a whole number, less 3.
+    // of the list (10 where the list is shorter) of the width, cut to a whole number, less 3;
+    // a width beyond what a widget can take is held at that.
     static QList<int> spaltenbreiten(double breite, const QList<qint32>& prozente, int anzahl);
 };

@@ -1,5 +1,7 @@
 #include "store/Spaltenbreiten.h"
 
+#include <algorithm>
+
 #include "platform/NumberText.h"
 
 qint32 Spaltenbreiten::wert(const QString& text) { return NumberText::intValue(text); }
@@ -7,6 +9,30 @@ qint32 Spaltenbreiten::wert(const QString& text) { return NumberText::intValue(t
 qint32 Spaltenbreiten::breite(const QString& text) {
     const qint32 w = wert(text);
     return w <= 0 ? kStandardbreite : w;
+}
+
+qint32 Spaltenbreiten::hoechstbreite(qsizetype anzahl) {
+    const qint64 andere = std::max<qint64>(0, anzahl - 1);
+    return qint32(std::max<qint64>(1, 100 - andere * kMindestanteil));
+}
+
+std::optional<QString> Spaltenbreiten::einwand(const QString& text, qsizetype anzahl) {
+    const qint32 hoechstens = hoechstbreite(anzahl);
+    if (breite(text) <= hoechstens) return std::nullopt;
+    const QString grund =
+        anzahl <= 1 ? QStringLiteral(
+                          "Die eingegebene Spaltenbreite '%1' ist breiter als die Tabelle: "
+                          "eine Spalte darf höchstens %2 % breit sein.")
+                          .arg(text)
+                          .arg(hoechstens)
+                    : QStringLiteral(
+                          "Die eingegebene Spaltenbreite '%1' lässt den übrigen Spalten keinen "
+                          "Platz: bei %2 angezeigten Spalten darf eine Spalte höchstens %3 % "
+                          "breit sein.")
+                          .arg(text)
+                          .arg(anzahl)
+                          .arg(hoechstens);
+    return grund + QStringLiteral(" Es gilt weiterhin die bisherige Spaltenbreite.");
 }
 
 Spaltenbreiten::Summenfarbe Spaltenbreiten::farbe(qint64 summe) {

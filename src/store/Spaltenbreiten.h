@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The width lists of the time and material tables as the column pages edit them: one whole
 // percentage per switched-on row column, in column order, not keyed by column.
@@ -18,6 +19,16 @@ class Spaltenbreiten {
     static qint32 wert(const QString& text);
     // The width a field stands for: its number, or 10 when that is 0 or less.
     static qint32 breite(const QString& text);
+    // The share each other shown column keeps at least when one width is typed.
+    static constexpr qint32 kMindestanteil = 5;
+
+    // The widest one column may be typed when anzahl row columns are shown: the others keep
+    // their least share of the table.
+    static qint32 hoechstbreite(qsizetype anzahl);
+    // Why a typed width (the field's text) is refused with anzahl row columns shown (a German
+    // text for the user), none when it is accepted.
+    static std::optional<QString> einwand(const QString& text, qsizetype anzahl);
+
     // Below 100 yellow, 100 green, above red.
     static Summenfarbe farbe(qint64 summe);
 

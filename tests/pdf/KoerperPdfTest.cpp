@@ -3,9 +3,10 @@
 #include <QRegularExpression>
 
 #include "Koerperpruefung.h"
-#include "support/PdfWerkzeuge.h"
 #include "model/DatenmodellAuswahleintraege.h"
 #include "model/DatenmodellZusatzfelder.h"
+#include "model/Taetigkeit.h"
+#include "support/PdfWerkzeuge.h"
 
 // Whole reports through the real PDF surface, read back with poppler-utils.
 namespace {
@@ -122,4 +123,24 @@ TEST(KoerperPdf, ContractorBlockWithLinks) {
     const QByteArray ohneSchema = pdf(d);
     EXPECT_TRUE(ohneSchema.contains("/URI (http://www.muster.de)"));
     EXPECT_TRUE(PdfWerkzeuge::text(ohneSchema).contains(QStringLiteral("Internet: www.muster.de")));
+}
+
+TEST(KoerperPdf, SubtotalCaptionStaysWholeInTheNarrowDateColumn) {
+    Koerperdaten d;
+    d.konfiguration->setZeiterfassungGruppierungName(2);
+    d.konfiguration->setZeiterfassungSumme(2);
+    auto liste = std::make_shared<TaetigkeitListe>();
+    for (const char* name : {"Anna", "Bert"}) {
+        auto t = std::make_shared<Taetigkeit>();
+        t->setName(QString::fromLatin1(name));
+        t->setArbeitszeit(3600);
+        liste->append(t);
+    }
+    d.bericht->setTaetigkeiten(liste);
+    // The default date column is 9 % wide: too narrow for the caption at its font's size.
+    const QString text = PdfWerkzeuge::text(pdf(d));
+    EXPECT_EQ(text.count(QStringLiteral("Teilsumme")), 2) << text.toStdString();
+    EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("\\bSumme\\b"))), 1);
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("Teilsumm?\\s"))))
+        << text.toStdString();
 }

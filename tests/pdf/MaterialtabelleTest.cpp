@@ -507,3 +507,41 @@ TEST_F(Materialtabelle, LastPartialQuantityLowOnThePageBeginsAnEmptyPage) {
     EXPECT_EQ(rechtecke(a(), 2).size(), 1);
     EXPECT_GT(y, rechtecke(a(), 2).first().bottom());
 }
+
+TEST_F(Materialtabelle, HeadingMovesWithHeaderAndFirstRow) {
+    artikel(QStringLiteral("Kabel"));
+    // Heading 21, header 20 and a row of 20 from 730 end at 791: all on page 1.
+    zeichnen(730);
+    EXPECT_EQ(pruefer->seite(), 1);
+    EXPECT_TRUE(a().texte(1).contains(QStringLiteral("Kabel")));
+
+    // From 760 the heading alone would fit: it moves on with the header and the row.
+    zeichnen(760);
+    EXPECT_EQ(pruefer->seite(), 2);
+    EXPECT_FALSE(a().texte(1).contains(QStringLiteral("Material")));
+    const QStringList seite2 = a().texte(2);
+    EXPECT_EQ(seite2.mid(seite2.indexOf(QStringLiteral("Material")), 4),
+              (QStringList{QStringLiteral("Material"), QStringLiteral("Menge"),
+                           QStringLiteral("ArtNr"), QStringLiteral("Artikel")}));
+    EXPECT_TRUE(seite2.contains(QStringLiteral("Kabel")));
+
+    // An unframed heading (11 + 5) is kept with its table the same way.
+    d.konfiguration->setUmrahmungEntfallMaterial(true);
+    zeichnen(760);
+    EXPECT_FALSE(a().texte(1).contains(QStringLiteral("Material")));
+    EXPECT_TRUE(a().texte(2).contains(QStringLiteral("Material")));
+}
+
+TEST_F(Materialtabelle, GroupHeadingMovesWithItsFirstLine) {
+    for (int i = 0; i < 31; ++i) artikel(QStringLiteral("a%1").arg(i));
+    ueberschrift(QStringLiteral("Gruppe"), false);
+    artikel(QStringLiteral("Letzter"));
+    // Heading and header end at 141, 31 rows of 20 at 761; the group heading (19) would fit
+    // to 780, its line not.
+    zeichnen();
+    EXPECT_EQ(pruefer->seite(), 2);
+    EXPECT_TRUE(a().texte(1).contains(QStringLiteral("a30")));
+    EXPECT_FALSE(a().texte(1).contains(QStringLiteral("Gruppe")));
+    EXPECT_TRUE(a().texte(2).contains(QStringLiteral("Gruppe")));
+    EXPECT_TRUE(a().texte(2).contains(QStringLiteral("Letzter")));
+}

@@ -266,3 +266,53 @@ TEST_F(Zeittabelle, RowTallerThanAPageIsCutToTheBody) {
     for (const QRectF& r : rechtecke(a(), 2)) EXPECT_LE(r.bottom(), 791);
     EXPECT_TRUE(a().texte(3).contains(QStringLiteral("Bert")));
 }
+
+TEST_F(Zeittabelle, HeaderMovesWithTheFirstRow) {
+    d.konfiguration->setZeiterfassungSumme(0);
+    eintrag(QStringLiteral("Anna"));
+    // The header 760-780 fits, its row of 20 would not: both begin page 2.
+    zeichnen(760);
+    EXPECT_EQ(pruefer->seite(), 2);
+    EXPECT_FALSE(a().texte(1).contains(QStringLiteral("Datum")));
+    EXPECT_TRUE(a().texte(2).contains(QStringLiteral("Datum")));
+    EXPECT_TRUE(a().texte(2).contains(QStringLiteral("Anna")));
+
+    // Where both fit (equality fits) they stay.
+    zeichnen(751);
+    EXPECT_EQ(pruefer->seite(), 1);
+    EXPECT_TRUE(a().texte(1).contains(QStringLiteral("Anna")));
+}
+
+TEST_F(Zeittabelle, SumCaptionShrinksInANarrowDateColumnInsteadOfBreaking) {
+    d.konfiguration->setZeiterfassungGruppierungName(2);
+    d.konfiguration->setZeiterfassungSumme(2);
+    eintrag(QStringLiteral("Anna"));
+    eintrag(QStringLiteral("Bert"));
+    const struct {
+        qint32 prozent;  // of the date column
+        int teilsumme;   // size of each caption
+        int summe;
+    } faelle[] = {
+        // 49.05 wide, 39.05 for the text: "Teilsumme" is 36 at size 8.
+        {9, 8, 8},
+        // 33.6 for the text: size 7 (31.5) fits.
+        {8, 7, 8},
+        // 17.25: size 3 (13.5) fits, 4 (18) would not; "Summe" fits at 6 (15).
+        {5, 3, 6},
+    };
+    for (const auto& f : faelle) {
+        d.konfiguration->setZeiterfassungSpaltenbreiten(
+            std::make_shared<QList<qint32>>(QList<qint32>{f.prozent, 13, 26, 13, 13, 26}));
+        zeichnen();
+        EXPECT_EQ(titel().count(QStringLiteral("Teilsumme")), 2) << f.prozent;
+        EXPECT_EQ(titel().count(QStringLiteral("Summe")), 1) << f.prozent;
+        for (const auto& z : texte(a())) {
+            if (z.text == QLatin1String("Teilsumme")) {
+                EXPECT_EQ(z.schriftgroesse, f.teilsumme) << f.prozent;
+            }
+            if (z.text == QLatin1String("Summe")) {
+                EXPECT_EQ(z.schriftgroesse, f.summe) << f.prozent;
+            }
+        }
+    }
+}

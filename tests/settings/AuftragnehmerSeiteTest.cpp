@@ -18,6 +18,7 @@
 #include "editor/Erfassungsfenster.h"
 #include "model/Schriftkonfiguration.h"
 #include "platform/VCard.h"
+#include "platform/widgets/Dateiauswahl.h"
 #include "settings/Bildfeld.h"
 #include "settings/KonfigurationStammdatenAllgemeinController.h"
 #include "settings/Schriftknoepfe.h"
@@ -49,6 +50,18 @@ class AuftragnehmerSeiteTest : public SeitenTest {
                             Qt::NoModifier);
         abwurf(feld, ereignis);
     }
+    // A folder with a yellow image file and a file that holds no image.
+    struct Bilddateien {
+        Bilddateien() {
+            QFile f(kaputt);
+            bereit = AuftragnehmerSeiteTest::bild(Qt::yellow).save(bild, "PNG") &&
+                     f.open(QIODevice::WriteOnly) && f.write("kein Bild") > 0;
+        }
+        QTemporaryDir ordner;
+        QString bild = ordner.filePath("logo.png");
+        QString kaputt = ordner.filePath("kaputt.png");
+        bool bereit = false;
+    };
     // Without a drag in progress the application does not route drop events; the well's
     // own handling is what counts here.
     static void abwurf(QWidget* feld, QDropEvent& ereignis) {
@@ -164,24 +177,62 @@ TEST_F(AuftragnehmerSeiteTest, SchriftknopfDerMailBearbeitetNurDieMailschrift) {
     EXPECT_EQ(s.schriftknoepfe()->schrifteinstellungenKontext(), kind<QLineEdit>(s, "mail"));
 }
 
-TEST_F(AuftragnehmerSeiteTest, AuswahlhinweisAmBildfeld) {
+TEST_F(AuftragnehmerSeiteTest, AuswaehlenOeffnetDieDateiauswahlFuerBilderPerTastatur) {
+    const Bilddateien dateien;
+    ASSERT_TRUE(dateien.bereit);
+    const QString& pfad = dateien.bild;
+    const QString& kaputt = dateien.kaputt;
+    QStringList titel;
+    std::optional<QString> antwort;
+    Dateiauswahl::setBeantworter([&](const QString& t, const QString&) -> std::optional<QString> {
+        titel.append(t);
+        return antwort;
+    });
+    struct Panelzuruecksetzen {
+        ~Panelzuruecksetzen() { Dateiauswahl::setBeantworter(nullptr); }
+    } zuruecksetzen;
+
     auto& s = seite<KonfigurationStammdatenAllgemeinController>();
-    klick(kind<QPushButton>(s, "logoAuswaehlen"));
-    EXPECT_EQ(infotext(), QString::fromUtf8("Zur Auswahl eines Bildes bitte das gewünschte Bild "
-                                            "aus dem Dateimanager in dieses Feld hineinziehen."));
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    s.aktualisieren();
+    // From the last text field the user tabs on until the button has the focus.
+    auto* knopf = kind<QPushButton>(s, "logoAuswaehlen");
+    kind<QLineEdit>(s, "www")->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != knopf; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), knopf);
+    const QString hinweis = QString::fromUtf8(
+        "Zur Auswahl eines Bildes bitte das gewünschte Bild aus dem Dateimanager in dieses Feld "
+        "hineinziehen.");
+
+    // Cancelled: nothing changes.
+    QTest::keyClick(knopf, Qt::Key_Space);
+    EXPECT_EQ(titel, QStringList{hinweis});
+    EXPECT_TRUE(s.logo().isNull());
+    // A file that holds no image: a German alert, nothing taken.
+    antwort = kaputt;
+    QTest::keyClick(knopf, Qt::Key_Space);
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_TRUE(alarme.first().text.contains(QStringLiteral("kaputt.png")));
+    EXPECT_TRUE(s.logo().isNull());
+    // An image: shown in the well and stored when the page is left.
+    antwort = pfad;
+    QTest::keyClick(knopf, Qt::Key_Space);
+    EXPECT_EQ(titel.size(), 3);
+    EXPECT_EQ(pixel(kind<Bildfeld>(s, "bild")->bild()), pixel(bild(Qt::yellow)));
+    s.uebernehmen();
+    EXPECT_EQ(pixel(modell->auftragnehmerLogo()), pixel(bild(Qt::yellow)));
+    EXPECT_TRUE(modell->hintergrundFolgeseiten().isNull());
 }
 
 TEST_F(AuftragnehmerSeiteTest, AbgelegteBilddateiWirdDasLogo) {
     auto& s = seite<KonfigurationStammdatenAllgemeinController>();
     s.aktualisieren();
-    QTemporaryDir ordner;
-    const QString pfad = ordner.filePath("logo.png");
-    ASSERT_TRUE(bild(Qt::yellow).save(pfad, "PNG"));
-    const QString kaputt = ordner.filePath("kaputt.png");
-    QFile f(kaputt);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("kein Bild");
-    f.close();
+    const Bilddateien dateien;
+    ASSERT_TRUE(dateien.bereit);
+    const QString& pfad = dateien.bild;
+    const QString& kaputt = dateien.kaputt;
     auto* feld = kind<Bildfeld>(s, "bild");
     QMimeData daten;
     daten.setUrls({QUrl::fromLocalFile(kaputt), QUrl::fromLocalFile(pfad)});

@@ -141,6 +141,46 @@ TEST_F(MaterialZeit, Steuersatz) {
     EXPECT_DOUBLE_EQ(m->steuersatz(), 16.1235);
 }
 
+TEST_F(MaterialZeit, SteuersatzAusserhalbVonNullBisHundertWirdAbgelehnt) {
+    Seite seite;
+    aktivZeigen(seite);
+    for (const char* text : {"-19", "100,5", "99999", "-0,01"}) {
+        m->setSteuersatz(19);
+        seite.aktualisieren();
+        alarme.clear();
+        // Ending the edit with Tab refuses it at once; leaving the page keeps the rate.
+        auto* feld = kind<QLineEdit>(seite, "steuersatz");
+        feld->setFocus();
+        feld->selectAll();
+        QTest::keyClicks(feld, QString::fromLatin1(text));
+        QTest::keyClick(feld, Qt::Key_Tab);
+        EXPECT_EQ(feld->text(), "19") << text;
+        seite.uebernehmen();
+        EXPECT_EQ(m->steuersatz(), 19.0) << text;
+        ASSERT_EQ(alarme.size(), 1) << text;
+        EXPECT_EQ(alarme.first().nachricht, "Steuersatz");
+        EXPECT_EQ(alarme.first().text,
+                  QStringLiteral("Der eingegebene Steuersatz '%1' liegt nicht zwischen 0 und "
+                                 "100 %. Es gilt weiterhin der bisherige Steuersatz.")
+                      .arg(QString::fromLatin1(text)));
+    }
+    for (const char* text : {"0", "100", "7,5"}) {
+        seite.aktualisieren();
+        alarme.clear();
+        eintippen(seite, "steuersatz", QString::fromLatin1(text), false);
+        seite.uebernehmen();
+        EXPECT_TRUE(alarme.isEmpty()) << text;
+        EXPECT_EQ(m->steuersatz(), Datenmodell::datenmodell().getDoubleValue(text)) << text;
+    }
+    // A stored rate out of the range is kept by a visit without a word.
+    m->setSteuersatz(-19);
+    seite.aktualisieren();
+    alarme.clear();
+    seite.uebernehmen();
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_EQ(m->steuersatz(), -19.0);
+}
+
 TEST_F(MaterialZeit, SegmenteUndInfo) {
     Seite seite;
     seite.show();

@@ -78,18 +78,73 @@ TEST_F(Spaltenseiten, BreitenfeldEingaben) {
         const char* eingabe;
         const char* angezeigt;
         qint32 gespeichert;
-    } faelle[] = {{"0", "10", 10},
-                  {"abc", "10", 10},
-                  {"-5", "10", 10},
-                  {"12x", "12x", 12},
-                  {"150", "150", 150}};
+    } faelle[] = {
+        {"0", "10", 10}, {"abc", "10", 10}, {"-5", "10", 10}, {"12x", "12x", 12}, {"75", "75", 75}};
     for (const auto& f : faelle) {
         eintippen(seite, "spaltenbreiteDatum", QString::fromLatin1(f.eingabe));
         EXPECT_EQ(text(seite, "spaltenbreiteDatum"), f.angezeigt) << f.eingabe;
         EXPECT_EQ(zeitbreiten().first(), f.gespeichert) << f.eingabe;
     }
-    EXPECT_EQ(summe(seite), "241");
+    EXPECT_EQ(summe(seite), "166");
     EXPECT_EQ(summenfarbe(seite), QColor(255, 59, 48));
+}
+
+TEST_F(Spaltenseiten, BreiteOhnePlatzFuerDieUebrigenSpaltenWirdAbgelehnt) {
+    KonfigurationAktiveElementeZeiterfassungController zeit;
+    KonfigurationAktiveElementeMaterialerfassungController material;
+    const struct {
+        Spaltenbreitenseite* seite;
+        const char* feld;
+        const char* eingabe;
+        qint32 gespeichert;  // the field's stored width, kept
+        const char* hoechstens;
+    } faelle[] = {
+        // Six time columns shown: the other five keep 5 % each.
+        {&zeit, "spaltenbreiteDatum", "99999", 9,
+         "bei 6 angezeigten Spalten darf eine Spalte "
+         "höchstens 75 % breit sein"},
+        {&zeit, "spaltenbreiteName", "76", 26, "höchstens 75 %"},
+        {&zeit, "spaltenbreiteStrecke", "99999999999", 26, "höchstens 75 %"},
+        // Three material columns: at most 90 %.
+        {&material, "spaltenbreiteArtikelbezeichnung", "150", 60,
+         "bei 3 angezeigten Spalten "
+         "darf eine Spalte höchstens "
+         "90 % breit sein"},
+        {&material, "spaltenbreiteMenge", "91", 20, "höchstens 90 %"},
+    };
+    for (const bool mitEnde : {true, false}) {
+        for (const auto& f : faelle) {
+            m->setZeiterfassungSpaltenbreiten(std::make_shared<L>(L{9, 13, 26, 13, 13, 26}));
+            m->setMaterialerfassungSpaltenbreiten(std::make_shared<L>(L{20, 20, 60}));
+            Spaltenbreitenseite& seite = *f.seite;
+            seite.aktualisieren();
+            alarme.clear();
+            eintippen(*f.seite, f.feld, QString::fromLatin1(f.eingabe), mitEnde);
+            if (mitEnde) {
+                EXPECT_EQ(text(*f.seite, f.feld), QString::number(f.gespeichert));
+            }
+            seite.uebernehmen();
+            ASSERT_EQ(alarme.size(), 1) << f.eingabe << mitEnde;
+            EXPECT_EQ(alarme.first().nachricht, "Spaltenbreite");
+            EXPECT_TRUE(alarme.first().text.contains(QString::fromUtf8(f.hoechstens)))
+                << alarme.first().text.toStdString();
+            EXPECT_TRUE(alarme.first().text.contains(
+                QStringLiteral("Es gilt weiterhin die bisherige Spaltenbreite.")));
+            EXPECT_EQ(zeitbreiten(), (L{9, 13, 26, 13, 13, 26})) << f.eingabe;
+            EXPECT_EQ(materialbreiten(), (L{20, 20, 60})) << f.eingabe;
+        }
+    }
+    // The largest width accepted, and a stored width beyond it kept by a visit.
+    zeit.aktualisieren();
+    alarme.clear();
+    eintippen(zeit, "spaltenbreiteDatum", "75");
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_EQ(zeitbreiten().first(), 75);
+    m->setZeiterfassungSpaltenbreiten(std::make_shared<L>(L{99999, 13, 26, 13, 13, 26}));
+    zeit.aktualisieren();
+    zeit.uebernehmen();
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_EQ(zeitbreiten().first(), 99999);
 }
 
 TEST_F(Spaltenseiten, SummenfarbenUmHundert) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -298,6 +299,57 @@ TEST_F(StricheditorTest, FertigAufDerFarbseiteNimmtDieFarbeUndZweiFarbseiten) {
     EXPECT_EQ(antworten.striche.first()->staerke(), 0.5f);
     EXPECT_EQ(antworten.striche.first()->farbe(), QColor::fromRgbF(1, 0.5f, 0));
     EXPECT_EQ(modell->staerke(), 0.36f);
+}
+
+// ---- Keyboard ----
+
+// The object names the focus meets while Tab is pressed from where it is, until the swatch
+// has it or the round is over.
+QStringList tabben(int mal) {
+    QStringList namen;
+    for (int i = 0; i < mal; ++i) {
+        QWidget* fokus = QApplication::focusWidget();
+        if (!fokus) break;
+        QTest::keyClick(fokus, Qt::Key_Tab);
+        fokus = QApplication::focusWidget();
+        namen << (fokus ? fokus->objectName() : QStringLiteral("<keiner>"));
+        if (namen.last() == QLatin1String("farbe")) break;
+    }
+    return namen;
+}
+
+TEST(StileditorTastatur, FarbfeldWirdMitTabErreichtUndOeffnetMitDerLeertaste) {
+    for (int art = 0; art < 3; ++art) {
+        QWidget fenster;
+        QPushButton knopf(QStringLiteral("A"), &fenster);
+        fenster.resize(300, 200);
+        fenster.show();
+        fenster.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+        Antworten antworten;
+        Stileditor* editor = nullptr;
+        if (art == 2) {
+            editor = StricheinstellungenController::oeffnen(
+                &knopf, std::make_shared<Strichkonfiguration>(), &antworten);
+        } else {
+            editor = SchrifteinstellungenController::oeffnen(
+                &knopf, std::make_shared<Schriftkonfiguration>(),
+                art == 1 ? std::make_shared<Schriftkonfiguration>() : nullptr, &antworten);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->popover()->isVisible(); }));
+        QApplication::processEvents();
+        ASSERT_TRUE(QApplication::focusWidget()) << art;
+        const QStringList weg = tabben(12);
+        ASSERT_FALSE(weg.isEmpty()) << art;
+        EXPECT_EQ(weg.last(), "farbe") << art << ": " << weg.join(", ").toStdString();
+        auto* swatch = editor->findChild<Farbknopf*>("farbe");
+        ASSERT_EQ(QApplication::focusWidget(), swatch) << art;
+        QTest::keyClick(swatch, Qt::Key_Space);
+        EXPECT_EQ(editor->tab()->currentIndex(), 1) << art;
+        EXPECT_TRUE(editor->farbauswahlController()) << art;
+        editor->popover()->close();
+        QApplication::processEvents();
+    }
 }
 
 }  // namespace

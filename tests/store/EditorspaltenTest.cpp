@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <limits>
 
 #include "model/Material.h"
 #include "model/Taetigkeit.h"
@@ -96,6 +97,15 @@ TEST_F(EditorspaltenTest, BreitenAusProzenten) {
     EXPECT_EQ(E::spaltenbreiten(600, {}, 3), (QList<int>{57, 57, 57}));
     EXPECT_EQ(E::spaltenbreiten(0, {50}, 1), QList<int>{-3});
     EXPECT_TRUE(E::spaltenbreiten(600, {50}, 0).isEmpty());
+}
+
+TEST_F(EditorspaltenTest, BreitenAusRiesigenProzentenBleibenImBereich) {
+    // Whatever a settings file holds, no width overflows on its way to an int.
+    constexpr qint32 groesste = std::numeric_limits<qint32>::max();
+    constexpr qint32 kleinste = std::numeric_limits<qint32>::min();
+    EXPECT_EQ(E::spaltenbreiten(600, {groesste, kleinste, 10}, 3),
+              (QList<int>{16777212, -16777218, 57}));
+    EXPECT_EQ(E::spaltenbreiten(1e30, {50}, 1), QList<int>{16777212});
 }
 
 }  // namespace

@@ -19,6 +19,35 @@ TEST(SpaltenbreitenTest, FeldtextAlsBreite) {
     }
 }
 
+TEST(SpaltenbreitenTest, BreiteLaesstDenUebrigenSpaltenPlatz) {
+    const struct {
+        const char* text;
+        qsizetype anzahl;  // shown row columns
+        bool abgelehnt;
+    } faelle[] = {
+        {"100", 1, false}, {"101", 1, true},  {"95", 2, false},         {"96", 2, true},
+        {"60", 9, false},  {"61", 9, true},   {"99999", 6, true},       {"75", 6, false},
+        {"-5", 9, false},  {"abc", 9, false}, {"99999999999", 1, true}, {"0", 9, false},
+    };
+    for (const auto& f : faelle) {
+        const auto einwand = Spaltenbreiten::einwand(QString::fromLatin1(f.text), f.anzahl);
+        EXPECT_EQ(einwand.has_value(), f.abgelehnt) << f.text << " " << f.anzahl;
+    }
+    EXPECT_EQ(Spaltenbreiten::hoechstbreite(0), 100);
+    EXPECT_EQ(Spaltenbreiten::hoechstbreite(6), 75);
+    // However many columns are shown, one may be at least 1 wide.
+    EXPECT_EQ(Spaltenbreiten::hoechstbreite(1000), 1);
+    EXPECT_EQ(*Spaltenbreiten::einwand(QStringLiteral("80"), 6),
+              QString::fromUtf8("Die eingegebene Spaltenbreite '80' lässt den übrigen Spalten "
+                                "keinen Platz: bei 6 angezeigten Spalten darf eine Spalte "
+                                "höchstens 75 % breit sein. Es gilt weiterhin die bisherige "
+                                "Spaltenbreite."));
+    EXPECT_EQ(*Spaltenbreiten::einwand(QStringLiteral("150"), 1),
+              QString::fromUtf8("Die eingegebene Spaltenbreite '150' ist breiter als die "
+                                "Tabelle: eine Spalte darf höchstens 100 % breit sein. Es gilt "
+                                "weiterhin die bisherige Spaltenbreite."));
+}
+
 TEST(SpaltenbreitenTest, SummenfarbeUmHundert) {
     EXPECT_EQ(Spaltenbreiten::farbe(99), Spaltenbreiten::Summenfarbe::Gelb);
     EXPECT_EQ(Spaltenbreiten::farbe(100), Spaltenbreiten::Summenfarbe::Gruen);

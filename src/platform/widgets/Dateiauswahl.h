@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -13,8 +14,9 @@ class Dateiauswahl {
     using Beantworter =
         std::function<std::optional<QString>(const QString& titel, const QString& nachricht)>;
 
+    // filter: the panel's name filters ("Bilder (*.png *.jpg)"); none shows every file.
     static std::optional<QString> oeffnen(QWidget* eltern, const QString& titel,
-                                          const QString& nachricht);
+                                          const QString& nachricht, const QStringList& filter = {});
     // Replaces the panel by the answerer (none: the real panel again).
     static void setBeantworter(Beantworter beantworter);
 };
