@@ -115,4 +115,28 @@ TEST_F(AdministrationArchivTest, HaekchenOhneFrageUndKnoepfeFolgenDemPlaner) {
               "Letzte Synchronisierung: " + *Datenmodell::stringFromDateTimeLang(zeit));
 }
 
+// Starting with no configuration ticked would do nothing at all: the page says why instead.
+TEST_F(AdministrationArchivTest, StartOhneHaekchenMeldetSich) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    konfiguration("Alpha");
+    dm.setMitarbeiterauswahlFTP({{"Meier", "ftp://127.0.0.1:1/", "u", "p"}});
+    dm.archivzusammenfassungen().clear();
+    starten();
+    Applikationsansicht* admin = nullptr;
+    for (auto* w : haupt->findChildren<Applikationsansicht*>())
+        if (w->typ() == 1) admin = w;
+    ASSERT_TRUE(admin);
+    admin->navigation("   Archiv/Administration");
+    auto* seite = qobject_cast<AdministrationArchiv*>(admin->aktiveDetailansicht());
+    ASSERT_TRUE(seite);
+    QTest::mouseClick(seite->findChild<QPushButton*>("start"), Qt::LeftButton);
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme[0].nachricht, QStringLiteral("Zusammenfassung starten"));
+    EXPECT_EQ(alarme[0].text, QStringLiteral("Bitte wählen Sie mindestens eine "
+                                             "Applikationskonfiguration aus, in deren Archiv die "
+                                             "Berichte übernommen werden sollen."));
+    haupt->hintergrundplaner()->timerSynchronisierung();
+    EXPECT_FALSE(haupt->archivzusammenfassungAktiv());
+}
+
 }  // namespace
