@@ -16,6 +16,16 @@ class AdministrationArchivTest : public AdministrationTest {
         Datenmodell::datenmodell().setLetzteArchivzusammenfassung(std::nullopt);
         Datenmodell::datenmodell().setMitarbeiterauswahlFTP({});
     }
+
+    // The archive page of the started main window's administration workspace.
+    AdministrationArchiv* archivseite() {
+        for (auto* w : haupt->findChildren<Applikationsansicht*>())
+            if (w->typ() == 1) {
+                w->navigation("   Archiv/Administration");
+                return qobject_cast<AdministrationArchiv*>(w->aktiveDetailansicht());
+            }
+        return nullptr;
+    }
 };
 
 TEST_F(AdministrationArchivTest, IntervalleUndIhreRueckschrift) {
@@ -62,12 +72,7 @@ TEST_F(AdministrationArchivTest, HaekchenOhneFrageUndKnoepfeFolgenDemPlaner) {
     // One account whose server refuses at once: the summary ends quickly.
     dm.setMitarbeiterauswahlFTP({{"Meier", "ftp://127.0.0.1:1/", "u", "p"}});
     starten();
-    Applikationsansicht* admin = nullptr;
-    for (auto* w : haupt->findChildren<Applikationsansicht*>())
-        if (w->typ() == 1) admin = w;
-    ASSERT_TRUE(admin);
-    admin->navigation("   Archiv/Administration");
-    auto* seite = qobject_cast<AdministrationArchiv*>(admin->aktiveDetailansicht());
+    auto* seite = archivseite();
     ASSERT_TRUE(seite);
     auto* start = seite->findChild<QPushButton*>("start");
     auto* stopp = seite->findChild<QPushButton*>("stopp");
@@ -122,12 +127,7 @@ TEST_F(AdministrationArchivTest, StartOhneHaekchenMeldetSich) {
     dm.setMitarbeiterauswahlFTP({{"Meier", "ftp://127.0.0.1:1/", "u", "p"}});
     dm.archivzusammenfassungen().clear();
     starten();
-    Applikationsansicht* admin = nullptr;
-    for (auto* w : haupt->findChildren<Applikationsansicht*>())
-        if (w->typ() == 1) admin = w;
-    ASSERT_TRUE(admin);
-    admin->navigation("   Archiv/Administration");
-    auto* seite = qobject_cast<AdministrationArchiv*>(admin->aktiveDetailansicht());
+    auto* seite = archivseite();
     ASSERT_TRUE(seite);
     QTest::mouseClick(seite->findChild<QPushButton*>("start"), Qt::LeftButton);
     ASSERT_EQ(alarme.size(), 1);
