@@ -90,7 +90,8 @@ AdressbuchauswahlInternController::~AdressbuchauswahlInternController() {
 std::shared_ptr<Adressbucheintrag> AdressbuchauswahlInternController::auswaehlen(
     QWidget* eltern, const QString& titel) {
     AdressbuchauswahlInternController fenster(eltern);
-    fenster.setWindowTitle(titel);
+    // The navigation entry's text is indented with blanks; the window's title is not.
+    fenster.setWindowTitle(titel.trimmed());
     fenster.exec();
     const auto e = fenster.personAuswahl();
     return e ? e->copyWithZone() : nullptr;

@@ -16,8 +16,8 @@ Adressbucheingabe::Adressbucheingabe(const DatenmodellApplikation* modell, QWidg
     : QWidget(eltern), zeilen_(Adressbuchformular::zeilen(modell)) {
     setObjectName(QStringLiteral("eingabe"));
     setMinimumHeight(Adressbuchformular::formularhoehe);
-    setMinimumWidth(Adressbuchformular::feldX + 120);
     QWidget* vorher = nullptr;
+    QList<QLabel*> beschriftungen;
     for (const Adressbuchformular::Zeile& z : std::as_const(zeilen_)) {
         if (z.trennerY >= 0) {
             auto* linie = new QFrame(this);
@@ -34,8 +34,7 @@ Adressbucheingabe::Adressbucheingabe(const DatenmodellApplikation* modell, QWidg
             f.setPointSize(9);
             beschriftung->setFont(f);
         }
-        beschriftung->setGeometry(0, z.y, Adressbuchformular::beschriftungsbreite,
-                                  z.art == Art::Textansicht ? 22 : z.hoehe);
+        beschriftungen.append(beschriftung);
 
         QWidget* feld = nullptr;
         QWidget* platziert = nullptr;
@@ -68,11 +67,22 @@ Adressbucheingabe::Adressbucheingabe(const DatenmodellApplikation* modell, QWidg
         if (vorher) setTabOrder(vorher, feld);
         vorher = feld;
     }
+    // The captions column is as wide as its longest caption needs in the desktop's fonts (at
+    // least the form's own width): a caption is never cut.
+    int breite = Adressbuchformular::beschriftungsbreite;
+    for (const QLabel* b : std::as_const(beschriftungen))
+        breite = std::max(breite, b->sizeHint().width());
+    feldX_ = breite + (Adressbuchformular::feldX - Adressbuchformular::beschriftungsbreite);
+    for (qsizetype i = 0; i < zeilen_.size(); ++i) {
+        const Adressbuchformular::Zeile& z = zeilen_.at(i);
+        beschriftungen.at(i)->setGeometry(0, z.y, breite, z.art == Art::Textansicht ? 22 : z.hoehe);
+    }
+    setMinimumWidth(feldX_ + 120);
 }
 
 void Adressbucheingabe::resizeEvent(QResizeEvent* ereignis) {
     QWidget::resizeEvent(ereignis);
-    const int breite = std::max(0, width() - Adressbuchformular::feldX);
+    const int breite = std::max(0, width() - feldX_);
     qsizetype t = 0;
     for (qsizetype i = 0; i < zeilen_.size(); ++i) {
         const Adressbuchformular::Zeile& z = zeilen_.at(i);
@@ -80,7 +90,7 @@ void Adressbucheingabe::resizeEvent(QResizeEvent* ereignis) {
             trenner_.at(t++)->setGeometry(0, z.trennerY, width(), 2);
         // The check box keeps its own width.
         const int w = z.art == Art::Schalter ? platzierte_.at(i)->sizeHint().width() : breite;
-        platzierte_.at(i)->setGeometry(Adressbuchformular::feldX, z.y, w, z.hoehe);
+        platzierte_.at(i)->setGeometry(feldX_, z.y, w, z.hoehe);
     }
 }
 

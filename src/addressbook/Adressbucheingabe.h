@@ -44,6 +44,8 @@ class Adressbucheingabe : public QWidget {
     QList<QWidget*> platzierte_;
     QList<QWidget*> trenner_;
     QComboBox* gruppe_ = nullptr;
+    // Left edge of the controls: right of the widest caption.
+    int feldX_ = Adressbuchformular::feldX;
     // The texts of the number fields at the last fill.
     QHash<QString, QString> gefuellt_;
 };

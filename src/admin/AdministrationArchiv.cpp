@@ -6,9 +6,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/Hauptansicht.h"
 #include "platform/Benachrichtigungen.h"
+#include "platform/widgets/Alerts.h"
+#include "store/Datenmodell.h"
 
 AdministrationArchiv::AdministrationArchiv(QWidget* eltern)
     : AdministrationAnbindungen(
@@ -84,6 +87,17 @@ void AdministrationArchiv::anpassungStartStopp() {
 }
 
 void AdministrationArchiv::aktionStart() {
+    // Without a ticked configuration the scheduler would never start the run: say so.
+    const Datenmodell& dm = Datenmodell::datenmodell();
+    const auto& gewaehlt = dm.archivzusammenfassungen();
+    if (std::none_of(gewaehlt.cbegin(), gewaehlt.cend(),
+                     [&dm](const auto& k) { return k && dm.applikationen().contains(k); })) {
+        Alerts::hinweis(window(), QStringLiteral("Zusammenfassung starten"),
+                        QStringLiteral("Bitte wählen Sie mindestens eine "
+                                       "Applikationskonfiguration aus, in deren Archiv die "
+                                       "Berichte übernommen werden sollen."));
+        return;
+    }
     if (Hauptansicht* haupt = Hauptansicht::hauptansicht()) haupt->archivzusammenfassung(true);
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "app/Applikationsansicht.h"
+#include "app/Fensterrahmen.h"
 #include "app/Hauptansicht.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/FileBytes.h"
@@ -34,24 +35,6 @@ const QString kLadefehler = QStringLiteral(
     "Beim Laden der aktuellen Applikationskonfiguration ist ein Fehler aufgetreten.  Bitte "
     "prüfen Sie den Verzeichnisinhalt im Dateimanager.");
 
-// A stored frame without size (a data store without it reads as 0, 0, 0, 0) or one on a
-// screen that is gone would leave the window invisible; it then opens in its first size on
-// the primary screen.
-QRect sichtbarerRahmen(const QRect& rahmen) {
-    const QList<QScreen*> bildschirme = QGuiApplication::screens();
-    const bool sichtbar =
-        rahmen.width() > 0 && rahmen.height() > 0 &&
-        (bildschirme.isEmpty() ||
-         std::any_of(bildschirme.cbegin(), bildschirme.cend(), [&rahmen](const QScreen* s) {
-             return s->availableGeometry().intersects(rahmen);
-         }));
-    if (sichtbar) return rahmen;
-    QRect neu(0, 0, 700, 600);
-    if (const QScreen* s = QGuiApplication::primaryScreen())
-        neu.moveCenter(s->availableGeometry().center());
-    return neu;
-}
-
 }  // namespace
 
 AppDelegate::AppDelegate() = default;
@@ -61,8 +44,9 @@ AppDelegate::~AppDelegate() = default;
 void AppDelegate::applicationDidFinishLaunching() {
     hauptansicht_ = std::make_unique<Hauptansicht>();
     menuesAufbauen();
-    hauptansicht_->setGeometry(
-        sichtbarerRahmen(Datenmodell::datenmodell().rectHauptfenster().toRect()));
+    hauptansicht_->setGeometry(Fensterrahmen::oeffnen(Datenmodell::datenmodell().rectHauptfenster(),
+                                                      Fensterrahmen::startwertHauptfenster(),
+                                                      Fensterrahmen::KHauptfenster));
     hauptansicht_->show();
     anpassungMenue();
     Benachrichtigungen::zentrale().beobachten(Benachrichtigung::ApplikationskonfigurationAenderung,

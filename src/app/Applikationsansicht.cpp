@@ -275,17 +275,22 @@ void Applikationsansicht::bearbeitungsbefehl(Bearbeitungsbefehl befehl) {
 void Applikationsansicht::navigation(const QString& pfad) {
     uebernehmen();
 
+    // The entries that open a window or act leave the page shown, and the list's mark goes
+    // back to that page's row (or to the editor's, when the preview opened the editor).
     if (pfad == QLatin1String("     Neu")) {
         neuerBericht();
+        navigationMarkieren(pfadGezeigt_);
         return;
     }
     if (pfad == QLatin1String("Vorschau") || pfad == QLatin1String("Unterschreiben")) {
         fenster(QStringLiteral("VorschauController"), QStringLiteral("VorschauController"),
                 pfad == QLatin1String("Unterschreiben"), QString(), true);
+        navigationMarkieren(pfadGezeigt_);
         return;
     }
     if (pfad == QLatin1String("   Internes Adressbuch")) {
         fenster(QStringLiteral("AdressbuchauswahlInternController"), QString(), false, pfad, false);
+        navigationMarkieren(pfadGezeigt_);
         return;
     }
     for (const Route& route : seitenrouten()) {
@@ -306,9 +311,15 @@ void Applikationsansicht::navigation(const QString& pfad) {
             seiten_.insert(route.feld, seite);
         }
         detailansichtEinblenden(seite);
+        pfadGezeigt_ = pfad;
+        navigationMarkieren(pfad);
         return;
     }
     // A path that matches no route changes nothing more.
+}
+
+void Applikationsansicht::navigationMarkieren(const QString& pfad) {
+    if (navigationController_) navigationController_->markieren(pfad);
 }
 
 void Applikationsansicht::neuerBericht() {

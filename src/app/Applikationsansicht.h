@@ -58,6 +58,8 @@ class Applikationsansicht : public QWidget {
     QSplitter* splitter() const { return splitter_; }
     QWidget* navigationsansicht() const { return navigationsansicht_; }
     QWidget* aktiveDetailansicht() const { return aktiveDetailansicht_; }
+    // The navigation path of the page shown (empty before the first).
+    const QString& pfadGezeigt() const { return pfadGezeigt_; }
     // A kept page by its field name (`bearbeitenController`, ...), none until created.
     QWidget* seite(const QString& feld) const { return seiten_.value(feld); }
     QWidget* bearbeitenController() const { return seite(QStringLiteral("bearbeitenController")); }
@@ -76,6 +78,7 @@ class Applikationsansicht : public QWidget {
 
   private:
     void neuerBericht();
+    void navigationMarkieren(const QString& pfad);
     void fenster(const QString& klasse, const QString& nibBasis, bool mitUnterschrift,
                  const QString& titel, bool vorschau);
 
@@ -88,5 +91,7 @@ class Applikationsansicht : public QWidget {
     NavigationController* navigationController_ = nullptr;
     QHash<QString, QWidget*> seiten_;
     QPointer<QWidget> aktiveDetailansicht_;
+    // The navigation path of the page shown: its row carries the navigation list's mark.
+    QString pfadGezeigt_;
     bool aktualisiert_ = true;
 };

@@ -267,6 +267,7 @@ void NavigationController::aktualisieren() {
         }
     }
     auswahl_->setZeilen(navigationseintraege_);
+    if (applikationsansicht_) markieren(applikationsansicht_->pfadGezeigt());
 }
 
 // One 2 s tick for the window, whatever the number of configurations: only the selected
@@ -409,6 +410,18 @@ void NavigationController::textShouldEndEditing(QLineEdit* feld) {
 void NavigationController::notificationBecomeFirstReponder(QObject* sender) {
     // Only for its own field, and never a second picker while one is open.
     if (sender && sender == name_ && !textauswahl_) mitarbeiterauswahlEinblenden();
+}
+
+void NavigationController::markieren(const QString& pfad) {
+    if (!auswahl_->selectionModel()) return;
+    QModelIndex zeile;
+    for (int i = 0; i < navigationseintraege_.size(); ++i)
+        if (navigationseintraege_.at(i)->stag() == pfad) {
+            zeile = auswahl_->model()->index(i, 0);
+            break;
+        }
+    // No update of the selection: choosing a row is what navigates.
+    auswahl_->selectionModel()->setCurrentIndex(zeile, QItemSelectionModel::NoUpdate);
 }
 
 void NavigationController::mitarbeiterauswahlEinblenden() {

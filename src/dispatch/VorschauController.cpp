@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/Fensterrahmen.h"
 #include "app/TextFieldNotify.h"
 #include "app/Textbausteinauswahl.h"
 #include "dispatch/ScratchPadView.h"
@@ -50,8 +51,13 @@ VorschauController::VorschauController(QWidget* eltern)
     setModal(true);
     setSizeGripEnabled(true);
     aufbauen();
-    poll_.setInterval(200);
-    connect(&poll_, &QTimer::timeout, this, &VorschauController::timerPDFAktualisieren);
+    // While the view is still empty, page 1 of a longer report shows as soon as it is
+    // rendered and the whole PDF follows; a report already shown stays until its successor is
+    // complete.
+    connect(&auftrag_, &PDFRenderauftrag::ersteSeite, this, [this](const QByteArray& pdf) {
+        if (rendert_ && !geschlossen_ && dokument_->pageCount() == 0) dokumentZeigen(pdf);
+    });
+    connect(&auftrag_, &PDFRenderauftrag::fertig, this, &VorschauController::renderingFertig);
     Benachrichtigungen::zentrale().beobachten(
         Benachrichtigung::BecomeFirstResponder, this,
         [this](QObject* sender) { notificationBecomeFirstReponder(sender); });
@@ -123,8 +129,14 @@ void VorschauController::aufbauen() {
     aktivitaetsanzeige_ = new QProgressBar(viewUnten_);
     aktivitaetsanzeige_->setObjectName(QStringLiteral("aktivitaetsanzeige"));
     aktivitaetsanzeige_->setTextVisible(false);
-    aktivitaetsanzeige_->setRange(0, 1);
+    aktivitaetsanzeige_->setRange(0, 0);
     aktivitaetsanzeige_->setMaximumWidth(80);
+    // Shown only while a rendering runs (idle, it would look like an empty field); its place
+    // stays, so that the buttons do not move.
+    QSizePolicy platz = aktivitaetsanzeige_->sizePolicy();
+    platz.setRetainSizeWhenHidden(true);
+    aktivitaetsanzeige_->setSizePolicy(platz);
+    aktivitaetsanzeige_->hide();
     unten->addWidget(bearbeiten_);
     unten->addWidget(unterschreiben_);
     unten->addStretch();
@@ -186,8 +198,9 @@ void VorschauController::windowDidLoad() {
         }
     }
     pdfAktualisieren();
-    const QRect rahmen = Datenmodell::datenmodell().rectVorschau().toRect();
-    if (rahmen.isValid()) setGeometry(rahmen);
+    setGeometry(Fensterrahmen::oeffnen(Datenmodell::datenmodell().rectVorschau(),
+                                       Fensterrahmen::startwertVorschau(),
+                                       Fensterrahmen::KVorschau));
     frameDidChange();
     // The first focus must not land in a signer-name field (it would open the picker).
     pdf_->setFocus(Qt::OtherFocusReason);
@@ -229,18 +242,18 @@ void VorschauController::bedienbar(bool frei) {
     absenden_->setEnabled(frei);
     unterzeichner_[0]->setEnabled(frei);
     unterzeichner_[1]->setEnabled(frei);
-    aktivitaetsanzeige_->setRange(0, frei ? 1 : 0);
+    aktivitaetsanzeige_->setVisible(!frei);
 }
 
 void VorschauController::pdfAktualisieren() {
-    if (poll_.isActive()) {
+    if (rendert_) {
         // A signature finished or a name changed meanwhile: one more rendering follows.
         ausstehend_ = true;
         return;
     }
+    rendert_ = true;
     bedienbar(false);
     renderingStarten();
-    poll_.start();
 }
 
 void VorschauController::renderingStarten() {
@@ -259,26 +272,30 @@ void VorschauController::renderingStarten() {
     auftrag_.starten(std::move(e));
 }
 
-void VorschauController::timerPDFAktualisieren() {
-    if (!poll_.isActive() || auftrag_.laeuft()) return;
+void VorschauController::renderingFertig() {
+    if (!rendert_) return;
     bericht_ = auftrag_.ergebnis();
-    dokumentZeigen();
+    if (geschlossen_) {
+        rendert_ = false;
+        return;
+    }
+    dokumentZeigen(bericht_);
     if (ausstehend_) {
         ausstehend_ = false;
         renderingStarten();
         return;
     }
-    poll_.stop();
+    rendert_ = false;
     bedienbar(true);
 }
 
-void VorschauController::dokumentZeigen() {
+void VorschauController::dokumentZeigen(const std::optional<QByteArray>& pdf) {
     // A new document with its own copy of the data: the view's renderer may still read the
     // old one, which goes only after the view has let it go.
     auto* neu = new QPdfDocument(this);
-    if (bericht_ && !bericht_->isEmpty()) {
+    if (pdf && !pdf->isEmpty()) {
         auto* puffer = new QBuffer(neu);
-        puffer->setData(*bericht_);
+        puffer->setData(*pdf);
         puffer->open(QIODevice::ReadOnly);
         neu->load(puffer);
     }
@@ -324,11 +341,10 @@ void VorschauController::uebernehmen() {
         pdfAktualisieren();
     }
     // Until no rendering runs or waits, so that the archived PDF is the one on screen. User
-    // input waits meanwhile; the pads' timers and the poll go on.
-    while (poll_.isActive()) {
+    // input waits meanwhile; the pads' timers and the render job's signals go on.
+    while (rendert_) {
         auftrag_.warten(50);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
-        timerPDFAktualisieren();
     }
 }
 
@@ -341,9 +357,13 @@ void VorschauController::notificationBecomeFirstReponder(QObject* sender) {
         if (!unterzeichner_[i]->isEnabled()) return;
         const auto historie =
             i == 0 ? modell_->historieUnterzeichner1() : modell_->historieUnterzeichner2();
-        if (!historie || historie->isEmpty()) return;
+        // An empty history reads back from the settings file as one empty line: nothing to
+        // pick, so no picker takes the keys meant for the field.
+        QStringList namen = historie ? *historie : QStringList();
+        namen.removeAll(QString());
+        if (namen.isEmpty()) return;
         historienauswahlEinblenden(
-            unterzeichner_[i], *historie,
+            unterzeichner_[i], namen,
             i == 0 ? modell_->suchtextUnterzeichner1() : modell_->suchtextUnterzeichner2(),
             ueberschriftUnterschrift_[i]->text());
         return;
@@ -411,7 +431,6 @@ void VorschauController::schliessen(int ergebnis) {
     Benachrichtigungen::zentrale().entfernen(this);
     Datenmodell::datenmodell().setRectVorschau(QRectF(geometry()));
     if (textauswahl_) textauswahl_->window()->close();
-    poll_.stop();
     QDialog::done(ergebnis);
 }
 

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QPointer>
-#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -45,9 +44,7 @@ class VorschauController : public QDialog, public TextbausteinauswahlDelegat {
 
     // Requests a rendering; a request while one runs is remembered and one more follows.
     void pdfAktualisieren();
-    // The poll of the running rendering.
-    void timerPDFAktualisieren();
-    bool rendertGerade() const { return poll_.isActive(); }
+    bool rendertGerade() const { return rendert_; }
 
     bool unterzeichner1Aufnehmen(const QString& name);
     bool unterzeichner2Aufnehmen(const QString& name);
@@ -66,6 +63,7 @@ class VorschauController : public QDialog, public TextbausteinauswahlDelegat {
     const std::optional<QByteArray>& bericht() const { return bericht_; }
     QPdfDocument* dokument() const { return dokument_; }
     const Vorschauablage& ablage() const { return ablage_; }
+    const PDFRenderauftrag& auftrag() const { return auftrag_; }
 
   public Q_SLOTS:
     void aktionUnterschreiben();
@@ -86,7 +84,10 @@ class VorschauController : public QDialog, public TextbausteinauswahlDelegat {
     bool unterschrift2Aktiv() const;
     void bedienbar(bool frei);
     void renderingStarten();
-    void dokumentZeigen();
+    // The end of a rendering (the render job's signal): shows its PDF.
+    void renderingFertig();
+    // Shows a PDF in the view: the finished one, or page 1 while the rest is rendered.
+    void dokumentZeigen(const std::optional<QByteArray>& pdf);
     void historienauswahlEinblenden(TextFieldNotify* feld, const QStringList& historie,
                                     const QString& suchtext, const QString& ueberschrift);
     void archivierungsfehler();
@@ -100,8 +101,8 @@ class VorschauController : public QDialog, public TextbausteinauswahlDelegat {
     QString unterzeichner2Text_;
 
     PDFRenderauftrag auftrag_;
+    bool rendert_ = false;
     bool ausstehend_ = false;
-    QTimer poll_;
     std::optional<QByteArray> bericht_;
     Vorschauablage ablage_;
 

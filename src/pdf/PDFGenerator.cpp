@@ -60,6 +60,7 @@ void PDFGenerator::flaecheSchliessen(bool& ok) {
 void PDFGenerator::seiteBeenden() { seiteOffen_ = false; }
 
 double PDFGenerator::neueSeite() {
+    if (seitenGrenze_ > 0 && seite_ >= seitenGrenze_) throw Teilende{};
     if (seite_ >= KMaxSeiten) {
         qCWarning(lcPdf) << "PDFGenerator:neueSeite page limit reached" << seite_;
         throw Seitenlimit{};
@@ -933,6 +934,8 @@ bool PDFGenerator::generierePDFIntern(QByteArray& puffer,
         unterschriftenAusgeben(unterschriften);
         generiereFussnote(true);
         return generierePDFEnde();
+    } catch (const Teilende&) {
+        return generierePDFEnde();
     } catch (const Seitenlimit&) {
         bool ok = false;
         flaecheSchliessen(ok);
@@ -953,6 +956,14 @@ std::optional<QByteArray> PDFGenerator::zweiDurchgaenge(const QList<Unterschrift
     if (!generierePDFIntern(erster, unterschriften)) return std::nullopt;
     seitenGesamt_ = seite_;
     erster = QByteArray();
+    if (ersteSeite_ && seitenGesamt_ > 1) {
+        // Page 1 alone first, so that it can be shown before the rest is rendered.
+        QByteArray seite1;
+        seitenGrenze_ = 1;
+        const bool ok = generierePDFIntern(seite1, unterschriften);
+        seitenGrenze_ = 0;
+        if (ok) ersteSeite_(seite1);
+    }
     QByteArray zweiter;
     zweiter.reserve(300000);
     if (!generierePDFIntern(zweiter, unterschriften)) return std::nullopt;

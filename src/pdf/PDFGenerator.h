@@ -40,6 +40,12 @@ class PDFGenerator {
 
     void setFlaechenfabrik(Flaechenfabrik fabrik) { fabrik_ = std::move(fabrik); }
 
+    // Called (on the rendering thread) with a PDF of the first page alone, as soon as that
+    // page is rendered, when the report has more than one page: a preview can show it while
+    // the rest is rendered. The page is the same as page 1 of the whole PDF.
+    using ErsteSeite = std::function<void(const QByteArray& pdf)>;
+    void setErsteSeite(ErsteSeite ersteSeite) { ersteSeite_ = std::move(ersteSeite); }
+
     // --- Entry points: two passes, the second knows the page count -------------------------
 
     // The PDF of the report without signature box, with one, or with two; none when it could
@@ -187,6 +193,9 @@ class PDFGenerator {
     const PDFSchnappschuss* schnappschuss() const { return s_.get(); }
     // Thrown by neueSeite past KMaxSeiten; ends the pass as a failure.
     struct Seitenlimit {};
+    // Thrown by neueSeite when a pass that renders only the first pages has them all; ends
+    // that pass with the pages so far.
+    struct Teilende {};
     // Thrown by the text primitive when a position, width or limit is not a finite number;
     // ends the pass as a failure.
     struct UngueltigeGeometrie {};
@@ -238,6 +247,9 @@ class PDFGenerator {
 
     std::shared_ptr<const PDFSchnappschuss> s_;
     Flaechenfabrik fabrik_;
+    ErsteSeite ersteSeite_;
+    // Pages a pass renders before it ends (0: all).
+    int seitenGrenze_ = 0;
     std::unique_ptr<Zeichenflaeche> flaeche_;
     // True from neueSeite until something of the body was drawn: a unit that does not fit
     // such a fresh page is drawn cut instead of waiting for a page with more room.

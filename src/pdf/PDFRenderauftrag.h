@@ -2,17 +2,23 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <QThread>
+#include <atomic>
 #include <memory>
 #include <optional>
 
+#include "pdf/PDFGenerator.h"
 #include "pdf/PDFSchnappschuss.h"
 
 // One rendering of a report PDF on a worker thread, from inputs taken on the main thread
 // (the snapshot of the report and settings, the signature images and the signers' names).
-// The main thread polls laeuft() and reads the result only after the worker has ended.
-class PDFRenderauftrag {
+// It reports through its signals, delivered on the thread the object lives on: the first
+// page of a longer report as soon as that page is rendered, and the end of the rendering.
+// The result is read only after the end.
+class PDFRenderauftrag : public QObject {
+    Q_OBJECT
   public:
     struct Eingaben {
         std::shared_ptr<const PDFSchnappschuss> schnappschuss;
@@ -24,24 +30,34 @@ class PDFRenderauftrag {
         QString unterzeichner2;
     };
 
-    PDFRenderauftrag() = default;
+    explicit PDFRenderauftrag(QObject* eltern = nullptr);
     // Waits for a worker that still runs.
-    ~PDFRenderauftrag();
+    ~PDFRenderauftrag() override;
     PDFRenderauftrag(const PDFRenderauftrag&) = delete;
     PDFRenderauftrag& operator=(const PDFRenderauftrag&) = delete;
 
     // The PDF of the inputs, on the calling thread; none when it could not be rendered.
-    static std::optional<QByteArray> rendern(const Eingaben& eingaben);
+    // ersteSeite, when given, receives page 1 alone first (reports of more than one page).
+    static std::optional<QByteArray> rendern(const Eingaben& eingaben,
+                                             PDFGenerator::ErsteSeite ersteSeite = {});
 
     // Starts a rendering; false (nothing started) while one still runs.
     bool starten(Eingaben eingaben);
-    bool laeuft() const { return thread_ && !thread_->isFinished(); }
+    // True from the start until the worker has stored its result.
+    bool laeuft() const { return arbeitet_; }
     // Blocks until the worker has ended (at most ms milliseconds); true when it has.
     bool warten(int ms) const;
     // The result of the last finished rendering; none before one ended or when it failed.
     const std::optional<QByteArray>& ergebnis() const { return ergebnis_; }
 
+  Q_SIGNALS:
+    // Page 1 of a report of several pages, as a PDF of its own, while the rest is rendered.
+    void ersteSeite(const QByteArray& pdf);
+    // The rendering has ended; ergebnis() holds its PDF.
+    void fertig();
+
   private:
     std::unique_ptr<QThread> thread_;
     std::optional<QByteArray> ergebnis_;
+    std::atomic<bool> arbeitet_ = false;
 };

@@ -113,7 +113,9 @@ void Seite::info(QWidget* feld, const QString& einleitung, int kante, QToolButto
 }
 
 void Seite::aktionInfoNachrichtentext() {
-    info(nachrichtentextMail_, Platzhalterhilfe::einleitungNachrichtentext(), 1,
+    // At the button: the text area reaches far below it, and a popover under the area would
+    // open far from where the user clicked.
+    info(nachrichtentextInfo_, Platzhalterhilfe::einleitungNachrichtentext(), 1,
          nachrichtentextInfo_);
 }
 

@@ -11,7 +11,12 @@
 QString Berichtauswahlliste::berichttitel(const DatenmodellApplikation& modell,
                                           const Stundenbericht& bericht) {
     if (!bericht.bezeichnung().isEmpty()) return bericht.bezeichnung();
-    QString text = bericht.rechnungsadresse() + QLatin1Char('\n');
+    // An address taken from the address book ends with a line break of its own; the title
+    // gets no empty line from it.
+    QString adresse = bericht.rechnungsadresse();
+    while (adresse.endsWith(QLatin1Char('\n')) || adresse.endsWith(QLatin1Char('\r')))
+        adresse.chop(1);
+    QString text = adresse + QLatin1Char('\n');
     if (!bericht.berichtNrAktuell().isEmpty())
         text += QStringLiteral("%1: %2\n")
                     .arg(modell.ueberschriftBerichtNrAusgabe(), bericht.berichtNrAktuell());

@@ -79,6 +79,8 @@ QString DatenmodellApplikation::stringCombine(const QStringList& texte,
 
 void DatenmodellApplikation::historieAktualisieren(QStringList& liste,
                                                    const QString& letzterEintrag) {
+    // An empty history comes back from the settings file as one empty line: never an entry.
+    liste.removeAll(QString());
     if (letzterEintrag.isEmpty()) return;
     liste.removeAll(letzterEintrag);
     while (liste.size() >= 20) liste.removeLast();

@@ -109,7 +109,7 @@ TEST_F(AdressbuchRoutenTest, NavigationOeffnetDasInterneAdressbuch) {
         f->aktionAbbrechen();
     });
     ansicht.navigation(QStringLiteral("   Internes Adressbuch"));
-    EXPECT_EQ(titel, QStringLiteral("   Internes Adressbuch"));
+    EXPECT_EQ(titel, QStringLiteral("Internes Adressbuch"));
 }
 
 }  // namespace

@@ -347,7 +347,15 @@ TEST_F(AdressbuchInternTest, FormularLeerUndAufbau) {
               QStringLiteral("Anfahrt Km"));
     EXPECT_EQ(feld(f, "eingabeNummer")->geometry().top(), 0);
     EXPECT_EQ(f.eingabe()->feld(QStringLiteral("eingabeZusatz5"))->geometry().bottom() + 1, 1113);
-    EXPECT_EQ(feld(f, "eingabeNummer")->x(), 105);
+    EXPECT_GE(feld(f, "eingabeNummer")->x(), 105);
+    // Every caption shows whole, left of its control ("Zahlungsziel/Tage mit Skonto" at 9 pt
+    // is wider than the form's 100 points).
+    for (const Adressbuchformular::Zeile& z : f.eingabe()->zeilen()) {
+        auto* b = f.eingabe()->findChild<QLabel*>(z.feld + "Beschriftung");
+        ASSERT_TRUE(b) << z.feld.toStdString();
+        EXPECT_GE(b->width(), b->sizeHint().width()) << z.beschriftung.toStdString();
+        EXPECT_LE(b->geometry().right(), feld(f, "eingabeNummer")->x()) << z.feld.toStdString();
+    }
 }
 
 TEST_F(AdressbuchInternTest, VerknuepftMitZeigtDieGruppe) {

@@ -16,6 +16,16 @@ class AdministrationArchivTest : public AdministrationTest {
         Datenmodell::datenmodell().setLetzteArchivzusammenfassung(std::nullopt);
         Datenmodell::datenmodell().setMitarbeiterauswahlFTP({});
     }
+
+    // The archive page of the started main window's administration workspace.
+    AdministrationArchiv* archivseite() {
+        for (auto* w : haupt->findChildren<Applikationsansicht*>())
+            if (w->typ() == 1) {
+                w->navigation("   Archiv/Administration");
+                return qobject_cast<AdministrationArchiv*>(w->aktiveDetailansicht());
+            }
+        return nullptr;
+    }
 };
 
 TEST_F(AdministrationArchivTest, IntervalleUndIhreRueckschrift) {
@@ -62,12 +72,7 @@ TEST_F(AdministrationArchivTest, HaekchenOhneFrageUndKnoepfeFolgenDemPlaner) {
     // One account whose server refuses at once: the summary ends quickly.
     dm.setMitarbeiterauswahlFTP({{"Meier", "ftp://127.0.0.1:1/", "u", "p"}});
     starten();
-    Applikationsansicht* admin = nullptr;
-    for (auto* w : haupt->findChildren<Applikationsansicht*>())
-        if (w->typ() == 1) admin = w;
-    ASSERT_TRUE(admin);
-    admin->navigation("   Archiv/Administration");
-    auto* seite = qobject_cast<AdministrationArchiv*>(admin->aktiveDetailansicht());
+    auto* seite = archivseite();
     ASSERT_TRUE(seite);
     auto* start = seite->findChild<QPushButton*>("start");
     auto* stopp = seite->findChild<QPushButton*>("stopp");
@@ -113,6 +118,25 @@ TEST_F(AdministrationArchivTest, HaekchenOhneFrageUndKnoepfeFolgenDemPlaner) {
                                           haupt.get());
     EXPECT_EQ(seite->findChild<QLabel*>("letzteZusammenfassung")->text(),
               "Letzte Synchronisierung: " + *Datenmodell::stringFromDateTimeLang(zeit));
+}
+
+// Starting with no configuration ticked would do nothing at all: the page says why instead.
+TEST_F(AdministrationArchivTest, StartOhneHaekchenMeldetSich) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    konfiguration("Alpha");
+    dm.setMitarbeiterauswahlFTP({{"Meier", "ftp://127.0.0.1:1/", "u", "p"}});
+    dm.archivzusammenfassungen().clear();
+    starten();
+    auto* seite = archivseite();
+    ASSERT_TRUE(seite);
+    QTest::mouseClick(seite->findChild<QPushButton*>("start"), Qt::LeftButton);
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme[0].nachricht, QStringLiteral("Zusammenfassung starten"));
+    EXPECT_EQ(alarme[0].text, QStringLiteral("Bitte wählen Sie mindestens eine "
+                                             "Applikationskonfiguration aus, in deren Archiv die "
+                                             "Berichte übernommen werden sollen."));
+    haupt->hintergrundplaner()->timerSynchronisierung();
+    EXPECT_FALSE(haupt->archivzusammenfassungAktiv());
 }
 
 }  // namespace

@@ -3,14 +3,17 @@
 #include <QClipboard>
 #include <QDirIterator>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyleOptionHeader>
 #include <QTabWidget>
 #include <QTableWidget>
 
 #include "AppTestHilfe.h"
 #include "app/AppDelegate.h"
+#include "app/Fensterrahmen.h"
 #include "app/Hauptansicht.h"
 #include "app/Seiten.h"
 #include "model/CSVTabelle.h"
@@ -345,8 +348,8 @@ TEST_F(AppDelegateTest, BeendenSchreibtNurGeaenderteDateien) {
 
 }  // namespace
 
-// The stored frame is used as it is; one without size or on no screen opens the window in
-// its first size on the primary screen instead of leaving it invisible.
+// The stored frame is used as it is; the data store's start value, one without size or on no
+// screen opens the window in its first size on the primary screen instead.
 TEST_F(AppDelegateTest, FensterrahmenNurWennSichtbar) {
     const QRect bildschirm = QGuiApplication::primaryScreen()->availableGeometry();
     struct Fall {
@@ -354,7 +357,9 @@ TEST_F(AppDelegateTest, FensterrahmenNurWennSichtbar) {
         bool uebernommen;
     };
     const Fall faelle[] = {
-        {QRectF(200, 200, 700, 600), true},
+        {QRectF(210, 190, 700, 600), true},
+        // The data store's start value: the user never placed the window.
+        {Fensterrahmen::startwertHauptfenster(), false},
         {QRectF(0, 0, 0, 0), false},
         {QRectF(100, 100, 0, 400), false},
         {QRectF(bildschirm.right() + 5000, 100, 700, 600), false},
@@ -372,14 +377,46 @@ TEST_F(AppDelegateTest, FensterrahmenNurWennSichtbar) {
         if (f.uebernommen) {
             EXPECT_EQ(rahmen, f.gespeichert.toRect());
         } else {
-            EXPECT_EQ(rahmen.size(), QSize(700, 600));
+            // The first size, which shows the editor's column headings, cut to the screen.
+            EXPECT_EQ(rahmen.size(), Fensterrahmen::KHauptfenster.boundedTo(bildschirm.size()));
             EXPECT_TRUE(bildschirm.intersects(rahmen));
-            // Centred on the primary screen.
-            EXPECT_LE(std::abs(rahmen.center().x() - bildschirm.center().x()), 1);
-            EXPECT_LE(std::abs(rahmen.center().y() - bildschirm.center().y()), 1);
+            // Centred on the primary screen (as wide as a small screen, within a pixel or two).
+            EXPECT_LE(std::abs(rahmen.center().x() - bildschirm.center().x()), 2);
+            EXPECT_LE(std::abs(rahmen.center().y() - bildschirm.center().y()), 2);
         }
         delegate.reset();
     }
+}
+
+// At its first size the main window shows every column heading of the editor's tables whole
+// beside the navigation column (the first window of old, 700 x 600, cut "Da…", "Arbeit…").
+TEST_F(AppDelegateTest, ErsteGroesseZeigtDieSpaltenueberschriften) {
+    seitenRegistrieren();
+    auto a = gespeicherteKonfiguration("A");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    starten();
+    Hauptansicht* haupt = delegate->hauptansicht();
+    // The offscreen screen is smaller than a desktop's: the size itself is set.
+    haupt->resize(Fensterrahmen::KHauptfenster);
+    QApplication::processEvents();
+    int geprueft = 0;
+    for (const char* name : {"zeiterfassung", "material"}) {
+        auto* tabelle = haupt->findChild<QTableWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(tabelle, nullptr) << name;
+        QHeaderView* kopf = tabelle->horizontalHeader();
+        for (int i = 0; i < tabelle->columnCount(); ++i) {
+            if (kopf->isSectionHidden(i) || kopf->sectionSize(i) == 0) continue;
+            QStyleOptionHeader option;
+            option.initFrom(kopf);
+            option.section = i;
+            option.text = tabelle->horizontalHeaderItem(i)->text();
+            const QSize noetig =
+                kopf->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), kopf);
+            EXPECT_GE(kopf->sectionSize(i), noetig.width()) << option.text.toStdString();
+            ++geprueft;
+        }
+    }
+    EXPECT_GT(geprueft, 4);
 }
 
 // With the real editor page: the Edit menu offers only what the focused control can do.

@@ -347,3 +347,47 @@ TEST_F(NavigationControllerTest, JedeZeileHatIhrenNamen) {
                   "navigationServereinstellungenAdministrationAnbindungen"),
               nullptr);
 }
+
+namespace {
+
+// The list's mark follows the page shown: after the report-selection page opened the editor,
+// or a window closed onto the editor or the page before, it is on that page's row.
+TEST_F(NavigationControllerTest, MarkierungFolgtDerGezeigtenSeite) {
+    auto* tabelle = nav->auswahl();
+    const auto zeile = [this](const QString& pfad) {
+        for (int i = 0; i < nav->navigationseintraege().size(); ++i)
+            if (nav->navigationseintraege().at(i)->stag() == pfad) return i;
+        return -1;
+    };
+    const auto klick = [tabelle](int z) {
+        const QRect r = tabelle->visualItemRect(tabelle->item(z, 0));
+        QTest::mouseClick(tabelle->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    int antwort = 0;
+    Applikationsansicht::fensterklasseRegistrieren(
+        "VorschauController", [&antwort](const QString&, bool, const QString&) { return antwort; });
+
+    klick(zeile("     Berichtauswahl"));
+    EXPECT_EQ(ansicht->aktiveDetailansicht(), ansicht->berichtauswahlController());
+    EXPECT_EQ(tabelle->currentRow(), zeile("     Berichtauswahl"));
+    // The report-selection page opens a report in the editor.
+    ansicht->navigation("Bearbeiten");
+    EXPECT_EQ(tabelle->currentRow(), zeile("Bearbeiten"));
+    EXPECT_TRUE(tabelle->selectedItems().isEmpty());
+
+    klick(zeile("   Archiv"));
+    antwort = 0;  // the preview closed: the archive page stays
+    klick(zeile("Vorschau"));
+    EXPECT_EQ(ansicht->aktiveDetailansicht(), ansicht->archivController());
+    EXPECT_EQ(tabelle->currentRow(), zeile("   Archiv"));
+    antwort = 1;  // "Bearbeiten" in the preview: the editor
+    klick(zeile("Unterschreiben"));
+    EXPECT_EQ(ansicht->aktiveDetailansicht(), ansicht->bearbeitenController());
+    EXPECT_EQ(tabelle->currentRow(), zeile("Bearbeiten"));
+    // A rebuilt list keeps the mark on the page shown.
+    modell->setNavigationseintraege(0);
+    nav->autoAktualisierung();
+    EXPECT_EQ(tabelle->currentRow(), zeile("Bearbeiten"));
+}
+
+}  // namespace

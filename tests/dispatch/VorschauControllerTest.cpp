@@ -1,10 +1,14 @@
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QScreen>
 
 #include "VorschauTestHilfe.h"
 #include "app/Applikationsansicht.h"
+#include "app/Fensterrahmen.h"
 #include "app/Seiten.h"
 #include "app/TextFieldNotify.h"
 #include "app/Textbausteinauswahl.h"
@@ -445,4 +449,99 @@ TEST_F(VorschauTest, EinPunktAufDemPadStehtImPDF) {
     EXPECT_GE(bilder900, 1);
     EXPECT_GT(gedeckt, 4);
     EXPECT_LT(gedeckt, 100);
+}
+
+// No name was ever saved: the history comes back from the settings file as one empty line.
+// Clicking the name field opens no picker, the typed name lands in the field and is taken,
+// and the next click on the pad draws the first stroke of the signature.
+TEST_F(VorschauTest, LeereHistorieOeffnetKeineAuswahl) {
+    *m->historieUnterzeichner1() = QStringList{QString()};
+    auto f = oeffnen(true);
+    f->activateWindow();
+    auto* name = feld<TextFieldNotify>(*f, "unterzeichner1");
+    QTest::mouseClick(name, Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::qWait(50);
+    EXPECT_EQ(f->textauswahl(), nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClicks(name, QStringLiteral("Erika Muster"));
+    EXPECT_EQ(name->text(), QStringLiteral("Erika Muster"));
+
+    auto* pad = feld<ScratchPadView>(*f, "unterschrift1");
+    const int w = pad->width(), h = pad->height();
+    QTest::mousePress(pad, Qt::LeftButton, {}, QPoint(w / 10, h / 2));
+    QTest::mouseMove(pad, QPoint(w / 3, h / 4));
+    QTest::mouseMove(pad, QPoint(w / 2, h / 2));
+    QTest::mouseRelease(pad, Qt::LeftButton, {}, QPoint(w / 2, h / 2));
+    EXPECT_FALSE(pad->striche().leer());
+    EXPECT_EQ(f->unterzeichner1Text(), QStringLiteral("Erika Muster"));
+    fertig(*f);
+    f->uebernehmen();
+    EXPECT_EQ(*m->historieUnterzeichner1(), QStringList{QStringLiteral("Erika Muster")});
+    EXPECT_TRUE(PdfWerkzeuge::text(*f->bericht()).contains(QStringLiteral("Erika Muster")));
+    f->reject();
+}
+
+// The end of a rendering shows its PDF at once (the render job signals it; nothing polls),
+// and the progress bar shows only while a rendering runs.
+TEST_F(VorschauTest, PDFSofortNachDemRendern) {
+    auto f = oeffnen();
+    auto* anzeige = feld<QProgressBar>(*f, "aktivitaetsanzeige");
+    EXPECT_TRUE(anzeige->isHidden());
+    f->pdfAktualisieren();
+    ASSERT_TRUE(f->rendertGerade());
+    EXPECT_FALSE(anzeige->isHidden());
+    ASSERT_TRUE(f->auftrag().warten(60000));
+    QApplication::processEvents();
+    EXPECT_FALSE(f->rendertGerade());
+    EXPECT_TRUE(anzeige->isHidden());
+    EXPECT_EQ(f->dokument()->status(), QPdfDocument::Status::Ready);
+    EXPECT_TRUE(feld<QPushButton>(*f, "absenden")->isEnabled());
+    f->reject();
+}
+
+// A report of several pages shows its page 1 while the other pages are still rendered; the
+// whole PDF follows, its page 1 the same. Rendered again, the report on screen stays until
+// the new one is complete.
+TEST_F(VorschauTest, ErsteSeiteVorDemRest) {
+    QString text;
+    for (int i = 0; i < 900; ++i)
+        text += QStringLiteral("Leitung verlegt, Dose gesetzt und geprüft (%1). ").arg(i);
+    bericht->setArbeiten(text);
+    auto f = std::make_unique<VorschauController>();
+    QList<int> frueh;
+    QString frueheSeite1;
+    QObject::connect(&f->auftrag(), &PDFRenderauftrag::ersteSeite, f.get(), [&] {
+        frueh.append(f->dokument()->pageCount());
+        if (frueheSeite1.isEmpty()) frueheSeite1 = f->dokument()->getAllText(0).text();
+        EXPECT_TRUE(f->rendertGerade());
+        EXPECT_FALSE(feld<QPushButton>(*f, "absenden")->isEnabled());
+    });
+    f->open();
+    fertig(*f);
+    const int seiten = f->dokument()->pageCount();
+    ASSERT_GT(seiten, 2);
+    EXPECT_EQ(frueh, QList<int>{1});
+    EXPECT_EQ(frueheSeite1, f->dokument()->getAllText(0).text());
+    // What is archived is the whole PDF.
+    EXPECT_EQ(PdfWerkzeuge::seiten(*f->bericht()), seiten);
+
+    f->pdfAktualisieren();
+    fertig(*f);
+    EXPECT_EQ(frueh, (QList<int>{1, seiten}));
+    EXPECT_EQ(f->dokument()->pageCount(), seiten);
+    f->reject();
+}
+
+// Never placed by the user (the data store's start value), the preview opens at a size that
+// shows a page at a readable width; a frame the user gave is kept (FensterrahmenBleibt).
+TEST_F(VorschauTest, ErsteGroesseZeigtDenInhalt) {
+    Datenmodell::datenmodell().setRectVorschau(Fensterrahmen::startwertVorschau());
+    auto f = oeffnen();
+    const QRect flaeche = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(f->size(), Fensterrahmen::KVorschau.boundedTo(flaeche.size()));
+    EXPECT_TRUE(flaeche.contains(f->geometry()));
+    EXPECT_LE(Fensterrahmen::KVorschau.width(), 1366);
+    EXPECT_LE(Fensterrahmen::KVorschau.height() + 60, 768);
+    f->reject();
 }

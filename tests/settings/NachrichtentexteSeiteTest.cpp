@@ -40,6 +40,28 @@ TEST_F(NachrichtentexteSeiteTest, AnhangInfoGenauUndBisZumEndeRollbar) {
     EXPECT_TRUE(infotext().startsWith("Der Nachrichtentext zum internen Versand kann ergänzend"));
 }
 
+// The message text's help opens at its "?" button, not below the tall text area.
+TEST_F(NachrichtentexteSeiteTest, NachrichtentextHilfeAmKnopf) {
+    auto& s = seite<KonfigurationBeschriftungenNachrichtentexteController>();
+    // Within the test screen, as a page is within a desktop's.
+    s.move(0, 0);
+    s.resize(700, 560);
+    s.aktualisieren();
+    QApplication::processEvents();
+    auto* knopf = kind<QToolButton>(s, "nachrichtentextInfo");
+    klick(knopf);
+    EXPECT_TRUE(infotext().startsWith("Der Nachrichtentext kann ergänzend"));
+    Popover* p = popover("infoPopover");
+    ASSERT_TRUE(p);
+    const QRect k(knopf->mapToGlobal(QPoint(0, 0)), knopf->size());
+    const QRect r = p->frameGeometry();
+    const int abstand = r.top() >= k.bottom() ? r.top() - k.bottom() : k.top() - r.bottom();
+    EXPECT_LE(abstand, 10) << "Knopf " << k.y() << ", Popover " << r.y();
+    EXPECT_LT(r.left(), k.right());
+    EXPECT_GT(r.right(), k.left());
+    allePopoverSchliessen();
+}
+
 TEST_F(NachrichtentexteSeiteTest, AbsaetzeUndLeerzeilenBleiben) {
     auto& s = seite<KonfigurationBeschriftungenNachrichtentexteController>();
     s.aktualisieren();

@@ -37,6 +37,12 @@ TEST(BerichtauswahllisteTest, TitelUndErsatztitel) {
         {"Eintrag ohne Nummer", "", "", "", "", false, "Arbeitsbericht"},
         {"Kundennummer", "", "M", "3", "K-9", false, "M\nBericht-Nr.: 3\nNummer: K-9\n"},
         {"Datum", "", "", "", "-", true, "\n%D"},
+        // An address picked from the address book ends with a line break: no empty line.
+        {"Adresse aus dem Adressbuch", "", "Muster GmbH\nWeg 1\n12345 Ort\n", "5", "-", false,
+         "Muster GmbH\nWeg 1\n12345 Ort\nBericht-Nr.: 5\n"},
+        {"Adresse mit Leerzeilen am Ende", "", "Muster GmbH\r\n\n", "", "-", false,
+         "Muster GmbH\n"},
+        {"Adresse nur Zeilenumbruch", "", "\n", "", "-", false, "Arbeitsbericht"},
     };
     for (const Fall& f : faelle) {
         Stundenbericht b;

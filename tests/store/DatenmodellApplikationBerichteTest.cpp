@@ -194,4 +194,13 @@ TEST(DatenmodellApplikationBerichte, HistorieAktualisieren) {
     DatenmodellApplikation::historieAktualisieren(zuLang, QStringLiteral("3"));
     EXPECT_EQ(zuLang.size(), 20);
     EXPECT_EQ(zuLang.first(), QStringLiteral("3"));
+
+    // An empty history as the settings file gives it back (one empty line) keeps no empty
+    // entry, whether a name is entered or not.
+    QStringList gelesen{QString()};
+    DatenmodellApplikation::historieAktualisieren(gelesen, QString());
+    EXPECT_TRUE(gelesen.isEmpty());
+    gelesen = {QString(), QStringLiteral("Alt"), QString()};
+    DatenmodellApplikation::historieAktualisieren(gelesen, QStringLiteral("Neu"));
+    EXPECT_EQ(gelesen, QStringList({"Neu", "Alt"}));
 }
