@@ -4,6 +4,16 @@
 #include <QLocale>
 #include <algorithm>
 
+namespace {
+
+// The title "ISO Latin 1 (ISO 8859-1)" promises ISO 8859-1 to the user ("½", not the "œ" of
+// ISO 8859-15, which the table files are written in under the same code).
+quint32 lesecodierung(quint32 codierung) {
+    return codierung == CSVTabelle::CodierungISOLatin9 ? CSVTabelle::CodierungISOLatin1 : codierung;
+}
+
+}  // namespace
+
 CSVImportvorschau::Trennerwahl CSVImportvorschau::wahlZuTrenner(const QString& trenner) {
     if (trenner == QLatin1String(";")) return Trennerwahl::Semikolon;
     if (trenner == QLatin1String("\t")) return Trennerwahl::Tabulator;
@@ -64,9 +74,7 @@ quint32 CSVImportvorschau::voreinstellungCodierung(int position) {
 CSVImportvorschau::CSVImportvorschau(std::optional<QByteArray> daten, const QString& trenner)
     : daten_(std::move(daten)), trenner_(trenner) {
     codierung_ = CSVTabelle::zeichensatzcodierung(daten_.value_or(QByteArray()));
-    csv_.setSpaltentrenner(trenner_);
-    // Detection again in the table: it finds the same encoding.
-    csv_.ladenAusPfad(QString(), daten_);
+    parsen();
 }
 
 void CSVImportvorschau::setCodierung(quint32 codierung) {
@@ -82,7 +90,7 @@ void CSVImportvorschau::setTrennzeichen(const QString& trenner) {
 void CSVImportvorschau::parsen() {
     // The table reads an empty separator as ";" and keeps that; the choice stays as made.
     csv_.setSpaltentrenner(trenner_);
-    csv_.ladenAusPfad(QString(), daten_, codierung_);
+    csv_.ladenAusPfad(QString(), daten_, lesecodierung(codierung_));
 }
 
 int CSVImportvorschau::zeilenanzahl() const {
