@@ -271,7 +271,7 @@ QByteArray achtbitCodieren(QStringView roh, const Rueckwaertstabelle& bytes, QSt
     const QString text = schlichteFormen(roh, bytes);
     QByteArray ergebnis;
     ergebnis.reserve(text.size());
-    const char16_t* t = text.utf16();
+    const char16_t* t = QStringView(text).utf16();
     const qsizetype n = text.size();
     const char fragezeichen = char(bytes[u'?']);
     QSet<char32_t> gesehen;

@@ -376,7 +376,7 @@ TEST(TextbausteinauswahlTest, EditierenFuelltFehlendeZellenUndWandeltUmbrueche) 
 // Text with NUL pasted into a cell: the table never holds it (its file would read as
 // damaged at the next start, and the whole table come back empty).
 TEST(TextbausteinauswahlTest, EinfuegenInZelleOhneNul) {
-    Listenseite s({{{"Anna", "45,00"}}});
+    Listenseite s(QList<Zeilen>{Zeilen{{"Anna", "45,00"}}});
     const QModelIndex zelle = s.a->tabelle()->model()->index(1, 0);
     s.a->tabelle()->setCurrentIndex(zelle);
     s.a->tabelle()->edit(zelle);
@@ -387,7 +387,7 @@ TEST(TextbausteinauswahlTest, EinfuegenInZelleOhneNul) {
     editor->selectAll();
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(s.a->getAuswahlGesamt(), (QList<Zeilen>{{{"Berta", "45,00"}}}));
+    EXPECT_EQ(s.a->getAuswahlGesamt(), (QList<Zeilen>{Zeilen{{"Berta", "45,00"}}}));
 }
 
 TEST(TextbausteinauswahlTest, LoeschenNimmtNurDieGewaehlteZeile) {
