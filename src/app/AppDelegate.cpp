@@ -16,6 +16,7 @@
 #include "app/Applikationsansicht.h"
 #include "app/Fensterrahmen.h"
 #include "app/Hauptansicht.h"
+#include "files/Konfigurationsspeicher.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/FileBytes.h"
 #include "platform/Logging.h"
@@ -308,8 +309,11 @@ void AppDelegate::aktionMenueApplikationskonfigurationSpeichern(const QString& t
 void AppDelegate::aktionMenueApplikationskonfigurationLadenAdressbuch(const QString& titel) {
     const auto k = aktiveApplikation();
     if (!k) return;
-    if (!k->datenmodell()->ladenAdressbuch())
-        Alerts::hinweis(hauptansicht_.get(), titel, kLadefehler);
+    if (!k->datenmodell()->ladenAdressbuch()) {
+        QStringList texte{kLadefehler};
+        texte += k->datenmodell()->speicher().lademeldungen();
+        Alerts::hinweis(hauptansicht_.get(), titel, texte.join(QStringLiteral("\n\n")));
+    }
 }
 
 void AppDelegate::menueApplikationskonfigurationLaden(

@@ -17,6 +17,7 @@
 #include "app/Hintergrundplaner.h"
 #include "app/NavigationController.h"
 #include "app/Navigationstabelle.h"
+#include "files/Konfigurationsspeicher.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/FileBytes.h"
 #include "platform/Logging.h"
@@ -100,6 +101,10 @@ void Hauptansicht::windowDidLoad() {
         if (!Datenmodell::datenmodell().applikationen().isEmpty()) return;
         nachModal(2000, [this] { pruefungStartOhneApplikationskonfiguration(); });
     });
+    // A save that wrote characters of a table as "?" says so once it is done, not inside it.
+    Benachrichtigungen::zentrale().beobachten(
+        Benachrichtigung::TabellenzeichenErsetzt, this,
+        [this](QObject*) { nachModal(0, [this] { ersetzteZeichenMelden(); }); });
     setAcceptDrops(true);
     hintergrundplaner_ = new Hintergrundplaner(*this);
     hintergrundplaner_->starten();
@@ -148,6 +153,25 @@ void Hauptansicht::nachModal(int ms, std::function<void()> wirkung) {
     });
 }
 
+void Hauptansicht::ersetzteZeichenMelden() {
+    QString zeichen;
+    for (const auto& k : Datenmodell::datenmodell().applikationen()) {
+        if (!k || !k->datenmodell()) continue;
+        const QStringList zeilen = k->datenmodell()->speicher().ersetzteZeichenAbholen();
+        if (zeilen.isEmpty()) continue;
+        zeichen += QStringLiteral("%1 (%2):\n").arg(k->name(), k->pfad());
+        for (const QString& zeile : zeilen) zeichen += QStringLiteral("     %1\n").arg(zeile);
+    }
+    if (zeichen.isEmpty()) return;
+    Alerts::hinweis(this, QStringLiteral("Zeichen beim Speichern ersetzt"),
+                    QStringLiteral("Folgende Zeichen können in der Zeichenkodierung der "
+                                   "Tabellendateien (ISO 8859-15) nicht gespeichert werden und "
+                                   "stehen dort als \"?\":\n\n%1\nMit der Zeichenkodierung "
+                                   "UTF-8 (Datenformat der Stammdaten) bleiben alle Zeichen "
+                                   "erhalten.")
+                        .arg(zeichen));
+}
+
 void Hauptansicht::naechsteLaden() {
     if (!ladenAusstehend()) return;
     // Background work waits while a modal dialog runs (the whole program waits for it).
@@ -169,9 +193,12 @@ void Hauptansicht::ladenBeendet() {
     if (fehlgeschlagen_.isEmpty()) return;
     QString fehler;
     for (const auto& applikation : Datenmodell::datenmodell().applikationen())
-        if (fehlgeschlagen_.contains(applikation))
+        if (fehlgeschlagen_.contains(applikation)) {
             fehler +=
                 QStringLiteral("     %1 (%2)\n").arg(applikation->name(), applikation->pfad());
+            for (const QString& meldung : applikation->datenmodell()->speicher().lademeldungen())
+                fehler += QStringLiteral("          %1\n").arg(meldung);
+        }
     fehlgeschlagen_.clear();
     startfehler_ = fehler;
     if (fehler.isEmpty()) return;

@@ -122,6 +122,8 @@ class Hauptansicht : public QMainWindow {
     void reiterErsetzen(int index, QWidget* neu);
     void naechsteLaden();
     void ladenBeendet();
+    // One alert for the characters that the last saves wrote as "?".
+    void ersetzteZeichenMelden();
     // Runs wirkung after ms milliseconds, and while an application-modal dialog or alert is
     // open then, once it has closed.
     void nachModal(int ms, std::function<void()> wirkung);

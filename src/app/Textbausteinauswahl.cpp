@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "model/CSVTabelle.h"
 #include "model/Textbausteinzeilen.h"
 #include "platform/Popoverlage.h"
 #include "platform/widgets/Popupweiterleitung.h"
@@ -573,7 +574,9 @@ void Textbausteinauswahl::editierenEndet(const QString& text) {
     if (!g || i < 0 || i >= g->size()) return;
     QStringList& zeile = *g->at(i);
     while (zeile.size() <= qsizetype(editierkontextCol_)) zeile.append(QString());
-    zeile[qsizetype(editierkontextCol_)] = Textbausteinzeilen::konvertierungNewline(text);
+    // What no table file can hold (a pasted NUL) never enters the table.
+    zeile[qsizetype(editierkontextCol_)] =
+        CSVTabelle::zellentext(Textbausteinzeilen::konvertierungNewline(text));
     modell_->zeileGeaendert(int(editierkontextRow_));
     QTimer::singleShot(0, this, &Textbausteinauswahl::editierkontextAktualisieren);
 }

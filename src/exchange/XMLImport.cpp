@@ -88,10 +88,10 @@ XMLImport::XMLImport(std::shared_ptr<const DatenmodellApplikation> konfiguration
 
 XMLImport::~XMLImport() = default;
 
-float XMLImport::getTeilmengeFloat(const QString& text) {
+double XMLImport::getTeilmengeFloat(const QString& text) {
     bool ok = false;
     const double wert = Datenmodell::datenmodell().getDoubleValue(text, &ok);
-    return ok ? static_cast<float>(wert) : std::numeric_limits<float>::quiet_NaN();
+    return ok ? Teilmenge::einfacheGenauigkeit(wert) : std::numeric_limits<double>::quiet_NaN();
 }
 
 std::shared_ptr<Stundenbericht> XMLImport::erzeugeBerichtAusXML(const QByteArray& xml) {
@@ -259,8 +259,8 @@ void XMLImport::endElement(const QString& name) {
     } else if (name == QLatin1String("teilmenge")) {
         if (z.teilmengen && z.teilmenge) {
             // The written total only confirms the one computed from the lengths.
-            const float gesamt = static_cast<float>(z.teilmenge->berechneGesamt());
-            if (std::isnan(gesamt) || NumberText::formatGLokal(static_cast<double>(gesamt)) != text)
+            const double gesamt = Teilmenge::einfacheGenauigkeit(z.teilmenge->berechneGesamt());
+            if (std::isnan(gesamt) || NumberText::formatGLokal(gesamt) != text)
                 z.teilmenge->resetGesamt();
             z.teilmengen->append(std::move(z.teilmenge));
         }

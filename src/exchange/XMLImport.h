@@ -43,8 +43,9 @@ class XMLImport {
     bool datumUnbedingtUebernehmen() const { return datumUnbedingtUebernehmen_; }
     void setDatumUnbedingtUebernehmen(bool wert) { datumUnbedingtUebernehmen_ = wert; }
 
-    // A length or total as the locale writes it; NaN when it is no number.
-    static float getTeilmengeFloat(const QString& text);
+    // A length or total as the locale writes it, in single precision where it fits
+    // (Teilmenge::einfacheGenauigkeit); NaN when it is no number.
+    static double getTeilmengeFloat(const QString& text);
 
   private:
     using Attribute = QMap<QString, QString>;

@@ -1,6 +1,7 @@
 #include "files/Adressbuch.h"
 
 #include <QCollator>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 #include <algorithm>
 
@@ -292,26 +293,46 @@ class XCardLeser {
 };
 
 // Whether data look like XML: the first character after a byte-order mark and white
-// space is "<", or the declaration or an xCard element occurs (an xCard file whose first
-// bytes were damaged).
+// space is "<", or the declaration or an xCard element occurs near the start (an xCard
+// file whose first bytes were damaged). A table of ours begins with its header row: markup
+// after it is text typed into a field.
 bool siehtAusWieXML(const QByteArray& daten) {
     qsizetype i = daten.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (i < daten.size() &&
            (daten[i] == ' ' || daten[i] == '\t' || daten[i] == '\n' || daten[i] == '\r'))
         ++i;
     if (i < daten.size() && daten[i] == '<') return true;
-    return daten.contains("<?xml") || daten.contains("<vcard");
+    // Its first seven captions, the same bytes in every table encoding.
+    static const QByteArray kopf = [] {
+        QByteArray k;
+        for (int s = 0; s < 7; ++s) k += QByteArray(Spalten[s].kopf) + ';';
+        return k;
+    }();
+    const QByteArrayView rest = QByteArrayView(daten).sliced(i);
+    if (rest.startsWith(kopf)) return false;
+    const QByteArrayView anfang = rest.first(std::min<qsizetype>(rest.size(), 256));
+    return anfang.contains("<?xml") || anfang.contains("<vcard");
 }
 
 // A table file of ours always has its header row and never a NUL byte; an empty or
 // NUL-filled file where an xCard book was expected is what a broken write left of it.
 bool keineTabelle(const QByteArray& daten) { return daten.isEmpty() || daten.contains('\0'); }
 
+// An element holding a field's text. A raw CR would come back as LF from any XML reader;
+// as a character reference it stays CR.
+void feldelement(XMLGeneratorBasis& xml, const QString& wert, const QString& tag) {
+    if (!wert.contains(QLatin1Char('\r'))) return xml.ausgabeString(wert, tag);
+    xml.ausgabeStartTag(tag);
+    *xml.xml() += XMLGeneratorBasis::xmlTransformation(wert).replace(QLatin1Char('\r'),
+                                                                     QLatin1String("&#13;"));
+    xml.ausgabeEndTag(tag);
+}
+
 // "  <name>" without line feed, then the inner element at level 1, then "  </name>".
 void umschlossen(XMLGeneratorBasis& xml, const QString& name, const QString& innen,
                  const QString& wert) {
     *xml.xml() += QLatin1String("  <") + name + QLatin1Char('>');
-    xml.ausgabeString(wert, innen);
+    feldelement(xml, wert, innen);
     xml.xmlEinrueckung(1);
     xml.ausgabeEndTag(name);
 }
@@ -319,7 +340,7 @@ void umschlossen(XMLGeneratorBasis& xml, const QString& name, const QString& inn
 void telefon(XMLGeneratorBasis& xml, const QString& typ, const QString& nummer) {
     *xml.xml() +=
         QLatin1String("  <tel><parameters><type>") + typ + QLatin1String("</type></parameters>");
-    xml.ausgabeString(QLatin1String("tel:") + nummer, QStringLiteral("uri"));
+    feldelement(xml, QLatin1String("tel:") + nummer, QStringLiteral("uri"));
     *xml.xml() += QLatin1String("  </tel>\n");
 }
 
@@ -378,8 +399,20 @@ QString Adressbuch::dateiname(int speicherformat, int dateinamenkonvention) {
     return QStringLiteral("adressbuch");
 }
 
-int Adressbuch::laden(const QString& pfad, std::optional<int> speicherformat) {
-    const std::optional<QByteArray> daten = FileBytes::read(pfad);
+QString Adressbuch::zuGross(const QString& pfad) {
+    return QStringLiteral(
+               "Das Adressbuch '%1' ist größer als %2 MB und wird daher nicht geladen. Bitte "
+               "prüfen Sie die Datei im Dateimanager.")
+        .arg(pfad, QString::number(kGroessteDateigroesse >> 20));
+}
+
+int Adressbuch::laden(const QString& pfad, std::optional<int> speicherformat, QString* fehler) {
+    if (QFileInfo(pfad).size() > kGroessteDateigroesse) {
+        qCWarning(lcFiles).noquote() << "Adressbuch:laden zu groß:" << pfad;
+        if (fehler) *fehler = zuGross(pfad);
+        return -1;
+    }
+    const std::optional<QByteArray> daten = FileBytes::read(pfad, kGroessteDateigroesse);
     if (!daten) {
         qCWarning(lcFiles).noquote() << "Adressbuch:laden nicht lesbar:" << pfad;
         return -1;
@@ -389,6 +422,10 @@ int Adressbuch::laden(const QString& pfad, std::optional<int> speicherformat) {
 
 int Adressbuch::laden(const QByteArray& daten, const QString& pfad,
                       std::optional<int> speicherformat) {
+    if (daten.size() > kGroessteDateigroesse) {
+        qCWarning(lcFiles).noquote() << "Adressbuch:laden zu groß:" << pfad;
+        return -1;
+    }
     const qsizetype vorher = eintraege_.size();
     QString fehler;
     if (ladenXCard(daten, &fehler)) return int(eintraege_.size() - vorher);
@@ -429,7 +466,8 @@ int Adressbuch::ladenCSV(const QByteArray& daten, const QString& pfad) {
     return anzahl;
 }
 
-bool Adressbuch::speichern(const QString& pfad, int speicherformat, quint32 codierung) const {
+bool Adressbuch::speichern(const QString& pfad, int speicherformat, quint32 codierung,
+                           QString* ersetzt) const {
     if (speicherformat == SpeicherformatCSV) {
         CSVTabelle tabelle;
         auto& zeilen = tabelle.zeilen();
@@ -445,7 +483,7 @@ bool Adressbuch::speichern(const QString& pfad, int speicherformat, quint32 codi
                                                          : zahlText(*e, s));
             zeilen.append(std::move(zeile));
         }
-        return tabelle.speichernInPfad(pfad, codierung);
+        return tabelle.speichernInPfad(pfad, codierung, ersetzt);
     }
 
     XMLGeneratorBasis xml;
@@ -467,7 +505,7 @@ bool Adressbuch::speichern(const QString& pfad, int speicherformat, quint32 codi
 void Adressbuch::eintragSpeichern(const Adressbucheintrag& e, XMLGeneratorBasis& xml) {
     if (!xml.xml()) return;
     const auto kind = [&](const QString& wert, const char* tag) {
-        if (!wert.isEmpty()) xml.ausgabeString(wert, QLatin1String(tag));
+        if (!wert.isEmpty()) feldelement(xml, wert, QLatin1String(tag));
     };
     const auto text = [&](const QString& wert, const char* tag) {
         if (!wert.isEmpty()) umschlossen(xml, QLatin1String(tag), QStringLiteral("text"), wert);
@@ -563,6 +601,9 @@ std::shared_ptr<Adressbucheintrag> Adressbuch::import(const VCard::Person& perso
     if (auto v = stringZuMultiValueDict(person.adressen, &VCard::Adresse::plz)) e->setPlz(*v);
     if (auto v = stringZuMultiValueDict(person.adressen, &VCard::Adresse::ort)) e->setOrt(*v);
     if (auto v = stringZuMultiValueDict(person.adressen, &VCard::Adresse::land)) e->setLand(*v);
+    // What no table file can hold goes now, not at the next start with the whole book.
+    for (const Spalte& s : Spalten)
+        if (s.art == Art::Text) ((*e).*s.setText)(CSVTabelle::zellentext(((*e).*s.text)()));
     eintraege_.append(e);
     return e;
 }

@@ -40,15 +40,24 @@ class Adressbuch {
     // CSV form under naming convention 1.
     static QString dateiname(int speicherformat, int dateinamenkonvention);
 
+    // No real address book comes near this; a larger file would take minutes and gigabytes.
+    static constexpr qint64 kGroessteDateigroesse = qint64(32) << 20;
+    // The German message for a file over that size.
+    static QString zuGross(const QString& pfad);
+
     // Appends the entries of the file; the number appended, or -1 when the file cannot
-    // be read (the entries then stay as they were). The content decides the reader:
-    // well-formed xCard is read as such, markup that does not parse is damage, the rest is a
-    // table. speicherformat is the configuration's own form: in xCard form an empty or
+    // be read or is larger than kGroessteDateigroesse (the entries then stay as they were;
+    // fehler then holds a German message for the user, when there is one). The content decides the
+    // reader: well-formed xCard is read as such, markup that does not parse is damage, the rest is
+    // a table. speicherformat is the configuration's own form: in xCard form an empty or
     // NUL-holding file is damage too, never an empty table.
-    int laden(const QString& pfad, std::optional<int> speicherformat = std::nullopt);
+    int laden(const QString& pfad, std::optional<int> speicherformat = std::nullopt,
+              QString* fehler = nullptr);
     int laden(const QByteArray& daten, const QString& pfad, std::optional<int> speicherformat);
-    // Writes atomically in the given form; the CSV form in the given table-file encoding.
-    bool speichern(const QString& pfad, int speicherformat, quint32 codierung) const;
+    // Writes atomically in the given form; the CSV form in the given table-file encoding
+    // (the characters it could not hold in ersetzt, see CSVTabelle::speichernInPfad).
+    bool speichern(const QString& pfad, int speicherformat, quint32 codierung,
+                   QString* ersetzt = nullptr) const;
     // The xCard elements of one entry.
     static void eintragSpeichern(const Adressbucheintrag& eintrag, XMLGeneratorBasis& xml);
 

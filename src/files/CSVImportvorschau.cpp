@@ -5,6 +5,16 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+
+// The title "ISO Latin 1 (ISO 8859-1)" promises ISO 8859-1 to the user ("½", not the "œ" of
+// ISO 8859-15, which the table files are written in under the same code).
+quint32 lesecodierung(quint32 codierung) {
+    return codierung == CSVTabelle::CodierungISOLatin9 ? CSVTabelle::CodierungISOLatin1 : codierung;
+}
+
+}  // namespace
+
 CSVImportvorschau::Trennerwahl CSVImportvorschau::wahlZuTrenner(const QString& trenner) {
     if (trenner == QLatin1String(";")) return Trennerwahl::Semikolon;
     if (trenner == QLatin1String("\t")) return Trennerwahl::Tabulator;
@@ -65,12 +75,9 @@ quint32 CSVImportvorschau::voreinstellungCodierung(int position) {
 CSVImportvorschau::CSVImportvorschau(std::optional<QByteArray> daten, const QString& trenner)
     : daten_(std::move(daten)), trenner_(trenner) {
     codierung_ = CSVTabelle::zeichensatzcodierung(daten_.value_or(QByteArray()));
-    csv_.setSpaltentrenner(trenner_);
-    geparsterTrenner_ = wirksamerTrenner(trenner_);
     // No encoding puts NUL into text: such a file is binary, not a table.
     lesbar_ = daten_ && !daten_->contains('\0');
-    // Detection again in the table: it finds the same encoding.
-    csv_.ladenAusPfad(QString(), daten_);
+    parsen();
 }
 
 QChar CSVImportvorschau::wirksamerTrenner(const QString& trenner) {
@@ -91,7 +98,7 @@ void CSVImportvorschau::parsen() {
     // The table reads an empty separator as ";" and keeps that; the choice stays as made.
     csv_.setSpaltentrenner(trenner_);
     geparsterTrenner_ = wirksamerTrenner(trenner_);
-    csv_.ladenAusPfad(QString(), daten_, codierung_);
+    csv_.ladenAusPfad(QString(), daten_, lesecodierung(codierung_));
 }
 
 int CSVImportvorschau::zeilenanzahl() const {

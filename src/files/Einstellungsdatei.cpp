@@ -846,7 +846,8 @@ QString Einstellungsdatei::erzeugen(const DatenmodellApplikation& modell,
     return *xml.xml();
 }
 
-bool Einstellungsdatei::speichern(const DatenmodellApplikation& modell, const QString& ordner) {
+bool Einstellungsdatei::speichern(const DatenmodellApplikation& modell, const QString& ordner,
+                                  Stammdatentabellen::Ersetzungen* ersetzungen) {
     bool ok = true;
     const int konvention = modell.dateinamenkonventionTextbausteine();
     const quint32 codierung = Stammdatentabellen::csvCodierung(modell.datenformatTextbausteine());
@@ -855,7 +856,7 @@ bool Einstellungsdatei::speichern(const DatenmodellApplikation& modell, const QS
         const QString datei =
             Stammdatentabellen::csvDateiname(Stammdatentabellen::auswahlBasisname(n), konvention);
         if (!Stammdatentabellen::speichern(Stammdatentabellen::dateipfad(ordner, datei),
-                                           zusatzfelder->auswahlliste(n), codierung))
+                                           zusatzfelder->auswahlliste(n), codierung, ersetzungen))
             ok = false;
     });
     XMLGeneratorBasis xml;

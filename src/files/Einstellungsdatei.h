@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "files/Stammdatentabellen.h"
+
 class DatenmodellApplikation;
 class XMLGeneratorBasis;
 class Auswahleintrag;
@@ -32,7 +34,8 @@ class Einstellungsdatei {
     // Writes the sixteen selection-list table files (while the text is composed) and then
     // the settings file into the folder, each atomically. False when any write failed;
     // the writes after a failed one still happen.
-    static bool speichern(const DatenmodellApplikation& modell, const QString& ordner);
+    static bool speichern(const DatenmodellApplikation& modell, const QString& ordner,
+                          Stammdatentabellen::Ersetzungen* ersetzungen = nullptr);
 
     // One selection-entry subtree.
     static void storeAuswahleintraege(

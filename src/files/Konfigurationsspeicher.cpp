@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
 #include "files/Adressbuch.h"
 #include "files/Bilddatei.h"
@@ -11,6 +12,7 @@
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
 #include "platform/AtomicFile.h"
+#include "platform/Benachrichtigungen.h"
 #include "platform/FileBytes.h"
 #include "platform/Logging.h"
 #include "platform/Speicherverwaltung.h"
@@ -151,9 +153,14 @@ bool Konfigurationsspeicher::ladenAdressbuch() {
     const auto buch = modell_.adressbuch();
     buch->eintraege().clear();
     const QString pfad = imOrdner(modell_.dateinameAdressbuch());
-    const bool ok = buch->laden(pfad, modell_.adressbuchSpeicherformat()) >= 0;
+    QString meldung;
+    const bool ok = buch->laden(pfad, modell_.adressbuchSpeicherformat(), &meldung) >= 0;
     beschaedigt(Bereich::Adressbuch,
                 !ok && QFileInfo::exists(pfad) ? QStringList{pfad} : QStringList());
+    if (meldung.isEmpty())
+        lademeldungen_.remove(Bereich::Adressbuch);
+    else
+        lademeldungen_.insert(Bereich::Adressbuch, meldung);
     return ok;
 }
 
@@ -252,6 +259,8 @@ bool Konfigurationsspeicher::laden() {
     return ok;
 }
 
+QStringList Konfigurationsspeicher::lademeldungen() const { return lademeldungen_.values(); }
+
 // ---- Saving ----
 
 void Konfigurationsspeicher::heruntergeladenVormerken(
@@ -269,6 +278,32 @@ void Konfigurationsspeicher::heruntergeladenSchreiben(const QString& anwendungso
     else
         qCWarning(lcFiles).noquote()
             << QStringLiteral("Datenmodell:store: %1 nicht gespeichert").arg(pfad);
+}
+
+void Konfigurationsspeicher::ersetzungenMelden(const Stammdatentabellen::Ersetzungen& ersetzungen) {
+    ersetzteZeichen_.clear();
+    for (const Stammdatentabellen::Ersetzung& e : ersetzungen) {
+        // Blanks between the characters; a line break or other invisible character is shown
+        // by its code.
+        QStringList zeichen;
+        for (const char32_t u : e.zeichen.toUcs4()) {
+            const QString z = QString::fromUcs4(&u, 1);
+            zeichen.append(
+                QChar::isPrint(u) && !QChar::isSpace(u)
+                    ? z
+                    : QStringLiteral("U+%1").arg(quint32(u), 4, 16, QLatin1Char('0')).toUpper());
+        }
+        ersetzteZeichen_.append(e.datei + QStringLiteral(": ") + zeichen.join(QLatin1Char(' ')));
+        qCWarning(lcFiles).noquote()
+            << QStringLiteral("Datenmodell:store Zeichen als ? gespeichert: %1")
+                   .arg(ersetzteZeichen_.constLast());
+    }
+    if (!ersetzteZeichen_.isEmpty())
+        Benachrichtigungen::zentrale().posten(Benachrichtigung::TabellenzeichenErsetzt, nullptr);
+}
+
+QStringList Konfigurationsspeicher::ersetzteZeichenAbholen() {
+    return std::exchange(ersetzteZeichen_, QStringList());
 }
 
 bool Konfigurationsspeicher::speichern(Anlass anlass) {
@@ -322,7 +357,8 @@ bool Konfigurationsspeicher::speichern(Anlass anlass) {
     const auto basis = basisnamen();
     const quint32 codierung = modell_.csvCodierung();
 
-    if (ordnerDa && !Einstellungsdatei::speichern(modell_, ordner)) ok = false;
+    Stammdatentabellen::Ersetzungen ersetzungen;
+    if (ordnerDa && !Einstellungsdatei::speichern(modell_, ordner, &ersetzungen)) ok = false;
     if (Persistenzdaten::speichern(modell_, orte.anwendungsordner))
         heruntergeladenSchreiben(orte.anwendungsordner);
     else
@@ -333,14 +369,14 @@ bool Konfigurationsspeicher::speichern(Anlass anlass) {
                                  const std::shared_ptr<DatenmodellApplikation::Zeilenliste>& z) {
             if (!Stammdatentabellen::speichern(
                     Stammdatentabellen::dateipfad(ordner, modell_.csvDateiname(basisname)),
-                    z ? *z : Zeilen(), codierung))
+                    z ? *z : Zeilen(), codierung, &ersetzungen))
                 ok = false;
         };
         tabelle(basis.mitarbeiter, modell_.mitarbeiterauswahl());
         tabelle(basis.arbeiten, modell_.arbeitenauswahl());
         if (!Stammdatentabellen::materialSpeichern(*modell_.material(), ordner, basis,
                                                    modell_.dateinamenkonventionTextbausteine(),
-                                                   codierung))
+                                                   codierung, &ersetzungen))
             ok = false;
         tabelle(basis.materialFreitext, modell_.materialfreitextauswahl());
         tabelle(basis.fahrtpauschalen, modell_.fahrtpauschalenauswahl());
@@ -363,11 +399,15 @@ bool Konfigurationsspeicher::speichern(Anlass anlass) {
             abgleichMerken(pfad, geschrieben ? Bilddatei::abgleich(bild, pfad) : std::nullopt);
             unlesbareBilder_.remove(pfad);
         });
-        if (!modell_.adressbuch()->speichern(
-                Stammdatentabellen::dateipfad(ordner, modell_.dateinameAdressbuch()),
-                modell_.adressbuchSpeicherformat(), codierung))
+        const QString adressbuchpfad =
+            Stammdatentabellen::dateipfad(ordner, modell_.dateinameAdressbuch());
+        QString ersetzt;
+        if (!modell_.adressbuch()->speichern(adressbuchpfad, modell_.adressbuchSpeicherformat(),
+                                             codierung, &ersetzt))
             ok = false;
+        Stammdatentabellen::ersetzungMerken(&ersetzungen, adressbuchpfad, ersetzt);
     }
+    ersetzungenMelden(ersetzungen);
 
     if (ok) {
         Stammdatentabellen::loeschungCSVDateien(ordner, basis,

@@ -70,6 +70,13 @@ class Konfigurationsspeicher {
 
     // False while a file of the configuration exists but could not be read.
     bool geladen() const;
+    // German messages for the user about files the last load refused for a reason other
+    // than damage (an address book too large to load).
+    QStringList lademeldungen() const;
+    // The characters the last save could not hold in the table files' encoding, one line per
+    // file ("Mitarbeiter: ✓ Ω"), handed out once; empty when there were none. Each save that
+    // has some posts Benachrichtigung::TabellenzeichenErsetzt.
+    QStringList ersetzteZeichenAbholen();
     // The files that exist but could not be read at their last reading.
     QStringList beschaedigteDateien() const;
 
@@ -96,6 +103,7 @@ class Konfigurationsspeicher {
     bool ladenTabelle(Bereich bereich, const QString& basisname, Zeilen& zeilen);
     void beschaedigt(Bereich bereich, const QStringList& pfade);
     QString imOrdner(const QString& datei) const;
+    void ersetzungenMelden(const Stammdatentabellen::Ersetzungen& ersetzungen);
     void abgleichMerken(const QString& pfad, const std::optional<Bilddatei::Abgleich>& abgleich);
     // Right after the open reports reached disk.
     void heruntergeladenSchreiben(const QString& anwendungsordner);
@@ -103,6 +111,8 @@ class Konfigurationsspeicher {
     DatenmodellApplikation& modell_;
     std::function<Konfigurationsorte()> orte_;
     QMap<Bereich, QStringList> beschaedigt_;
+    QMap<Bereich, QString> lademeldungen_;
+    QStringList ersetzteZeichen_;
     // Image files that were there but could not be decoded: a save without an image of its
     // own leaves them alone instead of removing them.
     QSet<QString> unlesbareBilder_;

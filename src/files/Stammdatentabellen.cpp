@@ -195,26 +195,35 @@ Stammdatentabellen::Materialtabelle Stammdatentabellen::ladenKompakt(const QStri
     return tabelle;
 }
 
-bool Stammdatentabellen::geschrieben(const QString& pfad, const CSVTabelle& csv,
-                                     quint32 codierung) {
-    if (!csv.speichernInPfad(pfad, codierung)) return false;
+void Stammdatentabellen::ersetzungMerken(Ersetzungen* ersetzungen, const QString& pfad,
+                                         const QString& zeichen) {
+    if (ersetzungen && !zeichen.isEmpty())
+        ersetzungen->append(Ersetzung{QFileInfo(pfad).fileName(), zeichen});
+}
+
+bool Stammdatentabellen::geschrieben(const QString& pfad, const CSVTabelle& csv, quint32 codierung,
+                                     Ersetzungen* ersetzungen) {
+    QString ersetzt;
+    if (!csv.speichernInPfad(pfad, codierung, &ersetzt)) return false;
+    ersetzungMerken(ersetzungen, pfad, ersetzt);
     GeschriebeneZeilen& g = geschriebeneZeilen();
     QMutexLocker lock(&g.mutex);
     g.anzahl.insert(pfad, csv.anzahl());
     return true;
 }
 
-bool Stammdatentabellen::speichern(const QString& pfad, const Zeilen& zeilen, quint32 codierung) {
+bool Stammdatentabellen::speichern(const QString& pfad, const Zeilen& zeilen, quint32 codierung,
+                                   Ersetzungen* ersetzungen) {
     CSVTabelle csv;
     csv.zeilen() = zeilen;
-    return geschrieben(pfad, csv, codierung);
+    return geschrieben(pfad, csv, codierung, ersetzungen);
 }
 
 bool Stammdatentabellen::speichern(const QString& pfad, const Zeilenspeicher& zeilen,
-                                   quint32 codierung) {
+                                   quint32 codierung, Ersetzungen* ersetzungen) {
     CSVTabelle csv;
     csv.speicher() = zeilen;  // shares the text; only the cell ends are copied
-    return geschrieben(pfad, csv, codierung);
+    return geschrieben(pfad, csv, codierung, ersetzungen);
 }
 
 Stammdatentabellen::Ergebnis Stammdatentabellen::materialLaden(DatenmodellMaterial& material,
@@ -268,7 +277,8 @@ Stammdatentabellen::Ergebnis Stammdatentabellen::materialLaden(DatenmodellMateri
 
 bool Stammdatentabellen::materialSpeichern(const DatenmodellMaterial& material,
                                            const QString& ordner, const Basisnamen& basis,
-                                           int dateinamenkonvention, quint32 codierung) {
+                                           int dateinamenkonvention, quint32 codierung,
+                                           Ersetzungen* ersetzungen) {
     const QStringList dateinamen =
         materialauswahlDateinamen(material.materialauswahlGruppen(), basis, dateinamenkonvention);
     bool ok = true;
@@ -276,7 +286,8 @@ bool Stammdatentabellen::materialSpeichern(const DatenmodellMaterial& material,
         const Zeilenspeicher zeilen = i < material.materialauswahl().size()
                                           ? material.materialauswahl().at(i)
                                           : Zeilenspeicher();
-        if (!speichern(dateipfad(ordner, dateinamen.at(i)), zeilen, codierung)) ok = false;
+        if (!speichern(dateipfad(ordner, dateinamen.at(i)), zeilen, codierung, ersetzungen))
+            ok = false;
     }
     if (!ok) return false;
 

@@ -82,12 +82,25 @@ class Stammdatentabellen {
                                                               const Basisnamen& basis,
                                                               int dateinamenkonvention);
 
+    // The characters a save could not hold in its encoding (written as "?"), by file name.
+    struct Ersetzung {
+        QString datei;
+        QString zeichen;
+    };
+    using Ersetzungen = QList<Ersetzung>;
+
     // Reads one table file, detecting its encoding.
     static Tabelle laden(const QString& pfad);
     static Materialtabelle ladenKompakt(const QString& pfad);
-    // Writes rows atomically in the given encoding.
-    static bool speichern(const QString& pfad, const Zeilen& zeilen, quint32 codierung);
-    static bool speichern(const QString& pfad, const Zeilenspeicher& zeilen, quint32 codierung);
+    // Writes rows atomically in the given encoding; what it could not hold is added to
+    // ersetzungen.
+    static bool speichern(const QString& pfad, const Zeilen& zeilen, quint32 codierung,
+                          Ersetzungen* ersetzungen = nullptr);
+    static bool speichern(const QString& pfad, const Zeilenspeicher& zeilen, quint32 codierung,
+                          Ersetzungen* ersetzungen = nullptr);
+    // Notes the characters of one file in ersetzungen (none: nothing to note).
+    static void ersetzungMerken(Ersetzungen* ersetzungen, const QString& pfad,
+                                const QString& zeichen);
 
     // Fills the catalogue's groups in place: group 0 from the material file, every further
     // group named in memory from its own file (a group without file is dropped), then
@@ -98,7 +111,7 @@ class Stammdatentabellen {
     // group files of the folder that no group uses any more.
     static bool materialSpeichern(const DatenmodellMaterial& material, const QString& ordner,
                                   const Basisnamen& basis, int dateinamenkonvention,
-                                  quint32 codierung);
+                                  quint32 codierung, Ersetzungen* ersetzungen = nullptr);
 
     // Removes the other naming convention's table and address-book files from the folder.
     static void loeschungCSVDateien(const QString& ordner, const Basisnamen& basis,
@@ -114,7 +127,8 @@ class Stammdatentabellen {
   private:
     // Reads a table file into csv.
     static Lesestatus lesen(const QString& pfad, CSVTabelle& csv);
-    static bool geschrieben(const QString& pfad, const CSVTabelle& csv, quint32 codierung);
+    static bool geschrieben(const QString& pfad, const CSVTabelle& csv, quint32 codierung,
+                            Ersetzungen* ersetzungen);
 
     struct Gruppendatei {
         QString name;   // the group name the file stands for

@@ -15,12 +15,15 @@ bool istZeilenende(char16_t c) {
     return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
-// The field cut out of the line, without blanks and tabs at either end.
+bool istFuellzeichen(QChar c) { return c == u' ' || c == u'\t' || c == u'\0'; }
+
+// The field cut out of the line, without blanks, tabs and NUL at either end (some programs
+// pad with NUL), and without a NUL inside, which no table file can hold.
 QString feld(QStringView zeile, qsizetype von, qsizetype laenge) {
     QStringView f = zeile.sliced(von, laenge);
-    while (!f.isEmpty() && (f.front() == u' ' || f.front() == u'\t')) f = f.sliced(1);
-    while (!f.isEmpty() && (f.back() == u' ' || f.back() == u'\t')) f.chop(1);
-    return f.toString();
+    while (!f.isEmpty() && istFuellzeichen(f.front())) f = f.sliced(1);
+    while (!f.isEmpty() && istFuellzeichen(f.back())) f.chop(1);
+    return CSVTabelle::zellentext(f.toString());
 }
 
 bool istUebersprungen(QStringView zeile) {

@@ -4,6 +4,7 @@
 #include <unicode/ucnv_err.h>
 
 #include <QFile>
+#include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
@@ -34,6 +35,8 @@ const char* icuName(quint32 codierung) {
             return "UTF-8";
         case CSVTabelle::CodierungISOLatin9:
             return "iso-8859-15";
+        case CSVTabelle::CodierungISOLatin1:
+            return "ISO-8859-1";
         default:
             return nullptr;
     }
@@ -146,9 +149,152 @@ const Bytetabelle* bytetabelle(quint32 codierung) {
             static const auto t = bytetabelleErzeugen(codierung);
             return t ? &*t : nullptr;
         }
+        case CSVTabelle::CodierungISOLatin1: {
+            static const auto t = bytetabelleErzeugen(codierung);
+            return t ? &*t : nullptr;
+        }
         default:
             return nullptr;
     }
+}
+
+// The way back: the byte of each character an 8-bit encoding holds, -1 for the others.
+using Rueckwaertstabelle = std::array<qint16, 0x10000>;
+
+std::unique_ptr<Rueckwaertstabelle> rueckwaertstabelleErzeugen(const Bytetabelle* zeichen) {
+    if (!zeichen) return nullptr;
+    auto t = std::make_unique<Rueckwaertstabelle>();
+    t->fill(-1);
+    // From the top, so that a character two bytes decode to is written as the lower one.
+    for (int b = 255; b >= 0; --b) (*t)[(*zeichen)[b]] = qint16(b);
+    return t;
+}
+
+const Rueckwaertstabelle* rueckwaertstabelle(quint32 codierung) {
+    switch (codierung) {
+        case CSVTabelle::CodierungMacRoman: {
+            static const auto t = rueckwaertstabelleErzeugen(bytetabelle(codierung));
+            return t.get();
+        }
+        case CSVTabelle::CodierungDOSLatin1: {
+            static const auto t = rueckwaertstabelleErzeugen(bytetabelle(codierung));
+            return t.get();
+        }
+        case CSVTabelle::CodierungISOLatin9: {
+            static const auto t = rueckwaertstabelleErzeugen(bytetabelle(codierung));
+            return t.get();
+        }
+        default:
+            return nullptr;
+    }
+}
+
+// The plain form of a typographic character, for encodings that cannot hold it: quotes,
+// dashes, the ellipsis and the common fractions. Empty for any other character.
+QLatin1StringView schlichteForm(char16_t c) {
+    switch (c) {
+        case 0x201E:  // „
+        case 0x201C:  // “
+        case 0x201D:  // ”
+        case 0x201F:  // ‟
+        case 0x00AB:  // «
+        case 0x00BB:  // »
+            return QLatin1StringView("\"");
+        case 0x201A:  // ‚
+        case 0x2018:  // ‘
+        case 0x2019:  // ’
+        case 0x201B:  // ‛
+        case 0x2039:  // ‹
+        case 0x203A:  // ›
+            return QLatin1StringView("'");
+        case 0x2010:  // hyphen
+        case 0x2011:  // non-breaking hyphen
+        case 0x2012:  // figure dash
+        case 0x2013:  // –
+        case 0x2014:  // —
+        case 0x2015:  // horizontal bar
+        case 0x2212:  // minus sign
+            return QLatin1StringView("-");
+        case 0x2026:  // …
+            return QLatin1StringView("...");
+        case 0x00BC:
+            return QLatin1StringView("1/4");
+        case 0x00BD:
+            return QLatin1StringView("1/2");
+        case 0x00BE:
+            return QLatin1StringView("3/4");
+        case 0x2153:
+            return QLatin1StringView("1/3");
+        case 0x2154:
+            return QLatin1StringView("2/3");
+        case 0x215B:
+            return QLatin1StringView("1/8");
+        case 0x215C:
+            return QLatin1StringView("3/8");
+        case 0x215D:
+            return QLatin1StringView("5/8");
+        case 0x215E:
+            return QLatin1StringView("7/8");
+        default:
+            return QLatin1StringView();
+    }
+}
+
+bool istBruch(char16_t c) { return (c >= 0x00BC && c <= 0x00BE) || (c >= 0x2153 && c <= 0x215E); }
+
+// The text with the characters the encoding lacks in their plain forms where they have
+// one ("3½" becomes "3 1/2", not "31/2").
+QString schlichteFormen(QStringView text, const Rueckwaertstabelle& bytes) {
+    const char16_t* t = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && (bytes[t[i]] >= 0 || schlichteForm(t[i]).isEmpty())) ++i;
+    if (i == n) return text.toString();
+    QString ergebnis = text.first(i).toString();
+    for (; i < n; ++i) {
+        const char16_t c = t[i];
+        const QLatin1StringView schlicht = bytes[c] >= 0 ? QLatin1StringView() : schlichteForm(c);
+        if (schlicht.isEmpty()) {
+            ergebnis += QChar(c);
+            continue;
+        }
+        if (istBruch(c) && i > 0 && t[i - 1] >= u'0' && t[i - 1] <= u'9')
+            ergebnis += QLatin1Char(' ');
+        ergebnis += schlicht;
+    }
+    return ergebnis;
+}
+
+// Text in an 8-bit encoding: plain forms first, then any character the encoding still
+// lacks as "?", noted in ersetzt, each once.
+QByteArray achtbitCodieren(QStringView roh, const Rueckwaertstabelle& bytes, QString* ersetzt) {
+    const QString text = schlichteFormen(roh, bytes);
+    QByteArray ergebnis;
+    ergebnis.reserve(text.size());
+    const char16_t* t = QStringView(text).utf16();
+    const qsizetype n = text.size();
+    const char fragezeichen = char(bytes[u'?']);
+    QSet<char32_t> gesehen;
+    if (ersetzt)
+        for (const char32_t u : ersetzt->toUcs4()) gesehen.insert(u);
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = t[i];
+        if (const qint16 b = bytes[c]; b >= 0) {
+            ergebnis += char(b);
+            continue;
+        }
+        // A pair of surrogates is one character and one "?".
+        const qsizetype laenge =
+            QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(t[i + 1]) ? 2 : 1;
+        const char32_t zeichen = laenge == 2 ? QChar::surrogateToUcs4(c, t[i + 1]) : char32_t(c);
+        if (ersetzt && !gesehen.contains(zeichen)) {
+            gesehen.insert(zeichen);
+            *ersetzt += QStringView(t + i, laenge);
+        }
+        ergebnis += fragezeichen;
+        i += laenge - 1;
+    }
+    return ergebnis;
 }
 
 }  // namespace
@@ -327,7 +473,11 @@ std::optional<QString> CSVTabelle::decodieren(QByteArrayView data, quint32 codie
     return text;
 }
 
-std::optional<QByteArray> CSVTabelle::codieren(QStringView text, quint32 codierung) {
+std::optional<QByteArray> CSVTabelle::codieren(QStringView text, quint32 codierung,
+                                               QString* ersetzt) {
+    if (const Rueckwaertstabelle* bytes = rueckwaertstabelle(codierung))
+        return achtbitCodieren(text, *bytes, ersetzt);
+    if (codierung != CodierungUTF8) return std::nullopt;
     Converter conv = oeffnen(codierung);
     if (!conv) return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
@@ -583,7 +733,7 @@ bool CSVTabelle::ladenAusBytes(const QString& pfad, QByteArrayView data, quint32
             data = alles;
         }
         if (data.startsWith(bom)) data = data.sliced(bom.size());
-        const QString text = QString::fromUtf8(data);
+        const QString text = Zeilenspeicher::alsText(QUtf8StringView(data));
         zerlegen(Textquelle{text, trenner}, true);
         ladenProtokollieren(pfad);
         return true;
@@ -721,7 +871,10 @@ QString CSVTabelle::zellentext(QString text) {
 
 namespace {
 
+// No cell is written with a NUL: the reader refuses a file holding one.
 void feldSchreiben(QString& text, QStringView feld, const QString& trenner) {
+    if (feld.contains(QChar(0)))
+        return feldSchreiben(text, CSVTabelle::zellentext(feld.toString()), trenner);
     bool quotieren = !trenner.isEmpty() && feld.contains(trenner);
     if (!quotieren)
         quotieren = std::any_of(feld.begin(), feld.end(), [](QChar ch) {
@@ -761,6 +914,33 @@ bool mussQuotieren(QByteArrayView feld, QByteArrayView trenner) {
 
 }  // namespace
 
+namespace {
+
+// The rows (in the form the table holds) as text, each cell given through zelle first.
+template <typename Zelle>
+QString tabellentext(const QList<QStringList>& liste, const Zeilenspeicher& speicher, bool alsListe,
+                     const QString& trenner, Zelle zelle) {
+    QString text;
+    text.reserve(5000);
+    const auto zeileSchreiben = [&](const auto& zellen, qsizetype n) {
+        for (qsizetype f = 0; f < n; ++f) {
+            if (f > 0) text += trenner;
+            feldSchreiben(text, zelle(zellen(f)), trenner);
+        }
+        text += QLatin1Char('\n');
+    };
+    if (alsListe) {
+        for (const QStringList& zeile : liste)
+            zeileSchreiben([&](qsizetype f) { return QStringView(zeile.at(f)); }, zeile.size());
+    } else {
+        for (qsizetype z = 0; z < speicher.size(); ++z)
+            zeileSchreiben([&](qsizetype f) { return speicher.text(z, f); }, speicher.spalten(z));
+    }
+    return text;
+}
+
+}  // namespace
+
 QByteArray CSVTabelle::speichernUtf8() const {
     const QByteArray trenner = spaltentrenner_.toUtf8();
     QByteArray text;
@@ -768,7 +948,14 @@ QByteArray CSVTabelle::speichernUtf8() const {
         for (qsizetype f = 0; f < speicher_.spalten(z); ++f) {
             if (f > 0) text += trenner;
             const QUtf8StringView zelle = speicher_.zelle(z, f);
-            const QByteArrayView feld(zelle.data(), zelle.size());
+            QByteArrayView feld(zelle.data(), zelle.size());
+            // No cell is written with a NUL: the reader refuses a file holding one.
+            QByteArray ohneNul;
+            if (feld.contains('\0')) {
+                ohneNul = feld.toByteArray();
+                ohneNul.replace(QByteArrayView("\0", 1), QByteArrayView());
+                feld = ohneNul;
+            }
             if (!mussQuotieren(feld, trenner)) {
                 text += feld;
                 continue;
@@ -785,33 +972,38 @@ QByteArray CSVTabelle::speichernUtf8() const {
     return text;
 }
 
-std::optional<QByteArray> CSVTabelle::dateiinhalt(quint32 codierung) const {
+std::optional<QByteArray> CSVTabelle::dateiinhalt(quint32 codierung, QString* ersetzt) const {
     // Compact rows are UTF-8 already.
-    if (!alsListe_ && codierung == CodierungUTF8) return speichernUtf8();
-    return codieren(speichern(), codierung);
+    std::optional<QByteArray> bytes;
+    if (codierung == CodierungUTF8)
+        bytes = alsListe_ ? codieren(speichern(), codierung) : speichernUtf8();
+    else if (const Rueckwaertstabelle* tabelle = rueckwaertstabelle(codierung))
+        // Cells in their plain forms before they are quoted: a "„" that becomes a quote must
+        // be quoted as one.
+        bytes = achtbitCodieren(
+            tabellentext(liste_, speicher_, alsListe_, spaltentrenner_,
+                         [tabelle](QStringView zelle) { return schlichteFormen(zelle, *tabelle); }),
+            *tabelle, ersetzt);
+    // The reader takes a byte-order mark at the start for no text: a first cell that begins
+    // with U+FEFF gets one in front of it.
+    const QByteArrayView bom("\xEF\xBB\xBF");
+    if (bytes && codierung == CodierungUTF8 && bytes->startsWith(bom)) bytes->prepend(bom);
+    return bytes;
 }
 
 QString CSVTabelle::speichern() const {
-    if (!alsListe_) return QString::fromUtf8(speichernUtf8());
-    QString text;
-    text.reserve(5000);
-    for (const QStringList& zeile : liste_) {
-        for (qsizetype f = 0; f < zeile.size(); ++f) {
-            if (f > 0) text += spaltentrenner_;
-            feldSchreiben(text, zeile.at(f), spaltentrenner_);
-        }
-        text += QLatin1Char('\n');
-    }
-    return text;
+    if (!alsListe_) return Zeilenspeicher::alsText(QUtf8StringView(speichernUtf8()));
+    return tabellentext(liste_, speicher_, true, spaltentrenner_,
+                        [](QStringView zelle) { return zelle.toString(); });
 }
 
-QByteArray CSVTabelle::speichernMitCodierung(quint32 codierung) const {
-    return dateiinhalt(codierung).value_or(QByteArray());
+QByteArray CSVTabelle::speichernMitCodierung(quint32 codierung, QString* ersetzt) const {
+    return dateiinhalt(codierung, ersetzt).value_or(QByteArray());
 }
 
-bool CSVTabelle::speichernInPfad(const QString& pfad, quint32 codierung) const {
+bool CSVTabelle::speichernInPfad(const QString& pfad, quint32 codierung, QString* ersetzt) const {
     // An unknown encoding code must not replace the file with nothing.
-    const std::optional<QByteArray> bytes = dateiinhalt(codierung);
+    const std::optional<QByteArray> bytes = dateiinhalt(codierung, ersetzt);
     const bool ok = bytes && AtomicFile::write(pfad, *bytes);
     if (!ok) qCWarning(lcModel) << "CSVTabelle:speichernInPfad CSV speichern Fehler";
     qCInfo(lcModel).noquote() << QStringLiteral("CSVTabelle:speichernInPfad CSV speichern: %1, %2")

@@ -22,6 +22,9 @@ class CSVTabelle {
     static constexpr quint32 CodierungDOSLatin1 = 0x0410;
     static constexpr quint32 CodierungUTF8 = 0x08000100;
     static constexpr quint32 CodierungISOLatin9 = 0x020F;
+    // ISO 8859-1 proper: only read, where a user names a file's encoding "ISO Latin 1"
+    // (the CSV import); table files are never written in it.
+    static constexpr quint32 CodierungISOLatin1 = 0x0201;
 
     CSVTabelle();
 
@@ -50,14 +53,18 @@ class CSVTabelle {
     bool ladenAusPfad(const QString& pfad, QStringView inhalt);
 
     // The text without what no table file can hold (NUL: a table holding one reads as
-    // damaged). Cells from outside, such as pasted ones, pass through here.
+    // damaged). Cells from outside, such as pasted or imported ones, pass through here; the
+    // writers leave NUL out as well.
     static QString zellentext(QString text);
 
     QString speichern() const;
-    // Characters the encoding cannot hold become "?"; empty for an unknown code.
-    QByteArray speichernMitCodierung(quint32 codierung) const;
+    // In an 8-bit encoding, typographic quotes, dashes, the ellipsis and the common
+    // fractions that it cannot hold are written in their plain forms (" ' - ... 1/2); any
+    // other character it cannot hold becomes "?" and is added to ersetzt (each once).
+    // Empty for an unknown code.
+    QByteArray speichernMitCodierung(quint32 codierung, QString* ersetzt = nullptr) const;
     // Atomic: on failure the file keeps its old content.
-    bool speichernInPfad(const QString& pfad, quint32 codierung) const;
+    bool speichernInPfad(const QString& pfad, quint32 codierung, QString* ersetzt = nullptr) const;
 
     // Code → display name of the four supported encodings.
     static const QHash<quint32, QString>& zeichensatzcodierungen();
@@ -94,8 +101,10 @@ class CSVTabelle {
     // taken from the middle of a file).
     static std::optional<QString> decodieren(QByteArrayView data, quint32 codierung,
                                              bool bomUeberspringen = true);
-    // Characters the encoding cannot hold become "?"; nothing for an unknown code.
-    static std::optional<QByteArray> codieren(QStringView text, quint32 codierung);
+    // Characters the encoding cannot hold as in speichernMitCodierung; nothing for an
+    // unknown code or one that is only read.
+    static std::optional<QByteArray> codieren(QStringView text, quint32 codierung,
+                                              QString* ersetzt = nullptr);
 
   private:
     // Larger files are read in blocks of this size.
@@ -117,7 +126,7 @@ class CSVTabelle {
     void ladenProtokollieren(const QString& pfad) const;
     void leeren();
     // The file text in an encoding; nothing for an unknown code.
-    std::optional<QByteArray> dateiinhalt(quint32 codierung) const;
+    std::optional<QByteArray> dateiinhalt(quint32 codierung, QString* ersetzt) const;
     // The compact rows as UTF-8 file text.
     QByteArray speichernUtf8() const;
     void inListe() const;

@@ -30,22 +30,30 @@ std::shared_ptr<Teilmenge> Teilmenge::initWithTeilmenge(const Teilmenge& other) 
 
 std::shared_ptr<Teilmenge> Teilmenge::copyWithZone() const { return initWithTeilmenge(*this); }
 
+double Teilmenge::einfacheGenauigkeit(double wert) {
+    if (!(std::fabs(wert) <= std::numeric_limits<float>::max())) return wert;
+    return double(static_cast<float>(wert));
+}
+
 std::shared_ptr<Teilmenge> Teilmenge::initWithCoder(const KeyedArchiveReader& coder) {
     auto t = std::make_shared<Teilmenge>();
     // Absent numbers read as 0, not as "not set".
-    t->setLaengeX(coder.decodeFloat(QStringLiteral("laengeX")).value_or(0));
-    t->setLaengeY(coder.decodeFloat(QStringLiteral("laengeY")).value_or(0));
-    t->setLaengeZ(coder.decodeFloat(QStringLiteral("laengeZ")).value_or(0));
-    t->gesamt_.set(coder.decodeFloat(QStringLiteral("gesamt")).value_or(0));
+    const auto zahl = [&](const char* schluessel) {
+        return einfacheGenauigkeit(coder.decodeDouble(QLatin1String(schluessel)).value_or(0));
+    };
+    t->setLaengeX(zahl("laengeX"));
+    t->setLaengeY(zahl("laengeY"));
+    t->setLaengeZ(zahl("laengeZ"));
+    t->gesamt_.set(zahl("gesamt"));
     t->setKommentar(coder.decodeText(QStringLiteral("kommentar")).value_or(QStringLiteral("")));
     return t;
 }
 
 void Teilmenge::encodeWithCoder(KeyedArchiveWriter& coder) const {
-    coder.encodeFloat(QStringLiteral("laengeX"), laengeX());
-    coder.encodeFloat(QStringLiteral("laengeY"), laengeY());
-    coder.encodeFloat(QStringLiteral("laengeZ"), laengeZ());
-    coder.encodeFloat(QStringLiteral("gesamt"), gesamt());
+    coder.encodeDouble(QStringLiteral("laengeX"), einfacheGenauigkeit(laengeX()));
+    coder.encodeDouble(QStringLiteral("laengeY"), einfacheGenauigkeit(laengeY()));
+    coder.encodeDouble(QStringLiteral("laengeZ"), einfacheGenauigkeit(laengeZ()));
+    coder.encodeDouble(QStringLiteral("gesamt"), einfacheGenauigkeit(gesamt()));
     const QString k = kommentar();
     coder.encodeText(QStringLiteral("kommentar"),
                      k.isNull() ? std::nullopt : std::optional<QString>(k));

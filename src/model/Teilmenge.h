@@ -18,6 +18,10 @@ class Teilmenge {
     Teilmenge& operator=(const Teilmenge&) = delete;
     static std::shared_ptr<Teilmenge> initWithTeilmenge(const Teilmenge& other);
 
+    // A length or total in single precision, as the tablets keep them; a value beyond its
+    // range (the total of three long lengths) stays as it is instead of turning infinite.
+    static double einfacheGenauigkeit(double wert);
+
     static std::shared_ptr<Teilmenge> initWithCoder(const KeyedArchiveReader& coder);
     void encodeWithCoder(KeyedArchiveWriter& coder) const;
     std::shared_ptr<Teilmenge> copyWithZone() const;

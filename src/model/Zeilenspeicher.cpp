@@ -1,5 +1,6 @@
 #include "model/Zeilenspeicher.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
 
@@ -17,6 +18,14 @@ Zeilenspeicher::Zeilenspeicher(const QList<QStringList>& zeilen) {
 
 Zeilenspeicher::Zeilenspeicher(std::initializer_list<QStringList> zeilen) {
     for (const QStringList& zeile : zeilen) append(zeile);
+}
+
+QString Zeilenspeicher::alsText(QUtf8StringView utf8) {
+    const QByteArrayView bytes(utf8.data(), utf8.size());
+    if (!bytes.startsWith("\xEF\xBB\xBF")) return utf8.toString();
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 QStringList Zeilenspeicher::at(qsizetype zeile) const {

@@ -38,9 +38,10 @@ class Zeilenspeicher {
         return QUtf8StringView(text_.constData() + anfang,
                                qsizetype(zellenenden_[size_t(k)]) - anfang);
     }
-    QString text(qsizetype zeile, qsizetype spalte) const {
-        return zelle(zeile, spalte).toString();
-    }
+    QString text(qsizetype zeile, qsizetype spalte) const { return alsText(zelle(zeile, spalte)); }
+    // UTF-8 as text. A leading U+FEFF is part of the text (Qt's plain conversion would drop
+    // it as a byte-order mark).
+    static QString alsText(QUtf8StringView utf8);
     // A row as a list; index must lie below size().
     QStringList at(qsizetype zeile) const;
     // Empty beyond the rows.

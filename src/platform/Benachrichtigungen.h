@@ -36,4 +36,7 @@ inline const QString AutoSynchronisierungStart =
     QStringLiteral("NotificationAutoSynchronisierungStart");
 inline const QString AutoSynchronisierungBeendet =
     QStringLiteral("NotificationAutoSynchronisierungBeendet");
+// A save wrote characters of a configuration's tables as "?" (no sender; the configurations
+// hand out what it was).
+inline const QString TabellenzeichenErsetzt = QStringLiteral("NotificationTabellenzeichenErsetzt");
 }  // namespace Benachrichtigung

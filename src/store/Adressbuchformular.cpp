@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "model/Adressbucheintrag.h"
+#include "model/CSVTabelle.h"
 #include "platform/NumberText.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -76,7 +77,8 @@ struct Eigenschaft {
 template <typename Get, typename Set>
 Eigenschaft text(Get get, Set set) {
     return {[get](const Adressbucheintrag& e) { return (e.*get)(); },
-            [set](Adressbucheintrag& e, const QString& t) { (e.*set)(t); }};
+            // What no table file can hold never enters the book (pasted text may bring it).
+            [set](Adressbucheintrag& e, const QString& t) { (e.*set)(CSVTabelle::zellentext(t)); }};
 }
 
 template <typename Get, typename Set>

@@ -1,4 +1,5 @@
 #include <QDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -9,6 +10,7 @@
 #include "app/Hauptansicht.h"
 #include "app/NavigationController.h"
 #include "app/Navigationstabelle.h"
+#include "files/Adressbuch.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/Stundenbericht.h"
 #include "platform/Benachrichtigungen.h"
@@ -108,6 +110,50 @@ TEST_F(HauptansichtTest, FehlgeschlageneLadevorgaengeInEinemHinweis) {
               "     Kaputt A (" +
                   a->pfad() + ")\n     Kaputt B (" + b->pfad() +
                   ")\n\nBitte prüfen Sie die Verzeichnisinhalte im Dateimanager.");
+}
+
+// An address book too large to load: the start-up alert says why under its configuration.
+TEST_F(HauptansichtTest, ZuGrossesAdressbuchImHinweisBeimStart) {
+    auto k = gespeicherteKonfiguration("Gross");
+    const QString pfad = k->pfad() + "/adressbuch";
+    QFile buch(pfad);
+    ASSERT_TRUE(buch.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(buch.resize(Adressbuch::kGroessteDateigroesse + 1));
+    buch.close();
+    starten();
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.first().text,
+              "Folgende Konfigurationen der iPad-Applikationen konnten nicht geladen werden:\n\n"
+              "     Gross (" +
+                  k->pfad() + ")\n          Das Adressbuch '" + pfad +
+                  "' ist größer als 32 MB und wird daher nicht geladen. Bitte prüfen Sie die Datei "
+                  "im Dateimanager.\n\nBitte prüfen Sie die Verzeichnisinhalte im Dateimanager.");
+    EXPECT_EQ(QFileInfo(pfad).size(), Adressbuch::kGroessteDateigroesse + 1);
+}
+
+// A save that wrote characters of a table as "?" tells so once: which configuration, which
+// table, which characters.
+TEST_F(HauptansichtTest, ErsetzteZeichenEinmalJeSpeichern) {
+    auto k = gespeicherteKonfiguration("Nord");
+    starten();
+    ASSERT_TRUE(alarme.isEmpty());
+    *k->datenmodell()->mitarbeiterauswahl() = {{"„Dichtheit“ – ½ ✓", "Ω"}, {"✓"}};
+    ASSERT_TRUE(k->datenmodellApplikationSpeichern());
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.first().nachricht, "Zeichen beim Speichern ersetzt");
+    EXPECT_EQ(alarme.first().text,
+              "Folgende Zeichen können in der Zeichenkodierung der Tabellendateien (ISO 8859-15) "
+              "nicht gespeichert werden und stehen dort als \"?\":\n\nNord (" +
+                  k->pfad() +
+                  "):\n     Mitarbeiter: ✓ Ω\n\nMit der Zeichenkodierung UTF-8 (Datenformat der "
+                  "Stammdaten) bleiben alle Zeichen erhalten.");
+    // Nothing replaced, nothing said.
+    *k->datenmodell()->mitarbeiterauswahl() = {{"„Dichtheit“ – ½"}};
+    ASSERT_TRUE(k->datenmodellApplikationSpeichern());
+    QApplication::processEvents();
+    EXPECT_EQ(alarme.size(), 1);
 }
 
 TEST_F(HauptansichtTest, AngebundeneKonfigurationenTeilenDasObjektDesErsten) {

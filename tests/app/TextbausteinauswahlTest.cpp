@@ -394,6 +394,23 @@ TEST(TextbausteinauswahlTest, EditierenFuelltFehlendeZellenUndWandeltUmbrueche) 
     EXPECT_EQ(s.a->getAuswahlGesamt().at(0).at(1), QStringList{"b\nc"});
 }
 
+// Text with NUL pasted into a cell: the table never holds it (its file would read as
+// damaged at the next start, and the whole table come back empty).
+TEST(TextbausteinauswahlTest, EinfuegenInZelleOhneNul) {
+    Listenseite s(QList<Zeilen>{Zeilen{{"Anna", "45,00"}}});
+    const QModelIndex zelle = s.a->tabelle()->model()->index(1, 0);
+    s.a->tabelle()->setCurrentIndex(zelle);
+    s.a->tabelle()->edit(zelle);
+    auto* editor = s.a->tabelle()->findChild<QPlainTextEdit*>("zelleneditor");
+    ASSERT_NE(editor, nullptr);
+    QApplication::clipboard()->setText(QStringLiteral("Ber") + QChar(0) + QStringLiteral("ta") +
+                                       QChar(0));
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(s.a->getAuswahlGesamt(), (QList<Zeilen>{Zeilen{{"Berta", "45,00"}}}));
+}
+
 TEST(TextbausteinauswahlTest, LoeschenNimmtNurDieGewaehlteZeile) {
     Listenseite s({{{"gleich"}, {"gleich"}, {"x"}}});
     selektieren(*s.a, {1});

@@ -204,6 +204,37 @@ TEST_F(XMLImportTest, PartialQuantityTotalsAreOnlyConfirmed) {
     EXPECT_TRUE(kopf.teilmengen()->isEmpty());
 }
 
+// The total of long lengths lies beyond single precision: it is written and read back as
+// it is, never as NaN (nor as an infinity).
+TEST_F(XMLImportTest, PartialQuantityBeyondFloatRangeReadsBack) {
+    const double gross = 3e38;
+    auto original = vollerBericht();
+    auto& t = *original->materialien()->at(1)->teilmengen();
+    t[0] = teilmenge(gross, gross, 10, QString());
+    t[1] = teilmenge(-gross, gross, std::numeric_limits<double>::quiet_NaN(), QString());
+    QTemporaryDir dir;
+    XMLGenerator g(konf->datenmodell());
+    g.setStundenbericht(original);
+    ASSERT_TRUE(g.generiereXML(dir.filePath("b.xml"), QStringLiteral("Hans")));
+    const auto b = lese(lies(dir.filePath("b.xml")));
+    ASSERT_TRUE(b);
+    const auto& zurueck = *b->materialien()->at(1)->teilmengen();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(std::isfinite(t[i]->gesamt())) << i;
+        EXPECT_TRUE(gleich(zurueck[i]->gesamt(), t[i]->gesamt()))
+            << i << " " << zurueck[i]->gesamt();
+        EXPECT_TRUE(gleich(zurueck[i]->laengeX(), t[i]->laengeX())) << i;
+    }
+    // A length beyond single precision, written elsewhere, stays the number it is.
+    const auto fremd = lese(
+        dokument("<materialeintrag>\n<teilmengen>\n<teilmenge laengeX=\"1e+39\">1e+39</teilmenge>\n"
+                 "</teilmengen>\n</materialeintrag>"));
+    ASSERT_TRUE(fremd);
+    const auto& f = *fremd->materialien()->at(0)->teilmengen()->at(0);
+    EXPECT_EQ(f.laengeX(), 1e39);
+    EXPECT_EQ(f.gesamt(), 1e39);
+}
+
 TEST_F(XMLImportTest, ElementsLandByTheirContext) {
     const auto b = lese(dokument(
         "<firma>ohne Block</firma>\n<name>niemand</name>\n"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "KonfigurationTestHilfe.h"
@@ -510,4 +511,99 @@ TEST(Adressbuch, BeschaedigtesXCardBleibtInDerKonfiguration) {
     EXPECT_TRUE(k.modell->adressbuch()->eintraege().isEmpty());
     EXPECT_FALSE(k.speicher->speichern());
     EXPECT_EQ(dateiinhalt(pfad), kaputt);
+}
+
+// Markup typed into any field of a table-form book is text: the book reads back whole, in
+// either configured form. (Found by fuzzing: "<vcard" or "<?xml" anywhere made the whole book
+// count as a damaged xCard file.)
+TEST(Adressbuch, TabellenformMitMarkupImTextLiestSichZurueck) {
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("adressbuch"));
+    const QStringList texte = {QStringLiteral("<vcard>"), QStringLiteral("<?xml version=\"1.0\"?>"),
+                               QStringLiteral("  <vcards xmlns=\"x\">"), QStringLiteral("<")};
+    for (const quint32 codierung : {CSVTabelle::CodierungUTF8, CSVTabelle::CodierungISOLatin9}) {
+        Adressbuch b;
+        for (const QString& t : texte) {
+            auto e = eintrag(t, t, t);
+            e->setNr(t);
+            e->setZusatz5(t);
+            b.eintraege().append(e);
+        }
+        ASSERT_TRUE(b.speichern(pfad, Adressbuch::SpeicherformatCSV, codierung));
+        for (const int form : {Adressbuch::SpeicherformatCSV, Adressbuch::SpeicherformatXCard}) {
+            Adressbuch gelesen;
+            ASSERT_EQ(gelesen.laden(pfad, form), texte.size()) << codierung << " " << form;
+            EXPECT_TRUE(gelesen.isEqual(b)) << codierung << " " << form;
+        }
+    }
+    // The small fixture the fuzzer found.
+    Adressbuch fund;
+    EXPECT_EQ(
+        fund.laden(Daten + QStringLiteral("markup-im-text.csv"), Adressbuch::SpeicherformatXCard),
+        2);
+}
+
+// A NUL from a card of the desktop's contacts never enters the book, so the book in table
+// form reads back at the next start.
+TEST(Adressbuch, NulAusKontaktenErreichtKeineDatei) {
+    const char karte[] =
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:M\xC3\xBCller\0\0;Anna\r\nORG:Bau\0 GmbH\r\n"
+        "TEL;TYPE=cell:0170\0 1\r\nADR:;;Weg 1\0;Kiel;;24103;DE\r\nEND:VCARD\r\n";
+    const QList<VCard::Person> personen = VCard::parse(QByteArray(karte, sizeof karte - 1));
+    ASSERT_EQ(personen.size(), 1);
+    ASSERT_TRUE(personen.at(0).organisation.contains(QChar(0)));
+    Adressbuch b;
+    const auto e = b.import(personen.at(0));
+    EXPECT_EQ(e->nachname(), QStringLiteral("Müller"));
+    EXPECT_EQ(e->firma(), QStringLiteral("Bau GmbH"));
+    EXPECT_EQ(e->mobiltelefon(), QStringLiteral("0170 1"));
+    EXPECT_EQ(e->strasseHausnr(), QStringLiteral("Weg 1"));
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("adressbuch"));
+    ASSERT_TRUE(b.speichern(pfad, Adressbuch::SpeicherformatCSV, CSVTabelle::CodierungISOLatin9));
+    Adressbuch gelesen;
+    ASSERT_EQ(gelesen.laden(pfad, Adressbuch::SpeicherformatCSV), 1);
+    EXPECT_TRUE(gelesen.isEqual(b));
+}
+
+// A CR in a field stays a CR through the xCard form (a raw CR comes back as LF from any
+// XML reader) and the table form.
+TEST(Adressbuch, ZeilenumbruecheBleibenWieSieSind) {
+    auto e = vollerEintrag();
+    e->setFirma(QStringLiteral("Muster\r\nSöhne\rGmbH\n"));
+    e->setZusatz1(QStringLiteral("a\rb"));
+    e->setTelefon(QStringLiteral("030\r1"));
+    e->setWww(QStringLiteral("x.de\r"));
+    e->setGruppe(QStringLiteral("\r"));
+    Adressbuch b;
+    b.eintraege() = {e};
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("adressbuch"));
+    for (const int form : {Adressbuch::SpeicherformatXCard, Adressbuch::SpeicherformatCSV}) {
+        ASSERT_TRUE(b.speichern(pfad, form, CSVTabelle::CodierungUTF8));
+        Adressbuch gelesen;
+        ASSERT_EQ(gelesen.laden(pfad, form), 1) << form;
+        EXPECT_EQ(gelesen.eintraege().at(0)->firma(), e->firma()) << form;
+        EXPECT_TRUE(gelesen.isEqual(b)) << form;
+    }
+}
+
+TEST(Adressbuch, ZuGrossesBuchWirdNichtGelesen) {
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("adressbuch"));
+    QFile datei(pfad);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(datei.resize(Adressbuch::kGroessteDateigroesse + 1));
+    datei.close();
+    Adressbuch b;
+    b.eintraege() = {eintrag("Alt", "Bestand")};
+    QString fehler;
+    EXPECT_EQ(b.laden(pfad, Adressbuch::SpeicherformatCSV, &fehler), -1);
+    EXPECT_EQ(fehler, Adressbuch::zuGross(pfad));
+    EXPECT_EQ(fehler,
+              QStringLiteral("Das Adressbuch '%1' ist größer als 32 MB und wird daher nicht "
+                             "geladen. Bitte prüfen Sie die Datei im Dateimanager.")
+                  .arg(pfad));
+    EXPECT_EQ(b.eintraege().size(), 1);
+    EXPECT_EQ(QFileInfo(pfad).size(), Adressbuch::kGroessteDateigroesse + 1);
 }

@@ -42,6 +42,20 @@ TEST(CSVImportvorschauTest, CodierungenSortiertUndVoreinstellungen) {
             << f.position;
 }
 
+// "ISO Latin 1 (ISO 8859-1)" reads ISO 8859-1: "½" comes in as "½", not as the "œ" that
+// ISO 8859-15 has at its byte.
+TEST(CSVImportvorschauTest, IsoLatin1LiestIso88591) {
+    const QByteArray bytes("Rohr \xBD Zoll;M\xFCller\n");
+    CSVImportvorschau v(bytes, ";");
+    ASSERT_EQ(v.codierung(), CSVTabelle::CodierungISOLatin9);
+    ASSERT_EQ(v.zeilenanzahl(), 1);
+    EXPECT_EQ(v.zelle(0, 0), QStringLiteral("Rohr ½ Zoll"));
+    EXPECT_EQ(v.zelle(0, 1), QStringLiteral("Müller"));
+    v.setCodierung(CSVTabelle::CodierungUTF8);
+    v.setCodierung(*CSVImportvorschau::codierungZuTitel("ISO Latin 1 (ISO 8859-1)"));
+    EXPECT_EQ(v.zelle(0, 0), QStringLiteral("Rohr ½ Zoll"));
+}
+
 TEST(CSVImportvorschauTest, JederWechselZerlegtDieBytesNeu) {
     CSVImportvorschau v(QByteArray("Name;Nr,Preis\nTür;1,5\n"), ";");
     EXPECT_EQ(v.codierung(), CSVTabelle::CodierungUTF8);

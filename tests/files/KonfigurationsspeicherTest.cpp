@@ -23,6 +23,7 @@
 #include "model/Material.h"
 #include "model/Stundenbericht.h"
 #include "model/Taetigkeit.h"
+#include "platform/Benachrichtigungen.h"
 #include "platform/KeyedArchive.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
@@ -528,4 +529,96 @@ TEST(KonfigurationsspeicherTest, AnwendungsordnerNachDemNamenDerKonfiguration) {
         EXPECT_FALSE(a->datenmodellApplikationSpeichern());
     }
     EXPECT_TRUE(Konfigurationsorte::von(nullptr).konfigurationsordner.isEmpty());
+}
+
+// A NUL reaches the model through pasting, imports and cards; the files are written without
+// it and the configuration loads at the next start, whole.
+TEST(KonfigurationsspeicherTest, NulImModellMachtKeineTabelleUnlesbar) {
+    const QString nul(QChar(0));
+    for (const int format : {Adressbuch::SpeicherformatCSV, Adressbuch::SpeicherformatXCard}) {
+        for (const int datenformat : {0, 1}) {
+            Testkonfiguration k;
+            fuellen(*k.modell);
+            k.modell->setAdressbuchSpeicherformat(format);
+            k.modell->setDatenformatTextbausteine(datenformat);
+            *k.modell->mitarbeiterauswahl() = Zeilen{{"An" + nul + "na", "45,00" + nul}};
+            k.modell->zusatzfelder()->setAuswahlliste(4, Zeilen{{nul + "rot"}});
+            k.modell->material()->setMaterialauswahl(
+                {Zeilen{{"1", "Schraube" + nul + nul}}, Zeilen{{"2", "Rohr"}}, Zeilen{}});
+            k.modell->adressbuch()->eintraege().at(0)->setFirma("Müller" + nul + " GmbH");
+            ASSERT_TRUE(k.speicher->speichern()) << format << datenformat;
+
+            k.neuStarten();
+            ASSERT_TRUE(k.speicher->laden()) << format << datenformat;
+            const DatenmodellApplikation& m = *k.modell;
+            EXPECT_EQ(*m.mitarbeiterauswahl(), (Zeilen{{"Anna", "45,00"}}));
+            EXPECT_EQ(m.zusatzfelder()->auswahlliste(4), Zeilen{{"rot"}});
+            EXPECT_EQ(m.material()->materialauswahl().value(0),
+                      Zeilenspeicher(Zeilen{{"1", "Schraube"}}));
+            ASSERT_EQ(m.adressbuch()->eintraege().size(), 1);
+            EXPECT_EQ(m.adressbuch()->eintraege().at(0)->firma(), QStringLiteral("Müller GmbH"));
+        }
+    }
+}
+
+// Characters the ISO 8859-15 tables cannot hold: typographic ones in their plain forms, the
+// rest as "?", and the save tells once which tables and characters.
+TEST(KonfigurationsspeicherTest, ZeichenOhnePlatzImZeichensatzWerdenGemeldet) {
+    Testkonfiguration k;
+    fuellen(*k.modell);
+    k.modell->setAdressbuchSpeicherformat(Adressbuch::SpeicherformatCSV);
+    *k.modell->mitarbeiterauswahl() =
+        Zeilen{{QStringLiteral("„Dichtheit“ – ½"), QStringLiteral("✓ geprüft ✓")}};
+    k.modell->adressbuch()->eintraege().at(0)->setZusatz1(QStringLiteral("Ω-Weg"));
+    QObject beobachter;
+    int meldungen = 0;
+    Benachrichtigungen::zentrale().beobachten(Benachrichtigung::TabellenzeichenErsetzt, &beobachter,
+                                              [&](QObject*) { ++meldungen; });
+    ASSERT_TRUE(k.speicher->speichern());
+    EXPECT_EQ(meldungen, 1);
+    EXPECT_EQ(k.speicher->ersetzteZeichenAbholen(),
+              (QStringList{QStringLiteral("Mitarbeiter: ✓"), QStringLiteral("adressbuch: Ω")}));
+    EXPECT_TRUE(k.speicher->ersetzteZeichenAbholen().isEmpty());
+
+    k.neuStarten();
+    ASSERT_TRUE(k.speicher->laden());
+    EXPECT_EQ(*k.modell->mitarbeiterauswahl(),
+              (Zeilen{{QStringLiteral("\"Dichtheit\" - 1/2"), QStringLiteral("? geprüft ?")}}));
+
+    // In UTF-8 every character is kept, and nothing is reported.
+    *k.modell->mitarbeiterauswahl() = Zeilen{{QStringLiteral("„Dichtheit“ – ½ ✓")}};
+    k.modell->setDatenformatTextbausteine(1);
+    ASSERT_TRUE(k.speicher->speichern());
+    EXPECT_EQ(meldungen, 1);
+    EXPECT_TRUE(k.speicher->ersetzteZeichenAbholen().isEmpty());
+    k.neuStarten();
+    ASSERT_TRUE(k.speicher->laden());
+    EXPECT_EQ(*k.modell->mitarbeiterauswahl(), (Zeilen{{QStringLiteral("„Dichtheit“ – ½ ✓")}}));
+}
+
+// An address book beyond any real size is not read (minutes and gigabytes): the
+// configuration says why, and the file stays as it is.
+TEST(KonfigurationsspeicherTest, ZuGrossesAdressbuchBleibtUngeladenUndUnberuehrt) {
+    Testkonfiguration k;
+    fuellen(*k.modell);
+    k.modell->setAdressbuchSpeicherformat(Adressbuch::SpeicherformatCSV);
+    ASSERT_TRUE(k.speicher->speichern());
+    const QString pfad = k.datei(QStringLiteral("adressbuch"));
+    {
+        QFile datei(pfad);
+        ASSERT_TRUE(datei.open(QIODevice::Append));
+        const QByteArray zeile("1;Kunden;;Firma mit einem langen Namen;;;;;;;;;;;;;;;;;;;;;;;;;\n");
+        const QByteArray block = zeile.repeated(1 << 14);
+        while (datei.size() <= Adressbuch::kGroessteDateigroesse) ASSERT_GT(datei.write(block), 0);
+    }
+    const auto vorher = dateiinhalt(pfad);
+
+    k.neuStarten();
+    EXPECT_FALSE(k.speicher->laden());
+    EXPECT_EQ(k.speicher->beschaedigteDateien(), QStringList{pfad});
+    EXPECT_EQ(k.speicher->lademeldungen(), QStringList{Adressbuch::zuGross(pfad)});
+    EXPECT_TRUE(Adressbuch::zuGross(pfad).contains(QStringLiteral("größer als 32 MB")));
+    EXPECT_TRUE(k.modell->adressbuch()->eintraege().isEmpty());
+    EXPECT_FALSE(k.speicher->speichern());
+    EXPECT_EQ(dateiinhalt(pfad), vorher);
 }

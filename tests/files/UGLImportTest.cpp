@@ -57,6 +57,12 @@ TEST(UGLImport, RecordFields) {
         {"large price keeps its cents",
          poa("A3", "Anlage", "", "99999999999", "PA"),
          {"Anlage", "A3", "PA", d.getCurrencyText(999999999.99)}},
+        // Padded with NUL instead of blanks: no table file can hold a NUL.
+        {"fields padded with NUL",
+         poa(QStringLiteral("A4") + QString(13, QChar(0)),
+             QStringLiteral("Rohr") + QChar(0) + QStringLiteral("bogen") + QString(30, QChar(0)),
+             QString(40, QChar(0)), "100", QStringLiteral("M") + QString(2, QChar(0))),
+         {"Rohrbogen", "A4", "M", d.getCurrencyText(1)}},
     };
     for (const Fall& f : faelle) {
         UGLImport ugl;

@@ -426,3 +426,129 @@ TEST(CSVTabelle, LargeFilesReadInBlocksLikeBytesInMemory) {
         }
     }
 }
+
+TEST(CSVTabelle, WriterNeverWritesANulItsReaderRefuses) {
+    // A NUL typed, pasted or imported into any cell: the file is written without it and
+    // reads back, in list and compact form and in every encoding.
+    const QString mitNul = QStringLiteral("Mül") + QChar(0) + QStringLiteral("ler");
+    const Rows zeilen = {{QStringLiteral("nr"), QString(QChar(0))},
+                         {mitNul, QStringLiteral("a") + QChar(0) + QStringLiteral(";b")}};
+    const Rows erwartet = {{QStringLiteral("nr")},
+                           {QStringLiteral("Müller"), QStringLiteral("a;b")}};
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("Mitarbeiter"));
+    for (const bool kompakt : {false, true}) {
+        for (const quint32 c : Codierungen) {
+            CSVTabelle t;
+            t.zeilen() = zeilen;
+            if (kompakt) t.speicher();
+            ASSERT_TRUE(t.speichernInPfad(pfad, c)) << c;
+            EXPECT_FALSE(readFile(pfad).contains('\0')) << c;
+            CSVTabelle r;
+            ASSERT_TRUE(r.ladenAusPfad(pfad)) << kompakt << " " << c;
+            EXPECT_EQ(r.zeilen(), erwartet) << kompakt << " " << c;
+        }
+        CSVTabelle t;
+        t.zeilen() = zeilen;
+        if (kompakt) t.speicher();
+        EXPECT_FALSE(t.speichern().contains(QChar(0))) << kompakt;
+    }
+}
+
+TEST(CSVTabelle, LeadingZeroWidthNoBreakSpaceSurvivesEveryConversion) {
+    // U+FEFF is also the byte-order mark; as the first character of a cell it is text.
+    const QString bom(QChar(0xFEFF));
+    const Rows zeilen = {{bom, bom + QStringLiteral("a"), QStringLiteral("b")},
+                         {QStringLiteral("c"), bom},
+                         {bom + bom}};
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("Arbeiten"));
+    for (const bool kompakt : {false, true}) {
+        CSVTabelle t;
+        t.zeilen() = zeilen;
+        if (kompakt) t.speicher();
+        EXPECT_EQ(kompakt ? t.speicher().zeilen() : t.zeilen(), zeilen) << kompakt;
+        ASSERT_TRUE(t.speichernInPfad(pfad, CSVTabelle::CodierungUTF8));
+        CSVTabelle r;
+        ASSERT_TRUE(r.ladenAusPfad(pfad));
+        EXPECT_EQ(r.zeilen(), zeilen) << kompakt;
+        // Compact rows read back as lists and as text.
+        EXPECT_EQ(r.speicher().zeilen(), zeilen) << kompakt;
+        CSVTabelle text;
+        text.ladenAusPfad(QString(), QStringView(r.speichern()));
+        EXPECT_EQ(text.zeilen(), zeilen) << kompakt;
+        // A separator beyond ASCII takes the text path of the reader.
+        CSVTabelle breit;
+        breit.setSpaltentrenner(QStringLiteral("§"));
+        breit.zeilen() = zeilen;
+        ASSERT_TRUE(breit.speichernInPfad(pfad, CSVTabelle::CodierungUTF8));
+        CSVTabelle breitZurueck;
+        breitZurueck.setSpaltentrenner(QStringLiteral("§"));
+        ASSERT_TRUE(breitZurueck.ladenAusPfad(pfad));
+        EXPECT_EQ(breitZurueck.zeilen(), zeilen);
+    }
+}
+
+TEST(CSVTabelle, TypographicCharactersWrittenInPlainFormsWhereTheEncodingLacksThem) {
+    struct Fall {
+        QString text;
+        QByteArray latin9;  // the file's line
+        QString zurueck;    // read back from ISO 8859-15
+        QString ersetzt;    // written as "?"
+    };
+    const std::vector<Fall> faelle = {
+        // The quotes it brings are quoted as quotes.
+        {QStringLiteral("„Dichtheit“ – ½"),
+         "\"\"\"Dichtheit\"\" - 1/2\"",
+         QStringLiteral("\"Dichtheit\" - 1/2"),
+         {}},
+        {QStringLiteral("‚a‘ ’b’ »c« ‹d› —e… −3"),
+         "'a' 'b' \xBB"
+         "c\xAB 'd' -e... -3",
+         QStringLiteral("'a' 'b' »c« 'd' -e... -3"),
+         {}},
+        {QStringLiteral("3½ m, 2¼ + ¾ + ⅓ + ⅛"),
+         "3 1/2 m, 2 1/4 + 3/4 + 1/3 + 1/8",
+         QStringLiteral("3 1/2 m, 2 1/4 + 3/4 + 1/3 + 1/8"),
+         {}},
+        {QStringLiteral("✓ Ω ✓ 😀 €"), "? ? ? ? \xA4", QStringLiteral("? ? ? ? €"),
+         QStringLiteral("✓Ω😀")},
+    };
+    for (const Fall& f : faelle) {
+        CSVTabelle t;
+        t.zeilen() = {{f.text}};
+        QString ersetzt;
+        EXPECT_EQ(t.speichernMitCodierung(CSVTabelle::CodierungISOLatin9, &ersetzt),
+                  f.latin9 + '\n')
+            << f.text.toStdString();
+        EXPECT_EQ(ersetzt, f.ersetzt) << f.text.toStdString();
+        CSVTabelle r;
+        ASSERT_TRUE(
+            r.ladenAusPfad(QString(), std::optional(f.latin9), CSVTabelle::CodierungISOLatin9));
+        EXPECT_EQ(r.zeilen(), (Rows{{f.zurueck}}));
+        // UTF-8 holds every character as it is.
+        QString nichts;
+        EXPECT_EQ(t.speichernMitCodierung(CSVTabelle::CodierungUTF8, &nichts),
+                  (f.text + '\n').toUtf8());
+        EXPECT_TRUE(nichts.isEmpty());
+    }
+    // An encoding that holds the typographic characters keeps them.
+    CSVTabelle mac;
+    mac.zeilen() = {{QStringLiteral("„a“ – …")}};
+    const QByteArray macBytes = mac.speichernMitCodierung(CSVTabelle::CodierungMacRoman);
+    EXPECT_EQ(CSVTabelle::decodieren(macBytes, CSVTabelle::CodierungMacRoman),
+              QStringLiteral("„a“ – …\n"));
+}
+
+TEST(CSVTabelle, IsoLatin1IsReadOnly) {
+    // The bytes of "½ ¤ ¼" in ISO 8859-1 (in ISO 8859-15 they spell "œ € Œ").
+    const QByteArray bytes("\xBD \xA4 \xBC\n");
+    CSVTabelle t;
+    ASSERT_TRUE(t.ladenAusPfad(QString(), std::optional(bytes), CSVTabelle::CodierungISOLatin1));
+    EXPECT_EQ(t.zeilen(), (Rows{{QStringLiteral("½ ¤ ¼")}}));
+    ASSERT_TRUE(t.ladenAusPfad(QString(), std::optional(bytes), CSVTabelle::CodierungISOLatin9));
+    EXPECT_EQ(t.zeilen(), (Rows{{QStringLiteral("œ € Œ")}}));
+    // No table file is written in it, and it is not offered as a table encoding.
+    EXPECT_FALSE(CSVTabelle::codieren(QStringLiteral("½"), CSVTabelle::CodierungISOLatin1));
+    EXPECT_FALSE(CSVTabelle::zeichensatzcodierungen().contains(CSVTabelle::CodierungISOLatin1));
+}

@@ -102,6 +102,25 @@ TEST(Teilmenge, ArchivMit32BitUndNaN) {
     EXPECT_FALSE(leer->kommentar().isNull());
 }
 
+// Lengths the editor takes (single precision) give totals far beyond it: the archive keeps
+// them as they are instead of making them infinite.
+TEST(Teilmenge, ArchivBehaeltGesamtJenseitsVon32Bit) {
+    Teilmenge t;
+    t.setLaengeX(3e38);
+    t.setLaengeY(-3e38);
+    t.setLaengeZ(1e30);
+    t.berechneGesamt();
+    ASSERT_TRUE(std::isfinite(t.gesamt()));
+    const auto d = Teilmenge::initWithCoder(durchArchiv(t));
+    EXPECT_EQ(d->gesamt(), t.gesamt());
+    EXPECT_EQ(d->laengeX(), double(3e38f));
+    EXPECT_EQ(d->laengeZ(), double(1e30f));
+    EXPECT_TRUE(d->isEqual(*Teilmenge::initWithCoder(durchArchiv(*d))));
+    EXPECT_EQ(Teilmenge::einfacheGenauigkeit(1e39), 1e39);
+    EXPECT_EQ(Teilmenge::einfacheGenauigkeit(0.1), double(0.1f));
+    EXPECT_TRUE(std::isnan(Teilmenge::einfacheGenauigkeit(kNaN)));
+}
+
 TEST(Teilmenge, Kopie) {
     Teilmenge t;
     t.setLaengeX(2);

@@ -69,4 +69,19 @@ TEST(AdressbuchformularTest, Umwandlungen) {
     EXPECT_EQ(e.ort(), QStringLiteral(" Köln "));
 }
 
+// Pasted text with NUL: the entry never holds one (a table-form book holding one reads as
+// damaged at the next start).
+TEST(AdressbuchformularTest, TexteOhneNul) {
+    const QString nul(QChar(0));
+    Adressbucheintrag e;
+    for (const Adressbuchformular::Zeile& z : Adressbuchformular::zeilen(nullptr)) {
+        if (z.wert != Adressbuchformular::Wert::Text) continue;
+        Adressbuchformular::setzen(e, z.feld, "Mül" + nul + "ler" + nul);
+        EXPECT_EQ(Adressbuchformular::text(e, z.feld), QStringLiteral("Müller"))
+            << z.feld.toStdString();
+    }
+    Adressbuchformular::setzen(e, QStringLiteral("eingabeRabatt"), "2" + nul + ",5");
+    EXPECT_FALSE(Adressbuchformular::text(e, QStringLiteral("eingabeRabatt")).contains(nul));
+}
+
 }  // namespace
