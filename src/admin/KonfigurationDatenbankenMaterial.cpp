@@ -192,12 +192,13 @@ void KonfigurationDatenbankenMaterial::tabsAnpassen() {
 
 void KonfigurationDatenbankenMaterial::importiert(const QString& nachricht, const QString& datei,
                                                   qsizetype anzahl) {
-    Alerts::hinweis(window(), nachricht,
-                    QStringLiteral("Der ausgewählten %1-Datei wurden %2 Einträge entnommen und der "
-                                   "Materialkategorie '%3' hinzugefügt.")
-                        .arg(datei)
-                        .arg(anzahl)
-                        .arg(gruppen().value(gruppe())));
+    Alerts::information(
+        window(), nachricht,
+        QStringLiteral("Der ausgewählten %1-Datei wurden %2 Einträge entnommen und der "
+                       "Materialkategorie '%3' hinzugefügt.")
+            .arg(datei)
+            .arg(anzahl)
+            .arg(gruppen().value(gruppe())));
 }
 
 void KonfigurationDatenbankenMaterial::aktionEintraegeImportierenAusUGL() {

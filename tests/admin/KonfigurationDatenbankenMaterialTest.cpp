@@ -172,6 +172,7 @@ TEST_F(KonfigurationDatenbankenMaterialTest, UGLImport) {
               QStringList{"Import aus UGL-Datei | Die ausgewählte Datei konnte nicht als UGL-Datei "
                           "geöffnet werden. Bitte stellen Sie sicher, dass es sich tatsächlich um "
                           "eine Datei in gültigem UGL-Format handelt."});
+    EXPECT_FALSE(alarme.value(0).information);
     EXPECT_TRUE(spalte(s->tabelle()).isEmpty());
     alarme.clear();
     datei = testdaten(QStringLiteral("/admin/artikel.ugl"));
@@ -179,6 +180,7 @@ TEST_F(KonfigurationDatenbankenMaterialTest, UGLImport) {
     EXPECT_EQ(nachrichten(), QStringList{"Import aus UGL-Datei | Der ausgewählten UGL-Datei wurden "
                                          "3 Einträge entnommen und der Materialkategorie "
                                          "'Standard' hinzugefügt."});
+    EXPECT_TRUE(alarme.value(0).information);
     EXPECT_EQ(spalte(s->tabelle(), 1), QStringList({"4711", "0815", "0816"}));
     verlassen();
     ASSERT_EQ(material->materialauswahl().first().size(), 3);
@@ -202,6 +204,8 @@ TEST_F(KonfigurationDatenbankenMaterialTest, CSVImportWaehrendDerSuche) {
     EXPECT_EQ(nachrichten(), QStringList{"Import aus CSV-Datei | Der ausgewählten CSV-Datei wurden "
                                          "2 Einträge entnommen und der Materialkategorie "
                                          "'Standard' hinzugefügt."});
+    // A success is reported with the information symbol, not as a warning.
+    EXPECT_TRUE(alarme.value(0).information);
     EXPECT_EQ(spalte(s->tabelle()), QStringList({"Rohr", "Muffe", "Bogen"}));
     // Cancelled: nothing, no alert.
     alarme.clear();

@@ -90,8 +90,9 @@ TEST(AdressbuchsucheTest, GleichesErgebnisWieDieSucheJeGruppe) {
         EXPECT_EQ(einmal.gruppen, bisher.gruppen) << f.text.toStdString();
         EXPECT_EQ(einmal.treffer, bisher.treffer) << f.text.toStdString();
         EXPECT_EQ(einmal.gruppen, f.erwarteteGruppen) << f.text.toStdString();
-        if (!f.erwarteteTreffer.isEmpty() || f.erwarteteGruppen.isEmpty())
+        if (!f.erwarteteTreffer.isEmpty() || f.erwarteteGruppen.isEmpty()) {
             EXPECT_EQ(namen(einmal.treffer), f.erwarteteTreffer) << f.text.toStdString();
+        }
     }
 }
 

@@ -166,7 +166,7 @@ TEST(CSVImportvorschauTest, VorschauZeigtDenAnfangLangerFelder) {
 TEST(CSVImportvorschauTest, LaengererTrennerTeiltWieSeinErstesZeichen) {
     const QByteArray daten("a|b;c\nd|e;f\n");
     CSVImportvorschau v(daten, ";");
-    for (const QString& trenner : {"|", "|x", "|x;", "", ";|", "|"}) {
+    for (const QString trenner : {"|", "|x", "|x;", "", ";|", "|"}) {
         v.setTrennzeichen(trenner);
         CSVImportvorschau frisch(daten, trenner);
         EXPECT_EQ(v.trennzeichen(), trenner);

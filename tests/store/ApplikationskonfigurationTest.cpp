@@ -132,7 +132,8 @@ TEST(Applikationskonfiguration, ReloadKeepsTheStatusTextsOfTheLastRuns) {
     m->setLetzteSynchronisierungStatus(QStringLiteral("Synchronisierung gestartet: …"));
     m->setLetzterAbgleichArbeitsauftraegeStatus(QStringLiteral("Abgleich: 3 Dateien"));
     ASSERT_TRUE(k->datenmodellApplikationLaden());
-    EXPECT_EQ(m->berichtNr(), 12);
+    // The stored counter came back (and numbered the new current report: 12, next 13).
+    EXPECT_EQ(m->berichtNr(), 13);
     EXPECT_EQ(m->letzteSynchronisierungStatus(), QStringLiteral("Synchronisierung gestartet: …"));
     EXPECT_EQ(m->letzterAbgleichArbeitsauftraegeStatus(), QStringLiteral("Abgleich: 3 Dateien"));
 }

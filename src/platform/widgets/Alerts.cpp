@@ -43,21 +43,27 @@ int Alerts::escapeKnopf(const QStringList& knoepfe, int geringsteAenderung) {
 
 int Alerts::zeigen(QWidget* eltern, const QString& nachricht, const QString& text,
                    const QStringList& knoepfe, int geringsteAenderung) {
-    const QStringList liste = knoepfe.isEmpty() ? QStringList{QStringLiteral("OK")} : knoepfe;
+    return anzeigen(eltern, Alarm{nachricht, text, knoepfe}, geringsteAenderung);
+}
+
+int Alerts::anzeigen(QWidget* eltern, Alarm alarm, int geringsteAenderung) {
+    if (alarm.knoepfe.isEmpty()) alarm.knoepfe = QStringList{QStringLiteral("OK")};
+    const QStringList& liste = alarm.knoepfe;
     const int abbruch = escapeKnopf(liste, geringsteAenderung);
+    alarm.escape = abbruch;
     ModalerLauf lauf;
     if (beantworter()) {
-        const int antwort = beantworter()(Alarm{nachricht, text, liste, abbruch});
+        const int antwort = beantworter()(alarm);
         return std::clamp(antwort, 0, int(liste.size() - 1));
     }
     QMessageBox box(eltern);
     box.setWindowModality(Qt::ApplicationModal);
-    box.setIcon(QMessageBox::Warning);
+    box.setIcon(alarm.information ? QMessageBox::Information : QMessageBox::Warning);
     box.setWindowTitle(QApplication::applicationDisplayName());
     // Alerts carry outside data (file names, server answers, update notes): never rich text.
     box.setTextFormat(Qt::PlainText);
-    box.setText(nachricht);
-    box.setInformativeText(text);
+    box.setText(alarm.nachricht);
+    box.setInformativeText(alarm.text);
     for (QLabel* label : box.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     QList<QAbstractButton*> buttons;
     for (const QString& titel : liste) {
@@ -73,6 +79,12 @@ int Alerts::zeigen(QWidget* eltern, const QString& nachricht, const QString& tex
 
 void Alerts::hinweis(QWidget* eltern, const QString& nachricht, const QString& text) {
     zeigen(eltern, nachricht, text, {QStringLiteral("OK")});
+}
+
+void Alerts::information(QWidget* eltern, const QString& nachricht, const QString& text) {
+    Alarm alarm{nachricht, text, {QStringLiteral("OK")}};
+    alarm.information = true;
+    anzeigen(eltern, std::move(alarm), -1);
 }
 
 void Alerts::setBeantworter(Beantworter b) { beantworter() = std::move(b); }

@@ -14,6 +14,8 @@ struct Alarm {
     QString text;
     QStringList knoepfe;
     int escape = 0;
+    // Shown with the information symbol (a plain report) rather than the warning one.
+    bool information = false;
 };
 
 // Every alert of the program goes through here. An alert runs application-modal and answers
@@ -32,6 +34,8 @@ class Alerts {
     static int escapeKnopf(const QStringList& knoepfe, int geringsteAenderung = -1);
     // A single "OK" button.
     static void hinweis(QWidget* eltern, const QString& nachricht, const QString& text);
+    // A single "OK" button with the information symbol: a report of success, not a warning.
+    static void information(QWidget* eltern, const QString& nachricht, const QString& text);
 
     // Replaces the modal alert by the answerer (none: real alerts again).
     static void setBeantworter(Beantworter beantworter);
@@ -46,4 +50,7 @@ class Alerts {
     // True while an application-modal dialog or alert is open (timers that start background
     // work wait meanwhile; window-modal sheets do not count).
     static bool modalOffen();
+
+  private:
+    static int anzeigen(QWidget* eltern, Alarm alarm, int geringsteAenderung);
 };
