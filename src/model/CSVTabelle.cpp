@@ -135,24 +135,22 @@ std::array<Utf8Zeichen, 256> utf8Tabelle(const Bytetabelle& zeichen) {
 }
 
 // Each table is taken from ICU when first needed (a UTF-8 file needs none of them).
+template <quint32 Codierung>
+const Bytetabelle* bytetabelleFuer() {
+    static const auto t = bytetabelleErzeugen(Codierung);
+    return t ? &*t : nullptr;
+}
+
 const Bytetabelle* bytetabelle(quint32 codierung) {
     switch (codierung) {
-        case CSVTabelle::CodierungMacRoman: {
-            static const auto t = bytetabelleErzeugen(codierung);
-            return t ? &*t : nullptr;
-        }
-        case CSVTabelle::CodierungDOSLatin1: {
-            static const auto t = bytetabelleErzeugen(codierung);
-            return t ? &*t : nullptr;
-        }
-        case CSVTabelle::CodierungISOLatin9: {
-            static const auto t = bytetabelleErzeugen(codierung);
-            return t ? &*t : nullptr;
-        }
-        case CSVTabelle::CodierungISOLatin1: {
-            static const auto t = bytetabelleErzeugen(codierung);
-            return t ? &*t : nullptr;
-        }
+        case CSVTabelle::CodierungMacRoman:
+            return bytetabelleFuer<CSVTabelle::CodierungMacRoman>();
+        case CSVTabelle::CodierungDOSLatin1:
+            return bytetabelleFuer<CSVTabelle::CodierungDOSLatin1>();
+        case CSVTabelle::CodierungISOLatin9:
+            return bytetabelleFuer<CSVTabelle::CodierungISOLatin9>();
+        case CSVTabelle::CodierungISOLatin1:
+            return bytetabelleFuer<CSVTabelle::CodierungISOLatin1>();
         default:
             return nullptr;
     }
@@ -170,20 +168,21 @@ std::unique_ptr<Rueckwaertstabelle> rueckwaertstabelleErzeugen(const Bytetabelle
     return t;
 }
 
+template <quint32 Codierung>
+const Rueckwaertstabelle* rueckwaertstabelleFuer() {
+    static const auto t = rueckwaertstabelleErzeugen(bytetabelleFuer<Codierung>());
+    return t.get();
+}
+
+// ISO 8859-1 is only read, never written.
 const Rueckwaertstabelle* rueckwaertstabelle(quint32 codierung) {
     switch (codierung) {
-        case CSVTabelle::CodierungMacRoman: {
-            static const auto t = rueckwaertstabelleErzeugen(bytetabelle(codierung));
-            return t.get();
-        }
-        case CSVTabelle::CodierungDOSLatin1: {
-            static const auto t = rueckwaertstabelleErzeugen(bytetabelle(codierung));
-            return t.get();
-        }
-        case CSVTabelle::CodierungISOLatin9: {
-            static const auto t = rueckwaertstabelleErzeugen(bytetabelle(codierung));
-            return t.get();
-        }
+        case CSVTabelle::CodierungMacRoman:
+            return rueckwaertstabelleFuer<CSVTabelle::CodierungMacRoman>();
+        case CSVTabelle::CodierungDOSLatin1:
+            return rueckwaertstabelleFuer<CSVTabelle::CodierungDOSLatin1>();
+        case CSVTabelle::CodierungISOLatin9:
+            return rueckwaertstabelleFuer<CSVTabelle::CodierungISOLatin9>();
         default:
             return nullptr;
     }
