@@ -129,6 +129,15 @@ bool lokalSchreiben(const QString& pfad, const QByteArray& daten) {
     return AtomicFile::write(pfad, daten);
 }
 
+// A fetch shorter or longer than the listing says was cut short or changed on the way: it
+// never replaces anything, whatever the server answered. Said in the log.
+bool wieGelistet(qsizetype erhalten, std::optional<qint64> groesse, const QString& wo) {
+    if (!groesse || *groesse == erhalten) return true;
+    qCWarning(lcTransfer).noquote()
+        << "FTPSynchronisierung:laden" << wo << "-" << erhalten << "von" << *groesse << "Bytes";
+    return false;
+}
+
 // The size of a regular file as a long listing states it; none for other entries.
 std::optional<qint64> dateigroesse(const FTPClient::Listing& listing, const QString& name) {
     const auto it = listing.constFind(name);
@@ -802,11 +811,7 @@ std::optional<qint64> FTPSynchronisierung::servergroesse(const QString& name) co
 }
 
 bool FTPSynchronisierung::ganz(const QString& name, const QByteArray& daten) const {
-    const auto groesse = servergroesse(name);
-    if (!groesse || *groesse == daten.size()) return true;
-    qCWarning(lcTransfer).noquote() << "FTPSynchronisierung:laden" << name << "-" << daten.size()
-                                    << "von" << *groesse << "Bytes";
-    return false;
+    return wieGelistet(daten.size(), servergroesse(name), name);
 }
 
 bool FTPSynchronisierung::lesbar(const QString& name, const QByteArray& daten) const {
@@ -1331,8 +1336,9 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
         if (!namensdaten) {
             namensdaten = ftp_->get(nameURL, FTPClient::kGrenzeDokument);
             // Cut short, it would name another client.
-            const auto groesse = dateigroesse(*inhalt, A::auftraggebername);
-            if (namensdaten && groesse && namensdaten->size() != *groesse) namensdaten.reset();
+            if (namensdaten && !wieGelistet(namensdaten->size(),
+                                            dateigroesse(*inhalt, A::auftraggebername), namenspfad))
+                namensdaten.reset();
             if (namensdaten && namensstand)
                 abgleich.inhaltAufnehmen(namenspfad, *namensstand, *namensdaten, gelistet);
         }
@@ -1384,12 +1390,8 @@ void FTPSynchronisierung::archivDownload(const QUrl& urlArchiv, const QStringLis
                 const Abruf& abruf = abrufe.at(i);
                 if (abgebrochen()) return;
                 // A file cut short never replaces the local one.
-                if (daten && abruf.groesse && daten->size() != *abruf.groesse) {
-                    qCWarning(lcTransfer).noquote()
-                        << "FTPSynchronisierung:archiv" << abruf.serverpfad << "-" << daten->size()
-                        << "von" << *abruf.groesse << "Bytes";
+                if (daten && !wieGelistet(daten->size(), abruf.groesse, abruf.serverpfad))
                     daten.reset();
-                }
                 if (!daten) {
                     fehlerHinzufuegen(e3(*ftp_, url(*ordnerURL, abruf.name)));
                     ok = false;
@@ -1538,7 +1540,7 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
                     groesse = stand->groesse;
                 else if (gezaehlt)
                     groesse = dateigroesse(*offenlisting_->listing, name);
-                if (daten && groesse && daten->size() != *groesse) daten.reset();
+                if (daten && !wieGelistet(daten->size(), groesse, name)) daten.reset();
                 if (daten && stand && abgleich_ && daten->size() <= kGroessterBehaltenerBericht)
                     abgleich_->inhaltAufnehmen(serverpfad, *stand, *daten, offenlisting_->gelistet);
                 else if (abgleich_)
