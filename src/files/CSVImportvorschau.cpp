@@ -5,16 +5,6 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
-
-// The title "ISO Latin 1 (ISO 8859-1)" promises ISO 8859-1 to the user ("½", not the "œ" of
-// ISO 8859-15, which the table files are written in under the same code).
-quint32 lesecodierung(quint32 codierung) {
-    return codierung == CSVTabelle::CodierungISOLatin9 ? CSVTabelle::CodierungISOLatin1 : codierung;
-}
-
-}  // namespace
-
 CSVImportvorschau::Trennerwahl CSVImportvorschau::wahlZuTrenner(const QString& trenner) {
     if (trenner == QLatin1String(";")) return Trennerwahl::Semikolon;
     if (trenner == QLatin1String("\t")) return Trennerwahl::Tabulator;
@@ -98,7 +88,9 @@ void CSVImportvorschau::parsen() {
     // The table reads an empty separator as ";" and keeps that; the choice stays as made.
     csv_.setSpaltentrenner(trenner_);
     geparsterTrenner_ = wirksamerTrenner(trenner_);
-    csv_.ladenAusPfad(QString(), daten_, lesecodierung(codierung_));
+    // Each code reads as the table files are written in it: the title "ISO Latin 1 (ISO 8859-1)"
+    // stands for ISO 8859-15, so the program's own tables come back unchanged ("€").
+    csv_.ladenAusPfad(QString(), daten_, codierung_);
 }
 
 int CSVImportvorschau::zeilenanzahl() const {

@@ -35,8 +35,6 @@ const char* icuName(quint32 codierung) {
             return "UTF-8";
         case CSVTabelle::CodierungISOLatin9:
             return "iso-8859-15";
-        case CSVTabelle::CodierungISOLatin1:
-            return "ISO-8859-1";
         default:
             return nullptr;
     }
@@ -149,8 +147,6 @@ const Bytetabelle* bytetabelle(quint32 codierung) {
             return bytetabelleFuer<CSVTabelle::CodierungDOSLatin1>();
         case CSVTabelle::CodierungISOLatin9:
             return bytetabelleFuer<CSVTabelle::CodierungISOLatin9>();
-        case CSVTabelle::CodierungISOLatin1:
-            return bytetabelleFuer<CSVTabelle::CodierungISOLatin1>();
         default:
             return nullptr;
     }
@@ -174,7 +170,6 @@ const Rueckwaertstabelle* rueckwaertstabelleFuer() {
     return t.get();
 }
 
-// ISO 8859-1 is only read, never written.
 const Rueckwaertstabelle* rueckwaertstabelle(quint32 codierung) {
     switch (codierung) {
         case CSVTabelle::CodierungMacRoman:

@@ -21,10 +21,8 @@ class CSVTabelle {
     static constexpr quint32 CodierungMacRoman = 0;
     static constexpr quint32 CodierungDOSLatin1 = 0x0410;
     static constexpr quint32 CodierungUTF8 = 0x08000100;
+    // Titled "ISO Latin 1 (ISO 8859-1)", read and written as ISO 8859-15.
     static constexpr quint32 CodierungISOLatin9 = 0x020F;
-    // ISO 8859-1 proper: only read, where a user names a file's encoding "ISO Latin 1"
-    // (the CSV import); table files are never written in it.
-    static constexpr quint32 CodierungISOLatin1 = 0x0201;
 
     CSVTabelle();
 
@@ -102,7 +100,7 @@ class CSVTabelle {
     static std::optional<QString> decodieren(QByteArrayView data, quint32 codierung,
                                              bool bomUeberspringen = true);
     // Characters the encoding cannot hold as in speichernMitCodierung; nothing for an
-    // unknown code or one that is only read.
+    // unknown code.
     static std::optional<QByteArray> codieren(QStringView text, quint32 codierung,
                                               QString* ersetzt = nullptr);
 

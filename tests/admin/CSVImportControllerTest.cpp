@@ -177,6 +177,36 @@ TEST_F(CSVImportControllerTest, VorschauZeigtDenAnfangLangerFelderUndTrennerTipp
     EXPECT_EQ(d->csv().zeilen().at(0), QStringList({QString::fromLatin1(riesig), "x;1"}));
 }
 
+// "ISO Latin 1 (ISO 8859-1)" reads the encoding the program writes its own tables in
+// (ISO 8859-15): such a table comes back byte for byte, "€" included, and a UTF-8 "ü" read
+// with that choice shows as "Ãœ".
+TEST_F(CSVImportControllerTest, IsoLatin1TitelLiestDieEigenenTabellen) {
+    CSVTabelle eigene;
+    eigene.zeilen() = {{"Rohr", "12,50 €"}, {"Tür", "3,00 €"}};
+    const QByteArray bytes = eigene.speichernMitCodierung(CSVTabelle::CodierungISOLatin9);
+    {
+        const auto d = dialog(bytes);
+        EXPECT_EQ(feld<QComboBox>(*d, "zeichensatzcodierung")->currentText(),
+                  "ISO Latin 1 (ISO 8859-1)");
+        EXPECT_EQ(vorschau(*d, 1), QStringList({"12,50 €", "3,00 €"}));
+        QTest::mouseClick(feld<QPushButton>(*d, "fertig"), Qt::LeftButton);
+        EXPECT_EQ(d->result(), 1);
+        EXPECT_EQ(d->csv().zeilen(), eigene.zeilen());
+        EXPECT_EQ(d->csv().speichernMitCodierung(CSVTabelle::CodierungISOLatin9), bytes);
+    }
+    const auto d = dialog("T\xC3\xBCr;1\n");
+    auto* codierung = feld<QComboBox>(*d, "zeichensatzcodierung");
+    EXPECT_EQ(codierung->currentText(), "Unicode/UTF 8");
+    EXPECT_EQ(vorschau(*d), QStringList{"Tür"});
+    codierung->setFocus();
+    QTest::keyClick(codierung, Qt::Key_Up);
+    QTest::keyClick(codierung, Qt::Key_Up);
+    ASSERT_EQ(codierung->currentText(), "ISO Latin 1 (ISO 8859-1)");
+    EXPECT_EQ(vorschau(*d), QStringList{"TÃŒr"});
+    QTest::mouseClick(feld<QPushButton>(*d, "fertig"), Qt::LeftButton);
+    EXPECT_EQ(d->csv().zeilen(), QList<QStringList>({{"TÃŒr", "1"}}));
+}
+
 TEST_F(CSVImportControllerTest, UnlesbareDateiMeldetDasLaden) {
     CSVImportController d;
     d.setPfad(wurzel.filePath("fehlt.csv"));

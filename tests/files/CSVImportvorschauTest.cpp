@@ -42,18 +42,27 @@ TEST(CSVImportvorschauTest, CodierungenSortiertUndVoreinstellungen) {
             << f.position;
 }
 
-// "ISO Latin 1 (ISO 8859-1)" reads ISO 8859-1: "½" comes in as "½", not as the "œ" that
-// ISO 8859-15 has at its byte.
-TEST(CSVImportvorschauTest, IsoLatin1LiestIso88591) {
-    const QByteArray bytes("Rohr \xBD Zoll;M\xFCller\n");
-    CSVImportvorschau v(bytes, ";");
-    ASSERT_EQ(v.codierung(), CSVTabelle::CodierungISOLatin9);
-    ASSERT_EQ(v.zeilenanzahl(), 1);
-    EXPECT_EQ(v.zelle(0, 0), QStringLiteral("Rohr ½ Zoll"));
-    EXPECT_EQ(v.zelle(0, 1), QStringLiteral("Müller"));
-    v.setCodierung(CSVTabelle::CodierungUTF8);
-    v.setCodierung(*CSVImportvorschau::codierungZuTitel("ISO Latin 1 (ISO 8859-1)"));
-    EXPECT_EQ(v.zelle(0, 0), QStringLiteral("Rohr ½ Zoll"));
+// "ISO Latin 1 (ISO 8859-1)" reads ISO 8859-15, the encoding of the program's own tables: the
+// byte of "½" in ISO 8859-1 comes in as "œ", a UTF-8 "ü" as "Ãœ", and "€" as "€".
+TEST(CSVImportvorschauTest, IsoLatin1LiestIso885915) {
+    const struct {
+        QByteArray bytes;
+        QString zelle;
+    } faelle[] = {
+        {"Rohr \xBD Zoll;M\xFCller\n", QStringLiteral("Rohr œ Zoll")},
+        {"12,50 \xA4;M\xFCller\n", QStringLiteral("12,50 €")},
+        {"T\xC3\xBCr;M\xFCller\n", QStringLiteral("TÃŒr")},
+    };
+    for (const auto& f : faelle) {
+        CSVImportvorschau v(f.bytes, ";");
+        v.setCodierung(CSVTabelle::CodierungUTF8);
+        v.setCodierung(*CSVImportvorschau::codierungZuTitel("ISO Latin 1 (ISO 8859-1)"));
+        ASSERT_EQ(v.zeilenanzahl(), 1) << f.bytes.toStdString();
+        EXPECT_EQ(v.zelle(0, 0), f.zelle);
+        EXPECT_EQ(v.zelle(0, 1), QStringLiteral("Müller"));
+        v.abschliessen();
+        EXPECT_EQ(v.csv().speichernMitCodierung(CSVTabelle::CodierungISOLatin9), f.bytes);
+    }
 }
 
 TEST(CSVImportvorschauTest, JederWechselZerlegtDieBytesNeu) {

@@ -540,15 +540,18 @@ TEST(CSVTabelle, TypographicCharactersWrittenInPlainFormsWhereTheEncodingLacksTh
               QStringLiteral("„a“ – …\n"));
 }
 
-TEST(CSVTabelle, IsoLatin1IsReadOnly) {
-    // The bytes of "½ ¤ ¼" in ISO 8859-1 (in ISO 8859-15 they spell "œ € Œ").
+// The code titled "ISO Latin 1 (ISO 8859-1)" reads and writes ISO 8859-15; ISO 8859-1 itself
+// is no table encoding.
+TEST(CSVTabelle, IsoLatin1TitelLiestIso885915) {
+    // The bytes of "½ ¤ ¼" in ISO 8859-1 spell "œ € Œ" in ISO 8859-15.
     const QByteArray bytes("\xBD \xA4 \xBC\n");
     CSVTabelle t;
-    ASSERT_TRUE(t.ladenAusPfad(QString(), std::optional(bytes), CSVTabelle::CodierungISOLatin1));
-    EXPECT_EQ(t.zeilen(), (Rows{{QStringLiteral("½ ¤ ¼")}}));
     ASSERT_TRUE(t.ladenAusPfad(QString(), std::optional(bytes), CSVTabelle::CodierungISOLatin9));
     EXPECT_EQ(t.zeilen(), (Rows{{QStringLiteral("œ € Œ")}}));
-    // No table file is written in it, and it is not offered as a table encoding.
-    EXPECT_FALSE(CSVTabelle::codieren(QStringLiteral("½"), CSVTabelle::CodierungISOLatin1));
-    EXPECT_FALSE(CSVTabelle::zeichensatzcodierungen().contains(CSVTabelle::CodierungISOLatin1));
+    EXPECT_EQ(t.speichernMitCodierung(CSVTabelle::CodierungISOLatin9), bytes);
+    // The code ISO 8859-1 has elsewhere reads and writes nothing here.
+    constexpr quint32 iso88591 = 0x0201;
+    EXPECT_FALSE(t.ladenAusPfad(QString(), std::optional(bytes), iso88591));
+    EXPECT_FALSE(CSVTabelle::codieren(QStringLiteral("½"), iso88591));
+    EXPECT_FALSE(CSVTabelle::zeichensatzcodierungen().contains(iso88591));
 }
