@@ -1034,13 +1034,10 @@ bool eintragsanfang(QStringView z) {
     return std::none_of(z.cbegin(), z.cbegin() + 10, leer);
 }
 
-// A "total N" line of a Unix listing: the blocks the folder takes, no entry.
-bool summenzeile(QByteArrayView z) {
-    if (!z.startsWith("total ")) return false;
-    const QByteArrayView rest = z.sliced(6).trimmed();
-    return !rest.isEmpty() &&
-           std::all_of(rest.cbegin(), rest.cend(), [](char c) { return c >= '0' && c <= '9'; });
-}
+// The "total" line of a Unix listing: the room the folder takes ("total 8", "total 12K" as
+// ls -lh gives it), no entry. The same test ends an entry's name and skips the line, so that
+// a listing reads alike with and without its CRs.
+bool summenzeile(QByteArrayView z) { return z.startsWith("total "); }
 
 bool leerzeile(QByteArrayView z) { return z.trimmed().isEmpty(); }
 
@@ -1085,7 +1082,7 @@ std::optional<FTPClient::Listing> FTPClient::listingParsen(const QByteArray& tex
         if ((!ohneInhalt || (++leerzeilen & 0xFFF) == 0) && abgebrochen()) return std::nullopt;
         if (ohneInhalt) continue;
         const bool istAnfang = anfang(zeile.text);
-        if (!istAnfang && zeile.text.startsWith("total ")) continue;
+        if (!istAnfang && summenzeile(zeile.text)) continue;
         QByteArray eintrag = zeile.text.toByteArray();
         while (umgewandelt && istAnfang) {
             // The next line that is not blank: a name goes on there unless it starts an entry

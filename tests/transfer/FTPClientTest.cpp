@@ -237,6 +237,30 @@ TEST(FTPClientTest, ListingParserSummenzeileNachEintragUndLeereZeilen) {
     EXPECT_EQ(umbruch->keys(), QStringList{QStringLiteral("c")});
 }
 
+// Whatever follows "total " (blocks, or a size as ls -lh gives it), the line after an entry
+// is the folder's total, in a listing with its CRs and in one of bare line feeds alike.
+TEST(FTPClientTest, ListingParserSummenzeileGleichMitUndOhneCR) {
+    QFile fixture(testdaten(QStringLiteral("/transfer/listing-summe-nach-eintrag.txt")));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray vorlage = fixture.readAll();
+    ASSERT_TRUE(vorlage.contains("total 8\n"));
+    for (const char* summe : {"total 8", "total 12K", "total 1,5M", "total 0.9G", "total  ",
+                              "total 4 Blocks", "total -"}) {
+        QByteArray lf = vorlage;
+        lf.replace("total 8", summe);
+        QByteArray crlf = lf;
+        crlf.replace("\n", "\r\n");
+        for (const QByteArray& text : {lf, crlf}) {
+            const auto listing = FTPClient::listingParsen(text);
+            ASSERT_TRUE(listing) << text.toStdString();
+            EXPECT_EQ(listing->keys(),
+                      (QStringList{QStringLiteral("a.xml"), QStringLiteral("b.xml")}))
+                << text.toStdString();
+            EXPECT_EQ(listing->value(QStringLiteral("a.xml")), qMakePair(qint64(10), 8));
+        }
+    }
+}
+
 // The DOS and Unix forms keep their edge cases: AM/PM with or without a blank, a size glued
 // to text, a time without the blank before the name.
 TEST(FTPClientTest, ListingParserGrenzfaelle) {
