@@ -39,16 +39,22 @@ class AdressbuchRoutenTest : public AdressbuchFensterTest {
         Erfassungsfenster::leeren();
         AdressbuchFensterTest::TearDown();
     }
+    // The editor page over the report, taking its addresses from the internal address book,
+    // and its invoice address's picker button.
+    QToolButton* rechnungsadresseAusDemInternenAdressbuch(BearbeitenController& seite,
+                                                          QMenuBar& leiste) {
+        m->setApplikationsanbindung(1);
+        seite.setHauptmenue(&leiste);
+        seite.aktualisieren();
+        return seite.findChild<QToolButton*>("aktionRechnungsadresseAuswahl");
+    }
     std::shared_ptr<Stundenbericht> bericht;
 };
 
 TEST_F(AdressbuchRoutenTest, RechnungsadresseAusDemInternenAdressbuch) {
-    m->setApplikationsanbindung(1);
     BearbeitenController seite;
     QMenuBar leiste;
-    seite.setHauptmenue(&leiste);
-    seite.aktualisieren();
-    auto* knopf = seite.findChild<QToolButton*>("aktionRechnungsadresseAuswahl");
+    auto* knopf = rechnungsadresseAusDemInternenAdressbuch(seite, leiste);
     ASSERT_TRUE(knopf);
     EXPECT_TRUE(knopf->isEnabled());
     EXPECT_TRUE(seite.findChild<QToolButton*>("aktionAusfuehrungsortAuswahl")->isEnabled());
@@ -104,7 +110,6 @@ TEST_F(AdressbuchRoutenTest, AusfuehrungsortAusDenKontakten) {
 // Both ways into the internal address book list every entry at once, sorted by display name
 // without regard to case, before any group is chosen; a new entry is listed while it is edited.
 TEST_F(AdressbuchRoutenTest, InternesAdressbuchZeigtBeimOeffnenAlleEintraege) {
-    m->setApplikationsanbindung(1);
     auto& buch = m->adressbuch()->eintraege();
     buch.append(eintrag(QStringLiteral("Zeller"), QStringLiteral("Lieferanten")));
     buch.append(eintrag(QStringLiteral("adam")));
@@ -118,9 +123,7 @@ TEST_F(AdressbuchRoutenTest, InternesAdressbuchZeigtBeimOeffnenAlleEintraege) {
     Applikationsansicht ansicht;
     BearbeitenController seite;
     QMenuBar leiste;
-    seite.setHauptmenue(&leiste);
-    seite.aktualisieren();
-    auto* knopf = seite.findChild<QToolButton*>("aktionRechnungsadresseAuswahl");
+    auto* knopf = rechnungsadresseAusDemInternenAdressbuch(seite, leiste);
     ASSERT_TRUE(knopf);
     const struct {
         const char* weg;
