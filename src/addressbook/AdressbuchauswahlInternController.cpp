@@ -231,6 +231,9 @@ void AdressbuchauswahlInternController::modusEinrichten() {
         const auto& gruppe = dm.anbindungenAdressbuchIntern();
         verknuepftMit_->setVisible(Verknuepfungshinweis::sichtbar(gruppe, dm.aktiveApplikation()));
         gruppenNeuLaden();
+        // No group row is selected yet, which lists every entry: an empty list would look
+        // like an empty book, and a new entry would show only in the form.
+        gruppenauswahlGeaendert();
         const QRectF rahmen = dm.rectAdressbuchauswahlIntern();
         if (rahmen.isValid()) setGeometry(rahmen.toRect());
         return;
@@ -337,6 +340,15 @@ void AdressbuchauswahlInternController::eingabenUebernehmen() {
     const QString alt = personAuswahl_->gruppe();
     const bool geaendert = alt.isNull() || alt != neu;
     eingabe_->uebernehmen(*personAuswahl_);
+    // Its row shows the name as taken over (a new entry's name typed in the form); only the
+    // text changes, so a selection change under way is not disturbed.
+    if (personenAuswahl_) {
+        const auto zeile = personenAuswahl_->indexOf(personAuswahl_);
+        if (zeile >= 0 && zeile < personen_->count()) {
+            const QSignalBlocker sperre(personen_);
+            personen_->item(int(zeile))->setText(personAuswahl_->nameZusammenfassung());
+        }
+    }
     if (!geaendert) return;
     if (!gruppenGesamt_.contains(neu)) gruppenGesamt_.append(neu);
     if (suchergebnisGruppen_ && !suchergebnisGruppen_->contains(neu))

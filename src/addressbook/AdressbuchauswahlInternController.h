@@ -51,7 +51,7 @@ class AdressbuchauswahlInternController : public QDialog {
     // The working copy and its groups.
     const Adressbuch& adressbuch() const { return *adressbuch_; }
     const QStringList& gruppenGesamt() const { return gruppenGesamt_; }
-    // The entries listed; none until a group selection filled the list.
+    // The entries listed: a group's, or every entry while no group row is selected.
     const std::optional<Adressbuch::Eintraege>& personenAuswahl() const { return personenAuswahl_; }
     bool sucheAktiv() const { return suchergebnisGruppen_.has_value(); }
 

@@ -126,6 +126,17 @@ class Textbausteinauswahl::Zellendelegat : public QStyledItemDelegate {
                 editor->insertPlainText(QStringLiteral("\n"));
                 return true;
             }
+            // Left to the editor, Tab would move the focus to the table, which closes the
+            // editor without opening the next cell's, and the next keys reach no cell.
+            const bool zurueck =
+                taste->key() == Qt::Key_Backtab ||
+                (taste->key() == Qt::Key_Tab && taste->modifiers() & Qt::ShiftModifier);
+            if ((taste->key() == Qt::Key_Tab || zurueck) &&
+                !(taste->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                Q_EMIT commitData(editor);
+                Q_EMIT closeEditor(editor, zurueck ? EditPreviousItem : EditNextItem);
+                return true;
+            }
         }
         return QStyledItemDelegate::eventFilter(objekt, ereignis);
     }

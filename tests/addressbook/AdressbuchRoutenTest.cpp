@@ -39,16 +39,22 @@ class AdressbuchRoutenTest : public AdressbuchFensterTest {
         Erfassungsfenster::leeren();
         AdressbuchFensterTest::TearDown();
     }
+    // The editor page over the report, taking its addresses from the internal address book,
+    // and its invoice address's picker button.
+    QToolButton* rechnungsadresseAusDemInternenAdressbuch(BearbeitenController& seite,
+                                                          QMenuBar& leiste) {
+        m->setApplikationsanbindung(1);
+        seite.setHauptmenue(&leiste);
+        seite.aktualisieren();
+        return seite.findChild<QToolButton*>("aktionRechnungsadresseAuswahl");
+    }
     std::shared_ptr<Stundenbericht> bericht;
 };
 
 TEST_F(AdressbuchRoutenTest, RechnungsadresseAusDemInternenAdressbuch) {
-    m->setApplikationsanbindung(1);
     BearbeitenController seite;
     QMenuBar leiste;
-    seite.setHauptmenue(&leiste);
-    seite.aktualisieren();
-    auto* knopf = seite.findChild<QToolButton*>("aktionRechnungsadresseAuswahl");
+    auto* knopf = rechnungsadresseAusDemInternenAdressbuch(seite, leiste);
     ASSERT_TRUE(knopf);
     EXPECT_TRUE(knopf->isEnabled());
     EXPECT_TRUE(seite.findChild<QToolButton*>("aktionAusfuehrungsortAuswahl")->isEnabled());
@@ -99,6 +105,72 @@ TEST_F(AdressbuchRoutenTest, AusfuehrungsortAusDenKontakten) {
               QStringLiteral("Berg Bau GmbH\nEinkauf\nAnna Berg\nHafenstr. 1\n20457 Hamburg\n"
                              "Deutschland\n"));
     EXPECT_EQ(bericht->ausfuehrungsortMail(), QStringLiteral("anna@berg.example"));
+}
+
+// Both ways into the internal address book list every entry at once, sorted by display name
+// without regard to case, before any group is chosen; a new entry is listed while it is edited.
+TEST_F(AdressbuchRoutenTest, InternesAdressbuchZeigtBeimOeffnenAlleEintraege) {
+    auto& buch = m->adressbuch()->eintraege();
+    buch.append(eintrag(QStringLiteral("Zeller"), QStringLiteral("Lieferanten")));
+    buch.append(eintrag(QStringLiteral("adam")));
+    auto bea = eintrag(QStringLiteral("Ost"), QStringLiteral("Kunden"));
+    bea->setVorname(QStringLiteral("Bea"));
+    buch.append(bea);
+    const Adressbuch::Eintraege anfang = buch;
+    const QStringList sortiert{QStringLiteral("adam"), QStringLiteral("Bea Ost"),
+                               QStringLiteral("Krause"), QStringLiteral("Zeller")};
+
+    Applikationsansicht ansicht;
+    BearbeitenController seite;
+    QMenuBar leiste;
+    auto* knopf = rechnungsadresseAusDemInternenAdressbuch(seite, leiste);
+    ASSERT_TRUE(knopf);
+    const struct {
+        const char* weg;
+        std::function<void()> oeffnen;
+    } wege[] = {
+        {"Navigation", [&] { ansicht.navigation(QStringLiteral("   Internes Adressbuch")); }},
+        {"Rechnungsadresse", [&] { QTest::mouseClick(knopf, Qt::LeftButton); }},
+    };
+    for (const auto& w : wege) {
+        SCOPED_TRACE(w.weg);
+        buch = anfang;
+        QStringList beimOeffnen, waehrendDerEingabe, danach;
+        bool gruppeGewaehlt = true;
+        imModalenFenster<AdressbuchauswahlInternController>(
+            [&](AdressbuchauswahlInternController* f) {
+                auto* gruppen = f->findChild<QListWidget*>("gruppen");
+                auto* personen = f->findChild<QListWidget*>("personen");
+                const auto zeileKlicken = [personen](int zeile) {
+                    QTest::mouseClick(personen->viewport(), Qt::LeftButton, {},
+                                      personen->visualItemRect(personen->item(zeile)).center());
+                };
+                beimOeffnen = zeilen(personen);
+                gruppeGewaehlt = !gruppen->selectedItems().isEmpty();
+
+                QTest::mouseClick(f->findChild<QPushButton*>("neuanlage"), Qt::LeftButton);
+                QWidget* nachname = f->eingabe()->feld(QStringLiteral("eingabeNachname"));
+                QTest::mouseClick(nachname, Qt::LeftButton);
+                QTest::keyClicks(nachname, QStringLiteral("Neumann"));
+                waehrendDerEingabe = zeilen(personen);
+                EXPECT_EQ(personen->currentRow(), personen->count() - 1);
+
+                zeileKlicken(0);  // takes the form over
+                danach = zeilen(personen);
+                zeileKlicken(int(danach.indexOf(QStringLiteral("Neumann"))));
+                QTest::mouseClick(f->findChild<QPushButton*>("aktionUebernehmen"), Qt::LeftButton);
+            });
+        w.oeffnen();
+        EXPECT_EQ(beimOeffnen, sortiert);
+        EXPECT_FALSE(gruppeGewaehlt);
+        EXPECT_EQ(waehrendDerEingabe, sortiert + QStringList{QStringLiteral("Eintrag ohne Namen")});
+        EXPECT_EQ(danach, sortiert + QStringList{QStringLiteral("Neumann")});
+        ASSERT_EQ(buch.size(), anfang.size() + 1);
+        EXPECT_EQ(buch.last()->nachname(), QStringLiteral("Neumann"));
+    }
+    // The picker's pick is the new entry.
+    ASSERT_TRUE(bericht->rechnungsadresseAdressbucheintrag());
+    EXPECT_EQ(bericht->rechnungsadresseAdressbucheintrag()->nachname(), QStringLiteral("Neumann"));
 }
 
 TEST_F(AdressbuchRoutenTest, NavigationOeffnetDasInterneAdressbuch) {

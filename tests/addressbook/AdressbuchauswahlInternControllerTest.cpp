@@ -50,9 +50,12 @@ TEST_F(AdressbuchInternTest, ListeOeffnenGruppeWaehlenUndBearbeiten) {
     EXPECT_EQ(zeilen(liste(f, "gruppen")),
               (QStringList{QStringLiteral("Alle Einträge"), QStringLiteral("Kunden"),
                            QStringLiteral("Lieferanten")}));
+    // No group chosen yet: every entry, sorted by display name.
     EXPECT_TRUE(liste(f, "gruppen")->selectedItems().isEmpty());
-    EXPECT_EQ(liste(f, "personen")->count(), 0);
-    EXPECT_FALSE(f.personenAuswahl());
+    EXPECT_EQ(zeilen(liste(f, "personen")),
+              (QStringList{QStringLiteral("Adam"), QStringLiteral("Berger"),
+                           QStringLiteral("Müller"), QStringLiteral("Zeller")}));
+    EXPECT_FALSE(f.personAuswahl());
     EXPECT_FALSE(f.findChild<QPushButton*>("aufnehmen")->isVisible());
     EXPECT_FALSE(f.findChild<QPushButton*>("verknuepftMit")->isVisible());
 

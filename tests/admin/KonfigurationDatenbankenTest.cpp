@@ -7,6 +7,7 @@
 #include "StammdatenTestHilfe.h"
 #include "admin/KonfigurationDatenbanken.h"
 #include "app/LeereSeite.h"
+#include "model/DatenmodellMaterial.h"
 #include "store/Navigationseintraege.h"
 #include "store/RessourcenManager.h"
 
@@ -181,6 +182,94 @@ TEST_F(KonfigurationDatenbankenTest, NachAustrittSchreibtDieSeiteNichtInDieGrupp
     ansicht.uebernehmen();
     EXPECT_EQ(*geteilt, Zeilen{{"Dach decken"}});
     EXPECT_EQ(*a->datenmodell()->arbeitenauswahl(), Zeilen{{"Dach decken"}});
+}
+
+// Tab ends the cell being edited and edits the next one, Shift+Tab the one before; what is typed
+// in every cell stays, on the screen, in the configuration's table and in its file.
+TEST_F(KonfigurationDatenbankenTest, TabWechseltDieZelleUndBehaeltDieEingabe) {
+    a->datenmodell()->material()->materialauswahlGruppen() = {"Standard"};
+    a->datenmodell()->material()->materialauswahl() = {{{"Dübel", "D-1"}}};
+    *a->datenmodell()->mitarbeiterauswahl() = Zeilen{{"Bauer", "45,00"}};
+    *a->datenmodell()->fahrtpauschalenauswahl() = Zeilen{{"Zone 1", "10,00"}};
+    *a->datenmodell()->arbeitenauswahl() = Zeilen{{"Dach decken"}, {"Zaun"}};
+    using Leser = std::function<Zeilen(const DatenmodellApplikation&)>;
+    const struct {
+        QString pfad;
+        Leser zeilen;
+        // The cell that Tab reaches from cell (1, 0), and what the table holds at the end.
+        int zeile, spalte;
+        Zeilen ergebnis;
+    } faelle[] = {
+        {"Datenbanken/Material",
+         [](const DatenmodellApplikation& m) {
+             return m.material()->materialauswahl().value(0).zeilen();
+         },
+         1, 1, Zeilen{{"Mutter", "A-100"}}},
+        {"Datenbanken/Mitarbeiter",
+         [](const DatenmodellApplikation& m) { return *m.mitarbeiterauswahl(); }, 1, 1,
+         Zeilen{{"Mutter", "A-100"}}},
+        {"Datenbanken/Fahrtpauschalen",
+         [](const DatenmodellApplikation& m) { return *m.fahrtpauschalenauswahl(); }, 1, 1,
+         Zeilen{{"Mutter", "A-100"}}},
+        // One column: Tab goes on to the next row.
+        {"Datenbanken/Ausgeführte Arbeiten",
+         [](const DatenmodellApplikation& m) { return *m.arbeitenauswahl(); }, 2, 0,
+         Zeilen{{"Mutter"}, {"A-100"}}},
+    };
+
+    Applikationsansicht ansicht(0);
+    ansicht.resize(1000, 700);
+    ansicht.show();
+    ansicht.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ansicht));
+    // Types over the text of the cell being edited, which must have the focus, and ends with
+    // a key.
+    const auto tippen = [](const QString& text, Qt::Key taste,
+                           Qt::KeyboardModifiers umschalter = Qt::NoModifier) {
+        QWidget* fokus = QApplication::focusWidget();
+        ASSERT_TRUE(fokus);
+        ASSERT_EQ(fokus->objectName(), QStringLiteral("zelleneditor"));
+        if (!text.isEmpty()) QTest::keyClick(fokus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(fokus, text);
+        QTest::keyClick(fokus, taste, umschalter);
+        QApplication::processEvents();
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.pfad.toStdString());
+        auto* s = seite(ansicht, f.pfad);
+        ASSERT_TRUE(s);
+        QTableView* t = s->tabelle();
+        // A click on the first cell, F2 edits it.
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                          t->visualRect(t->model()->index(1, 0)).center());
+        QTest::keyClick(t, Qt::Key_F2);
+        tippen("Schraube", Qt::Key_Tab);
+        EXPECT_EQ(t->currentIndex(), t->model()->index(f.zeile, f.spalte));
+        tippen("A-100", Qt::Key_Return);
+        EXPECT_EQ(t->model()->index(1, 0).data().toString(), "Schraube");
+        EXPECT_EQ(t->model()->index(f.zeile, f.spalte).data().toString(), "A-100");
+
+        // Shift+Tab goes back to the first cell, keeping what was typed in the second.
+        ASSERT_EQ(t->currentIndex(), t->model()->index(f.zeile, f.spalte));
+        QTest::keyClick(t, Qt::Key_F2);
+        tippen("", Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(t->currentIndex(), t->model()->index(1, 0));
+        tippen("Mutter", Qt::Key_Return);
+        EXPECT_EQ(t->model()->index(1, 0).data().toString(), "Mutter");
+        EXPECT_EQ(t->model()->index(f.zeile, f.spalte).data().toString(), "A-100");
+
+        ansicht.navigation("Datenbanken/Material (Freitext)");
+        EXPECT_EQ(f.zeilen(*a->datenmodell()), f.ergebnis);
+    }
+
+    ASSERT_TRUE(a->datenmodell()->speichern(true));
+    auto gelesen = Applikationskonfiguration::init();
+    gelesen->setName(a->name());
+    gelesen->setApplikationsname(a->applikationsname());
+    gelesen->setPfad(a->pfad());
+    ASSERT_TRUE(gelesen->datenmodellApplikationLaden());
+    for (const auto& f : faelle)
+        EXPECT_EQ(f.zeilen(*gelesen->datenmodell()), f.ergebnis) << f.pfad.toStdString();
 }
 
 }  // namespace
