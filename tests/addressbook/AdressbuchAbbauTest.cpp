@@ -7,32 +7,26 @@
 
 namespace {
 
-class AdressbuchAbbau : public AdressbuchFensterTest {
-  protected:
-    void pruefen(const std::function<QWidget*()>& erzeugen,
-                 const std::function<void(QWidget&)>& fuellen = {}) {
-        for (const Abbauart art : {Abbauart::EigenesFenster, Abbauart::ImFenster})
-            EXPECT_FALSE(mitFokusZerstoeren(erzeugen, art, fuellen).isEmpty());
-    }
-};
+using AdressbuchAbbau = AdressbuchFensterTest;
 
 // The internal address book goes with the cursor in its search field or in a field of the
 // entry being edited (its form shown by choosing an entry).
 TEST_F(AdressbuchAbbau, InternesAdressbuchMitFokusInJedemFeld) {
     auto e = eintrag(QStringLiteral("Zeller"), QStringLiteral("Kunden"));
     m->adressbuch()->eintraege().append(e);
-    pruefen([] { return new AdressbuchauswahlInternController; },
-            [](QWidget& f) {
-                auto* gruppen = f.findChild<QListWidget*>(QStringLiteral("gruppen"));
-                gruppen->setCurrentRow(0);
-                auto* personen = f.findChild<QListWidget*>(QStringLiteral("personen"));
-                personen->setCurrentRow(0);
-                QApplication::processEvents();
-            });
+    aufBeideArtenZerstoeren(
+        [] { return new AdressbuchauswahlInternController; },
+        [](QWidget& f) {
+            auto* gruppen = f.findChild<QListWidget*>(QStringLiteral("gruppen"));
+            gruppen->setCurrentRow(0);
+            auto* personen = f.findChild<QListWidget*>(QStringLiteral("personen"));
+            personen->setCurrentRow(0);
+            QApplication::processEvents();
+        });
 }
 
 TEST_F(AdressbuchAbbau, KontakteMitFokusImSuchfeld) {
-    pruefen([] { return new AdressbuchauswahlController; });
+    aufBeideArtenZerstoeren([] { return new AdressbuchauswahlController; });
 }
 
 }  // namespace

@@ -16,37 +16,25 @@
 
 namespace {
 
-struct Seitenfall {
-    const char* name;
-    QWidget* (*erzeugen)();
-};
-
-void PrintTo(const Seitenfall& fall, std::ostream* aus) { *aus << fall.name; }
-
-template <class S>
-QWidget* neu() {
-    return new S;
-}
-
 void fuellen(QWidget& seite) {
     if (auto* p = Applikationsansicht::protokoll(&seite)) p->aktualisieren();
 }
 
 const Seitenfall kFelderseiten[] = {
-    {"AppAktualisierung", &neu<AdministrationAppAktualisierung>},
-    {"Archiv", &neu<AdministrationArchiv>},
-    {"Anbindung", &neu<AdministrationMaterial>},
-    {"Servereinstellungen", &neu<AdministrationServereinstellungen>},
-    {"iPadFreigaben", &neu<AdministrationiPadFreigaben>},
-    {"CSVImport", &neu<CSVImportController>},
+    {"AppAktualisierung", &neueSeite<AdministrationAppAktualisierung>},
+    {"Archiv", &neueSeite<AdministrationArchiv>},
+    {"Anbindung", &neueSeite<AdministrationMaterial>},
+    {"Servereinstellungen", &neueSeite<AdministrationServereinstellungen>},
+    {"iPadFreigaben", &neueSeite<AdministrationiPadFreigaben>},
+    {"CSVImport", &neueSeite<CSVImportController>},
 };
 
 const Seitenfall kListen[] = {
-    {"Arbeiten", &neu<KonfigurationDatenbankenArbeiten>},
-    {"Fahrtpauschalen", &neu<KonfigurationDatenbankenFahrtpauschalen>},
-    {"Material", &neu<KonfigurationDatenbankenMaterial>},
-    {"MaterialFreitext", &neu<KonfigurationDatenbankenMaterialFreitext>},
-    {"Mitarbeiter", &neu<KonfigurationDatenbankenMitarbeiter>},
+    {"Arbeiten", &neueSeite<KonfigurationDatenbankenArbeiten>},
+    {"Fahrtpauschalen", &neueSeite<KonfigurationDatenbankenFahrtpauschalen>},
+    {"Material", &neueSeite<KonfigurationDatenbankenMaterial>},
+    {"MaterialFreitext", &neueSeite<KonfigurationDatenbankenMaterialFreitext>},
+    {"Mitarbeiter", &neueSeite<KonfigurationDatenbankenMitarbeiter>},
 };
 
 const auto kName = [](const auto& info) { return std::string(info.param.name); };
@@ -57,10 +45,7 @@ class Verwaltungsseitenabbau : public StammdatenTest,
 // The page's window closed, or the page going while its window stays, with the cursor in
 // each of its fields in turn.
 TEST_P(Verwaltungsseitenabbau, MitFokusUndGetipptemTextInJedemFeld) {
-    for (const Abbauart art : {Abbauart::EigenesFenster, Abbauart::ImFenster}) {
-        const QStringList felder = mitFokusZerstoeren(GetParam().erzeugen, art, &fuellen);
-        EXPECT_FALSE(felder.isEmpty()) << GetParam().name;
-    }
+    aufBeideArtenZerstoeren(GetParam().erzeugen, &fuellen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Verwaltung, Verwaltungsseitenabbau, ::testing::ValuesIn(kFelderseiten),
@@ -80,9 +65,7 @@ TEST_P(Listenabbau, MitOffenemZelleneditor) {
         const QModelIndex index = tabelle->model()->index(0, 0);
         tabelle->setCurrentIndex(index);
         tabelle->edit(index);
-        QPlainTextEdit* editor = nullptr;
-        for (auto* e : tabelle->findChildren<QPlainTextEdit*>(QStringLiteral("zelleneditor")))
-            if (!e->isHidden()) editor = e;
+        auto* editor = qobject_cast<QPlainTextEdit*>(tabelle->indexWidget(index));
         ASSERT_TRUE(editor);
         editor->setFocus();
         QTest::keyClicks(editor, "A-100");

@@ -18,11 +18,6 @@ class VersandAbbau : public DispatchTest {
         Applikationsansicht::registerLeeren();
         seitenRegistrieren();
     }
-    void pruefen(const std::function<QWidget*()>& erzeugen,
-                 const std::function<void(QWidget&)>& fuellen = {}) {
-        for (const Abbauart art : {Abbauart::EigenesFenster, Abbauart::ImFenster})
-            EXPECT_FALSE(mitFokusZerstoeren(erzeugen, art, fuellen).isEmpty());
-    }
     static void aktualisieren(QWidget& seite) {
         if (auto* p = Applikationsansicht::protokoll(&seite)) p->aktualisieren();
     }
@@ -36,7 +31,7 @@ TEST_F(VersandAbbau, VorschauMitFokusImUnterschriftsnamen) {
     m->setAktuellerBericht(b);
     m->setUnterschriftAktiv(true);
     m->setUnterschrift2aktiv(true);
-    pruefen(
+    aufBeideArtenZerstoeren(
         [] {
             auto* f = new VorschauController;
             f->setMitUnterschrift(true);
@@ -51,14 +46,14 @@ TEST_F(VersandAbbau, VorschauMitFokusImUnterschriftsnamen) {
 // The server settings go with the cursor in an account's password cell or another field.
 TEST_F(VersandAbbau, ServereinstellungenMitFokusInJedemFeld) {
     *m->server()->mitarbeiterauswahlFTP() = {{"anna", "ftp://a/", "u", "p"}};
-    pruefen([] { return new EinstellungenServer; }, &aktualisieren);
+    aufBeideArtenZerstoeren([] { return new EinstellungenServer; }, &aktualisieren);
 }
 
 TEST_F(VersandAbbau, VersandseitenMitFokusInJedemFeld) {
-    pruefen([] { return new DirektversandController; });
-    pruefen([] { return new SynchronisierungController; }, &aktualisieren);
-    pruefen([] { return new ArchivController; }, &aktualisieren);
-    pruefen([] { return new BerichtauswahlController; }, &aktualisieren);
+    aufBeideArtenZerstoeren([] { return new DirektversandController; });
+    aufBeideArtenZerstoeren([] { return new SynchronisierungController; }, &aktualisieren);
+    aufBeideArtenZerstoeren([] { return new ArchivController; }, &aktualisieren);
+    aufBeideArtenZerstoeren([] { return new BerichtauswahlController; }, &aktualisieren);
 }
 
 }  // namespace

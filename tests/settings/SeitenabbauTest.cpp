@@ -16,34 +16,22 @@
 
 namespace {
 
-struct Seitenfall {
-    const char* name;
-    QWidget* (*erzeugen)();
-};
-
-void PrintTo(const Seitenfall& fall, std::ostream* aus) { *aus << fall.name; }
-
-template <class S>
-QWidget* neu() {
-    return new S;
-}
-
 // The pages with text fields.
 const Seitenfall kSeiten[] = {
-    {"AktiveElementeAuswahleintraege", &neu<KonfigurationAktiveElementeAuswahleintraegeController>},
+    {"AktiveElementeAuswahleintraege", &neueSeite<KonfigurationAktiveElementeAuswahleintraegeController>},
     {"AktiveElementeMaterialerfassung",
-     &neu<KonfigurationAktiveElementeMaterialerfassungController>},
-    {"AktiveElementeZeiterfassung", &neu<KonfigurationAktiveElementeZeiterfassungController>},
-    {"AktiveElementeZusatzfelder", &neu<KonfigurationAktiveElementeZusatzfelderController>},
-    {"BerechnungenMaterialZeit", &neu<KonfigurationBerechnungenMaterialZeitController>},
-    {"BerechnungenUeberstunden", &neu<KonfigurationBerechnungenUeberstundenController>},
-    {"BeschriftungenAllgemein", &neu<KonfigurationBeschriftungenAllgemeinController>},
-    {"BeschriftungenNachrichtentexte", &neu<KonfigurationBeschriftungenNachrichtentexteController>},
-    {"BeschriftungenSpalten", &neu<KonfigurationBeschriftungenSpaltenController>},
-    {"DarstellungenPositionierungen", &neu<KonfigurationDarstellungenPositionierungenController>},
-    {"StammdatenAllgemein", &neu<KonfigurationStammdatenAllgemeinController>},
-    {"StammdatenLayout", &neu<KonfigurationStammdatenLayoutController>},
-    {"StammdatenMail", &neu<KonfigurationStammdatenMailController>},
+     &neueSeite<KonfigurationAktiveElementeMaterialerfassungController>},
+    {"AktiveElementeZeiterfassung", &neueSeite<KonfigurationAktiveElementeZeiterfassungController>},
+    {"AktiveElementeZusatzfelder", &neueSeite<KonfigurationAktiveElementeZusatzfelderController>},
+    {"BerechnungenMaterialZeit", &neueSeite<KonfigurationBerechnungenMaterialZeitController>},
+    {"BerechnungenUeberstunden", &neueSeite<KonfigurationBerechnungenUeberstundenController>},
+    {"BeschriftungenAllgemein", &neueSeite<KonfigurationBeschriftungenAllgemeinController>},
+    {"BeschriftungenNachrichtentexte", &neueSeite<KonfigurationBeschriftungenNachrichtentexteController>},
+    {"BeschriftungenSpalten", &neueSeite<KonfigurationBeschriftungenSpaltenController>},
+    {"DarstellungenPositionierungen", &neueSeite<KonfigurationDarstellungenPositionierungenController>},
+    {"StammdatenAllgemein", &neueSeite<KonfigurationStammdatenAllgemeinController>},
+    {"StammdatenLayout", &neueSeite<KonfigurationStammdatenLayoutController>},
+    {"StammdatenMail", &neueSeite<KonfigurationStammdatenMailController>},
 };
 
 class Seitenabbau : public EinstellungsseitenTest,
@@ -61,24 +49,20 @@ class Seitenabbau : public EinstellungsseitenTest,
 // Closing the page's window, or the page going while its window stays (a configuration
 // removed), with the cursor in each of its fields in turn.
 TEST_P(Seitenabbau, MitFokusUndGetipptemTextInJedemFeld) {
-    for (const Abbauart art : {Abbauart::EigenesFenster, Abbauart::ImFenster}) {
-        const QStringList felder = mitFokusZerstoeren(GetParam().erzeugen, art, &fuellen);
-        EXPECT_FALSE(felder.isEmpty()) << GetParam().name;
-    }
+    aufBeideArtenZerstoeren(GetParam().erzeugen, &fuellen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Einstellungsseiten, Seitenabbau, ::testing::ValuesIn(kSeiten),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The width being typed is not written back by the teardown: ending an edit is the page's
-// work while it is whole (uebernehmen before it goes), not its destructor's.
+// The columns page closed with a width typed into its field: the teardown neither crashes nor
+// writes the width (ending an edit is the page's work while it is whole, uebernehmen before
+// it goes, not its destructor's).
 TEST_F(EinstellungsseitenTest, SpaltenseiteGehtMitDemCursorImBreitenfeld) {
     m->setZeiterfassungSpaltenbreitenAenderungAktiv(true);
-    QWidget fenster;
-    auto* seite = new KonfigurationAktiveElementeZeiterfassungController(&fenster);
-    (new QVBoxLayout(&fenster))->addWidget(seite);
+    auto* seite = new KonfigurationAktiveElementeZeiterfassungController;
     seite->aktualisieren();
-    aktivZeigen(fenster);
+    aktivZeigen(*seite);
     const QList<qint32> vorher = *m->zeiterfassungSpaltenbreiten();
     auto* feld = kind<QLineEdit>(*seite, "spaltenbreiteDatum");
     QTest::mouseClick(feld, Qt::LeftButton);

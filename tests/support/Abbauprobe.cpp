@@ -1,5 +1,6 @@
 #include "support/Abbauprobe.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -67,3 +68,11 @@ QStringList mitFokusZerstoeren(const std::function<QWidget*()>& erzeugen, Abbaua
     }
     return gehabt;
 }
+
+void aufBeideArtenZerstoeren(const std::function<QWidget*()>& erzeugen,
+                             const std::function<void(QWidget&)>& fuellen) {
+    for (const Abbauart art : {Abbauart::EigenesFenster, Abbauart::ImFenster})
+        EXPECT_FALSE(mitFokusZerstoeren(erzeugen, art, fuellen).isEmpty());
+}
+
+void PrintTo(const Seitenfall& fall, std::ostream* aus) { *aus << fall.name; }

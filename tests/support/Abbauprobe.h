@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 class QWidget;
 
@@ -20,3 +21,18 @@ std::unique_ptr<QWidget> alsFensterZeigen(QWidget* seite, Abbauart art);
 // when their page went.
 QStringList mitFokusZerstoeren(const std::function<QWidget*()>& erzeugen, Abbauart art,
                                const std::function<void(QWidget&)>& fuellen = {});
+
+// mitFokusZerstoeren both ways; each must have put the cursor into a field.
+void aufBeideArtenZerstoeren(const std::function<QWidget*()>& erzeugen,
+                             const std::function<void(QWidget&)>& fuellen = {});
+
+// A page class in a table of cases.
+struct Seitenfall {
+    const char* name;
+    QWidget* (*erzeugen)();
+};
+void PrintTo(const Seitenfall& fall, std::ostream* aus);
+template <class S>
+QWidget* neueSeite() {
+    return new S;
+}
