@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/DetailansichtProtokoll.h"
+#include "platform/widgets/Abbauschutz.h"
 
 class AppAktualisierung;
 class QCheckBox;
@@ -73,4 +74,5 @@ class AdministrationAppAktualisierung : public QWidget, public DetailansichtProt
     bool gefragt_ = false;
     bool gefuellt_ = false;
     bool pruefend_ = false;
+    Abbauschutz abbauschutz_{this};
 };

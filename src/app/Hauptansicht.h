@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/DetailansichtProtokoll.h"
+#include "platform/widgets/Abbauschutz.h"
 #include "store/Datenmodell.h"
 
 class Applikationsansicht;
@@ -146,4 +147,5 @@ class Hauptansicht : public QMainWindow {
     Datenmodell::Applikationsliste ausstehend_;
     Datenmodell::Applikationsliste fehlgeschlagen_;
     Hintergrundplaner* hintergrundplaner_ = nullptr;
+    Abbauschutz abbauschutz_{this};
 };

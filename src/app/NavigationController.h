@@ -8,6 +8,7 @@
 
 #include "app/Textbausteinauswahl.h"
 #include "app/TextbausteinauswahlDelegat.h"
+#include "platform/widgets/Abbauschutz.h"
 
 class Applikationsansicht;
 class BadgeIconView;
@@ -103,4 +104,5 @@ class NavigationController : public QWidget, public TextbausteinauswahlDelegat {
     bool navigationAdressbuchIntern_ = false;
     qint32 navigationEintraege_ = -1;
     QVariantAnimation* animation_ = nullptr;
+    Abbauschutz abbauschutz_{this};
 };

@@ -8,6 +8,7 @@
 
 #include "app/DetailansichtProtokoll.h"
 #include "app/TextbausteinauswahlDelegat.h"
+#include "platform/widgets/Abbauschutz.h"
 
 class QAction;
 class QFrame;
@@ -189,4 +190,5 @@ class Textbausteinauswahl : public QWidget {
     bool aufbau_ = false;
     quint64 editierkontextRow_ = 0;
     quint64 editierkontextCol_ = 0;
+    Abbauschutz abbauschutz_{this};
 };

@@ -6,6 +6,7 @@
 
 #include "app/DetailansichtProtokoll.h"
 #include "app/Zwischenablage.h"
+#include "platform/widgets/Abbauschutz.h"
 
 // The table of employees' FTP accounts (name, server, user name, masked password) over a
 // list that it changes in place: row 0 adds an account at the top, a cell edit goes into the
@@ -51,4 +52,5 @@ class Kontentabelle : public QTableWidget {
 
     Zwischenablage<QStringList> zwischenablage_;
     bool neuLaden_ = false;
+    Abbauschutz abbauschutz_{this};
 };

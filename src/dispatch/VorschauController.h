@@ -9,6 +9,7 @@
 #include "app/TextbausteinauswahlDelegat.h"
 #include "exchange/Vorschauablage.h"
 #include "pdf/PDFRenderauftrag.h"
+#include "platform/widgets/Abbauschutz.h"
 
 class DatenmodellApplikation;
 class QLabel;
@@ -121,4 +122,5 @@ class VorschauController : public QDialog, public TextbausteinauswahlDelegat {
     QProgressBar* aktivitaetsanzeige_ = nullptr;
     QPointer<Textbausteinauswahl> textauswahl_;
     QPointer<QWidget> eingabekontext_;
+    Abbauschutz abbauschutz_{this};
 };

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "model/Auswahleintrag.h"
+#include "platform/widgets/Abbauschutz.h"
 
 class QLineEdit;
 class QToolButton;
@@ -61,4 +62,5 @@ class AuswahleintragView : public QWidget {
     // move the typed text there.
     QList<Auswahleintrag>* bearbeitetListe_ = nullptr;
     qsizetype bearbeitetIndex_ = -1;
+    Abbauschutz abbauschutz_{this};
 };

@@ -12,6 +12,7 @@
 #include "app/TextbausteinauswahlDelegat.h"
 #include "app/Zwischenablage.h"
 #include "editor/Datumauswahl.h"
+#include "platform/widgets/Abbauschutz.h"
 
 class DatenmodellApplikation;
 class Editortabelle;
@@ -227,4 +228,5 @@ class BearbeitenController : public QWidget,
     QPointer<Textbausteinauswahl> ausgefuehrteArbeitenAuswahl_;
     QPointer<Textbausteinauswahl> materialFreitextAuswahl_;
     bool textbausteinauswahlFokusBeiAuswahl_ = false;
+    Abbauschutz abbauschutz_{this};
 };

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/widgets/Abbauschutz.h"
+
 class Datumauswahl;
 class Popover;
 class QCalendarWidget;
@@ -111,4 +113,5 @@ class Datumauswahl : public QWidget {
     Dauerfeld* dauerFeld_ = nullptr;
     QCalendarWidget* kalender_ = nullptr;
     QDial* uhr_ = nullptr;
+    Abbauschutz abbauschutz_{this};
 };

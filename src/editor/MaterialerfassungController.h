@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/widgets/Abbauschutz.h"
 #include "store/Materialerfassung.h"
 
 class Applikationskonfiguration;
@@ -186,4 +187,5 @@ class MaterialerfassungController : public QDialog {
     QLabel* ueberschriftUeberschrift_ = nullptr;
     QLabel* ueberschriftZuschlag_ = nullptr;
     QWidget* unsichtbarerFokus_ = nullptr;
+    Abbauschutz abbauschutz_{this};
 };

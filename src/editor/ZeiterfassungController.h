@@ -8,6 +8,7 @@
 #include "app/TextFieldNotify.h"
 #include "app/Textbausteinauswahl.h"
 #include "editor/Datumauswahl.h"
+#include "platform/widgets/Abbauschutz.h"
 #include "store/Zeiterfassungsberechnung.h"
 
 class DatenmodellApplikation;
@@ -172,4 +173,5 @@ class ZeiterfassungController : public QDialog,
     QPointer<Textbausteinauswahl> textauswahl_;
     QPointer<TextFieldNotify> eingabekontext_;
     QPointer<QWidget> terminformular_;
+    Abbauschutz abbauschutz_{this};
 };

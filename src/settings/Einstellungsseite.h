@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/DetailansichtProtokoll.h"
+#include "platform/widgets/Abbauschutz.h"
 
 class DatenmodellApplikation;
 class QComboBox;
@@ -46,4 +47,5 @@ class Einstellungsseite : public QWidget, public DetailansichtProtokoll {
 
   private:
     std::weak_ptr<DatenmodellApplikation> gefuellt_;
+    Abbauschutz abbauschutz_{this};
 };

@@ -5,6 +5,7 @@
 
 #include "app/DetailansichtProtokoll.h"
 #include "model/DatenmodellAuswahleintraege.h"
+#include "platform/widgets/Abbauschutz.h"
 #include "settings/SchrifteinstellungenController.h"
 
 class DatenmodellApplikation;
@@ -70,4 +71,5 @@ class KonfigurationAktiveElementeAuswahleintraegeController : public QWidget,
     QCheckBox* auswahleintraegeUebernehmen_ = nullptr;
     QPushButton* verknuepftMit_ = nullptr;
     QPushButton* schrift_ = nullptr;
+    Abbauschutz abbauschutz_{this};
 };

@@ -7,6 +7,7 @@
 #include "app/DetailansichtProtokoll.h"
 #include "model/DatenmodellZusatzfelder.h"
 #include "model/KonfigurationZusatzfeld.h"
+#include "platform/widgets/Abbauschutz.h"
 #include "settings/SchrifteinstellungenController.h"
 
 class QCheckBox;
@@ -78,4 +79,5 @@ class KonfigurationAktiveElementeZusatzfelderController : public QWidget,
     QPushButton* verknuepftMit_ = nullptr;
     QPushButton* schabloneInfo_ = nullptr;
     QPushButton* schrift_ = nullptr;
+    Abbauschutz abbauschutz_{this};
 };

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "app/DetailansichtProtokoll.h"
+#include "platform/widgets/Abbauschutz.h"
 
 class QCheckBox;
 class QComboBox;
@@ -48,4 +49,5 @@ class KonfigurationBerechnungenMaterialZeitController : public QWidget,
     QPushButton* berechnungAusBruttoInfo_ = nullptr;
     double geladenerSteuersatz_ = 0;
     bool gefuellt_ = false;
+    Abbauschutz abbauschutz_{this};
 };

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "app/DetailansichtProtokoll.h"
+#include "platform/widgets/Abbauschutz.h"
 
 class DatenmodellApplikation;
 class QCheckBox;
@@ -91,4 +92,5 @@ class Spaltenbreitenseite : public QWidget, public DetailansichtProtokoll {
     QWidget* knoepfeRechts_ = nullptr;
     QTableWidget* tabelle_ = nullptr;
     bool gefuellt_ = false;
+    Abbauschutz abbauschutz_{this};
 };

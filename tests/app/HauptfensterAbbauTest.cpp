@@ -1,0 +1,88 @@
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+#include "AppTestHilfe.h"
+#include "app/Hauptansicht.h"
+#include "app/Seiten.h"
+
+namespace {
+
+// Where the cursor stands: a page reached by its navigation path in the configuration's tab
+// (or the administration tab), and the field; an empty path: a field of the navigation.
+struct Fokusfall {
+    const char* name;
+    const char* pfad;
+    bool administration;
+    const char* feld;
+};
+
+const Fokusfall kFaelle[] = {
+    {"Spaltenbreite", "     Zeiterfassung", false, "spaltenbreiteDatum"},
+    {"Seitenrand", "     Positionierungen", false, "seitenrandOben"},
+    {"Berichtnummer", "", false, "berichtNr"},
+    {"Aktualisierungsadresse", "   Softwareaktualisierung/Administration", true,
+     "appAktualisierungURL"},
+};
+
+enum class Ende { Beenden, KonfigurationEntfernen };
+
+class HauptfensterAbbau : public HauptfensterTest,
+                          public ::testing::WithParamInterface<std::tuple<Fokusfall, Ende>> {
+  protected:
+    void SetUp() override {
+        HauptfensterTest::SetUp();
+        Applikationsansicht::registerLeeren();
+        seitenRegistrieren();
+    }
+};
+
+// The main window quits, or the configuration is removed, with the cursor in a field and
+// text typed into it that no end of the edit took yet.
+TEST_P(HauptfensterAbbau, MitFokusUndGetipptemTextImFeld) {
+    const auto& [fall, ende] = GetParam();
+    Datenmodell& dm = Datenmodell::datenmodell();
+    auto k = gespeicherteKonfiguration("A");
+    dm.setAktiveApplikation(k);
+    starten();
+    k->datenmodell()->setZeiterfassungSpaltenbreitenAenderungAktiv(true);
+    haupt->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(haupt.get()));
+    QTabWidget* reiter = haupt->applikationsauswahl();
+    if (fall.administration) reiter->setCurrentIndex(reiter->count() - 1);
+    QApplication::processEvents();
+    auto* ansicht = qobject_cast<Applikationsansicht*>(reiter->currentWidget());
+    ASSERT_TRUE(ansicht);
+    if (*fall.pfad) ansicht->navigation(QString::fromUtf8(fall.pfad));
+    QApplication::processEvents();
+    QLineEdit* feld = nullptr;
+    for (auto* f : ansicht->findChildren<QLineEdit*>(QString::fromLatin1(fall.feld)))
+        if (f->isVisible()) feld = f;
+    ASSERT_TRUE(feld) << fall.feld;
+    QTest::mouseClick(feld, Qt::LeftButton);
+    ASSERT_TRUE(feld->hasFocus());
+    QTest::keyClicks(feld, "7");
+
+    if (ende == Ende::Beenden) {
+        haupt->applicationWillTerminate();
+        haupt.reset();
+    } else {
+        if (fall.administration) reiter->setCurrentIndex(0);
+        haupt->applikationLoeschen();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_TRUE(dm.applikationen().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Felder, HauptfensterAbbau,
+                         ::testing::Combine(::testing::ValuesIn(kFaelle),
+                                            ::testing::Values(Ende::Beenden,
+                                                              Ende::KonfigurationEntfernen)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Ende::Beenden ? "Beenden"
+                                                                              : "Entfernen");
+                         });
+
+}  // namespace
