@@ -1,5 +1,6 @@
 #include "app/Applikationsansicht.h"
 
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -274,23 +275,21 @@ void Applikationsansicht::bearbeitungsbefehl(Bearbeitungsbefehl befehl) {
 
 void Applikationsansicht::navigation(const QString& pfad) {
     uebernehmen();
+    // Whatever the path does (a page, a window that may open the editor, the question for a
+    // new report, nothing), the list's mark names the page shown afterwards, for every caller.
+    const auto markieren = qScopeGuard([this] { navigationMarkieren(pfadGezeigt_); });
 
-    // The entries that open a window or act leave the page shown, and the list's mark goes
-    // back to that page's row (or to the editor's, when the preview opened the editor).
     if (pfad == QLatin1String("     Neu")) {
         neuerBericht();
-        navigationMarkieren(pfadGezeigt_);
         return;
     }
     if (pfad == QLatin1String("Vorschau") || pfad == QLatin1String("Unterschreiben")) {
         fenster(QStringLiteral("VorschauController"), QStringLiteral("VorschauController"),
                 pfad == QLatin1String("Unterschreiben"), QString(), true);
-        navigationMarkieren(pfadGezeigt_);
         return;
     }
     if (pfad == QLatin1String("   Internes Adressbuch")) {
         fenster(QStringLiteral("AdressbuchauswahlInternController"), QString(), false, pfad, false);
-        navigationMarkieren(pfadGezeigt_);
         return;
     }
     for (const Route& route : seitenrouten()) {
@@ -312,7 +311,6 @@ void Applikationsansicht::navigation(const QString& pfad) {
         }
         detailansichtEinblenden(seite);
         pfadGezeigt_ = pfad;
-        navigationMarkieren(pfad);
         return;
     }
     // A path that matches no route changes nothing more.

@@ -413,15 +413,14 @@ void NavigationController::notificationBecomeFirstReponder(QObject* sender) {
 }
 
 void NavigationController::markieren(const QString& pfad) {
-    if (!auswahl_->selectionModel()) return;
-    QModelIndex zeile;
+    int zeile = -1;
     for (int i = 0; i < navigationseintraege_.size(); ++i)
-        if (navigationseintraege_.at(i)->stag() == pfad) {
-            zeile = auswahl_->model()->index(i, 0);
+        if (navigationseintraege_.at(i)->selektierbar() &&
+            navigationseintraege_.at(i)->stag() == pfad) {
+            zeile = i;
             break;
         }
-    // No update of the selection: choosing a row is what navigates.
-    auswahl_->selectionModel()->setCurrentIndex(zeile, QItemSelectionModel::NoUpdate);
+    auswahl_->setMarkierung(zeile);
 }
 
 void NavigationController::mitarbeiterauswahlEinblenden() {

@@ -36,8 +36,9 @@ class NavigationController : public QWidget, public TextbausteinauswahlDelegat {
 
     // Rebuilds the rows from the active configuration (or the administration list).
     void aktualisieren();
-    // Puts the list's mark (its current row, never a selection) on the row of the page shown,
-    // so that it does not stay on the row chosen before; no row carries it when none matches.
+    // Puts the list's mark (drawn whether or not the list has the focus, and its current row,
+    // never a selection) on the entry row of the page shown, so that it does not stay on the
+    // row chosen before; no row carries it when none matches.
     void markieren(const QString& pfad);
     // The tick: only while this workspace's tab is selected.
     void autoAktualisierung();

@@ -37,13 +37,16 @@ QColor Navigationstabelle::hintergrundfarbe() { return QColor(0x2c, 0x34, 0x40);
 
 void Navigationstabelle::setZeilen(const QList<NavigationEintragView*>& zeilen) {
     const QSignalBlocker sperre(this);
+    markierung_ = -1;
     clearContents();
     setRowCount(int(zeilen.size()));
     for (int i = 0; i < zeilen.size(); ++i) {
         NavigationEintragView* view = zeilen.at(i);
         auto* element = new QTableWidgetItem;
+        // A header takes neither a click nor the arrow keys, so it never becomes the current
+        // row while another page is shown.
         element->setFlags(view->selektierbar() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
-                                               : Qt::ItemIsEnabled);
+                                               : Qt::NoItemFlags);
         setItem(i, 0, element);
         setRowHeight(i, view->height());
         setCellWidget(i, 0, view);
@@ -52,4 +55,15 @@ void Navigationstabelle::setZeilen(const QList<NavigationEintragView*>& zeilen) 
 
 NavigationEintragView* Navigationstabelle::zeile(int i) const {
     return qobject_cast<NavigationEintragView*>(cellWidget(i, 0));
+}
+
+void Navigationstabelle::setMarkierung(int zeile) {
+    markierung_ = zeile >= 0 && zeile < rowCount() ? zeile : -1;
+    for (int i = 0; i < rowCount(); ++i)
+        if (QTableWidgetItem* element = item(i, 0))
+            element->setBackground(i == markierung_ ? palette().highlight() : QBrush());
+    if (selectionModel())
+        selectionModel()->setCurrentIndex(
+            markierung_ >= 0 ? model()->index(markierung_, 0) : QModelIndex(),
+            QItemSelectionModel::NoUpdate);
 }

@@ -15,9 +15,17 @@ class Navigationstabelle : public QTableWidget {
     // Replaces the rows (the table takes the views).
     void setZeilen(const QList<NavigationEintragView*>& zeilen);
     NavigationEintragView* zeile(int i) const;
+    // The mark of the page shown (-1: none): the row is drawn in the highlight colour whether
+    // or not the list has the focus, and is the current row the arrow keys start from. It is
+    // no selection, as choosing a row is what navigates.
+    void setMarkierung(int zeile);
+    int markierung() const { return markierung_; }
     // The background colour of the list (also behind the count badges).
     static QColor hintergrundfarbe();
 
   Q_SIGNALS:
     void zeileGewaehlt(int zeile);
+
+  private:
+    int markierung_ = -1;
 };

@@ -49,6 +49,11 @@ QTableWidget* liste(QWidget* eltern, const char* name) {
     return t;
 }
 
+void zeileWaehlen(QTableWidget* tabelle, const QWidget* view) {
+    for (int r = 0; r < tabelle->rowCount(); ++r)
+        if (tabelle->cellWidget(r, 0) == view) tabelle->selectRow(r);
+}
+
 void clientEinrichten(FTPClient& ftp) {
     ftp.setNWiederholungenGet(5);
     ftp.setTimeout(20.0);
@@ -252,10 +257,19 @@ void BerichtauswahlController::tabelleFuellen(QTableWidget* tabelle, QList<Zeile
                 if (tabelle->cellWidget(r, 0) == view) tabelle->setRowHeight(r, view->hoehe());
         });
         connect(view, &BerichtauswahleintragView::angeklickt, this, [tabelle, view] {
-            for (int r = 0; r < tabelle->rowCount(); ++r)
-                if (tabelle->cellWidget(r, 0) == view) tabelle->selectRow(r);
+            zeileWaehlen(tabelle, view);
             tabelle->setFocus(Qt::MouseFocusReason);
         });
+        // The row whose title is edited is the selected one, so that after Return a second
+        // Return opens its report; the ended editing gives the title to the report at once.
+        connect(view, &BerichtauswahleintragView::bearbeitungBegonnen, this,
+                [tabelle, view] { zeileWaehlen(tabelle, view); });
+        connect(view, &BerichtauswahleintragView::bearbeitungBeendet, this, [tabelle, view] {
+            if (view->geaendert() && view->bericht())
+                view->bericht()->setBezeichnung(view->eintrag()->toPlainText());
+            tabelle->setFocus(Qt::OtherFocusReason);
+        });
+        connect(view, &BerichtauswahleintragView::menuetaste, view->auswahl(), &QPushButton::click);
         connect(view->auswahl(), &QPushButton::clicked, this, [this, view, offen] {
             if (offen)
                 aktionOffenerBerichtAuswahl(view);
@@ -279,30 +293,31 @@ bool BerichtauswahlController::eventFilter(QObject* objekt, QEvent* ereignis) {
 bool BerichtauswahlController::listentaste(QTableWidget* tabelle, const QKeyEvent& taste) {
     if (taste.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
+    const int k = taste.key();
+    if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Menu && k != Qt::Key_F2)
+        return false;
+    // The selected row; with none selected the current one, which the key selects and acts
+    // on at once.
     const QModelIndexList gewaehlt = tabelle->selectionModel()->selectedRows();
-    if (gewaehlt.size() != 1) return false;
-    auto* zeile =
-        qobject_cast<BerichtauswahleintragView*>(tabelle->cellWidget(gewaehlt.first().row(), 0));
+    int nummer = -1;
+    if (gewaehlt.size() == 1)
+        nummer = gewaehlt.first().row();
+    else if (gewaehlt.isEmpty() && tabelle->currentIndex().isValid())
+        nummer = tabelle->currentIndex().row();
+    auto* zeile = qobject_cast<BerichtauswahleintragView*>(tabelle->cellWidget(nummer, 0));
     if (!zeile) return false;
-    switch (taste.key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (tabelle == offeneBerichte_) {
-                berichtKontext_ = zeile->bericht();
-                aktionOffenerBerichtAuswahlBearbeiten();
-            } else {
-                aktionArbeitsauftragNeuAuswahl(zeile);
-            }
-            return true;
-        case Qt::Key_Menu:
-            zeile->auswahl()->click();
-            return true;
-        case Qt::Key_F2:
-            zeile->eintrag()->setFocus(Qt::ShortcutFocusReason);
-            return true;
-        default:
-            return false;
+    if (gewaehlt.isEmpty()) tabelle->selectRow(nummer);
+    if (k == Qt::Key_F2) {
+        zeile->eintrag()->setFocus(Qt::ShortcutFocusReason);
+    } else if (k == Qt::Key_Menu) {
+        zeile->auswahl()->click();
+    } else if (tabelle == offeneBerichte_) {
+        berichtKontext_ = zeile->bericht();
+        aktionOffenerBerichtAuswahlBearbeiten();
+    } else {
+        aktionArbeitsauftragNeuAuswahl(zeile);
     }
+    return true;
 }
 
 // ---- Row actions ----

@@ -83,9 +83,9 @@ class BerichtauswahlController : public QWidget, public DetailansichtProtokoll {
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
   private:
-    // Keys on a list with one selected row: Return opens the row's report (an open report in
-    // the editor, a work order taken over), the menu key acts as the row's button, F2 edits
-    // its title. False for any other key.
+    // Keys on a list with one selected row, or none selected and a current one: Return opens
+    // the row's report (an open report in the editor, a work order taken over), the menu key
+    // acts as the row's button, F2 edits its title. False for any other key.
     bool listentaste(QTableWidget* tabelle, const QKeyEvent& taste);
     // The share of transferred files in the page and, while the run goes on, in the tab.
     void fortschrittZeigen(const Applikationskonfiguration& k, qint64 transferiert, qint64 gesamt,

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -13,6 +15,9 @@
 #include "app/Applikationsansicht.h"
 #include "app/DetailansichtProtokoll.h"
 #include "app/Hauptansicht.h"
+#include "app/NavigationController.h"
+#include "app/NavigationEintragView.h"
+#include "app/Navigationstabelle.h"
 #include "platform/widgets/Alerts.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
@@ -25,6 +30,28 @@ inline bool allesGeladen(const Hauptansicht& haupt) {
     const bool fertig = QTest::qWaitFor([&haupt] { return !haupt.ladenAusstehend(); }, 10000);
     QApplication::processEvents();
     return fertig;
+}
+
+// The row of a navigation path in a workspace's navigation list; -1 when it has none.
+inline int navigationszeile(const NavigationController& nav, const QString& pfad) {
+    for (int i = 0; i < nav.navigationseintraege().size(); ++i)
+        if (nav.navigationseintraege().at(i)->stag() == pfad) return i;
+    return -1;
+}
+
+// The rows of a navigation list that the user sees marked: drawn in the list's highlight
+// colour between the group image and the label, whether or not the list has the focus.
+inline QList<int> markierteZeilen(const NavigationController& nav) {
+    Navigationstabelle* liste = nav.auswahl();
+    const QImage bild = liste->viewport()->grab().toImage();
+    const QRgb farbe = liste->palette().color(QPalette::Highlight).rgb();
+    QList<int> zeilen;
+    for (int i = 0; i < liste->rowCount(); ++i) {
+        const QRect r = liste->visualItemRect(liste->item(i, 0));
+        const QPoint punkt(r.left() + 35, r.center().y());
+        if (bild.rect().contains(punkt) && bild.pixel(punkt) == farbe) zeilen << i;
+    }
+    return zeilen;
 }
 
 // What the test pages were asked to do, in order ("aktualisieren:<page>", ...).

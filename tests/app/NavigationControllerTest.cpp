@@ -350,44 +350,68 @@ TEST_F(NavigationControllerTest, JedeZeileHatIhrenNamen) {
 
 namespace {
 
-// The list's mark follows the page shown: after the report-selection page opened the editor,
-// or a window closed onto the editor or the page before, it is on that page's row.
+// The list's mark follows the page shown, seen without the list's focus: after the
+// report-selection page opened the editor, the archive reopened a report, or a window closed
+// onto the editor or the page before; a click on a group header leaves it where it is.
 TEST_F(NavigationControllerTest, MarkierungFolgtDerGezeigtenSeite) {
     auto* tabelle = nav->auswahl();
-    const auto zeile = [this](const QString& pfad) {
-        for (int i = 0; i < nav->navigationseintraege().size(); ++i)
-            if (nav->navigationseintraege().at(i)->stag() == pfad) return i;
-        return -1;
-    };
+    const auto zeile = [this](const QString& pfad) { return navigationszeile(*nav, pfad); };
     const auto klick = [tabelle](int z) {
         const QRect r = tabelle->visualItemRect(tabelle->item(z, 0));
         QTest::mouseClick(tabelle->viewport(), Qt::LeftButton, {}, r.center());
     };
+    // The mark as the user sees it, with the focus on the page (not on the list).
+    const auto markiert = [this, tabelle](const QString& pfad) {
+        if (tabelle->hasFocus()) ansicht->aktiveDetailansicht()->setFocus();
+        EXPECT_FALSE(tabelle->hasFocus());
+        EXPECT_EQ(markierteZeilen(*nav), QList<int>{navigationszeile(*nav, pfad)})
+            << pfad.toStdString();
+        EXPECT_EQ(tabelle->currentRow(), navigationszeile(*nav, pfad)) << pfad.toStdString();
+        EXPECT_TRUE(tabelle->selectedItems().isEmpty());
+    };
     int antwort = 0;
     Applikationsansicht::fensterklasseRegistrieren(
         "VorschauController", [&antwort](const QString&, bool, const QString&) { return antwort; });
+    haupt->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(haupt.get()));
 
+    markiert("Bearbeiten");
     klick(zeile("     Berichtauswahl"));
     EXPECT_EQ(ansicht->aktiveDetailansicht(), ansicht->berichtauswahlController());
-    EXPECT_EQ(tabelle->currentRow(), zeile("     Berichtauswahl"));
+    markiert("     Berichtauswahl");
     // The report-selection page opens a report in the editor.
     ansicht->navigation("Bearbeiten");
-    EXPECT_EQ(tabelle->currentRow(), zeile("Bearbeiten"));
-    EXPECT_TRUE(tabelle->selectedItems().isEmpty());
+    markiert("Bearbeiten");
+
+    // A group header takes no mark: the page shown keeps it.
+    klick(zeile("Organisation"));
+    EXPECT_EQ(ansicht->aktiveDetailansicht(), ansicht->bearbeitenController());
+    markiert("Bearbeiten");
 
     klick(zeile("   Archiv"));
+    markiert("   Archiv");
     antwort = 0;  // the preview closed: the archive page stays
     klick(zeile("Vorschau"));
     EXPECT_EQ(ansicht->aktiveDetailansicht(), ansicht->archivController());
-    EXPECT_EQ(tabelle->currentRow(), zeile("   Archiv"));
+    markiert("   Archiv");
+    // The archive reopens a report in the editor of its configuration.
+    haupt->navigation(k, QStringLiteral("Bearbeiten"));
+    EXPECT_EQ(ansicht->aktiveDetailansicht(), ansicht->bearbeitenController());
+    markiert("Bearbeiten");
+    klick(zeile("   Archiv"));
+    antwort = 2;  // sent from the preview: the editor
+    klick(zeile("Vorschau"));
+    EXPECT_EQ(ansicht->aktiveDetailansicht(), ansicht->bearbeitenController());
+    markiert("Bearbeiten");
+    klick(zeile("   Archiv"));
     antwort = 1;  // "Bearbeiten" in the preview: the editor
     klick(zeile("Unterschreiben"));
     EXPECT_EQ(ansicht->aktiveDetailansicht(), ansicht->bearbeitenController());
-    EXPECT_EQ(tabelle->currentRow(), zeile("Bearbeiten"));
+    markiert("Bearbeiten");
     // A rebuilt list keeps the mark on the page shown.
     modell->setNavigationseintraege(0);
     nav->autoAktualisierung();
-    EXPECT_EQ(tabelle->currentRow(), zeile("Bearbeiten"));
+    markiert("Bearbeiten");
 }
 
 }  // namespace

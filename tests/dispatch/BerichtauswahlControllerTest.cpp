@@ -5,6 +5,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWindow>
 
 #include "DispatchTestHilfe.h"
@@ -195,7 +196,7 @@ TEST_F(BerichtauswahlTest, ArbeitsauftragUebernehmenOeffnetDenEditor) {
 }
 
 // Each list is one Tab stop (its rows' titles and buttons are none), and Return on a selected
-// row opens its report in the editor.
+// row opens its report in the editor, which the navigation list then marks.
 TEST_F(BerichtauswahlTest, EinTabJeListeUndReturnOeffnetDenBericht) {
     seitenRegistrieren();
     Applikationsansicht ansicht;
@@ -228,6 +229,107 @@ TEST_F(BerichtauswahlTest, EinTabJeListeUndReturnOeffnetDenBericht) {
     QTest::keyClick(fenster, Qt::Key_Return);
     EXPECT_EQ(m->aktuellerBericht(), bericht);
     EXPECT_EQ(ansicht.aktiveDetailansicht(), ansicht.bearbeitenController());
+    // The navigation list marks the editor, with the focus elsewhere.
+    const NavigationController& nav = *ansicht.navigationController();
+    EXPECT_FALSE(nav.auswahl()->hasFocus());
+    EXPECT_EQ(markierteZeilen(nav), QList<int>{navigationszeile(nav, "Bearbeiten")});
+}
+
+// A title is edited as a user does it: a click puts the cursor into it; Return ends the
+// editing without a line break and gives the report the title, and the list has the focus
+// again with the row selected; Escape ends it with the title from before the editing.
+TEST_F(BerichtauswahlTest, TitelbearbeitungEndetMitReturnUndEscape) {
+    auto a = bericht("55", "Berichtnummer: 55");
+    auto b = bericht("56", "Beta");
+    offeneSetzen({a, b});
+    seite->aktualisieren();
+    QWindow* fenster = seite->windowHandle();
+    const auto klickInDenTitel = [](QTextEdit* titel, int x) {
+        QTest::mouseClick(titel->viewport(), Qt::LeftButton, {}, QPoint(x, 8));
+        ASSERT_EQ(QApplication::focusWidget(), titel);
+    };
+    const auto gewaehlt = [this] {
+        QList<int> zeilen;
+        for (const auto& i : seite->offeneBerichte()->selectionModel()->selectedRows())
+            zeilen << i.row();
+        return zeilen;
+    };
+    QTextEdit* titel = seite->offeneBerichteSortiert().at(0)->eintrag();
+
+    // Return in the middle of the text breaks no line and changes nothing.
+    klickInDenTitel(titel, titel->fontMetrics().horizontalAdvance("Berichtnu") + 4);
+    EXPECT_EQ(gewaehlt(), QList<int>{0});
+    QTest::keyClick(fenster, Qt::Key_Return);
+    EXPECT_EQ(titel->toPlainText(), "Berichtnummer: 55");
+    EXPECT_EQ(QApplication::focusWidget(), seite->offeneBerichte());
+    EXPECT_FALSE(seite->offeneBerichteSortiert().at(0)->geaendert());
+
+    // Typed and ended with Return: the report has the title at once.
+    klickInDenTitel(titel, titel->viewport()->width() - 4);
+    QTest::keyClicks(QApplication::focusWidget(), " neu");
+    QTest::keyClick(fenster, Qt::Key_Return);
+    EXPECT_EQ(titel->toPlainText(), "Berichtnummer: 55 neu");
+    EXPECT_EQ(a->bezeichnung(), "Berichtnummer: 55 neu");
+    EXPECT_EQ(QApplication::focusWidget(), seite->offeneBerichte());
+    EXPECT_EQ(gewaehlt(), QList<int>{0});
+
+    // Escape puts back the title of before the editing, and the list has the focus.
+    klickInDenTitel(titel, titel->viewport()->width() - 4);
+    QTest::keyClicks(QApplication::focusWidget(), " und mehr");
+    QTest::keyClick(fenster, Qt::Key_Escape);
+    EXPECT_EQ(titel->toPlainText(), "Berichtnummer: 55 neu");
+    EXPECT_EQ(QApplication::focusWidget(), seite->offeneBerichte());
+
+    // A title never edited before stays unedited after Escape: leaving writes nothing.
+    QTextEdit* zweiter = seite->offeneBerichteSortiert().at(1)->eintrag();
+    klickInDenTitel(zweiter, zweiter->viewport()->width() - 4);
+    EXPECT_EQ(gewaehlt(), QList<int>{1});
+    QTest::keyClicks(QApplication::focusWidget(), "xyz");
+    QTest::keyClick(fenster, Qt::Key_Escape);
+    EXPECT_EQ(zweiter->toPlainText(), "Beta");
+    EXPECT_FALSE(seite->offeneBerichteSortiert().at(1)->geaendert());
+    b->setBezeichnung("anders");
+    seite->uebernehmen();
+    EXPECT_EQ(b->bezeichnung(), "anders");
+    EXPECT_EQ(a->bezeichnung(), "Berichtnummer: 55 neu");
+}
+
+// F2 on the list's current row edits its title at once, also while no row is selected, and
+// what is typed next lands in the title; the menu key in a title opens the row's menu, not
+// the text's.
+TEST_F(BerichtauswahlTest, F2BearbeitetSofortUndMenuetasteImTitelOeffnetDasZeilenmenue) {
+    auto a = bericht("1", "Alpha");
+    auto b = bericht("2", "Beta");
+    offeneSetzen({a, b});
+    seite->aktualisieren();
+    QWindow* fenster = seite->windowHandle();
+    QTableWidget* liste = seite->offeneBerichte();
+    liste->setFocus(Qt::TabFocusReason);
+    liste->selectionModel()->setCurrentIndex(liste->model()->index(1, 0),
+                                             QItemSelectionModel::NoUpdate);
+    ASSERT_TRUE(liste->selectionModel()->selectedRows().isEmpty());
+    QTest::keyClick(fenster, Qt::Key_F2);
+    QTextEdit* titel = seite->offeneBerichteSortiert().at(1)->eintrag();
+    EXPECT_EQ(QApplication::focusWidget(), titel);
+    ASSERT_EQ(liste->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(liste->selectionModel()->selectedRows().first().row(), 1);
+    QTest::keyClick(fenster, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "X");
+    EXPECT_EQ(titel->toPlainText(), "BetaX");
+
+    // A text menu would run modally: whatever popup opens is closed again.
+    QMenu* zeilenmenue = seite->menueOffeneBerichteAuswahl();
+    bool zeilenmenueOffen = false;
+    QTimer::singleShot(300, [&zeilenmenueOffen, zeilenmenue] {
+        zeilenmenueOffen = QApplication::activePopupWidget() == zeilenmenue;
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    QTest::keyClick(fenster, Qt::Key_Menu);
+    QTest::qWait(400);
+    EXPECT_TRUE(zeilenmenueOffen);
+    EXPECT_EQ(seite->berichtKontext(), b);
+    EXPECT_EQ(QApplication::focusWidget(), titel);
+    EXPECT_EQ(titel->toPlainText(), "BetaX");
 }
 
 TEST_F(BerichtauswahlTest, BestaetigungstexteUndAbbruchSpeichertNichts) {
