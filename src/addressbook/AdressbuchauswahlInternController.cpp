@@ -17,6 +17,7 @@
 
 #include "addressbook/AdressbuchauswahlController.h"
 #include "addressbook/Adressbucheingabe.h"
+#include "app/Fensterrahmen.h"
 #include "files/Adressbuchsuche.h"
 #include "model/Adressbucheintrag.h"
 #include "platform/widgets/Alerts.h"
@@ -231,8 +232,7 @@ void AdressbuchauswahlInternController::modusEinrichten() {
         const auto& gruppe = dm.anbindungenAdressbuchIntern();
         verknuepftMit_->setVisible(Verknuepfungshinweis::sichtbar(gruppe, dm.aktiveApplikation()));
         gruppenNeuLaden();
-        const QRectF rahmen = dm.rectAdressbuchauswahlIntern();
-        if (rahmen.isValid()) setGeometry(rahmen.toRect());
+        Fensterrahmen::setzen(this, dm.rectAdressbuchauswahlIntern());
         return;
     }
     aktualisierungPersonenauswahl(personInBearbeitung_->copyWithZone());
@@ -245,8 +245,7 @@ void AdressbuchauswahlInternController::modusEinrichten() {
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, formularbereich_, 1);
     splitView_->hide();
     setMinimumWidth(300);
-    const QRectF rahmen = dm.rectAdressbuchauswahlBearbeitungIntern();
-    if (rahmen.isValid()) setGeometry(rahmen.toRect());
+    Fensterrahmen::setzen(this, dm.rectAdressbuchauswahlBearbeitungIntern());
     eingabe_->feld(QStringLiteral("eingabeNummer"))->setFocus();
 }
 
