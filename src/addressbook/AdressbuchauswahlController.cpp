@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/Fensterrahmen.h"
 #include "platform/widgets/Suchfeld.h"
 #include "store/Datenmodell.h"
 
@@ -28,8 +29,7 @@ AdressbuchauswahlController::AdressbuchauswahlController(Systemadressbuch adress
     aufbauen();
     gruppenLaden();
     gruppen_->setCurrentRow(0);
-    const QRectF rahmen = Datenmodell::datenmodell().rectAdressbuchauswahl();
-    if (rahmen.isValid()) setGeometry(rahmen.toRect());
+    Fensterrahmen::setzen(this, Datenmodell::datenmodell().rectAdressbuchauswahl());
 }
 
 std::optional<VCard::Person> AdressbuchauswahlController::oeffnen(QWidget* eltern,

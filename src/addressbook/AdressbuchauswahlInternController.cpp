@@ -17,6 +17,7 @@
 
 #include "addressbook/AdressbuchauswahlController.h"
 #include "addressbook/Adressbucheingabe.h"
+#include "app/Fensterrahmen.h"
 #include "files/Adressbuchsuche.h"
 #include "model/Adressbucheintrag.h"
 #include "platform/widgets/Alerts.h"
@@ -234,8 +235,7 @@ void AdressbuchauswahlInternController::modusEinrichten() {
         // No group row is selected yet, which lists every entry: an empty list would look
         // like an empty book, and a new entry would show only in the form.
         gruppenauswahlGeaendert();
-        const QRectF rahmen = dm.rectAdressbuchauswahlIntern();
-        if (rahmen.isValid()) setGeometry(rahmen.toRect());
+        Fensterrahmen::setzen(this, dm.rectAdressbuchauswahlIntern());
         return;
     }
     aktualisierungPersonenauswahl(personInBearbeitung_->copyWithZone());
@@ -248,8 +248,7 @@ void AdressbuchauswahlInternController::modusEinrichten() {
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, formularbereich_, 1);
     splitView_->hide();
     setMinimumWidth(300);
-    const QRectF rahmen = dm.rectAdressbuchauswahlBearbeitungIntern();
-    if (rahmen.isValid()) setGeometry(rahmen.toRect());
+    Fensterrahmen::setzen(this, dm.rectAdressbuchauswahlBearbeitungIntern());
     eingabe_->feld(QStringLiteral("eingabeNummer"))->setFocus();
 }
 

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/Fensterrahmen.h"
 #include "model/Textbausteinzeilen.h"
 #include "platform/FileBytes.h"
 #include "store/Datenmodell.h"
@@ -155,8 +156,7 @@ bool CSVImportController::windowDidLoad() {
     zeichensatzcodierung_->addItems(CSVImportvorschau::codierungstitel());
     codierungZeigen();
     standardeinstellungen_->setCurrentIndex(-1);
-    const QRectF rahmen = dm.rectCSVImport();
-    if (rahmen.isValid()) setGeometry(rahmen.toRect());
+    Fensterrahmen::setzen(this, dm.rectCSVImport());
     layout()->activate();
     spaltenAufbauen();
     neuLaden();

@@ -1,12 +1,14 @@
 #include "app/Applikationsansicht.h"
 
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "app/LeereSeite.h"
 #include "app/NavigationController.h"
+#include "app/Seitenstapel.h"
 #include "platform/widgets/Alerts.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
@@ -203,15 +205,21 @@ Applikationsansicht::Applikationsansicht(qint32 typ, QWidget* eltern) : QWidget(
     navigationsansicht_->setObjectName(QStringLiteral("navigationsansicht"));
     auto* navlayout = new QVBoxLayout(navigationsansicht_);
     navlayout->setContentsMargins(0, 0, 0, 0);
-    detailansicht_ = new QStackedWidget(splitter_);
+    // A page that needs more room than the window has scrolls: no page makes the window
+    // larger than the screen.
+    auto* rollbereich = new QScrollArea(splitter_);
+    rollbereich->setObjectName(QStringLiteral("detailbereich"));
+    rollbereich->setFrameShape(QFrame::NoFrame);
+    rollbereich->setWidgetResizable(true);
+    detailansicht_ = new Seitenstapel;
     detailansicht_->setObjectName(QStringLiteral("detailansicht"));
+    rollbereich->setWidget(detailansicht_);
     splitter_->addWidget(navigationsansicht_);
-    splitter_->addWidget(detailansicht_);
+    splitter_->addWidget(rollbereich);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({navigationsbreite_, 870});
-    // A page wider than the room left would take it from the column; the window grows
-    // instead.
+    // A page wider than the room left would take it from the column; it scrolls instead.
     navigationsansicht_->setMinimumWidth(navigationsbreite_);
     splitter_->handle(1)->installEventFilter(this);
     layout->addWidget(splitter_);

@@ -2,9 +2,11 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <algorithm>
 #include <utility>
 
+#include "platform/GeometrieRechnung.h"
 #include "store/Datenmodell.h"
 
 namespace {
@@ -34,7 +36,7 @@ QRect Fensterrahmen::oeffnen(const QRectF& gespeichert, const QRectF& startwert,
          std::any_of(bildschirme.cbegin(), bildschirme.cend(), [&rahmen](const QScreen* s) {
              return s->availableGeometry().intersects(rahmen);
          }));
-    if (sichtbar && gespeichert != startwert) return rahmen;
+    if (sichtbar && gespeichert != startwert) return einpassen(rahmen);
     QRect neu(QPoint(0, 0), ersteGroesse);
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect flaeche = s->availableGeometry();
@@ -42,4 +44,17 @@ QRect Fensterrahmen::oeffnen(const QRectF& gespeichert, const QRectF& startwert,
         neu.moveCenter(flaeche.center());
     }
     return neu;
+}
+
+QRect Fensterrahmen::einpassen(const QRect& rahmen) {
+    QList<QRect> flaechen;
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        flaechen.append(s->availableGeometry());
+    for (const QScreen* s : QGuiApplication::screens())
+        if (s != QGuiApplication::primaryScreen()) flaechen.append(s->availableGeometry());
+    return GeometrieRechnung::aufBildschirm(rahmen, flaechen);
+}
+
+void Fensterrahmen::setzen(QWidget* fenster, const QRectF& gespeichert) {
+    if (fenster && gespeichert.isValid()) fenster->setGeometry(einpassen(gespeichert.toRect()));
 }

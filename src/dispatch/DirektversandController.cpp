@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/Fensterrahmen.h"
 #include "app/Segmentschalter.h"
 #include "app/TextFieldNotify.h"
 #include "app/Textbausteinauswahl.h"
@@ -171,8 +172,7 @@ int DirektversandController::ausfuehren(QWidget* eltern) {
 }
 
 void DirektversandController::windowDidLoad() {
-    const QRectF rahmen = Datenmodell::datenmodell().rectDirektversand();
-    if (rahmen.isValid()) setGeometry(rahmen.toRect());
+    Fensterrahmen::setzen(this, Datenmodell::datenmodell().rectDirektversand());
     const auto k = Datenmodell::datenmodell().aktiveApplikation();
     if (!k) return;
     const auto m = k->datenmodell();

@@ -1,6 +1,7 @@
 #include "dispatch/SynchronisierungController.h"
 
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -120,12 +121,10 @@ QWidget* SynchronisierungController::serverbereich(const QString& titel, bool lo
     linksLayout->addLayout(knoepfe);
     linksLayout->addStretch(1);
 
-    auto* rechtsLayout = new QVBoxLayout(rechts);
     QList<Kaestchen>& liste = lokal ? lokalKaestchen_ : globalKaestchen_;
     const auto box = [&](const char* name, const char* text, qint32 bit) {
         auto* b = new QCheckBox(QString::fromUtf8(text), rechts);
         b->setObjectName(QString::fromLatin1(name) + s);
-        rechtsLayout->addWidget(b);
         liste.append({b, bit});
     };
     box("einstellungen", "Einstellungen", 0x001);
@@ -140,6 +139,13 @@ QWidget* SynchronisierungController::serverbereich(const QString& titel, bool lo
         box("archiv", "Archiv", 0x100);
         box("offeneBerichte", "Offene Berichte", 0x200);
     }
+    // Two columns, read downwards: a single column of ten made the page taller than a small
+    // screen.
+    auto* rechtsLayout = new QGridLayout(rechts);
+    const qsizetype zeilen = (liste.size() + 1) / 2;
+    for (qsizetype i = 0; i < liste.size(); ++i)
+        rechtsLayout->addWidget(liste.at(i).box, int(i % zeilen), int(i / zeilen));
+    rechtsLayout->setRowStretch(int(zeilen), 1);
 
     if (lokal) {
         verzeichnisLokal_ = manuell;

@@ -37,6 +37,7 @@
 #include "model/Textbausteinzeilen.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/widgets/Alerts.h"
+#include "platform/widgets/GekuerzteBeschriftung.h"
 #include "platform/widgets/Popover.h"
 #include "store/AktiveKonfiguration.h"
 #include "store/Applikationskonfiguration.h"
@@ -50,7 +51,7 @@
 namespace {
 
 QLabel* ueberschrift(const QString& name, QWidget* eltern) {
-    auto* l = new QLabel(eltern);
+    auto* l = new GekuerzteBeschriftung(eltern);
     l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);
     QFont f = l->font();
@@ -259,7 +260,7 @@ void BearbeitenController::aufbauen() {
         auto* l = new QVBoxLayout(v);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(2);
-        auto* u = new QLabel(v);
+        auto* u = new GekuerzteBeschriftung(v);
         u->setObjectName(QStringLiteral("zusatzfeld") + n + QStringLiteral("Ueberschrift"));
         u->setTextFormat(Qt::PlainText);
         auto* f = new TextFieldNotify(v);

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/Fensterrahmen.h"
 #include "app/Fokusmeldung.h"
 #include "app/TextFieldNotify.h"
 #include "app/Textbausteinauswahl.h"
@@ -30,6 +31,7 @@
 #include "model/Textbausteinzeilen.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/widgets/Alerts.h"
+#include "platform/widgets/GekuerzteBeschriftung.h"
 #include "platform/widgets/Infopopover.h"
 #include "platform/widgets/Popover.h"
 #include "store/Applikationskonfiguration.h"
@@ -157,7 +159,7 @@ class Texteingabeantwort : public QObject, public TexteingabeDelegat {
 };
 
 QLabel* beschriftung(const QString& text, const char* name, QWidget* eltern) {
-    auto* label = new QLabel(eltern);
+    auto* label = new GekuerzteBeschriftung(eltern);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
@@ -203,8 +205,7 @@ MaterialerfassungController::MaterialerfassungController(std::shared_ptr<Materia
     aufbauen();
 
     // Loading.
-    const QRectF rahmen = Datenmodell::datenmodell().rectMaterialerfassung();
-    if (rahmen.isValid()) setGeometry(rahmen.toRect());
+    Fensterrahmen::setzen(this, Datenmodell::datenmodell().rectMaterialerfassung());
     ueberschriftPosition_->setText(k.ueberschriftPositionAusgabe());
     ueberschriftOrt_->setText(k.ueberschriftOrtAusgabe());
     ueberschriftArtikelnummer_->setText(k.ueberschriftArtikelnummerAusgabe());

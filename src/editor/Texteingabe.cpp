@@ -7,12 +7,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/widgets/GekuerzteBeschriftung.h"
 #include "platform/widgets/Popover.h"
 
 Texteingabe::Texteingabe(QWidget* eltern) : QWidget(eltern) {
     setObjectName(QStringLiteral("Texteingabe"));
     auto* spalte = new QVBoxLayout(this);
-    titel_ = new QLabel(this);
+    titel_ = new GekuerzteBeschriftung(this);
     titel_->setObjectName(QStringLiteral("titel"));
     titel_->setTextFormat(Qt::PlainText);
     eingabe_ = new QLineEdit(this);

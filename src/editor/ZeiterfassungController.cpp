@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/Fensterrahmen.h"
 #include "app/TextFieldNotify.h"
 #include "app/Textbausteinauswahl.h"
 #include "editor/Terminanlage.h"
@@ -19,6 +20,7 @@
 #include "model/Textbausteinzeilen.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/widgets/Alerts.h"
+#include "platform/widgets/GekuerzteBeschriftung.h"
 #include "platform/widgets/Popover.h"
 #include "store/AktiveKonfiguration.h"
 #include "store/Applikationskonfiguration.h"
@@ -37,7 +39,7 @@ const char* const kDauernamen[Zeiterfassungsberechnung::kAnzahlDauern] = {
     "fahrzeit", "fahrzeit2", "arbeitszeit", "pausenzeit", "pausenzeit2"};
 
 QLabel* ueberschrift(QWidget* eltern, const char* name) {
-    auto* l = new QLabel(eltern);
+    auto* l = new GekuerzteBeschriftung(eltern);
     l->setObjectName(QString::fromLatin1(name));
     l->setTextFormat(Qt::PlainText);
     return l;
@@ -318,7 +320,7 @@ void ZeiterfassungController::aufbauen() {
 void ZeiterfassungController::windowDidLoad() {
     if (geladen_) return;
     geladen_ = true;
-    setGeometry(Datenmodell::datenmodell().rectZeiterfassung().toRect());
+    setGeometry(Fensterrahmen::einpassen(Datenmodell::datenmodell().rectZeiterfassung().toRect()));
     neuanlage_ = !taetigkeit_;
     if (neuanlage_) taetigkeit_ = std::make_shared<Taetigkeit>();
     berechnung_->laden(*taetigkeit_);

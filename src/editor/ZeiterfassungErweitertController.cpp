@@ -8,10 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/Fensterrahmen.h"
 #include "app/TextFieldNotify.h"
 #include "app/Textbausteinauswahl.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/widgets/Alerts.h"
+#include "platform/widgets/GekuerzteBeschriftung.h"
 #include "platform/widgets/Popover.h"
 #include "store/AktiveKonfiguration.h"
 #include "store/Applikationskonfiguration.h"
@@ -45,7 +47,7 @@ ZeiterfassungErweitertController::ZeiterfassungErweitertController(QWidget* elte
 
     auto* raster = new QGridLayout;
     for (int i = 0; i < 7; ++i) {
-        ueberschrift_[i] = new QLabel(this);
+        ueberschrift_[i] = new GekuerzteBeschriftung(this);
         ueberschrift_[i]->setTextFormat(Qt::PlainText);
         ueberschrift_[i]->setObjectName(QString::fromLatin1(kFeldnamen[i]) +
                                         QStringLiteral("Ueberschrift"));
@@ -89,7 +91,8 @@ ZeiterfassungErweitertController::~ZeiterfassungErweitertController() {
 void ZeiterfassungErweitertController::windowDidLoad() {
     if (geladen_) return;
     geladen_ = true;
-    setGeometry(Datenmodell::datenmodell().rectZeiterfassungErweitert().toRect());
+    setGeometry(
+        Fensterrahmen::einpassen(Datenmodell::datenmodell().rectZeiterfassungErweitert().toRect()));
     for (int i = 0; i < 7; ++i) feld_[i]->setText(*holder_[i]);
     const auto k = AktiveKonfiguration::modell();
     const QString texte[7] = {

@@ -14,12 +14,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/Fensterrahmen.h"
 #include "app/TextFieldNotify.h"
 #include "app/Textbausteinauswahl.h"
 #include "editor/AuswahleintragView.h"
 #include "model/Stundenbericht.h"
 #include "model/Textbausteinzeilen.h"
 #include "platform/Benachrichtigungen.h"
+#include "platform/widgets/GekuerzteBeschriftung.h"
 #include "platform/widgets/Popover.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
@@ -82,8 +84,7 @@ ZusatzfelderController::ZusatzfelderController(QWidget* eltern) : QDialog(eltern
                                                      : m->ueberschriftAuswahleintraege3Ausgabe());
         tabelleNeuLaden(k);
     }
-    const QRectF rahmen = Datenmodell::datenmodell().rectZusatzfelder();
-    if (rahmen.isValid()) setGeometry(rahmen.toRect());
+    Fensterrahmen::setzen(this, Datenmodell::datenmodell().rectZusatzfelder());
 }
 
 ZusatzfelderController::~ZusatzfelderController() {
@@ -110,18 +111,23 @@ void ZusatzfelderController::aufbauen() {
     auto* raster = new QGridLayout(zusatzfelderView_);
     raster->setContentsMargins(0, 0, 0, 0);
     for (int n = 1; n <= anzahl; ++n) {
-        auto* titel = new QLabel(zusatzfelderView_);
+        auto* titel = new GekuerzteBeschriftung(zusatzfelderView_);
         titel->setObjectName(QStringLiteral("zusatzfeld%1Titel").arg(n));
         titel->setTextFormat(Qt::PlainText);
         auto* feld = new TextFieldNotify(zusatzfelderView_);
         feld->setObjectName(QStringLiteral("zusatzfeld%1").arg(n));
         titel->setBuddy(feld);
-        raster->addWidget(titel, n - 1, 0);
-        raster->addWidget(feld, n - 1, 1);
+        // Two columns of eight, read downwards: sixteen rows made the window taller than a
+        // small screen.
+        const int zeile = (n - 1) % (anzahl / 2);
+        const int spalte = (n - 1) / (anzahl / 2) * 2;
+        raster->addWidget(titel, zeile, spalte);
+        raster->addWidget(feld, zeile, spalte + 1);
         titel_[n - 1] = titel;
         zusatzfelder_[n - 1] = feld;
     }
     raster->setColumnStretch(1, 1);
+    raster->setColumnStretch(3, 1);
     layout->addWidget(zusatzfelderView_);
 
     // The three lists side by side, 10 points apart, with equal widths.
@@ -132,7 +138,7 @@ void ZusatzfelderController::aufbauen() {
         view->setObjectName(QStringLiteral("auswahleintraege%1View").arg(k));
         auto* spalte = new QVBoxLayout(view);
         spalte->setContentsMargins(0, 0, 0, 0);
-        auto* ueberschrift = new QLabel(view);
+        auto* ueberschrift = new GekuerzteBeschriftung(view);
         ueberschrift->setObjectName(QStringLiteral("auswahleintraege%1Ueberschrift").arg(k));
         ueberschrift->setTextFormat(Qt::PlainText);
         auto* tabelle = new QTableWidget(view);

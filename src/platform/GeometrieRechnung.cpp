@@ -1,5 +1,6 @@
 #include "platform/GeometrieRechnung.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -91,6 +92,24 @@ QList<QRectF> dynPosYMulti(const QList<QRectF>& views, const Rahmen& oben, const
         ergebnis.append(QRectF(v.x(), y, v.width(), v.height()));
     }
     return ergebnis;
+}
+
+QRect aufBildschirm(const QRect& rahmen, const QList<QRect>& flaechen) {
+    if (flaechen.isEmpty()) return rahmen;
+    QRect flaeche = flaechen.first();
+    qint64 groesste = 0;
+    for (const QRect& f : flaechen) {
+        const QRect schnitt = f.intersected(rahmen);
+        const qint64 anteil = qint64(schnitt.width()) * schnitt.height();
+        if (anteil > groesste) {
+            groesste = anteil;
+            flaeche = f;
+        }
+    }
+    QRect neu(rahmen.topLeft(), rahmen.size().boundedTo(flaeche.size()));
+    neu.moveLeft(std::clamp(neu.left(), flaeche.left(), flaeche.right() - neu.width() + 1));
+    neu.moveTop(std::clamp(neu.top(), flaeche.top(), flaeche.bottom() - neu.height() + 1));
+    return neu;
 }
 
 }  // namespace GeometrieRechnung

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QRectF>
 #include <optional>
 
@@ -39,5 +40,10 @@ QList<QRectF> dynHoeheMulti(const QList<QRectF>& views, const Rahmen& oben, cons
 // the lower neighbour's top edge (else 0); no room gives gap 0, stacked downwards.
 QList<QRectF> dynPosYMulti(const QList<QRectF>& views, const Rahmen& oben, const Rahmen& unten,
                            double superHoehe);
+
+// A window frame (screen coordinates, y downwards) on the screen whose free area it shares
+// the most with, else on the first area: no larger than that area and moved inside it. A
+// frame that fits stays as it is; no areas leave it unchanged.
+QRect aufBildschirm(const QRect& rahmen, const QList<QRect>& flaechen);
 
 }  // namespace GeometrieRechnung

@@ -10,6 +10,7 @@
 #include <QStyleOptionHeader>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <optional>
 
 #include "AppTestHilfe.h"
 #include "app/AppDelegate.h"
@@ -348,21 +349,29 @@ TEST_F(AppDelegateTest, BeendenSchreibtNurGeaenderteDateien) {
 
 }  // namespace
 
-// The stored frame is used as it is; the data store's start value, one without size or on no
-// screen opens the window in its first size on the primary screen instead.
+// The stored frame is used, cut to the screen when it is larger or partly off it; the data
+// store's start value, one without size or on no screen opens the window in its first size on
+// the primary screen instead.
 TEST_F(AppDelegateTest, FensterrahmenNurWennSichtbar) {
     const QRect bildschirm = QGuiApplication::primaryScreen()->availableGeometry();
     struct Fall {
         QRectF gespeichert;
-        bool uebernommen;
+        std::optional<QRect> erwartet;  // none: the first size, centred
     };
     const Fall faelle[] = {
-        {QRectF(210, 190, 700, 600), true},
+        {QRectF(210, 90, 700, 600), QRect(210, 90, 700, 600)},
+        // Left behind by a window that a long text made wider than the screen.
+        {QRectF(-1908, 20, 32767, 700),
+         QRect(bildschirm.left(), 20, bildschirm.width(), std::min(700, bildschirm.height()))},
+        // Taller than the screen, and hanging off its right edge.
+        {QRectF(100, 40, 700, 5000), QRect(100, bildschirm.top(), 700, bildschirm.height())},
+        {QRectF(bildschirm.right() - 100, 50, 700, 500),
+         QRect(bildschirm.right() + 1 - 700, 50, 700, 500)},
         // The data store's start value: the user never placed the window.
-        {Fensterrahmen::startwertHauptfenster(), false},
-        {QRectF(0, 0, 0, 0), false},
-        {QRectF(100, 100, 0, 400), false},
-        {QRectF(bildschirm.right() + 5000, 100, 700, 600), false},
+        {Fensterrahmen::startwertHauptfenster(), std::nullopt},
+        {QRectF(0, 0, 0, 0), std::nullopt},
+        {QRectF(100, 100, 0, 400), std::nullopt},
+        {QRectF(bildschirm.right() + 5000, 100, 700, 600), std::nullopt},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(QString("%1,%2 %3x%4")
@@ -374,8 +383,8 @@ TEST_F(AppDelegateTest, FensterrahmenNurWennSichtbar) {
         Datenmodell::datenmodell().setRectHauptfenster(f.gespeichert);
         starten();
         const QRect rahmen = delegate->hauptansicht()->geometry();
-        if (f.uebernommen) {
-            EXPECT_EQ(rahmen, f.gespeichert.toRect());
+        if (f.erwartet) {
+            EXPECT_EQ(rahmen, *f.erwartet);
         } else {
             // The first size, which shows the editor's column headings, cut to the screen.
             EXPECT_EQ(rahmen.size(), Fensterrahmen::KHauptfenster.boundedTo(bildschirm.size()));
@@ -384,6 +393,7 @@ TEST_F(AppDelegateTest, FensterrahmenNurWennSichtbar) {
             EXPECT_LE(std::abs(rahmen.center().x() - bildschirm.center().x()), 2);
             EXPECT_LE(std::abs(rahmen.center().y() - bildschirm.center().y()), 2);
         }
+        EXPECT_TRUE(bildschirm.contains(rahmen));
         delegate.reset();
     }
 }

@@ -104,3 +104,32 @@ TEST(GeometrieRechnung, UntereinanderUndGleicheAbstaende) {
               (QList<QRectF>{QRectF(4, 157, 9, 40), QRectF(5, 64, 9, 60)}));
     EXPECT_TRUE(GeometrieRechnung::dynPosYMulti({}, std::nullopt, std::nullopt, 80).isEmpty());
 }
+
+TEST(GeometrieRechnung, FensterrahmenAufDenBildschirm) {
+    const QRect links(0, 0, 1366, 768);
+    const QRect rechts(1366, 0, 1920, 1080);
+    const struct {
+        QRect rahmen;
+        QRect erwartet;
+    } faelle[] = {
+        // Fits: stays.
+        {QRect(100, 40, 700, 600), QRect(100, 40, 700, 600)},
+        // Wider than the screen and off its left edge: the screen's width, at its left edge.
+        {QRect(-1908, 20, 32767, 700), QRect(0, 20, 1366, 700)},
+        // Taller than the screen, its bottom off the screen.
+        {QRect(300, 40, 532, 767), QRect(300, 1, 532, 767)},
+        {QRect(300, 40, 532, 5000), QRect(300, 0, 532, 768)},
+        // Hanging off the right edge: moved inside.
+        {QRect(1000, 100, 700, 500), QRect(666, 100, 700, 500)},
+        // Mostly on the second screen: cut to that one.
+        {QRect(1300, 50, 800, 1200), QRect(1366, 0, 800, 1080)},
+        // On no screen: on the first one.
+        {QRect(9000, 9000, 700, 600), QRect(666, 168, 700, 600)},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(GeometrieRechnung::aufBildschirm(f.rahmen, {links, rechts}), f.erwartet)
+            << f.rahmen.x() << "," << f.rahmen.y() << " " << f.rahmen.width() << "x"
+            << f.rahmen.height();
+    EXPECT_EQ(GeometrieRechnung::aufBildschirm(QRect(5, 5, 9000, 9000), {}),
+              QRect(5, 5, 9000, 9000));
+}

@@ -1,15 +1,28 @@
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include "platform/Speicherverwaltung.h"
 
-// Every test executable runs with a real QApplication (offscreen), the German locale and
-// its own XDG data folder, so no test can touch the user's real data.
+// Every test executable runs with a real QApplication (offscreen, on one 1366 x 768 screen,
+// the smallest the program is made for), the German locale and its own XDG data folder, so no
+// test can touch the user's real data.
 int main(int argc, char** argv) {
     Speicherverwaltung::einrichten();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir xdg;
+    QTemporaryDir plattform;
+    {
+        QFile bildschirm(plattform.filePath(QStringLiteral("bildschirm.json")));
+        if (bildschirm.open(QIODevice::WriteOnly))
+            bildschirm.write(R"({"windowFrameMargins": false,
+                "screens": [{"name": "Bildschirm", "x": 0, "y": 0,
+                "width": 1366, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96,
+                "dpr": 1}]})");
+    }
+    qputenv("QT_QPA_PLATFORM",
+            "offscreen:configfile=" +
+                plattform.filePath(QStringLiteral("bildschirm.json")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", xdg.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (xdg.path() + QStringLiteral("/config")).toUtf8());
     QApplication app(argc, argv);

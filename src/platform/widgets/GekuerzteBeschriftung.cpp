@@ -1,0 +1,47 @@
+#include "platform/widgets/GekuerzteBeschriftung.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <algorithm>
+
+namespace {
+
+const QString kAuslassung(QChar(0x2026));
+
+// A line break in a stored text is shown as a blank, as on a single line.
+QString einzeilig(QString text) {
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+}  // namespace
+
+GekuerzteBeschriftung::GekuerzteBeschriftung(QWidget* eltern) : QLabel(eltern) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+}
+
+QSize GekuerzteBeschriftung::sizeHint() const {
+    const int rand = minimumSizeHint().width() - fontMetrics().horizontalAdvance(kAuslassung);
+    const int breite = std::min(fontMetrics().horizontalAdvance(einzeilig(text())),
+                                fontMetrics().averageCharWidth() * 60);
+    return {rand + breite, minimumSizeHint().height()};
+}
+
+QSize GekuerzteBeschriftung::minimumSizeHint() const {
+    const QMargins r = contentsMargins();
+    const int m = 2 * margin();
+    return {fontMetrics().horizontalAdvance(kAuslassung) + r.left() + r.right() + m,
+            fontMetrics().height() + r.top() + r.bottom() + m};
+}
+
+void GekuerzteBeschriftung::paintEvent(QPaintEvent*) {
+    QPainter maler(this);
+    drawFrame(&maler);
+    const QRect flaeche = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const QString gezeigt =
+        fontMetrics().elidedText(einzeilig(text()), Qt::ElideRight, flaeche.width());
+    style()->drawItemText(&maler, flaeche,
+                          int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
+                          isEnabled(), gezeigt, foregroundRole());
+}
