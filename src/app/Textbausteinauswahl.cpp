@@ -589,14 +589,17 @@ void Textbausteinauswahl::editierenEndet(const QString& text) {
     zeile[qsizetype(editierkontextCol_)] =
         CSVTabelle::zellentext(Textbausteinzeilen::konvertierungNewline(text));
     modell_->zeileGeaendert(int(editierkontextRow_));
-    QTimer::singleShot(0, this, &Textbausteinauswahl::editierkontextAktualisieren);
+    // The row edited, not the one being edited when the timer fires (Tab edits the next).
+    const int tabellenzeile = int(editierkontextRow_);
+    QTimer::singleShot(0, this,
+                       [this, tabellenzeile] { editierkontextAktualisieren(tabellenzeile); });
 }
 
-void Textbausteinauswahl::editierkontextAktualisieren() {
+void Textbausteinauswahl::editierkontextAktualisieren(int tabellenzeile) {
     const Gruppe* g = gezeigteGruppe();
-    const qsizetype i = listenindex(int(editierkontextRow_));
+    const qsizetype i = listenindex(tabellenzeile);
     if (!g || i < 0 || i >= g->size()) return;
-    tabelle_->setRowHeight(int(editierkontextRow_), Textbausteinzeilen::zeilenhoehe(*g->at(i)));
+    tabelle_->setRowHeight(tabellenzeile, Textbausteinzeilen::zeilenhoehe(*g->at(i)));
 }
 
 // Groups

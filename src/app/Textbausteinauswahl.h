@@ -166,7 +166,8 @@ class Textbausteinauswahl : public QWidget {
     // Cell editing: begin remembers the cell, end writes the text into the row.
     void editierenBeginnt(int zeile, int spalte);
     void editierenEndet(const QString& text);
-    void editierkontextAktualisieren();
+    // Re-measures the height of an edited table row.
+    void editierkontextAktualisieren(int tabellenzeile);
 
     QLabel* ueberschrift_ = nullptr;
     QLineEdit* suche_ = nullptr;

@@ -394,6 +394,22 @@ TEST(TextbausteinauswahlTest, EditierenFuelltFehlendeZellenUndWandeltUmbrueche) 
     EXPECT_EQ(s.a->getAuswahlGesamt().at(0).at(1), QStringList{"b\nc"});
 }
 
+// Tab from a cell of several lines to the next row's cell: the row left takes its new height.
+TEST(TextbausteinauswahlTest, TabInDieNaechsteZeileMisstDieVerlasseneZeile) {
+    Listenseite s({{{"a"}, {"b"}}});
+    const QModelIndex zelle = s.a->tabelle()->model()->index(1, 0);
+    s.a->tabelle()->setCurrentIndex(zelle);
+    s.a->tabelle()->edit(zelle);
+    auto* editor = s.a->tabelle()->findChild<QPlainTextEdit*>("zelleneditor");
+    ASSERT_NE(editor, nullptr);
+    editor->setPlainText("x\ny\nz");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.a->tabelle()->currentIndex(), s.a->tabelle()->model()->index(2, 0));
+    EXPECT_EQ(s.a->getAuswahlGesamt().at(0).at(0), QStringList{"x\ny\nz"});
+    EXPECT_EQ(s.a->tabelle()->rowHeight(1), 54);
+}
+
 // Text with NUL pasted into a cell: the table never holds it (its file would read as
 // damaged at the next start, and the whole table come back empty).
 TEST(TextbausteinauswahlTest, EinfuegenInZelleOhneNul) {
