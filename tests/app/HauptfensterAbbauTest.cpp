@@ -8,6 +8,8 @@
 
 namespace {
 
+enum class Ende { Beenden, KonfigurationEntfernen };
+
 // Where the cursor stands: a page reached by its navigation path in the configuration's tab
 // (or the administration tab), and the field; an empty path: a field of the navigation.
 struct Fokusfall {
@@ -15,20 +17,25 @@ struct Fokusfall {
     const char* pfad;
     bool administration;
     const char* feld;
+    Ende ende;
 };
+void PrintTo(const Fokusfall& fall, std::ostream* aus) { *aus << fall.name; }
 
 const Fokusfall kFaelle[] = {
-    {"Spaltenbreite", "     Zeiterfassung", false, "spaltenbreiteDatum"},
-    {"Seitenrand", "     Positionierungen", false, "seitenrandOben"},
-    {"Berichtnummer", "", false, "berichtNr"},
-    {"Aktualisierungsadresse", "   Softwareaktualisierung/Administration", true,
-     "appAktualisierungURL"},
+    {"SpaltenbreiteBeenden", "     Zeiterfassung", false, "spaltenbreiteDatum", Ende::Beenden},
+    {"SpaltenbreiteEntfernen", "     Zeiterfassung", false, "spaltenbreiteDatum",
+     Ende::KonfigurationEntfernen},
+    {"SeitenrandBeenden", "     Positionierungen", false, "seitenrandOben", Ende::Beenden},
+    {"SeitenrandEntfernen", "     Positionierungen", false, "seitenrandOben",
+     Ende::KonfigurationEntfernen},
+    {"BerichtnummerBeenden", "", false, "berichtNr", Ende::Beenden},
+    {"BerichtnummerEntfernen", "", false, "berichtNr", Ende::KonfigurationEntfernen},
+    // The administration tab holds no configuration to remove.
+    {"AktualisierungsadresseBeenden", "   Softwareaktualisierung/Administration", true,
+     "appAktualisierungURL", Ende::Beenden},
 };
 
-enum class Ende { Beenden, KonfigurationEntfernen };
-
-class HauptfensterAbbau : public HauptfensterTest,
-                          public ::testing::WithParamInterface<std::tuple<Fokusfall, Ende>> {
+class HauptfensterAbbau : public HauptfensterTest, public ::testing::WithParamInterface<Fokusfall> {
   protected:
     void SetUp() override {
         HauptfensterTest::SetUp();
@@ -40,7 +47,7 @@ class HauptfensterAbbau : public HauptfensterTest,
 // The main window quits, or the configuration is removed, with the cursor in a field and
 // text typed into it that no end of the edit took yet.
 TEST_P(HauptfensterAbbau, MitFokusUndGetipptemTextImFeld) {
-    const auto& [fall, ende] = GetParam();
+    const Fokusfall& fall = GetParam();
     Datenmodell& dm = Datenmodell::datenmodell();
     auto k = gespeicherteKonfiguration("A");
     dm.setAktiveApplikation(k);
@@ -63,11 +70,10 @@ TEST_P(HauptfensterAbbau, MitFokusUndGetipptemTextImFeld) {
     ASSERT_TRUE(feld->hasFocus());
     QTest::keyClicks(feld, "7");
 
-    if (ende == Ende::Beenden) {
+    if (fall.ende == Ende::Beenden) {
         haupt->applicationWillTerminate();
         haupt.reset();
     } else {
-        if (fall.administration) reiter->setCurrentIndex(0);
         haupt->applikationLoeschen();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
@@ -75,14 +81,7 @@ TEST_P(HauptfensterAbbau, MitFokusUndGetipptemTextImFeld) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Felder, HauptfensterAbbau,
-                         ::testing::Combine(::testing::ValuesIn(kFaelle),
-                                            ::testing::Values(Ende::Beenden,
-                                                              Ende::KonfigurationEntfernen)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == Ende::Beenden ? "Beenden"
-                                                                              : "Entfernen");
-                         });
+INSTANTIATE_TEST_SUITE_P(Felder, HauptfensterAbbau, ::testing::ValuesIn(kFaelle),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
