@@ -232,7 +232,7 @@ TEST_F(BildschirmgroesseTest, LangeSpaltenueberschriftVerbreitertDasFensterNicht
     ASSERT_TRUE(feld->isVisible());
     QTest::mouseClick(feld, Qt::LeftButton);
     QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
-    const QString lang = QString("Datum der Ausführung ").repeated(6).left(111);
+    const QString lang = QString("Datum der Ausfuehrung ").repeated(6).left(111);
     QTest::keyClicks(feld, lang);
     QTest::keyClick(feld, Qt::Key_Tab);
     zeileKlicken(tabelle, zeileZu("Bearbeiten"));

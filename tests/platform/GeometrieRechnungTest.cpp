@@ -115,7 +115,9 @@ TEST(GeometrieRechnung, FensterrahmenAufDenBildschirm) {
         // Fits: stays.
         {QRect(100, 40, 700, 600), QRect(100, 40, 700, 600)},
         // Wider than the screen and off its left edge: the screen's width, at its left edge.
-        {QRect(-1908, 20, 32767, 700), QRect(0, 20, 1366, 700)},
+        {QRect(-1908, 20, 3000, 700), QRect(0, 20, 1366, 700)},
+        // Over both screens, mostly the second one: that one's width.
+        {QRect(-1908, 20, 32767, 700), QRect(1366, 20, 1920, 700)},
         // Taller than the screen, its bottom off the screen.
         {QRect(300, 40, 532, 767), QRect(300, 1, 532, 767)},
         {QRect(300, 40, 532, 5000), QRect(300, 0, 532, 768)},
