@@ -251,6 +251,8 @@ void Hintergrundplaner::abschnittSynchronisierung(Art art, const QDateTime& zeit
                                    "geladen werden:\n\n%1\nBitte prüfen Sie die "
                                    "Verzeichnisinhalte im Dateimanager.")
                         .arg(k->name()));
+        } else {
+            feld->hochgeladenUebernehmen();
         }
         if (offen != 0) {
             sperren(art, kSperre);

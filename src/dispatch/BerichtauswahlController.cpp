@@ -526,6 +526,8 @@ void BerichtauswahlController::timerSynchronisierung() {
                                                   job.offeneBerichteAdd(), job.heruntergeladen()))
                 Transferanzeige::ladefehlerMelden(this, k->name());
             if (Datenmodell::datenmodell().aktiveApplikation() == k) aktualisierung();
+        } else if (!abbruchanforderung_) {
+            job.hochgeladenUebernehmen();
         }
         abbruchanforderung_ = false;
         qCInfo(lcGui).noquote()

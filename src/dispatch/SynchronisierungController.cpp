@@ -509,6 +509,7 @@ bool SynchronisierungController::auftragEinsammeln() {
     entfernen_ += job.offeneBerichteRemove();
     hinzu_ += job.offeneBerichteAdd();
     heruntergeladen_.insert(job.heruntergeladen());
+    job.hochgeladenUebernehmen();
     return true;
 }
 

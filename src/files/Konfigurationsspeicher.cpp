@@ -280,6 +280,33 @@ void Konfigurationsspeicher::heruntergeladenSchreiben(const QString& anwendungso
             << QStringLiteral("Datenmodell:store: %1 nicht gespeichert").arg(pfad);
 }
 
+void Konfigurationsspeicher::hochgeladenVormerken(
+    const OffeneBerichteHeruntergeladen::Dateien& dateien, const QSet<QString>& weg) {
+    // In the order of the uploads: a later one's word on a name counts.
+    for (const QString& name : weg) {
+        hochgeladenVorgemerkt_.remove(name);
+        hochgeladenWeg_.insert(name);
+    }
+    for (auto it = dateien.cbegin(); it != dateien.cend(); ++it) {
+        hochgeladenWeg_.remove(it.key());
+        hochgeladenVorgemerkt_.insert(it.key(), it.value());
+    }
+}
+
+void Konfigurationsspeicher::hochgeladenSchreiben(const QString& anwendungsordner) {
+    if (hochgeladenVorgemerkt_.isEmpty() && hochgeladenWeg_.isEmpty()) return;
+    const QString pfad = Stammdatentabellen::dateipfad(
+        anwendungsordner, OffeneBerichteHeruntergeladen::dateinameHochgeladen);
+    // Not recorded, a report sent since may come back once more: the next save tries again.
+    if (OffeneBerichteHeruntergeladen::hinzufuegen(pfad, hochgeladenVorgemerkt_, hochgeladenWeg_)) {
+        hochgeladenVorgemerkt_.clear();
+        hochgeladenWeg_.clear();
+    } else {
+        qCWarning(lcFiles).noquote()
+            << QStringLiteral("Datenmodell:store: %1 nicht gespeichert").arg(pfad);
+    }
+}
+
 void Konfigurationsspeicher::ersetzungenMelden(const Stammdatentabellen::Ersetzungen& ersetzungen) {
     ersetzteZeichen_.clear();
     for (const Stammdatentabellen::Ersetzung& e : ersetzungen) {
@@ -359,10 +386,12 @@ bool Konfigurationsspeicher::speichern(Anlass anlass) {
 
     Stammdatentabellen::Ersetzungen ersetzungen;
     if (ordnerDa && !Einstellungsdatei::speichern(modell_, ordner, &ersetzungen)) ok = false;
-    if (Persistenzdaten::speichern(modell_, orte.anwendungsordner))
+    if (Persistenzdaten::speichern(modell_, orte.anwendungsordner)) {
         heruntergeladenSchreiben(orte.anwendungsordner);
-    else
+        hochgeladenSchreiben(orte.anwendungsordner);
+    } else {
         ok = false;
+    }
 
     if (ordnerDa) {
         const auto tabelle = [&](const QString& basisname,

@@ -67,6 +67,11 @@ class Konfigurationsspeicher {
     // to their record (OffeneBerichteHeruntergeladen) by the next save that puts the open
     // reports on disk, never before.
     void heruntergeladenVormerken(const OffeneBerichteHeruntergeladen::Dateien& dateien);
+    // The report files an upload of the open reports put on the server (with the checksums
+    // of what it put there) and those it took off its list: written to their record
+    // (OffeneBerichteHeruntergeladen::dateinameHochgeladen) by the next save.
+    void hochgeladenVormerken(const OffeneBerichteHeruntergeladen::Dateien& dateien,
+                              const QSet<QString>& weg);
 
     // False while a file of the configuration exists but could not be read.
     bool geladen() const;
@@ -107,6 +112,7 @@ class Konfigurationsspeicher {
     void abgleichMerken(const QString& pfad, const std::optional<Bilddatei::Abgleich>& abgleich);
     // Right after the open reports reached disk.
     void heruntergeladenSchreiben(const QString& anwendungsordner);
+    void hochgeladenSchreiben(const QString& anwendungsordner);
 
     DatenmodellApplikation& modell_;
     std::function<Konfigurationsorte()> orte_;
@@ -120,4 +126,6 @@ class Konfigurationsspeicher {
     // over an unchanged file is neither encoded nor compared again.
     QHash<QString, Bilddatei::Abgleich> bildabgleich_;
     OffeneBerichteHeruntergeladen::Dateien heruntergeladenVorgemerkt_;
+    OffeneBerichteHeruntergeladen::Dateien hochgeladenVorgemerkt_;
+    QSet<QString> hochgeladenWeg_;
 };

@@ -8,6 +8,8 @@
 
 const QString OffeneBerichteHeruntergeladen::dateiname =
     QStringLiteral("offeneBerichteHeruntergeladen");
+const QString OffeneBerichteHeruntergeladen::dateinameHochgeladen =
+    QStringLiteral("offeneBerichteHochgeladenInhalt");
 
 QByteArray OffeneBerichteHeruntergeladen::pruefsumme(const QByteArray& daten) {
     return QCryptographicHash::hash(daten, QCryptographicHash::Sha256).toHex();
@@ -34,9 +36,11 @@ bool OffeneBerichteHeruntergeladen::schreiben(const QString& pfad, const Dateien
            AtomicFile::write(pfad, text, true);
 }
 
-bool OffeneBerichteHeruntergeladen::hinzufuegen(const QString& pfad, const Dateien& neu) {
-    if (neu.isEmpty()) return true;
+bool OffeneBerichteHeruntergeladen::hinzufuegen(const QString& pfad, const Dateien& neu,
+                                                const QSet<QString>& weg) {
+    if (neu.isEmpty() && weg.isEmpty()) return true;
     Dateien alle = lesen(pfad);
+    for (const QString& name : weg) alle.remove(name);
     alle.insert(neu);
     return schreiben(pfad, alle);
 }

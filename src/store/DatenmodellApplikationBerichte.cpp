@@ -1,5 +1,6 @@
 // Report numbering, the new report, lookups of open reports and travel zones, and the input
 // histories of a configuration.
+#include <QSet>
 #include <limits>
 
 #include "model/DatenmodellAuswahleintraege.h"
@@ -13,9 +14,30 @@ QString DatenmodellApplikation::getBerichtNr(qint32 berichtNr) const {
 }
 
 void DatenmodellApplikation::getNeueBerichtNr(Stundenbericht& bericht) {
-    const qint32 n = berichtNr();
+    constexpr qint32 groesste = std::numeric_limits<qint32>::max();
+    // A counter behind the open reports (reset, or restored from an older file) passes over
+    // the numbers they hold: two open reports of one number would share one file on the
+    // server. A template that gives every number the same text is compared by number only.
+    const bool textJeNummer = getBerichtNr(0) != getBerichtNr(1);
+    QSet<qint32> nummern;
+    QSet<QString> texte;
+    const auto vormerken = [&](const Stundenbericht* b) {
+        if (!b || b == &bericht) return;
+        nummern.insert(b->berichtNrOrig());
+        if (textJeNummer) texte.insert(b->berichtNrAktuell());
+    };
+    if (const auto liste = stundenberichte())
+        for (const auto& b : liste->liste()) vormerken(b.get());
+    vormerken(aktuellerBericht().get());
+    qint32 n = berichtNr();
+    // Every number held stops the search once at most, so it ends.
+    for (qsizetype schritte = nummern.size() + texte.size();
+         schritte > 0 && n < groesste &&
+         (nummern.contains(n) || (textJeNummer && texte.contains(getBerichtNr(n))));
+         --schritte)
+        ++n;
     // The counter saturates instead of running over into negative numbers.
-    setBerichtNr(n < std::numeric_limits<qint32>::max() ? n + 1 : n);
+    setBerichtNr(n < groesste ? n + 1 : n);
     getNeueBerichtNr(bericht, n);
 }
 

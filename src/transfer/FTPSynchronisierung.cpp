@@ -226,6 +226,8 @@ const QString FTPSynchronisierung::dateinameHochgeladen =
 const QString FTPSynchronisierung::dateinameAbgleichstand = QStringLiteral("Abgleichstand");
 const QString FTPSynchronisierung::dateinameHeruntergeladen =
     OffeneBerichteHeruntergeladen::dateiname;
+const QString FTPSynchronisierung::dateinameHochgeladenInhalt =
+    OffeneBerichteHeruntergeladen::dateinameHochgeladen;
 
 FTPSynchronisierung::FTPSynchronisierung() : ftp_(FTPClient::init()) {}
 
@@ -305,6 +307,8 @@ bool FTPSynchronisierung::startTransfer(
                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         s.downloaddatei = anwendungsordner + QLatin1Char('/') + dateinameHeruntergeladen;
         s.heruntergeladen = OffeneBerichteHeruntergeladen::lesen(s.downloaddatei);
+        s.hochgeladenInhalt = OffeneBerichteHeruntergeladen::lesen(
+            anwendungsordner + QLatin1Char('/') + dateinameHochgeladenInhalt);
     }
     QList<Bericht> kopien;
     for (const Bericht& bericht : modell->stundenberichte()->liste()) {
@@ -324,6 +328,8 @@ bool FTPSynchronisierung::startTransfer(
         offeneBerichteAdd_.clear();
         offeneBerichteRemove_.clear();
         heruntergeladen_.clear();
+        hochgeladenInhalt_.clear();
+        hochgeladenWeg_.clear();
         transferierteMaterialdateien_.clear();
         startzeit_ = QDateTime::currentDateTime();
         applikationskonfiguration_ = applikationskonfiguration;
@@ -486,11 +492,22 @@ bool FTPSynchronisierung::ergebnisUebernehmen() {
     if (!fertig()) return false;
     const auto konfiguration = applikationskonfiguration();
     if (!konfiguration) return false;
-    if (!download_) return true;
+    if (!download_) {
+        hochgeladenUebernehmen();
+        return true;
+    }
     const bool geladen = Transferergebnis::offeneBerichte(*konfiguration, offeneBerichteRemove(),
                                                           offeneBerichteAdd(), heruntergeladen());
     konfiguration->datenmodell()->archiv()->invalidate();
     return geladen;
+}
+
+void FTPSynchronisierung::hochgeladenUebernehmen() const {
+    const auto konfiguration = applikationskonfiguration();
+    if (download_ || !fertig() || !konfiguration) return;
+    std::lock_guard lock(daten_);
+    konfiguration->datenmodell()->speicher().hochgeladenVormerken(hochgeladenInhalt_,
+                                                                  hochgeladenWeg_);
 }
 
 // ---- Worker ----
@@ -1566,11 +1583,23 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             }
             zaehlen();
             const QString nummer = bericht->berichtNrAktuell();
+            const QByteArray summe = OffeneBerichteHeruntergeladen::pruefsumme(*daten);
+            // A report this office no longer has open (it was sent, or deleted) does not come
+            // back from a file it already had: its own upload, or a tablet's file it took over,
+            // unchanged since. A file written anew since is a report it has not seen.
+            const bool bekannt = s_.hochgeladenInhalt.value(name) == summe ||
+                                 s_.heruntergeladen.value(name) == summe;
+            if (bekannt && std::none_of(s_.offeneNummern.cbegin(), s_.offeneNummern.cend(),
+                                        [&](const auto& offen) { return offen.first == nummer; })) {
+                qCInfo(lcTransfer).noquote()
+                    << "FTPSynchronisierung:offeneBerichte nicht mehr offen" << name;
+                continue;
+            }
             // This office's own file of a report is what it uploaded; a tablet's file of the
             // same report is newer than that. One report number comes in once per run.
             const bool eigen = s_.zuletztHochgeladen.contains(name);
             std::lock_guard lock(daten_);
-            heruntergeladen_.insert(name, OffeneBerichteHeruntergeladen::pruefsumme(*daten));
+            heruntergeladen_.insert(name, summe);
             const auto frueher =
                 std::find_if(offeneBerichteAdd_.begin(), offeneBerichteAdd_.end(),
                              [&](const Bericht& b) { return b->berichtNrAktuell() == nummer; });
@@ -1625,6 +1654,12 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             qCWarning(lcTransfer).noquote()
                 << "FTPSynchronisierung:offeneBerichte Namen nicht gespeichert" << s_.namensdatei;
     };
+    // A file of this office's that is no longer on the server leaves its record.
+    const auto weg = [&](const QString& name) {
+        std::lock_guard lock(daten_);
+        hochgeladenInhalt_.remove(name);
+        hochgeladenWeg_.insert(name);
+    };
     QTemporaryDir temporaer;  // private to this run
     const QString datei = temporaer.filePath(QStringLiteral("stundenzettel.xml"));
     for (qsizetype i = 0; i < berichte.size(); ++i) {
@@ -1651,6 +1686,9 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             ok = false;
         } else {
             zaehlen();
+            std::lock_guard lock(daten_);
+            hochgeladenInhalt_.insert(name, OffeneBerichteHeruntergeladen::pruefsumme(*daten));
+            hochgeladenWeg_.remove(name);
         }
         if (abgebrochen()) return;
     }
@@ -1684,6 +1722,7 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
         }
         if (ftp_->rm(FTPClient::dateiURL(*urlOffene, name))) {
             hochgeladen.removeAll(name);
+            weg(name);
             heruntergeladenGeaendert = heruntergeladen.remove(name) > 0 || heruntergeladenGeaendert;
         } else if (!FTPClient::istUploadrest(name)) {
             fehlerHinzufuegen(e8(url(*urlOffene, name)));
@@ -1695,7 +1734,9 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
     // What is no longer on the server is forgotten.
     const QSet<QString> vorhanden(dateien->cbegin(), dateien->cend());
     hochgeladen.removeIf([&](const QString& name) {
-        return !vorhanden.contains(name) && !zielnamen.contains(name);
+        const bool fort = !vorhanden.contains(name) && !zielnamen.contains(name);
+        if (fort) weg(name);
+        return fort;
     });
     heruntergeladenGeaendert =
         heruntergeladen.removeIf([&](const auto& e) { return !vorhanden.contains(e.key()); }) > 0 ||

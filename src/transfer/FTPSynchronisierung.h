@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -63,8 +64,15 @@ class FTPSynchronisierung {
     // (Transferergebnis::offeneBerichte: the reloaded configuration gets its open reports
     // without offeneBerichteRemove followed by offeneBerichteAdd, the report counter never goes
     // back, the tablets' files taken over are recorded with the next save) and drops the
-    // archive's listing. False when that reload failed (or the run has not ended).
+    // archive's listing. After an upload, the report files it put on the server are recorded
+    // with the next save (hochgeladenUebernehmen). False when that reload failed (or the run
+    // has not ended).
     bool ergebnisUebernehmen();
+    // After an upload that was not cancelled: hands the report files it put on the server,
+    // with the checksums of what it put there, and those it took off the server to the
+    // configuration's next save, so that a download does not take back from this office's
+    // own unchanged file a report that is no longer open.
+    void hochgeladenUebernehmen() const;
 
     // The file beside the configuration's persistent data that names the report files the
     // last upload of the open reports left on the server: only those and the files named
@@ -75,6 +83,9 @@ class FTPSynchronisierung {
     // Beside it, the tablets' report files whose reports a download handed over and the owner
     // took over (OffeneBerichteHeruntergeladen).
     static const QString dateinameHeruntergeladen;
+    // Beside it, the report files this configuration's uploads put on the server, with the
+    // checksums of their content (OffeneBerichteHeruntergeladen::dateinameHochgeladen).
+    static const QString dateinameHochgeladenInhalt;
 
     qint32 synchronisierungFTPglobalAustausch() const { return globalAustausch_; }
     qint32 synchronisierungFTPlokalAustausch() const { return lokalAustausch_; }
@@ -138,6 +149,7 @@ class FTPSynchronisierung {
         QString abgleichdatei;
         OffeneBerichteHeruntergeladen::Dateien heruntergeladen;
         QString downloaddatei;
+        OffeneBerichteHeruntergeladen::Dateien hochgeladenInhalt;
         std::shared_ptr<const DatenmodellApplikation> kontext;
         QString benutzer;  // shown in the status text
         qint32 dateinamenkonvention = 0;
@@ -251,6 +263,9 @@ class FTPSynchronisierung {
     QList<Bericht> offeneBerichteAdd_;
     QList<Bericht> offeneBerichteRemove_;
     OffeneBerichteHeruntergeladen::Dateien heruntergeladen_;
+    // What an upload put on the server and what it took off its list of its own files.
+    OffeneBerichteHeruntergeladen::Dateien hochgeladenInhalt_;
+    QSet<QString> hochgeladenWeg_;
     QDateTime startzeit_;
     std::shared_ptr<Applikationskonfiguration> applikationskonfiguration_;
     std::optional<QString> user_;

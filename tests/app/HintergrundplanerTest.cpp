@@ -14,6 +14,7 @@
 #include "app/Hintergrundplaner.h"
 #include "platform/Benachrichtigungen.h"
 #include "store/DatenmodellServereinstellungen.h"
+#include "support/Bueroberichtfall.h"
 #include "support/FTPTestServer.h"
 #include "support/HTTPTestServer.h"
 #include "support/Protokoll.h"
@@ -201,6 +202,38 @@ TEST_F(HintergrundplanerTest, GlobalerUploadVorLokalemUndDerLokaleImSelbenTick) 
     tick();
     EXPECT_NE(planer->synchronisierungGlobalSpeichern(), nullptr);
     EXPECT_EQ(planer->synchronisierungLokalSpeichern(), nullptr);
+}
+
+// The scheduler's upload of the open reports records what it put on the server: a report
+// the office sends afterwards does not come back with a download of the open reports applied
+// the scheduler's way.
+TEST_F(HintergrundplanerTest, GesendeterBueroberichtKommtNachDemLokalenUploadNichtWieder) {
+    ASSERT_TRUE(ftp.laeuft());
+    const auto a = gespeicherteKonfiguration("A");
+    starten();
+    server(a, ftp.adresse());
+    auto m = a->datenmodell();
+    m->server()->setAktualisierungsintervallSynchronisierungLokalSpeichern(60);
+    m->setSynchronisierungFTPlokalAustausch(FTPServerablage::OffeneBerichte);
+    m->setSynchronisierungFTPlokalVerzeichnisManuell(true);
+    m->setSynchronisierungFTPlokalVerzeichnis("lokal");
+    const auto hochladen = [&] {
+        versatz += 61;
+        tick();
+        ASSERT_NE(planer->synchronisierungLokalSpeichern(), nullptr);
+        abwarten();
+        tick();
+        ASSERT_EQ(planer->synchronisierungLokalSpeichern(), nullptr);
+    };
+    const auto laden = [&] {
+        ASSERT_TRUE(a->datenmodellApplikationSpeichern());
+        FTPSynchronisierung job;
+        ASSERT_TRUE(job.startTransfer(true, true, FTPServerablage::OffeneBerichte, a));
+        ASSERT_TRUE(job.warten(30s));
+        EXPECT_EQ(job.fehler(), QStringList());
+        EXPECT_TRUE(job.ergebnisUebernehmen());
+    };
+    bueroberichtKommtNichtWieder(*m, ftp, QStringLiteral("lokal/OffeneBerichte"), hochladen, laden);
 }
 
 TEST_F(HintergrundplanerTest, FaelligErstNachMehrAlsEinemIntervall) {

@@ -67,6 +67,13 @@ class BerichtauswahlTest : public DispatchTest {
         b->setRechnungsadresse(adresse);
         return xml(b);
     }
+    // One transfer of the open reports through the page's button, confirmed.
+    void knopfLauf(bool download) {
+        antworten = {0};  // "OK"
+        seite->findChild<QPushButton*>(download ? "offeneBerichteLaden" : "offeneBerichteSpeichern")
+            ->click();
+        ASSERT_TRUE(transferEnde());
+    }
     static QStringList adressen(const QList<Bericht>& berichte) {
         QStringList a;
         for (const auto& b : berichte) a << b->rechnungsadresse();
@@ -484,12 +491,13 @@ TEST_F(BerichtauswahlTest, HochladenAendertNichtsUndBearbeiteteGehenAufDenServer
 TEST_F(BerichtauswahlTest, GesendeterTablettberichtKommtNichtWieder) {
     serverEinrichten();
     seite->aktualisieren();
-    tablettberichtKommtNichtWieder([this](bool download) {
-        antworten = {0};  // "OK"
-        seite->findChild<QPushButton*>(download ? "offeneBerichteLaden" : "offeneBerichteSpeichern")
-            ->click();
-        ASSERT_TRUE(transferEnde());
-    });
+    tablettberichtKommtNichtWieder([this](bool download) { knopfLauf(download); });
+}
+
+TEST_F(BerichtauswahlTest, GesendeterBueroberichtKommtNichtWieder) {
+    serverEinrichten();
+    seite->aktualisieren();
+    bueroberichtKommtNichtWieder([this](bool download) { knopfLauf(download); });
 }
 
 TEST_F(BerichtauswahlTest, AbbruchNachEinerDateiBehaeltSie) {

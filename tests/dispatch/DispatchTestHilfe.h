@@ -11,6 +11,7 @@
 #include "files/Konfigurationsspeicher.h"
 #include "model/Stundenbericht.h"
 #include "store/DatenmodellServereinstellungen.h"
+#include "support/Bueroberichtfall.h"
 #include "support/FTPTestServer.h"
 
 // A saved, loaded and active configuration "A" whose local server is a real FTP server on
@@ -86,6 +87,14 @@ class DispatchTest : public AppTest {
         EXPECT_EQ(serverBerichte(), QStringList{"17.xml"});
         lauf(true);
         EXPECT_EQ(nummern(m->stundenberichte()->liste()), QStringList{"17"});
+    }
+
+    // The same for a report the office made: uploaded, sent, then downloaded.
+    void bueroberichtKommtNichtWieder(const std::function<void(bool download)>& lauf) {
+        serverEinrichten();
+        ::bueroberichtKommtNichtWieder(
+            *m, *server, QStringLiteral("Firma/OffeneBerichte"), [&] { lauf(false); },
+            [&] { lauf(true); });
     }
 
     std::unique_ptr<FTPTestServer> server;

@@ -49,6 +49,18 @@ class SynchronisierungTest : public DispatchTest {
             if (a->text().trimmed() == text) return a;
         return nullptr;
     }
+    // One run of the open reports with the local server through the page's button, confirmed.
+    void offeneBerichteLokal(bool download) {
+        antworten = {0};  // "OK"
+        seite
+            ->findChild<QPushButton*>(download ? "synchronisierungLadenLokal"
+                                               : "synchronisierungSpeichernLokal")
+            ->click();
+        ASSERT_TRUE(laufEnde());
+        // The reload at the end of a download keeps the run's status text.
+        EXPECT_TRUE(m->letzteSynchronisierungStatus().startsWith("Synchronisierung gestartet: "));
+        EXPECT_EQ(m->letzteSynchronisierungStatus(), status());
+    }
     std::unique_ptr<SynchronisierungController> seite;
 };
 
@@ -210,17 +222,14 @@ TEST_F(SynchronisierungTest, GesendeterTablettberichtKommtNichtWieder) {
     serverEinrichten();
     m->setSynchronisierungFTPlokalAustausch(0x200);
     seite->aktualisieren();  // the page writes its folder and mask back at every start
-    tablettberichtKommtNichtWieder([this](bool download) {
-        antworten = {0};  // "OK"
-        seite
-            ->findChild<QPushButton*>(download ? "synchronisierungLadenLokal"
-                                               : "synchronisierungSpeichernLokal")
-            ->click();
-        ASSERT_TRUE(laufEnde());
-        // The reload at the end of a download keeps the run's status text.
-        EXPECT_TRUE(m->letzteSynchronisierungStatus().startsWith("Synchronisierung gestartet: "));
-        EXPECT_EQ(m->letzteSynchronisierungStatus(), status());
-    });
+    tablettberichtKommtNichtWieder([this](bool download) { offeneBerichteLokal(download); });
+}
+
+TEST_F(SynchronisierungTest, GesendeterBueroberichtKommtNichtWieder) {
+    serverEinrichten();
+    m->setSynchronisierungFTPlokalAustausch(0x200);
+    seite->aktualisieren();
+    bueroberichtKommtNichtWieder([this](bool download) { offeneBerichteLokal(download); });
 }
 
 // The menu names the accounts without a user and password written into their addresses.

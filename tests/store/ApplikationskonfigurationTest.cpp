@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "model/Stundenbericht.h"
 #include "platform/KeyedArchive.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/DatenmodellApplikation.h"
@@ -136,4 +137,30 @@ TEST(Applikationskonfiguration, ReloadKeepsTheStatusTextsOfTheLastRuns) {
     EXPECT_EQ(m->berichtNr(), 13);
     EXPECT_EQ(m->letzteSynchronisierungStatus(), QStringLiteral("Synchronisierung gestartet: …"));
     EXPECT_EQ(m->letzterAbgleichArbeitsauftraegeStatus(), QStringLiteral("Abgleich: 3 Dateien"));
+}
+
+// A stored counter behind the open reports, with a current report that is not among them:
+// the load makes a new current report, and it never takes the number of an open report.
+TEST(Applikationskonfiguration, LoadNumbersTheNewReportPastTheOpenOnes) {
+    QTemporaryDir ordner;
+    const auto k = Applikationskonfiguration::init();
+    k->setApplikationsname(RessourcenManager::man()->applikationen().value(0));
+    k->setName(QStringLiteral("Zaehler"));
+    k->setPfad(ordner.path());
+    const auto m = k->datenmodell();
+    m->setBerichtNrFormatvorlage(QStringLiteral("%05d"));
+    auto offen = std::make_shared<Stundenbericht>();
+    m->getNeueBerichtNr(*offen, 1);
+    m->stundenberichte()->setListe({offen});
+    m->setAktuellerBericht(std::make_shared<Stundenbericht>());
+    m->setBerichtNr(1);
+    ASSERT_TRUE(k->datenmodellApplikationSpeichern());
+
+    ASSERT_TRUE(k->datenmodellApplikationLaden());
+    ASSERT_EQ(m->stundenberichte()->size(), 2);
+    EXPECT_EQ(m->stundenberichte()->at(0)->berichtNrAktuell(), QStringLiteral("00001"));
+    EXPECT_EQ(m->aktuellerBericht(), m->stundenberichte()->at(1));
+    EXPECT_EQ(m->aktuellerBericht()->berichtNrOrig(), 2);
+    EXPECT_EQ(m->aktuellerBericht()->berichtNrAktuell(), QStringLiteral("00002"));
+    EXPECT_EQ(m->berichtNr(), 3);
 }

@@ -204,3 +204,51 @@ TEST(DatenmodellApplikationBerichte, HistorieAktualisieren) {
     DatenmodellApplikation::historieAktualisieren(gelesen, QStringLiteral("Neu"));
     EXPECT_EQ(gelesen, QStringList({"Neu", "Alt"}));
 }
+
+// A counter behind the open reports (reset, or restored from an older file) never gives a
+// new report a number an open report holds; it moves past the number given. The current
+// report is not in the list.
+TEST(DatenmodellApplikationBerichte, NeueNummerNieEinerOffenen) {
+    struct Offen {
+        qint32 orig;
+        const char* text;
+    };
+    struct Fall {
+        const char* vorlage;
+        qint32 zaehler;
+        QList<Offen> offen;
+        qint32 erwartetOrig;
+        const char* erwartetText;
+    };
+    const Fall faelle[] = {
+        {"%d", 1, {{1, "1"}}, 2, "2"},
+        {"%05d", 1, {{1, "00001"}, {2, "00002"}, {4, "00004"}}, 3, "00003"},
+        {"R-%03d", 2, {{1, "R-001"}, {2, "R-002"}, {3, "R-003"}}, 4, "R-004"},
+        // Renumbered by hand: the text alone holds the number.
+        {"%d", 5, {{9, "5"}}, 6, "6"},
+        // Every number has the same text: only the numbers are passed over.
+        {"Bericht %s", 1, {{1, "Bericht %s"}}, 2, "Bericht %s"},
+        {"%d", 7, {{1, "1"}, {3, "3"}}, 7, "7"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.vorlage);
+        DatenmodellApplikation m(nullptr);
+        m.setBerichtNrFormatvorlage(QString::fromUtf8(f.vorlage));
+        QList<std::shared_ptr<Stundenbericht>> liste;
+        for (const Offen& o : f.offen) {
+            auto b = std::make_shared<Stundenbericht>();
+            b->setBerichtNrOrig(o.orig);
+            b->setBerichtNrAktuell(QString::fromUtf8(o.text));
+            liste.append(b);
+        }
+        m.stundenberichte()->setListe(liste);
+        m.setAktuellerBericht(std::make_shared<Stundenbericht>());
+        m.setBerichtNr(f.zaehler);
+        m.neuerBericht(false);
+        const auto neu = m.aktuellerBericht();
+        ASSERT_EQ(m.stundenberichte()->size(), liste.size() + 1);
+        EXPECT_EQ(neu->berichtNrOrig(), f.erwartetOrig);
+        EXPECT_EQ(neu->berichtNrAktuell(), QString::fromUtf8(f.erwartetText));
+        EXPECT_EQ(m.berichtNr(), f.erwartetOrig + 1);
+    }
+}

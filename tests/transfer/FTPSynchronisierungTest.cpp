@@ -948,6 +948,36 @@ TEST(FTPSynchronisierungTest, UebernommenerTablettberichtKommtNurEinmal) {
     EXPECT_EQ(offene(k), (QStringList{"17:Heizung gewartet", "55:Tablett", "56:weiter"}));
 }
 
+// A report the office no longer has open (sent) does not come back from a file it already
+// had, unchanged since: its own upload, or a tablet's file it took over. A file a tablet
+// wrote anew since comes in.
+TEST(FTPSynchronisierungTest, GesendeterBerichtKommtNichtAusBekannterDatei) {
+    Tablettfall fall(QStringLiteral("Versand"));
+    Konfiguration& k = fall.k;
+    auto j = job();
+    const auto runde = [&](bool download) {
+        ASSERT_TRUE(k.speichern());
+        ASSERT_TRUE(lauf(*j, true, download, A::OffeneBerichte, k));
+        EXPECT_EQ(j->fehler(), QStringList());
+        ASSERT_TRUE(j->ergebnisUebernehmen());
+    };
+    runde(false);
+    EXPECT_EQ(eintraege(fall.offen), (QStringList{"17.xml", "iPad-55.xml"}));
+    runde(true);
+    EXPECT_EQ(offene(k), (QStringList{"17:Heizung gewartet", "55:Tablett"}));
+
+    // Both are sent before the next upload.
+    k.modell().stundenberichte()->setListe({bericht(QStringLiteral("18"), QStringLiteral("neu"))});
+    k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
+    runde(true);
+    EXPECT_EQ(offene(k), QStringList{"18:neu"});
+
+    tablettdatei(fall.server, QStringLiteral("55"), QStringLiteral("weiter"),
+                 QStringLiteral("iPad-55.xml"));
+    runde(true);
+    EXPECT_EQ(offene(k), (QStringList{"18:neu", "55:weiter"}));
+}
+
 // The scheduler's download applies like the pages: a report number handed out meanwhile is
 // not handed out again, and the tablet's file is recorded for removal only by the save that
 // puts its report on disk. A crash before that save leaves the tablet's file on the server.
