@@ -310,7 +310,7 @@ void Textbausteinauswahl::aktualisieren() {
     // Every group name has its list, even when the owner gave fewer.
     while (auswahl_.size() < gruppen_.size()) auswahl_.append(Gruppe());
 
-    for (qsizetype i = 0; i < gruppen_.size(); ++i)
+    for (qsizetype i = 0; i < gruppen_.size() && !reihenfolgeBehalten_; ++i)
         Textbausteinzeilen::sortieren(auswahl_[i],
                                       [](const Zeile& z) -> const QStringList& { return *z; });
 
@@ -477,6 +477,11 @@ int Textbausteinauswahl::hoeheUnter(const QWidget* anker) {
 }
 
 void Textbausteinauswahl::popoverZeigen(QWidget* anker, int maxHoehe, int breite) {
+    popoverZeigen(anker, anker ? anker->rect() : QRect(), maxHoehe, breite);
+}
+
+void Textbausteinauswahl::popoverZeigen(QWidget* anker, const QRect& bereich, int maxHoehe,
+                                        int breite) {
     QFrame* rahmen = createPopover();
     // A picker with nothing to pick would only catch the typing and the next click.
     if (!Textbausteinzeilen::etwasZuWaehlen(getAuswahlGesamt())) {
@@ -489,7 +494,7 @@ void Textbausteinauswahl::popoverZeigen(QWidget* anker, int maxHoehe, int breite
     }
     // Owned by the anchor's window too, so a popover that is never closed does not leak.
     rahmen->setParent(anker->window(), rahmen->windowFlags());
-    const QRect ankerRechteck(anker->mapToGlobal(QPoint(0, 0)), anker->size());
+    const QRect ankerRechteck(anker->mapToGlobal(bereich.topLeft()), bereich.size());
     const QScreen* schirm = anker->screen();
     const QRect bildschirm = schirm ? schirm->geometry() : QRect(0, 0, 1024, 768);
     constexpr int Mindesthoehe = 120;

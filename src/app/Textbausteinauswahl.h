@@ -76,6 +76,9 @@ class Textbausteinauswahl : public QWidget {
     // Rebuilds tabs and columns from the lists, sorts every group, drops a search filter and
     // shows the first group. Subclasses fill the lists and then call this.
     virtual void aktualisieren();
+    // The rows stay in the order given (a history, newest first) instead of being sorted.
+    bool reihenfolgeBehalten() const { return reihenfolgeBehalten_; }
+    void setReihenfolgeBehalten(bool wert) { reihenfolgeBehalten_ = wert; }
 
     int gruppe() const { return gruppe_; }
     // Shows a group; an index out of range or the group already shown changes nothing.
@@ -89,6 +92,9 @@ class Textbausteinauswahl : public QWidget {
     // width: breite, or 1.2 times the anchor's with at least 300) and shows it below the
     // anchor, or above it when it does not fit below. Creates the popover if needed.
     void popoverZeigen(QWidget* anker, int maxHoehe = 400, int breite = 0);
+    // The same beside bereich (in anker's coordinates) instead of the anchor's own rectangle:
+    // the popover keeps off all of bereich where the screen has room for it.
+    void popoverZeigen(QWidget* anker, const QRect& bereich, int maxHoehe, int breite);
     // Free screen height above and below a widget minus 50.
     static int hoeheUeber(const QWidget* anker);
     static int hoeheUnter(const QWidget* anker);
@@ -189,6 +195,7 @@ class Textbausteinauswahl : public QWidget {
     bool loeschbar_ = false;
     bool editierbar_ = false;
     bool aufbau_ = false;
+    bool reihenfolgeBehalten_ = false;
     quint64 editierkontextRow_ = 0;
     quint64 editierkontextCol_ = 0;
     Abbauschutz abbauschutz_{this};

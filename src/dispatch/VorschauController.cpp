@@ -11,6 +11,7 @@
 #include <QPdfView>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/Fensterrahmen.h"
@@ -25,6 +26,7 @@
 #include "platform/Benachrichtigungen.h"
 #include "platform/Logging.h"
 #include "platform/Mailprogramm.h"
+#include "platform/Popoverlage.h"
 #include "platform/widgets/Alerts.h"
 #include "platform/widgets/PDFDruck.h"
 #include "store/Applikationskonfiguration.h"
@@ -238,11 +240,21 @@ void VorschauController::frameDidChange() {
 // ---- Rendering ----
 
 void VorschauController::bedienbar(bool frei) {
+    // The name fields stay usable: a rendering never takes the field the user types in, and a
+    // name typed meanwhile is rendered afterwards.
+    if (!frei) {
+        fokusVomKnopf(drucken_);
+        fokusVomKnopf(absenden_);
+    }
     drucken_->setEnabled(frei);
     absenden_->setEnabled(frei);
-    unterzeichner_[0]->setEnabled(frei);
-    unterzeichner_[1]->setEnabled(frei);
     aktivitaetsanzeige_->setVisible(!frei);
+}
+
+void VorschauController::fokusVomKnopf(QWidget* knopf) {
+    // Left to Qt, the focus of a button that is disabled or hidden passes to the next one, and
+    // the next blank typed would press a button the user never went to.
+    if (knopf->hasFocus()) pdf_->setFocus(Qt::OtherFocusReason);
 }
 
 void VorschauController::pdfAktualisieren() {
@@ -362,15 +374,21 @@ void VorschauController::notificationBecomeFirstReponder(QObject* sender) {
         QStringList namen = historie ? *historie : QStringList();
         namen.removeAll(QString());
         if (namen.isEmpty()) return;
+        // The pad and its name field: the picker keeps off both, so the signature stays in
+        // sight while a name is picked.
+        TextFieldNotify* feld = unterzeichner_[i];
+        const int padOben = unterschrift_[i]->mapTo(feld->window(), QPoint(0, 0)).y() -
+                            feld->mapTo(feld->window(), QPoint(0, 0)).y();
+        const QRect bereich(0, padOben, feld->width(), feld->height() - padOben);
         historienauswahlEinblenden(
-            unterzeichner_[i], namen,
+            feld, bereich, namen,
             i == 0 ? modell_->suchtextUnterzeichner1() : modell_->suchtextUnterzeichner2(),
             ueberschriftUnterschrift_[i]->text());
         return;
     }
 }
 
-void VorschauController::historienauswahlEinblenden(TextFieldNotify* feld,
+void VorschauController::historienauswahlEinblenden(TextFieldNotify* feld, const QRect& bereich,
                                                     const QStringList& historie,
                                                     const QString& suchtext,
                                                     const QString& ueberschrift) {
@@ -379,6 +397,8 @@ void VorschauController::historienauswahlEinblenden(TextFieldNotify* feld,
     auto* auswahl = new Textbausteinauswahl;
     auswahl->setObjectName(QStringLiteral("textauswahl"));
     auswahl->setAuswahl({zeilen});
+    // The history's own order, newest first.
+    auswahl->setReihenfolgeBehalten(true);
     auswahl->aktualisieren();
     auswahl->setDelegate(this);
     auswahl->setLoeschbar(false);
@@ -391,7 +411,10 @@ void VorschauController::historienauswahlEinblenden(TextFieldNotify* feld,
         eingabekontext_ = nullptr;
     });
     const int breite = feld->width() * 1.1 > 230 ? int(feld->width() * 1.1) : 230;
-    auswahl->popoverZeigen(feld, std::min(300, Textbausteinauswahl::hoeheUeber(feld)), breite);
+    const QRect global(feld->mapToGlobal(bereich.topLeft()), bereich.size());
+    const int hoehe =
+        feld->screen() ? Popoverlage::hoeheUeber(global, feld->screen()->geometry()) : 300;
+    auswahl->popoverZeigen(feld, bereich, std::min(300, hoehe), breite);
 }
 
 void VorschauController::textbausteinauswahlFertig(Textbausteinauswahl* auswahl,
@@ -411,6 +434,7 @@ void VorschauController::textbausteinauswahlFertig(Textbausteinauswahl* auswahl,
 
 void VorschauController::aktionUnterschreiben() {
     mitUnterschrift_ = true;
+    fokusVomKnopf(unterschreiben_);
     unterschreiben_->hide();
     setWindowTitle(QStringLiteral("Unterschreiben"));
     frameDidChange();

@@ -83,14 +83,19 @@ class VorschauController : public QDialog, public TextbausteinauswahlDelegat {
     bool unterzeichnerAufnehmen(int i, const QString& name);
     bool unterschriftAktiv() const;
     bool unterschrift2Aktiv() const;
+    // Print and send only while no rendering runs.
     void bedienbar(bool frei);
+    // Moves the focus of a button about to be disabled or hidden to the PDF view.
+    void fokusVomKnopf(QWidget* knopf);
     void renderingStarten();
     // The end of a rendering (the render job's signal): shows its PDF.
     void renderingFertig();
     // Shows a PDF in the view: the finished one, or page 1 while the rest is rendered.
     void dokumentZeigen(const std::optional<QByteArray>& pdf);
-    void historienauswahlEinblenden(TextFieldNotify* feld, const QStringList& historie,
-                                    const QString& suchtext, const QString& ueberschrift);
+    // bereich: the rectangle, in the field's coordinates, that the picker keeps off.
+    void historienauswahlEinblenden(TextFieldNotify* feld, const QRect& bereich,
+                                    const QStringList& historie, const QString& suchtext,
+                                    const QString& ueberschrift);
     void archivierungsfehler();
     void schliessen(int ergebnis);
 

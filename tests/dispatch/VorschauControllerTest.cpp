@@ -102,7 +102,8 @@ TEST_F(VorschauTest, NamenRendernNurBeiAenderung) {
     EXPECT_FALSE(f->unterzeichner1Aufnehmen(QString()));
     EXPECT_TRUE(f->unterzeichner1Aufnehmen(QStringLiteral("Max Muster")));
     EXPECT_TRUE(f->rendertGerade());
-    EXPECT_FALSE(name1->isEnabled());
+    // The name fields stay usable while the PDF is rendered; printing and sending wait.
+    EXPECT_TRUE(name1->isEnabled());
     EXPECT_FALSE(feld<QPushButton>(*f, "absenden")->isEnabled());
     fertig(*f);
     EXPECT_TRUE(name1->isEnabled());
@@ -543,5 +544,114 @@ TEST_F(VorschauTest, ErsteGroesseZeigtDenInhalt) {
     EXPECT_TRUE(flaeche.contains(f->geometry()));
     EXPECT_LE(Fensterrahmen::KVorschau.width(), 1366);
     EXPECT_LE(Fensterrahmen::KVorschau.height() + 60, 768);
+    f->reject();
+}
+
+// Both pads signed and both names typed while the PDF is rendered again: the click into the
+// second name field gives it the focus and every key typed lands in the field the user is in
+// (the blank of "Hans Meier" presses no button), with or without a picker of earlier names.
+// What is sent carries both signatures and both names.
+TEST_F(VorschauTest, NamenTippenWaehrendDesRenderns) {
+    struct Fall {
+        const char* name;
+        bool rendernAbwarten;  // the user writes the first name only once the pads are rendered
+        QStringList historie;
+    };
+    for (const Fall& fall :
+         {Fall{"nach dem Rendern der Unterschriften", true, {}},
+          Fall{"gleich nach den Unterschriften", false, {}},
+          Fall{"mit Auswahl früherer Namen", true, {QStringLiteral("Erika Früher")}}}) {
+        SCOPED_TRACE(fall.name);
+        Mailattrappe mail;
+        *m->historieUnterzeichner1() = fall.historie;
+        *m->historieUnterzeichner2() = fall.historie;
+        auto f = oeffnenZumTippen(true);
+        auto* name1 = feld<TextFieldNotify>(*f, "unterzeichner1");
+        auto* name2 = feld<TextFieldNotify>(*f, "unterzeichner2");
+        unterschreiben(feld<ScratchPadView>(*f, "unterschrift1"));
+        unterschreiben(feld<ScratchPadView>(*f, "unterschrift2"));
+        EXPECT_TRUE(f->rendertGerade());
+        if (fall.rendernAbwarten) fertig(*f);
+
+        klickenUndTippen(name1, QStringLiteral("Anna Alt"));
+        // Leaving the first field renders the PDF again with its name.
+        ereignisseVerarbeiten();
+        QTest::mouseClick(name2, Qt::LeftButton);
+        EXPECT_TRUE(f->rendertGerade());
+        ereignisseVerarbeiten();
+        EXPECT_EQ(f->textauswahl() != nullptr, !fall.historie.isEmpty());
+        tastenTippen(QStringLiteral("Hans Meier"));
+        ASSERT_TRUE(f->isVisible());
+        EXPECT_EQ(f->result(), 0);
+        EXPECT_TRUE(name2->hasFocus());
+        EXPECT_EQ(name1->text(), QStringLiteral("Anna Alt"));
+        EXPECT_EQ(name2->text(), QStringLiteral("Hans Meier"));
+
+        fertig(*f);
+        QTest::mouseClick(feld<QPushButton>(*f, "absenden"), Qt::LeftButton);
+        ASSERT_EQ(f->result(), 2);
+        const QByteArray pdf = PdfWerkzeuge::lesen(f->ablage().pdfPfad());
+        EXPECT_EQ(bilder(pdf), 2);
+        const QString text = PdfWerkzeuge::text(pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("Anna Alt"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Hans Meier"))) << text.toStdString();
+        EXPECT_EQ(m->historieUnterzeichner2()->value(0), QStringLiteral("Hans Meier"));
+    }
+}
+
+// A button that goes away under the focus passes it to the PDF view, not to the next button:
+// a blank typed after "Unterschreiben" or while printing waits for a rendering presses nothing.
+TEST_F(VorschauTest, KeinKnopfErbtDenFokus) {
+    // Should a key press "Drucken …", its dialog is cancelled.
+    Druckeinstellungen::setDialogbeantworter([](QPrinter&) { return false; });
+    auto f = oeffnenZumTippen(false);
+    auto* unterschreibenKnopf = feld<QPushButton>(*f, "unterschreiben");
+    unterschreibenKnopf->setFocus(Qt::TabFocusReason);
+    tastenTippen(QStringLiteral(" "));
+    EXPECT_TRUE(unterschreibenKnopf->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), feld<QWidget>(*f, "pdf"));
+    tastenTippen(QStringLiteral(" "));
+
+    auto* absenden = feld<QPushButton>(*f, "absenden");
+    absenden->setFocus(Qt::TabFocusReason);
+    f->pdfAktualisieren();
+    EXPECT_EQ(QApplication::focusWidget(), feld<QWidget>(*f, "pdf"));
+    tastenTippen(QStringLiteral(" \r"));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->result(), 0);
+    EXPECT_FALSE(f->ablage().dateinamePDF());
+    fertig(*f);
+    f->reject();
+}
+
+// Signers typed one after the other and taken by sending: the picker lists the latest first,
+// and it leaves the pad above the name field in sight.
+TEST_F(VorschauTest, UnterzeichnerauswahlNeuesteZuerst) {
+    Mailattrappe mail;
+    m->historieUnterzeichner1()->clear();
+    for (const QString& name : {QStringLiteral("Anna"), QStringLiteral("Bernd")}) {
+        auto f = oeffnenZumTippen(true);
+        klickenUndTippen(feld<TextFieldNotify>(*f, "unterzeichner1"), name);
+        QTest::mouseClick(feld<QPushButton>(*f, "absenden"), Qt::LeftButton);
+        ASSERT_EQ(f->result(), 2);
+    }
+    EXPECT_EQ(*m->historieUnterzeichner1(), (QStringList{"Bernd", "Anna"}));
+
+    auto f = oeffnen(true);
+    auto* name1 = feld<TextFieldNotify>(*f, "unterzeichner1");
+    QTest::mouseClick(name1, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&f] { return f->textauswahl() != nullptr; }, 5000));
+    const QAbstractItemModel* zeilen = f->textauswahl()->tabelle()->model();
+    ASSERT_EQ(zeilen->rowCount(), 2);
+    EXPECT_EQ(zeilen->index(0, 0).data().toString(), QStringLiteral("Bernd"));
+    EXPECT_EQ(zeilen->index(1, 0).data().toString(), QStringLiteral("Anna"));
+
+    auto* pad = feld<ScratchPadView>(*f, "unterschrift1");
+    const QRect padGlobal(pad->mapToGlobal(QPoint(0, 0)), pad->size());
+    const QRect picker = f->textauswahl()->window()->frameGeometry();
+    EXPECT_FALSE(picker.intersects(padGlobal))
+        << "picker " << picker.y() << "+" << picker.height() << ", pad " << padGlobal.y() << "+"
+        << padGlobal.height();
+    f->textauswahl()->window()->close();
     f->reject();
 }

@@ -78,6 +78,13 @@ class VorschauTest : public ::testing::Test {
         fertig(*f);
         return f;
     }
+    // The same, and active, so that the keys typed reach it.
+    std::unique_ptr<VorschauController> oeffnenZumTippen(bool mitUnterschrift) {
+        auto f = oeffnen(mitUnterschrift);
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        return f;
+    }
     static void fertig(VorschauController& f) {
         EXPECT_TRUE(QTest::qWaitFor([&f] { return !f.rendertGerade(); }, 60000));
     }
@@ -106,6 +113,31 @@ class VorschauTest : public ::testing::Test {
         strich(pad, {{w / 10, h / 2}, {w / 4, h / 5}, {w / 3, h * 4 / 5}, {w / 2, h / 2}});
         strich(pad, {{w / 2, h / 3}, {w * 9 / 10, h / 3}});
         pad->timerAktivitaetsueberwachung();
+    }
+
+    // Keys as the user types them, to no widget chosen by the test: QTest gives them to an
+    // open picker's popup, else to the window that has the focus and so to its focus widget.
+    static void tastenTippen(const QString& text) {
+        for (const QChar zeichen : text) {
+            if (!QApplication::activePopupWidget() && !QGuiApplication::focusWindow() &&
+                !QApplication::focusWidget() && !QApplication::activeWindow()) {
+                ADD_FAILURE() << "no window takes the keys";
+                return;
+            }
+            QTest::keyClick(static_cast<QWidget*>(nullptr), zeichen.toLatin1());
+        }
+    }
+    // What is waiting, as between a user's clicks and keys (a picker that closed goes, one
+    // opened by a click shows), without waiting for a rendering.
+    static void ereignisseVerarbeiten() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+    static void klickenUndTippen(QWidget* feld, const QString& text) {
+        ereignisseVerarbeiten();
+        QTest::mouseClick(feld, Qt::LeftButton);
+        ereignisseVerarbeiten();
+        tastenTippen(text);
     }
 
     // The rows of "pdfimages -list" that are images (not soft masks).
