@@ -102,9 +102,13 @@ void Hauptansicht::windowDidLoad() {
         nachModal(2000, [this] { pruefungStartOhneApplikationskonfiguration(); });
     });
     // A save that wrote characters of a table as "?" says so once it is done, not inside it.
+    // A scheduled save has nobody to click the alert away and must never wait on one: what it
+    // found waits in its configuration and is told at the next save the user makes.
     Benachrichtigungen::zentrale().beobachten(
-        Benachrichtigung::TabellenzeichenErsetzt, this,
-        [this](QObject*) { nachModal(0, [this] { ersetzteZeichenMelden(); }); });
+        Benachrichtigung::TabellenzeichenErsetzt, this, [this](QObject*) {
+            if (hintergrundplaner_ && hintergrundplaner_->imTick()) return;
+            nachModal(0, [this] { ersetzteZeichenMelden(); });
+        });
     setAcceptDrops(true);
     hintergrundplaner_ = new Hintergrundplaner(*this);
     hintergrundplaner_->starten();

@@ -123,7 +123,7 @@ class Hauptansicht : public QMainWindow {
     void reiterErsetzen(int index, QWidget* neu);
     void naechsteLaden();
     void ladenBeendet();
-    // One alert for the characters that the last saves wrote as "?".
+    // One alert for the characters saves wrote as "?" that the user was not told of yet.
     void ersetzteZeichenMelden();
     // Runs wirkung after ms milliseconds, and while an application-modal dialog or alert is
     // open then, once it has closed.

@@ -50,6 +50,8 @@ class Hintergrundplaner : public QObject {
 
     // One tick.
     void timerSynchronisierung();
+    // Whether a tick runs now: what it does, saves included, happens with nobody watching.
+    bool imTick() const { return imTick_; }
 
     // The archive-summary administration page: YES requests a summary; NO cancels a held one
     // (collected once its thread has ended) or else withdraws the request.

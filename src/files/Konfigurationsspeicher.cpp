@@ -30,6 +30,18 @@ void fuerBilder(F&& f) {
             if (const auto* z = e.zugriffAls<QImage>()) f(QString(e.schluessel), *z);
 }
 
+// One file's replaced characters for the user: blanks between them; a line break or other
+// invisible character is shown by its code.
+QString ersetzungszeile(const Stammdatentabellen::Ersetzung& e) {
+    QStringList zeichen;
+    for (const char32_t u : e.zeichen.toUcs4())
+        zeichen.append(
+            QChar::isPrint(u) && !QChar::isSpace(u)
+                ? QString::fromUcs4(&u, 1)
+                : QStringLiteral("U+%1").arg(quint32(u), 4, 16, QLatin1Char('0')).toUpper());
+    return e.datei + QStringLiteral(": ") + zeichen.join(QLatin1Char(' '));
+}
+
 }  // namespace
 
 Konfigurationsorte Konfigurationsorte::von(const Applikationskonfiguration* applikation) {
@@ -308,29 +320,36 @@ void Konfigurationsspeicher::hochgeladenSchreiben(const QString& anwendungsordne
 }
 
 void Konfigurationsspeicher::ersetzungenMelden(const Stammdatentabellen::Ersetzungen& ersetzungen) {
-    ersetzteZeichen_.clear();
     for (const Stammdatentabellen::Ersetzung& e : ersetzungen) {
-        // Blanks between the characters; a line break or other invisible character is shown
-        // by its code.
-        QStringList zeichen;
+        QSet<char32_t>& bekannt = ersetzungenBekannt_[e.datei];
+        QString neu;
         for (const char32_t u : e.zeichen.toUcs4()) {
-            const QString z = QString::fromUcs4(&u, 1);
-            zeichen.append(
-                QChar::isPrint(u) && !QChar::isSpace(u)
-                    ? z
-                    : QStringLiteral("U+%1").arg(quint32(u), 4, 16, QLatin1Char('0')).toUpper());
+            if (bekannt.contains(u)) continue;
+            bekannt.insert(u);
+            neu += QString::fromUcs4(&u, 1);
         }
-        ersetzteZeichen_.append(e.datei + QStringLiteral(": ") + zeichen.join(QLatin1Char(' ')));
+        if (neu.isEmpty()) continue;
+        const auto offen = std::find_if(
+            ersetzungenOffen_.begin(), ersetzungenOffen_.end(),
+            [&e](const Stammdatentabellen::Ersetzung& o) { return o.datei == e.datei; });
+        if (offen == ersetzungenOffen_.end())
+            ersetzungenOffen_.append(Stammdatentabellen::Ersetzung{e.datei, neu});
+        else
+            offen->zeichen += neu;
         qCWarning(lcFiles).noquote()
             << QStringLiteral("Datenmodell:store Zeichen als ? gespeichert: %1")
-                   .arg(ersetzteZeichen_.constLast());
+                   .arg(ersetzungszeile({e.datei, neu}));
     }
-    if (!ersetzteZeichen_.isEmpty())
+    // Also what an earlier save found and nobody has collected yet.
+    if (!ersetzungenOffen_.isEmpty())
         Benachrichtigungen::zentrale().posten(Benachrichtigung::TabellenzeichenErsetzt, nullptr);
 }
 
 QStringList Konfigurationsspeicher::ersetzteZeichenAbholen() {
-    return std::exchange(ersetzteZeichen_, QStringList());
+    QStringList zeilen;
+    for (const Stammdatentabellen::Ersetzung& e : std::exchange(ersetzungenOffen_, {}))
+        zeilen.append(ersetzungszeile(e));
+    return zeilen;
 }
 
 bool Konfigurationsspeicher::speichern(Anlass anlass) {

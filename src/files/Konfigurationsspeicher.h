@@ -78,9 +78,11 @@ class Konfigurationsspeicher {
     // German messages for the user about files the last load refused for a reason other
     // than damage (an address book too large to load).
     QStringList lademeldungen() const;
-    // The characters the last save could not hold in the table files' encoding, one line per
-    // file ("Mitarbeiter: ✓ Ω"), handed out once; empty when there were none. Each save that
-    // has some posts Benachrichtigung::TabellenzeichenErsetzt.
+    // The characters saves could not hold in the table files' encoding that were not handed
+    // out before, one line per file ("Mitarbeiter: ✓ Ω"), handed out once; empty when there
+    // are none. A character is noted once per file: later saves that replace it again add
+    // nothing, so the user hears of each replacement once. Each save after which some wait
+    // posts Benachrichtigung::TabellenzeichenErsetzt.
     QStringList ersetzteZeichenAbholen();
     // The files that exist but could not be read at their last reading.
     QStringList beschaedigteDateien() const;
@@ -118,7 +120,10 @@ class Konfigurationsspeicher {
     std::function<Konfigurationsorte()> orte_;
     QMap<Bereich, QStringList> beschaedigt_;
     QMap<Bereich, QString> lademeldungen_;
-    QStringList ersetzteZeichen_;
+    // Replaced characters not handed out yet, by file in the order met, and every character
+    // noted per file so far (handed out or waiting).
+    Stammdatentabellen::Ersetzungen ersetzungenOffen_;
+    QHash<QString, QSet<char32_t>> ersetzungenBekannt_;
     // Image files that were there but could not be decoded: a save without an image of its
     // own leaves them alone instead of removing them.
     QSet<QString> unlesbareBilder_;

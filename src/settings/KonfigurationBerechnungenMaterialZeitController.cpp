@@ -142,6 +142,7 @@ void KonfigurationBerechnungenMaterialZeitController::aktualisieren() {
     materialerfassungGesamtpreisOhneRabatt_->setChecked(
         m->materialerfassungGesamtpreisOhneRabatt());
     geladenerSteuersatz_ = m->steuersatz();
+    angenommenerSteuersatz_ = geladenerSteuersatz_;
     steuersatz_->setText(NumberText::formatGLokal(geladenerSteuersatz_));
     gefuellt_ = true;
 }
@@ -175,11 +176,14 @@ double KonfigurationBerechnungenMaterialZeitController::getSteuersatz() {
     const double wert = Datenmodell::datenmodell().getDoubleValue(text, &ok);
     // The rate the page showed goes back as it was shown, whatever it is: a visit refuses
     // nothing.
-    const QString gezeigt = NumberText::formatGLokal(geladenerSteuersatz_);
-    if (ok && (Berechnungsauswahl::steuersatzZulaessig(wert) || text == gezeigt)) return wert;
+    if (ok && (Berechnungsauswahl::steuersatzZulaessig(wert) ||
+               text == NumberText::formatGLokal(geladenerSteuersatz_))) {
+        angenommenerSteuersatz_ = wert;
+        return wert;
+    }
     // A silent 0 would drop the tax from every invoice, a rate outside 0 to 100 % prints a
-    // gross below the net: the stored rate stays.
-    steuersatz_->setText(gezeigt);
+    // gross below the net: the rate in force stays, the one last accepted on this page.
+    steuersatz_->setText(NumberText::formatGLokal(angenommenerSteuersatz_));
     const QString grund =
         ok ? QStringLiteral("liegt nicht zwischen 0 und 100 %") : QStringLiteral("ist keine Zahl");
     Alerts::zeigen(window(), QStringLiteral("Steuersatz"),
@@ -187,7 +191,7 @@ double KonfigurationBerechnungenMaterialZeitController::getSteuersatz() {
                                   "bisherige Steuersatz.")
                        .arg(text, grund),
                    {QStringLiteral("OK")});
-    return geladenerSteuersatz_;
+    return angenommenerSteuersatz_;
 }
 
 void KonfigurationBerechnungenMaterialZeitController::aktionBerechnungPositionspreis() {

@@ -23,8 +23,9 @@ class KonfigurationBerechnungenMaterialZeitController : public QWidget,
     void aktualisieren() override;
     void uebernehmen() override;
 
-    // The tax rate the field holds; a text that is no number (empty included) is answered
-    // with an alert, the field shows the stored rate again and that rate is returned.
+    // The tax rate the field holds; a text that is no number (empty included) or a changed
+    // rate outside 0 to 100 % is answered with an alert, the field shows the rate last
+    // accepted again and that rate is returned.
     double getSteuersatz();
     void aktionBerechnungPositionspreis();
     void aktionBerechnungGesamtpreis();
@@ -47,7 +48,10 @@ class KonfigurationBerechnungenMaterialZeitController : public QWidget,
     QCheckBox* materialerfassungGesamtpreisOhneRabatt_ = nullptr;
     QLineEdit* steuersatz_ = nullptr;
     QPushButton* berechnungAusBruttoInfo_ = nullptr;
+    // The rate the page was filled with (never refused) and the one in force: the last the
+    // field held that was not refused.
     double geladenerSteuersatz_ = 0;
+    double angenommenerSteuersatz_ = 0;
     bool gefuellt_ = false;
     Abbauschutz abbauschutz_{this};
 };

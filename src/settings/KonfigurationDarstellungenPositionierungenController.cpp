@@ -59,8 +59,8 @@ KonfigurationDarstellungenPositionierungenController::
                  {seitenrandUnten_, &M::seitenrandUnten, &M::setSeitenrandUnten},
                  {seitenrandRechts_, &M::seitenrandRechts, &M::setSeitenrandRechts},
                  {seitenrandLinks_, &M::seitenrandLinks, &M::setSeitenrandLinks}}};
-    for (const Rand& r : raender_)
-        connect(r.feld, &QLineEdit::editingFinished, this, [this, r] { randPruefen(r); });
+    for (std::size_t i = 0; i < raender_.size(); ++i)
+        connect(raender_[i].feld, &QLineEdit::editingFinished, this, [this, i] { randPruefen(i); });
     spalte->addWidget(raender);
 
     auto* papier = new QFormLayout;
@@ -74,10 +74,10 @@ void KonfigurationDarstellungenPositionierungenController::fuellen(DatenmodellAp
     segmentWaehlen(platzierungDatum_, m.datumplatzierung());
     segmentWaehlen(platzierungBerichtNr_, m.platzierungBerichtnr());
     darstellungTeilmengen_->setChecked(m.darstellungTeilmengen());
-    seitenrandOben_->setText(m.seitenrandOben());
-    seitenrandUnten_->setText(m.seitenrandUnten());
-    seitenrandRechts_->setText(m.seitenrandRechts());
-    seitenrandLinks_->setText(m.seitenrandLinks());
+    for (std::size_t i = 0; i < raender_.size(); ++i) {
+        angenommen_[i] = (m.*raender_[i].lesen)();
+        raender_[i].feld->setText(angenommen_[i]);
+    }
     segmentWaehlen(papierformat_, m.papierformat());
 }
 
@@ -85,16 +85,23 @@ void KonfigurationDarstellungenPositionierungenController::schreiben(Datenmodell
     m.setDatumplatzierung(platzierungDatum_->selectedSegment());
     m.setPlatzierungBerichtnr(platzierungBerichtNr_->selectedSegment());
     m.setDarstellungTeilmengen(darstellungTeilmengen_->checkState() == Qt::Checked);
-    bool geaendert = false;
-    for (const Rand& r : raender_) geaendert |= r.feld->text() != (m.*r.lesen)();
-    if (const auto einwand = Seitenraender::einwand(randtexte(), papierformat_->selectedSegment());
-        geaendert && einwand) {
-        // The margins the report had stay; unchanged ones are never refused, so a visit of
-        // the page says nothing about margins it did not change.
-        for (const Rand& r : raender_) r.feld->setText((m.*r.lesen)());
+    // Unchanged margins are never refused, so a visit of the page says nothing about margins
+    // it did not change.
+    const auto einwand = [this, &m]() -> std::optional<QString> {
+        bool geaendert = false;
+        for (const Rand& r : raender_) geaendert |= r.feld->text() != (m.*r.lesen)();
+        if (!geaendert) return std::nullopt;
+        return Seitenraender::einwand(randtexte(), papierformat_->selectedSegment());
+    };
+    if (const auto grund = einwand()) {
+        // The margins last accepted stay; where the paper changed under them, those the
+        // report had.
+        for (std::size_t i = 0; i < raender_.size(); ++i) raender_[i].feld->setText(angenommen_[i]);
+        if (einwand())
+            for (const Rand& r : raender_) r.feld->setText((m.*r.lesen)());
         Alerts::hinweis(window(), QStringLiteral("Seitenränder"),
-                        *einwand + QStringLiteral(" Es gelten weiterhin die bisherigen "
-                                                  "Seitenränder."));
+                        *grund + QStringLiteral(" Es gelten weiterhin die bisherigen "
+                                                "Seitenränder."));
     }
     for (const Rand& r : raender_) (m.*r.schreiben)(r.feld->text());
     m.setPapierformat(papierformat_->selectedSegment());
@@ -105,15 +112,21 @@ Seitenraender::Texte KonfigurationDarstellungenPositionierungenController::randt
             seitenrandLinks_->text()};
 }
 
-void KonfigurationDarstellungenPositionierungenController::randPruefen(const Rand& rand) {
+void KonfigurationDarstellungenPositionierungenController::randPruefen(std::size_t index) {
     const auto m = gefuelltesModell();
     if (!m) return;
-    const QString gespeichert = ((*m).*rand.lesen)();
-    if (rand.feld->text() == gespeichert) return;
-    const auto einwand = Seitenraender::einwand(randtexte(), papierformat_->selectedSegment());
-    if (!einwand) return;
+    const Rand& rand = raender_[index];
     const QString eingabe = rand.feld->text();
-    rand.feld->setText(gespeichert);
+    // The stored margin and the one last accepted are never refused.
+    const auto einwand =
+        eingabe == ((*m).*rand.lesen)() || eingabe == angenommen_[index]
+            ? std::nullopt
+            : Seitenraender::einwand(randtexte(), papierformat_->selectedSegment());
+    if (!einwand) {
+        angenommen_[index] = eingabe;
+        return;
+    }
+    rand.feld->setText(angenommen_[index]);
     Alerts::hinweis(
         window(), QStringLiteral("Seitenränder"),
         QStringLiteral("Der eingegebene Seitenrand '%1' wird nicht übernommen. ").arg(eingabe) +

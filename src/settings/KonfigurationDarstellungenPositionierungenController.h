@@ -29,8 +29,9 @@ class KonfigurationDarstellungenPositionierungenController : public Einstellungs
     };
     // The margin texts the fields hold now.
     Seitenraender::Texte randtexte() const;
-    // The end of an edit of one margin: a refused change gives the stored text back.
-    void randPruefen(const Rand& rand);
+    // The end of an edit of one margin (by its place in raender_): a refused change gives
+    // the text last accepted back.
+    void randPruefen(std::size_t index);
 
     Segmentschalter* platzierungDatum_ = nullptr;
     Segmentschalter* platzierungBerichtNr_ = nullptr;
@@ -41,4 +42,7 @@ class KonfigurationDarstellungenPositionierungenController : public Einstellungs
     QLineEdit* seitenrandLinks_ = nullptr;
     Segmentschalter* papierformat_ = nullptr;
     std::array<Rand, 4> raender_{};
+    // Parallel to raender_: the text each field last held that was not refused (nothing
+    // reaches the model before the write-back).
+    std::array<QString, 4> angenommen_;
 };

@@ -571,6 +571,64 @@ TEST_F(HintergrundplanerTest, KeinTickUnterEinemApplikationsmodalenDialog) {
     dialog.hide();
 }
 
+// A character the table files cannot hold is told once, at a save the user makes. A scheduled
+// save never opens an alert (nobody is there to answer it, and the scheduler would wait): what
+// it replaced anew is told at the user's next save. A new character or a new file is told anew.
+TEST_F(HintergrundplanerTest, ErsetzteZeichenEinmalUndNieBeimGeplantenSpeichern) {
+    ASSERT_TRUE(ftp.laeuft());
+    const auto a = gespeicherteKonfiguration("A");
+    starten();
+    server(a, ftp.adresse());
+    auto m = a->datenmodell();
+    m->server()->setAktualisierungsintervallSynchronisierungGlobalSpeichern(60);
+    m->setSynchronisierungFTPglobalAustausch(FTPServerablage::Einstellungen);
+    using Zeilen = QList<QStringList>;
+    const struct {
+        bool geplant;
+        Zeilen mitarbeiter;
+        Zeilen arbeiten;
+        QString gemeldet;  // the alert's line for the configuration's tables; "" for no alert
+    } schritte[] = {
+        {false, {{"✓"}}, {{"Montage"}}, "Mitarbeiter: ✓"},
+        {false, {{"✓"}}, {{"Montage"}}, ""},
+        {true, {{"✓"}}, {{"Montage"}}, ""},
+        {true, {{"✓ Ω"}}, {{"Montage"}}, ""},
+        {true, {{"✓ Ω"}}, {{"Montage"}}, ""},
+        {false, {{"✓ Ω"}}, {{"Montage"}}, "Mitarbeiter: Ω"},
+        {false, {{"✓ Ω"}}, {{"✓"}}, "Arbeiten: ✓"},
+        {true, {{"✓ Ω"}}, {{"✓"}}, ""},
+        {false, {{"✓ Ω"}}, {{"✓"}}, ""},
+    };
+    int schritt = 0;
+    for (const auto& s : schritte) {
+        ++schritt;
+        alarme.clear();
+        *m->mitarbeiterauswahl() = s.mitarbeiter;
+        *m->arbeitenauswahl() = s.arbeiten;
+        if (s.geplant) {
+            const qsizetype starts = ereignisse.count("Start");
+            versatz += 61;
+            tick();
+            ASSERT_EQ(ereignisse.count("Start"), starts + 1) << schritt;
+            abwarten();
+            tick();
+        } else {
+            // The configuration menu's save.
+            ASSERT_TRUE(m->speichern(true)) << schritt;
+        }
+        warteEreignisse(100);
+        if (s.gemeldet.isEmpty()) {
+            EXPECT_TRUE(alarme.isEmpty()) << schritt << alarme.value(0).text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(alarme.size(), 1) << schritt;
+        EXPECT_EQ(alarme.first().nachricht, "Zeichen beim Speichern ersetzt");
+        EXPECT_TRUE(
+            alarme.first().text.contains("\n\nA (" + a->pfad() + "):\n     " + s.gemeldet + "\n\n"))
+            << schritt << alarme.first().text.toStdString();
+    }
+}
+
 // Jobs read and save configurations: the scheduler waits until the main window has read them
 // all after the start.
 TEST_F(HintergrundplanerTest, KeinTickBevorJedeKonfigurationGelesenIst) {

@@ -626,6 +626,49 @@ TEST(KonfigurationsspeicherTest, ZeichenOhnePlatzImZeichensatzWerdenGemeldet) {
     EXPECT_EQ(*k.modell->mitarbeiterauswahl(), (Zeilen{{QStringLiteral("„Dichtheit“ – ½ ✓")}}));
 }
 
+// A replaced character is handed out once per file: saves that replace it again add nothing,
+// a new character or a new file comes out alone, and what nobody collected waits, with what
+// later saves add, for the next collection.
+TEST(KonfigurationsspeicherTest, ErsetzteZeichenEinmalJeDateiUndZeichen) {
+    Testkonfiguration k;
+    fuellen(*k.modell);
+    QObject beobachter;
+    int meldungen = 0;
+    Benachrichtigungen::zentrale().beobachten(Benachrichtigung::TabellenzeichenErsetzt, &beobachter,
+                                              [&](QObject*) { ++meldungen; });
+    const struct {
+        Zeilen mitarbeiter;
+        Zeilen arbeiten;
+        bool abholen;
+        int meldungen;  // notifications so far
+        QStringList abgeholt;
+    } schritte[] = {
+        {{{"✓"}}, {{"Montage"}}, true, 1, {"Mitarbeiter: ✓"}},
+        {{{"✓"}}, {{"Montage"}}, true, 1, {}},
+        {{{"✓ geprüft"}}, {{"Montage"}}, true, 1, {}},
+        {{{"✓ Ω"}}, {{"Montage"}}, true, 2, {"Mitarbeiter: Ω"}},
+        {{{"✓ Ω"}}, {{"✓ Montage"}}, true, 3, {"Arbeiten: ✓"}},
+        // Not collected: each save says that some wait, and the next collection has them all.
+        {{{"♥ ✓ Ω"}}, {{"✓"}}, false, 4, {}},
+        {{{"♥ ☎"}}, {{"✓ Ω"}}, false, 5, {}},
+        {{{"♥ ☎"}}, {{"✓ Ω"}}, true, 6, {"Mitarbeiter: ♥ ☎", "Arbeiten: Ω"}},
+        {{{"♥ ☎ Ω ✓"}}, {{"✓ Ω"}}, true, 6, {}},
+    };
+    int schritt = 0;
+    for (const auto& s : schritte) {
+        ++schritt;
+        *k.modell->mitarbeiterauswahl() = s.mitarbeiter;
+        *k.modell->arbeitenauswahl() = s.arbeiten;
+        ASSERT_TRUE(k.speicher->speichern()) << schritt;
+        EXPECT_EQ(meldungen, s.meldungen) << schritt;
+        if (s.abholen) EXPECT_EQ(k.speicher->ersetzteZeichenAbholen(), s.abgeholt) << schritt;
+    }
+    // Every save wrote what it could not hold as "?".
+    k.neuStarten();
+    ASSERT_TRUE(k.speicher->laden());
+    EXPECT_EQ(*k.modell->mitarbeiterauswahl(), (Zeilen{{"? ? ? ?"}}));
+}
+
 // An address book beyond any real size is not read (minutes and gigabytes): the
 // configuration says why, and the file stays as it is.
 TEST(KonfigurationsspeicherTest, ZuGrossesAdressbuchBleibtUngeladenUndUnberuehrt) {
