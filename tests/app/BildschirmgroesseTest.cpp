@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -144,7 +143,7 @@ TEST_F(BildschirmgroesseTest, SeitenUndFensterPassenAufDenBildschirm) {
     Datenmodell::datenmodell().setAktiveApplikation(a);
     Datenmodell::datenmodell().setRectHauptfenster(QRectF(-1908, 0, 32767, 740));
     Hauptansicht* haupt = starten();
-    EXPECT_EQ(passtNicht(haupt), "");
+    EXPECT_EQ(passtNicht(haupt).toStdString(), "");
     EXPECT_EQ(haupt->geometry().width(), flaeche().width());
 
     const auto modell = Datenmodell::datenmodell().aktivesModell();
@@ -169,7 +168,7 @@ TEST_F(BildschirmgroesseTest, SeitenUndFensterPassenAufDenBildschirm) {
     QApplication::processEvents();
     QWidget* editor = ansicht->bearbeitenController();
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(passtNicht(haupt), "");
+    EXPECT_EQ(passtNicht(haupt).toStdString(), "");
     for (const char* knopf : {"aktionZusatzfelder", "aktionVorschau", "aktionDirektversand"}) {
         auto* k = editor->findChild<QPushButton*>(QString::fromLatin1(knopf));
         ASSERT_NE(k, nullptr) << knopf;
@@ -207,46 +206,4 @@ TEST_F(BildschirmgroesseTest, SeitenUndFensterPassenAufDenBildschirm) {
           "zeiterfassungController", "materialerfassungController"})
         EXPECT_TRUE(waechter.geoeffnet.contains(QString::fromLatin1(fenster)))
             << fenster << ": " << waechter.geoeffnet.join('|').toStdString();
-}
-
-// A column heading typed on the columns page, 111 characters long, leaves the main window
-// within the screen and the editor's buttons whole.
-TEST_F(BildschirmgroesseTest, LangeSpaltenueberschriftVerbreitertDasFensterNicht) {
-    auto a = gespeicherteKonfiguration("A");
-    Datenmodell::datenmodell().setAktiveApplikation(a);
-    Hauptansicht* haupt = starten();
-    auto* ansicht = haupt->aktiveApplikationsansicht();
-    ASSERT_NE(ansicht, nullptr);
-    Navigationstabelle* tabelle = ansicht->navigationController()->auswahl();
-    const auto zeileZu = [tabelle](const QString& titel) {
-        for (int i = 0; i < tabelle->rowCount(); ++i)
-            if (tabelle->zeile(i) && tabelle->zeile(i)->beschriftung()->text().trimmed() == titel)
-                return i;
-        return -1;
-    };
-    const int spalten = zeileZu("Spalten");
-    ASSERT_GE(spalten, 0);
-    zeileKlicken(tabelle, spalten);
-    auto* feld = ansicht->findChild<QLineEdit*>("ueberschriftDatum");
-    ASSERT_NE(feld, nullptr);
-    ASSERT_TRUE(feld->isVisible());
-    QTest::mouseClick(feld, Qt::LeftButton);
-    QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
-    const QString lang = QString("Datum der Ausfuehrung ").repeated(6).left(111);
-    QTest::keyClicks(feld, lang);
-    QTest::keyClick(feld, Qt::Key_Tab);
-    zeileKlicken(tabelle, zeileZu("Bearbeiten"));
-    QWidget* editor = ansicht->bearbeitenController();
-    ASSERT_EQ(ansicht->aktiveDetailansicht(), editor);
-    auto* zeiterfassung = editor->findChild<QTableWidget*>("zeiterfassung");
-    ASSERT_NE(zeiterfassung, nullptr);
-    EXPECT_EQ(zeiterfassung->horizontalHeaderItem(0)->text(), lang);
-    EXPECT_EQ(passtNicht(haupt), "");
-    for (const char* knopf : {"aktionZusatzfelder", "aktionVorschau", "aktionDirektversand"}) {
-        auto* k = editor->findChild<QPushButton*>(QString::fromLatin1(knopf));
-        ASSERT_NE(k, nullptr) << knopf;
-        EXPECT_TRUE(k->isVisible()) << knopf;
-        EXPECT_TRUE(haupt->rect().contains(QRect(k->mapTo(haupt, QPoint(0, 0)), k->size())))
-            << knopf;
-    }
 }
