@@ -397,16 +397,18 @@ TEST(TextbausteinauswahlTest, EditierenFuelltFehlendeZellenUndWandeltUmbrueche) 
 // Tab from a cell of several lines to the next row's cell: the row left takes its new height.
 TEST(TextbausteinauswahlTest, TabInDieNaechsteZeileMisstDieVerlasseneZeile) {
     Listenseite s({{{"a"}, {"b"}}});
-    const QModelIndex zelle = s.a->tabelle()->model()->index(1, 0);
-    s.a->tabelle()->setCurrentIndex(zelle);
-    s.a->tabelle()->edit(zelle);
+    s.a->tabelle()->setCurrentIndex(s.a->tabelle()->model()->index(1, 0));
+    QTest::keyClick(s.a->tabelle(), Qt::Key_F2);
     auto* editor = s.a->tabelle()->findChild<QPlainTextEdit*>("zelleneditor");
     ASSERT_NE(editor, nullptr);
-    editor->setPlainText("x\ny\nz");
+    for (const char* zeile : {"y", "z"}) {
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(editor, zeile);
+    }
     QTest::keyClick(editor, Qt::Key_Tab);
     QCoreApplication::processEvents();
     EXPECT_EQ(s.a->tabelle()->currentIndex(), s.a->tabelle()->model()->index(2, 0));
-    EXPECT_EQ(s.a->getAuswahlGesamt().at(0).at(0), QStringList{"x\ny\nz"});
+    EXPECT_EQ(s.a->getAuswahlGesamt().at(0).at(0), QStringList{"a\ny\nz"});
     EXPECT_EQ(s.a->tabelle()->rowHeight(1), 54);
 }
 
