@@ -14,6 +14,8 @@
 #include "model/DatenmodellZusatzfelder.h"
 #include "platform/AtomicFile.h"
 #include "platform/Logging.h"
+#include "platform/Utf8Kuerzung.h"
+#include "store/Datenmodell.h"
 #include "store/RessourcenManager.h"
 #include "transfer/FTPClient.h"
 
@@ -95,16 +97,26 @@ QString Stammdatentabellen::auswahlBasisname(int n) { return QStringLiteral("Aus
 QStringList Stammdatentabellen::materialauswahlDateinamen(const QStringList& gruppen,
                                                           const Basisnamen& basis,
                                                           int dateinamenkonvention) {
+    // A group file and the temporary file of its save beside it must fit a folder entry: a
+    // longer group name gives a cut file name (its full name stays in the settings file,
+    // which claims the file by this name when loading).
+    const qsizetype hoechstens = Datenmodell::maximaleNamenslaenge -
+                                 AtomicFile::TemporarySuffixLength -
+                                 (csvDateiname(QString(), dateinamenkonvention).size());
+    const auto gekuerzt = [hoechstens](const QString& stamm, const QString& zusatz) -> QString {
+        return Utf8Kuerzung::gekuerzt(stamm, hoechstens - Utf8Kuerzung::bytes(zusatz)) + zusatz;
+    };
     QStringList namen;
     namen.reserve(gruppen.size());
     namen.append(csvDateiname(basis.material, dateinamenkonvention));
     for (qsizetype i = 1; i < gruppen.size(); ++i) {
-        QString name =
+        const QString stamm =
             basis.material + QLatin1Char('-') + FTPClient::transformationDateiname(gruppen.at(i));
+        QString name = gekuerzt(stamm, QString());
         if (namen.contains(csvDateiname(name, dateinamenkonvention)) ||
             name == basis.materialFreitext) {
             for (int n = 2;; ++n) {
-                const QString kandidat = name + QString::number(n);
+                const QString kandidat = gekuerzt(stamm, QString::number(n));
                 if (!namen.contains(csvDateiname(kandidat, dateinamenkonvention))) {
                     name = kandidat;
                     break;
@@ -114,14 +126,6 @@ QStringList Stammdatentabellen::materialauswahlDateinamen(const QStringList& gru
         namen.append(csvDateiname(name, dateinamenkonvention));
     }
     return namen;
-}
-
-bool Stammdatentabellen::gruppennameMoeglich(const QString& gruppe, const Basisnamen& basis,
-                                             int dateinamenkonvention) {
-    const QString datei =
-        csvDateiname(basis.material + QLatin1Char('-') + FTPClient::transformationDateiname(gruppe),
-                     dateinamenkonvention);
-    return datei.toUtf8().size() + AtomicFile::TemporarySuffixLength <= 255;
 }
 
 QList<Stammdatentabellen::Gruppendatei> Stammdatentabellen::gruppendateien(

@@ -63,15 +63,11 @@ class Stammdatentabellen {
     static quint32 csvCodierung(int datenformatTextbausteine);
 
     // One file name per material group, in group order: group 0 under the material base
-    // name, the others under "<material>-<file-name form of the group>", made unique
-    // with 2, 3, ... and never the free-text materials' name.
+    // name, the others under "<material>-<file-name form of the group>", cut so that the
+    // file and the temporary file of a save fit a folder entry, made unique with 2, 3, ...
+    // and never the free-text materials' name.
     static QStringList materialauswahlDateinamen(const QStringList& gruppen,
                                                  const Basisnamen& basis, int dateinamenkonvention);
-    // Whether a material group may take this name: its file, and the temporary file of a
-    // save beside it, must fit a folder entry (255 bytes). The material page refuses other
-    // names, as every save of such a group would fail and its rows be gone after a reload.
-    static bool gruppennameMoeglich(const QString& gruppe, const Basisnamen& basis,
-                                    int dateinamenkonvention);
     // The group names that the folder entries name: "<material>-<name>" (with ".csv" under
     // convention 1), the name made of letters, digits, "_" and "-" and taken whole. The
     // material and free-text base names themselves are never group files.

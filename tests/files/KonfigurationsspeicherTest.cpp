@@ -505,6 +505,36 @@ TEST(KonfigurationsspeicherTest, MaterialauswahlVorhanden) {
     EXPECT_TRUE(k.modell->materialauswahlVorhanden());
 }
 
+// Material groups whose names are longer than a file name may be are saved, and after a
+// restart come back whole, with their rows, under either naming convention.
+TEST(KonfigurationsspeicherTest, MaterialgruppenMitLangenNamenUeberstehenDenNeustart) {
+    const QStringList gruppen = {"Standard", QString(300, u'x'), QString(150, u'ä'),
+                                 QString(255, u'x') + "eins", QString(255, u'x') + "zwei"};
+    const QList<DatenmodellMaterial::Gruppe> zeilen = {
+        Zeilen{{"1", "Schraube"}}, Zeilen{{"2", "Rohr"}}, Zeilen{{"3", "Muffe"}},
+        Zeilen{{"4", "Bogen"}}, Zeilen{{"5", "Schelle"}, {"6", "Dübel"}}};
+    for (int konvention : {0, 1}) {
+        Testkonfiguration k;
+        fuellen(*k.modell);
+        k.modell->setDateinamenkonventionTextbausteine(konvention);
+        k.modell->material()->setMaterialauswahlGruppen(gruppen);
+        k.modell->material()->setMaterialauswahl(zeilen);
+        ASSERT_TRUE(k.speicher->speichern()) << konvention;
+        for (const QString& datei : dateien(k.ordner))
+            EXPECT_LE(datei.toUtf8().size(), Datenmodell::maximaleNamenslaenge);
+
+        k.neuStarten();
+        ASSERT_TRUE(k.speicher->laden()) << konvention;
+        EXPECT_EQ(k.modell->material()->materialauswahlGruppen(), gruppen) << konvention;
+        EXPECT_EQ(k.modell->material()->materialauswahl(), zeilen) << konvention;
+        // A second save finds the same files and leaves every group in place.
+        ASSERT_TRUE(k.speicher->speichern()) << konvention;
+        k.neuStarten();
+        ASSERT_TRUE(k.speicher->laden()) << konvention;
+        EXPECT_EQ(k.modell->material()->materialauswahl(), zeilen) << konvention;
+    }
+}
+
 TEST(KonfigurationsspeicherTest, AnwendungsordnerNachDemNamenDerKonfiguration) {
     QTemporaryDir dir;
     auto a = Applikationskonfiguration::init();

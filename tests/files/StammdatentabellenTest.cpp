@@ -90,33 +90,53 @@ TEST(StammdatentabellenTest, GruppennamenGanzMitBindestrichUndNieDieBasisnamen) 
 }
 
 // A group whose file name would not fit a folder entry (with the save's temporary ending)
-// is refused: every save of it would fail.
+// gets a cut one, kept unique; the group keeps its name and its rows.
 TEST(StammdatentabellenTest, GruppennamenMitZuLangemDateinamen) {
     // "Material-" is 9 bytes, ".csv" 4, the temporary ending 15: 231 bytes are left.
+    const auto k = [](qsizetype n, char16_t c = u'k') { return QString(n, QChar(c)); };
     const struct {
         QString gruppe;
         int konvention;
-        bool moeglich;
+        QString datei;
     } faelle[] = {
-        {QStringLiteral("Kupfer"), 0, true},    {QString(231, u'k'), 0, true},
-        {QString(232, u'k'), 0, false},         {QString(227, u'k'), 1, true},
-        {QString(228, u'k'), 1, false},         {QString(300, u'k'), 0, false},
-        {QString(231, u'ä'), 0, true},  // the file-name form is ASCII
-        {QStringLiteral("a/../../b"), 0, true},
+        {QStringLiteral("Kupfer"), 0, QStringLiteral("Material-Kupfer")},
+        {k(231), 0, "Material-" + k(231)},
+        {k(232), 0, "Material-" + k(231)},
+        {k(227), 1, "Material-" + k(227) + ".csv"},
+        {k(228), 1, "Material-" + k(227) + ".csv"},
+        {k(300), 0, "Material-" + k(231)},
+        {k(231, u'ä'), 0, "Material-" + k(231, u'_')},  // the file-name form is ASCII
+        {k(300, u'ä'), 1, "Material-" + k(227, u'_') + ".csv"},
+        {QStringLiteral("a/../../b"), 0, QStringLiteral("Material-a_______b")},
     };
     for (const auto& f : faelle)
-        EXPECT_EQ(S::gruppennameMoeglich(f.gruppe, basis(), f.konvention), f.moeglich)
+        EXPECT_EQ(S::materialauswahlDateinamen({"Standard", f.gruppe}, basis(), f.konvention),
+                  (QStringList{S::csvDateiname("Material", f.konvention), f.datei}))
             << f.gruppe.size() << " " << f.konvention;
-    // The longest name that is taken is written and read back.
-    QTemporaryDir dir;
-    const QString lang(231, u'k');
-    DatenmodellMaterial m =
-        katalog({{QStringLiteral("Standard"), zeilen({{"1"}})}, {lang, zeilen({{"2"}})}});
-    ASSERT_TRUE(S::materialSpeichern(m, dir.path(), basis(), 0, CSVTabelle::CodierungUTF8));
-    DatenmodellMaterial gelesen;
-    gelesen.materialauswahlGruppen() = m.materialauswahlGruppen();
-    EXPECT_TRUE(S::materialLaden(gelesen, dir.path(), basis(), 0).ok);
-    EXPECT_EQ(gelesen.materialauswahl(), m.materialauswahl());
+    // Names alike in their first 231 bytes stay apart, numbered within the limit.
+    EXPECT_EQ(
+        S::materialauswahlDateinamen({"Standard", k(300) + "a", k(300) + "b", k(231)}, basis(), 0),
+        (QStringList{"Material", "Material-" + k(231), "Material-" + k(230) + "2",
+                     "Material-" + k(230) + "3"}));
+
+    // Written and read back under their full names.
+    for (int konvention : {0, 1}) {
+        QTemporaryDir dir;
+        DatenmodellMaterial m = katalog({{QStringLiteral("Standard"), zeilen({{"1"}})},
+                                         {k(300, u'x'), zeilen({{"2"}})},
+                                         {k(150, u'ä'), zeilen({{"3"}})},
+                                         {k(255, u'x') + "eins", zeilen({{"4"}})},
+                                         {k(255, u'x') + "zwei", zeilen({{"5"}})}});
+        ASSERT_TRUE(
+            S::materialSpeichern(m, dir.path(), basis(), konvention, CSVTabelle::CodierungUTF8))
+            << konvention;
+        EXPECT_EQ(dateien(dir.path()).size(), 5);
+        DatenmodellMaterial gelesen;
+        gelesen.materialauswahlGruppen() = m.materialauswahlGruppen();
+        EXPECT_TRUE(S::materialLaden(gelesen, dir.path(), basis(), konvention).ok);
+        EXPECT_EQ(gelesen.materialauswahlGruppen(), m.materialauswahlGruppen());
+        EXPECT_EQ(gelesen.materialauswahl(), m.materialauswahl());
+    }
 }
 
 TEST(StammdatentabellenTest, TabelleLadenUnterscheidetFehlendUndBeschaedigt) {

@@ -1128,6 +1128,37 @@ TEST(FTPSynchronisierungTest, MaterialuploadEntferntNurVerschwundeneGruppen) {
     EXPECT_EQ(server.lesen(v + material + QStringLiteral("-Notiz.txt")), QByteArray("Notiz"));
 }
 
+// Material groups whose names are longer than a file name may be go to the server under the
+// files the save wrote and come back whole, with their rows.
+TEST(FTPSynchronisierungTest, MaterialgruppenMitLangenNamenHinUndZurueck) {
+    FTPTestServer server;
+    Konfiguration quelle(QStringLiteral("Quelle"), server);
+    quelle.fuellen(1);
+    const QStringList gruppen = {"Standard", QString(300, u'x'), QString(150, u'ä'),
+                                 QString(255, u'x') + "eins", QString(255, u'x') + "zwei"};
+    const QList<DatenmodellMaterial::Gruppe> zeilen = {
+        Zeilen{{"1", "Schraube"}}, Zeilen{{"2", "Rohr"}}, Zeilen{{"3", "Muffe"}},
+        Zeilen{{"4", "Bogen"}}, Zeilen{{"5", "Schelle"}}};
+    quelle.modell().material()->setMaterialauswahlGruppen(gruppen);
+    quelle.modell().material()->setMaterialauswahl(zeilen);
+    ASSERT_TRUE(quelle.speichern());
+    auto j = job();
+    ASSERT_TRUE(lauf(*j, true, false, A::kLokal, quelle));
+    EXPECT_EQ(j->fehler(), QStringList());
+    const QStringList dateien = quelle.modell().materialauswahlDateinamen();
+    ASSERT_EQ(dateien.size(), gruppen.size());
+    for (const QString& datei : dateien)
+        EXPECT_EQ(server.lesen(variante() + QLatin1Char('/') + datei), lesen(quelle.pfad(datei)))
+            << datei.toStdString();
+
+    Konfiguration ziel(QStringLiteral("Ziel"), server);
+    ASSERT_TRUE(lauf(*j, true, true, A::kGlobal, ziel));
+    EXPECT_EQ(j->fehler(), QStringList());
+    j->ergebnisUebernehmen();
+    EXPECT_EQ(ziel.modell().material()->materialauswahlGruppen(), gruppen);
+    EXPECT_EQ(ziel.modell().material()->materialauswahl(), zeilen);
+}
+
 // A server that sends half of every file and answers "226 Transfer complete": no local file is
 // replaced by half a file or added as one, the run says so in German, and the configuration
 // loads afterwards. The whole sizes come from the MLSD answer or, without it, from the long
