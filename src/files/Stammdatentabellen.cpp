@@ -103,7 +103,7 @@ QStringList Stammdatentabellen::materialauswahlDateinamen(const QStringList& gru
     const qsizetype hoechstens = Datenmodell::maximaleNamenslaenge -
                                  AtomicFile::TemporarySuffixLength -
                                  (csvDateiname(QString(), dateinamenkonvention).size());
-    const auto gekuerzt = [hoechstens](const QString& stamm, const QString& zusatz) {
+    const auto gekuerzt = [hoechstens](const QString& stamm, const QString& zusatz) -> QString {
         return Utf8Kuerzung::gekuerzt(stamm, hoechstens - Utf8Kuerzung::bytes(zusatz)) + zusatz;
     };
     QStringList namen;
