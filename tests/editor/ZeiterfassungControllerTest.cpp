@@ -273,10 +273,11 @@ TEST_F(ZeiterfassungTest, ErweiterteErfassungUndVerwerfenpruefung) {
 }
 
 TEST_F(ZeiterfassungTest, FensterrahmenWirdGespeichert) {
-    Datenmodell::datenmodell().setRectZeiterfassung(QRectF(100, 120, 640, 700));
+    // A frame that fits the 1366 x 768 test screen comes back as it was stored.
+    Datenmodell::datenmodell().setRectZeiterfassung(QRectF(100, 50, 640, 700));
     ZeiterfassungController f;
     f.open();
-    EXPECT_EQ(f.geometry(), QRect(100, 120, 640, 700));
+    EXPECT_EQ(f.geometry(), QRect(100, 50, 640, 700));
     f.setGeometry(110, 130, 650, 710);
     klick(f, "abbrechen");
     EXPECT_EQ(Datenmodell::datenmodell().rectZeiterfassung(), QRectF(110, 130, 650, 710));
