@@ -1,6 +1,8 @@
 #include "app/Fensterrahmen.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -18,6 +20,22 @@ const std::pair<QRectF, QRectF>& startwerte() {
         return std::pair{leer->rectHauptfenster(), leer->rectVorschau()};
     }();
     return werte;
+}
+
+// The window manager's title bar and borders lie outside a window's geometry and are known
+// only once a window is shown: a new window of the program gets those of a shown one.
+QMargins dekoration() {
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip ||
+            w->windowFlags().testFlag(Qt::FramelessWindowHint))
+            continue;
+        const QRect aussen = w->frameGeometry();
+        const QRect innen = w->geometry();
+        if (aussen != innen)
+            return {innen.left() - aussen.left(), innen.top() - aussen.top(),
+                    aussen.right() - innen.right(), aussen.bottom() - innen.bottom()};
+    }
+    return {};
 }
 
 }  // namespace
@@ -39,7 +57,7 @@ QRect Fensterrahmen::oeffnen(const QRectF& gespeichert, const QRectF& startwert,
     if (sichtbar && gespeichert != startwert) return einpassen(rahmen);
     QRect neu(QPoint(0, 0), ersteGroesse);
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect flaeche = s->availableGeometry();
+        const QRect flaeche = s->availableGeometry().marginsRemoved(dekoration());
         neu.setSize(ersteGroesse.boundedTo(flaeche.size()));
         neu.moveCenter(flaeche.center());
     }
@@ -52,7 +70,11 @@ QRect Fensterrahmen::einpassen(const QRect& rahmen) {
         flaechen.append(s->availableGeometry());
     for (const QScreen* s : QGuiApplication::screens())
         if (s != QGuiApplication::primaryScreen()) flaechen.append(s->availableGeometry());
-    return GeometrieRechnung::aufBildschirm(rahmen, flaechen);
+    // The frame with its decorations must fit, or the bottom of a tall window (its buttons)
+    // lies below the screen's edge.
+    const QMargins raender = dekoration();
+    return GeometrieRechnung::aufBildschirm(rahmen.marginsAdded(raender), flaechen)
+        .marginsRemoved(raender);
 }
 
 void Fensterrahmen::setzen(QWidget* fenster, const QRectF& gespeichert) {
