@@ -48,6 +48,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     hauptansicht_->setGeometry(Fensterrahmen::oeffnen(Datenmodell::datenmodell().rectHauptfenster(),
                                                       Fensterrahmen::startwertHauptfenster(),
                                                       Fensterrahmen::KHauptfenster));
+    Fensterrahmen::nachpassen(hauptansicht_.get());
     hauptansicht_->show();
     anpassungMenue();
     Benachrichtigungen::zentrale().beobachten(Benachrichtigung::ApplikationskonfigurationAenderung,

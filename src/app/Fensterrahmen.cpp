@@ -1,9 +1,12 @@
 #include "app/Fensterrahmen.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <utility>
@@ -38,6 +41,53 @@ QMargins dekoration() {
     return {};
 }
 
+QRect einpassenMit(const QRect& rahmen, const QMargins& raender) {
+    QList<QRect> flaechen;
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        flaechen.append(s->availableGeometry());
+    for (const QScreen* s : QGuiApplication::screens())
+        if (s != QGuiApplication::primaryScreen()) flaechen.append(s->availableGeometry());
+    // The frame with its decorations must fit, or the bottom of a tall window (its buttons)
+    // or its title bar lies beyond the screen's edge.
+    return GeometrieRechnung::aufBildschirm(rahmen.marginsAdded(raender), flaechen)
+        .marginsRemoved(raender);
+}
+
+// The first window has no shown one to learn the decorations from: once the window manager
+// has framed it, its frame is cut to the screen again with its own.
+class Nachpassung : public QObject {
+  public:
+    explicit Nachpassung(QWidget* fenster) : QObject(fenster), fenster_(fenster) {
+        fenster->installEventFilter(this);
+        QTimer::singleShot(3000, this, [this] { beenden(); });
+    }
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+        // The frame's extents reach the window some time after it is mapped.
+        if (objekt == fenster_ && ereignis->type() == QEvent::Show)
+            for (const int ms : {100, 400, 1000})
+                QTimer::singleShot(ms, this, [this] { pruefen(); });
+        return false;
+    }
+
+  private:
+    void pruefen() {
+        if (!fenster_ || !fenster_->isVisible()) return;
+        const QRect aussen = fenster_->frameGeometry();
+        const QRect innen = fenster_->geometry();
+        if (aussen == innen) return;
+        const QMargins raender(innen.left() - aussen.left(), innen.top() - aussen.top(),
+                               aussen.right() - innen.right(), aussen.bottom() - innen.bottom());
+        const QRect neu = einpassenMit(innen, raender);
+        beenden();
+        if (neu != innen) fenster_->setGeometry(neu);
+    }
+    void beenden() {
+        if (fenster_) fenster_->removeEventFilter(this);
+        deleteLater();
+    }
+    QPointer<QWidget> fenster_;
+};
+
 }  // namespace
 
 QRectF Fensterrahmen::startwertHauptfenster() { return startwerte().first; }
@@ -64,17 +114,10 @@ QRect Fensterrahmen::oeffnen(const QRectF& gespeichert, const QRectF& startwert,
     return neu;
 }
 
-QRect Fensterrahmen::einpassen(const QRect& rahmen) {
-    QList<QRect> flaechen;
-    if (const QScreen* s = QGuiApplication::primaryScreen())
-        flaechen.append(s->availableGeometry());
-    for (const QScreen* s : QGuiApplication::screens())
-        if (s != QGuiApplication::primaryScreen()) flaechen.append(s->availableGeometry());
-    // The frame with its decorations must fit, or the bottom of a tall window (its buttons)
-    // lies below the screen's edge.
-    const QMargins raender = dekoration();
-    return GeometrieRechnung::aufBildschirm(rahmen.marginsAdded(raender), flaechen)
-        .marginsRemoved(raender);
+QRect Fensterrahmen::einpassen(const QRect& rahmen) { return einpassenMit(rahmen, dekoration()); }
+
+void Fensterrahmen::nachpassen(QWidget* fenster) {
+    if (fenster) new Nachpassung(fenster);
 }
 
 void Fensterrahmen::setzen(QWidget* fenster, const QRectF& gespeichert) {

@@ -23,6 +23,9 @@ class Fensterrahmen {
     // Puts a window into its stored frame, cut to the screen; a stored frame without size
     // leaves the window as it is.
     static void setzen(QWidget* fenster, const QRectF& gespeichert);
+    // Cuts a window's frame once more when the window manager has framed it, with the title
+    // bar and borders it got (a window opened while no other one is shown).
+    static void nachpassen(QWidget* fenster);
 
     // The data store's start values of the main window and the preview.
     static QRectF startwertHauptfenster();
