@@ -240,20 +240,16 @@ void Hintergrundplaner::abschnittSynchronisierung(Art art, const QDateTime& zeit
                                          : feld->synchronisierungFTPglobalAustausch0();
         const qint32 offen = lokal ? feld->synchronisierungFTPlokalAustausch()
                                    : feld->synchronisierungFTPglobalAustausch();
-        bool geladen = true;
-        if (download) {
-            geladen = feld->ergebnisUebernehmen();
-            if (!geladen)
-                Alerts::hinweis(
-                    &hauptansicht_,
-                    QStringLiteral("Fehler beim Laden der iPad-Applikationskonfigurationen"),
-                    QStringLiteral("Folgende Konfigurationen der iPad-Applikationen konnten nicht "
-                                   "geladen werden:\n\n%1\nBitte prüfen Sie die "
-                                   "Verzeichnisinhalte im Dateimanager.")
-                        .arg(k->name()));
-        } else {
-            feld->hochgeladenUebernehmen();
-        }
+        // A download's reports come in; an upload's files are recorded for the next save.
+        const bool geladen = feld->ergebnisUebernehmen();
+        if (!geladen)
+            Alerts::hinweis(
+                &hauptansicht_,
+                QStringLiteral("Fehler beim Laden der iPad-Applikationskonfigurationen"),
+                QStringLiteral("Folgende Konfigurationen der iPad-Applikationen konnten nicht "
+                               "geladen werden:\n\n%1\nBitte prüfen Sie die "
+                               "Verzeichnisinhalte im Dateimanager.")
+                    .arg(k->name()));
         if (offen != 0) {
             sperren(art, kSperre);
         } else {

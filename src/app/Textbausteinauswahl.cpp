@@ -463,9 +463,13 @@ QFrame* Textbausteinauswahl::createPopover() {
 }
 
 int Textbausteinauswahl::hoeheUeber(const QWidget* anker) {
+    return hoeheUeber(anker, anker->rect());
+}
+
+int Textbausteinauswahl::hoeheUeber(const QWidget* anker, const QRect& bereich) {
     const QScreen* bildschirm = anker->screen();
     if (!bildschirm) return 0;
-    return Popoverlage::hoeheUeber(QRect(anker->mapToGlobal(QPoint(0, 0)), anker->size()),
+    return Popoverlage::hoeheUeber(QRect(anker->mapToGlobal(bereich.topLeft()), bereich.size()),
                                    bildschirm->geometry());
 }
 

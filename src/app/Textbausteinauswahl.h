@@ -97,6 +97,8 @@ class Textbausteinauswahl : public QWidget {
     void popoverZeigen(QWidget* anker, const QRect& bereich, int maxHoehe, int breite);
     // Free screen height above and below a widget minus 50.
     static int hoeheUeber(const QWidget* anker);
+    // The free height above bereich (in anker's coordinates) minus 50.
+    static int hoeheUeber(const QWidget* anker, const QRect& bereich);
     static int hoeheUnter(const QWidget* anker);
 
     // Inserts a picked text into a text view: over its selection, at the caret, or (without

@@ -86,8 +86,9 @@ bool BerichtauswahleintragView::eventFilter(QObject* objekt, QEvent* ereignis) {
         }
         case QEvent::KeyPress: {
             const auto* taste = static_cast<QKeyEvent*>(ereignis);
-            if (endetaste(*taste) || abbruchtaste(*taste)) {
-                if (abbruchtaste(*taste)) {
+            const bool abbruch = abbruchtaste(*taste);
+            if (abbruch || endetaste(*taste)) {
+                if (abbruch) {
                     if (eintrag_->toPlainText() != textVorher_) eintrag_->setPlainText(textVorher_);
                     geaendert_ = geaendertVorher_;
                 }

@@ -11,7 +11,6 @@
 #include <QPdfView>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/Fensterrahmen.h"
@@ -26,7 +25,6 @@
 #include "platform/Benachrichtigungen.h"
 #include "platform/Logging.h"
 #include "platform/Mailprogramm.h"
-#include "platform/Popoverlage.h"
 #include "platform/widgets/Alerts.h"
 #include "platform/widgets/PDFDruck.h"
 #include "store/Applikationskonfiguration.h"
@@ -411,10 +409,8 @@ void VorschauController::historienauswahlEinblenden(TextFieldNotify* feld, const
         eingabekontext_ = nullptr;
     });
     const int breite = feld->width() * 1.1 > 230 ? int(feld->width() * 1.1) : 230;
-    const QRect global(feld->mapToGlobal(bereich.topLeft()), bereich.size());
-    const int hoehe =
-        feld->screen() ? Popoverlage::hoeheUeber(global, feld->screen()->geometry()) : 300;
-    auswahl->popoverZeigen(feld, bereich, std::min(300, hoehe), breite);
+    auswahl->popoverZeigen(feld, bereich,
+                           std::min(300, Textbausteinauswahl::hoeheUeber(feld, bereich)), breite);
 }
 
 void VorschauController::textbausteinauswahlFertig(Textbausteinauswahl* auswahl,

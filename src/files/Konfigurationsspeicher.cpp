@@ -277,46 +277,33 @@ QStringList Konfigurationsspeicher::lademeldungen() const { return lademeldungen
 
 void Konfigurationsspeicher::heruntergeladenVormerken(
     const OffeneBerichteHeruntergeladen::Dateien& dateien) {
-    heruntergeladenVorgemerkt_.insert(dateien);
-}
-
-void Konfigurationsspeicher::heruntergeladenSchreiben(const QString& anwendungsordner) {
-    if (heruntergeladenVorgemerkt_.isEmpty()) return;
-    const QString pfad =
-        Stammdatentabellen::dateipfad(anwendungsordner, OffeneBerichteHeruntergeladen::dateiname);
-    // Not recorded, the tablets' files stay on the server: the next save tries again.
-    if (OffeneBerichteHeruntergeladen::hinzufuegen(pfad, heruntergeladenVorgemerkt_))
-        heruntergeladenVorgemerkt_.clear();
-    else
-        qCWarning(lcFiles).noquote()
-            << QStringLiteral("Datenmodell:store: %1 nicht gespeichert").arg(pfad);
+    heruntergeladen_.dazu.insert(dateien);
 }
 
 void Konfigurationsspeicher::hochgeladenVormerken(
     const OffeneBerichteHeruntergeladen::Dateien& dateien, const QSet<QString>& weg) {
     // In the order of the uploads: a later one's word on a name counts.
     for (const QString& name : weg) {
-        hochgeladenVorgemerkt_.remove(name);
-        hochgeladenWeg_.insert(name);
+        hochgeladen_.dazu.remove(name);
+        hochgeladen_.weg.insert(name);
     }
     for (auto it = dateien.cbegin(); it != dateien.cend(); ++it) {
-        hochgeladenWeg_.remove(it.key());
-        hochgeladenVorgemerkt_.insert(it.key(), it.value());
+        hochgeladen_.weg.remove(it.key());
+        hochgeladen_.dazu.insert(it.key(), it.value());
     }
 }
 
-void Konfigurationsspeicher::hochgeladenSchreiben(const QString& anwendungsordner) {
-    if (hochgeladenVorgemerkt_.isEmpty() && hochgeladenWeg_.isEmpty()) return;
-    const QString pfad = Stammdatentabellen::dateipfad(
-        anwendungsordner, OffeneBerichteHeruntergeladen::dateinameHochgeladen);
-    // Not recorded, a report sent since may come back once more: the next save tries again.
-    if (OffeneBerichteHeruntergeladen::hinzufuegen(pfad, hochgeladenVorgemerkt_, hochgeladenWeg_)) {
-        hochgeladenVorgemerkt_.clear();
-        hochgeladenWeg_.clear();
-    } else {
+void Konfigurationsspeicher::vormerkungSchreiben(const QString& anwendungsordner,
+                                                 const QString& dateiname, Vormerkung& vormerkung) {
+    if (vormerkung.dazu.isEmpty() && vormerkung.weg.isEmpty()) return;
+    const QString pfad = Stammdatentabellen::dateipfad(anwendungsordner, dateiname);
+    // Not recorded, a tablet's file stays on the server, or a report sent since may come back
+    // once more: the next save tries again.
+    if (OffeneBerichteHeruntergeladen::hinzufuegen(pfad, vormerkung.dazu, vormerkung.weg))
+        vormerkung = {};
+    else
         qCWarning(lcFiles).noquote()
             << QStringLiteral("Datenmodell:store: %1 nicht gespeichert").arg(pfad);
-    }
 }
 
 void Konfigurationsspeicher::ersetzungenMelden(const Stammdatentabellen::Ersetzungen& ersetzungen) {
@@ -406,8 +393,10 @@ bool Konfigurationsspeicher::speichern(Anlass anlass) {
     Stammdatentabellen::Ersetzungen ersetzungen;
     if (ordnerDa && !Einstellungsdatei::speichern(modell_, ordner, &ersetzungen)) ok = false;
     if (Persistenzdaten::speichern(modell_, orte.anwendungsordner)) {
-        heruntergeladenSchreiben(orte.anwendungsordner);
-        hochgeladenSchreiben(orte.anwendungsordner);
+        vormerkungSchreiben(orte.anwendungsordner, OffeneBerichteHeruntergeladen::dateiname,
+                            heruntergeladen_);
+        vormerkungSchreiben(orte.anwendungsordner,
+                            OffeneBerichteHeruntergeladen::dateinameHochgeladen, hochgeladen_);
     } else {
         ok = false;
     }

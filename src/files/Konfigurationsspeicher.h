@@ -112,9 +112,15 @@ class Konfigurationsspeicher {
     QString imOrdner(const QString& datei) const;
     void ersetzungenMelden(const Stammdatentabellen::Ersetzungen& ersetzungen);
     void abgleichMerken(const QString& pfad, const std::optional<Bilddatei::Abgleich>& abgleich);
-    // Right after the open reports reached disk.
-    void heruntergeladenSchreiben(const QString& anwendungsordner);
-    void hochgeladenSchreiben(const QString& anwendungsordner);
+    // Report files noted for one of the records beside the persistent data: added with
+    // their checksums, or taken off.
+    struct Vormerkung {
+        OffeneBerichteHeruntergeladen::Dateien dazu;
+        QSet<QString> weg;
+    };
+    // Right after the open reports reached disk; emptied once written.
+    static void vormerkungSchreiben(const QString& anwendungsordner, const QString& dateiname,
+                                    Vormerkung& vormerkung);
 
     DatenmodellApplikation& modell_;
     std::function<Konfigurationsorte()> orte_;
@@ -130,7 +136,6 @@ class Konfigurationsspeicher {
     // Image files known to hold the model's image as read or written: an unchanged image
     // over an unchanged file is neither encoded nor compared again.
     QHash<QString, Bilddatei::Abgleich> bildabgleich_;
-    OffeneBerichteHeruntergeladen::Dateien heruntergeladenVorgemerkt_;
-    OffeneBerichteHeruntergeladen::Dateien hochgeladenVorgemerkt_;
-    QSet<QString> hochgeladenWeg_;
+    Vormerkung heruntergeladen_;
+    Vormerkung hochgeladen_;
 };

@@ -226,8 +226,6 @@ const QString FTPSynchronisierung::dateinameHochgeladen =
 const QString FTPSynchronisierung::dateinameAbgleichstand = QStringLiteral("Abgleichstand");
 const QString FTPSynchronisierung::dateinameHeruntergeladen =
     OffeneBerichteHeruntergeladen::dateiname;
-const QString FTPSynchronisierung::dateinameHochgeladenInhalt =
-    OffeneBerichteHeruntergeladen::dateinameHochgeladen;
 
 FTPSynchronisierung::FTPSynchronisierung() : ftp_(FTPClient::init()) {}
 
@@ -308,7 +306,8 @@ bool FTPSynchronisierung::startTransfer(
         s.downloaddatei = anwendungsordner + QLatin1Char('/') + dateinameHeruntergeladen;
         s.heruntergeladen = OffeneBerichteHeruntergeladen::lesen(s.downloaddatei);
         s.hochgeladenInhalt = OffeneBerichteHeruntergeladen::lesen(
-            anwendungsordner + QLatin1Char('/') + dateinameHochgeladenInhalt);
+            anwendungsordner + QLatin1Char('/') +
+            OffeneBerichteHeruntergeladen::dateinameHochgeladen);
     }
     QList<Bericht> kopien;
     for (const Bericht& bericht : modell->stundenberichte()->liste()) {

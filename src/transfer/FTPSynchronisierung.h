@@ -83,9 +83,6 @@ class FTPSynchronisierung {
     // Beside it, the tablets' report files whose reports a download handed over and the owner
     // took over (OffeneBerichteHeruntergeladen).
     static const QString dateinameHeruntergeladen;
-    // Beside it, the report files this configuration's uploads put on the server, with the
-    // checksums of their content (OffeneBerichteHeruntergeladen::dateinameHochgeladen).
-    static const QString dateinameHochgeladenInhalt;
 
     qint32 synchronisierungFTPglobalAustausch() const { return globalAustausch_; }
     qint32 synchronisierungFTPlokalAustausch() const { return lokalAustausch_; }
