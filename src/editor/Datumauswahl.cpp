@@ -282,6 +282,18 @@ bool Datumauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
         if (abschnitt >= 0) datumFeld_->setSelectedSection(datumFeld_->sectionAt(abschnitt));
         return ergebnis;
     }
+    // The field moves on by itself once a section is full ("14" of "14.12.2026", "07" of
+    // "07:45"): the separator typed next would skip the section it moved to as well.
+    if (objekt == datumFeld_ && ereignis->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(ereignis)->text();
+        const bool trenner =
+            text.size() == 1 && text.at(0).isPrint() && !text.at(0).isLetterOrNumber();
+        const bool weitergerueckt =
+            abschnittVorZiffer_ >= 0 && datumFeld_->currentSectionIndex() != abschnittVorZiffer_;
+        abschnittVorZiffer_ =
+            text.size() == 1 && text.at(0).isDigit() ? datumFeld_->currentSectionIndex() : -1;
+        if (trenner && weitergerueckt) return true;
+    }
     // The time and date fields would move from section to section first.
     if (ereignis->type() == QEvent::KeyPress && popover_ && isVisible()) {
         const auto* taste = static_cast<QKeyEvent*>(ereignis);

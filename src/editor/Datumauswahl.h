@@ -106,6 +106,8 @@ class Datumauswahl : public QWidget {
     double dtmin_ = 0.0;
     // The user proposed a value since the picker was filled.
     bool geaendert_ = false;
+    // The date field's section before the last key, when that was a digit; else -1.
+    int abschnittVorZiffer_ = -1;
     DatumauswahlDelegat* delegate_ = nullptr;
     QPointer<Popover> popover_;
 

@@ -134,6 +134,27 @@ TEST_F(ZeiterfassungTest, UhrzeitGetipptAbDerErstenZiffer) {
     EXPECT_EQ(text(f, "arbeitszeitBeginn"), QStringLiteral("07:45"));
 }
 
+// A time and a date typed with their separators: the field moves on by itself after a full
+// section, and the separator typed next does not skip another one.
+TEST_F(ZeiterfassungTest, UhrzeitUndDatumMitTrennzeichenGetippt) {
+    ZeiterfassungController f;
+    ASSERT_TRUE(aktiv(f));
+    ASSERT_NO_FATAL_FAILURE(inAuswahlTippen(f, "arbeitszeitBeginn", "07:45"));
+    QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+    warten();
+    EXPECT_EQ(text(f, "arbeitszeitBeginn"), QStringLiteral("07:45"));
+    ASSERT_NO_FATAL_FAILURE(inAuswahlTippen(f, "datum", "4.3.2026"));
+    QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+    warten();
+    const QString einstellig = text(f, "datum");
+    ASSERT_NO_FATAL_FAILURE(inAuswahlTippen(f, "datum", "14.12.2026"));
+    QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+    warten();
+    EXPECT_EQ(f.datumauswahl(), nullptr);
+    EXPECT_EQ(einstellig, QStringLiteral("04.03.26"));
+    EXPECT_EQ(text(f, "datum"), QStringLiteral("14.12.26"));
+}
+
 TEST_F(ZeiterfassungTest, SuchfeldDerAuswahlBehaeltSeineEingabe) {
     *modell->mitarbeiterauswahl() = {{"Meier"}, {"Schulz"}};
     ZeiterfassungController f;
