@@ -8,6 +8,7 @@
 #include "app/Applikationsansicht.h"
 #include "app/Hauptansicht.h"
 #include "exchange/Archiv.h"
+#include "files/Konfigurationsspeicher.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/Logging.h"
 #include "platform/widgets/Alerts.h"
@@ -242,14 +243,7 @@ void Hintergrundplaner::abschnittSynchronisierung(Art art, const QDateTime& zeit
                                    : feld->synchronisierungFTPglobalAustausch();
         // A download's reports come in; an upload's files are recorded for the next save.
         const bool geladen = feld->ergebnisUebernehmen();
-        if (!geladen)
-            Alerts::hinweis(
-                &hauptansicht_,
-                QStringLiteral("Fehler beim Laden der iPad-Applikationskonfigurationen"),
-                QStringLiteral("Folgende Konfigurationen der iPad-Applikationen konnten nicht "
-                               "geladen werden:\n\n%1\nBitte prüfen Sie die "
-                               "Verzeichnisinhalte im Dateimanager.")
-                    .arg(k->name()));
+        if (!geladen) ladefehlerMelden(k);
         if (offen != 0) {
             sperren(art, kSperre);
         } else {
@@ -299,6 +293,22 @@ void Hintergrundplaner::abschnittSynchronisierung(Art art, const QDateTime& zeit
         gestartet();
     else
         feld.reset();
+}
+
+void Hintergrundplaner::ladefehlerMelden(const Konfiguration& k) {
+    // Nobody may be there to answer an alert, and the scheduler would wait on it: the
+    // configuration's status says it (the synchronisation page shows it) and so does the log.
+    const auto modell = k->datenmodell();
+    modell->setLetzteSynchronisierungStatus(
+        modell->letzteSynchronisierungStatus() +
+        QStringLiteral("\nFehler beim Laden der iPad-Applikationskonfigurationen\n"
+                       "Folgende Konfigurationen der iPad-Applikationen konnten nicht geladen "
+                       "werden:\n\n%1\nBitte prüfen Sie die Verzeichnisinhalte im "
+                       "Dateimanager.\n")
+            .arg(k->name()));
+    qCWarning(lcApp).noquote()
+        << QStringLiteral("Hintergrundplaner:download %1 - nicht geladen, unlesbare Dateien: %2")
+               .arg(k->name(), modell->speicher().beschaedigteDateien().join(QStringLiteral(", ")));
 }
 
 void Hintergrundplaner::abschnittArbeitsauftraege(const QDateTime& zeit) {

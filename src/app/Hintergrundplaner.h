@@ -133,6 +133,8 @@ class Hintergrundplaner : public QObject {
     bool ohneKonfiguration(std::unique_ptr<Job>& job, const QString& art);
 
     void abschnittSynchronisierung(Art art, const QDateTime& jetzt);
+    // A configuration that could not be read again after a download.
+    void ladefehlerMelden(const Konfiguration& k);
     void abschnittArbeitsauftraege(const QDateTime& jetzt);
     void abschnittArchivzusammenfassung(const QDateTime& jetzt);
     void cursorWeiter();

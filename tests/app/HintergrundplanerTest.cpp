@@ -111,6 +111,12 @@ class HintergrundplanerTest : public AppTest {
         return haupt->applikationsauswahl()->tabText(haupt->getTabViewItem(k.get()));
     }
     void seite(const QString& pfad) { haupt->aktiveApplikationsansicht()->navigation(pfad); }
+    // Damages the settings file, as a download may leave it.
+    static void einstellungenBeschaedigen(const Konfiguration& k) {
+        QFile f(k->pfad() + "/einstellungen");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("<einstellungen><kaputt");
+    }
 
     FTPTestServer ftp;
     std::unique_ptr<Hauptansicht> haupt;
@@ -365,22 +371,89 @@ TEST_F(HintergrundplanerTest, DownloadEinerAnderenKonfigurationLaedtSieNeuUndMel
     EXPECT_EQ(b->datenmodell()->letzteSynchronisierungGlobalLaden(), start);
     EXPECT_TRUE(alarme.isEmpty());
 
-    // A reload that fails after the download is reported; the date still follows the run.
+    // A reload that fails after the download is reported in the status, without an alert;
+    // the date still follows the run.
     versatz = 120;
     while (planer->applikationskonfigurationSynchronisierung() != b) tick();
     tick();
     ASSERT_NE(planer->synchronisierungGlobalLaden(), nullptr);
     abwarten();
-    QFile f(b->pfad() + "/einstellungen");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("<einstellungen><kaputt");
-    f.close();
+    einstellungenBeschaedigen(b);
     tick();
-    ASSERT_EQ(alarme.size(), 1);
-    EXPECT_EQ(alarme[0].nachricht, "Fehler beim Laden der iPad-Applikationskonfigurationen");
-    EXPECT_TRUE(alarme[0].text.contains("\n\nB\n"));
-    EXPECT_EQ(alarme[0].knoepfe, QStringList{"OK"});
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_TRUE(b->datenmodell()->letzteSynchronisierungStatus().contains(
+        "Fehler beim Laden der iPad-Applikationskonfigurationen\n"));
     EXPECT_NE(b->datenmodell()->letzteSynchronisierungGlobalLaden(), start);
+}
+
+// Nobody may be there to answer an alert, and while one is open no tick runs: a configuration
+// that cannot be read again after the scheduler's download opens no window. The status and
+// the log say it, and the next ticks go on with their work.
+TEST_F(HintergrundplanerTest, NichtGeladenNachDemDownloadOeffnetKeinFensterUndDieArbeitGehtWeiter) {
+    ASSERT_TRUE(ftp.laeuft());
+    const auto a = gespeicherteKonfiguration("A");
+    const auto b = gespeicherteKonfiguration("B");
+    Datenmodell::datenmodell().setAktiveApplikation(a);
+    starten();
+    for (const auto& k : {a, b}) server(k, ftp.adresse());
+    b->datenmodell()->server()->setAktualisierungsintervallSynchronisierungGlobalLaden(60);
+    b->datenmodell()->setSynchronisierungFTPglobalAustausch(0);
+
+    // The real alerts: any modal window that comes up is noted, then closed so the test ends.
+    Alerts::setBeantworter(nullptr);
+    QStringList fenster;
+    QTimer suche;
+    suche.setInterval(20);
+    QObject::connect(&suche, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        const auto* box = qobject_cast<QMessageBox*>(modal);
+        fenster.append(box ? box->text() : modal->windowTitle());
+        modal->close();
+    });
+    suche.start();
+
+    tick();  // A is active and shown: no download; the cursor moves on
+    tick();
+    ASSERT_NE(planer->synchronisierungGlobalLaden(), nullptr);
+    ASSERT_EQ(planer->applikationskonfigurationSynchronisierung(), b);
+    abwarten();
+    einstellungenBeschaedigen(b);
+    {
+        Protokoll protokoll;
+        tick();
+        EXPECT_EQ(fenster, QStringList()) << fenster.join('|').toStdString();
+        EXPECT_EQ(planer->synchronisierungGlobalLaden(), nullptr);
+        const QStringList zeilen =
+            Protokoll::zeilen().filter(QRegularExpression("^Hintergrundplaner:download B - "));
+        ASSERT_EQ(zeilen.size(), 1) << Protokoll::zeilen().join('\n').toStdString();
+        EXPECT_TRUE(zeilen.first().contains(b->pfad() + "/einstellungen"))
+            << zeilen.first().toStdString();
+    }
+    const QString status = b->datenmodell()->letzteSynchronisierungStatus();
+    EXPECT_TRUE(status.startsWith("Automatische Synchronisierung gestartet: "));
+    EXPECT_TRUE(
+        status.contains("\nFehler beim Laden der iPad-Applikationskonfigurationen\n"
+                        "Folgende Konfigurationen der iPad-Applikationen konnten nicht "
+                        "geladen werden:\n\nB\nBitte prüfen Sie die Verzeichnisinhalte im "
+                        "Dateimanager."))
+        << status.toStdString();
+    EXPECT_EQ(ereignisse, QStringList({"Start", "Ende"}));
+
+    // The next ticks run: an upload that comes due now reaches the server.
+    auto m = a->datenmodell();
+    m->server()->setAktualisierungsintervallSynchronisierungGlobalSpeichern(60);
+    m->setSynchronisierungFTPglobalAustausch(FTPServerablage::Einstellungen);
+    tick();
+    ASSERT_NE(planer->synchronisierungGlobalSpeichern(), nullptr);
+    EXPECT_EQ(planer->applikationskonfigurationSynchronisierung(), a);
+    abwarten();
+    tick();
+    EXPECT_EQ(planer->synchronisierungGlobalSpeichern(), nullptr);
+    EXPECT_TRUE(m->letzteSynchronisierungGlobalSpeichern().has_value());
+    EXPECT_TRUE(ftp.existiert("Velmora/einstellungen"));
+    suche.stop();
+    EXPECT_EQ(fenster, QStringList()) << fenster.join('|').toStdString();
 }
 
 TEST_F(HintergrundplanerTest, ArbeitsauftragsabgleichWartetWaehrendDieBerichtauswahlZuSehenIst) {
