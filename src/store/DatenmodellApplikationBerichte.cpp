@@ -6,6 +6,7 @@
 #include "model/DatenmodellAuswahleintraege.h"
 #include "model/DatenmodellZusatzfelder.h"
 #include "model/Stundenbericht.h"
+#include "platform/Dateinamenform.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Nummernvorlage.h"
 
@@ -16,24 +17,27 @@ QString DatenmodellApplikation::getBerichtNr(qint32 berichtNr) const {
 void DatenmodellApplikation::getNeueBerichtNr(Stundenbericht& bericht) {
     constexpr qint32 groesste = std::numeric_limits<qint32>::max();
     // A counter behind the open reports (reset, or restored from an older file) passes over
-    // the numbers they hold: two open reports of one number would share one file on the
-    // server. A template that gives every number the same text is compared by number only.
+    // the numbers they hold, and over number texts whose server file name an open report's
+    // text already has ("R.1" and a typed "R 1" both are R_1.xml): two open reports of one
+    // file name would share one file on the server. A template that gives every number the
+    // same text is compared by number only.
     const bool textJeNummer = getBerichtNr(0) != getBerichtNr(1);
     QSet<qint32> nummern;
-    QSet<QString> texte;
+    QSet<QString> formen;
     const auto vormerken = [&](const Stundenbericht* b) {
         if (!b || b == &bericht) return;
         nummern.insert(b->berichtNrOrig());
-        if (textJeNummer) texte.insert(b->berichtNrAktuell());
+        if (textJeNummer) formen.insert(Dateinamenform::bilden(b->berichtNrAktuell()));
     };
     if (const auto liste = stundenberichte())
         for (const auto& b : liste->liste()) vormerken(b.get());
     vormerken(aktuellerBericht().get());
     qint32 n = berichtNr();
-    // Every number held stops the search once at most, so it ends.
-    for (qsizetype schritte = nummern.size() + texte.size();
+    // Every number or file name held stops the search once at most, so it ends.
+    for (qsizetype schritte = nummern.size() + formen.size();
          schritte > 0 && n < groesste &&
-         (nummern.contains(n) || (textJeNummer && texte.contains(getBerichtNr(n))));
+         (nummern.contains(n) ||
+          (textJeNummer && formen.contains(Dateinamenform::bilden(getBerichtNr(n)))));
          --schritte)
         ++n;
     // The counter saturates instead of running over into negative numbers.

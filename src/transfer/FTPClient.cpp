@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/Curlbibliothek.h"
+#include "platform/Dateinamenform.h"
 #include "platform/Logging.h"
 
 namespace {
@@ -847,14 +848,7 @@ QString FTPClient::anzeige(const std::optional<QUrl>& url) {
 }
 
 QString FTPClient::transformationDateiname(const QString& name) {
-    QString form = name;
-    for (QChar& c : form) {
-        const char16_t u = c.unicode();
-        const bool erlaubt = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
-                             (u >= u'0' && u <= u'9') || u == u'-';
-        if (!erlaubt) c = QLatin1Char('_');
-    }
-    return form;
+    return Dateinamenform::bilden(name);
 }
 
 QString FTPClient::encode(const QString& text) {

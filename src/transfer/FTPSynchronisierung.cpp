@@ -95,6 +95,36 @@ QString a10(const QString& url, const QString& text) {
                "aufgetreten: '%2'")
         .arg(url, text);
 }
+QString gleicherDateiname(const QString& url, const QStringList& nummern) {
+    QStringList genannt;
+    for (const QString& nummer : nummern)
+        genannt.append(QLatin1Char('\'') + nummer + QLatin1Char('\''));
+    const QString letzte = genannt.takeLast();
+    return QStringLiteral(
+               "Die Berichte %1 und %2 ergeben denselben ftp-Inhalt '%3' und wurden daher nicht "
+               "auf den ftp-Server übertragen. Bitte vergeben Sie einem der Berichte eine andere "
+               "Berichtsnummer.")
+        .arg(genannt.join(QStringLiteral(", ")), letzte, url);
+}
+// The file names that more than one report would take, in list order, each with the numbers
+// of its reports; an empty name (a report without number) is none.
+QList<std::pair<QString, QStringList>> gleicheDateinamen(const QStringList& namen,
+                                                         const QStringList& nummern) {
+    QList<std::pair<QString, QStringList>> gruppen;
+    QHash<QString, qsizetype> stelle;
+    for (qsizetype i = 0; i < namen.size(); ++i) {
+        if (namen.at(i).isEmpty()) continue;
+        const auto it = stelle.constFind(namen.at(i));
+        if (it == stelle.cend()) {
+            stelle.insert(namen.at(i), gruppen.size());
+            gruppen.append({namen.at(i), {nummern.at(i)}});
+        } else {
+            gruppen[*it].second.append(nummern.at(i));
+        }
+    }
+    gruppen.removeIf([](const auto& g) { return g.second.size() < 2; });
+    return gruppen;
+}
 QString konfigurationUnvollstaendig(const QString& name) {
     return QStringLiteral(
                "Die Konfiguration '%1' wurde nicht vollständig geladen oder gespeichert. Damit "
@@ -1632,8 +1662,20 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
     // not downloaded stays. An interruption at any point leaves every report on the server.
     const QList<Bericht> berichte = offeneBerichte0();
     QStringList ziel;
-    for (const Bericht& bericht : berichte)
+    QStringList nummern;
+    for (const Bericht& bericht : berichte) {
         ziel.append(A::berichtDateiname(bericht->berichtNrAktuell()).value_or(QString()));
+        nummern.append(bericht->berichtNrAktuell());
+    }
+    // Reports whose numbers give one file name ("R.1" and "R 1": R_1.xml) would overwrite each
+    // other there: none of them goes up, the server's file stays as it is, and so nothing
+    // stale is deleted this time. The user tells them apart by a number.
+    QSet<QString> doppelt;
+    for (const auto& [name, gleiche] : gleicheDateinamen(ziel, nummern)) {
+        fehlerHinzufuegen(gleicherDateiname(url(*urlOffene, name), gleiche));
+        doppelt.insert(name);
+        ok = false;
+    }
     QStringList hochgeladen = s_.zuletztHochgeladen;
     QHash<QString, QByteArray> heruntergeladen = s_.heruntergeladen;
     bool heruntergeladenGeaendert = false;
@@ -1669,6 +1711,7 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             ok = false;
             continue;
         }
+        if (doppelt.contains(name)) continue;
         if (!hochgeladen.contains(name)) {
             hochgeladen.append(name);  // before the file can be there
             merken();

@@ -206,8 +206,8 @@ TEST(DatenmodellApplikationBerichte, HistorieAktualisieren) {
 }
 
 // A counter behind the open reports (reset, or restored from an older file) never gives a
-// new report a number an open report holds; it moves past the number given. The current
-// report is not in the list.
+// new report a number an open report holds, nor a number text of an open report's server file
+// name; it moves past the number given. The current report is not in the list.
 TEST(DatenmodellApplikationBerichte, NeueNummerNieEinerOffenen) {
     struct Offen {
         qint32 orig;
@@ -229,6 +229,12 @@ TEST(DatenmodellApplikationBerichte, NeueNummerNieEinerOffenen) {
         // Every number has the same text: only the numbers are passed over.
         {"Bericht %s", 1, {{1, "Bericht %s"}}, 2, "Bericht %s"},
         {"%d", 7, {{1, "1"}, {3, "3"}}, 7, "7"},
+        // Typed numbers whose file name the next number's text would share (R_1.xml).
+        {"R.%d", 1, {{9, "R 1"}}, 2, "R.2"},
+        {"R %d", 1, {{9, "R.1"}}, 2, "R 2"},
+        {"R/%d", 3, {{9, "R_3"}, {8, "R 4"}}, 5, "R/5"},
+        // "-" stays in a file name: R-1.xml is not R_1.xml.
+        {"R-%d", 1, {{9, "R_1"}}, 1, "R-1"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.vorlage);
