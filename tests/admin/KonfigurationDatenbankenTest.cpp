@@ -386,42 +386,49 @@ TEST_F(KonfigurationDatenbankenTest, TabHinterDieLetzteZelleBeginntEineNeueZeile
     }
 }
 
-// Travel allowances: a double click on the amount of a row keeps its name in view, on the
-// screen and in the file, after Return, after Escape and after the page is left and shown.
-TEST_F(KonfigurationDatenbankenTest, DoppelklickAufDiePauschaleLaesstDenNamenStehen) {
+// Travel allowances: a click or a double click on the amount of a row keeps its name in view,
+// on the screen and in the file, after Return, after Escape and after the page is left and
+// shown again.
+TEST_F(KonfigurationDatenbankenTest, KlickAufDiePauschaleLaesstDenNamenStehen) {
     Applikationsansicht ansicht(0);
     ansicht.resize(1000, 700);
     ansicht.show();
     ansicht.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&ansicht));
-    for (const Qt::Key ende : {Qt::Key_Return, Qt::Key_Escape}) {
-        SCOPED_TRACE(int(ende));
-        *a->datenmodell()->fahrtpauschalenauswahl() = Zeilen{{"Zone A", "13,00"}};
-        auto* s = seite(ansicht, "Datenbanken/Fahrtpauschalen");
-        ASSERT_TRUE(s);
-        QTableView* t = s->tabelle();
-        const QModelIndex name = t->model()->index(1, 0);
-        // The name's text begins inside the table.
-        const auto nameSichtbar = [&] {
-            const QRect r = t->visualRect(name);
-            return r.left() >= 0 && r.left() < t->viewport()->width() &&
-                   t->viewport()->rect().intersects(r) && name.data().toString() == "Zone A";
-        };
-        ASSERT_TRUE(nameSichtbar());
-        const QPoint preis = t->visualRect(t->model()->index(1, 1)).center();
-        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, preis);
-        QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, preis);
-        // Past the view's delayed scrolling after a click.
-        QTest::qWait(QApplication::doubleClickInterval() + 200);
-        EXPECT_TRUE(nameSichtbar());
-        QTest::keyClick(QApplication::focusWidget(), ende);
-        QApplication::processEvents();
-        EXPECT_TRUE(nameSichtbar());
-        ansicht.navigation("Datenbanken/Mitarbeiter");
-        EXPECT_EQ(*a->datenmodell()->fahrtpauschalenauswahl(), Zeilen({{"Zone A", "13,00"}}));
-        s = seite(ansicht, "Datenbanken/Fahrtpauschalen");
-        EXPECT_EQ(s->tabelle(), t);
-        EXPECT_TRUE(nameSichtbar());
+    for (const bool doppelt : {true, false}) {
+        for (const Qt::Key ende : {Qt::Key_Return, Qt::Key_Escape}) {
+            SCOPED_TRACE(std::to_string(doppelt) + " " + std::to_string(int(ende)));
+            *a->datenmodell()->fahrtpauschalenauswahl() = Zeilen{{"Zone A", "13,00"}};
+            auto* s = seite(ansicht, "Datenbanken/Fahrtpauschalen");
+            ASSERT_TRUE(s);
+            QTableView* t = s->tabelle();
+            const QModelIndex name = t->model()->index(1, 0);
+            // The name's text begins inside the table.
+            const auto nameSichtbar = [&] {
+                const QRect r = t->visualRect(name);
+                return r.left() >= 0 && r.left() < t->viewport()->width() &&
+                       t->viewport()->rect().intersects(r) && name.data().toString() == "Zone A";
+            };
+            ASSERT_TRUE(nameSichtbar());
+            const QPoint preis = t->visualRect(t->model()->index(1, 1)).center();
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, preis);
+            if (doppelt) {
+                QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, preis);
+                EXPECT_EQ(QApplication::focusWidget()->objectName(), "zelleneditor");
+            }
+            EXPECT_TRUE(nameSichtbar());
+            // Past the view's delayed scrolling after a click.
+            QTest::qWait(QApplication::doubleClickInterval() + 200);
+            EXPECT_TRUE(nameSichtbar());
+            QTest::keyClick(QApplication::focusWidget(), ende);
+            QApplication::processEvents();
+            EXPECT_TRUE(nameSichtbar());
+            ansicht.navigation("Datenbanken/Mitarbeiter");
+            EXPECT_EQ(*a->datenmodell()->fahrtpauschalenauswahl(), Zeilen({{"Zone A", "13,00"}}));
+            s = seite(ansicht, "Datenbanken/Fahrtpauschalen");
+            EXPECT_EQ(s->tabelle(), t);
+            EXPECT_TRUE(nameSichtbar());
+        }
     }
     ansicht.navigation("Datenbanken/Mitarbeiter");
     ASSERT_TRUE(a->datenmodell()->speichern(true));
