@@ -305,14 +305,16 @@ TEST_F(KonfigurationDatenbankenTest, TabHinterDieLetzteZelleBeginntEineNeueZeile
              m.material()->materialauswahl() = {DatenmodellMaterial::Gruppe(z)};
          }},
     };
-    // What is typed after the Tab (Escape alone: nothing), and the row it leaves.
+    // What is typed after the Tab, the key that ends it and the row it leaves.
     const struct {
         QString text;
+        Qt::Key ende;
         std::optional<QStringList> neueZeile;
     } eingaben[] = {
-        {"Filter", QStringList{"Filter"}},
-        {"Neue Arbeit", QStringList{"Neue Arbeit"}},
-        {"", std::nullopt},
+        {"Filter", Qt::Key_Return, QStringList{"Filter"}},
+        {"Neue Arbeit", Qt::Key_Return, QStringList{"Neue Arbeit"}},
+        {"Neue Arbeit", Qt::Key_Escape, std::nullopt},
+        {"", Qt::Key_Escape, std::nullopt},
     };
 
     Applikationsansicht ansicht(0);
@@ -333,7 +335,8 @@ TEST_F(KonfigurationDatenbankenTest, TabHinterDieLetzteZelleBeginntEineNeueZeile
     };
     for (const auto& l : listen) {
         for (const auto& e : eingaben) {
-            SCOPED_TRACE(QString(l.pfad + " / " + e.text).toStdString());
+            SCOPED_TRACE(QString(l.pfad + " / " + e.text).toStdString() + " " +
+                         std::to_string(int(e.ende)));
             const Zeilen vorher{{"Zaun", "Z-1"}};
             l.schreiben(*a->datenmodell(), vorher);
             auto* s = seite(ansicht, l.pfad);
@@ -346,7 +349,7 @@ TEST_F(KonfigurationDatenbankenTest, TabHinterDieLetzteZelleBeginntEineNeueZeile
             ASSERT_EQ(QApplication::focusWidget()->objectName(), "zelleneditor");
             taste(Qt::Key_Tab);
             tippen(e.text);
-            taste(e.neueZeile ? Qt::Key_Return : Qt::Key_Escape);
+            taste(e.ende);
 
             Zeilen erwartet = vorher;
             if (e.neueZeile) erwartet.prepend(*e.neueZeile);
