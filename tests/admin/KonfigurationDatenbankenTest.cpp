@@ -337,7 +337,9 @@ TEST_F(KonfigurationDatenbankenTest, TabHinterDieLetzteZelleBeginntEineNeueZeile
         for (const auto& e : eingaben) {
             SCOPED_TRACE(QString(l.pfad + " / " + e.text).toStdString() + " " +
                          std::to_string(int(e.ende)));
-            const Zeilen vorher{{"Zaun", "Z-1"}};
+            // A first cell that only this list's file holds.
+            const QString zaun = QStringLiteral("Zaun%1x").arg(&l - listen);
+            const Zeilen vorher{{zaun, "Z-1"}};
             l.schreiben(*a->datenmodell(), vorher);
             auto* s = seite(ansicht, l.pfad);
             ASSERT_TRUE(s);
@@ -378,7 +380,7 @@ TEST_F(KonfigurationDatenbankenTest, TabHinterDieLetzteZelleBeginntEineNeueZeile
                 QFile f(it.next());
                 ASSERT_TRUE(f.open(QIODevice::ReadOnly));
                 const QByteArray inhalt = f.readAll();
-                if (!inhalt.startsWith("Zaun") && !inhalt.contains("\nZaun")) continue;
+                if (!inhalt.contains(zaun.toUtf8())) continue;
                 ++dateien;
                 QByteArray zeilen = inhalt;
                 zeilen.replace("\r\n", "\n").replace('\r', '\n');
