@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -133,8 +134,22 @@ class Textbausteinauswahl::Zellendelegat : public QStyledItemDelegate {
                 (taste->key() == Qt::Key_Tab && taste->modifiers() & Qt::ShiftModifier);
             if ((taste->key() == Qt::Key_Tab || zurueck) &&
                 !(taste->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                // The view would wrap round to the new-entry row, which has no cell to take
+                // the next keys: before the first cell the edit stays, past the last one a
+                // new row is started as its button starts one.
+                if (zurueck && a_->ersteZelleEditiert()) return true;
                 Q_EMIT commitData(editor);
+                if (!zurueck && a_->letzteZelleEditiert()) {
+                    Q_EMIT closeEditor(editor, NoHint);
+                    a_->aktionEintragNeu();
+                    return true;
+                }
                 Q_EMIT closeEditor(editor, zurueck ? EditPreviousItem : EditNextItem);
+                return true;
+            }
+            if (taste->key() == Qt::Key_Escape && taste->modifiers() == Qt::NoModifier) {
+                Q_EMIT closeEditor(editor, RevertModelCache);
+                a_->leereNeueZeileVerwerfen();
                 return true;
             }
         }
@@ -143,6 +158,23 @@ class Textbausteinauswahl::Zellendelegat : public QStyledItemDelegate {
 
   private:
     Textbausteinauswahl* a_;
+};
+
+// The list's table. Its columns together may be wider than the table; scrolling sideways to a
+// cell whose start is in view would only push the start of the columns before it, with their
+// left-aligned texts, out of view (a name would look erased), so it scrolls sideways only to
+// bring a cell's start into view.
+class Textbausteinauswahl::Tabelle : public QTableView {
+  public:
+    using QTableView::QTableView;
+
+    void scrollTo(const QModelIndex& index, ScrollHint hinweis = EnsureVisible) override {
+        const int x = index.isValid() ? columnViewportPosition(index.column()) : -1;
+        const bool anfangSichtbar = x >= 0 && x < viewport()->width();
+        const int seitlich = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hinweis);
+        if (anfangSichtbar) horizontalScrollBar()->setValue(seitlich);
+    }
 };
 
 Textbausteinauswahl::Textbausteinauswahl(QWidget* eltern) : QWidget(eltern) {
@@ -183,7 +215,7 @@ Textbausteinauswahl::Textbausteinauswahl(QWidget* eltern) : QWidget(eltern) {
     tabelleView_->setObjectName(QStringLiteral("tabelleView"));
     auto* tabellenlayout = new QVBoxLayout(tabelleView_);
     tabellenlayout->setContentsMargins(0, 0, 0, 0);
-    tabelle_ = new QTableView(tabelleView_);
+    tabelle_ = new Tabelle(tabelleView_);
     tabelle_->setObjectName(QStringLiteral("tabelle"));
     modell_ = new Modell(this);
     tabelle_->setModel(modell_);
@@ -575,12 +607,39 @@ void Textbausteinauswahl::aktionEintragNeu() {
     const auto zeile = std::make_shared<QStringList>(QStringList{QString()});
     if (Gruppe* voll = volleGruppe()) voll->prepend(zeile);
     if (Gruppe* g = gezeigteGruppe()) g->prepend(zeile);
+    neueZeile_ = zeile;
     tabelleNeuLaden();
     const QModelIndex index = modell_->index(1, 0);
     tabelle_->selectionModel()->select(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     tabelle_->setCurrentIndex(index);
     tabelle_->edit(index);
+}
+
+bool Textbausteinauswahl::ersteZelleEditiert() const {
+    return editierkontextCol_ == 0 && listenindex(int(editierkontextRow_)) == 0;
+}
+
+bool Textbausteinauswahl::letzteZelleEditiert() const {
+    return int(editierkontextRow_) == modell_->rowCount() - 1 &&
+           int(editierkontextCol_) == modell_->columnCount() - 1;
+}
+
+void Textbausteinauswahl::leereNeueZeileVerwerfen() {
+    const Zeile neu = neueZeile_.lock();
+    Gruppe* g = gezeigteGruppe();
+    const qsizetype i = listenindex(int(editierkontextRow_));
+    if (!neu || !g || i < 0 || i >= g->size() || g->at(i) != neu) return;
+    if (std::any_of(neu->cbegin(), neu->cend(), [](const QString& t) { return !t.isEmpty(); }))
+        return;
+    entfernen({neu});
+    tabelleNeuLaden();
+    // The focus stays on the row that takes the place of the one dropped.
+    const int zeile = std::min(int(editierkontextRow_), modell_->rowCount() - 1);
+    const QModelIndex index = modell_->index(zeile, 0);
+    tabelle_->selectionModel()->select(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tabelle_->setCurrentIndex(index);
 }
 
 void Textbausteinauswahl::editierenBeginnt(int zeile, int spalte) {

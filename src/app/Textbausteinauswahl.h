@@ -151,6 +151,7 @@ class Textbausteinauswahl : public QWidget {
   private:
     class Modell;
     class Zellendelegat;
+    class Tabelle;
     using Zeile = std::shared_ptr<QStringList>;
     using Gruppe = QList<Zeile>;
 
@@ -174,6 +175,11 @@ class Textbausteinauswahl : public QWidget {
     // Cell editing: begin remembers the cell, end writes the text into the row.
     void editierenBeginnt(int zeile, int spalte);
     void editierenEndet(const QString& text);
+    // Whether the cell being edited is the first data cell, or the last cell of the last row.
+    bool ersteZelleEditiert() const;
+    bool letzteZelleEditiert() const;
+    // An edit cancelled in a new row that holds nothing drops the row: it was never made.
+    void leereNeueZeileVerwerfen();
     // Re-measures the height of an edited table row.
     void editierkontextAktualisieren(int tabellenzeile);
 
@@ -200,5 +206,7 @@ class Textbausteinauswahl : public QWidget {
     bool reihenfolgeBehalten_ = false;
     quint64 editierkontextRow_ = 0;
     quint64 editierkontextCol_ = 0;
+    // The row the new-entry button or Tab past the last cell added last.
+    std::weak_ptr<QStringList> neueZeile_;
     Abbauschutz abbauschutz_{this};
 };

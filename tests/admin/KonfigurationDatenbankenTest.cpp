@@ -1,3 +1,4 @@
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -270,6 +271,178 @@ TEST_F(KonfigurationDatenbankenTest, TabWechseltDieZelleUndBehaeltDieEingabe) {
     ASSERT_TRUE(gelesen->datenmodellApplikationLaden());
     for (const auto& f : faelle)
         EXPECT_EQ(f.zeilen(*gelesen->datenmodell()), f.ergebnis) << f.pfad.toStdString();
+}
+
+// Tab from the last cell of the last row starts a new row with its first cell in editing, as
+// the new-entry button does: what is typed next lands in it whole; Escape in it leaves no row
+// behind, and no empty line reaches the table's file.
+TEST_F(KonfigurationDatenbankenTest, TabHinterDieLetzteZelleBeginntEineNeueZeile) {
+    using Leser = std::function<Zeilen(const DatenmodellApplikation&)>;
+    using Schreiber = std::function<void(DatenmodellApplikation&, const Zeilen&)>;
+    const struct {
+        QString pfad;
+        Leser lesen;
+        Schreiber schreiben;
+    } listen[] = {
+        {"Datenbanken/Ausgeführte Arbeiten",
+         [](const DatenmodellApplikation& m) { return *m.arbeitenauswahl(); },
+         [](DatenmodellApplikation& m, const Zeilen& z) { *m.arbeitenauswahl() = z; }},
+        {"Datenbanken/Material (Freitext)",
+         [](const DatenmodellApplikation& m) { return *m.materialfreitextauswahl(); },
+         [](DatenmodellApplikation& m, const Zeilen& z) { *m.materialfreitextauswahl() = z; }},
+        {"Datenbanken/Mitarbeiter",
+         [](const DatenmodellApplikation& m) { return *m.mitarbeiterauswahl(); },
+         [](DatenmodellApplikation& m, const Zeilen& z) { *m.mitarbeiterauswahl() = z; }},
+        {"Datenbanken/Fahrtpauschalen",
+         [](const DatenmodellApplikation& m) { return *m.fahrtpauschalenauswahl(); },
+         [](DatenmodellApplikation& m, const Zeilen& z) { *m.fahrtpauschalenauswahl() = z; }},
+        {"Datenbanken/Material",
+         [](const DatenmodellApplikation& m) {
+             return m.material()->materialauswahl().value(0).zeilen();
+         },
+         [](DatenmodellApplikation& m, const Zeilen& z) {
+             m.material()->materialauswahlGruppen() = {"Standard"};
+             m.material()->materialauswahl() = {DatenmodellMaterial::Gruppe(z)};
+         }},
+    };
+    // What is typed after the Tab, the key that ends it and the row it leaves.
+    const struct {
+        QString text;
+        Qt::Key ende;
+        std::optional<QStringList> neueZeile;
+    } eingaben[] = {
+        {"Filter", Qt::Key_Return, QStringList{"Filter"}},
+        {"Neue Arbeit", Qt::Key_Return, QStringList{"Neue Arbeit"}},
+        {"Neue Arbeit", Qt::Key_Escape, std::nullopt},
+        {"", Qt::Key_Escape, std::nullopt},
+    };
+
+    Applikationsansicht ansicht(0);
+    ansicht.resize(1000, 700);
+    ansicht.show();
+    ansicht.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ansicht));
+    // Keys go where the focus is, one by one, as the user's do.
+    const auto taste = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    };
+    const auto tippen = [](const QString& text) {
+        for (const QChar c : text) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QApplication::processEvents();
+        }
+    };
+    for (const auto& l : listen) {
+        for (const auto& e : eingaben) {
+            SCOPED_TRACE(QString(l.pfad + " / " + e.text).toStdString() + " " +
+                         std::to_string(int(e.ende)));
+            // A first cell that only this list's file holds.
+            const QString zaun = QStringLiteral("Zaun%1x").arg(&l - listen);
+            const Zeilen vorher{{zaun, "Z-1"}};
+            l.schreiben(*a->datenmodell(), vorher);
+            auto* s = seite(ansicht, l.pfad);
+            ASSERT_TRUE(s);
+            QTableView* t = s->tabelle();
+            const QModelIndex letzte = t->model()->index(1, t->model()->columnCount() - 1);
+            t->setFocus();
+            t->setCurrentIndex(letzte);
+            QTest::keyClick(t, Qt::Key_F2);
+            ASSERT_EQ(QApplication::focusWidget()->objectName(), "zelleneditor");
+            taste(Qt::Key_Tab);
+            tippen(e.text);
+            taste(e.ende);
+
+            Zeilen erwartet = vorher;
+            if (e.neueZeile) erwartet.prepend(*e.neueZeile);
+            QStringList gezeigt;
+            for (const QStringList& z : erwartet) gezeigt.append(z.first());
+            EXPECT_EQ(spalte(t), gezeigt);
+            // The focus stays in the list, on a cell.
+            EXPECT_TRUE(t->isAncestorOf(QApplication::focusWidget()) ||
+                        QApplication::focusWidget() == t);
+            EXPECT_TRUE(t->currentIndex().isValid());
+            ansicht.navigation("Datenbanken/Mitarbeiter" == l.pfad ? "Datenbanken/Fahrtpauschalen"
+                                                                   : "Datenbanken/Mitarbeiter");
+            EXPECT_EQ(l.lesen(*a->datenmodell()), erwartet);
+
+            ASSERT_TRUE(a->datenmodell()->speichern(true));
+            auto gelesen = Applikationskonfiguration::init();
+            gelesen->setName(a->name());
+            gelesen->setApplikationsname(a->applikationsname());
+            gelesen->setPfad(a->pfad());
+            ASSERT_TRUE(gelesen->datenmodellApplikationLaden());
+            EXPECT_EQ(l.lesen(*gelesen->datenmodell()), erwartet);
+            // The table's file: no empty line.
+            int dateien = 0;
+            for (QDirIterator it(a->pfad(), QDir::Files, QDirIterator::Subdirectories);
+                 it.hasNext();) {
+                QFile f(it.next());
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                const QByteArray inhalt = f.readAll();
+                if (!inhalt.contains(zaun.toUtf8())) continue;
+                ++dateien;
+                QByteArray zeilen = inhalt;
+                zeilen.replace("\r\n", "\n").replace('\r', '\n');
+                EXPECT_FALSE(zeilen.startsWith('\n') || zeilen.contains("\n\n")) << inhalt.data();
+            }
+            EXPECT_EQ(dateien, 1);
+        }
+    }
+}
+
+// Travel allowances: a click or a double click on the amount of a row keeps its name in view,
+// on the screen and in the file, after Return, after Escape and after the page is left and
+// shown again.
+TEST_F(KonfigurationDatenbankenTest, KlickAufDiePauschaleLaesstDenNamenStehen) {
+    Applikationsansicht ansicht(0);
+    ansicht.resize(1000, 700);
+    ansicht.show();
+    ansicht.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ansicht));
+    for (const bool doppelt : {true, false}) {
+        for (const Qt::Key ende : {Qt::Key_Return, Qt::Key_Escape}) {
+            SCOPED_TRACE(std::to_string(doppelt) + " " + std::to_string(int(ende)));
+            *a->datenmodell()->fahrtpauschalenauswahl() = Zeilen{{"Zone A", "13,00"}};
+            auto* s = seite(ansicht, "Datenbanken/Fahrtpauschalen");
+            ASSERT_TRUE(s);
+            QTableView* t = s->tabelle();
+            const QModelIndex name = t->model()->index(1, 0);
+            // The name's text begins inside the table.
+            const auto nameSichtbar = [&] {
+                const QRect r = t->visualRect(name);
+                return r.left() >= 0 && r.left() < t->viewport()->width() &&
+                       t->viewport()->rect().intersects(r) && name.data().toString() == "Zone A";
+            };
+            ASSERT_TRUE(nameSichtbar());
+            const QPoint preis = t->visualRect(t->model()->index(1, 1)).center();
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, preis);
+            if (doppelt) {
+                QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, preis);
+                EXPECT_EQ(QApplication::focusWidget()->objectName(), "zelleneditor");
+            }
+            EXPECT_TRUE(nameSichtbar());
+            // Past the view's delayed scrolling after a click.
+            QTest::qWait(QApplication::doubleClickInterval() + 200);
+            EXPECT_TRUE(nameSichtbar());
+            QTest::keyClick(QApplication::focusWidget(), ende);
+            QApplication::processEvents();
+            EXPECT_TRUE(nameSichtbar());
+            ansicht.navigation("Datenbanken/Mitarbeiter");
+            EXPECT_EQ(*a->datenmodell()->fahrtpauschalenauswahl(), Zeilen({{"Zone A", "13,00"}}));
+            s = seite(ansicht, "Datenbanken/Fahrtpauschalen");
+            EXPECT_EQ(s->tabelle(), t);
+            EXPECT_TRUE(nameSichtbar());
+        }
+    }
+    ansicht.navigation("Datenbanken/Mitarbeiter");
+    ASSERT_TRUE(a->datenmodell()->speichern(true));
+    auto gelesen = Applikationskonfiguration::init();
+    gelesen->setName(a->name());
+    gelesen->setApplikationsname(a->applikationsname());
+    gelesen->setPfad(a->pfad());
+    ASSERT_TRUE(gelesen->datenmodellApplikationLaden());
+    EXPECT_EQ(*gelesen->datenmodell()->fahrtpauschalenauswahl(), Zeilen({{"Zone A", "13,00"}}));
 }
 
 }  // namespace
