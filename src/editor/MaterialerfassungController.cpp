@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDrag>
 #include <QFocusEvent>
@@ -791,12 +790,6 @@ void MaterialerfassungController::aktionAbbrechen() {
 }
 
 void MaterialerfassungController::reject() { aktionAbbrechen(); }
-
-void MaterialerfassungController::closeEvent(QCloseEvent* ereignis) {
-    // The title bar's close button neither commits nor asks.
-    if (!geschlossen_) schliessen(uebernommen_ ? 1 : 0);
-    ereignis->accept();
-}
 
 void MaterialerfassungController::schliessen(int ergebnis) {
     if (geschlossen_) return;

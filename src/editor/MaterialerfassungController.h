@@ -103,8 +103,9 @@ class MaterialerfassungController : public QDialog {
     static const QString kZiehtyp;
 
   protected:
+    // Escape cancels as the cancel button does, and so does the title bar's close button
+    // (QDialog::closeEvent rejects and keeps the window open when it stays).
     void reject() override;
-    void closeEvent(QCloseEvent* ereignis) override;
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
   private:

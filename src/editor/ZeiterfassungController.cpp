@@ -1,6 +1,5 @@
 #include "editor/ZeiterfassungController.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -580,12 +579,6 @@ void ZeiterfassungController::aktionAbbrechen() {
 void ZeiterfassungController::reject() {
     if (!geladen_) return QDialog::reject();
     aktionAbbrechen();
-}
-
-void ZeiterfassungController::closeEvent(QCloseEvent* ereignis) {
-    // The title bar ends the window with its result so far and writes nothing.
-    ereignis->accept();
-    schliessen();
 }
 
 void ZeiterfassungController::schliessen() {

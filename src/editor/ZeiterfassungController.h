@@ -89,7 +89,8 @@ class ZeiterfassungController : public QDialog,
   public Q_SLOTS:
     void aktionFertig();
     void aktionAbbrechen();
-    // Escape cancels as the cancel button does.
+    // Escape cancels as the cancel button does, and so does the title bar's close button
+    // (QDialog::closeEvent rejects and keeps the window open when it stays).
     void reject() override;
     void aktionUebernahmeAdressbucheintragAusfuehrungsort();
     void aktionFahrzeitLoeschen();
@@ -102,7 +103,6 @@ class ZeiterfassungController : public QDialog,
 
   protected:
     void showEvent(QShowEvent* ereignis) override;
-    void closeEvent(QCloseEvent* ereignis) override;
 
   private:
     void aufbauen();

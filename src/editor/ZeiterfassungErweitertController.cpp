@@ -1,6 +1,5 @@
 #include "editor/ZeiterfassungErweitertController.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -209,12 +208,6 @@ void ZeiterfassungErweitertController::aktionAbbrechen() {
 }
 
 void ZeiterfassungErweitertController::reject() { aktionAbbrechen(); }
-
-void ZeiterfassungErweitertController::closeEvent(QCloseEvent* ereignis) {
-    // The title bar closes without asking and without writing anything.
-    ereignis->accept();
-    schliessen();
-}
 
 void ZeiterfassungErweitertController::schliessen() {
     if (geschlossen_) return;

@@ -65,12 +65,12 @@ class ZeiterfassungErweitertController : public QDialog,
   public Q_SLOTS:
     void aktionFertig();
     void aktionAbbrechen();
-    // Escape cancels as the cancel button does.
+    // Escape cancels as the cancel button does, and so does the title bar's close button
+    // (QDialog::closeEvent rejects and keeps the window open when it stays).
     void reject() override;
 
   protected:
     void showEvent(QShowEvent* ereignis) override;
-    void closeEvent(QCloseEvent* ereignis) override;
 
   private:
     // Closes the open pickers without their answers (sofort: deleted now, for the

@@ -84,14 +84,15 @@ TEST_F(ZeiterfassungTest, ErweitertAbbrechen) {
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(*h.t[6], QStringLiteral("P-1"));
 
-    // The title bar asks nothing and writes nothing.
+    // The title bar asks as the cancel button does; "Ja" writes nothing.
     ZeiterfassungErweitertController g;
     h.geben(g);
     g.open();
     QTest::keyClicks(kind(g, "normalstunden"), QStringLiteral("x"));
     alarme.clear();
     g.close();
-    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_EQ(alarme.size(), 1);
+    EXPECT_FALSE(g.isVisible());
     EXPECT_EQ(*h.t[0], QStringLiteral("8h"));
 }
 
