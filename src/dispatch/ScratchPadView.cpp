@@ -1,8 +1,12 @@
 #include "dispatch/ScratchPadView.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTouchEvent>
+
+#include "platform/widgets/Popupweiterleitung.h"
 
 ScratchPadView::ScratchPadView(QWidget* eltern) : QWidget(eltern) {
     setAttribute(Qt::WA_AcceptTouchEvents);
@@ -115,6 +119,20 @@ void ScratchPadView::focusOutEvent(QFocusEvent* ereignis) {
     // A stroke the pointer still draws stays open; the timer keeps running.
     aktiv_ = false;
     update();
+}
+
+void ScratchPadView::keyPressEvent(QKeyEvent* ereignis) {
+    QWidget* feld = namensfeld_;
+    if (!Popupweiterleitung::tipptText(*ereignis) || !feld || !feld->isVisible() ||
+        !feld->isEnabled())
+        return QWidget::keyPressEvent(ereignis);
+    // A popup's reason: the field opens no picker of earlier names, the user is typing one.
+    // Nor does it select its text, which the key would then replace.
+    feld->setFocus(Qt::PopupFocusReason);
+    QKeyEvent kopie(QEvent::KeyPress, ereignis->key(), ereignis->modifiers(), ereignis->text(),
+                    ereignis->isAutoRepeat(), ereignis->count());
+    QCoreApplication::sendEvent(feld, &kopie);
+    ereignis->accept();
 }
 
 void ScratchPadView::paintEvent(QPaintEvent*) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -11,7 +12,8 @@
 // inactive pad starts a new signature (erases the strokes, activates the pad) and its first
 // stroke; a press into an active pad begins another stroke; the release ends it. 1.6 s
 // without a press or movement end the signature: the pad becomes inactive and calls back.
-// Losing the focus makes it inactive at once (the call-back still follows).
+// Losing the focus makes it inactive at once (the call-back still follows). The pad takes no
+// text: what is typed while it has the focus goes, with the focus, to its name field.
 class ScratchPadView : public QWidget {
     Q_OBJECT
   public:
@@ -19,6 +21,8 @@ class ScratchPadView : public QWidget {
 
     // Called when a signature is finished; none: no call-back.
     void setSelector(std::function<void()> selector) { selector_ = std::move(selector); }
+    // The field that takes the text typed on the pad; none: such keys are ignored.
+    void setNamensfeld(QWidget* feld) { namensfeld_ = feld; }
     // The strokes scaled to the size on a transparent ground; none (null) when no bitmap could
     // be made.
     QImage createImage(const QSizeF& groesse) const { return striche_.bild(groesse); }
@@ -41,6 +45,7 @@ class ScratchPadView : public QWidget {
     void mouseMoveEvent(QMouseEvent* ereignis) override;
     void mouseReleaseEvent(QMouseEvent* ereignis) override;
     void focusOutEvent(QFocusEvent* ereignis) override;
+    void keyPressEvent(QKeyEvent* ereignis) override;
     bool event(QEvent* ereignis) override;
 
   private:
@@ -53,4 +58,5 @@ class ScratchPadView : public QWidget {
     bool aktiv_ = false;
     QTimer timer_;
     std::function<void()> selector_;
+    QPointer<QWidget> namensfeld_;
 };

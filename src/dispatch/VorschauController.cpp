@@ -101,6 +101,7 @@ void VorschauController::aufbauen() {
         name->setObjectName(QStringLiteral("unterzeichner%1").arg(n));
         name->setPlaceholderText(QStringLiteral("Name"));
         ueberschrift->setBuddy(name);
+        pad->setNamensfeld(name);
         connect(name, &QLineEdit::editingFinished, this,
                 [this, i, name] { unterzeichnerAufnehmen(i, name->text()); });
         view->hide();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTest>
@@ -138,4 +139,52 @@ TEST_F(ScratchPadViewTest, EinKlickHinterlaesstEinenPunkt) {
     pad->timerAktivitaetsueberwachung();
     ASSERT_EQ(pad->striche().striche().size(), 1);
     EXPECT_LT(dunkelstes(), 220);
+}
+
+// The pad takes no text: typed on the pad, it goes with the focus to the pad's name field and
+// is added to what the field holds (the signature in progress ends as on any loss of focus).
+// Keys that type nothing stay with the pad; without a name field, nothing moves.
+TEST_F(ScratchPadViewTest, GetippterTextGehtInsNamensfeld) {
+    struct Fall {
+        const char* name;
+        bool mitNamensfeld;
+        Qt::Key taste;
+        Qt::KeyboardModifiers modifikatoren;
+        QString text;
+        QString namensfeldDanach;  // null: the key stays with the pad
+    };
+    for (const Fall& fall :
+         {Fall{"Buchstabe", true, Qt::Key_H, Qt::ShiftModifier, "H", "AnnaH"},
+          Fall{"Leerzeichen", true, Qt::Key_Space, Qt::NoModifier, " ", "Anna "},
+          Fall{"Umlaut", true, Qt::Key_Odiaeresis, Qt::NoModifier, "ö", "Annaö"},
+          Fall{"Tastenkürzel", true, Qt::Key_C, Qt::ControlModifier, "\x03", QString()},
+          Fall{"Pfeil", true, Qt::Key_Left, Qt::NoModifier, QString(), QString()},
+          Fall{"ohne Namensfeld", false, Qt::Key_H, Qt::ShiftModifier, "H", QString()}}) {
+        SCOPED_TRACE(fall.name);
+        QLineEdit namensfeld(QStringLiteral("Anna"), &fenster);
+        namensfeld.setGeometry(0, 110, 300, 24);
+        namensfeld.show();
+        pad->setNamensfeld(fall.mitNamensfeld ? &namensfeld : nullptr);
+        fenster.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+        maus(pad, QEvent::MouseButtonPress, {30, 50}, Qt::LeftButton);
+        maus(pad, QEvent::MouseButtonRelease, {90, 50}, Qt::NoButton);
+        ASSERT_TRUE(pad->hasFocus());
+
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), fall.taste, fall.text,
+                            fall.modifikatoren);
+        if (fall.namensfeldDanach.isNull()) {
+            EXPECT_TRUE(pad->hasFocus());
+            EXPECT_TRUE(pad->aktiv());
+            EXPECT_EQ(namensfeld.text(), QStringLiteral("Anna"));
+        } else {
+            EXPECT_TRUE(namensfeld.hasFocus());
+            EXPECT_EQ(namensfeld.text(), fall.namensfeldDanach);
+            EXPECT_FALSE(pad->aktiv());
+            EXPECT_EQ(pad->striche().striche().size(), 1);
+        }
+        const int bisher = rueckrufe;
+        pad->timerAktivitaetsueberwachung();
+        EXPECT_EQ(rueckrufe, bisher + 1);
+    }
 }

@@ -655,3 +655,143 @@ TEST_F(VorschauTest, UnterzeichnerauswahlNeuesteZuerst) {
     f->textauswahl()->window()->close();
     f->reject();
 }
+
+namespace {
+
+// A key as the user presses it: to an open picker's popup, else to the focused control.
+void tasteDruecken(Qt::Key taste, Qt::KeyboardModifiers modifikatoren = Qt::NoModifier) {
+    QTest::keyClick(static_cast<QWidget*>(nullptr), taste, modifikatoren);
+}
+
+QString fokusName() {
+    const QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QStringLiteral("(kein Fokus)");
+}
+
+}  // namespace
+
+// Tab walks what the user sees from top to bottom: the PDF, each shown pad with the name field
+// below it, then the buttons from left to right; Shift+Tab walks back. A rendering takes out
+// only the buttons it disables, and the pad rows the settings or the sign button show fit in
+// at their place.
+TEST_F(VorschauTest, TabfolgeWieAufDemSchirm) {
+    struct Fall {
+        const char* name;
+        bool mitUnterschrift;
+        bool zweiUnterzeichner;
+        bool knopfUnterschreiben;
+        bool rendern;
+        QStringList folge;
+    };
+    const QStringList zweiPads{"pdf", "unterschrift1", "unterzeichner1", "unterschrift2",
+                               "unterzeichner2"};
+    const QStringList einPad{"pdf", "unterschrift1", "unterzeichner1"};
+    const QStringList ohnePads{"pdf"};
+    const QStringList knoepfe{"bearbeiten", "drucken", "absenden"};
+    for (const Fall& fall : {
+             Fall{"schlichte Vorschau", false, true, false, false,
+                  ohnePads + QStringList{"bearbeiten", "unterschreiben", "drucken", "absenden"}},
+             Fall{"schlichte Vorschau beim Rendern", false, true, false, true,
+                  ohnePads + QStringList{"bearbeiten", "unterschreiben"}},
+             Fall{"zwei Unterzeichner", true, true, false, false, zweiPads + knoepfe},
+             Fall{"zwei Unterzeichner beim Rendern", true, true, false, true,
+                  zweiPads + QStringList{"bearbeiten"}},
+             Fall{"ein Unterzeichner", true, false, false, false, einPad + knoepfe},
+             Fall{"ein Unterzeichner beim Rendern", true, false, false, true,
+                  einPad + QStringList{"bearbeiten"}},
+             Fall{"Knopf Unterschreiben, zwei Unterzeichner", false, true, true, false,
+                  zweiPads + knoepfe},
+             Fall{"Knopf Unterschreiben, ein Unterzeichner, beim Rendern", false, false, true, true,
+                  einPad + QStringList{"bearbeiten"}},
+         }) {
+        SCOPED_TRACE(fall.name);
+        m->historieUnterzeichner1()->clear();
+        m->historieUnterzeichner2()->clear();
+        m->setUnterschrift2aktiv(fall.zweiUnterzeichner);
+        auto f = oeffnenZumTippen(fall.mitUnterschrift);
+        if (fall.knopfUnterschreiben)
+            QTest::mouseClick(feld<QPushButton>(*f, "unterschreiben"), Qt::LeftButton);
+        if (fall.rendern) f->pdfAktualisieren();
+        ASSERT_EQ(fokusName(), QStringLiteral("pdf"));
+
+        QStringList vor, zurueck;
+        for (qsizetype i = 0; i < fall.folge.size(); ++i) {
+            tasteDruecken(Qt::Key_Tab);
+            vor.append(fokusName());
+        }
+        for (qsizetype i = 0; i < fall.folge.size(); ++i) {
+            tasteDruecken(Qt::Key_Backtab, Qt::ShiftModifier);
+            zurueck.append(fokusName());
+        }
+        EXPECT_EQ(f->rendertGerade(), fall.rendern);
+        EXPECT_EQ(vor, fall.folge.mid(1) + QStringList{"pdf"});
+        QStringList rueckwaerts(fall.folge.rbegin(), fall.folge.rend() - 1);
+        EXPECT_EQ(zurueck, rueckwaerts + QStringList{"pdf"});
+        fertig(*f);
+        f->reject();
+    }
+}
+
+// "Hans Meier" typed after Tab from the first signer's name, or after signing on pad 2, lands
+// in the second name field and goes out with the report: the pad takes no text, so what is
+// typed on it goes with the focus to the name field below it, without opening the picker of
+// earlier names (the user is typing one).
+TEST_F(VorschauTest, TippenNachTabOderAufDemPadLandetImNamen) {
+    enum class Weg { Tab, Unterschrift };
+    struct Fall {
+        const char* name;
+        Weg weg;
+        bool rendernAbwarten;  // the first name is typed only once the pads are rendered
+        QStringList historie;
+    };
+    for (const Fall& fall : {
+             Fall{"Tab nach dem Rendern", Weg::Tab, true, {}},
+             Fall{"Tab während des Renderns", Weg::Tab, false, {}},
+             Fall{"Tab mit Auswahl früherer Namen", Weg::Tab, true, {"Erika Früher"}},
+             Fall{"zweite Unterschrift, dann der Name", Weg::Unterschrift, true, {}},
+             Fall{"zweite Unterschrift mit Auswahl früherer Namen",
+                  Weg::Unterschrift,
+                  false,
+                  {"Erika Früher"}},
+         }) {
+        SCOPED_TRACE(fall.name);
+        Mailattrappe mail;
+        *m->historieUnterzeichner1() = fall.historie;
+        *m->historieUnterzeichner2() = fall.historie;
+        auto f = oeffnenZumTippen(true);
+        auto* name1 = feld<TextFieldNotify>(*f, "unterzeichner1");
+        auto* name2 = feld<TextFieldNotify>(*f, "unterzeichner2");
+        auto* pad2 = feld<ScratchPadView>(*f, "unterschrift2");
+        unterschreiben(feld<ScratchPadView>(*f, "unterschrift1"));
+        if (fall.weg == Weg::Tab) unterschreiben(pad2);
+        if (fall.rendernAbwarten) fertig(*f);
+
+        klickenUndTippen(name1, QStringLiteral("Anna Alt"));
+        ereignisseVerarbeiten();
+        if (fall.weg == Weg::Tab)
+            tasteDruecken(Qt::Key_Tab);
+        else
+            unterschreiben(pad2);
+        EXPECT_EQ(fokusName(), QStringLiteral("unterschrift2"));
+        EXPECT_TRUE(f->rendertGerade());
+        ereignisseVerarbeiten();
+        tastenTippen(QStringLiteral("Hans"));
+        ereignisseVerarbeiten();
+        tastenTippen(QStringLiteral(" Meier"));
+        ereignisseVerarbeiten();
+        EXPECT_EQ(f->textauswahl(), nullptr);
+        EXPECT_EQ(fokusName(), QStringLiteral("unterzeichner2"));
+        EXPECT_EQ(name1->text(), QStringLiteral("Anna Alt"));
+        EXPECT_EQ(name2->text(), QStringLiteral("Hans Meier"));
+
+        fertig(*f);
+        QTest::mouseClick(feld<QPushButton>(*f, "absenden"), Qt::LeftButton);
+        ASSERT_EQ(f->result(), 2);
+        const QByteArray pdf = PdfWerkzeuge::lesen(f->ablage().pdfPfad());
+        EXPECT_EQ(bilder(pdf), 2);
+        const QString text = PdfWerkzeuge::text(pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("Anna Alt"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Hans Meier"))) << text.toStdString();
+        EXPECT_EQ(m->historieUnterzeichner2()->value(0), QStringLiteral("Hans Meier"));
+    }
+}

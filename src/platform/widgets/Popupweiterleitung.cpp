@@ -31,13 +31,6 @@ bool schrittTaste(int taste) {
     }
 }
 
-// Text a key types: printable, without a command modifier.
-bool tipptText(const QKeyEvent& taste) {
-    const QString text = taste.text();
-    return !text.isEmpty() && text.at(0).isPrint() &&
-           !(taste.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-}
-
 // The focus a click gives, as the window system's own click does: the first control from the
 // one clicked upwards that takes the focus by click; none past one that already has it.
 void fokusNachKlick(QWidget* w, QPoint lokal) {
@@ -90,6 +83,12 @@ bool Popupweiterleitung::nimmtText(const QWidget* w) {
     if (const auto* text = qobject_cast<const QPlainTextEdit*>(w)) return !text->isReadOnly();
     if (const auto* text = qobject_cast<const QTextEdit*>(w)) return !text->isReadOnly();
     return false;
+}
+
+bool Popupweiterleitung::tipptText(const QKeyEvent& taste) {
+    const QString text = taste.text();
+    return !text.isEmpty() && text.at(0).isPrint() &&
+           !(taste.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
 bool Popupweiterleitung::imPopup(const QObject* objekt) const {

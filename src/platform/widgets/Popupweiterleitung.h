@@ -26,6 +26,8 @@ class Popupweiterleitung : public QObject {
 
     // Whether typing into the widget edits text (an editable line, spin box or text view).
     static bool nimmtText(const QWidget* w);
+    // Whether the key types text: printable, without a command modifier.
+    static bool tipptText(const QKeyEvent& taste);
 
     ~Popupweiterleitung() override;
 
