@@ -47,9 +47,12 @@ int Feldbreite::benoetigt(const QLineEdit* feld, const QString& inhalt) {
     option.midLineWidth = 0;
     option.state |= QStyle::State_Sunken;
     option.features = QStyleOptionFrame::None;
-    return feld->style()
-        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(innen, fm.height()), feld)
-        .width();
+    const int gestylt =
+        feld->style()
+            ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(innen, fm.height()), feld)
+            .width();
+    // The text is drawn inside the frame, whatever room the style adds for it.
+    return std::max(gestylt, innen + 2 * option.lineWidth);
 }
 
 bool Feldbreite::eventFilter(QObject* objekt, QEvent* ereignis) {
