@@ -37,6 +37,7 @@
 #include "model/Textbausteinzeilen.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/widgets/Alerts.h"
+#include "platform/widgets/Feldbreite.h"
 #include "platform/widgets/GekuerzteBeschriftung.h"
 #include "platform/widgets/Popover.h"
 #include "store/AktiveKonfiguration.h"
@@ -200,6 +201,11 @@ void BearbeitenController::aufbauen() {
     datum_->setObjectName(QStringLiteral("datum"));
     datum_->setReadOnly(true);
     datum_->installEventFilter(this);
+    // The number and the date keep the room their content needs: beside a long caption it is
+    // the caption that gives way, or the page that grows.
+    Feldbreite::setzen(
+        datum_, {Datenmodell::stringFromDateTime(QDateTime(QDate(2026, 12, 28), QTime(23, 58)))
+                     .value_or(QString())});
     bnLayout->addWidget(berichtnummerUeberschrift_, 0, 0);
     bnLayout->addWidget(berichtnummer_, 0, 1);
     bnLayout->addWidget(datumUeberschrift_, 0, 2);
@@ -535,6 +541,11 @@ void BearbeitenController::aktualisierungBerichtnummer() {
     const auto b = Datenmodell::datenmodell().aktuellerBericht();
     berichtnummer_->setText(b ? b->berichtNrAktuell() : QString());
     geladen_.berichtnummer = berichtnummer_->text();
+    // Room for the number shown and for a six-digit number of the configuration's template.
+    QStringList inhalte{berichtnummer_->text()};
+    if (const auto m = Datenmodell::datenmodell().aktivesModell())
+        inhalte.append(m->getBerichtNr(999999));
+    Feldbreite::setzen(berichtnummer_, inhalte);
 }
 
 // ---- Layout ----

@@ -30,6 +30,7 @@
 #include "model/Textbausteinzeilen.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/widgets/Alerts.h"
+#include "platform/widgets/Feldbreite.h"
 #include "platform/widgets/GekuerzteBeschriftung.h"
 #include "platform/widgets/Infopopover.h"
 #include "platform/widgets/Popover.h"
@@ -430,6 +431,17 @@ void MaterialerfassungController::aufbauen() {
     knopfzeile->addWidget(abbrechen_);
     knopfzeile->addWidget(fertig_);
     layout->addLayout(knopfzeile);
+
+    // Numbers, the unit and the amounts keep the room their content needs: beside a caption
+    // it is the caption that gives way, or the window that grows.
+    const Datenmodell& d = Datenmodell::datenmodell();
+    Feldbreite::setzen(position_, {QStringLiteral("99.99")});
+    Feldbreite::setzen(menge_, {Materialerfassung::mengeText(9999.25)});
+    Feldbreite::setzen(einheit_, {QStringLiteral("Stück")});
+    Feldbreite::setzen(einzelpreis_, {d.getCurrencyText(99999.99)});
+    Feldbreite::setzen(zuschlag_, {Materialerfassung::zuschlagText(99.25)});
+    Feldbreite::setzen(steuersatz_, {QStringLiteral("19,5 %")});
+    Feldbreite::setzen(gesamtpreis_, {d.getCurrencyText(999999.99)});
 
     // Begin and end of editing in the fields whose texts the window follows.
     for (QWidget* f : std::initializer_list<QWidget*>{

@@ -19,6 +19,7 @@
 #include "model/Textbausteinzeilen.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/widgets/Alerts.h"
+#include "platform/widgets/Feldbreite.h"
 #include "platform/widgets/GekuerzteBeschriftung.h"
 #include "platform/widgets/Popover.h"
 #include "store/AktiveKonfiguration.h"
@@ -344,6 +345,20 @@ void ZeiterfassungController::windowDidLoad() {
     ueberschriftName_->setText(k.ueberschriftNameAusgabe());
     ueberschriftFahrstreckePauschale_->setText(
         QStringLiteral("%1-Pauschale").arg(k.ueberschriftStreckeAusgabe()));
+
+    // Dates, clock times, durations, distances and amounts keep the room their content
+    // needs: beside a long caption it is the caption that gives way, or the window that grows.
+    const QDateTime muster(QDate(2026, 12, 28), QTime(23, 58));
+    Feldbreite::setzen(datum_, {Datenmodell::stringFromDate(muster).value_or(QString())});
+    for (TextFieldNotify* feld : uhrzeitFeld_)
+        Feldbreite::setzen(feld, {Datenmodell::zeitstringFromDate(muster)});
+    for (TextFieldNotify* feld : dauerFeld_)
+        Feldbreite::setzen(feld, {k.getZeitText(23 * 3600 + 45 * 60)});
+    for (QLineEdit* feld : {fahrstrecke_, fahrstrecke2_})
+        Feldbreite::setzen(feld, {QStringLiteral("9999,9")});
+    for (QLineEdit* feld :
+         {arbeitszeitStundensatz_, fahrstreckeStundensatz_, fahrstreckePauschale_})
+        Feldbreite::setzen(feld, {Datenmodell::datenmodell().getCurrencyText(9999.99)});
 
     const auto bericht = Datenmodell::datenmodell().aktuellerBericht();
     uebernahmeAusAdressbuch_->setVisible(bericht && bericht->ausfuehrungsortAdressbucheintrag());

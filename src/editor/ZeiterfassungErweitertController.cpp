@@ -12,6 +12,7 @@
 #include "app/Textbausteinauswahl.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/widgets/Alerts.h"
+#include "platform/widgets/Feldbreite.h"
 #include "platform/widgets/GekuerzteBeschriftung.h"
 #include "platform/widgets/Popover.h"
 #include "store/AktiveKonfiguration.h"
@@ -100,6 +101,9 @@ void ZeiterfassungErweitertController::windowDidLoad() {
         k->ueberschriftUeberstunden4Ausgabe(), k->ueberschriftSpesenAusgabe(),
         k->ueberschriftPersonalnummerAusgabe()};
     for (int i = 0; i < 7; ++i) ueberschrift_[i]->setText(texte[i]);
+    // A duration keeps the room it needs beside a long caption.
+    for (int i = Normalstunden; i <= Ueberstunden4; ++i)
+        Feldbreite::setzen(feld_[i], {k->getZeitText(23 * 3600 + 45 * 60)});
     // The first focus on a duration field must come from the user, so that it opens the
     // picker: the field without a picker holds the focus at first.
     feld_[Personalnummer]->setFocus(Qt::OtherFocusReason);

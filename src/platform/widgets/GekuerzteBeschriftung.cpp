@@ -7,6 +7,10 @@
 namespace {
 
 const QString kAuslassung(QChar(0x2026));
+// Room a label asks for and the room it keeps at least, in average characters: every caption
+// the program gives fits the latter whole.
+constexpr int kWunschzeichen = 60;
+constexpr int kMindestzeichen = 24;
 
 // A line break in a stored text is shown as a blank, as on a single line.
 QString einzeilig(QString text) {
@@ -22,16 +26,20 @@ GekuerzteBeschriftung::GekuerzteBeschriftung(QWidget* eltern) : QLabel(eltern) {
 }
 
 QSize GekuerzteBeschriftung::sizeHint() const {
-    const int rand = minimumSizeHint().width() - fontMetrics().horizontalAdvance(kAuslassung);
-    const int breite = std::min(fontMetrics().horizontalAdvance(einzeilig(text())),
-                                fontMetrics().averageCharWidth() * 60);
-    return {rand + breite, minimumSizeHint().height()};
+    return groesseFuer(std::min(fontMetrics().horizontalAdvance(einzeilig(text())),
+                                fontMetrics().averageCharWidth() * kWunschzeichen));
 }
 
 QSize GekuerzteBeschriftung::minimumSizeHint() const {
+    const int breite = std::min(fontMetrics().horizontalAdvance(einzeilig(text())),
+                                fontMetrics().averageCharWidth() * kMindestzeichen);
+    return groesseFuer(std::max(breite, fontMetrics().horizontalAdvance(kAuslassung)));
+}
+
+QSize GekuerzteBeschriftung::groesseFuer(int textbreite) const {
     const QMargins r = contentsMargins();
     const int m = 2 * margin();
-    return {fontMetrics().horizontalAdvance(kAuslassung) + r.left() + r.right() + m,
+    return {textbreite + r.left() + r.right() + m,
             fontMetrics().height() + r.top() + r.bottom() + m};
 }
 
