@@ -140,6 +140,8 @@ class Textbausteinauswahl::Zellendelegat : public QStyledItemDelegate {
                 if (zurueck && a_->ersteZelleEditiert()) return true;
                 Q_EMIT commitData(editor);
                 if (!zurueck && a_->letzteZelleEditiert()) {
+                    // A new row still empty is not followed by another one.
+                    if (a_->leereNeueZeileEditiert()) return true;
                     Q_EMIT closeEditor(editor, NoHint);
                     a_->aktionEintragNeu();
                     return true;
@@ -625,14 +627,17 @@ bool Textbausteinauswahl::letzteZelleEditiert() const {
            int(editierkontextCol_) == modell_->columnCount() - 1;
 }
 
-void Textbausteinauswahl::leereNeueZeileVerwerfen() {
+bool Textbausteinauswahl::leereNeueZeileEditiert() {
     const Zeile neu = neueZeile_.lock();
-    Gruppe* g = gezeigteGruppe();
+    const Gruppe* g = gezeigteGruppe();
     const qsizetype i = listenindex(int(editierkontextRow_));
-    if (!neu || !g || i < 0 || i >= g->size() || g->at(i) != neu) return;
-    if (std::any_of(neu->cbegin(), neu->cend(), [](const QString& t) { return !t.isEmpty(); }))
-        return;
-    entfernen({neu});
+    return neu && g && i >= 0 && i < g->size() && g->at(i) == neu &&
+           std::all_of(neu->cbegin(), neu->cend(), [](const QString& t) { return t.isEmpty(); });
+}
+
+void Textbausteinauswahl::leereNeueZeileVerwerfen() {
+    if (!leereNeueZeileEditiert()) return;
+    entfernen({neueZeile_.lock()});
     tabelleNeuLaden();
     // The focus stays on the row that takes the place of the one dropped.
     const int zeile = std::min(int(editierkontextRow_), modell_->rowCount() - 1);

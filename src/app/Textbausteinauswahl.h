@@ -178,6 +178,9 @@ class Textbausteinauswahl : public QWidget {
     // Whether the cell being edited is the first data cell, or the last cell of the last row.
     bool ersteZelleEditiert() const;
     bool letzteZelleEditiert() const;
+    // Whether the cell being edited is in the row added last by the new-entry button or Tab,
+    // and that row holds nothing yet.
+    bool leereNeueZeileEditiert();
     // An edit cancelled in a new row that holds nothing drops the row: it was never made.
     void leereNeueZeileVerwerfen();
     // Re-measures the height of an edited table row.

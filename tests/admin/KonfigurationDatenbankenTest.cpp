@@ -339,7 +339,8 @@ TEST_F(KonfigurationDatenbankenTest, TabHinterDieLetzteZelleBeginntEineNeueZeile
                          std::to_string(int(e.ende)));
             // A first cell that only this list's file holds.
             const QString zaun = QStringLiteral("Zaun%1x").arg(&l - listen);
-            const Zeilen vorher{{zaun, "Z-1"}};
+            // A text in every column, so that no edit pads the row with empty cells.
+            const Zeilen vorher{{zaun, "Z-1", "a", "b", "c", "d", "e"}};
             l.schreiben(*a->datenmodell(), vorher);
             auto* s = seite(ansicht, l.pfad);
             ASSERT_TRUE(s);
