@@ -630,7 +630,12 @@ TEST(FTPSynchronisierungTest, OffeneBerichteBehaltenTablettdateien) {
     EXPECT_EQ(eintraege(server.wurzel() + QLatin1Char('/') + offen),
               (QStringList{QStringLiteral("18_A.xml"), QStringLiteral("99.xml")}));
 
-    // Download: the server's 18/A replaces the open one; the tablet's broken file is reported.
+    // A tablet writes 18/A anew. Download: the server's 18/A replaces the open one; the
+    // tablet's broken file is reported.
+    QByteArray inhalt = server.lesen(offen + QStringLiteral("18_A.xml"));
+    ASSERT_TRUE(inhalt.contains("Heizung gewartet"));
+    inhalt.replace("Heizung gewartet", "Heizung gewartet, Tablett");
+    ASSERT_TRUE(server.schreiben(offen + QStringLiteral("18_A.xml"), inhalt));
     const auto alt = m.stundenberichte()->at(0);
     ASSERT_TRUE(lauf(*j, true, true, A::OffeneBerichte, k));
     ASSERT_EQ(j->offeneBerichteAdd().size(), 1);
@@ -1239,7 +1244,15 @@ TEST(FTPSynchronisierungTest, BeschaedigteOderAlteVermerkeBringenNichtsZurueck) 
         j->ergebnisUebernehmen();
         EXPECT_FALSE(offene(k).contains(QStringLiteral("17:Heizung gewartet")))
             << offene(k).join(' ').toStdString();
-        if (fall.gemeldet) continue;
+        if (fall.gemeldet) {
+            // The user's own save after the load's alert keeps the damaged file aside.
+            ASSERT_TRUE(k.modell().speichern(true));
+            const QStringList namen = eintraege(anwendung);
+            EXPECT_TRUE(std::any_of(namen.cbegin(), namen.cend(), [](const QString& n) {
+                return n.contains(QStringLiteral(".defekt-"));
+            })) << namen.join(' ').toStdString();
+            continue;
+        }
         // Taken into the persistent data by the next save; the old files go.
         ASSERT_TRUE(k.speichern());
         EXPECT_EQ(gespeicherteVermerke(anwendung), std::optional(k.modell().speicher().vermerke()));
