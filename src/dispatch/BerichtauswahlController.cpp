@@ -523,7 +523,7 @@ void BerichtauswahlController::timerSynchronisierung() {
         Transferanzeige::tabFortschritt(*k, std::nullopt);
         if (!abbruchanforderung_ && job.download()) {
             if (!Transferergebnis::offeneBerichte(*k, job.offeneBerichteRemove(),
-                                                  job.offeneBerichteAdd(), job.heruntergeladen()))
+                                                  job.offeneBerichteAdd(), job.vermerke()))
                 Transferanzeige::ladefehlerMelden(this, k->name());
             if (Datenmodell::datenmodell().aktiveApplikation() == k) aktualisierung();
         } else if (!abbruchanforderung_) {

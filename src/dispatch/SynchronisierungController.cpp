@@ -477,7 +477,7 @@ void SynchronisierungController::synchronisierungsauftraegeStarten() {
     laufKonfiguration_ = k;
     hinzu_.clear();
     entfernen_.clear();
-    heruntergeladen_.clear();
+    vermerke_.clear();
     auftragIdx_ = 0;
     auftragLaeuft_ = false;
     hoechsterFortschritt_ = 0.0;
@@ -508,8 +508,10 @@ bool SynchronisierungController::auftragEinsammeln() {
     // Every job's open reports arrive, in job order.
     entfernen_ += job.offeneBerichteRemove();
     hinzu_ += job.offeneBerichteAdd();
-    heruntergeladen_.insert(job.heruntergeladen());
-    job.hochgeladenUebernehmen();
+    if (job.download())
+        OffeneBerichteVermerke::danach(vermerke_, job.vermerke());
+    else
+        job.hochgeladenUebernehmen();
     return true;
 }
 
@@ -583,11 +585,11 @@ void SynchronisierungController::laufEnde() {
                                    .arg(quint32(angefordert), 0, 16)
                                    .arg(quint32(offen), 0, 16);
     if (archiv) modell->archiv()->invalidate();
-    if (neuLaden && !Transferergebnis::offeneBerichte(*k, entfernen_, hinzu_, heruntergeladen_))
+    if (neuLaden && !Transferergebnis::offeneBerichte(*k, entfernen_, hinzu_, vermerke_))
         Transferanzeige::ladefehlerMelden(this, k->name());
     hinzu_.clear();
     entfernen_.clear();
-    heruntergeladen_.clear();
+    vermerke_.clear();
 }
 
 void SynchronisierungController::synchronisierungEnde() {

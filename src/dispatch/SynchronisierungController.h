@@ -11,7 +11,7 @@
 
 #include "app/DetailansichtProtokoll.h"
 #include "app/TextbausteinauswahlDelegat.h"
-#include "files/OffeneBerichteHeruntergeladen.h"
+#include "files/OffeneBerichteVermerke.h"
 #include "store/Einstellung.h"
 
 class Applikationskonfiguration;
@@ -133,6 +133,6 @@ class SynchronisierungController : public QWidget,
     std::shared_ptr<Applikationskonfiguration> laufKonfiguration_;
     QList<Bericht> hinzu_;
     QList<Bericht> entfernen_;
-    OffeneBerichteHeruntergeladen::Dateien heruntergeladen_;
+    OffeneBerichteVermerke::Aenderungen vermerke_;
     double hoechsterFortschritt_ = 0.0;
 };

@@ -249,6 +249,10 @@ bool Konfigurationsspeicher::laden() {
             {Stammdatentabellen::dateipfad(orte.anwendungsordner, Persistenzdaten::dateiname)});
     }
 
+    if (!vermerkeLaden(orte.anwendungsordner, archiv ? &*archiv : nullptr,
+                       !archiv && status == Persistenzdaten::Status::Beschaedigt))
+        ok = false;
+
     if (Persistenzdaten::mitarbeiterFTPLaden(modell_, orte.anwendungsordner) ==
         Persistenzdaten::Status::Beschaedigt) {
         ok = false;
@@ -273,37 +277,73 @@ bool Konfigurationsspeicher::laden() {
 
 QStringList Konfigurationsspeicher::lademeldungen() const { return lademeldungen_.values(); }
 
+bool Konfigurationsspeicher::vermerkeLaden(const QString& ordner, const KeyedArchiveReader* archiv,
+                                           bool archivUnlesbar) {
+    eingelesen_.clear();
+    altVermerke_ = false;
+    vermerkeLesbar_ = !archivUnlesbar;  // that file is reported as damaged already
+    vermerke_ = {};
+    QStringList unlesbar;
+    const Persistenzdaten::Status status = archiv
+                                               ? Persistenzdaten::lesenVermerke(*archiv, vermerke_)
+                                               : Persistenzdaten::Status::Fehlt;
+    if (status == Persistenzdaten::Status::Beschaedigt) {
+        unlesbar.append(Stammdatentabellen::dateipfad(ordner, Persistenzdaten::dateiname));
+    } else if (status == Persistenzdaten::Status::Fehlt && !archivUnlesbar) {
+        // Written by an earlier version: its record files are taken over once.
+        vermerke_ = OffeneBerichteVermerke::altLesen(ordner, &unlesbar, &altVermerke_);
+        altVermerke_ = altVermerke_ && unlesbar.isEmpty();
+    }
+    const auto vormerkungen = OffeneBerichteVermerke::vormerkungen(ordner);
+    if (!vormerkungen) {
+        unlesbar.append(
+            Stammdatentabellen::dateipfad(ordner, OffeneBerichteVermerke::dateinameVormerkungen));
+    } else if (vormerkungen->isEmpty()) {
+        // What an interrupted write of it left goes.
+        OffeneBerichteVermerke::vormerkungenErledigt(ordner, {});
+    } else {
+        vermerke_.einlesen(*vormerkungen);
+        eingelesen_ = *vormerkungen;
+    }
+    if (unlesbar.isEmpty()) {
+        beschaedigt(Bereich::Vermerke, {});
+        return vermerkeLesbar_;
+    }
+    // Never taken for empty: downloads of open reports refuse until the files are moved aside
+    // by the user's own save (after the load's alert).
+    vermerkeLesbar_ = false;
+    beschaedigt(Bereich::Vermerke, unlesbar);
+    return false;
+}
+
 // ---- Saving ----
 
-void Konfigurationsspeicher::heruntergeladenVormerken(
-    const OffeneBerichteHeruntergeladen::Dateien& dateien) {
-    heruntergeladen_.dazu.insert(dateien);
+void Konfigurationsspeicher::setVermerke(const OffeneBerichteVermerke& vermerke) {
+    vermerke_ = vermerke;
+    vormerkungenEinlesen();
 }
 
-void Konfigurationsspeicher::hochgeladenVormerken(
-    const OffeneBerichteHeruntergeladen::Dateien& dateien, const QSet<QString>& weg) {
-    // In the order of the uploads: a later one's word on a name counts.
-    for (const QString& name : weg) {
-        hochgeladen_.dazu.remove(name);
-        hochgeladen_.weg.insert(name);
-    }
-    for (auto it = dateien.cbegin(); it != dateien.cend(); ++it) {
-        hochgeladen_.weg.remove(it.key());
-        hochgeladen_.dazu.insert(it.key(), it.value());
-    }
+void Konfigurationsspeicher::vermerkeUebernehmen(
+    const OffeneBerichteVermerke::Aenderungen& aenderungen) {
+    vermerke_.anwenden(aenderungen);
+    vormerkungenEinlesen();
 }
 
-void Konfigurationsspeicher::vormerkungSchreiben(const QString& anwendungsordner,
-                                                 const QString& dateiname, Vormerkung& vormerkung) {
-    if (vormerkung.dazu.isEmpty() && vormerkung.weg.isEmpty()) return;
-    const QString pfad = Stammdatentabellen::dateipfad(anwendungsordner, dateiname);
-    // Not recorded, a tablet's file stays on the server, or a report sent since may come back
-    // once more: the next save tries again.
-    if (OffeneBerichteHeruntergeladen::hinzufuegen(pfad, vormerkung.dazu, vormerkung.weg))
-        vormerkung = {};
-    else
+bool Konfigurationsspeicher::vormerkungenEinlesen() {
+    const QString ordner = orte_().anwendungsordner;
+    const auto vormerkungen = OffeneBerichteVermerke::vormerkungen(ordner);
+    if (!vormerkungen) {
+        vermerkeLesbar_ = false;
         qCWarning(lcFiles).noquote()
-            << QStringLiteral("Datenmodell:store: %1 nicht gespeichert").arg(pfad);
+            << QStringLiteral("Datenmodell:vermerke unlesbar: %1")
+                   .arg(Stammdatentabellen::dateipfad(
+                       ordner, OffeneBerichteVermerke::dateinameVormerkungen));
+        return false;
+    }
+    vermerke_.einlesen(*vormerkungen);
+    for (const auto& v : *vormerkungen)
+        if (!eingelesen_.contains(v)) eingelesen_.append(v);
+    return true;
 }
 
 void Konfigurationsspeicher::ersetzungenMelden(const Stammdatentabellen::Ersetzungen& ersetzungen) {
@@ -381,6 +421,7 @@ bool Konfigurationsspeicher::speichern(Anlass anlass) {
                        .arg(alt, neu);
         // No damaged file is left in place, whatever the writes below give.
         beschaedigt_.clear();
+        vermerkeLesbar_ = true;
     }
 
     bool ok = true;
@@ -393,10 +434,12 @@ bool Konfigurationsspeicher::speichern(Anlass anlass) {
     Stammdatentabellen::Ersetzungen ersetzungen;
     if (ordnerDa && !Einstellungsdatei::speichern(modell_, ordner, &ersetzungen)) ok = false;
     if (Persistenzdaten::speichern(modell_, orte.anwendungsordner)) {
-        vormerkungSchreiben(orte.anwendungsordner, OffeneBerichteHeruntergeladen::dateiname,
-                            heruntergeladen_);
-        vormerkungSchreiben(orte.anwendungsordner,
-                            OffeneBerichteHeruntergeladen::dateinameHochgeladen, hochgeladen_);
+        // What the records now hold on disk leaves the journal and the files of old.
+        if (!eingelesen_.isEmpty() &&
+            OffeneBerichteVermerke::vormerkungenErledigt(orte.anwendungsordner, eingelesen_))
+            eingelesen_.clear();
+        if (std::exchange(altVermerke_, false))
+            OffeneBerichteVermerke::altEntfernen(orte.anwendungsordner);
     } else {
         ok = false;
     }

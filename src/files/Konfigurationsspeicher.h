@@ -9,11 +9,12 @@
 #include <functional>
 
 #include "files/Bilddatei.h"
-#include "files/OffeneBerichteHeruntergeladen.h"
+#include "files/OffeneBerichteVermerke.h"
 #include "files/Stammdatentabellen.h"
 
 class Applikationskonfiguration;
 class DatenmodellApplikation;
+class KeyedArchiveReader;
 
 // Where the files of one configuration lie.
 struct Konfigurationsorte {
@@ -63,15 +64,20 @@ class Konfigurationsspeicher {
     bool ladenMaterial();
     bool ladenAdressbuch();
 
-    // Tablets' report files whose reports were just taken over into the open reports: written
-    // to their record (OffeneBerichteHeruntergeladen) by the next save that puts the open
-    // reports on disk, never before.
-    void heruntergeladenVormerken(const OffeneBerichteHeruntergeladen::Dateien& dateien);
-    // The report files an upload of the open reports put on the server (with the checksums
-    // of what it put there) and those it took off its list: written to their record
-    // (OffeneBerichteHeruntergeladen::dateinameHochgeladen) by the next save.
-    void hochgeladenVormerken(const OffeneBerichteHeruntergeladen::Dateien& dateien,
-                              const QSet<QString>& weg);
+    // The open-report records of the configuration, kept in its persistent data and written
+    // by the same save as the open reports.
+    const OffeneBerichteVermerke& vermerke() const { return vermerke_; }
+    // Replaces them (a reload keeps those in memory so); what the uploads' journal holds is
+    // taken in again.
+    void setVermerke(const OffeneBerichteVermerke& vermerke);
+    // A finished run's changes to its server's records, then what the uploads' journal holds.
+    void vermerkeUebernehmen(const OffeneBerichteVermerke::Aenderungen& aenderungen);
+    // Takes in what the uploads' journal holds (its entries leave it with the next save that
+    // has them in the persistent data); false when it is there but cannot be read.
+    bool vormerkungenEinlesen();
+    // False while the records, the journal or a record file of an earlier version are there
+    // but cannot be read: then nobody can tell whether a server file is one the office had.
+    bool vermerkeLesbar() const { return vermerkeLesbar_; }
 
     // False while a file of the configuration exists but could not be read.
     bool geladen() const;
@@ -104,6 +110,7 @@ class Konfigurationsspeicher {
         Zusatzfelder,
         Material,
         Adressbuch,
+        Vermerke,
     };
 
     using Zeilen = Stammdatentabellen::Zeilen;
@@ -111,17 +118,11 @@ class Konfigurationsspeicher {
     void beschaedigt(Bereich bereich, const QStringList& pfade);
     QString imOrdner(const QString& datei) const;
     void ersetzungenMelden(const Stammdatentabellen::Ersetzungen& ersetzungen);
+    // The open-report records from the archive (or the files of an earlier version) and the
+    // uploads' journal; false when any of them is there but cannot be read.
+    bool vermerkeLaden(const QString& ordner, const KeyedArchiveReader* archiv,
+                       bool archivUnlesbar);
     void abgleichMerken(const QString& pfad, const std::optional<Bilddatei::Abgleich>& abgleich);
-    // Report files noted for one of the records beside the persistent data: added with
-    // their checksums, or taken off.
-    struct Vormerkung {
-        OffeneBerichteHeruntergeladen::Dateien dazu;
-        QSet<QString> weg;
-    };
-    // Right after the open reports reached disk; emptied once written.
-    static void vormerkungSchreiben(const QString& anwendungsordner, const QString& dateiname,
-                                    Vormerkung& vormerkung);
-
     DatenmodellApplikation& modell_;
     std::function<Konfigurationsorte()> orte_;
     QMap<Bereich, QStringList> beschaedigt_;
@@ -136,6 +137,10 @@ class Konfigurationsspeicher {
     // Image files known to hold the model's image as read or written: an unchanged image
     // over an unchanged file is neither encoded nor compared again.
     QHash<QString, Bilddatei::Abgleich> bildabgleich_;
-    Vormerkung heruntergeladen_;
-    Vormerkung hochgeladen_;
+    OffeneBerichteVermerke vermerke_;
+    bool vermerkeLesbar_ = true;
+    // Journal entries taken in, to leave the journal once a save has written them.
+    QList<OffeneBerichteVermerke::Vormerkung> eingelesen_;
+    // Record files of an earlier version were read: they go once a save has written them.
+    bool altVermerke_ = false;
 };

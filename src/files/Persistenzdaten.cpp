@@ -3,6 +3,7 @@
 #include <QCborArray>
 #include <QFileInfo>
 
+#include "files/Konfigurationsspeicher.h"
 #include "files/Stammdatentabellen.h"
 #include "model/CSVTabelle.h"
 #include "model/Stundenbericht.h"
@@ -15,6 +16,7 @@
 
 const QString Persistenzdaten::dateiname = QStringLiteral("persistenzdaten");
 const QString Persistenzdaten::dateinameMitarbeiterFTP = QStringLiteral("MitarbeiterFTP");
+const QString Persistenzdaten::schluesselVermerke = QStringLiteral("offeneBerichteVermerke");
 
 namespace {
 
@@ -163,6 +165,8 @@ QByteArray Persistenzdaten::archivieren(const DatenmodellApplikation& modell) {
     const qsizetype index = aktuell ? modell.stundenberichte()->indexOf(aktuell.get()) : -1;
     archiv.encodeInt32(QStringLiteral("aktuellerBerichtIndex"), qint32(index));
     archiv.encodeNull(QStringLiteral("letzteAenderungKonfiguration"));
+    // In the same file as the open reports: never out of step with them.
+    archiv.encodeValue(schluesselVermerke, modell.speicher().vermerke().kodieren());
 
     const auto server = modell.server();
     for (const Serverzugang& z : kServerzugaenge) {
@@ -349,6 +353,16 @@ Persistenzdaten::Status Persistenzdaten::lesen(DatenmodellApplikation& modell,
         ziel->setListe(auftraege.value_or(QList<Berichtsliste::Bericht>()));
     }
     return status;
+}
+
+Persistenzdaten::Status Persistenzdaten::lesenVermerke(const KeyedArchiveReader& archiv,
+                                                       OffeneBerichteVermerke& vermerke) {
+    vermerke = {};
+    if (!archiv.containsKey(schluesselVermerke)) return Status::Fehlt;
+    const auto gelesen = OffeneBerichteVermerke::dekodieren(archiv.value(schluesselVermerke));
+    if (!gelesen) return Status::Beschaedigt;
+    vermerke = *gelesen;
+    return Status::Gelesen;
 }
 
 void Persistenzdaten::lesenSuchtexteAuswahllisten(DatenmodellApplikation& modell,

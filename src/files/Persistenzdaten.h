@@ -7,6 +7,7 @@
 #include "platform/KeyedArchive.h"
 
 class DatenmodellApplikation;
+class OffeneBerichteVermerke;
 
 // What a configuration keeps on this computer only, in its folder of the application's data
 // folder: the archive `persistenzdaten` (open reports, numbering, server access with
@@ -17,6 +18,8 @@ class Persistenzdaten {
   public:
     static const QString dateiname;                // "persistenzdaten"
     static const QString dateinameMitarbeiterFTP;  // "MitarbeiterFTP"
+    // The key of the open-report records (OffeneBerichteVermerke) in the archive.
+    static const QString schluesselVermerke;
 
     // How opening or reading a file went.
     enum class Status {
@@ -38,6 +41,9 @@ class Persistenzdaten {
     // report among the open reports. Beschaedigt when a report list or a password is there
     // but cannot be read.
     static Status lesen(DatenmodellApplikation& modell, const KeyedArchiveReader& archiv);
+    // The open-report records: Fehlt (and none) when the archive has none (written by an
+    // earlier version), Beschaedigt when they are there but cannot be read.
+    static Status lesenVermerke(const KeyedArchiveReader& archiv, OffeneBerichteVermerke& vermerke);
     // The sixteen search texts of the custom fields' selection lists ("" when missing).
     static void lesenSuchtexteAuswahllisten(DatenmodellApplikation& modell,
                                             const KeyedArchiveReader& archiv);

@@ -13,9 +13,11 @@ namespace {
 bool neuLaden(Applikationskonfiguration& k) {
     const auto modell = k.datenmodell();
     const qint32 zaehler = modell->berichtNr();
+    const OffeneBerichteVermerke vermerke = modell->speicher().vermerke();
     const bool ok = k.datenmodellApplikationLaden();
     qCInfo(lcStore).noquote() << QStringLiteral("Datenmodell laden=%1").arg(ok ? 1 : 0);
     modell->setBerichtNr(std::max(zaehler, modell->berichtNr()));
+    modell->speicher().setVermerke(vermerke);
     return ok;
 }
 
@@ -30,9 +32,9 @@ void offeneSetzen(DatenmodellApplikation& modell, const QList<Transferergebnis::
 
 }  // namespace
 
-bool Transferergebnis::offeneBerichte(
-    Applikationskonfiguration& k, const QList<Bericht>& entfernen, const QList<Bericht>& hinzu,
-    const OffeneBerichteHeruntergeladen::Dateien& heruntergeladen) {
+bool Transferergebnis::offeneBerichte(Applikationskonfiguration& k, const QList<Bericht>& entfernen,
+                                      const QList<Bericht>& hinzu,
+                                      const OffeneBerichteVermerke::Aenderungen& vermerke) {
     const auto modell = k.datenmodell();
     QList<Bericht> liste = modell->stundenberichte()->liste();
     liste.removeIf([&](const Bericht& b) { return entfernen.contains(b); });
@@ -40,7 +42,7 @@ bool Transferergebnis::offeneBerichte(
     const Bericht aktuell = modell->aktuellerBericht();
     const bool ok = neuLaden(k);
     offeneSetzen(*modell, liste, aktuell);
-    modell->speicher().heruntergeladenVormerken(heruntergeladen);
+    modell->speicher().vermerkeUebernehmen(vermerke);
     return ok;
 }
 

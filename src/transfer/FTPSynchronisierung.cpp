@@ -17,7 +17,7 @@
 #include "exchange/XMLImport.h"
 #include "files/Adressbuch.h"
 #include "files/Konfigurationsspeicher.h"
-#include "files/OffeneBerichteHeruntergeladen.h"
+#include "files/OffeneBerichteVermerke.h"
 #include "model/CSVTabelle.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/Stundenbericht.h"
@@ -124,6 +124,11 @@ QList<std::pair<QString, QStringList>> gleicheDateinamen(const QStringList& name
     }
     gruppen.removeIf([](const auto& g) { return g.second.size() < 2; });
     return gruppen;
+}
+QString vermerkeUnlesbar() {
+    return QStringLiteral(
+        "Die Aufzeichnung der bereits übertragenen offenen Berichte kann nicht gelesen werden. "
+        "Damit keine versendeten Berichte wiederkehren, werden keine offenen Berichte geladen.");
 }
 QString konfigurationUnvollstaendig(const QString& name) {
     return QStringLiteral(
@@ -251,11 +256,7 @@ QStringList ordnereintraege(const QString& pfad, QDir::Filters filter, bool* ok)
 
 }  // namespace
 
-const QString FTPSynchronisierung::dateinameHochgeladen =
-    QStringLiteral("offeneBerichteHochgeladen");
 const QString FTPSynchronisierung::dateinameAbgleichstand = QStringLiteral("Abgleichstand");
-const QString FTPSynchronisierung::dateinameHeruntergeladen =
-    OffeneBerichteHeruntergeladen::dateiname;
 
 FTPSynchronisierung::FTPSynchronisierung() : ftp_(FTPClient::init()) {}
 
@@ -327,18 +328,17 @@ bool FTPSynchronisierung::startTransfer(
     s.adressbuchformat = modell->adressbuchSpeicherformat();
     const QString anwendungsordner =
         Konfigurationsorte::von(applikationskonfiguration.get()).anwendungsordner;
-    if (!anwendungsordner.isEmpty()) {
-        s.namensdatei = anwendungsordner + QLatin1Char('/') + dateinameHochgeladen;
+    if (!anwendungsordner.isEmpty())
         s.abgleichdatei = anwendungsordner + QLatin1Char('/') + dateinameAbgleichstand;
-        s.zuletztHochgeladen =
-            QString::fromUtf8(FileBytes::read(s.namensdatei, 1 << 20).value_or(QByteArray()))
-                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        s.downloaddatei = anwendungsordner + QLatin1Char('/') + dateinameHeruntergeladen;
-        s.heruntergeladen = OffeneBerichteHeruntergeladen::lesen(s.downloaddatei);
-        s.hochgeladenInhalt = OffeneBerichteHeruntergeladen::lesen(
-            anwendungsordner + QLatin1Char('/') +
-            OffeneBerichteHeruntergeladen::dateinameHochgeladen);
-    }
+    // The records of this account and folder, with what uploads left in their journal.
+    Konfigurationsspeicher& speicher = modell->speicher();
+    s.anwendungsordner = anwendungsordner;
+    s.vermerkeLesbar = speicher.vormerkungenEinlesen() && speicher.vermerkeLesbar();
+    std::optional<QUrl> ordner = FTPClient::verzeichnisURL(*adresse);
+    for (const QString& segment : s.verzeichnis.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (ordner) ordner = FTPClient::unterverzeichnisURL(*ordner, segment);
+    s.vermerkschluessel = OffeneBerichteVermerke::schluessel(ordner, benutzer.value_or(QString()));
+    s.vermerke = speicher.vermerke().fuer(s.vermerkschluessel);
     QList<Bericht> kopien;
     for (const Bericht& bericht : modell->stundenberichte()->liste()) {
         if (!bericht) continue;
@@ -356,9 +356,7 @@ bool FTPSynchronisierung::startTransfer(
         offeneBerichte0_ = kopien;
         offeneBerichteAdd_.clear();
         offeneBerichteRemove_.clear();
-        heruntergeladen_.clear();
-        hochgeladenInhalt_.clear();
-        hochgeladenWeg_.clear();
+        vermerke_ = s.vermerke;
         transferierteMaterialdateien_.clear();
         startzeit_ = QDateTime::currentDateTime();
         applikationskonfiguration_ = applikationskonfiguration;
@@ -404,9 +402,11 @@ QList<FTPSynchronisierung::Bericht> FTPSynchronisierung::offeneBerichteRemove() 
     std::lock_guard lock(daten_);
     return offeneBerichteRemove_;
 }
-OffeneBerichteHeruntergeladen::Dateien FTPSynchronisierung::heruntergeladen() const {
+OffeneBerichteVermerke::Aenderungen FTPSynchronisierung::vermerke() const {
     std::lock_guard lock(daten_);
-    return heruntergeladen_;
+    const auto aenderung = OffeneBerichteVermerke::Aenderung::zwischen(s_.vermerke, vermerke_);
+    if (aenderung.isEmpty()) return {};
+    return {{s_.vermerkschluessel, aenderung}};
 }
 QStringList FTPSynchronisierung::fehler() const {
     std::lock_guard lock(daten_);
@@ -526,7 +526,7 @@ bool FTPSynchronisierung::ergebnisUebernehmen() {
         return true;
     }
     const bool geladen = Transferergebnis::offeneBerichte(*konfiguration, offeneBerichteRemove(),
-                                                          offeneBerichteAdd(), heruntergeladen());
+                                                          offeneBerichteAdd(), vermerke());
     konfiguration->datenmodell()->archiv()->invalidate();
     return geladen;
 }
@@ -534,9 +534,7 @@ bool FTPSynchronisierung::ergebnisUebernehmen() {
 void FTPSynchronisierung::hochgeladenUebernehmen() const {
     const auto konfiguration = applikationskonfiguration();
     if (download_ || !fertig() || !konfiguration) return;
-    std::lock_guard lock(daten_);
-    konfiguration->datenmodell()->speicher().hochgeladenVormerken(hochgeladenInhalt_,
-                                                                  hochgeladenWeg_);
+    konfiguration->datenmodell()->speicher().vermerkeUebernehmen(vermerke());
 }
 
 // ---- Worker ----
@@ -1569,6 +1567,12 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
     if (abgebrochen()) return;
 
     if (download_) {
+        if (!s_.vermerkeLesbar) {
+            // Nothing tells which server files this office had: none is taken for new.
+            fehlerHinzufuegen(vermerkeUnlesbar());
+            ok = false;
+            return;
+        }
         QList<Bericht> eigeneHinzu;  // added from this office's own files
         const auto& staende = gezaehlt ? offenlisting_->staende : std::nullopt;
         for (const QString& name : dateien.value_or(QStringList())) {
@@ -1612,23 +1616,22 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             }
             zaehlen();
             const QString nummer = bericht->berichtNrAktuell();
-            const QByteArray summe = OffeneBerichteHeruntergeladen::pruefsumme(*daten);
-            // A report this office no longer has open (it was sent, or deleted) does not come
-            // back from a file it already had: its own upload, or a tablet's file it took over,
-            // unchanged since. A file written anew since is a report it has not seen.
-            const bool bekannt = s_.hochgeladenInhalt.value(name) == summe ||
-                                 s_.heruntergeladen.value(name) == summe;
-            if (bekannt && std::none_of(s_.offeneNummern.cbegin(), s_.offeneNummern.cend(),
-                                        [&](const auto& offen) { return offen.first == nummer; })) {
+            const QByteArray summe = OffeneBerichteVermerke::pruefsumme(*daten);
+            // A file that still holds what this office put there, or what it already took from
+            // there, carries nothing it has not seen: it never replaces the office's report,
+            // open and edited since, nor brings back one that was sent or deleted. A file
+            // written anew since is a report it has not seen.
+            if (s_.vermerke.hochgeladen.value(name).contains(summe) ||
+                s_.vermerke.heruntergeladen.value(name) == summe) {
                 qCInfo(lcTransfer).noquote()
-                    << "FTPSynchronisierung:offeneBerichte nicht mehr offen" << name;
+                    << "FTPSynchronisierung:offeneBerichte bekannt" << name;
                 continue;
             }
             // This office's own file of a report is what it uploaded; a tablet's file of the
             // same report is newer than that. One report number comes in once per run.
-            const bool eigen = s_.zuletztHochgeladen.contains(name);
+            const bool eigen = s_.vermerke.eigene.contains(name);
             std::lock_guard lock(daten_);
-            heruntergeladen_.insert(name, summe);
+            vermerke_.heruntergeladen.insert(name, summe);
             const auto frueher =
                 std::find_if(offeneBerichteAdd_.begin(), offeneBerichteAdd_.end(),
                              [&](const Bericht& b) { return b->berichtNrAktuell() == nummer; });
@@ -1676,35 +1679,23 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
         doppelt.insert(name);
         ok = false;
     }
-    QStringList hochgeladen = s_.zuletztHochgeladen;
-    QHash<QString, QByteArray> heruntergeladen = s_.heruntergeladen;
-    bool heruntergeladenGeaendert = false;
-    // Remembered at once beside the persistent data, so that no later run forgets a file.
-    const auto merken = [&] {
-        if (s_.namensdatei.isEmpty()) return;
-        const QString ordner = QFileInfo(s_.namensdatei).absolutePath();
-        bool gemerkt =
-            AtomicFile::ensureFolder(ordner, true) &&
-            AtomicFile::write(s_.namensdatei, hochgeladen.join(QLatin1Char('\n')).toUtf8(), true);
-        if (heruntergeladenGeaendert) {
-            heruntergeladenGeaendert = false;
-            gemerkt = OffeneBerichteHeruntergeladen::schreiben(s_.downloaddatei, heruntergeladen) &&
-                      gemerkt;
-        }
-        if (!gemerkt)
-            qCWarning(lcTransfer).noquote()
-                << "FTPSynchronisierung:offeneBerichte Namen nicht gespeichert" << s_.namensdatei;
-    };
-    // A file of this office's that is no longer on the server leaves its record.
-    const auto weg = [&](const QString& name) {
+    // The run's view of its server's records, handed to the owner as it goes.
+    OffeneBerichteVermerke::Stand stand = s_.vermerke;
+    const auto festhalten = [&] {
         std::lock_guard lock(daten_);
-        hochgeladenInhalt_.remove(name);
-        hochgeladenWeg_.insert(name);
+        vermerke_ = stand;
     };
+    // Every report's file is made first: what is about to be put is known, by name and
+    // content, before the first put, in the journal beside the persistent data, so that an
+    // upload killed at any point leaves no file of this office's that the next run takes for
+    // a tablet's.
+    QList<std::optional<QByteArray>> inhalte;
+    QList<OffeneBerichteVermerke::Vormerkung> vormerkungen;
     QTemporaryDir temporaer;  // private to this run
     const QString datei = temporaer.filePath(QStringLiteral("stundenzettel.xml"));
     for (qsizetype i = 0; i < berichte.size(); ++i) {
         const QString& name = ziel.at(i);
+        inhalte.append(std::nullopt);
         if (name.isEmpty()) {
             // Left out, and so nothing stale is deleted this time.
             fehlerHinzufuegen(A::ohneBerichtsnummer());
@@ -1712,25 +1703,38 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             continue;
         }
         if (doppelt.contains(name)) continue;
-        if (!hochgeladen.contains(name)) {
-            hochgeladen.append(name);  // before the file can be there
-            merken();
-        }
         XMLGenerator schreiber(s_.kontext);
         schreiber.setStundenbericht(berichte.at(i));
         const bool geschrieben = temporaer.isValid() && schreiber.generiereXML(datei, std::nullopt);
-        const auto daten = geschrieben ? FileBytes::read(datei) : std::nullopt;
-        if (!daten) {
+        inhalte.last() = geschrieben ? FileBytes::read(datei) : std::nullopt;
+        if (!inhalte.last()) {
             fehlerHinzufuegen(e6(datei));
             ok = false;
-        } else if (!ftp_->put(FTPClient::dateiURL(*urlOffene, name), *daten)) {
+            continue;
+        }
+        const QByteArray summe = OffeneBerichteVermerke::pruefsumme(*inhalte.last());
+        vormerkungen.append({s_.vermerkschluessel, name, summe});
+        stand.eigene.insert(name);
+        stand.hochgeladen[name].insert(summe);
+    }
+    if (abgebrochen()) return;
+    festhalten();
+    if (!vormerkungen.isEmpty() &&
+        !OffeneBerichteVermerke::vormerken(s_.anwendungsordner, vormerkungen))
+        qCWarning(lcTransfer).noquote()
+            << "FTPSynchronisierung:offeneBerichte Vormerkung nicht gespeichert"
+            << s_.anwendungsordner;
+    for (qsizetype i = 0; i < berichte.size(); ++i) {
+        const QString& name = ziel.at(i);
+        const auto& daten = inhalte.at(i);
+        if (!daten) continue;
+        if (!ftp_->put(FTPClient::dateiURL(*urlOffene, name), *daten)) {
             fehlerHinzufuegen(e7(url(*urlOffene, name)));
             ok = false;
         } else {
             zaehlen();
-            std::lock_guard lock(daten_);
-            hochgeladenInhalt_.insert(name, OffeneBerichteHeruntergeladen::pruefsumme(*daten));
-            hochgeladenWeg_.remove(name);
+            stand.hochgeladen.insert(name, {OffeneBerichteVermerke::pruefsumme(*daten)});
+            festhalten();
         }
         if (abgebrochen()) return;
     }
@@ -1740,8 +1744,8 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
     const QSet<QString> zielnamen(ziel.cbegin(), ziel.cend());
     for (const QString& name : *dateien) {
         if (zielnamen.contains(name)) continue;
-        bool veraltet = FTPClient::istUploadrest(name) || hochgeladen.contains(name);
-        if (!veraltet && heruntergeladen.contains(name)) {
+        bool veraltet = FTPClient::istUploadrest(name) || stand.eigene.contains(name);
+        if (!veraltet && stand.heruntergeladen.contains(name)) {
             const auto adresse = FTPClient::dateiURL(*urlOffene, name);
             const auto daten = ftp_->get(adresse, FTPClient::kGrenzeDokument);
             if (abgebrochen()) return;
@@ -1751,11 +1755,11 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
                 continue;
             }
             veraltet =
-                OffeneBerichteHeruntergeladen::pruefsumme(*daten) == heruntergeladen.value(name);
+                OffeneBerichteVermerke::pruefsumme(*daten) == stand.heruntergeladen.value(name);
             // A file the tablet wrote anew since is a report this office has not seen.
             if (!veraltet) {
-                heruntergeladen.remove(name);
-                heruntergeladenGeaendert = true;
+                stand.heruntergeladen.remove(name);
+                festhalten();
             }
         }
         if (!veraltet) {
@@ -1763,25 +1767,23 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             continue;
         }
         if (ftp_->rm(FTPClient::dateiURL(*urlOffene, name))) {
-            hochgeladen.removeAll(name);
-            weg(name);
-            heruntergeladenGeaendert = heruntergeladen.remove(name) > 0 || heruntergeladenGeaendert;
+            stand.eigene.remove(name);
+            stand.hochgeladen.remove(name);
+            stand.heruntergeladen.remove(name);
+            festhalten();
         } else if (!FTPClient::istUploadrest(name)) {
             fehlerHinzufuegen(e8(url(*urlOffene, name)));
             ok = false;
         }
-        merken();
         if (abgebrochen()) return;
     }
-    // What is no longer on the server is forgotten.
+    // What is no longer on this server is forgotten (the records of other servers stay).
     const QSet<QString> vorhanden(dateien->cbegin(), dateien->cend());
-    hochgeladen.removeIf([&](const QString& name) {
-        const bool fort = !vorhanden.contains(name) && !zielnamen.contains(name);
-        if (fort) weg(name);
-        return fort;
-    });
-    heruntergeladenGeaendert =
-        heruntergeladen.removeIf([&](const auto& e) { return !vorhanden.contains(e.key()); }) > 0 ||
-        heruntergeladenGeaendert;
-    merken();
+    const auto fort = [&](const QString& name) {
+        return !vorhanden.contains(name) && !zielnamen.contains(name);
+    };
+    stand.eigene.removeIf(fort);
+    stand.hochgeladen.removeIf([&](const auto& e) { return fort(e.key()); });
+    stand.heruntergeladen.removeIf([&](const auto& e) { return !vorhanden.contains(e.key()); });
+    festhalten();
 }

@@ -15,7 +15,7 @@
 #include <mutex>
 #include <optional>
 
-#include "files/OffeneBerichteHeruntergeladen.h"
+#include "files/OffeneBerichteVermerke.h"
 #include "files/Stammdatentabellen.h"
 #include "transfer/Abgleichstand.h"
 #include "transfer/Arbeitsthread.h"
@@ -63,26 +63,18 @@ class FTPSynchronisierung {
     // Applies a finished download on the main thread the way the pages do
     // (Transferergebnis::offeneBerichte: the reloaded configuration gets its open reports
     // without offeneBerichteRemove followed by offeneBerichteAdd, the report counter never goes
-    // back, the tablets' files taken over are recorded with the next save) and drops the
-    // archive's listing. After an upload, the report files it put on the server are recorded
-    // with the next save (hochgeladenUebernehmen). False when that reload failed (or the run
-    // has not ended).
+    // back, the tablets' files taken over join the open-report records) and drops the
+    // archive's listing. After an upload, the changes to the records are taken over
+    // (hochgeladenUebernehmen). False when that reload failed (or the run has not ended).
     bool ergebnisUebernehmen();
-    // After an upload that was not cancelled: hands the report files it put on the server,
-    // with the checksums of what it put there, and those it took off the server to the
-    // configuration's next save, so that a download does not take back from this office's
-    // own unchanged file a report that is no longer open.
+    // After an upload: its changes to its server's open-report records (the files it put
+    // there with the checksums of what it put, those it took off) go to the configuration's
+    // records, written by its next save. The files it was about to put are in the uploads'
+    // journal before the first put, so that also a cancelled or killed upload leaves them known.
     void hochgeladenUebernehmen() const;
 
-    // The file beside the configuration's persistent data that names the report files the
-    // last upload of the open reports left on the server: only those and the files named
-    // after current open reports are replaced, so a report a tablet left there stays.
-    static const QString dateinameHochgeladen;
     // Beside the configuration's data: what the archive download last fetched.
     static const QString dateinameAbgleichstand;
-    // Beside it, the tablets' report files whose reports a download handed over and the owner
-    // took over (OffeneBerichteHeruntergeladen).
-    static const QString dateinameHeruntergeladen;
 
     qint32 synchronisierungFTPglobalAustausch() const { return globalAustausch_; }
     qint32 synchronisierungFTPlokalAustausch() const { return lokalAustausch_; }
@@ -98,9 +90,11 @@ class FTPSynchronisierung {
     QList<Bericht> offeneBerichte0() const;
     QList<Bericht> offeneBerichteAdd() const;
     QList<Bericht> offeneBerichteRemove() const;
-    // The report files the download read into offeneBerichteAdd (or left out as a second file
-    // of a report number), with their checksums: the owner hands them on with the reports.
-    OffeneBerichteHeruntergeladen::Dateien heruntergeladen() const;
+    // What the run changed in the open-report records of its server (OffeneBerichteVermerke),
+    // keyed by its account and folder: after a download the report files it read into
+    // offeneBerichteAdd (or left out as a second file of a report number) with their checksums,
+    // which the owner hands on with the reports.
+    OffeneBerichteVermerke::Aenderungen vermerke() const;
     QStringList fehler() const;
     QString transferierteMaterialdateien() const;
     std::shared_ptr<Applikationskonfiguration> applikationskonfiguration() const;
@@ -141,12 +135,13 @@ class FTPSynchronisierung {
         QString konfigurationsname;
         // Report number -> the configuration's own open report of that number.
         QList<QPair<QString, Bericht>> offeneNummern;
-        QStringList zuletztHochgeladen;
-        QString namensdatei;
         QString abgleichdatei;
-        OffeneBerichteHeruntergeladen::Dateien heruntergeladen;
-        QString downloaddatei;
-        OffeneBerichteHeruntergeladen::Dateien hochgeladenInhalt;
+        // The open-report records of the run's server and folder, their key, whether they
+        // could be read, and the folder of the uploads' journal.
+        OffeneBerichteVermerke::Stand vermerke;
+        QString vermerkschluessel;
+        bool vermerkeLesbar = true;
+        QString anwendungsordner;
         std::shared_ptr<const DatenmodellApplikation> kontext;
         QString benutzer;  // shown in the status text
         qint32 dateinamenkonvention = 0;
@@ -259,10 +254,8 @@ class FTPSynchronisierung {
     QList<Bericht> offeneBerichte0_;
     QList<Bericht> offeneBerichteAdd_;
     QList<Bericht> offeneBerichteRemove_;
-    OffeneBerichteHeruntergeladen::Dateien heruntergeladen_;
-    // What an upload put on the server and what it took off its list of its own files.
-    OffeneBerichteHeruntergeladen::Dateien hochgeladenInhalt_;
-    QSet<QString> hochgeladenWeg_;
+    // The run's server's open-report records as the run leaves them.
+    OffeneBerichteVermerke::Stand vermerke_;
     QDateTime startzeit_;
     std::shared_ptr<Applikationskonfiguration> applikationskonfiguration_;
     std::optional<QString> user_;

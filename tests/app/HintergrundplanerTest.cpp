@@ -242,6 +242,48 @@ TEST_F(HintergrundplanerTest, GesendeterBueroberichtKommtNachDemLokalenUploadNic
     bueroberichtKommtNichtWieder(*m, ftp, QStringLiteral("lokal/OffeneBerichte"), hochladen, laden);
 }
 
+// The scheduler uploads to the configuration's server while an employee's account is loaded
+// and saved the way the synchronisation page runs it: each server's records stay its own, so
+// nothing sent comes back from either and no office edit is overwritten.
+TEST_F(HintergrundplanerTest, ZweiKontenBringenNichtsZurueck) {
+    ASSERT_TRUE(ftp.laeuft());
+    FTPTestServer zweiter;
+    ASSERT_TRUE(zweiter.laeuft());
+    const auto a = gespeicherteKonfiguration("A");
+    starten();
+    server(a, ftp.adresse());
+    auto m = a->datenmodell();
+    m->server()->setAktualisierungsintervallSynchronisierungLokalSpeichern(60);
+    m->setSynchronisierungFTPlokalAustausch(FTPServerablage::OffeneBerichte);
+    m->setSynchronisierungFTPlokalVerzeichnisManuell(true);
+    m->setSynchronisierungFTPlokalVerzeichnis("lokal");
+    // A run with the employee's account or the configuration's own, as the page starts it.
+    const auto lauf = [&](int konto, bool download) {
+        ASSERT_TRUE(a->datenmodellApplikationSpeichern());
+        FTPSynchronisierung job;
+        if (konto == 1) {
+            job.setFtpURL(zweiter.adresse());
+            job.setUser(FTPTestServer::kUser);
+            job.setPasswd(FTPTestServer::kPasswd);
+        }
+        ASSERT_TRUE(job.startTransfer(true, download, FTPServerablage::OffeneBerichte, a));
+        ASSERT_TRUE(job.warten(30s));
+        EXPECT_EQ(job.fehler(), QStringList());
+        EXPECT_TRUE(job.ergebnisUebernehmen());
+    };
+    const auto hochladen = [&](int konto) {
+        if (konto == 1) return lauf(1, false);
+        versatz += 61;
+        tick();
+        ASSERT_NE(planer->synchronisierungLokalSpeichern(), nullptr);
+        abwarten();
+        tick();
+        ASSERT_EQ(planer->synchronisierungLokalSpeichern(), nullptr);
+    };
+    zweiKontenfall(m, {&ftp, &zweiter}, {"lokal/OffeneBerichte", "lokal/OffeneBerichte"}, hochladen,
+                   [&](int konto) { lauf(konto, true); });
+}
+
 TEST_F(HintergrundplanerTest, FaelligErstNachMehrAlsEinemIntervall) {
     const auto a = gespeicherteKonfiguration("A");
     starten();

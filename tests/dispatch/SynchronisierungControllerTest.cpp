@@ -232,6 +232,36 @@ TEST_F(SynchronisierungTest, GesendeterBueroberichtKommtNichtWieder) {
     bueroberichtKommtNichtWieder([this](bool download) { offeneBerichteLokal(download); });
 }
 
+// The configuration's server and an employee's account, each chosen in the page's menu:
+// nothing sent comes back from either and no office edit is overwritten.
+TEST_F(SynchronisierungTest, ZweiKontenBringenNichtsZurueck) {
+    serverEinrichten();
+    FTPTestServer zweiter;
+    ASSERT_TRUE(zweiter.laeuft());
+    m->setSynchronisierungFTPlokalAustausch(0x200);
+    Datenmodell::datenmodell().setMitarbeiterauswahlFTP(
+        {{"Zwei", zweiter.adresse(), FTPTestServer::kUser, FTPTestServer::kPasswd}});
+    seite->aktualisieren();
+    const auto lauf = [this](int konto, bool download) {
+        const auto menge = download ? m->synchronisierungMitarbeiterFTPlokalLaden()
+                                    : m->synchronisierungMitarbeiterFTPlokalSpeichern();
+        menge->clear();
+        menge->insert(konto == 0 ? std::optional<QString>() : QString("Zwei"));
+        seite
+            ->findChild<QPushButton*>(download ? "synchronisierungLadenLokal"
+                                               : "synchronisierungSpeichernLokal")
+            ->click();
+        QAction* start = menueeintrag("Synchronisierung starten");
+        ASSERT_NE(start, nullptr);
+        start->trigger();
+        ASSERT_TRUE(laufEnde());
+        EXPECT_FALSE(status().contains("Fehler")) << status().toStdString();
+    };
+    zweiKontenfall(
+        m, {server.get(), &zweiter}, {"Firma/OffeneBerichte", "Firma/OffeneBerichte"},
+        [&](int konto) { lauf(konto, false); }, [&](int konto) { lauf(konto, true); });
+}
+
 // The menu names the accounts without a user and password written into their addresses.
 TEST_F(SynchronisierungTest, KontenmenueZeigtKeineKennwoerter) {
     m->server()->setSynchronisierungFTPlokal("ftp://hans:Geheim1@127.0.0.1:2121/firma");

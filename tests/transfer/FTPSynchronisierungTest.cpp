@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCborMap>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -18,11 +19,15 @@
 #include "exchange/XMLImport.h"
 #include "files/Adressbuch.h"
 #include "files/Konfigurationsspeicher.h"
+#include "files/OffeneBerichteVermerke.h"
+#include "files/Persistenzdaten.h"
 #include "files/Stammdatentabellen.h"
 #include "model/Adressbucheintrag.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
 #include "model/Stundenbericht.h"
+#include "platform/AtomicFile.h"
+#include "platform/KeyedArchive.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -608,9 +613,14 @@ TEST(FTPSynchronisierungTest, OffeneBerichteBehaltenTablettdateien) {
     EXPECT_EQ(eintraege(server.wurzel() + QLatin1Char('/') + offen),
               (QStringList{QStringLiteral("17.xml"), QStringLiteral("18_A.xml"),
                            QStringLiteral("99.xml")}));
-    EXPECT_EQ(lesen(Konfigurationsorte::von(k.k.get()).anwendungsordner + QLatin1Char('/') +
-                    FTPSynchronisierung::dateinameHochgeladen),
-              QByteArray("17.xml\n18_A.xml"));
+    // Known as the office's own before they were put.
+    QStringList vorgemerkt;
+    for (const auto& v :
+         OffeneBerichteVermerke::vormerkungen(Konfigurationsorte::von(k.k.get()).anwendungsordner)
+             .value_or(QList<OffeneBerichteVermerke::Vormerkung>()))
+        vorgemerkt << v.name;
+    vorgemerkt.sort();
+    EXPECT_EQ(vorgemerkt, (QStringList{"17.xml", "18_A.xml"}));
 
     // Report 17 was dispatched: its file goes, the tablet's stays.
     m.stundenberichte()->removeAt(0);
@@ -620,7 +630,12 @@ TEST(FTPSynchronisierungTest, OffeneBerichteBehaltenTablettdateien) {
     EXPECT_EQ(eintraege(server.wurzel() + QLatin1Char('/') + offen),
               (QStringList{QStringLiteral("18_A.xml"), QStringLiteral("99.xml")}));
 
-    // Download: the server's 18/A replaces the open one; the tablet's broken file is reported.
+    // A tablet writes 18/A anew. Download: the server's 18/A replaces the open one; the
+    // tablet's broken file is reported.
+    QByteArray inhalt = server.lesen(offen + QStringLiteral("18_A.xml"));
+    ASSERT_TRUE(inhalt.contains("Heizung gewartet"));
+    inhalt.replace("Heizung gewartet", "Heizung gewartet, Tablett");
+    ASSERT_TRUE(server.schreiben(offen + QStringLiteral("18_A.xml"), inhalt));
     const auto alt = m.stundenberichte()->at(0);
     ASSERT_TRUE(lauf(*j, true, true, A::OffeneBerichte, k));
     ASSERT_EQ(j->offeneBerichteAdd().size(), 1);
@@ -646,7 +661,7 @@ TEST(FTPSynchronisierungTest, BerichtOhneNummerWirdNichtHochgeladen) {
     server.schreiben(offen + QStringLiteral("5.xml"), "<stundenbericht><berichtNr>5");
     // Uploaded by this office before: stale once no open report has it.
     const QString anwendung = Konfigurationsorte::von(k.k.get()).anwendungsordner;
-    ASSERT_TRUE(schreiben(anwendung + QLatin1Char('/') + FTPSynchronisierung::dateinameHochgeladen,
+    ASSERT_TRUE(schreiben(anwendung + QLatin1Char('/') + OffeneBerichteVermerke::altdateien.at(0),
                           "5.xml"));
     m.stundenberichte()->setListe({bericht(QString()), bericht(QStringLiteral("17"))});
     m.setAktuellerBericht(m.stundenberichte()->at(0));
@@ -917,6 +932,37 @@ QStringList offene(const Konfiguration& k) {
     return liste;
 }
 
+// The open-report records as the persistent data on disk hold them (none when unreadable).
+std::optional<OffeneBerichteVermerke> gespeicherteVermerke(const QString& anwendung) {
+    Persistenzdaten::Status status = Persistenzdaten::Status::Fehlt;
+    const auto archiv = Persistenzdaten::oeffnen(anwendung, &status);
+    OffeneBerichteVermerke vermerke;
+    if (!archiv ||
+        Persistenzdaten::lesenVermerke(*archiv, vermerke) != Persistenzdaten::Status::Gelesen)
+        return std::nullopt;
+    return vermerke;
+}
+
+// The tablets' files taken over, for any server, as the saved records name them.
+QStringList gespeichertHeruntergeladen(const QString& anwendung) {
+    QStringList namen;
+    if (const auto vermerke = gespeicherteVermerke(anwendung))
+        for (const auto& stand : vermerke->staende()) namen += stand.heruntergeladen.keys();
+    return namen;
+}
+
+// Changes the inner archive of the persistent data on disk.
+void archivAendern(const QString& anwendung, const std::function<void(QCborMap&)>& aendern) {
+    Persistenzdaten::Status status = Persistenzdaten::Status::Fehlt;
+    const auto archiv = Persistenzdaten::oeffnen(anwendung, &status);
+    ASSERT_TRUE(archiv);
+    QCborMap map = archiv->map();
+    aendern(map);
+    QFile f(anwendung + QLatin1Char('/') + Persistenzdaten::dateiname);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(KeyedArchive::archivedData(QCborValue(KeyedArchive::archivedData(map))));
+}
+
 // A tablet leaves a report in the open reports under a name of its own.
 void tablettdatei(const FTPTestServer& server, const QString& nummer, const QString& text,
                   const QString& name) {
@@ -1034,15 +1080,14 @@ TEST(FTPSynchronisierungTest, UebernahmeZaehltWeiterUndMerktDateienErstBeimSpeic
     k.modell().setBerichtNr(5);
     ASSERT_TRUE(k.speichern());
     k.modell().setBerichtNr(30);  // numbers handed out since the save
-    const QString vermerk = Konfigurationsorte::von(k.k.get()).anwendungsordner + QLatin1Char('/') +
-                            FTPSynchronisierung::dateinameHeruntergeladen;
+    const QString anwendung = Konfigurationsorte::von(k.k.get()).anwendungsordner;
 
     auto j = job();
     ASSERT_TRUE(lauf(*j, true, true, A::OffeneBerichte, k));
     ASSERT_TRUE(j->ergebnisUebernehmen());
     EXPECT_EQ(offene(k), (QStringList{"17:Heizung gewartet", "55:Tablett"}));
     EXPECT_GE(k.modell().berichtNr(), 30);
-    EXPECT_FALSE(QFileInfo::exists(vermerk));
+    EXPECT_FALSE(gespeichertHeruntergeladen(anwendung).contains("iPad-55.xml"));
 
     // The program dies before the save: the next start knows only report 17, and its upload
     // leaves the tablet's file where it is.
@@ -1063,10 +1108,203 @@ TEST(FTPSynchronisierungTest, UebernahmeZaehltWeiterUndMerktDateienErstBeimSpeic
 
     // Saved, the report is on disk: now the upload replaces the tablet's file by its own.
     ASSERT_TRUE(k.speichern());
-    EXPECT_TRUE(QFileInfo::exists(vermerk));
+    EXPECT_TRUE(gespeichertHeruntergeladen(anwendung).contains("iPad-55.xml"));
     ASSERT_TRUE(lauf(*j, true, false, A::OffeneBerichte, k));
     EXPECT_EQ(j->fehler(), QStringList());
     EXPECT_EQ(eintraege(offen), (QStringList{"17.xml", "55.xml"}));
+}
+
+// The open-report records are part of the persistent data: the save that writes the open
+// reports writes them (no kill can fall between the two), a load reads them back as they were,
+// and no record file of their own, journal or temporary file stays beside them.
+TEST(FTPSynchronisierungTest, VermerkeGehenMitDenPersistenzdaten) {
+    Tablettfall fall(QStringLiteral("Vermerke"));
+    Konfiguration& k = fall.k;
+    const QString anwendung = Konfigurationsorte::von(k.k.get()).anwendungsordner;
+    auto j = job();
+    for (const bool download : {false, true, false}) {
+        ASSERT_TRUE(k.speichern());
+        ASSERT_TRUE(lauf(*j, true, download, A::OffeneBerichte, k));
+        EXPECT_EQ(j->fehler(), QStringList());
+        ASSERT_TRUE(j->ergebnisUebernehmen());
+    }
+    ASSERT_TRUE(k.speichern());
+    const OffeneBerichteVermerke& vermerke = k.modell().speicher().vermerke();
+    ASSERT_EQ(vermerke.staende().size(), 1);
+    const auto& stand = *vermerke.staende().cbegin();
+    EXPECT_EQ(stand.eigene, (QSet<QString>{"17.xml", "55.xml"}));
+    EXPECT_EQ(stand.hochgeladen.value("17.xml"),
+              OffeneBerichteVermerke::Pruefsummen{
+                  OffeneBerichteVermerke::pruefsumme(lesen(fall.offen + "/17.xml"))});
+    EXPECT_EQ(gespeicherteVermerke(anwendung), std::optional(vermerke));
+
+    auto neu = Applikationskonfiguration::init();
+    neu->setName(k.k->name());
+    neu->setApplikationsname(k.k->applikationsname());
+    neu->setPfad(k.k->pfad());
+    ASSERT_TRUE(neu->datenmodellApplikationLaden());
+    EXPECT_EQ(neu->datenmodell()->speicher().vermerke(), vermerke);
+    for (const QString& datei : eintraege(anwendung)) {
+        EXPECT_FALSE(AtomicFile::isTemporary(datei)) << datei.toStdString();
+        EXPECT_FALSE(datei.startsWith(QStringLiteral("offeneBerichte"))) << datei.toStdString();
+    }
+}
+
+// An upload that never got to hand its result over (the program died after the puts) still
+// left its files known: the next start's download does not take the office's own file over
+// the report the office went on editing.
+TEST(FTPSynchronisierungTest, UnterbrochenerUploadLaesstEigeneDateienBekannt) {
+    FTPTestServer server;
+    Konfiguration k(QStringLiteral("Unterbrochen"), server);
+    k.modell().stundenberichte()->setListe({bericht(QStringLiteral("17"))});
+    k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
+    ASSERT_TRUE(k.speichern());
+    auto j = job();
+    ASSERT_TRUE(lauf(*j, true, false, A::OffeneBerichte, k));
+    ASSERT_EQ(j->fehler(), QStringList());
+
+    auto neu = Applikationskonfiguration::init();
+    neu->setName(k.k->name());
+    neu->setApplikationsname(k.k->applikationsname());
+    neu->setPfad(k.k->pfad());
+    ASSERT_TRUE(neu->datenmodellApplikationLaden());
+    neu->datenmodell()->aktuellerBericht()->setArbeiten(QStringLiteral("Heizung gewartet, mehr"));
+    ASSERT_TRUE(neu->datenmodellApplikationSpeichern());
+    auto laden = job();
+    ASSERT_TRUE(laden->startTransfer(true, true, A::OffeneBerichte, neu));
+    ASSERT_TRUE(laden->warten(60s));
+    EXPECT_EQ(laden->fehler(), QStringList());
+    ASSERT_TRUE(laden->ergebnisUebernehmen());
+    QStringList arbeiten;
+    for (const auto& b : neu->datenmodell()->stundenberichte()->liste())
+        arbeiten << b->berichtNrAktuell() + QLatin1Char(':') + b->arbeiten();
+    EXPECT_EQ(arbeiten, QStringList{"17:Heizung gewartet, mehr"});
+}
+
+// Report 17 was uploaded and sent. Whatever happens to the records (the files of an earlier
+// version read once, of any size; the persistent data emptied or cut; the records or the
+// uploads' journal garbled), a download does not bring it back without a word: either the
+// records are read whole, or the load reports the file and the download refuses to judge.
+TEST(FTPSynchronisierungTest, BeschaedigteOderAlteVermerkeBringenNichtsZurueck) {
+    const QString unlesbar = QStringLiteral(
+        "Die Aufzeichnung der bereits übertragenen offenen Berichte kann nicht gelesen werden. "
+        "Damit keine versendeten Berichte wiederkehren, werden keine offenen Berichte geladen.");
+    using Aendern = std::function<void(const QString& anwendung, const QByteArray& summe)>;
+    const auto dateiSchreiben = [](const QString& anwendung, const QString& name,
+                                   const QByteArray& daten) {
+        ASSERT_TRUE(schreiben(anwendung + QLatin1Char('/') + name, daten));
+    };
+    // As an earlier version left it: no records in the persistent data, files of their own.
+    const auto alt = [&](const QString& anwendung, const QByteArray& inhalt,
+                         const QByteArray& namen = "17.xml") {
+        archivAendern(anwendung,
+                      [](QCborMap& map) { map.remove(Persistenzdaten::schluesselVermerke); });
+        dateiSchreiben(anwendung, OffeneBerichteVermerke::altdateien.at(0), namen);
+        dateiSchreiben(anwendung, OffeneBerichteVermerke::altdateien.at(2), inhalt);
+    };
+    const auto vieleZeilen = [](int anzahl) {
+        QByteArray text;
+        for (int n = 0; n < anzahl; ++n)
+            text += OffeneBerichteVermerke::pruefsumme(QByteArray::number(n)) + " Bericht-" +
+                    QByteArray::number(n) + ".xml\n";
+        return text;
+    };
+    const struct {
+        const char* fall;
+        Aendern aendern;
+        bool gemeldet;
+    } faelle[] = {
+        {"alte Dateien gelöscht",
+         [](const QString& anwendung, const QByteArray&) {
+             for (const QString& d : OffeneBerichteVermerke::altdateien)
+                 QFile::remove(anwendung + QLatin1Char('/') + d);
+         },
+         false},
+        {"Persistenzdaten geleert",
+         [&](const QString& anwendung, const QByteArray&) {
+             dateiSchreiben(anwendung, Persistenzdaten::dateiname, {});
+         },
+         true},
+        {"Persistenzdaten abgeschnitten",
+         [&](const QString& anwendung, const QByteArray&) {
+             const QByteArray d = lesen(anwendung + QLatin1Char('/') + Persistenzdaten::dateiname);
+             dateiSchreiben(anwendung, Persistenzdaten::dateiname, d.left(d.size() / 2));
+         },
+         true},
+        {"Vermerke verfälscht",
+         [](const QString& anwendung, const QByteArray&) {
+             archivAendern(anwendung, [](QCborMap& map) {
+                 map.insert(Persistenzdaten::schluesselVermerke,
+                            QCborMap{{QStringLiteral("x"), QStringLiteral("kaputt")}});
+             });
+         },
+         true},
+        {"Vormerkungen verfälscht",
+         [&](const QString& anwendung, const QByteArray&) {
+             dateiSchreiben(anwendung, OffeneBerichteVermerke::dateinameVormerkungen, "kaputt");
+         },
+         true},
+        {"alte Dateien", [&](const QString& a, const QByteArray& s) { alt(a, s + " 17.xml\n"); },
+         false},
+        {"alte Dateien mit 2 MiB",
+         [&](const QString& a, const QByteArray& s) {
+             alt(a, vieleZeilen(12000) + s + " 17.xml\n" + vieleZeilen(10));
+         },
+         false},
+        {"alte Dateien verfälscht",
+         [&](const QString& a, const QByteArray& s) { alt(a, s + " 17.xml\nkaputt\n"); }, true},
+        {"alte Dateien abgeschnitten",
+         [&](const QString& a, const QByteArray& s) { alt(a, s.left(20)); }, true},
+        {"alte Namen verfälscht",
+         [&](const QString& a, const QByteArray& s) { alt(a, s + " 17.xml\n", "17.xml\n\xff"); },
+         true},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        FTPTestServer server;
+        Konfiguration k(QStringLiteral("Vermerke"), server);
+        const QString anwendung = Konfigurationsorte::von(k.k.get()).anwendungsordner;
+        k.modell().stundenberichte()->setListe({bericht(QStringLiteral("17"))});
+        k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
+        ASSERT_TRUE(k.speichern());
+        auto j = job();
+        ASSERT_TRUE(lauf(*j, true, false, A::OffeneBerichte, k));
+        ASSERT_TRUE(j->ergebnisUebernehmen());
+        // Sent.
+        k.modell().stundenberichte()->setListe({bericht(QStringLiteral("18"))});
+        k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
+        ASSERT_TRUE(k.speichern());
+        const QString datei = variante() + QStringLiteral("/OffeneBerichte/17.xml");
+        ASSERT_TRUE(server.existiert(datei));
+        fall.aendern(anwendung, OffeneBerichteVermerke::pruefsumme(server.lesen(datei)));
+
+        const bool geladen = k.k->datenmodellApplikationLaden();
+        EXPECT_EQ(geladen, !fall.gemeldet);
+        EXPECT_EQ(k.modell().speicher().beschaedigteDateien().isEmpty(), !fall.gemeldet);
+        // The server's access is in the persistent data too.
+        j->setFtpURL(server.adresse());
+        j->setUser(FTPTestServer::kUser);
+        j->setPasswd(FTPTestServer::kPasswd);
+        ASSERT_TRUE(lauf(*j, true, true, A::OffeneBerichte, k));
+        EXPECT_EQ(j->fehler(), fall.gemeldet ? QStringList{unlesbar} : QStringList());
+        j->ergebnisUebernehmen();
+        EXPECT_FALSE(offene(k).contains(QStringLiteral("17:Heizung gewartet")))
+            << offene(k).join(' ').toStdString();
+        if (fall.gemeldet) {
+            // The user's own save after the load's alert keeps the damaged file aside.
+            ASSERT_TRUE(k.modell().speichern(true));
+            const QStringList namen = eintraege(anwendung);
+            EXPECT_TRUE(std::any_of(namen.cbegin(), namen.cend(), [](const QString& n) {
+                return n.contains(QStringLiteral(".defekt-"));
+            })) << namen.join(' ').toStdString();
+            continue;
+        }
+        // Taken into the persistent data by the next save; the old files go.
+        ASSERT_TRUE(k.speichern());
+        EXPECT_EQ(gespeicherteVermerke(anwendung), std::optional(k.modell().speicher().vermerke()));
+        for (const QString& d : OffeneBerichteVermerke::altdateien)
+            EXPECT_FALSE(QFileInfo::exists(anwendung + QLatin1Char('/') + d));
+    }
 }
 
 namespace {
