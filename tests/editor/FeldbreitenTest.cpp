@@ -206,10 +206,11 @@ TEST_P(FeldbreitenTest, FelderUndBeschriftungenBleibenLesbar) {
     EXPECT_LE(fenster->minimumSizeHint().height(), flaeche.height());
     EXPECT_LE(fenster->minimumWidth(), breite);
     EXPECT_LE(fenster->minimumHeight(), flaeche.height());
-    if (fall.ansicht != Ansicht::Editor)
+    if (fall.ansicht != Ansicht::Editor) {
         EXPECT_TRUE(flaeche.contains(fenster->frameGeometry()))
             << fenster->frameGeometry().x() << "," << fenster->frameGeometry().y() << " "
             << fenster->frameGeometry().width() << "x" << fenster->frameGeometry().height();
+    }
 }
 
 namespace {
