@@ -31,8 +31,7 @@ const Fenster kFenster[] = {
      },
      [](const QDialog& f, const Stundenbericht& bericht, const QString&) {
          const auto& z = static_cast<const ZeiterfassungController&>(f);
-         return z.ergebnis() != 0 || z.taetigkeit() != nullptr ||
-                (bericht.taetigkeiten() && !bericht.taetigkeiten()->isEmpty());
+         return z.ergebnis() != 0 || (bericht.taetigkeiten() && !bericht.taetigkeiten()->isEmpty());
      }},
     {"Materialerfassung", "ort",
      [](std::shared_ptr<QString>) -> std::unique_ptr<QDialog> {
