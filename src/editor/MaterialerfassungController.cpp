@@ -442,6 +442,8 @@ void MaterialerfassungController::aufbauen() {
     Feldbreite::setzen(zuschlag_, {Materialerfassung::zuschlagText(99.25)});
     Feldbreite::setzen(steuersatz_, {QStringLiteral("19,5 %")});
     Feldbreite::setzen(gesamtpreis_, {d.getCurrencyText(999999.99)});
+    // The place shares its row with a caption too: a storey or a room stays readable.
+    Feldbreite::setzen(ort_, {QStringLiteral("Obergeschoss")});
 
     // Begin and end of editing in the fields whose texts the window follows.
     for (QWidget* f : std::initializer_list<QWidget*>{

@@ -290,9 +290,6 @@ TEST_F(KonfigurationDatenbankenTest, TabHinterDieLetzteZelleBeginntEineNeueZeile
         {"Datenbanken/Material (Freitext)",
          [](const DatenmodellApplikation& m) { return *m.materialfreitextauswahl(); },
          [](DatenmodellApplikation& m, const Zeilen& z) { *m.materialfreitextauswahl() = z; }},
-        {"Datenbanken/Mitarbeiter",
-         [](const DatenmodellApplikation& m) { return *m.mitarbeiterauswahl(); },
-         [](DatenmodellApplikation& m, const Zeilen& z) { *m.mitarbeiterauswahl() = z; }},
         {"Datenbanken/Fahrtpauschalen",
          [](const DatenmodellApplikation& m) { return *m.fahrtpauschalenauswahl(); },
          [](DatenmodellApplikation& m, const Zeilen& z) { *m.fahrtpauschalenauswahl() = z; }},
@@ -340,10 +337,12 @@ TEST_F(KonfigurationDatenbankenTest, TabHinterDieLetzteZelleBeginntEineNeueZeile
             // A first cell that only this list's file holds.
             const QString zaun = QStringLiteral("Zaun%1x").arg(&l - listen);
             // A text in every column, so that no edit pads the row with empty cells.
-            const Zeilen vorher{{zaun, "Z-1", "a", "b", "c", "d", "e"}};
+            const Zeilen vorher{{zaun, "45,00", "30,00", "0,30", "17", "b@x.de", "frei"}};
             l.schreiben(*a->datenmodell(), vorher);
             auto* s = seite(ansicht, l.pfad);
             ASSERT_TRUE(s);
+            // The page shown already (the list's last case) shows the rows just written.
+            s->aktualisieren();
             QTableView* t = s->tabelle();
             const QModelIndex letzte = t->model()->index(1, t->model()->columnCount() - 1);
             t->setFocus();

@@ -688,6 +688,11 @@ TEST_F(VorschauTest, TabfolgeWieAufDemSchirm) {
     const QStringList einPad{"pdf", "unterschrift1", "unterzeichner1"};
     const QStringList ohnePads{"pdf"};
     const QStringList knoepfe{"bearbeiten", "drucken", "absenden"};
+    // A report long enough that its rendering is still running when the walk is done.
+    const QString kurz = bericht->arbeiten();
+    QString lang;
+    for (int i = 0; i < 900; ++i)
+        lang += QStringLiteral("Leitung verlegt, Dose gesetzt und geprüft (%1). ").arg(i);
     for (const Fall& fall : {
              Fall{"schlichte Vorschau", false, true, false, false,
                   ohnePads + QStringList{"bearbeiten", "unterschreiben", "drucken", "absenden"}},
@@ -708,10 +713,14 @@ TEST_F(VorschauTest, TabfolgeWieAufDemSchirm) {
         m->historieUnterzeichner1()->clear();
         m->historieUnterzeichner2()->clear();
         m->setUnterschrift2aktiv(fall.zweiUnterzeichner);
+        bericht->setArbeiten(kurz);
         auto f = oeffnenZumTippen(fall.mitUnterschrift);
         if (fall.knopfUnterschreiben)
             QTest::mouseClick(feld<QPushButton>(*f, "unterschreiben"), Qt::LeftButton);
-        if (fall.rendern) f->pdfAktualisieren();
+        if (fall.rendern) {
+            bericht->setArbeiten(lang);
+            f->pdfAktualisieren();
+        }
         ASSERT_EQ(fokusName(), QStringLiteral("pdf"));
 
         QStringList vor, zurueck;
