@@ -290,6 +290,9 @@ TEST_F(KonfigurationDatenbankenTest, TabHinterDieLetzteZelleBeginntEineNeueZeile
         {"Datenbanken/Material (Freitext)",
          [](const DatenmodellApplikation& m) { return *m.materialfreitextauswahl(); },
          [](DatenmodellApplikation& m, const Zeilen& z) { *m.materialfreitextauswahl() = z; }},
+        {"Datenbanken/Mitarbeiter",
+         [](const DatenmodellApplikation& m) { return *m.mitarbeiterauswahl(); },
+         [](DatenmodellApplikation& m, const Zeilen& z) { *m.mitarbeiterauswahl() = z; }},
         {"Datenbanken/Fahrtpauschalen",
          [](const DatenmodellApplikation& m) { return *m.fahrtpauschalenauswahl(); },
          [](DatenmodellApplikation& m, const Zeilen& z) { *m.fahrtpauschalenauswahl() = z; }},
@@ -338,10 +341,11 @@ TEST_F(KonfigurationDatenbankenTest, TabHinterDieLetzteZelleBeginntEineNeueZeile
             const QString zaun = QStringLiteral("Zaun%1x").arg(&l - listen);
             // A text in every column, so that no edit pads the row with empty cells.
             const Zeilen vorher{{zaun, "45,00", "30,00", "0,30", "17", "b@x.de", "frei"}};
-            l.schreiben(*a->datenmodell(), vorher);
             auto* s = seite(ansicht, l.pfad);
             ASSERT_TRUE(s);
-            // The page shown already (the list's last case) shows the rows just written.
+            // Written once the page is shown (opening a list's page may take its list up
+            // anew), and shown as written.
+            l.schreiben(*a->datenmodell(), vorher);
             s->aktualisieren();
             QTableView* t = s->tabelle();
             const QModelIndex letzte = t->model()->index(1, t->model()->columnCount() - 1);
