@@ -194,8 +194,10 @@ TEST_P(FeldbreitenTest, FelderUndBeschriftungenBleibenLesbar) {
         if (!label->isVisibleTo(fenster.get()) || eingebettet(label, fenster.get()) ||
             label->wordWrap() || label->text().size() > 100)
             continue;
+        // As the label draws it: elidedText measures finer than horizontalAdvance rounds.
         const int platz = label->contentsRect().width() - 2 * label->margin();
-        EXPECT_GE(platz, label->fontMetrics().horizontalAdvance(label->text()))
+        EXPECT_EQ(label->fontMetrics().elidedText(label->text(), Qt::ElideRight, platz),
+                  label->text())
             << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\"";
     }
 

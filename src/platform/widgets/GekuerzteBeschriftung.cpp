@@ -12,6 +12,12 @@ const QString kAuslassung(QChar(0x2026));
 constexpr int kWunschzeichen = 60;
 constexpr int kMindestzeichen = 24;
 
+// The room a text needs whole: elidedText measures fractional advances, so the rounded
+// horizontalAdvance can be a pixel short and cut a caption that just fits.
+int textbreite(const QFontMetrics& metrik, const QString& text) {
+    return metrik.horizontalAdvance(text) + 1;
+}
+
 // A line break in a stored text is shown as a blank, as on a single line.
 QString einzeilig(QString text) {
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -26,12 +32,12 @@ GekuerzteBeschriftung::GekuerzteBeschriftung(QWidget* eltern) : QLabel(eltern) {
 }
 
 QSize GekuerzteBeschriftung::sizeHint() const {
-    return groesseFuer(std::min(fontMetrics().horizontalAdvance(einzeilig(text())),
+    return groesseFuer(std::min(textbreite(fontMetrics(), einzeilig(text())),
                                 fontMetrics().averageCharWidth() * kWunschzeichen));
 }
 
 QSize GekuerzteBeschriftung::minimumSizeHint() const {
-    const int breite = std::min(fontMetrics().horizontalAdvance(einzeilig(text())),
+    const int breite = std::min(textbreite(fontMetrics(), einzeilig(text())),
                                 fontMetrics().averageCharWidth() * kMindestzeichen);
     return groesseFuer(std::max(breite, fontMetrics().horizontalAdvance(kAuslassung)));
 }
