@@ -427,8 +427,10 @@ bool Materialerfassung::unveraendert(const Materialeingaben& e) const {
     if (m.einzelpreis() != e.einzelpreis || m.gesamtpreis() != e.gesamtpreis ||
         m.steuersatz() != e.steuersatz)
         return false;
-    if (!(ueberschriftAuswahl_ == ueberschriftKontext_ ||
-          (!ueberschriftKontext_ && e.ueberschrift.isEmpty())))
+    // A heading typed but not (yet) matched to a heading row is a change too.
+    const QString ueberschriftBisher =
+        ueberschriftKontext_ ? ueberschriftKontext_->ueberschrift() : QString();
+    if (ueberschriftAuswahl_ != ueberschriftKontext_ || e.ueberschrift != ueberschriftBisher)
         return false;
     if (ueberschriftKontext_ && ueberschriftKontext_->ausgabeZwischensumme() != e.zwischensumme)
         return false;

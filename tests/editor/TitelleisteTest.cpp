@@ -40,6 +40,14 @@ const Fenster kFenster[] = {
      [](const QDialog& f, const Stundenbericht& bericht, const QString&) {
          return f.result() != 0 || (bericht.materialien() && !bericht.materialien()->isEmpty());
      }},
+    // A heading typed but not picked from the heading rows.
+    {"MaterialerfassungUeberschrift", "ueberschrift",
+     [](std::shared_ptr<QString>) -> std::unique_ptr<QDialog> {
+         return std::make_unique<MaterialerfassungController>(nullptr);
+     },
+     [](const QDialog& f, const Stundenbericht& bericht, const QString&) {
+         return f.result() != 0 || (bericht.materialien() && !bericht.materialien()->isEmpty());
+     }},
     {"ZeiterfassungErweitert", "personalnummer",
      [](std::shared_ptr<QString> personalnummer) -> std::unique_ptr<QDialog> {
          auto f = std::make_unique<ZeiterfassungErweitertController>();
