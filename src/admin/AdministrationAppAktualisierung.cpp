@@ -266,6 +266,9 @@ void AdministrationAppAktualisierung::timerAppAktualisierung() {
         return;
     }
     Datenmodell& dm = Datenmodell::datenmodell();
+    // Ended first, then the state: a job that ends between the two reads is seen in its
+    // final state, and its question is not lost.
+    const bool fertig = appAktualisierung_->fertig();
     const qint32 zustand = appAktualisierung_->zustand();
     aktualisierungAktuelleSuche_->setText(Aktualisierungseinstellungen::statustext(
         zustand, appAktualisierung_->versionAktuell(), appAktualisierung_->versionServer()));
@@ -279,7 +282,7 @@ void AdministrationAppAktualisierung::timerAppAktualisierung() {
             versionInfoView_->show();
         }
     }
-    if (!appAktualisierung_->fertig()) return;
+    if (!fertig) return;
     timer_->stop();
     aktualisierungFortschrittSuche_->hide();
     aktualisierungJetzt_->setEnabled(true);
