@@ -78,6 +78,15 @@ class HintergrundplanerTest : public AppTest {
     void tick() { haupt->timerSynchronisierung(); }
 
     // The configuration's servers: the test server, or a port nobody listens on.
+    // The open reports go up to the local server's folder "lokal" every minute.
+    void offeneBerichteLokalHochladen(const Konfiguration& k) {
+        server(k, ftp.adresse());
+        auto m = k->datenmodell();
+        m->server()->setAktualisierungsintervallSynchronisierungLokalSpeichern(60);
+        m->setSynchronisierungFTPlokalAustausch(FTPServerablage::OffeneBerichte);
+        m->setSynchronisierungFTPlokalVerzeichnisManuell(true);
+        m->setSynchronisierungFTPlokalVerzeichnis("lokal");
+    }
     void server(const Konfiguration& k, const QString& adresse) {
         auto s = k->datenmodell()->server();
         s->setSynchronisierungFTPglobal(adresse);
@@ -217,12 +226,8 @@ TEST_F(HintergrundplanerTest, GesendeterBueroberichtKommtNachDemLokalenUploadNic
     ASSERT_TRUE(ftp.laeuft());
     const auto a = gespeicherteKonfiguration("A");
     starten();
-    server(a, ftp.adresse());
+    offeneBerichteLokalHochladen(a);
     auto m = a->datenmodell();
-    m->server()->setAktualisierungsintervallSynchronisierungLokalSpeichern(60);
-    m->setSynchronisierungFTPlokalAustausch(FTPServerablage::OffeneBerichte);
-    m->setSynchronisierungFTPlokalVerzeichnisManuell(true);
-    m->setSynchronisierungFTPlokalVerzeichnis("lokal");
     const auto hochladen = [&] {
         versatz += 61;
         tick();
@@ -251,12 +256,8 @@ TEST_F(HintergrundplanerTest, ZweiKontenBringenNichtsZurueck) {
     ASSERT_TRUE(zweiter.laeuft());
     const auto a = gespeicherteKonfiguration("A");
     starten();
-    server(a, ftp.adresse());
+    offeneBerichteLokalHochladen(a);
     auto m = a->datenmodell();
-    m->server()->setAktualisierungsintervallSynchronisierungLokalSpeichern(60);
-    m->setSynchronisierungFTPlokalAustausch(FTPServerablage::OffeneBerichte);
-    m->setSynchronisierungFTPlokalVerzeichnisManuell(true);
-    m->setSynchronisierungFTPlokalVerzeichnis("lokal");
     // A run with the employee's account or the configuration's own, as the page starts it.
     const auto lauf = [&](int konto, bool download) {
         ASSERT_TRUE(a->datenmodellApplikationSpeichern());
