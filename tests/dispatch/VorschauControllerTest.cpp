@@ -587,15 +587,7 @@ TEST_F(VorschauTest, NamenTippenWaehrendDesRenderns) {
         EXPECT_EQ(name1->text(), QStringLiteral("Anna Alt"));
         EXPECT_EQ(name2->text(), QStringLiteral("Hans Meier"));
 
-        fertig(*f);
-        QTest::mouseClick(feld<QPushButton>(*f, "absenden"), Qt::LeftButton);
-        ASSERT_EQ(f->result(), 2);
-        const QByteArray pdf = PdfWerkzeuge::lesen(f->ablage().pdfPfad());
-        EXPECT_EQ(bilder(pdf), 2);
-        const QString text = PdfWerkzeuge::text(pdf);
-        EXPECT_TRUE(text.contains(QStringLiteral("Anna Alt"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("Hans Meier"))) << text.toStdString();
-        EXPECT_EQ(m->historieUnterzeichner2()->value(0), QStringLiteral("Hans Meier"));
+        gesendetMitBeidenNamen(*f, QStringLiteral("Anna Alt"), QStringLiteral("Hans Meier"));
     }
 }
 
@@ -793,14 +785,6 @@ TEST_F(VorschauTest, TippenNachTabOderAufDemPadLandetImNamen) {
         EXPECT_EQ(name1->text(), QStringLiteral("Anna Alt"));
         EXPECT_EQ(name2->text(), QStringLiteral("Hans Meier"));
 
-        fertig(*f);
-        QTest::mouseClick(feld<QPushButton>(*f, "absenden"), Qt::LeftButton);
-        ASSERT_EQ(f->result(), 2);
-        const QByteArray pdf = PdfWerkzeuge::lesen(f->ablage().pdfPfad());
-        EXPECT_EQ(bilder(pdf), 2);
-        const QString text = PdfWerkzeuge::text(pdf);
-        EXPECT_TRUE(text.contains(QStringLiteral("Anna Alt"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("Hans Meier"))) << text.toStdString();
-        EXPECT_EQ(m->historieUnterzeichner2()->value(0), QStringLiteral("Hans Meier"));
+        gesendetMitBeidenNamen(*f, QStringLiteral("Anna Alt"), QStringLiteral("Hans Meier"));
     }
 }

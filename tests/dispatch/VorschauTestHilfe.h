@@ -148,6 +148,20 @@ class VorschauTest : public ::testing::Test {
         return n;
     }
 
+    // Sends the report once its rendering is done: the PDF holds both signatures and both
+    // signers' names, and the second name leads its history.
+    void gesendetMitBeidenNamen(VorschauController& f, const QString& name1, const QString& name2) {
+        fertig(f);
+        QTest::mouseClick(feld<QPushButton>(f, "absenden"), Qt::LeftButton);
+        ASSERT_EQ(f.result(), 2);
+        const QByteArray pdf = PdfWerkzeuge::lesen(f.ablage().pdfPfad());
+        EXPECT_EQ(bilder(pdf), 2);
+        const QString text = PdfWerkzeuge::text(pdf);
+        EXPECT_TRUE(text.contains(name1)) << text.toStdString();
+        EXPECT_TRUE(text.contains(name2)) << text.toStdString();
+        EXPECT_EQ(m->historieUnterzeichner2()->value(0), name2);
+    }
+
     QStringList nachrichten() const {
         QStringList t;
         for (const auto& a : alarme) t.append(a.nachricht);
