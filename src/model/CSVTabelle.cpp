@@ -55,19 +55,24 @@ Converter oeffnen(quint32 codierung) {
 }
 
 // Which counters of the encoding guess a byte raises (ä Ä ö Ö ü Ü ß in each encoding;
-// for UTF-8 the second byte after C3).
+// for UTF-8 the second byte after C3). The Mac Roman and DOS "ß" are counted apart: they
+// are "§" and "á" in ISO 8859-15.
 enum : unsigned char {
     ZaehltISOLatin9 = 1,
     ZaehltMacRoman = 2,
     ZaehltDOSLatin1 = 4,
     ZaehltUTF8 = 8,
+    ZaehltMacRomanSz = 16,
+    ZaehltDOSLatin1Sz = 32,
 };
 
 constexpr std::array<unsigned char, 256> UmlautBytes = [] {
     std::array<unsigned char, 256> t{};
     for (unsigned char b : {0xE4, 0xC4, 0xF6, 0xD6, 0xFC, 0xDC, 0xDF}) t[b] |= ZaehltISOLatin9;
-    for (unsigned char b : {0x8A, 0x80, 0x9A, 0x85, 0x9F, 0x86, 0xA7}) t[b] |= ZaehltMacRoman;
-    for (unsigned char b : {0x84, 0x8E, 0x94, 0x99, 0x81, 0x9A, 0xE1}) t[b] |= ZaehltDOSLatin1;
+    for (unsigned char b : {0x8A, 0x80, 0x9A, 0x85, 0x9F, 0x86}) t[b] |= ZaehltMacRoman;
+    t[0xA7] |= ZaehltMacRomanSz;
+    for (unsigned char b : {0x84, 0x8E, 0x94, 0x99, 0x81, 0x9A}) t[b] |= ZaehltDOSLatin1;
+    t[0xE1] |= ZaehltDOSLatin1Sz;
     for (unsigned char b : {0xA4, 0x84, 0xB6, 0x96, 0xBC, 0x9C, 0x9F}) t[b] |= ZaehltUTF8;
     return t;
 }();
@@ -380,12 +385,15 @@ void CSVTabelle::Codierungszaehler::zaehlen(QByteArrayView data) {
             }
         }
         if (b[i] == 0) nul_ = true;
+        if (b[i] >= 0x80 && b[i] <= 0x9F) bytes80bis9F_ = true;
         if (utf8Gueltig_) utf8Pruefen(b[i]);
         const unsigned char flags = UmlautBytes[b[i]];
         if (flags) {
             nISOLatin9_ += (flags & ZaehltISOLatin9) != 0;
             nMacRoman_ += (flags & ZaehltMacRoman) != 0;
             nDOSLatin1_ += (flags & ZaehltDOSLatin1) != 0;
+            nMacRomanSz_ += (flags & ZaehltMacRomanSz) != 0;
+            nDOSLatin1Sz_ += (flags & ZaehltDOSLatin1Sz) != 0;
             nUTF8_ += (flags & ZaehltUTF8) != 0 && vorher_ == 0xC3;
         }
         vorher_ = b[i];
@@ -426,24 +434,30 @@ void CSVTabelle::Codierungszaehler::utf8Pruefen(unsigned char b) {
 quint32 CSVTabelle::Codierungszaehler::ergebnis() const {
     // A byte-order mark says UTF-8 outright.
     if (kopf_ == "\xEF\xBB\xBF") return CodierungUTF8;
-    if (nMacRoman_ > 0 || nDOSLatin1_ > 0 || nUTF8_ > 0) {
+    // The tables this program writes in 8 bits are ISO 8859-15, whose text never holds the
+    // bytes 80-9F; Mac Roman and code page 850 keep their umlauts and most accented letters
+    // there. Without such a byte the file may be ours, and its "§" (A7) and "á" (E1) must
+    // not be taken for a Mac Roman or DOS "ß": such a file is read as ISO 8859-15.
+    const qint64 nMacRoman = nMacRoman_ + (bytes80bis9F_ ? nMacRomanSz_ : 0);
+    const qint64 nDOSLatin1 = nDOSLatin1_ + (bytes80bis9F_ ? nDOSLatin1Sz_ : 0);
+    if (nMacRoman > 0 || nDOSLatin1 > 0 || nUTF8_ > 0) {
         qCInfo(lcModel).noquote()
             << QStringLiteral(
                    "CSVTabelle:zeichensatzcodierung nISOLatin9=%1, nMacRoman=%2, nDOSLatin1=%3, "
                    "nUTF8=%4")
                    .arg(nISOLatin9_)
-                   .arg(nMacRoman_)
-                   .arg(nDOSLatin1_)
+                   .arg(nMacRoman)
+                   .arg(nDOSLatin1)
                    .arg(nUTF8_);
     }
     // 8-bit German text is practically never valid UTF-8; letters beyond the umlauts
     // ("José", "Łukasz") and a lone "ß" would otherwise be read in an 8-bit encoding.
     if (utf8Gueltig_ && utf8Mehrbyte_ && utf8Offen_ == 0) return CodierungUTF8;
-    if (nMacRoman_ > nISOLatin9_ && nMacRoman_ > nDOSLatin1_ && nMacRoman_ > nUTF8_)
+    if (nMacRoman > nISOLatin9_ && nMacRoman > nDOSLatin1 && nMacRoman > nUTF8_)
         return CodierungMacRoman;
-    if (nDOSLatin1_ > nISOLatin9_ && nDOSLatin1_ > nMacRoman_ && nDOSLatin1_ > nUTF8_)
+    if (nDOSLatin1 > nISOLatin9_ && nDOSLatin1 > nMacRoman && nDOSLatin1 > nUTF8_)
         return CodierungDOSLatin1;
-    if (nUTF8_ > nISOLatin9_ && nUTF8_ > nMacRoman_ && nUTF8_ > nDOSLatin1_) return CodierungUTF8;
+    if (nUTF8_ > nISOLatin9_ && nUTF8_ > nMacRoman && nUTF8_ > nDOSLatin1) return CodierungUTF8;
     return CodierungISOLatin9;
 }
 

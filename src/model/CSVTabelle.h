@@ -67,7 +67,8 @@ class CSVTabelle {
     // Code → display name of the four supported encodings.
     static const QHash<quint32, QString>& zeichensatzcodierungen();
     // Guesses the encoding of data: valid UTF-8 with at least one multi-byte sequence is
-    // UTF-8; otherwise the bytes of German umlauts and ß decide.
+    // UTF-8; otherwise the bytes of German umlauts and ß decide. Data without a byte 80-9F
+    // (ISO 8859-15 text never holds one) are never taken for Mac Roman or DOS.
     static quint32 zeichensatzcodierung(const QByteArray& data);
     // The same guess over data given piece by piece (files read in chunks).
     class Codierungszaehler {
@@ -82,6 +83,9 @@ class CSVTabelle {
         void utf8Pruefen(unsigned char b);
 
         qint64 nISOLatin9_ = 0, nMacRoman_ = 0, nDOSLatin1_ = 0, nUTF8_ = 0;
+        // The Mac Roman and DOS "ß", and whether a byte 80-9F (no ISO 8859-15 text) was seen.
+        qint64 nMacRomanSz_ = 0, nDOSLatin1Sz_ = 0;
+        bool bytes80bis9F_ = false;
         unsigned char vorher_ = 0;
         QByteArray kopf_;
         // Whether the bytes so far are well-formed UTF-8 and hold a multi-byte sequence;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "files/Adressbuch.h"
+#include "model/Adressbucheintrag.h"
 #include "model/CSVTabelle.h"
+#include "store/Datenmodell.h"
 #include "support/Testdaten.h"
 
 namespace {
@@ -160,6 +164,38 @@ TEST(CSVTabelle, EncodingGuess) {
          "e",
          CSVTabelle::CodierungISOLatin9},
         {"byte-order mark", "\xEF\xBB\xBF\xC3\x84", CSVTabelle::CodierungUTF8},
+        // "á" (E1) and "§" (A7) in ISO 8859-15 are the DOS and the Mac Roman "ß". Only bytes
+        // 80-9F, which ISO 8859-15 text never holds, show a file of those encodings.
+        {"ISO a acute", "S\xE1nchez", CSVTabelle::CodierungISOLatin9},
+        {"ISO section sign", "Wartung gem. \xA7 5", CSVTabelle::CodierungISOLatin9},
+        {"ISO a acute outnumbering an umlaut",
+         "M\xE1rta Kov\xE1"
+         "cs;M\xFCller",
+         CSVTabelle::CodierungISOLatin9},
+        {"ISO section signs outnumbering a sharp s",
+         "\xA7\xA7 3, 5;Stra\xDF"
+         "e",
+         CSVTabelle::CodierungISOLatin9},
+        {"sharp s alone, Mac Roman or ISO",
+         "Stra\xA7"
+         "e",
+         CSVTabelle::CodierungISOLatin9},
+        {"sharp s alone, DOS or ISO",
+         "Stra\xE1"
+         "e",
+         CSVTabelle::CodierungISOLatin9},
+        {"Mac Roman sharp s and umlaut",
+         "Stra\xA7"
+         "e;M\x9Fller",
+         CSVTabelle::CodierungMacRoman},
+        {"Mac Roman sharp s and accent",
+         "Cr\x8Fme;Stra\xA7"
+         "e",
+         CSVTabelle::CodierungMacRoman},
+        {"DOS sharp s and accent",
+         "Caf\x82;Stra\xE1"
+         "e",
+         CSVTabelle::CodierungDOSLatin1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CSVTabelle::zeichensatzcodierung(c.bytes), c.expected) << c.name;
@@ -329,6 +365,83 @@ TEST(CSVTabelle, UTF8TablesStayByteIdenticalOverLoadAndSave) {
             EXPECT_EQ(readFile(pfad), original) << runde;
         }
     }
+}
+
+// Tables written in ISO 8859-15 come back as written whatever letters they hold, also those
+// that are "ß" in Mac Roman or DOS, and also when read block by block.
+TEST(CSVTabelle, Latin9TablesReadBackAsWritten) {
+    struct Case {
+        const char* name;
+        Rows zeilen;
+        Rows gelesen;  // what ISO 8859-15 holds of them
+    };
+    const std::vector<Case> cases = {
+        {"a acute", {{"Sánchez"}}, {{"Sánchez"}}},
+        {"a acute twice", {{"Márta Kovács"}}, {{"Márta Kovács"}}},
+        {"section sign", {{"Wartung gem. § 5"}}, {{"Wartung gem. § 5"}}},
+        {"beside an umlaut",
+         {{"Nr", "Name"}, {"1", "Márta Kovács"}, {"2", "Müller"}},
+         {{"Nr", "Name"}, {"1", "Márta Kovács"}, {"2", "Müller"}}},
+        {"beside a sharp s", {{"§§ 3, 5", "Straße"}}, {{"§§ 3, 5", "Straße"}}},
+        {"beyond ISO 8859-15",
+         {{"Łukasz", "Sánchez", "€ 12", "gem. § 5"}},
+         {{"?ukasz", "Sánchez", "€ 12", "gem. § 5"}}},
+    };
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("Mitarbeiter"));
+    const auto zurueck = [&](const Rows& zeilen, const Rows& gelesen, const char* name) {
+        CSVTabelle t;
+        t.zeilen() = zeilen;
+        ASSERT_TRUE(t.speichernInPfad(pfad, CSVTabelle::CodierungISOLatin9)) << name;
+        const QByteArray original = readFile(pfad);
+        EXPECT_EQ(CSVTabelle::zeichensatzcodierung(original), CSVTabelle::CodierungISOLatin9)
+            << name;
+        // Read and saved again: the same bytes, every time.
+        for (int runde = 1; runde <= 2; ++runde) {
+            CSVTabelle r;
+            ASSERT_TRUE(r.ladenAusPfad(pfad)) << name;
+            EXPECT_EQ(r.zeilen(), gelesen) << name << " " << runde;
+            ASSERT_TRUE(r.speichernInPfad(pfad, CSVTabelle::CodierungISOLatin9));
+            EXPECT_EQ(readFile(pfad), original) << name << " " << runde;
+        }
+    };
+    for (const Case& c : cases) zurueck(c.zeilen, c.gelesen, c.name);
+    // A file larger than one read block.
+    Rows gross;
+    for (int i = 0; i < 25000; ++i) gross.append(QStringList{"Márta Kovács", "Wartung gem. § 5"});
+    zurueck(gross, gross, "read in blocks");
+}
+
+// The readers of the program's own tables go through the same guess: the address book in
+// table form, and an employees' FTP accounts file written in ISO 8859-15.
+TEST(CSVTabelle, Latin9AddressBookAndAccountsReadBackAsWritten) {
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("Adressbuch.csv"));
+    Adressbuch buch;
+    auto e = std::make_shared<Adressbucheintrag>();
+    e->setVorname(QStringLiteral("Márta"));
+    e->setNachname(QStringLiteral("Kovács"));
+    e->setZusatz1(QStringLiteral("Wartung gem. § 5"));
+    buch.eintraege() = {e};
+    ASSERT_TRUE(
+        buch.speichern(pfad, Adressbuch::SpeicherformatCSV, CSVTabelle::CodierungISOLatin9));
+    Adressbuch gelesen;
+    ASSERT_EQ(gelesen.laden(pfad, Adressbuch::SpeicherformatCSV), 1);
+    EXPECT_EQ(gelesen.eintraege().at(0)->vorname(), QStringLiteral("Márta"));
+    EXPECT_EQ(gelesen.eintraege().at(0)->nachname(), QStringLiteral("Kovács"));
+    EXPECT_EQ(gelesen.eintraege().at(0)->zusatz1(), QStringLiteral("Wartung gem. § 5"));
+
+    const Rows konten = {{"Sánchez", "ftp://127.0.0.1/§5", "sánchez", "pá§"},
+                         {"Márta Kovács", "", "", ""}};
+    CSVTabelle tabelle;
+    tabelle.zeilen() = konten;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("administration")));
+    QFile datei(dir.filePath(QStringLiteral("administration/MitarbeiterFTP")));
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write(*Datenmodell::absicherung(
+        1, tabelle.speichernMitCodierung(CSVTabelle::CodierungISOLatin9)));
+    datei.close();
+    EXPECT_EQ(Datenmodell::init(dir.path())->mitarbeiterauswahlFTP(), konten);
 }
 
 TEST(CSVTabelle, NulBytesMakeATableDamaged) {
