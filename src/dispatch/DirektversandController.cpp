@@ -30,6 +30,7 @@
 #include "pdf/PDFSchnappschuss.h"
 #include "platform/AtomicFile.h"
 #include "platform/Benachrichtigungen.h"
+#include "platform/Dateinamenform.h"
 #include "platform/FileBytes.h"
 #include "platform/Logging.h"
 #include "platform/Mailprogramm.h"
@@ -464,6 +465,7 @@ void DirektversandController::aktionFTPUpload() {
                           : direktversandFTPverzeichnisAutomatisch_->placeholderText();
     dateinameFTP_ = *dateiname;
     ftpVersandOK_ = false;
+    ftpBelegt_ = false;
     abbruchGewuenscht_ = false;
     ftpThread_.starten([this, ftp] {
         if (baseURL_) execFTPversandIntern(*ftp);
@@ -497,6 +499,18 @@ void DirektversandController::execFTPversandIntern(FTPClient& ftp) {
     if (!ordner) return;
     if (!listing->contains(kArbeitsauftraegeNeu)) {
         if (!ftp.mkdir(ordner) || abgebrochen()) return;
+    } else {
+        // A file of this name there is an order the colleague has not fetched yet (another
+        // office's report of the same number): it is never overwritten. A server that ignores
+        // case takes "R1.xml" for "r1.xml".
+        const auto auftraege = ftp.ls(ordner);
+        if (!auftraege || abgebrochen()) return;
+        if (std::any_of(auftraege->cbegin(), auftraege->cend(), [this](const QString& name) {
+                return Dateinamenform::gleich(name, dateinameFTP_);
+            })) {
+            ftpBelegt_ = true;
+            return;
+        }
     }
     const auto datei = FTPClient::dateiURL(*ordner, dateinameFTP_);
     if (!datei) return;
@@ -532,6 +546,20 @@ void DirektversandController::timerFTPVersand() {
     if (abbruchGewuenscht_) {
         // Cancelled before the file arrived: the archive keeps it as not yet sent.
         schliessen();
+        return;
+    }
+    if (ftpBelegt_) {
+        const auto bericht = Datenmodell::datenmodell().aktuellerBericht();
+        Alerts::hinweis(
+            this, QStringLiteral("Direktversand"),
+            QStringLiteral("Im Ordner 'ArbeitsauftraegeNeu' des ftp-Servers liegt bereits ein "
+                           "noch nicht abgeholter Arbeitsauftrag unter dem Namen '%1'. Damit er "
+                           "nicht überschrieben wird, wurde der Bericht '%2' nicht übertragen. "
+                           "Bitte vergeben Sie dem Bericht eine andere Berichtsnummer und "
+                           "versenden Sie ihn erneut.")
+                .arg(dateinameFTP_, bericht ? bericht->berichtNrAktuell() : QString()));
+        qCInfo(lcGui).noquote()
+            << QStringLiteral("Direktversand ftp-Fehler: %1: belegt").arg(pdfFilename_);
         return;
     }
     Alerts::hinweis(this, QStringLiteral("Direktversand"),

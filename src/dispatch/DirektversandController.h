@@ -104,6 +104,9 @@ class DirektversandController : public QDialog, public TextbausteinauswahlDelega
     // The upload: written before the worker starts, read by it; the result after its end.
     QTimer* ftpThreadTimer_ = nullptr;
     std::atomic<bool> ftpVersandOK_ = false;
+    // The colleague's work-order folder already holds a file of this name (an order not yet
+    // fetched): nothing was put.
+    std::atomic<bool> ftpBelegt_ = false;
     std::optional<QUrl> baseURL_;
     QString verzeichnisFTP_;
     QString dateinameFTP_;

@@ -18,16 +18,20 @@ void DatenmodellApplikation::getNeueBerichtNr(Stundenbericht& bericht) {
     constexpr qint32 groesste = std::numeric_limits<qint32>::max();
     // A counter behind the open reports (reset, or restored from an older file) passes over
     // the numbers they hold, and over number texts whose server file name an open report's
-    // text already has ("R.1" and a typed "R 1" both are R_1.xml): two open reports of one
-    // file name would share one file on the server. A template that gives every number the
-    // same text is compared by number only.
+    // text already has ("R.1" and a typed "R 1" both are R_1.xml; "r1" and "R1" are one file
+    // on a server that ignores case): two open reports of one file name would share one file
+    // on the server. A template that gives every number the same text is compared by number
+    // only.
     const bool textJeNummer = getBerichtNr(0) != getBerichtNr(1);
     QSet<qint32> nummern;
     QSet<QString> formen;
+    const auto form = [](const QString& nummer) {
+        return Dateinamenform::schluessel(Dateinamenform::bilden(nummer));
+    };
     const auto vormerken = [&](const Stundenbericht* b) {
         if (!b || b == &bericht) return;
         nummern.insert(b->berichtNrOrig());
-        if (textJeNummer) formen.insert(Dateinamenform::bilden(b->berichtNrAktuell()));
+        if (textJeNummer) formen.insert(form(b->berichtNrAktuell()));
     };
     if (const auto liste = stundenberichte())
         for (const auto& b : liste->liste()) vormerken(b.get());
@@ -36,8 +40,7 @@ void DatenmodellApplikation::getNeueBerichtNr(Stundenbericht& bericht) {
     // Every number or file name held stops the search once at most, so it ends.
     for (qsizetype schritte = nummern.size() + formen.size();
          schritte > 0 && n < groesste &&
-         (nummern.contains(n) ||
-          (textJeNummer && formen.contains(Dateinamenform::bilden(getBerichtNr(n)))));
+         (nummern.contains(n) || (textJeNummer && formen.contains(form(getBerichtNr(n)))));
          --schritte)
         ++n;
     // The counter saturates instead of running over into negative numbers.

@@ -1,9 +1,12 @@
 #include "transfer/FTPAbgleichArbeitsauftraege.h"
 
+#include <QSet>
+
 #include "exchange/XMLGenerator.h"
 #include "exchange/XMLImport.h"
 #include "files/Konfigurationsspeicher.h"
 #include "model/Stundenbericht.h"
+#include "platform/Dateinamenform.h"
 #include "platform/FileBytes.h"
 #include "platform/Logging.h"
 #include "store/Applikationskonfiguration.h"
@@ -17,6 +20,20 @@ namespace {
 using A = FTPServerablage;
 // A report XML larger than this is no work order.
 constexpr qint64 kGroessteScratchdatei = 64 * 1024 * 1024;
+
+QString gleicherDateiname(const QUrl& ordner, const QString& name, const QStringList& nummern) {
+    const auto datei = FTPClient::dateiURL(ordner, name);
+    QStringList genannt;
+    for (const QString& nummer : nummern)
+        genannt.append(QLatin1Char('\'') + nummer + QLatin1Char('\''));
+    const QString letzte = genannt.takeLast();
+    return QStringLiteral(
+               "Die Arbeitsaufträge %1 und %2 ergeben denselben ftp-Inhalt '%3' und wurden "
+               "daher nicht auf den ftp-Server übertragen. Bitte vergeben Sie einem der "
+               "Arbeitsaufträge eine andere Berichtsnummer.")
+        .arg(genannt.join(QStringLiteral(", ")), letzte,
+             datei ? FTPClient::anzeige(datei) : FTPClient::anzeige(ordner) + name);
+}
 }  // namespace
 
 const QString FTPAbgleichArbeitsauftraege::scratchdatei = QStringLiteral("arbeitsauftrag.xml");
@@ -65,6 +82,7 @@ bool FTPAbgleichArbeitsauftraege::startTransferDownload(
         arbeitsauftraegeBearbeitet0_ = bearbeitet;
         arbeitsauftraegeNeuAdd_.clear();
         arbeitsauftraegeBearbeitetRemove_.clear();
+        fehler_.clear();
         startzeit_ = QDateTime::currentDateTime();
         applikationskonfiguration_ = app;
     }
@@ -99,13 +117,17 @@ QString FTPAbgleichArbeitsauftraege::statusText(bool automatisch, bool hintergru
 
     qsizetype neu = 0;
     qsizetype bearbeitet = 0;
+    QStringList saetze;
     {
         std::lock_guard lock(daten_);
         neu = arbeitsauftraegeNeuAdd_.size();
         bearbeitet = arbeitsauftraegeBearbeitetRemove_.size();
+        saetze = fehler_;
     }
     const bool abgebrochen = arbeit_.abgebrochen();
     if (fertig() || abgebrochen) {
+        for (const QString& satz : saetze) text += satz + QLatin1Char('\n');
+        if (!saetze.isEmpty()) text += QLatin1Char('\n');
         if (download_) text += QStringLiteral("ArbeitsauftraegeNeu: %1\n").arg(neu);
         if (upload_) text += QStringLiteral("ArbeitsauftraegeBearbeitet: %1\n").arg(bearbeitet);
         text += QLatin1Char('\n');
@@ -168,6 +190,10 @@ FTPAbgleichArbeitsauftraege::arbeitsauftraegeBearbeitetRemove() const {
     std::lock_guard lock(daten_);
     return arbeitsauftraegeBearbeitetRemove_;
 }
+QStringList FTPAbgleichArbeitsauftraege::fehler() const {
+    std::lock_guard lock(daten_);
+    return fehler_;
+}
 std::shared_ptr<Applikationskonfiguration> FTPAbgleichArbeitsauftraege::applikationskonfiguration()
     const {
     std::lock_guard lock(daten_);
@@ -181,6 +207,12 @@ bool FTPAbgleichArbeitsauftraege::abgebrochen() const {
     if (ftp_->verbindungVerloren()) return true;
     const QThread* thread = QThread::currentThread();
     return thread && thread->isInterruptionRequested();
+}
+
+void FTPAbgleichArbeitsauftraege::fehlerHinzufuegen(const QString& satz) {
+    qCWarning(lcTransfer).noquote() << "FTPAbgleichArbeitsauftraege:fehler" << satz;
+    std::lock_guard lock(daten_);
+    fehler_.append(satz);
 }
 
 void FTPAbgleichArbeitsauftraege::execSynchronisierung() {
@@ -291,16 +323,35 @@ bool FTPAbgleichArbeitsauftraege::geloescht(const QUrl& ordner, const QString& n
 void FTPAbgleichArbeitsauftraege::hochladen(const QUrl& bearbeitet) {
     const QString scratch =
         pfadLokal_.isEmpty() ? QString() : pfadLokal_ + QLatin1Char('/') + scratchdatei;
-    XMLGenerator schreiber(kontext_);
+    QStringList namen;
+    QStringList nummern;
     for (const auto& [original, kopie] : bearbeitetKopien_) {
-        const auto name = A::berichtDateiname(kopie->berichtNrAktuell());
-        if (!name) {
+        namen.append(A::berichtDateiname(kopie->berichtNrAktuell()).value_or(QString()));
+        nummern.append(kopie->berichtNrAktuell());
+    }
+    // Orders whose numbers give one file name ("W.1" and "W 1", two orders "1", "r1" and "R1"
+    // on a server that ignores case) would overwrite each other there: none of them goes up,
+    // they stay among the processed orders until the user tells them apart by a number.
+    QSet<qsizetype> zurueckgehalten;
+    for (const QList<qsizetype>& gruppe : Dateinamenform::gleicheNamen(namen)) {
+        QStringList gleiche;
+        for (const qsizetype i : gruppe) {
+            gleiche.append(nummern.at(i));
+            zurueckgehalten.insert(i);
+        }
+        fehlerHinzufuegen(gleicherDateiname(bearbeitet, namen.at(gruppe.first()), gleiche));
+    }
+    XMLGenerator schreiber(kontext_);
+    for (qsizetype i = 0; i < bearbeitetKopien_.size(); ++i) {
+        const auto& [original, kopie] = bearbeitetKopien_.at(i);
+        if (namen.at(i).isEmpty()) {
             // It stays among the processed work orders until it has a number.
             qCWarning(lcTransfer).noquote()
                 << "FTPAbgleichArbeitsauftraege:hochladen ohne Berichtsnummer";
             continue;
         }
-        const auto datei = FTPClient::dateiURL(bearbeitet, *name);
+        if (zurueckgehalten.contains(i)) continue;
+        const auto datei = FTPClient::dateiURL(bearbeitet, namen.at(i));
         schreiber.setStundenbericht(kopie);
         std::optional<QByteArray> daten;
         if (!scratch.isEmpty() && datei && schreiber.generiereXML(scratch, std::nullopt))

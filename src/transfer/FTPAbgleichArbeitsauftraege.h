@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <QUrl>
 #include <atomic>
@@ -28,6 +29,8 @@ class Stundenbericht;
 // owner applies on the main thread after the end (ergebnisUebernehmen). A downloaded order is in
 // the result only when it was read and deleted on the server, an uploaded one only when its
 // file was written; a cancel stops before the next file and never loses one in between.
+// Processed orders whose numbers give one server file are not written at all (each would
+// overwrite the other); the run says so in an error sentence of its status text.
 class FTPAbgleichArbeitsauftraege {
   public:
     using Bericht = std::shared_ptr<Stundenbericht>;
@@ -70,6 +73,8 @@ class FTPAbgleichArbeitsauftraege {
     QList<Bericht> arbeitsauftraegeBearbeitet0() const;
     QList<Bericht> arbeitsauftraegeNeuAdd() const;
     QList<Bericht> arbeitsauftraegeBearbeitetRemove() const;
+    // The error sentences of the latest run, in German, in the order they arose.
+    QStringList fehler() const;
     std::shared_ptr<Applikationskonfiguration> applikationskonfiguration() const;
 
     // Called on the worker after each file deleted on the server (tests).
@@ -85,6 +90,7 @@ class FTPAbgleichArbeitsauftraege {
     void hochladen(const QUrl& bearbeitet);
     bool geloescht(const QUrl& ordner, const QString& name, const QUrl& datei);
     bool abgebrochen() const;
+    void fehlerHinzufuegen(const QString& satz);
 
     const QString standardverzeichnis_;
     const std::shared_ptr<FTPClient> ftp_;
@@ -101,6 +107,7 @@ class FTPAbgleichArbeitsauftraege {
     QList<Bericht> arbeitsauftraegeBearbeitet0_;
     QList<Bericht> arbeitsauftraegeNeuAdd_;
     QList<Bericht> arbeitsauftraegeBearbeitetRemove_;
+    QStringList fehler_;
     QDateTime startzeit_;
     std::shared_ptr<Applikationskonfiguration> applikationskonfiguration_;
 

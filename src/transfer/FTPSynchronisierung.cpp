@@ -22,6 +22,7 @@
 #include "model/DatenmodellMaterial.h"
 #include "model/Stundenbericht.h"
 #include "platform/AtomicFile.h"
+#include "platform/Dateinamenform.h"
 #include "platform/FileBytes.h"
 #include "platform/Logging.h"
 #include "platform/NumberText.h"
@@ -107,22 +108,21 @@ QString gleicherDateiname(const QString& url, const QStringList& nummern) {
         .arg(genannt.join(QStringLiteral(", ")), letzte, url);
 }
 // The file names that more than one report would take, in list order, each with the numbers
-// of its reports; an empty name (a report without number) is none.
+// of its reports; an empty name (a report without number) is none. Names that differ only in
+// letter case are one file on many servers: each spelling comes with all the group's numbers,
+// so that every spelling is held back.
 QList<std::pair<QString, QStringList>> gleicheDateinamen(const QStringList& namen,
                                                          const QStringList& nummern) {
     QList<std::pair<QString, QStringList>> gruppen;
-    QHash<QString, qsizetype> stelle;
-    for (qsizetype i = 0; i < namen.size(); ++i) {
-        if (namen.at(i).isEmpty()) continue;
-        const auto it = stelle.constFind(namen.at(i));
-        if (it == stelle.cend()) {
-            stelle.insert(namen.at(i), gruppen.size());
-            gruppen.append({namen.at(i), {nummern.at(i)}});
-        } else {
-            gruppen[*it].second.append(nummern.at(i));
+    for (const QList<qsizetype>& gruppe : Dateinamenform::gleicheNamen(namen)) {
+        QStringList gleiche;
+        QStringList schreibweisen;
+        for (const qsizetype i : gruppe) {
+            gleiche.append(nummern.at(i));
+            if (!schreibweisen.contains(namen.at(i))) schreibweisen.append(namen.at(i));
         }
+        for (const QString& name : schreibweisen) gruppen.append({name, gleiche});
     }
-    gruppen.removeIf([](const auto& g) { return g.second.size() < 2; });
     return gruppen;
 }
 QString vermerkeUnlesbar() {

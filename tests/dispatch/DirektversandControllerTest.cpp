@@ -207,6 +207,55 @@ TEST_F(DirektversandTest, OrdnerpfadeUndUnsichereOrdner) {
               (QStringList{"Da", "Nord"}));
 }
 
+// Another office dispatched its report of the same number to the colleague, who has not
+// fetched it yet: that order is never overwritten (nor by a name that differs only in case,
+// one file on many servers). The report stays open and archived as not yet sent; given
+// another number it goes.
+TEST_F(DirektversandTest, UngeholterAuftragGleichenNamensBleibt) {
+    for (const char* vorhanden : {"A_12_3.xml", "a_12_3.xml"}) {
+        SCOPED_TRACE(vorhanden);
+        server = std::make_unique<FTPTestServer>();
+        const QString pfad = QStringLiteral("Da/ArbeitsauftraegeNeu/") + vorhanden;
+        ASSERT_TRUE(server->schreiben(pfad, "Auftrag eines anderen Büros"));
+        aktuell->setBerichtNrAktuell("A 12/3");
+        aktuell->setArbeitsauftrag(true);
+        alarme.clear();
+        auto f = ftpFenster("Da");
+        ASSERT_TRUE(senden(*f));
+        EXPECT_EQ(server->lesen(pfad), "Auftrag eines anderen Büros");
+        EXPECT_EQ(QDir(server->wurzel() + "/Da/ArbeitsauftraegeNeu").entryList(QDir::Files),
+                  QStringList{vorhanden});
+        ASSERT_EQ(alarme.size(), 1);
+        EXPECT_EQ(alarme.at(0).nachricht, "Direktversand");
+        EXPECT_EQ(alarme.at(0).text,
+                  "Im Ordner 'ArbeitsauftraegeNeu' des ftp-Servers liegt bereits ein noch nicht "
+                  "abgeholter Arbeitsauftrag unter dem Namen 'A_12_3.xml'. Damit er nicht "
+                  "überschrieben wird, wurde der Bericht 'A 12/3' nicht übertragen. Bitte "
+                  "vergeben Sie dem Bericht eine andere Berichtsnummer und versenden Sie ihn "
+                  "erneut.");
+        EXPECT_TRUE(unversandtArchiviert());
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(f->findChild<QPushButton*>("ftpVersand")->isEnabled());
+        EXPECT_EQ(m->aktuellerBericht(), aktuell);
+        EXPECT_TRUE(m->stundenberichte()->contains(aktuell.get()));
+        EXPECT_TRUE(m->arbeitsauftraegeBearbeitet()->isEmpty());
+
+        aktuell->setBerichtNrAktuell("A 12/4");
+        ASSERT_TRUE(senden(*f));
+        EXPECT_EQ(alarme.size(), 1);
+        EXPECT_TRUE(server->existiert("Da/ArbeitsauftraegeNeu/A_12_4.xml"));
+        EXPECT_EQ(server->lesen(pfad), "Auftrag eines anderen Büros");
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_TRUE(m->arbeitsauftraegeBearbeitet()->contains(aktuell.get()));
+
+        // The next round starts from the same open report.
+        m->arbeitsauftraegeBearbeitet()->clear();
+        m->stundenberichte()->setListe({aktuell});
+        m->setAktuellerBericht(aktuell);
+        QDir(kundenordner()).removeRecursively();
+    }
+}
+
 // In automatic mode the folder is the configuration's name, which may hold "/".
 TEST_F(DirektversandTest, KonfigurationsnameMitSchraegstrich) {
     k->setName("Nord/Ost");

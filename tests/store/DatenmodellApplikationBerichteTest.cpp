@@ -235,6 +235,10 @@ TEST(DatenmodellApplikationBerichte, NeueNummerNieEinerOffenen) {
         {"R/%d", 3, {{9, "R_3"}, {8, "R 4"}}, 5, "R/5"},
         // "-" stays in a file name: R-1.xml is not R_1.xml.
         {"R-%d", 1, {{9, "R_1"}}, 1, "R-1"},
+        // Letter case alone makes no other file on a server that ignores it.
+        {"R%d", 1, {{9, "r1"}}, 2, "R2"},
+        {"r.%d", 1, {{9, "R 1"}, {8, "R_2"}}, 3, "r.3"},
+        {"W-%d", 4, {{9, "w-4"}, {8, "W-5"}}, 6, "W-6"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.vorlage);

@@ -168,6 +168,59 @@ TEST(FTPAbgleichArbeitsauftraegeTest, HochladenUnterDemDateinamenDerBerichtnumme
     EXPECT_TRUE(u.m->arbeitsauftraegeBearbeitet()->isEmpty());
 }
 
+// Processed orders whose numbers give one file name, also one that differs only in case (one
+// file on a server that ignores case), would overwrite each other: none of them goes up, the
+// server's file stays, they stay among the processed orders, the status names both and is no
+// success; the other orders go up.
+TEST(FTPAbgleichArbeitsauftraegeTest, GleicherDateinameUeberschreibtKeinenAuftrag) {
+    const struct {
+        QStringList nummern;
+        const char* datei;
+        const char* genannt;
+    } faelle[] = {
+        {{"W.1", "7", "W 1"}, "W_1.xml", "'W.1' und 'W 1'"},
+        {{"1", "1", "7"}, "1.xml", "'1' und '1'"},
+        {{"7", "r1", "R1"}, "r1.xml", "'r1' und 'R1'"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.datei);
+        Umgebung u;
+        const QString ordner = QStringLiteral("Firma/ArbeitsauftraegeBearbeitet/");
+        ASSERT_TRUE(u.server.schreiben(ordner + QLatin1String(f.datei), "frueher"));
+        QList<Bericht> berichte;
+        for (const QString& nummer : f.nummern) berichte.append(bericht(nummer));
+        u.m->arbeitsauftraegeBearbeitet()->setListe(berichte);
+        ASSERT_TRUE(u.laufen(false, true));
+
+        EXPECT_EQ(u.server.lesen(ordner + QLatin1String(f.datei)), "frueher");
+        QStringList dateien =
+            QDir(u.server.wurzel() + QLatin1Char('/') + ordner).entryList(QDir::Files);
+        QStringList erwartet{QLatin1String(f.datei), QStringLiteral("7.xml")};
+        dateien.sort();
+        erwartet.sort();
+        EXPECT_EQ(dateien, erwartet);
+        EXPECT_EQ(u.job.dateianzahlGesamt(), 4);
+        EXPECT_EQ(u.job.dateianzahlTransferiert(), 2);
+        const QString satz =
+            QStringLiteral(
+                "Die Arbeitsaufträge %1 ergeben denselben ftp-Inhalt '%2' und wurden daher nicht "
+                "auf den ftp-Server übertragen. Bitte vergeben Sie einem der Arbeitsaufträge "
+                "eine andere Berichtsnummer.")
+                .arg(QLatin1String(f.genannt),
+                     u.server.adresse() + ordner + QLatin1String(f.datei));
+        EXPECT_EQ(u.job.fehler(), QStringList{satz});
+        const QString status = u.job.statusText(false, false);
+        EXPECT_TRUE(status.contains(satz + QStringLiteral("\n\nArbeitsauftraegeBearbeitet: 1\n")))
+            << status.toStdString();
+        EXPECT_FALSE(status.contains(QStringLiteral("erfolgreich")));
+
+        u.job.ergebnisUebernehmen();
+        QStringList bleiben = f.nummern;
+        bleiben.removeOne(QStringLiteral("7"));
+        EXPECT_EQ(nummern(u.m->arbeitsauftraegeBearbeitet()->liste()), bleiben);
+    }
+}
+
 TEST(FTPAbgleichArbeitsauftraegeTest, DownloadUndUploadZeigenBeideZeilen) {
     Umgebung u;
     ASSERT_TRUE(u.server.schreiben(QStringLiteral("Firma/ArbeitsauftraegeNeu/x.xml"),

@@ -673,50 +673,70 @@ TEST(FTPSynchronisierungTest, BerichtOhneNummerWirdNichtHochgeladen) {
               (QStringList{QStringLiteral("17.xml"), QStringLiteral("5.xml")}));
 }
 
-// Open reports whose numbers give one file name (a new "R.1" and a typed "R 1": R_1.xml)
-// never overwrite each other there, in either order: neither goes up, the error names both,
-// the other reports go up, and since not every report is on the server nothing stale is
-// deleted.
+// Open reports whose numbers give one file name (a new "R.1" and a typed "R 1": R_1.xml; "R1"
+// and a typed "r1", one file on a server that ignores case) never overwrite each other there,
+// in either order: neither goes up, the error names both, the other reports go up, and since
+// not every report is on the server nothing stale is deleted. Each spelling of the name is
+// named, since each is held back.
 TEST(FTPSynchronisierungTest, GleicherDateinameUeberschreibtKeinenBericht) {
-    for (const bool getipptZuerst : {true, false}) {
-        SCOPED_TRACE(getipptZuerst);
-        FTPTestServer server;
-        Konfiguration k(QStringLiteral("K"), server);
-        auto& m = k.modell();
-        const auto getippt = bericht(QStringLiteral("R 1"), QStringLiteral("getippt"));
-        m.stundenberichte()->setListe({getippt, bericht(QStringLiteral("5"))});
-        m.setAktuellerBericht(getippt);
-        ASSERT_TRUE(k.speichern());
-        auto j = job();
-        ASSERT_TRUE(lauf(*j, true, false, A::OffeneBerichte, k));
-        ASSERT_EQ(j->fehler(), QStringList());
+    const struct {
+        const char* getippt;
+        const char* neu;
+        QStringList dateien;  // the getippt one's file first
+    } faelle[] = {
+        {"R 1", "R.1", {"R_1.xml"}},
+        {"r1", "R1", {"r1.xml", "R1.xml"}},
+    };
+    for (const auto& f : faelle)
+        for (const bool getipptZuerst : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(f.neu).arg(getipptZuerst).toStdString());
+            FTPTestServer server;
+            Konfiguration k(QStringLiteral("K"), server);
+            auto& m = k.modell();
+            const auto getippt = bericht(QLatin1String(f.getippt), QStringLiteral("getippt"));
+            m.stundenberichte()->setListe({getippt, bericht(QStringLiteral("5"))});
+            m.setAktuellerBericht(getippt);
+            ASSERT_TRUE(k.speichern());
+            auto j = job();
+            ASSERT_TRUE(lauf(*j, true, false, A::OffeneBerichte, k));
+            ASSERT_EQ(j->fehler(), QStringList());
 
-        // 5 was sent; "R 1" was edited, and "R.1" and 7 are new.
-        getippt->setArbeiten(QStringLiteral("geändert"));
-        const auto neu = bericht(QStringLiteral("R.1"), QStringLiteral("neu"));
-        m.stundenberichte()->setListe(getipptZuerst
-                                          ? QList<FTPSynchronisierung::Bericht>{getippt, neu}
-                                          : QList<FTPSynchronisierung::Bericht>{neu, getippt});
-        m.stundenberichte()->append(bericht(QStringLiteral("7")));
-        ASSERT_TRUE(k.speichern());
-        ASSERT_TRUE(lauf(*j, true, false, A::OffeneBerichte, k));
-        const QString offen = variante() + QStringLiteral("/OffeneBerichte/");
-        EXPECT_EQ(j->fehler(),
-                  QStringList{QStringLiteral("Die Berichte %1 ergeben denselben ftp-Inhalt '%2' "
+            // 5 was sent; the typed one was edited, and the new one and 7 are new.
+            getippt->setArbeiten(QStringLiteral("geändert"));
+            const auto neu = bericht(QLatin1String(f.neu), QStringLiteral("neu"));
+            m.stundenberichte()->setListe(getipptZuerst
+                                              ? QList<FTPSynchronisierung::Bericht>{getippt, neu}
+                                              : QList<FTPSynchronisierung::Bericht>{neu, getippt});
+            m.stundenberichte()->append(bericht(QStringLiteral("7")));
+            ASSERT_TRUE(k.speichern());
+            ASSERT_TRUE(lauf(*j, true, false, A::OffeneBerichte, k));
+            const QString offen = variante() + QStringLiteral("/OffeneBerichte/");
+            const QString genannt = getipptZuerst
+                                        ? QStringLiteral("'%1' und '%2'")
+                                              .arg(QLatin1String(f.getippt), QLatin1String(f.neu))
+                                        : QStringLiteral("'%1' und '%2'")
+                                              .arg(QLatin1String(f.neu), QLatin1String(f.getippt));
+            QStringList dateien = f.dateien;
+            if (!getipptZuerst) std::reverse(dateien.begin(), dateien.end());
+            QStringList saetze;
+            for (const QString& datei : dateien)
+                saetze.append(QStringLiteral("Die Berichte %1 ergeben denselben ftp-Inhalt '%2' "
                                              "und wurden daher nicht auf den ftp-Server "
                                              "übertragen. Bitte vergeben Sie einem der Berichte "
                                              "eine andere Berichtsnummer.")
-                                  .arg(getipptZuerst ? QStringLiteral("'R 1' und 'R.1'")
-                                                     : QStringLiteral("'R.1' und 'R 1'"),
-                                       server.adresse() + offen + QStringLiteral("R_1.xml"))});
-        const QString ordner = server.wurzel() + QLatin1Char('/') + offen;
-        EXPECT_EQ(eintraege(ordner), (QStringList{"5.xml", "7.xml", "R_1.xml"}));
-        XMLImport leser(k.k->datenmodell());
-        const auto daheim = leser.erzeugeBerichtAusXML(lesen(ordner + QStringLiteral("R_1.xml")));
-        ASSERT_TRUE(daheim);
-        EXPECT_EQ(daheim->berichtNrAktuell(), QStringLiteral("R 1"));
-        EXPECT_EQ(daheim->arbeiten(), QStringLiteral("getippt"));
-    }
+                                  .arg(genannt, server.adresse() + offen + datei));
+            EXPECT_EQ(j->fehler(), saetze);
+            const QString ordner = server.wurzel() + QLatin1Char('/') + offen;
+            const QString getipptDatei = f.dateien.first();
+            QStringList erwartet{"5.xml", "7.xml", getipptDatei};
+            std::sort(erwartet.begin(), erwartet.end());
+            EXPECT_EQ(eintraege(ordner), erwartet);
+            XMLImport leser(k.k->datenmodell());
+            const auto daheim = leser.erzeugeBerichtAusXML(lesen(ordner + getipptDatei));
+            ASSERT_TRUE(daheim);
+            EXPECT_EQ(daheim->berichtNrAktuell(), QLatin1String(f.getippt));
+            EXPECT_EQ(daheim->arbeiten(), QStringLiteral("getippt"));
+        }
 }
 
 TEST(FTPSynchronisierungTest, StatustexteErfolgFehlerUngueltigeURLAbbruch) {
