@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
 #include <mutex>
 
 #include "platform/AtomicFile.h"
@@ -16,9 +17,10 @@
 
 namespace {
 
-// The entries of earlier versions, which named no server.
-const QString kAlt;
-
+const QString kFormat = QStringLiteral("format");
+const QString kBekannt = QStringLiteral("bekannt");
+constexpr qint64 kFormatInhalte = 2;
+// The fields of a record of an earlier version, one per account and folder.
 const QString kEigene = QStringLiteral("eigene");
 const QString kHochgeladen = QStringLiteral("hochgeladen");
 const QString kHeruntergeladen = QStringLiteral("heruntergeladen");
@@ -40,15 +42,16 @@ bool istPruefsumme(const QByteArray& summe) {
 }
 
 std::optional<QString> utf8(const QByteArray& daten) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(daten);
     if (decoder.hasError()) return std::nullopt;
     return text;
 }
 
 // "<checksum> <name>" per line, each line ended: none for anything else (garbled or cut).
-std::optional<QHash<QString, QByteArray>> summenLesen(const QByteArray& text) {
-    QHash<QString, QByteArray> dateien;
+std::optional<QList<std::pair<QString, QByteArray>>> summenLesen(const QByteArray& text) {
+    QList<std::pair<QString, QByteArray>> dateien;
     if (text.isEmpty()) return dateien;
     if (!text.endsWith('\n')) return std::nullopt;
     for (const QByteArray& zeile : text.chopped(1).split('\n')) {
@@ -56,16 +59,9 @@ std::optional<QHash<QString, QByteArray>> summenLesen(const QByteArray& text) {
         const QByteArray summe = zeile.left(blank);
         const auto name = utf8(zeile.mid(blank + 1));
         if (blank < 0 || !istPruefsumme(summe) || !name || name->isEmpty()) return std::nullopt;
-        dateien.insert(*name, summe);
+        dateien.append({*name, summe});
     }
     return dateien;
-}
-
-QCborArray summenKodieren(const OffeneBerichteVermerke::Pruefsummen& summen) {
-    QStringList texte;
-    for (const QByteArray& s : summen) texte.append(QString::fromLatin1(s));
-    texte.sort();
-    return QCborArray::fromStringList(texte);
 }
 
 std::optional<QByteArray> summeDekodieren(const QCborValue& wert) {
@@ -75,58 +71,34 @@ std::optional<QByteArray> summeDekodieren(const QCborValue& wert) {
     return summe;
 }
 
-std::optional<OffeneBerichteVermerke::Stand> standDekodieren(const QCborValue& wert) {
-    if (!wert.isMap()) return std::nullopt;
+// A record of an earlier version (one account and folder): its names and checksums join the
+// records; false when it is not such a record.
+bool altenStandAufnehmen(const QCborValue& wert, QSet<QString>& eigene,
+                         OffeneBerichteVermerke::Pruefsummen& bekannt) {
+    if (!wert.isMap()) return false;
     const QCborMap map = wert.toMap();
-    const QCborValue eigene = map.value(kEigene);
+    const QCborValue namen = map.value(kEigene);
     const QCborValue hoch = map.value(kHochgeladen);
     const QCborValue herunter = map.value(kHeruntergeladen);
-    if (!eigene.isArray() || !hoch.isMap() || !herunter.isMap()) return std::nullopt;
-    OffeneBerichteVermerke::Stand stand;
-    for (const QCborValue& name : eigene.toArray()) {
-        if (!name.isString()) return std::nullopt;
-        stand.eigene.insert(name.toString());
+    if (!namen.isArray() || !hoch.isMap() || !herunter.isMap()) return false;
+    for (const QCborValue& name : namen.toArray()) {
+        if (!name.isString()) return false;
+        eigene.insert(name.toString());
     }
     for (auto it = hoch.toMap().cbegin(); it != hoch.toMap().cend(); ++it) {
-        if (!it.key().isString() || !it.value().isArray()) return std::nullopt;
-        OffeneBerichteVermerke::Pruefsummen summen;
+        if (!it.key().isString() || !it.value().isArray()) return false;
         for (const QCborValue& s : it.value().toArray()) {
             const auto summe = summeDekodieren(s);
-            if (!summe) return std::nullopt;
-            summen.insert(*summe);
+            if (!summe) return false;
+            bekannt.insert(*summe);
         }
-        stand.hochgeladen.insert(it.key().toString(), summen);
     }
     for (auto it = herunter.toMap().cbegin(); it != herunter.toMap().cend(); ++it) {
         const auto summe = summeDekodieren(it.value());
-        if (!it.key().isString() || !summe) return std::nullopt;
-        stand.heruntergeladen.insert(it.key().toString(), *summe);
+        if (!it.key().isString() || !summe) return false;
+        bekannt.insert(*summe);
     }
-    return stand;
-}
-
-// A name's new value; an empty one removes it.
-template <typename W>
-void setzen(QHash<QString, W>& ziel, const QString& name, const W& wert) {
-    if (wert == W())
-        ziel.remove(name);
-    else
-        ziel.insert(name, wert);
-}
-
-template <typename W>
-void unterschied(const QHash<QString, W>& vorher, const QHash<QString, W>& nachher,
-                 QHash<QString, W>& aenderung) {
-    for (auto it = nachher.cbegin(); it != nachher.cend(); ++it)
-        if (vorher.value(it.key()) != it.value()) aenderung.insert(it.key(), it.value());
-    for (auto it = vorher.cbegin(); it != vorher.cend(); ++it)
-        if (!nachher.contains(it.key())) aenderung.insert(it.key(), W());
-}
-
-QHash<QString, bool> alsFlags(const QSet<QString>& namen) {
-    QHash<QString, bool> flags;
-    for (const QString& n : namen) flags.insert(n, true);
-    return flags;
+    return true;
 }
 
 std::optional<QList<OffeneBerichteVermerke::Vormerkung>> journalLesen(const QString& pfad) {
@@ -182,89 +154,65 @@ QByteArray OffeneBerichteVermerke::pruefsumme(const QByteArray& daten) {
     return QCryptographicHash::hash(daten, QCryptographicHash::Sha256).toHex();
 }
 
-OffeneBerichteVermerke::Aenderung OffeneBerichteVermerke::Aenderung::zwischen(
-    const Stand& vorher, const Stand& nachher) {
-    Aenderung a;
-    unterschied(alsFlags(vorher.eigene), alsFlags(nachher.eigene), a.eigene);
-    unterschied(vorher.hochgeladen, nachher.hochgeladen, a.hochgeladen);
-    unterschied(vorher.heruntergeladen, nachher.heruntergeladen, a.heruntergeladen);
-    return a;
-}
-
-void OffeneBerichteVermerke::Aenderung::anwenden(Stand& stand) const {
-    for (auto it = eigene.cbegin(); it != eigene.cend(); ++it)
-        if (it.value())
-            stand.eigene.insert(it.key());
-        else
-            stand.eigene.remove(it.key());
-    for (auto it = hochgeladen.cbegin(); it != hochgeladen.cend(); ++it)
-        setzen(stand.hochgeladen, it.key(), it.value());
-    for (auto it = heruntergeladen.cbegin(); it != heruntergeladen.cend(); ++it)
-        setzen(stand.heruntergeladen, it.key(), it.value());
-}
-
-bool OffeneBerichteVermerke::Aenderung::isEmpty() const {
-    return eigene.isEmpty() && hochgeladen.isEmpty() && heruntergeladen.isEmpty();
-}
-
 void OffeneBerichteVermerke::danach(Aenderungen& a, const Aenderungen& spaeter) {
-    for (auto it = spaeter.cbegin(); it != spaeter.cend(); ++it) {
-        Aenderung& ziel = a[it.key()];
-        ziel.eigene.insert(it->eigene);
-        ziel.hochgeladen.insert(it->hochgeladen);
-        ziel.heruntergeladen.insert(it->heruntergeladen);
-    }
-}
-
-OffeneBerichteVermerke::Stand OffeneBerichteVermerke::fuer(const QString& schluessel) const {
-    const auto it = staende_.constFind(schluessel);
-    return it != staende_.cend() ? *it : staende_.value(kAlt);
+    a.bekannt.unite(spaeter.bekannt);
+    a.eigene.insert(spaeter.eigene);
 }
 
 void OffeneBerichteVermerke::anwenden(const Aenderungen& aenderungen) {
-    for (auto it = aenderungen.cbegin(); it != aenderungen.cend(); ++it) {
-        if (it->isEmpty()) continue;
-        // The first record of a server starts from what earlier versions knew.
-        if (!staende_.contains(it.key())) staende_.insert(it.key(), staende_.value(kAlt));
-        it->anwenden(staende_[it.key()]);
-    }
+    bekannt_.unite(aenderungen.bekannt);
+    for (auto it = aenderungen.eigene.cbegin(); it != aenderungen.eigene.cend(); ++it)
+        if (it.value())
+            eigene_.insert(it.key());
+        else
+            eigene_.remove(it.key());
 }
 
 void OffeneBerichteVermerke::einlesen(const QList<Vormerkung>& vormerkungen) {
     for (const Vormerkung& v : vormerkungen) {
-        if (!staende_.contains(v.schluessel)) staende_.insert(v.schluessel, staende_.value(kAlt));
-        Stand& stand = staende_[v.schluessel];
-        stand.eigene.insert(v.name);
-        stand.hochgeladen[v.name].insert(v.summe);
+        eigene_.insert(v.name);
+        bekannt_.insert(v.summe);
     }
 }
 
 QCborValue OffeneBerichteVermerke::kodieren() const {
-    QCborMap alle;
-    for (auto it = staende_.cbegin(); it != staende_.cend(); ++it) {
-        QStringList eigene(it->eigene.cbegin(), it->eigene.cend());
-        eigene.sort();
-        QCborMap hoch;
-        for (auto h = it->hochgeladen.cbegin(); h != it->hochgeladen.cend(); ++h)
-            hoch.insert(h.key(), summenKodieren(h.value()));
-        QCborMap herunter;
-        for (auto h = it->heruntergeladen.cbegin(); h != it->heruntergeladen.cend(); ++h)
-            herunter.insert(h.key(), QString::fromLatin1(h.value()));
-        alle.insert(it.key(), QCborMap{{kEigene, QCborArray::fromStringList(eigene)},
-                                       {kHochgeladen, hoch},
-                                       {kHeruntergeladen, herunter}});
-    }
-    return alle;
+    QList<QByteArray> summen;
+    for (const QByteArray& s : bekannt_) summen.append(QByteArray::fromHex(s));
+    std::sort(summen.begin(), summen.end());
+    QCborArray roh;
+    for (const QByteArray& s : summen) roh.append(s);
+    QStringList namen(eigene_.cbegin(), eigene_.cend());
+    namen.sort();
+    return QCborMap{
+        {kFormat, kFormatInhalte}, {kBekannt, roh}, {kEigene, QCborArray::fromStringList(namen)}};
 }
 
 std::optional<OffeneBerichteVermerke> OffeneBerichteVermerke::dekodieren(const QCborValue& wert) {
     if (!wert.isMap()) return std::nullopt;
     OffeneBerichteVermerke vermerke;
     const QCborMap alle = wert.toMap();
-    for (auto it = alle.cbegin(); it != alle.cend(); ++it) {
-        const auto stand = standDekodieren(it.value());
-        if (!it.key().isString() || !stand) return std::nullopt;
-        vermerke.staende_.insert(it.key().toString(), *stand);
+    if (!alle.contains(kFormat)) {
+        // An earlier version's records, one per account and folder (whose keys always hold
+        // an "@" or are empty): all of them count for every server now.
+        for (auto it = alle.cbegin(); it != alle.cend(); ++it)
+            if (!it.key().isString() ||
+                !altenStandAufnehmen(it.value(), vermerke.eigene_, vermerke.bekannt_))
+                return std::nullopt;
+        return vermerke;
+    }
+    const QCborValue format = alle.value(kFormat);
+    const QCborValue summen = alle.value(kBekannt);
+    const QCborValue namen = alle.value(kEigene);
+    if (!format.isInteger() || format.toInteger() != kFormatInhalte || !summen.isArray() ||
+        !namen.isArray() || alle.size() != 3)
+        return std::nullopt;
+    for (const QCborValue& s : summen.toArray()) {
+        if (!s.isByteArray() || s.toByteArray().size() != 32) return std::nullopt;
+        vermerke.bekannt_.insert(s.toByteArray().toHex());
+    }
+    for (const QCborValue& name : namen.toArray()) {
+        if (!name.isString()) return std::nullopt;
+        vermerke.eigene_.insert(name.toString());
     }
     return vermerke;
 }
@@ -272,7 +220,6 @@ std::optional<OffeneBerichteVermerke> OffeneBerichteVermerke::dekodieren(const Q
 OffeneBerichteVermerke OffeneBerichteVermerke::altLesen(const QString& ordner,
                                                         QStringList* unlesbar, bool* gefunden) {
     OffeneBerichteVermerke vermerke;
-    Stand& stand = vermerke.staende_[kAlt];
     bool da = false;
     for (const QString& datei : altdateien) {
         const QString pfad = pfadIn(ordner, datei);
@@ -286,20 +233,16 @@ OffeneBerichteVermerke OffeneBerichteVermerke::altLesen(const QString& ordner,
             ok = text.has_value();
             if (ok)
                 for (const QString& name : text->split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-                    stand.eigene.insert(name);
+                    vermerke.eigene_.insert(name);
         } else if (ok) {
             const auto summen = summenLesen(*daten);
             ok = summen.has_value();
-            if (ok && datei == altdateien.at(1))
-                stand.heruntergeladen.insert(*summen);
-            else if (ok)
-                for (auto it = summen->cbegin(); it != summen->cend(); ++it)
-                    stand.hochgeladen[it.key()].insert(it.value());
+            if (ok)
+                for (const auto& [name, summe] : *summen) vermerke.bekannt_.insert(summe);
         }
         if (!ok && unlesbar) unlesbar->append(pfad);
     }
     if (gefunden) *gefunden = da;
-    if (!da) vermerke.staende_.clear();
     return vermerke;
 }
 

@@ -10,39 +10,34 @@
 #include <QUrl>
 #include <optional>
 
-// What this office knows of the report files in the open reports' folder of each server and
-// folder it exchanges them with (keyed by account and folder, never by a password): the files
-// it put there itself with the checksums of what it put, and the tablets' files whose reports
-// it took over with the checksums of what it took. A download takes nothing from a file that
-// still holds one of these; an upload removes its own files that no open report has any more,
-// and the tablets' files it took over while they are unchanged. The records are kept in the
-// persistent data and written by the same save as the open reports they guard.
+// What this office knows of the report files in the open reports' folders it exchanges them
+// with: the contents it put on a server and the contents of tablets' files it took over, each
+// by its checksum, and the names it put its own files under. Whether a server file carries
+// anything new is decided by its content alone: a file holding one of these contents is the
+// office's own or already taken, on whatever account and under whatever spelling of the
+// server's address it is found, and before or after it was deleted. The names serve only to
+// tell the office's own file of a report from a tablet's file of the same report. The records
+// are kept in the persistent data and written by the same save as the open reports they guard.
 //
-// Entries of earlier versions, kept in files of their own that named no server, are read once
-// and then serve every server until that server's own run has a record of its own.
+// A checksum is never dropped: a tablet may put back any copy it once took, at any time (a
+// tablet pushing its whole set does), and a forgotten content would then hand a sent report
+// back or replace the office's edit. What bounds the checksums is the office's own work: one
+// per distinct report content it put (an unchanged report put again adds nothing, nor does
+// another account or address) and one per tablet file it took; nothing grows with runs. A name
+// leaves the records when an upload finds no file of that name on its server any more.
 class OffeneBerichteVermerke {
   public:
     using Pruefsummen = QSet<QByteArray>;
 
-    // The records of one server and folder.
-    struct Stand {
-        QSet<QString> eigene;                        // files this office put there
-        QHash<QString, Pruefsummen> hochgeladen;     // what it put there (and may have put)
-        QHash<QString, QByteArray> heruntergeladen;  // tablets' files taken over
-        bool operator==(const Stand&) const = default;
-    };
-
-    // What a run changed in its server's records, name by name; an empty value removes.
-    struct Aenderung {
+    // What a run adds to the records: contents it put or took (only ever added), and names
+    // of the office's own files that it put (true) or found gone (false).
+    struct Aenderungen {
+        Pruefsummen bekannt;
         QHash<QString, bool> eigene;
-        QHash<QString, Pruefsummen> hochgeladen;
-        QHash<QString, QByteArray> heruntergeladen;
-
-        static Aenderung zwischen(const Stand& vorher, const Stand& nachher);
-        void anwenden(Stand& stand) const;
-        bool isEmpty() const;
+        bool isEmpty() const { return bekannt.isEmpty() && eigene.isEmpty(); }
+        void clear() { *this = {}; }
+        bool operator==(const Aenderungen&) const = default;
     };
-    using Aenderungen = QHash<QString, Aenderung>;  // by server key
     // a followed by spaeter: spaeter's word on a name counts.
     static void danach(Aenderungen& a, const Aenderungen& spaeter);
 
@@ -50,26 +45,32 @@ class OffeneBerichteVermerke {
     // persistent data before the put, so that a program that dies during the upload still
     // knows its own files at the next start.
     struct Vormerkung {
-        QString schluessel;
+        QString schluessel;  // the server, for the log only
         QString name;
         QByteArray summe;
         bool operator==(const Vormerkung&) const = default;
     };
 
-    // The key of the records of a run: its user and its folder's address without password.
+    // The server of a run as the journal names it: its user and its folder's address
+    // without password.
     static QString schluessel(const std::optional<QUrl>& ordner, const QString& benutzer);
     // What identifies a report file's content.
     static QByteArray pruefsumme(const QByteArray& daten);
 
-    // The records of a server: its own, else the entries of earlier versions.
-    Stand fuer(const QString& schluessel) const;
+    // Whether this office put or took a file of that checksum.
+    bool bekannt(const QByteArray& summe) const { return bekannt_.contains(summe); }
+    // Whether this office put a file of its own under that name.
+    bool eigen(const QString& name) const { return eigene_.contains(name); }
+    const Pruefsummen& pruefsummen() const { return bekannt_; }
+    const QSet<QString>& eigene() const { return eigene_; }
+
     void anwenden(const Aenderungen& aenderungen);
     void einlesen(const QList<Vormerkung>& vormerkungen);
     bool operator==(const OffeneBerichteVermerke&) const = default;
-    const QHash<QString, Stand>& staende() const { return staende_; }
 
     QCborValue kodieren() const;
-    // None when the value is not a record as kodieren() writes it.
+    // None when the value is not a record as kodieren() or an earlier version wrote it (one
+    // record per account and folder, which is taken over whole).
     static std::optional<OffeneBerichteVermerke> dekodieren(const QCborValue& wert);
 
     // The record files of earlier versions in the folder of the persistent data. Those that are
@@ -92,5 +93,6 @@ class OffeneBerichteVermerke {
     static bool vormerkungenErledigt(const QString& ordner, const QList<Vormerkung>& erledigt);
 
   private:
-    QHash<QString, Stand> staende_;
+    Pruefsummen bekannt_;
+    QSet<QString> eigene_;
 };

@@ -1,5 +1,7 @@
 #include "platform/KeyedArchive.h"
 
+#include <QCborStreamReader>
+#include <QStringDecoder>
 #include <cmath>
 #include <limits>
 
@@ -7,6 +9,131 @@ namespace {
 const QString kMagicKey = QStringLiteral("$velmora-archiv");
 const QString kRootKey = QStringLiteral("$root");
 constexpr qint64 kVersion = 1;
+constexpr int kGroessteTiefe = 1024;
+
+// Qt's CBOR parser takes a U+FEFF at the start of a text for a byte-order mark and drops it,
+// so a name beginning with one (a server file's, say) would not read back as written. Data
+// holding that character's bytes is read by this reader instead, which keeps every character
+// and otherwise gives what Qt's parser gives.
+std::optional<QByteArray> zeichenfolge(QCborStreamReader& r, qsizetype rest) {
+    QByteArray daten;
+    QCborStreamReader::StringResult<qsizetype> teil;
+    do {
+        const qsizetype laenge = r.currentStringChunkSize();
+        if (laenge < 0 || laenge > rest) return std::nullopt;
+        const qsizetype bisher = daten.size();
+        daten.resize(bisher + laenge);
+        teil = r.readStringChunk(daten.data() + bisher, laenge);
+        if (teil.status == QCborStreamReader::Ok) daten.resize(bisher + teil.data);
+    } while (teil.status == QCborStreamReader::Ok);
+    if (teil.status == QCborStreamReader::Error) return std::nullopt;
+    return daten;
+}
+
+// rest: the size of the whole data, which no string can exceed.
+std::optional<QCborValue> lesen(QCborStreamReader& r, qsizetype rest, int tiefe) {
+    if (tiefe > kGroessteTiefe || r.lastError() != QCborError::NoError) return std::nullopt;
+    QCborValue wert;
+    if (r.isSimpleType()) {  // also false, true, null and undefined
+        wert = QCborValue(r.toSimpleType());
+        r.next();
+        return r.lastError() == QCborError::NoError ? std::optional(wert) : std::nullopt;
+    }
+    switch (r.type()) {
+        case QCborStreamReader::UnsignedInteger: {
+            const quint64 u = r.toUnsignedInteger();
+            wert = u > quint64(std::numeric_limits<qint64>::max()) ? QCborValue(double(u))
+                                                                   : QCborValue(qint64(u));
+            r.next();
+            break;
+        }
+        case QCborStreamReader::NegativeInteger: {
+            const quint64 betrag = quint64(r.toNegativeInteger());  // -1 - n is stored as n
+            wert = betrag - 1 <= quint64(std::numeric_limits<qint64>::max())
+                       ? QCborValue(-qint64(betrag - 1) - 1)
+                       : QCborValue(-double(betrag));
+            r.next();
+            break;
+        }
+        case QCborStreamReader::ByteArray: {
+            const auto daten = zeichenfolge(r, rest);
+            if (!daten) return std::nullopt;
+            wert = QCborValue(*daten);
+            break;
+        }
+        case QCborStreamReader::String: {
+            const auto daten = zeichenfolge(r, rest);
+            if (!daten) return std::nullopt;
+            QStringDecoder decoder(
+                QStringDecoder::Utf8,
+                QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+            const QString text = decoder.decode(*daten);
+            if (decoder.hasError()) return std::nullopt;
+            wert = QCborValue(text);
+            break;
+        }
+        case QCborStreamReader::Array: {
+            QCborArray liste;
+            if (!r.enterContainer()) return std::nullopt;
+            while (r.lastError() == QCborError::NoError && r.hasNext()) {
+                const auto element = lesen(r, rest, tiefe + 1);
+                if (!element) return std::nullopt;
+                liste.append(*element);
+            }
+            if (!r.leaveContainer()) return std::nullopt;
+            wert = liste;
+            break;
+        }
+        case QCborStreamReader::Map: {
+            QCborMap map;
+            if (!r.enterContainer()) return std::nullopt;
+            while (r.lastError() == QCborError::NoError && r.hasNext()) {
+                const auto schluessel = lesen(r, rest, tiefe + 1);
+                if (!schluessel) return std::nullopt;
+                const auto element = lesen(r, rest, tiefe + 1);
+                if (!element) return std::nullopt;
+                map.insert(*schluessel, *element);
+            }
+            if (!r.leaveContainer()) return std::nullopt;
+            wert = map;
+            break;
+        }
+        case QCborStreamReader::Tag: {
+            const QCborTag tag = r.toTag();
+            r.next();
+            const auto innen = lesen(r, rest, tiefe + 1);
+            if (!innen) return std::nullopt;
+            wert = QCborValue(tag, *innen);
+            break;
+        }
+        case QCborStreamReader::Float16:
+            wert = QCborValue(double(r.toFloat16()));
+            r.next();
+            break;
+        case QCborStreamReader::Float:
+            wert = QCborValue(double(r.toFloat()));
+            r.next();
+            break;
+        case QCborStreamReader::Double:
+            wert = QCborValue(r.toDouble());
+            r.next();
+            break;
+        default:
+            return std::nullopt;
+    }
+    if (r.lastError() != QCborError::NoError) return std::nullopt;
+    return wert;
+}
+
+// The document, each text as written.
+std::optional<QCborValue> dokumentLesen(const QByteArray& data) {
+    QCborParserError error;
+    const QCborValue doc = QCborValue::fromCbor(data, &error);
+    if (error.error != QCborError::NoError) return std::nullopt;
+    if (!data.contains("\xEF\xBB\xBF")) return doc;
+    QCborStreamReader r(data);
+    return lesen(r, data.size(), 0);
+}
 }  // namespace
 
 namespace KeyedArchive {
@@ -49,10 +176,9 @@ QByteArray archivedData(const QCborValue& root) {
 }
 
 std::optional<QCborValue> unarchive(const QByteArray& data) {
-    QCborParserError error;
-    const QCborValue doc = QCborValue::fromCbor(data, &error);
-    if (error.error != QCborError::NoError || !doc.isMap()) return std::nullopt;
-    const QCborMap map = doc.toMap();
+    const auto doc = dokumentLesen(data);
+    if (!doc || !doc->isMap()) return std::nullopt;
+    const QCborMap map = doc->toMap();
     const QCborValue magic = map.value(kMagicKey);
     if (!magic.isInteger() || magic.toInteger() < 1 || magic.toInteger() > kVersion)
         return std::nullopt;

@@ -20,7 +20,7 @@ class Transferergebnis {
     // After a download of open reports: the open reports as they are now without entfernen
     // (by identity) and with hinzu appended in order replace those the reload read; the
     // current report stays when still listed, else the first becomes current. The tablets'
-    // files the reports came from (vermerke, by server) join the records, which the next save
+    // files the reports came from (vermerke, by content) join the records, which the next save
     // writes together with the reports. False when the reload failed (the lists are set all
     // the same).
     static bool offeneBerichte(Applikationskonfiguration& k, const QList<Bericht>& entfernen,

@@ -330,7 +330,7 @@ bool FTPSynchronisierung::startTransfer(
         Konfigurationsorte::von(applikationskonfiguration.get()).anwendungsordner;
     if (!anwendungsordner.isEmpty())
         s.abgleichdatei = anwendungsordner + QLatin1Char('/') + dateinameAbgleichstand;
-    // The records of this account and folder, with what uploads left in their journal.
+    // The records, with what uploads left in their journal.
     Konfigurationsspeicher& speicher = modell->speicher();
     s.anwendungsordner = anwendungsordner;
     s.vermerkeLesbar = speicher.vormerkungenEinlesen() && speicher.vermerkeLesbar();
@@ -338,7 +338,7 @@ bool FTPSynchronisierung::startTransfer(
     for (const QString& segment : s.verzeichnis.split(QLatin1Char('/'), Qt::SkipEmptyParts))
         if (ordner) ordner = FTPClient::unterverzeichnisURL(*ordner, segment);
     s.vermerkschluessel = OffeneBerichteVermerke::schluessel(ordner, benutzer.value_or(QString()));
-    s.vermerke = speicher.vermerke().fuer(s.vermerkschluessel);
+    s.vermerke = speicher.vermerke();
     QList<Bericht> kopien;
     for (const Bericht& bericht : modell->stundenberichte()->liste()) {
         if (!bericht) continue;
@@ -356,7 +356,7 @@ bool FTPSynchronisierung::startTransfer(
         offeneBerichte0_ = kopien;
         offeneBerichteAdd_.clear();
         offeneBerichteRemove_.clear();
-        vermerke_ = s.vermerke;
+        vermerke_ = {};
         transferierteMaterialdateien_.clear();
         startzeit_ = QDateTime::currentDateTime();
         applikationskonfiguration_ = applikationskonfiguration;
@@ -404,9 +404,7 @@ QList<FTPSynchronisierung::Bericht> FTPSynchronisierung::offeneBerichteRemove() 
 }
 OffeneBerichteVermerke::Aenderungen FTPSynchronisierung::vermerke() const {
     std::lock_guard lock(daten_);
-    const auto aenderung = OffeneBerichteVermerke::Aenderung::zwischen(s_.vermerke, vermerke_);
-    if (aenderung.isEmpty()) return {};
-    return {{s_.vermerkschluessel, aenderung}};
+    return vermerke_;
 }
 QStringList FTPSynchronisierung::fehler() const {
     std::lock_guard lock(daten_);
@@ -1617,21 +1615,21 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             zaehlen();
             const QString nummer = bericht->berichtNrAktuell();
             const QByteArray summe = OffeneBerichteVermerke::pruefsumme(*daten);
-            // A file that still holds what this office put there, or what it already took from
-            // there, carries nothing it has not seen: it never replaces the office's report,
-            // open and edited since, nor brings back one that was sent or deleted. A file
-            // written anew since is a report it has not seen.
-            if (s_.vermerke.hochgeladen.value(name).contains(summe) ||
-                s_.vermerke.heruntergeladen.value(name) == summe) {
+            // A file that holds what this office put on a server, or what it already took
+            // from one (under any account and address, before or after a deletion), carries
+            // nothing it has not seen: it never replaces the office's report, open and edited
+            // since, nor brings back one that was sent or deleted. A file written anew since
+            // is a report it has not seen.
+            if (s_.vermerke.bekannt(summe)) {
                 qCInfo(lcTransfer).noquote()
                     << "FTPSynchronisierung:offeneBerichte bekannt" << name;
                 continue;
             }
             // This office's own file of a report is what it uploaded; a tablet's file of the
             // same report is newer than that. One report number comes in once per run.
-            const bool eigen = s_.vermerke.eigene.contains(name);
+            const bool eigen = s_.vermerke.eigen(name);
             std::lock_guard lock(daten_);
-            vermerke_.heruntergeladen.insert(name, summe);
+            vermerke_.bekannt.insert(summe);
             const auto frueher =
                 std::find_if(offeneBerichteAdd_.begin(), offeneBerichteAdd_.end(),
                              [&](const Bericht& b) { return b->berichtNrAktuell() == nummer; });
@@ -1659,10 +1657,13 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
     }
 
     // Upload: every open report first, each replacing its file in one step; only then go the
-    // stale files: those of this configuration's earlier uploads that no open report has any
-    // more, tablets' files whose reports this office downloaded and took over (unchanged
-    // since), and remainders of interrupted uploads. A file a tablet left that this office has
-    // not downloaded stays. An interruption at any point leaves every report on the server.
+    // stale files, and remainders of interrupted uploads. What a server file is to this office
+    // is read from its content, never from its name: a report's file is replaced while it
+    // holds what the office put or took, or when the office changed that report since it last
+    // put it (its content is none the office put); a file a tablet wrote anew otherwise stays,
+    // and the next download takes it. Of the other files go those holding what the office put
+    // or took (reports it has no more, tablets' files it took over); the rest is tablets' work
+    // and stays. An interruption at any point leaves every report on the server.
     const QList<Bericht> berichte = offeneBerichte0();
     QStringList ziel;
     QStringList nummern;
@@ -1679,23 +1680,25 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
         doppelt.insert(name);
         ok = false;
     }
-    // The run's view of its server's records, handed to the owner as it goes.
-    OffeneBerichteVermerke::Stand stand = s_.vermerke;
+    // What the run adds to the records, handed to the owner as it goes.
+    OffeneBerichteVermerke::Aenderungen lauf;
     const auto festhalten = [&] {
         std::lock_guard lock(daten_);
-        vermerke_ = stand;
+        vermerke_ = lauf;
     };
     // Every report's file is made first: what is about to be put is known, by name and
     // content, before the first put, in the journal beside the persistent data, so that an
     // upload killed at any point leaves no file of this office's that the next run takes for
     // a tablet's.
     QList<std::optional<QByteArray>> inhalte;
+    QList<QByteArray> summen;
     QList<OffeneBerichteVermerke::Vormerkung> vormerkungen;
     QTemporaryDir temporaer;  // private to this run
     const QString datei = temporaer.filePath(QStringLiteral("stundenzettel.xml"));
     for (qsizetype i = 0; i < berichte.size(); ++i) {
         const QString& name = ziel.at(i);
         inhalte.append(std::nullopt);
+        summen.append(QByteArray());
         if (name.isEmpty()) {
             // Left out, and so nothing stale is deleted this time.
             fehlerHinzufuegen(A::ohneBerichtsnummer());
@@ -1712,10 +1715,10 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             ok = false;
             continue;
         }
-        const QByteArray summe = OffeneBerichteVermerke::pruefsumme(*inhalte.last());
-        vormerkungen.append({s_.vermerkschluessel, name, summe});
-        stand.eigene.insert(name);
-        stand.hochgeladen[name].insert(summe);
+        summen.last() = OffeneBerichteVermerke::pruefsumme(*inhalte.last());
+        vormerkungen.append({s_.vermerkschluessel, name, summen.last()});
+        lauf.eigene.insert(name, true);
+        lauf.bekannt.insert(summen.last());
     }
     if (abgebrochen()) return;
     festhalten();
@@ -1724,17 +1727,47 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
         qCWarning(lcTransfer).noquote()
             << "FTPSynchronisierung:offeneBerichte Vormerkung nicht gespeichert"
             << s_.anwendungsordner;
+    const QSet<QString> vorhanden(dateien ? QSet<QString>(dateien->cbegin(), dateien->cend())
+                                          : QSet<QString>());
+    // The content of a server file; none (and the item failed) when it cannot be read.
+    const auto serverinhalt = [&](const QString& name) -> std::optional<QByteArray> {
+        const auto daten =
+            ftp_->get(FTPClient::dateiURL(*urlOffene, name), FTPClient::kGrenzeDokument);
+        if (!daten && !abgebrochen()) {
+            fehlerHinzufuegen(e3(*ftp_, url(*urlOffene, name)));
+            ok = false;
+        }
+        return daten;
+    };
+    const auto bekannt = [&](const QByteArray& daten) {
+        const QByteArray summe = OffeneBerichteVermerke::pruefsumme(daten);
+        return s_.vermerke.bekannt(summe) || lauf.bekannt.contains(summe);
+    };
     for (qsizetype i = 0; i < berichte.size(); ++i) {
         const QString& name = ziel.at(i);
         const auto& daten = inhalte.at(i);
         if (!daten) continue;
+        // A report the office has not changed since it put it replaces the server's file only
+        // while that holds what the office put or took: a tablet's rewrite is newer.
+        if (s_.vermerke.bekannt(summen.at(i))) {
+            if (!dateien) continue;  // what is there is unknown; the item has failed already
+            if (vorhanden.contains(name)) {
+                const auto dort = serverinhalt(name);
+                if (abgebrochen()) return;
+                if (!dort) continue;
+                if (!bekannt(*dort)) {
+                    qCInfo(lcTransfer).noquote()
+                        << "FTPSynchronisierung:offeneBerichte Tablettfassung bleibt" << name;
+                    zaehlen();
+                    continue;
+                }
+            }
+        }
         if (!ftp_->put(FTPClient::dateiURL(*urlOffene, name), *daten)) {
             fehlerHinzufuegen(e7(url(*urlOffene, name)));
             ok = false;
         } else {
             zaehlen();
-            stand.hochgeladen.insert(name, {OffeneBerichteVermerke::pruefsumme(*daten)});
-            festhalten();
         }
         if (abgebrochen()) return;
     }
@@ -1744,32 +1777,20 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
     const QSet<QString> zielnamen(ziel.cbegin(), ziel.cend());
     for (const QString& name : *dateien) {
         if (zielnamen.contains(name)) continue;
-        bool veraltet = FTPClient::istUploadrest(name) || stand.eigene.contains(name);
-        if (!veraltet && stand.heruntergeladen.contains(name)) {
-            const auto adresse = FTPClient::dateiURL(*urlOffene, name);
-            const auto daten = ftp_->get(adresse, FTPClient::kGrenzeDokument);
+        bool veraltet = FTPClient::istUploadrest(name);
+        if (!veraltet) {
+            const auto daten = serverinhalt(name);
             if (abgebrochen()) return;
-            if (!daten) {
-                fehlerHinzufuegen(e3(*ftp_, url(*urlOffene, name)));
-                ok = false;
-                continue;
-            }
-            veraltet =
-                OffeneBerichteVermerke::pruefsumme(*daten) == stand.heruntergeladen.value(name);
-            // A file the tablet wrote anew since is a report this office has not seen.
-            if (!veraltet) {
-                stand.heruntergeladen.remove(name);
-                festhalten();
-            }
+            if (!daten) continue;
+            veraltet = bekannt(*daten);
         }
         if (!veraltet) {
             qCInfo(lcTransfer).noquote() << "FTPSynchronisierung:offeneBerichte bleibt" << name;
             continue;
         }
         if (ftp_->rm(FTPClient::dateiURL(*urlOffene, name))) {
-            stand.eigene.remove(name);
-            stand.hochgeladen.remove(name);
-            stand.heruntergeladen.remove(name);
+            // Its checksum stays known: the same bytes put back bring nothing new.
+            lauf.eigene.insert(name, false);
             festhalten();
         } else if (!FTPClient::istUploadrest(name)) {
             fehlerHinzufuegen(e8(url(*urlOffene, name)));
@@ -1777,13 +1798,8 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
         }
         if (abgebrochen()) return;
     }
-    // What is no longer on this server is forgotten (the records of other servers stay).
-    const QSet<QString> vorhanden(dateien->cbegin(), dateien->cend());
-    const auto fort = [&](const QString& name) {
-        return !vorhanden.contains(name) && !zielnamen.contains(name);
-    };
-    stand.eigene.removeIf(fort);
-    stand.hochgeladen.removeIf([&](const auto& e) { return fort(e.key()); });
-    stand.heruntergeladen.removeIf([&](const auto& e) { return !vorhanden.contains(e.key()); });
+    // Names of the office's own files that this server no longer has are dropped.
+    for (const QString& name : s_.vermerke.eigene())
+        if (!vorhanden.contains(name) && !zielnamen.contains(name)) lauf.eigene.insert(name, false);
     festhalten();
 }

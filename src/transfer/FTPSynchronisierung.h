@@ -67,10 +67,11 @@ class FTPSynchronisierung {
     // archive's listing. After an upload, the changes to the records are taken over
     // (hochgeladenUebernehmen). False when that reload failed (or the run has not ended).
     bool ergebnisUebernehmen();
-    // After an upload: its changes to its server's open-report records (the files it put
-    // there with the checksums of what it put, those it took off) go to the configuration's
-    // records, written by its next save. The files it was about to put are in the uploads'
-    // journal before the first put, so that also a cancelled or killed upload leaves them known.
+    // After an upload: what it adds to the open-report records (the checksums of what it
+    // put, the names of the files it put and of those it found gone) goes to the
+    // configuration's records, written by its next save. The files it was about to put are in the
+    // uploads' journal before the first put, so that also a cancelled or killed upload leaves them
+    // known.
     void hochgeladenUebernehmen() const;
 
     // Beside the configuration's data: what the archive download last fetched.
@@ -90,10 +91,10 @@ class FTPSynchronisierung {
     QList<Bericht> offeneBerichte0() const;
     QList<Bericht> offeneBerichteAdd() const;
     QList<Bericht> offeneBerichteRemove() const;
-    // What the run changed in the open-report records of its server (OffeneBerichteVermerke),
-    // keyed by its account and folder: after a download the report files it read into
-    // offeneBerichteAdd (or left out as a second file of a report number) with their checksums,
-    // which the owner hands on with the reports.
+    // What the run adds to the open-report records (OffeneBerichteVermerke): after a download
+    // the checksums of the report files it read into offeneBerichteAdd (or left out as a
+    // second file of a report number), which the owner hands on with the reports; after an
+    // upload what it put and the names it found gone.
     OffeneBerichteVermerke::Aenderungen vermerke() const;
     QStringList fehler() const;
     QString transferierteMaterialdateien() const;
@@ -136,9 +137,9 @@ class FTPSynchronisierung {
         // Report number -> the configuration's own open report of that number.
         QList<QPair<QString, Bericht>> offeneNummern;
         QString abgleichdatei;
-        // The open-report records of the run's server and folder, their key, whether they
-        // could be read, and the folder of the uploads' journal.
-        OffeneBerichteVermerke::Stand vermerke;
+        // The open-report records, the key the journal names the run's server by, whether
+        // they could be read, and the folder of the uploads' journal.
+        OffeneBerichteVermerke vermerke;
         QString vermerkschluessel;
         bool vermerkeLesbar = true;
         QString anwendungsordner;
@@ -254,8 +255,8 @@ class FTPSynchronisierung {
     QList<Bericht> offeneBerichte0_;
     QList<Bericht> offeneBerichteAdd_;
     QList<Bericht> offeneBerichteRemove_;
-    // The run's server's open-report records as the run leaves them.
-    OffeneBerichteVermerke::Stand vermerke_;
+    // What the run adds to the open-report records.
+    OffeneBerichteVermerke::Aenderungen vermerke_;
     QDateTime startzeit_;
     std::shared_ptr<Applikationskonfiguration> applikationskonfiguration_;
     std::optional<QString> user_;

@@ -92,3 +92,58 @@ TEST(KeyedArchive, BrokenDataIsNoArchive) {
     cut.chop(3);
     EXPECT_FALSE(KeyedArchive::unarchive(cut));
 }
+
+// Texts that begin with U+FEFF (a server file's name, say) read back as written, as keys and
+// as values, beside every other kind of value; the archive stays as strict as before.
+TEST(KeyedArchive, TexteMitFEFFAmAnfangBleibenGanz) {
+    const QString feff(QChar(0xFEFF));
+    const QString name = feff + QStringLiteral("Sánchez §1 Łukasz €.xml");
+    const QDateTime wann = QDateTime::fromMSecsSinceEpoch(1765700000123);
+    KeyedArchiveWriter w;
+    w.encodeText(name, name);
+    w.encodeText(QStringLiteral("nur"), feff);
+    w.encodeText(QStringLiteral("mitte"), QStringLiteral("a") + feff);
+    w.encodeText(QStringLiteral("leer"), QStringLiteral(""));
+    w.encodeText(QStringLiteral("nichts"), std::nullopt);
+    w.encodeInt32(QStringLiteral("i"), -7);
+    w.encodeBool(QStringLiteral("b"), false);
+    w.encodeDouble(QStringLiteral("d"), 0.1);
+    w.encodeFloat(QStringLiteral("f"), 0.1);
+    w.encodeDate(QStringLiteral("t"), wann);
+    w.encodeData(QStringLiteral("n"), KeyedArchive::archivedData(QCborArray{name}));
+    w.encodeValue(
+        QStringLiteral("l"),
+        QCborArray{QCborValue(feff + feff), QCborMap{{name, QCborArray{name, 1}}},
+                   QCborValue(-(qint64(1) << 40)), QCborValue(QByteArray("\xEF\xBB\xBF"))});
+    const QByteArray daten = KeyedArchive::archivedData(w.map());
+    const auto root = KeyedArchive::unarchive(daten);
+    ASSERT_TRUE(root);
+    KeyedArchiveReader r(*root);
+    EXPECT_EQ(r.decodeText(name), name);
+    EXPECT_EQ(r.decodeText(QStringLiteral("nur")), feff);
+    EXPECT_EQ(r.decodeText(QStringLiteral("mitte")), QStringLiteral("a") + feff);
+    EXPECT_EQ(r.decodeText(QStringLiteral("leer")), QStringLiteral(""));
+    EXPECT_TRUE(r.isNull(QStringLiteral("nichts")));
+    EXPECT_EQ(r.decodeInt32(QStringLiteral("i")), -7);
+    EXPECT_EQ(r.decodeBool(QStringLiteral("b")), false);
+    EXPECT_EQ(r.decodeDouble(QStringLiteral("d")), 0.1);
+    EXPECT_EQ(r.decodeFloat(QStringLiteral("f")), static_cast<double>(0.1f));
+    EXPECT_EQ(r.decodeDate(QStringLiteral("t")), wann);
+    const auto innen = KeyedArchive::unarchive(*r.decodeData(QStringLiteral("n")));
+    ASSERT_TRUE(innen);
+    EXPECT_EQ(innen->toArray().at(0).toString(), name);
+    const QCborArray liste = *r.decodeList(QStringLiteral("l"));
+    EXPECT_EQ(liste.at(0).toString(), feff + feff);
+    EXPECT_EQ(liste.at(1).toMap().value(name).toArray(), (QCborArray{name, 1}));
+    EXPECT_EQ(liste.at(2).toInteger(), -(qint64(1) << 40));
+    EXPECT_EQ(liste.at(3).toByteArray(), QByteArray("\xEF\xBB\xBF"));
+    // Written again, the same bytes.
+    EXPECT_EQ(KeyedArchive::archivedData(*root), daten);
+
+    QByteArray cut = daten;
+    cut.chop(3);
+    EXPECT_FALSE(KeyedArchive::unarchive(cut));
+    QByteArray falsch = daten;
+    falsch.replace(QByteArray("\xEF\xBB\xBFS"), QByteArray("\xEF\xBB\xFFS"));
+    EXPECT_FALSE(KeyedArchive::unarchive(falsch));
+}

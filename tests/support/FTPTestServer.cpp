@@ -46,8 +46,12 @@ quint16 FTPTestServer::freierPort() {
     return port;
 }
 
-FTPTestServer::FTPTestServer(int hoechstensVerbindungen, bool ohneMLSD, Verhalten verhalten)
-    : hoechstensVerbindungen_(hoechstensVerbindungen), ohneMLSD_(ohneMLSD), verhalten_(verhalten) {
+FTPTestServer::FTPTestServer(int hoechstensVerbindungen, bool ohneMLSD, Verhalten verhalten,
+                             bool zweiKonten)
+    : hoechstensVerbindungen_(hoechstensVerbindungen),
+      ohneMLSD_(ohneMLSD),
+      verhalten_(verhalten),
+      zweiKonten_(zweiKonten) {
     starten();
 }
 
@@ -66,9 +70,10 @@ bool FTPTestServer::starten() {
         prozess_ = std::make_unique<QProcess>();
         prozess_->setStandardOutputFile(QProcess::nullDevice());
         prozess_->setStandardErrorFile(protokoll);
-        if (hoechstensVerbindungen_ > 0 || ohneMLSD_ || verhalten_ != Verhalten::Richtig) {
-            // The command line has neither a connection limit nor a way to drop a command or
-            // to cut files: the same server, set up in a few lines.
+        if (hoechstensVerbindungen_ > 0 || ohneMLSD_ || verhalten_ != Verhalten::Richtig ||
+            zweiKonten_) {
+            // The command line has neither a connection limit nor a way to drop a command, to
+            // cut files or to add an account: the same server, set up in a few lines.
             static const QString skript = QStringLiteral(
                 "import sys, logging\n"
                 "from pyftpdlib.authorizers import DummyAuthorizer\n"
@@ -77,6 +82,8 @@ bool FTPTestServer::starten() {
                 "logging.basicConfig(level=logging.INFO)\n"
                 "a = DummyAuthorizer()\n"
                 "a.add_user(sys.argv[2], sys.argv[3], sys.argv[4], perm='elradfmwMT')\n"
+                "if sys.argv[8]:\n"
+                "    a.add_user(sys.argv[8], sys.argv[3], sys.argv[4], perm='elradfmwMT')\n"
                 "FTPHandler.authorizer = a\n"
                 "if sys.argv[6] == '1':\n"
                 "    FTPHandler.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items()\n"
@@ -98,7 +105,8 @@ bool FTPTestServer::starten() {
                              ordner_.path(), QString::number(hoechstensVerbindungen_),
                              ohneMLSD_ ? QStringLiteral("1") : QStringLiteral("0"),
                              verhalten_ == Verhalten::HalbeDateien ? QStringLiteral("halb")
-                                                                   : QStringLiteral("ganz")});
+                                                                   : QStringLiteral("ganz"),
+                             zweiKonten_ ? kUser2 : QString()});
         } else {
             prozess_->start(
                 QStringLiteral("/usr/bin/python3"),

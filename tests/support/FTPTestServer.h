@@ -13,6 +13,9 @@ class FTPTestServer {
   public:
     static inline const QString kUser = QStringLiteral("tester");
     static inline const QString kPasswd = QStringLiteral("geheim");
+    // The second account of a server started with zweiKonten: the same folder, the same
+    // password.
+    static inline const QString kUser2 = QStringLiteral("tester2");
 
     // What a hostile server does wrong.
     enum class Verhalten {
@@ -24,8 +27,9 @@ class FTPTestServer {
 
     // hoechstensVerbindungen > 0: the server refuses further connections from the same address.
     // ohneMLSD: the server does not know MLSD (no file sizes and times in a listing).
+    // zweiKonten: kUser2 logs in as well, onto the same folder.
     explicit FTPTestServer(int hoechstensVerbindungen = 0, bool ohneMLSD = false,
-                           Verhalten verhalten = Verhalten::Richtig);
+                           Verhalten verhalten = Verhalten::Richtig, bool zweiKonten = false);
     ~FTPTestServer();
     FTPTestServer(const FTPTestServer&) = delete;
     FTPTestServer& operator=(const FTPTestServer&) = delete;
@@ -61,5 +65,6 @@ class FTPTestServer {
     int hoechstensVerbindungen_ = 0;
     bool ohneMLSD_ = false;
     Verhalten verhalten_ = Verhalten::Richtig;
+    bool zweiKonten_ = false;
     std::unique_ptr<QProcess> prozess_;
 };

@@ -16,6 +16,7 @@
 #include <optional>
 #include <thread>
 
+#include "exchange/XMLGenerator.h"
 #include "exchange/XMLImport.h"
 #include "files/Adressbuch.h"
 #include "files/Konfigurationsspeicher.h"
@@ -963,12 +964,10 @@ std::optional<OffeneBerichteVermerke> gespeicherteVermerke(const QString& anwend
     return vermerke;
 }
 
-// The tablets' files taken over, for any server, as the saved records name them.
-QStringList gespeichertHeruntergeladen(const QString& anwendung) {
-    QStringList namen;
-    if (const auto vermerke = gespeicherteVermerke(anwendung))
-        for (const auto& stand : vermerke->staende()) namen += stand.heruntergeladen.keys();
-    return namen;
+// Whether the saved records know a file of that content.
+bool gespeichertBekannt(const QString& anwendung, const QByteArray& daten) {
+    const auto vermerke = gespeicherteVermerke(anwendung);
+    return vermerke && vermerke->bekannt(OffeneBerichteVermerke::pruefsumme(daten));
 }
 
 // Changes the inner archive of the persistent data on disk.
@@ -983,21 +982,22 @@ void archivAendern(const QString& anwendung, const std::function<void(QCborMap&)
     f.write(KeyedArchive::archivedData(QCborValue(KeyedArchive::archivedData(map))));
 }
 
+// The report file a tablet writes.
+QByteArray tablettinhalt(const QString& nummer, const QString& text) {
+    Konfiguration tablett(QStringLiteral("Tablett"), QString());
+    XMLGenerator schreiber(tablett.k->datenmodell());
+    schreiber.setStundenbericht(bericht(nummer, text));
+    QTemporaryDir ablage;
+    const QString datei = ablage.filePath(QStringLiteral("stundenzettel.xml"));
+    return schreiber.generiereXML(datei, std::nullopt) ? lesen(datei) : QByteArray();
+}
+
 // A tablet leaves a report in the open reports under a name of its own.
 void tablettdatei(const FTPTestServer& server, const QString& nummer, const QString& text,
                   const QString& name) {
-    Konfiguration tablett(QStringLiteral("Tablett"), server);
-    tablett.modell().stundenberichte()->setListe({bericht(nummer, text)});
-    tablett.modell().setAktuellerBericht(tablett.modell().stundenberichte()->at(0));
-    ASSERT_TRUE(tablett.speichern());
-    auto j = job();
-    ASSERT_TRUE(lauf(*j, true, false, A::OffeneBerichte, tablett));
-    ASSERT_EQ(j->fehler(), QStringList());
-    const QString ordner =
-        server.wurzel() + QLatin1Char('/') + variante() + QStringLiteral("/OffeneBerichte/");
-    QFile::remove(ordner + name);
-    ASSERT_TRUE(
-        QFile::rename(ordner + A::berichtDateiname(nummer).value_or(QString()), ordner + name));
+    const QByteArray inhalt = tablettinhalt(nummer, text);
+    ASSERT_FALSE(inhalt.isEmpty());
+    ASSERT_TRUE(server.schreiben(variante() + QStringLiteral("/OffeneBerichte/") + name, inhalt));
 }
 
 // On the server a tablet's report 55 under a name of the tablet's own; the office's
@@ -1107,7 +1107,9 @@ TEST(FTPSynchronisierungTest, UebernahmeZaehltWeiterUndMerktDateienErstBeimSpeic
     ASSERT_TRUE(j->ergebnisUebernehmen());
     EXPECT_EQ(offene(k), (QStringList{"17:Heizung gewartet", "55:Tablett"}));
     EXPECT_GE(k.modell().berichtNr(), 30);
-    EXPECT_FALSE(gespeichertHeruntergeladen(anwendung).contains("iPad-55.xml"));
+    const QByteArray tablett = lesen(offen + QStringLiteral("/iPad-55.xml"));
+    ASSERT_FALSE(tablett.isEmpty());
+    EXPECT_FALSE(gespeichertBekannt(anwendung, tablett));
 
     // The program dies before the save: the next start knows only report 17, and its upload
     // leaves the tablet's file where it is.
@@ -1128,7 +1130,7 @@ TEST(FTPSynchronisierungTest, UebernahmeZaehltWeiterUndMerktDateienErstBeimSpeic
 
     // Saved, the report is on disk: now the upload replaces the tablet's file by its own.
     ASSERT_TRUE(k.speichern());
-    EXPECT_TRUE(gespeichertHeruntergeladen(anwendung).contains("iPad-55.xml"));
+    EXPECT_TRUE(gespeichertBekannt(anwendung, tablett));
     ASSERT_TRUE(lauf(*j, true, false, A::OffeneBerichte, k));
     EXPECT_EQ(j->fehler(), QStringList());
     EXPECT_EQ(eintraege(offen), (QStringList{"17.xml", "55.xml"}));
@@ -1150,12 +1152,10 @@ TEST(FTPSynchronisierungTest, VermerkeGehenMitDenPersistenzdaten) {
     }
     ASSERT_TRUE(k.speichern());
     const OffeneBerichteVermerke& vermerke = k.modell().speicher().vermerke();
-    ASSERT_EQ(vermerke.staende().size(), 1);
-    const auto& stand = *vermerke.staende().cbegin();
-    EXPECT_EQ(stand.eigene, (QSet<QString>{"17.xml", "55.xml"}));
-    EXPECT_EQ(stand.hochgeladen.value("17.xml"),
-              OffeneBerichteVermerke::Pruefsummen{
-                  OffeneBerichteVermerke::pruefsumme(lesen(fall.offen + "/17.xml"))});
+    EXPECT_EQ(vermerke.eigene(), (QSet<QString>{"17.xml", "55.xml"}));
+    for (const char* datei : {"/17.xml", "/55.xml"})
+        EXPECT_TRUE(vermerke.bekannt(OffeneBerichteVermerke::pruefsumme(lesen(fall.offen + datei))))
+            << datei;
     EXPECT_EQ(gespeicherteVermerke(anwendung), std::optional(vermerke));
 
     auto neu = Applikationskonfiguration::init();
@@ -1650,4 +1650,170 @@ TEST(FTPSynchronisierungTest, NeueNamenskonventionNurMitAllenTabellen) {
     EXPECT_TRUE(k.k->datenmodellApplikationLaden());
     EXPECT_EQ(k.modell().dateinamenkonventionTextbausteine(), 1);
     EXPECT_EQ(k.modell().mitarbeiterauswahl()->size(), 2);
+}
+
+// One server folder reached under another user name or another spelling of its address is the
+// same folder: what the office put there or took from there is known by its content. An
+// office edit made after the upload is kept, a sent report does not come back, the upload
+// under the other name removes the office's own stale file, the same bytes put back after that
+// bring nothing, and a tablet's edit still comes in.
+TEST(FTPSynchronisierungTest, EinOrdnerUnterZweiNamenUndSchreibweisen) {
+    const struct {
+        const char* fall;
+        QString benutzer;
+        QString rechner;
+    } faelle[] = {
+        {"zweiter Benutzer", FTPTestServer::kUser2, QStringLiteral("127.0.0.1")},
+        {"Rechnername", FTPTestServer::kUser, QStringLiteral("localhost")},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        FTPTestServer server(0, false, FTPTestServer::Verhalten::Richtig, true);
+        ASSERT_TRUE(server.laeuft());
+        Konfiguration k(QStringLiteral("Zugaenge"), server);
+        auto& m = k.modell();
+        m.stundenberichte()->setListe({bericht(QStringLiteral("17"))});
+        m.setAktuellerBericht(m.stundenberichte()->at(0));
+        QUrl anders = server.url();
+        anders.setHost(fall.rechner);
+        auto j = job();
+        // Access 0 is the configuration's own, access 1 the other name of the same folder.
+        const auto runde = [&](int zugang, bool download) {
+            ASSERT_TRUE(k.speichern());
+            j->setFtpURL(zugang == 0 ? server.adresse() : anders.toString());
+            j->setUser(zugang == 0 ? FTPTestServer::kUser : fall.benutzer);
+            j->setPasswd(FTPTestServer::kPasswd);
+            ASSERT_TRUE(lauf(*j, true, download, A::OffeneBerichte, k));
+            EXPECT_EQ(j->fehler(), QStringList()) << zugang << download;
+            j->ergebnisUebernehmen();
+        };
+        const QString offen = variante() + QStringLiteral("/OffeneBerichte/");
+        runde(0, false);
+        const QByteArray gesendet = server.lesen(offen + QStringLiteral("17.xml"));
+        ASSERT_FALSE(gesendet.isEmpty());
+
+        m.stundenberichte()->at(0)->setArbeiten(QStringLiteral("Heizung gewartet, mehr"));
+        runde(1, true);
+        EXPECT_EQ(offene(k), QStringList{"17:Heizung gewartet, mehr"});
+
+        // Sent.
+        m.stundenberichte()->setListe({bericht(QStringLiteral("18"))});
+        m.setAktuellerBericht(m.stundenberichte()->at(0));
+        runde(1, true);
+        EXPECT_EQ(offene(k), QStringList{"18:Heizung gewartet"});
+        runde(1, false);
+        EXPECT_FALSE(server.existiert(offen + QStringLiteral("17.xml")));
+        EXPECT_TRUE(server.existiert(offen + QStringLiteral("18.xml")));
+
+        // A tablet pushing its whole set puts the same bytes back.
+        ASSERT_TRUE(server.schreiben(offen + QStringLiteral("17.xml"), gesendet));
+        for (const int zugang : {0, 1}) {
+            runde(zugang, true);
+            EXPECT_EQ(offene(k), QStringList{"18:Heizung gewartet"}) << zugang;
+        }
+
+        QByteArray inhalt = server.lesen(offen + QStringLiteral("18.xml"));
+        ASSERT_TRUE(inhalt.contains("Heizung gewartet"));
+        inhalt.replace("Heizung gewartet", "Heizung gewartet, Tablett");
+        ASSERT_TRUE(server.schreiben(offen + QStringLiteral("18.xml"), inhalt));
+        runde(0, true);
+        EXPECT_EQ(offene(k), QStringList{"18:Heizung gewartet, Tablett"});
+    }
+}
+
+// A tablet's rewrite of an office report is the tablet's new work: neither the upload after
+// the office sent that report (which removes the office's stale files) nor an upload of the
+// unchanged report (the scheduler puts every open report each time) removes or overwrites it,
+// and the next download takes it. A report the office changed since its last upload is put
+// over it.
+TEST(FTPSynchronisierungTest, TablettfassungEinesBueroberichtsBleibt) {
+    enum class Buero { Versendet, Unveraendert, Geaendert };
+    const struct {
+        const char* fall;
+        Buero buero;
+        QString aufDemServer;
+        QStringList offen;
+    } faelle[] = {
+        {"versendet", Buero::Versendet, QStringLiteral("Heizung gewartet, Tablett"),
+         QStringList{"18:neu", "17:Heizung gewartet, Tablett"}},
+        {"unverändert", Buero::Unveraendert, QStringLiteral("Heizung gewartet, Tablett"),
+         QStringList{"17:Heizung gewartet, Tablett"}},
+        {"im Büro geändert", Buero::Geaendert, QStringLiteral("Heizung gewartet, Büro"),
+         QStringList{"17:Heizung gewartet, Büro"}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        FTPTestServer server;
+        Konfiguration k(QStringLiteral("Tablettfassung"), server);
+        auto& m = k.modell();
+        m.stundenberichte()->setListe({bericht(QStringLiteral("17"))});
+        m.setAktuellerBericht(m.stundenberichte()->at(0));
+        auto j = job();
+        const auto runde = [&](bool download) {
+            ASSERT_TRUE(k.speichern());
+            ASSERT_TRUE(lauf(*j, true, download, A::OffeneBerichte, k));
+            EXPECT_EQ(j->fehler(), QStringList()) << download;
+            j->ergebnisUebernehmen();
+        };
+        runde(false);
+        const QString datei = variante() + QStringLiteral("/OffeneBerichte/17.xml");
+        QByteArray inhalt = server.lesen(datei);
+        ASSERT_TRUE(inhalt.contains("Heizung gewartet"));
+        inhalt.replace("Heizung gewartet", "Heizung gewartet, Tablett");
+        ASSERT_TRUE(server.schreiben(datei, inhalt));
+        switch (fall.buero) {
+            case Buero::Versendet:
+                m.stundenberichte()->setListe(
+                    {bericht(QStringLiteral("18"), QStringLiteral("neu"))});
+                m.setAktuellerBericht(m.stundenberichte()->at(0));
+                break;
+            case Buero::Unveraendert:
+                break;
+            case Buero::Geaendert:
+                m.stundenberichte()->at(0)->setArbeiten(QStringLiteral("Heizung gewartet, Büro"));
+                break;
+        }
+        runde(false);
+        ASSERT_TRUE(server.existiert(datei));
+        XMLImport leser(k.k->datenmodell());
+        const auto dort = leser.erzeugeBerichtAusXML(server.lesen(datei));
+        ASSERT_TRUE(dort);
+        EXPECT_EQ(dort->arbeiten(), fall.aufDemServer);
+        runde(true);
+        EXPECT_EQ(offene(k), fall.offen);
+    }
+}
+
+// A tablet's file whose name begins with U+FEFF, once taken over, is known after the program
+// starts again: the unchanged file does not replace the office's edit of that report.
+TEST(FTPSynchronisierungTest, NameMitFEFFBleibtNachNeustartBekannt) {
+    FTPTestServer server;
+    Konfiguration k(QStringLiteral("Zeichen"), server);
+    k.modell().stundenberichte()->setListe({bericht(QStringLiteral("17"))});
+    k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
+    tablettdatei(server, QStringLiteral("55"), QStringLiteral("Tablett"),
+                 QString(QChar(0xFEFF)) + QStringLiteral("iPad-55.xml"));
+    ASSERT_TRUE(k.speichern());
+    auto j = job();
+    ASSERT_TRUE(lauf(*j, true, true, A::OffeneBerichte, k));
+    EXPECT_EQ(j->fehler(), QStringList());
+    ASSERT_TRUE(j->ergebnisUebernehmen());
+    ASSERT_EQ(offene(k), (QStringList{"17:Heizung gewartet", "55:Tablett"}));
+    k.modell().stundenberichte()->at(1)->setArbeiten(QStringLiteral("Tablett, Łukasz §2"));
+    ASSERT_TRUE(k.speichern());
+
+    auto neu = Applikationskonfiguration::init();
+    neu->setName(k.k->name());
+    neu->setApplikationsname(k.k->applikationsname());
+    neu->setPfad(k.k->pfad());
+    ASSERT_TRUE(neu->datenmodellApplikationLaden());
+    auto laden = job();
+    ASSERT_TRUE(laden->startTransfer(true, true, A::OffeneBerichte, neu));
+    ASSERT_TRUE(laden->warten(60s));
+    EXPECT_EQ(laden->fehler(), QStringList());
+    ASSERT_TRUE(laden->ergebnisUebernehmen());
+    QStringList arbeiten;
+    for (const auto& b : neu->datenmodell()->stundenberichte()->liste())
+        arbeiten << b->berichtNrAktuell() + QLatin1Char(':') + b->arbeiten();
+    EXPECT_EQ(arbeiten, (QStringList{"17:Heizung gewartet", "55:Tablett, Łukasz §2"}));
 }

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <QCborArray>
+#include <QCborMap>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "files/OffeneBerichteVermerke.h"
+#include "platform/KeyedArchive.h"
+
+namespace {
+
+QByteArray summe(const char* inhalt) { return OffeneBerichteVermerke::pruefsumme(inhalt); }
+
+bool schreiben(const QString& pfad, const QByteArray& daten) {
+    QFile f(pfad);
+    return f.open(QIODevice::WriteOnly) && f.write(daten) == daten.size();
+}
+
+}  // namespace
+
+// The records of the previous version (one per account and folder, and the entries of the
+// versions before it under the empty key) are taken over whole: every checksum counts for
+// every server, every name stays.
+TEST(OffeneBerichteVermerke, VermerkeDerVorversionGeltenFuerJedenServer) {
+    const auto stand = [](const QStringList& eigene, const QCborMap& hoch, const QCborMap& runter) {
+        return QCborMap{{QStringLiteral("eigene"), QCborArray::fromStringList(eigene)},
+                        {QStringLiteral("hochgeladen"), hoch},
+                        {QStringLiteral("heruntergeladen"), runter}};
+    };
+    const auto text = [](const QByteArray& s) { return QString::fromLatin1(s); };
+    const QCborMap alt{
+        {QStringLiteral("buero@ftp://127.0.0.1:21/v/OffeneBerichte"),
+         stand({"17.xml"}, QCborMap{{"17.xml", QCborArray{text(summe("a")), text(summe("b"))}}},
+               QCborMap{{"iPad-5.xml", text(summe("c"))}})},
+        {QStringLiteral("buero2@ftp://localhost/v/OffeneBerichte"),
+         stand({"18.xml"}, QCborMap{{"18.xml", QCborArray{text(summe("d"))}}}, QCborMap{})},
+        {QString(), stand({"alt.xml"}, QCborMap{}, QCborMap{{"x.xml", text(summe("e"))}})},
+    };
+    const auto vermerke = OffeneBerichteVermerke::dekodieren(alt);
+    ASSERT_TRUE(vermerke);
+    EXPECT_EQ(vermerke->pruefsummen(),
+              (OffeneBerichteVermerke::Pruefsummen{summe("a"), summe("b"), summe("c"), summe("d"),
+                                                   summe("e")}));
+    EXPECT_EQ(vermerke->eigene(), (QSet<QString>{"17.xml", "18.xml", "alt.xml"}));
+    // Written in the new form, read back the same.
+    EXPECT_EQ(OffeneBerichteVermerke::dekodieren(vermerke->kodieren()), vermerke);
+
+    // Garbled either way: no records, never empty ones.
+    EXPECT_FALSE(OffeneBerichteVermerke::dekodieren(QCborMap{{"x", "kaputt"}}));
+    QCborMap neu = vermerke->kodieren().toMap();
+    neu.insert(QStringLiteral("bekannt"), QCborArray{QByteArray("kurz")});
+    EXPECT_FALSE(OffeneBerichteVermerke::dekodieren(neu));
+    neu = vermerke->kodieren().toMap();
+    neu.insert(QStringLiteral("format"), 3);
+    EXPECT_FALSE(OffeneBerichteVermerke::dekodieren(neu));
+}
+
+// The files of earlier versions and the uploads' journal join the same records.
+TEST(OffeneBerichteVermerke, AlteDateienUndVormerkungen) {
+    QTemporaryDir ordner;
+    const QString feffName = QString(QChar(0xFEFF)) + QStringLiteral("Sánchez-1.xml");
+    ASSERT_TRUE(schreiben(ordner.filePath(OffeneBerichteVermerke::altdateien.at(0)),
+                          "17.xml\n" + feffName.toUtf8() + "\n"));
+    ASSERT_TRUE(schreiben(ordner.filePath(OffeneBerichteVermerke::altdateien.at(1)),
+                          summe("a") + " iPad-5.xml\n"));
+    ASSERT_TRUE(schreiben(ordner.filePath(OffeneBerichteVermerke::altdateien.at(2)),
+                          summe("b") + " 17.xml\n" + summe("c") + " 17.xml\n"));
+    QStringList unlesbar;
+    bool gefunden = false;
+    auto vermerke = OffeneBerichteVermerke::altLesen(ordner.path(), &unlesbar, &gefunden);
+    EXPECT_TRUE(gefunden);
+    EXPECT_EQ(unlesbar, QStringList());
+    EXPECT_EQ(vermerke.pruefsummen(),
+              (OffeneBerichteVermerke::Pruefsummen{summe("a"), summe("b"), summe("c")}));
+    EXPECT_EQ(vermerke.eigene(), (QSet<QString>{"17.xml", feffName}));
+
+    const QList<OffeneBerichteVermerke::Vormerkung> journal{
+        {QStringLiteral("buero@ftp://127.0.0.1/v"), feffName, summe("d")}};
+    ASSERT_TRUE(OffeneBerichteVermerke::vormerken(ordner.path(), journal));
+    EXPECT_EQ(OffeneBerichteVermerke::vormerkungen(ordner.path()), journal);
+    vermerke.einlesen(journal);
+    EXPECT_TRUE(vermerke.bekannt(summe("d")));
+    EXPECT_TRUE(vermerke.eigen(feffName));
+
+    // Through the persistent data's archive, names and all.
+    const auto wurzel = KeyedArchive::unarchive(KeyedArchive::archivedData(vermerke.kodieren()));
+    ASSERT_TRUE(wurzel);
+    EXPECT_EQ(OffeneBerichteVermerke::dekodieren(*wurzel), vermerke);
+}
+
+// A run's additions: checksums are only ever added; the later word on a name counts.
+TEST(OffeneBerichteVermerke, AenderungenFolgenAufeinander) {
+    OffeneBerichteVermerke::Aenderungen a{{summe("a")}, {{"17.xml", true}, {"18.xml", true}}};
+    OffeneBerichteVermerke::danach(a, {{summe("b")}, {{"17.xml", false}}});
+    OffeneBerichteVermerke vermerke;
+    vermerke.anwenden(a);
+    EXPECT_EQ(vermerke.pruefsummen(),
+              (OffeneBerichteVermerke::Pruefsummen{summe("a"), summe("b")}));
+    EXPECT_EQ(vermerke.eigene(), QSet<QString>{"18.xml"});
+    vermerke.anwenden({{}, {{"18.xml", false}}});
+    EXPECT_TRUE(vermerke.bekannt(summe("a")));
+    EXPECT_FALSE(vermerke.eigen("18.xml"));
+}
