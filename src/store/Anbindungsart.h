@@ -22,6 +22,7 @@ class Anbindungsart {
         Mitarbeiter,
         Fahrtpauschalen,
     };
+    // Every kind, in the order above.
     static constexpr Art alle[] = {AdressbuchIntern, Zusatzfelder, Auswahleintraege,
                                    Server,           Arbeiten,     MaterialFreitext,
                                    Material,         Mitarbeiter,  Fahrtpauschalen};

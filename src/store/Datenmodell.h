@@ -119,6 +119,8 @@ class Datenmodell {
     // Writes the archive, saves every configuration and writes the employees' FTP accounts
     // file; each step runs even when an earlier one failed. True when all succeeded. A
     // configuration whose folder form an earlier one in the list has is not saved (fails).
+    // Configurations that read the group's data at a start from the archive on disk but their
+    // own after this one (they left a group, or are its first member now) are saved before it.
     bool store();
 
     // The first configuration with exactly this name (case-sensitive), or none.
