@@ -22,6 +22,7 @@
 #include "platform/FileBytes.h"
 #include "platform/Logging.h"
 #include "platform/widgets/Alerts.h"
+#include "store/Anbindungsart.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -129,7 +130,7 @@ void Hauptansicht::verbundLaden(const std::shared_ptr<Applikationskonfiguration>
         dm.setAktiveApplikation(m);
         if (!m->datenmodellApplikationLaden()) fehlgeschlagen_.append(m);
     }
-    anbindungenTeilen(verbund);
+    Anbindungsart::teilen(dm, verbund);
     for (const auto& m : verbund) {
         dm.setAktiveApplikation(m);
         ansichtEinsetzen(m);
@@ -225,32 +226,6 @@ void Hauptansicht::archivzusammenfassung(bool starten) {
 
 bool Hauptansicht::archivzusammenfassungAktiv() const {
     return hintergrundplaner_->archivzusammenfassungAktiv();
-}
-
-void Hauptansicht::anbindungenTeilen(const Datenmodell::Applikationsliste& verbund) {
-    Datenmodell& dm = Datenmodell::datenmodell();
-    // A group lies within one link closure: only the groups of the closure just read.
-    const auto teilen = [&verbund](const Datenmodell::Applikationsliste& gruppe, auto holen,
-                                   auto setzen) {
-        if (gruppe.size() < 2 || !gruppe.first() || !verbund.contains(gruppe.first())) return;
-        const auto quelle = gruppe.first()->datenmodell();
-        for (qsizetype i = 1; i < gruppe.size(); ++i)
-            if (gruppe.at(i)) setzen(*gruppe.at(i)->datenmodell(), holen(*quelle));
-    };
-#define VELMORA_TEILEN(gruppe, Objekt, objekt)                                          \
-    teilen(                                                                             \
-        dm.anbindungen##gruppe(), [](DatenmodellApplikation& m) { return m.objekt(); }, \
-        [](DatenmodellApplikation& m, auto o) { m.set##Objekt(o); });
-    VELMORA_TEILEN(AdressbuchIntern, Adressbuch, adressbuch)
-    VELMORA_TEILEN(Zusatzfelder, Zusatzfelder, zusatzfelder)
-    VELMORA_TEILEN(Auswahleintraege, Auswahleintraege, auswahleintraege)
-    VELMORA_TEILEN(Material, Material, material)
-    VELMORA_TEILEN(Mitarbeiter, Mitarbeiterauswahl, mitarbeiterauswahl)
-    VELMORA_TEILEN(MaterialFreitext, Materialfreitextauswahl, materialfreitextauswahl)
-    VELMORA_TEILEN(AusgefuehrteArbeiten, Arbeitenauswahl, arbeitenauswahl)
-    VELMORA_TEILEN(Fahrtpauschalen, Fahrtpauschalenauswahl, fahrtpauschalenauswahl)
-    VELMORA_TEILEN(Server, Server, server)
-#undef VELMORA_TEILEN
 }
 
 QWidget* Hauptansicht::neuerPlatzhalter() {

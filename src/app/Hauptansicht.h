@@ -110,7 +110,6 @@ class Hauptansicht : public QMainWindow {
     // Reads k and the configurations linked to it, shares their sub-objects and gives their
     // tabs their workspaces; nothing when k does not wait.
     void verbundLaden(const std::shared_ptr<Applikationskonfiguration>& k);
-    void anbindungenTeilen(const Datenmodell::Applikationsliste& verbund);
     // What a tab needs before it shows: its configuration's link closure, or everything for
     // the administration tab.
     void reiterLaden(int index);

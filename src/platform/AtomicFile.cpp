@@ -34,6 +34,7 @@ QSet<QString> inFlight;
 // Per folder, once listed in this run, the left-overs found there by the file they belong
 // to. Guarded by inFlightMutex.
 QHash<QString, QHash<QString, QStringList>> leftoversByFolder;
+std::function<void(const QString&)> beforeReplace;
 
 // Registers a free temporary name for target and creates its file exclusively; the file
 // descriptor, or -1 with errno set.
@@ -180,6 +181,10 @@ void removeLeftovers(const QFileInfo& target) {
 
 }  // namespace
 
+void setBeforeReplace(std::function<void(const QString& path)> hook) {
+    beforeReplace = std::move(hook);
+}
+
 bool ensureFolder(const QString& folder, bool privateFolder) {
     if (folder.isEmpty()) return false;
     if (QFileInfo(folder).isDir()) return true;
@@ -310,6 +315,7 @@ bool write(const QString& path, const QByteArray& data, bool privateFile, QStrin
     const auto temp = writeTemporary(path, *t, data, errorText);
     if (!temp) return false;
     if (::fsync(temp->fd()) != 0 || !temp->close()) return failedErrno(path, errorText);
+    if (beforeReplace) beforeReplace(path);
     // rename() replaces the entry itself: a link is replaced, never followed.
     if (::rename(nativePath(temp->path()).constData(), t->native.constData()) != 0)
         return failedErrno(path, errorText);
@@ -368,6 +374,7 @@ QStringList Batch::commit() {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         Entry& e = *entries[i];
         if (ok[i] && e.temp) {
+            if (beforeReplace) beforeReplace(e.path);
             // rename() replaces the entry itself: a link is replaced, never followed.
             if (::rename(nativePath(e.temp->path()).constData(), e.target.native.constData()) ==
                 0) {

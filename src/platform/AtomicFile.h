@@ -4,6 +4,7 @@
 #include <QFileDevice>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -64,6 +65,11 @@ class Batch {
     std::vector<std::unique_ptr<Entry>> entries_;
     qint64 bytes_ = 0;
 };
+
+// Kill trials: called with the path right before a write or commit replaces a file (never for
+// a file left untouched because it holds the data already). None by default; not for threads
+// writing while it is set.
+void setBeforeReplace(std::function<void(const QString& path)> hook);
 
 // Creates folder with its missing parents; with privateFolder the folders created here are
 // 0700. Folders that exist keep their permissions.

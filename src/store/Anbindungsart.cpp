@@ -210,6 +210,16 @@ void Anbindungsart::abwahl(Art art, const Applikationskonfiguration& konf) {
     }
 }
 
+void Anbindungsart::teilen(Datenmodell& dm, const Datenmodell::Applikationsliste& verbund) {
+    for (const Art art : alle) {
+        const Datenmodell::Applikationsliste& g = gruppe(art, dm);
+        // A group lies within one link closure: only the groups of the closure just read.
+        if (g.size() < 2 || !g.first() || !verbund.contains(g.first())) continue;
+        for (qsizetype i = 1; i < g.size(); ++i)
+            if (g.at(i)) anwahl(art, *g.first(), *g.at(i));
+    }
+}
+
 Anbindungsgruppe::Haken Anbindungsart::haken(Art art, Texte texte) {
     if (!texte)
         texte = [](const QString& id, const QString& variante) {

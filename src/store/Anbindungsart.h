@@ -22,6 +22,10 @@ class Anbindungsart {
         Mitarbeiter,
         Fahrtpauschalen,
     };
+    // Every kind, in the order above.
+    static constexpr Art alle[] = {AdressbuchIntern, Zusatzfelder, Auswahleintraege,
+                                   Server,           Arbeiten,     MaterialFreitext,
+                                   Material,         Mitarbeiter,  Fahrtpauschalen};
 
     // A text of the tablet-app variants' text table: identifier and variant name.
     using Texte = std::function<QString(const QString& identifizierer, const QString& variante)>;
@@ -36,6 +40,9 @@ class Anbindungsart {
                        const Applikationskonfiguration& konf);
     // The leaver gets an independent copy of the object it shares.
     static void abwahl(Art art, const Applikationskonfiguration& konf);
+    // The start's sharing once the configurations of a link closure are read: in every group
+    // whose first member belongs to verbund the others take the first one's object.
+    static void teilen(Datenmodell& dm, const Datenmodell::Applikationsliste& verbund);
     // The hooks of a kind for Anbindungsgruppe (texts from the resource manager unless given).
     static Anbindungsgruppe::Haken haken(Art art, Texte texte = {});
 

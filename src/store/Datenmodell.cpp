@@ -374,6 +374,7 @@ void Datenmodell::lesenInneresArchiv(const KeyedArchiveReader& archiv) {
     for (std::size_t i = 0; i < anbindungen_.size(); ++i)
         gruppeLesen(kAnbindungSchluessel[i], anbindungen_[i]);
     gruppeLesen(QStringLiteral("archivzusammenfassungen"), archivzusammenfassungen_);
+    teilhaberMerken();
 
     archivzusammenfassungIntervall_ =
         archiv.decodeDouble(QStringLiteral("archivzusammenfassungIntervall")).value_or(0.0);
@@ -507,25 +508,82 @@ bool Datenmodell::schreibenMitarbeiterFTP() const {
                                          *verdeckt, true);
 }
 
+namespace {
+
+// Whether a start gives k the first member's object of this group rather than its own data.
+bool teiltObjektDesErsten(const Datenmodell::Applikationsliste& gruppe,
+                          const Applikationskonfiguration* k) {
+    if (gruppe.size() < 2 || !gruppe.first() || gruppe.first().get() == k) return false;
+    return std::any_of(gruppe.cbegin(), gruppe.cend(), [k](const auto& m) { return m.get() == k; });
+}
+
+}  // namespace
+
+void Datenmodell::teilhaberMerken() {
+    for (std::size_t i = 0; i < anbindungen_.size(); ++i) {
+        teilhaberImArchiv_[i].clear();
+        for (const auto& m : anbindungen_[i])
+            if (m && teiltObjektDesErsten(anbindungen_[i], m.get()))
+                teilhaberImArchiv_[i].append(m);
+    }
+}
+
+bool Datenmodell::kuenftigEigeneDaten(const Applikationskonfiguration* k) const {
+    for (std::size_t i = 0; i < anbindungen_.size(); ++i) {
+        const bool bisher =
+            std::any_of(teilhaberImArchiv_[i].cbegin(), teilhaberImArchiv_[i].cend(),
+                        [k](const auto& m) { return m.lock().get() == k; });
+        if (bisher && !teiltObjektDesErsten(anbindungen_[i], k)) return true;
+    }
+    return false;
+}
+
+bool Datenmodell::konfigurationSpeichern(qsizetype i) {
+    const auto& applikation = applikationen_.at(i);
+    // Its files would land over another configuration's reports and passwords.
+    if (ordnerformVergeben(i)) {
+        qCWarning(lcStore).noquote()
+            << QStringLiteral(
+                   "Datenmodell:store Konfiguration '%1' nicht gespeichert, ihr Ordner "
+                   "gehört einer anderen")
+                   .arg(applikation->name());
+        return false;
+    }
+    return applikation->datenmodellApplikationSpeichern();
+}
+
 bool Datenmodell::store() {
-    bool ergebnis = false;
-    if (!pfad_.isEmpty() && !archivGesperrt_ && AtomicFile::ensureFolder(pfad_, true))
-        ergebnis = AtomicFile::write(pfad_ + QLatin1Char('/') + kArchiv,
-                                     KeyedArchive::archivedData(QCborValue(inneresArchiv())));
+    bool ergebnis = true;
+    // A configuration that leaves a group or becomes its first member reads its own files at
+    // the next start as soon as the archive says so. While it took the group's object those
+    // files went unread and may hold its data of before (a save cut short): they are written
+    // before the archive, so that no kill in between hands the group someone's stale data.
+    QSet<const Applikationskonfiguration*> vorab;
     for (qsizetype i = 0; i < applikationen_.size(); ++i) {
         const auto& applikation = applikationen_.at(i);
-        if (!applikation) continue;
-        // Its files would land over another configuration's reports and passwords.
-        if (ordnerformVergeben(i)) {
+        if (!applikation || !kuenftigEigeneDaten(applikation.get())) continue;
+        vorab.insert(applikation.get());
+        if (!konfigurationSpeichern(i)) {
+            ergebnis = false;
             qCWarning(lcStore).noquote()
                 << QStringLiteral(
-                       "Datenmodell:store Konfiguration '%1' nicht gespeichert, ihr Ordner "
-                       "gehört einer anderen")
+                       "Datenmodell:store Konfiguration '%1' vor dem Wechsel ihrer Anbindungen "
+                       "nicht gespeichert")
                        .arg(applikation->name());
-            ergebnis = false;
-            continue;
         }
-        if (!applikation->datenmodellApplikationSpeichern()) ergebnis = false;
+    }
+    bool archiv = false;
+    if (!pfad_.isEmpty() && !archivGesperrt_ && AtomicFile::ensureFolder(pfad_, true))
+        archiv = AtomicFile::write(pfad_ + QLatin1Char('/') + kArchiv,
+                                   KeyedArchive::archivedData(QCborValue(inneresArchiv())));
+    if (archiv)
+        teilhaberMerken();
+    else
+        ergebnis = false;
+    for (qsizetype i = 0; i < applikationen_.size(); ++i) {
+        const auto& applikation = applikationen_.at(i);
+        if (!applikation || vorab.contains(applikation.get())) continue;
+        if (!konfigurationSpeichern(i)) ergebnis = false;
     }
     if (!schreibenMitarbeiterFTP()) ergebnis = false;
     qCInfo(lcStore).noquote() << QStringLiteral("Datenmodell:store %1").arg(ergebnis ? 1 : 0);

@@ -119,6 +119,8 @@ class Datenmodell {
     // Writes the archive, saves every configuration and writes the employees' FTP accounts
     // file; each step runs even when an earlier one failed. True when all succeeded. A
     // configuration whose folder form an earlier one in the list has is not saved (fails).
+    // Configurations that read the group's data at a start from the archive on disk but their
+    // own after this one (they left a group, or are its first member now) are saved before it.
     bool store();
 
     // The first configuration with exactly this name (case-sensitive), or none.
@@ -250,6 +252,14 @@ class Datenmodell {
     bool beiseitelegen(const QString& datei);
     QByteArray inneresArchiv() const;
     bool schreibenMitarbeiterFTP() const;
+    // Saves the configuration at position i unless its folder is an earlier one's.
+    bool konfigurationSpeichern(qsizetype i);
+    // Notes which configurations a start from the archive as it is now on disk gives the
+    // data of another (the groups just read or written).
+    void teilhaberMerken();
+    // Whether k would read its own files for a kind at the next start once the groups as they
+    // are now are written, while the archive on disk still gives it another's data there.
+    bool kuenftigEigeneDaten(const Applikationskonfiguration* k) const;
 
     template <typename T>
     static T deepCopyElement(const T& element) {
@@ -278,6 +288,11 @@ class Datenmodell {
     std::unique_ptr<LocaleNumberFormat> decimalFormatter_;
     QList<QStringList> mitarbeiterauswahlFTP_;
     std::array<Applikationsliste, std::size_t(Anbindung::AnzahlAnbindungen)> anbindungen_;
+    // Per link group, the members that the archive on disk makes take the first member's
+    // object at a start: their own files of that kind may lag behind, nobody read them.
+    std::array<QList<std::weak_ptr<Applikationskonfiguration>>,
+               std::size_t(Anbindung::AnzahlAnbindungen)>
+        teilhaberImArchiv_;
     QString csvImportTrennzeichen_;
     std::atomic<qint8> csvImportErsteZeileUeberschrift_{0};
     Applikationsliste archivzusammenfassungen_;
