@@ -72,30 +72,26 @@ std::optional<QCborValue> lesen(QCborStreamReader& r, qsizetype rest, int tiefe)
             wert = QCborValue(text);
             break;
         }
-        case QCborStreamReader::Array: {
-            QCborArray liste;
-            if (!r.enterContainer()) return std::nullopt;
-            while (r.lastError() == QCborError::NoError && r.hasNext()) {
-                const auto element = lesen(r, rest, tiefe + 1);
-                if (!element) return std::nullopt;
-                liste.append(*element);
-            }
-            if (!r.leaveContainer()) return std::nullopt;
-            wert = liste;
-            break;
-        }
+        case QCborStreamReader::Array:
         case QCborStreamReader::Map: {
+            // A map's entries come as key, value, key, value, ...
+            const bool istMap = r.isMap();
+            QCborArray liste;
             QCborMap map;
             if (!r.enterContainer()) return std::nullopt;
             while (r.lastError() == QCborError::NoError && r.hasNext()) {
-                const auto schluessel = lesen(r, rest, tiefe + 1);
-                if (!schluessel) return std::nullopt;
                 const auto element = lesen(r, rest, tiefe + 1);
                 if (!element) return std::nullopt;
-                map.insert(*schluessel, *element);
+                if (!istMap) {
+                    liste.append(*element);
+                    continue;
+                }
+                const auto zugehoerig = lesen(r, rest, tiefe + 1);
+                if (!zugehoerig) return std::nullopt;
+                map.insert(*element, *zugehoerig);
             }
             if (!r.leaveContainer()) return std::nullopt;
-            wert = map;
+            wert = istMap ? QCborValue(map) : QCborValue(liste);
             break;
         }
         case QCborStreamReader::Tag: {
