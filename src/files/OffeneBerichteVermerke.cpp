@@ -341,3 +341,11 @@ bool OffeneBerichteVermerke::vormerkungenErledigt(const QString& ordner,
     if (liste->size() == vorher && !liste->isEmpty()) return true;
     return journalSchreiben(ordner, *liste);
 }
+
+OffeneBerichteVermerke::Aenderungen OffeneBerichteVermerke::gesehen(
+    const QString& schluessel, const QHash<QString, QByteArray>& dateien) {
+    Aenderungen aenderungen;
+    if (dateien.isEmpty()) return aenderungen;
+    aenderungen[schluessel].heruntergeladen = dateien;
+    return aenderungen;
+}

@@ -91,6 +91,20 @@ class OffeneBerichteVermerke {
     // of it left).
     static bool vormerkungenErledigt(const QString& ordner, const QList<Vormerkung>& erledigt);
 
+    // ---- Records that were lost ----
+    // Set while the records are not whole (they, their journal, the persistent data or an
+    // earlier version's files could not be read, also after the save that set the damaged
+    // file aside): nobody can tell which server files this office had, and a download takes
+    // no report until the user has decided on what it found. Kept in the persistent data
+    // beside the records (not by kodieren()), so it survives saves and restarts.
+    bool verloren() const { return verloren_; }
+    void setVerloren(bool verloren) { verloren_ = verloren; }
+    // The changes that record server files the user has seen and decided on, taken or
+    // declined, by name with their content's checksum: as files taken from that server, which
+    // no later download offers again.
+    static Aenderungen gesehen(const QString& schluessel, const QHash<QString, QByteArray>& dateien);
+
   private:
     QHash<QString, Stand> staende_;
+    bool verloren_ = false;
 };

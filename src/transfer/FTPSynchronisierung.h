@@ -95,6 +95,15 @@ class FTPSynchronisierung {
     // offeneBerichteAdd (or left out as a second file of a report number) with their checksums,
     // which the owner hands on with the reports.
     OffeneBerichteVermerke::Aenderungen vermerke() const;
+    // A report file a download found while the open-report records were lost and would have
+    // taken: held back for the user's decision (nothing of it is in offeneBerichteAdd).
+    struct Kandidat {
+        QString schluessel;  // of its server's records
+        QString name;
+        QByteArray summe;
+        Bericht bericht;
+    };
+    QList<Kandidat> kandidaten() const;
     QStringList fehler() const;
     QString transferierteMaterialdateien() const;
     std::shared_ptr<Applikationskonfiguration> applikationskonfiguration() const;
@@ -254,6 +263,7 @@ class FTPSynchronisierung {
     QList<Bericht> offeneBerichte0_;
     QList<Bericht> offeneBerichteAdd_;
     QList<Bericht> offeneBerichteRemove_;
+    QList<Kandidat> kandidaten_;
     // The run's server's open-report records as the run leaves them.
     OffeneBerichteVermerke::Stand vermerke_;
     QDateTime startzeit_;
