@@ -248,8 +248,9 @@ void Hintergrundplaner::abschnittSynchronisierung(Art art, const QDateTime& zeit
         // page; the scheduler takes none and asks nobody (its status says it, as does the log).
         if (const auto kandidaten = feld->kandidaten(); download && !kandidaten.isEmpty())
             qCWarning(lcApp).noquote()
-                << QStringLiteral("Hintergrundplaner:download %1 - %2 offene Berichte nicht "
-                                  "übernommen, Aufzeichnung verloren, Entscheidung ausstehend")
+                << QStringLiteral(
+                       "Hintergrundplaner:download %1 - %2 offene Berichte nicht "
+                       "übernommen, Aufzeichnung verloren, Entscheidung ausstehend")
                        .arg(k->name())
                        .arg(kandidaten.size());
         if (offen != 0) {

@@ -5,8 +5,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "files/Konfigurationsspeicher.h"
 #include "model/Stundenbericht.h"
@@ -18,9 +20,7 @@
 namespace {
 
 // The first line of an address, for a row of the list.
-QString ersteZeile(const QString& text) {
-    return text.section(QLatin1Char('\n'), 0, 0).trimmed();
-}
+QString ersteZeile(const QString& text) { return text.section(QLatin1Char('\n'), 0, 0).trimmed(); }
 
 // Space toggles the tick of the current row, whichever of its cells has the focus.
 class Ankreuzen : public QObject {
@@ -47,9 +47,8 @@ OffeneBerichteEntscheidung::OffeneBerichteEntscheidung(const QList<Kandidat>& ka
     setWindowTitle(QStringLiteral("Offene Berichte auswählen"));
     setWindowModality(Qt::WindowModal);
     for (const Kandidat& k : kandidaten) {
-        const auto gleich = std::find_if(zeilen_.begin(), zeilen_.end(), [&](const auto& z) {
-            return z.first().summe == k.summe;
-        });
+        const auto gleich = std::find_if(zeilen_.begin(), zeilen_.end(),
+                                         [&](const auto& z) { return z.first().summe == k.summe; });
         if (gleich == zeilen_.end())
             zeilen_.append({k});
         else
@@ -95,8 +94,7 @@ OffeneBerichteEntscheidung::OffeneBerichteEntscheidung(const QList<Kandidat>& ka
         tabelle_->setItem(zeile, 0, nummer);
         const QString texte[] = {
             bericht ? ersteZeile(bericht->rechnungsadresse()) : QString(),
-            bericht ? Datenmodell::stringFromDate(bericht->datum()).value_or(QString())
-                    : QString(),
+            bericht ? Datenmodell::stringFromDate(bericht->datum()).value_or(QString()) : QString(),
             namen.join(QStringLiteral(", "))};
         for (int spalte = 1; spalte <= 3; ++spalte) {
             auto* zelle = new QTableWidgetItem(texte[spalte - 1]);
@@ -135,8 +133,8 @@ QList<OffeneBerichteEntscheidung::Kandidat> OffeneBerichteEntscheidung::angenomm
 }
 
 OffeneBerichteEntscheidung* OffeneBerichteEntscheidung::oeffnen(
-    QWidget* seite, std::shared_ptr<Applikationskonfiguration> k,
-    const QList<Kandidat>& kandidaten, std::function<void(const QString&)> fertig) {
+    QWidget* seite, std::shared_ptr<Applikationskonfiguration> k, const QList<Kandidat>& kandidaten,
+    std::function<void(const QString&)> fertig) {
     auto* dialog = new OffeneBerichteEntscheidung(kandidaten, seite);
     connect(dialog, &QDialog::finished, seite,
             [dialog, k = std::move(k), kandidaten, fertig = std::move(fertig)](int ergebnis) {
@@ -186,10 +184,9 @@ QString OffeneBerichteEntscheidung::anwenden(Applikationskonfiguration& k,
 
     QStringList genommen;
     for (const auto& b : hinzu) genommen.append(b->berichtNrAktuell());
-    const qsizetype abgelehnt = std::count_if(kandidaten.cbegin(), kandidaten.cend(), [&](
-                                                                                          const Kandidat& c) {
-        return !summen.contains(c.summe);
-    });
+    const qsizetype abgelehnt =
+        std::count_if(kandidaten.cbegin(), kandidaten.cend(),
+                      [&](const Kandidat& c) { return !summen.contains(c.summe); });
     qCInfo(lcGui).noquote() << QStringLiteral(
                                    "OffeneBerichteEntscheidung:anwenden %1: übernommen %2, als "
                                    "gesehen vermerkt %3")

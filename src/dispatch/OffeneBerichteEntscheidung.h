@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <functional>
 #include <memory>
 
 #include "transfer/FTPSynchronisierung.h"
@@ -30,9 +31,9 @@ class OffeneBerichteEntscheidung : public QDialog {
     // Opens the sheet over the page for k's candidates and applies the decision when the
     // user closes it with "Übernehmen"; fertig runs after either answer.
     static OffeneBerichteEntscheidung* oeffnen(QWidget* seite,
-                                              std::shared_ptr<Applikationskonfiguration> k,
-                                              const QList<Kandidat>& kandidaten,
-                                              std::function<void(const QString&)> fertig);
+                                               std::shared_ptr<Applikationskonfiguration> k,
+                                               const QList<Kandidat>& kandidaten,
+                                               std::function<void(const QString&)> fertig);
 
     // The decision: the taken reports replace the open reports of their numbers and join the
     // list (the current report stays when still listed), every candidate file is recorded as

@@ -287,6 +287,8 @@ QStringList Konfigurationsspeicher::schadensmeldungen() const {
         "ihn ausgewählt haben.");
     QStringList meldungen;
     for (auto it = beschaedigt_.cbegin(); it != beschaedigt_.cend(); ++it) {
+        // A file refused for a reason of its own (too large) has its own message.
+        if (lademeldungen_.contains(it.key())) continue;
         for (const QString& pfad : it.value()) {
             QString satz =
                 QStringLiteral(

@@ -102,7 +102,8 @@ class OffeneBerichteVermerke {
     // The changes that record server files the user has seen and decided on, taken or
     // declined, by name with their content's checksum: as files taken from that server, which
     // no later download offers again.
-    static Aenderungen gesehen(const QString& schluessel, const QHash<QString, QByteArray>& dateien);
+    static Aenderungen gesehen(const QString& schluessel,
+                               const QHash<QString, QByteArray>& dateien);
 
   private:
     QHash<QString, Stand> staende_;

@@ -111,7 +111,8 @@ TEST_F(HauptansichtTest, FehlgeschlageneLadevorgaengeInEinemHinweis) {
         return "          Die Datei '" + datei +
                "' kann nicht gelesen werden. Speichern Sie die Konfiguration, wird sie "
                "beiseitegelegt ('" +
-               datei + ".defekt-…') und durch den jetzt geladenen Stand ersetzt: ihr Inhalt "
+               datei +
+               ".defekt-…') und durch den jetzt geladenen Stand ersetzt: ihr Inhalt "
                "fehlt danach.\n";
     };
     EXPECT_EQ(alarme.first().text,

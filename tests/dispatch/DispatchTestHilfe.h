@@ -136,7 +136,8 @@ class DispatchTest : public AppTest {
     // in the page's sheet; Escape decides later and the next download asks again; 55 ticked
     // with Space and taken with Return comes in, the declined 17 never comes back, also not
     // after an upload. status: the page's status text.
-    void verloreneVermerkeEntscheiden(QWidget* seite, const std::function<void(bool download)>& lauf,
+    void verloreneVermerkeEntscheiden(QWidget* seite,
+                                      const std::function<void(bool download)>& lauf,
                                       const std::function<QString()>& status) {
         const auto entscheidung = [seite]() -> QPointer<OffeneBerichteEntscheidung> {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -158,7 +159,8 @@ class DispatchTest : public AppTest {
         gefunden.sort();
         EXPECT_EQ(gefunden, (QStringList{"17||17.xml", "55|Sánchez GmbH|ipad-55.xml"}));
         EXPECT_EQ(nummern(m->stundenberichte()->liste()), QStringList{"18"});
-        EXPECT_TRUE(status().contains("nicht als bekannt vermerkt: 17, 55.")) << status().toStdString();
+        EXPECT_TRUE(status().contains("nicht als bekannt vermerkt: 17, 55."))
+            << status().toStdString();
         QTest::keyClick(dialog->tabelle(), Qt::Key_Escape);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 5000));
         EXPECT_EQ(nummern(m->stundenberichte()->liste()), QStringList{"18"});

@@ -437,10 +437,10 @@ TEST(KonfigurationsspeicherTest, LademeldungenSagenWasDasSpeichernErsetzt) {
              aufzeichnung},
         {"Vermerke verfälscht",
          [](const QByteArray& d) {
-             QCborMap innen = KeyedArchive::unarchive(
-                                  KeyedArchive::unarchive(d).value().toByteArray())
-                                  .value()
-                                  .toMap();
+             QCborMap innen =
+                 KeyedArchive::unarchive(KeyedArchive::unarchive(d).value().toByteArray())
+                     .value()
+                     .toMap();
              innen.insert(Persistenzdaten::schluesselVermerke, 7);
              return KeyedArchive::archivedData(
                  QCborValue(KeyedArchive::archivedData(QCborValue(innen))));
@@ -462,14 +462,14 @@ TEST(KonfigurationsspeicherTest, LademeldungenSagenWasDasSpeichernErsetzt) {
         // Halved, the file gave no report: a new one stands in for 17.
         const QString nummer = k.modell->aktuellerBericht()->berichtNrAktuell();
         EXPECT_EQ(nummer == QStringLiteral("17"), !f.folge.contains(QStringLiteral("%1")));
-        EXPECT_EQ(k.speicher->lademeldungen(),
-                  QStringList{QStringLiteral("Die Datei '%1' kann nicht gelesen werden. Speichern "
-                                             "Sie die Konfiguration, wird sie beiseitegelegt "
-                                             "('%1.defekt-…') und durch den jetzt geladenen "
-                                             "Stand ersetzt")
-                                  .arg(pfad) +
-                              (f.folge.contains(QStringLiteral("%1")) ? f.folge.arg(nummer)
-                                                                      : f.folge)});
+        EXPECT_EQ(
+            k.speicher->lademeldungen(),
+            QStringList{QStringLiteral("Die Datei '%1' kann nicht gelesen werden. Speichern "
+                                       "Sie die Konfiguration, wird sie beiseitegelegt "
+                                       "('%1.defekt-…') und durch den jetzt geladenen "
+                                       "Stand ersetzt")
+                            .arg(pfad) +
+                        (f.folge.contains(QStringLiteral("%1")) ? f.folge.arg(nummer) : f.folge)});
     }
 }
 

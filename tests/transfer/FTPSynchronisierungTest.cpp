@@ -16,6 +16,7 @@
 #include <optional>
 #include <thread>
 
+#include "dispatch/OffeneBerichteEntscheidung.h"
 #include "exchange/XMLImport.h"
 #include "files/Adressbuch.h"
 #include "files/Konfigurationsspeicher.h"
@@ -38,7 +39,6 @@
 #include "transfer/FTPClient.h"
 #include "transfer/FTPServerablage.h"
 #include "transfer/FTPSynchronisierung.h"
-#include "dispatch/OffeneBerichteEntscheidung.h"
 
 using namespace std::chrono_literals;
 
@@ -1246,8 +1246,7 @@ std::vector<Vermerkschaden> vermerkschaeden() {
         {"Prüfsumme verfälscht",
          [](D anwendung, S summe) {
              archivAendern(anwendung, [&](QCborMap& map) {
-                 const QByteArray kodiert =
-                     map.value(Persistenzdaten::schluesselVermerke).toCbor();
+                 const QByteArray kodiert = map.value(Persistenzdaten::schluesselVermerke).toCbor();
                  QByteArray kaputt = kodiert;
                  kaputt.replace(summe, QByteArray(summe).replace(0, 1, "X"));
                  ASSERT_NE(kaputt, kodiert);
@@ -1264,11 +1263,11 @@ std::vector<Vermerkschaden> vermerkschaeden() {
         {"alte Dateien mit 2 MiB",
          [](D a, S s) { altVermerke(a, vieleZeilen(12000) + s + " 17.xml\n" + vieleZeilen(10)); },
          false, true},
-        {"alte Dateien verfälscht",
-         [](D a, S s) { altVermerke(a, s + " 17.xml\nkaputt\n"); }, true, false},
+        {"alte Dateien verfälscht", [](D a, S s) { altVermerke(a, s + " 17.xml\nkaputt\n"); }, true,
+         false},
         {"alte Dateien abgeschnitten", [](D a, S s) { altVermerke(a, s.left(20)); }, true, false},
-        {"alte Namen verfälscht",
-         [](D a, S s) { altVermerke(a, s + " 17.xml\n", "17.xml\n\xff"); }, true, true},
+        {"alte Namen verfälscht", [](D a, S s) { altVermerke(a, s + " 17.xml\n", "17.xml\n\xff"); },
+         true, true},
     };
 }
 
@@ -1392,18 +1391,17 @@ TEST(FTPSynchronisierungTest, VerloreneVermerkeWartenNachDemSpeichernAufDieEntsc
         auto neu = neuGestartet(k);
         ASSERT_TRUE(neu->datenmodellApplikationLaden());
         EXPECT_FALSE(neu->datenmodell()->speicher().vermerkeLesbar());
-        const QStringList erwartet =
-            fall.bekannt17 ? QStringList{"55:iPad-55.xml"}
-                           : QStringList{"17:17.xml", "55:iPad-55.xml"};
+        const QStringList erwartet = fall.bekannt17 ? QStringList{"55:iPad-55.xml"}
+                                                    : QStringList{"17:17.xml", "55:iPad-55.xml"};
         for (int runde = 0; runde < 2; ++runde) {
             auto j = job();
             ASSERT_TRUE(neu->datenmodellApplikationSpeichern());
             ASSERT_TRUE(j->startTransfer(true, true, A::OffeneBerichte, neu));
             ASSERT_TRUE(j->warten(60s));
             EXPECT_EQ(kandidatennamen(*j), erwartet);
-            EXPECT_EQ(j->fehler(), QStringList{vermerkeUnbekannt(
-                                       fall.bekannt17 ? QStringLiteral("55")
-                                                      : QStringLiteral("17, 55"))});
+            EXPECT_EQ(j->fehler(),
+                      QStringList{vermerkeUnbekannt(fall.bekannt17 ? QStringLiteral("55")
+                                                                   : QStringLiteral("17, 55"))});
             EXPECT_TRUE(j->offeneBerichteAdd().isEmpty());
             j->ergebnisUebernehmen();
             QStringList nummern;
