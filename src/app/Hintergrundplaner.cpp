@@ -244,6 +244,15 @@ void Hintergrundplaner::abschnittSynchronisierung(Art art, const QDateTime& zeit
         // A download's reports come in; an upload's files are recorded for the next save.
         const bool geladen = feld->ergebnisUebernehmen();
         if (!geladen) ladefehlerMelden(k);
+        // Lost open-report records: what the download found waits for the user's choice on a
+        // page; the scheduler takes none and asks nobody (its status says it, as does the log).
+        if (const auto kandidaten = feld->kandidaten(); download && !kandidaten.isEmpty())
+            qCWarning(lcApp).noquote()
+                << QStringLiteral(
+                       "Hintergrundplaner:download %1 - %2 offene Berichte nicht "
+                       "übernommen, Aufzeichnung verloren, Entscheidung ausstehend")
+                       .arg(k->name())
+                       .arg(kandidaten.size());
         if (offen != 0) {
             sperren(art, kSperre);
         } else {

@@ -19,6 +19,7 @@
 #include "app/Hauptansicht.h"
 #include "app/Segmentschalter.h"
 #include "dispatch/BerichtauswahleintragView.h"
+#include "dispatch/OffeneBerichteEntscheidung.h"
 #include "dispatch/Transferanzeige.h"
 #include "model/Stundenbericht.h"
 #include "platform/Logging.h"
@@ -479,7 +480,7 @@ void BerichtauswahlController::transferStarten(
     }
     titelUebernehmen();
     if (!k->datenmodellApplikationSpeichern()) {
-        statusZeigen(QStringLiteral("Fehler beim Speichern der aktuellen Einstellungen"));
+        statusZeigen(Transferanzeige::speicherfehler(*k));
         return;
     }
     if (!starten(k)) {
@@ -526,6 +527,17 @@ void BerichtauswahlController::timerSynchronisierung() {
                                                   job.offeneBerichteAdd(), job.vermerke()))
                 Transferanzeige::ladefehlerMelden(this, k->name());
             if (Datenmodell::datenmodell().aktiveApplikation() == k) aktualisierung();
+            // Records that were lost: what the download found waits for the user's choice.
+            if (const auto kandidaten = job.kandidaten(); !kandidaten.isEmpty())
+                OffeneBerichteEntscheidung::oeffnen(
+                    this, k, kandidaten, [this, k](const QString& ergebnis) {
+                        const auto modell = k->datenmodell();
+                        const QString text =
+                            modell->letzteSynchronisierungStatus() + QLatin1Char('\n') + ergebnis;
+                        modell->setLetzteSynchronisierungStatus(text);
+                        statusZeigen(text);
+                        if (Datenmodell::datenmodell().aktiveApplikation() == k) aktualisierung();
+                    });
         } else if (!abbruchanforderung_) {
             job.hochgeladenUebernehmen();
         }

@@ -18,6 +18,7 @@
 #include "app/Segmentschalter.h"
 #include "app/TextFieldNotify.h"
 #include "app/Textbausteinauswahl.h"
+#include "dispatch/OffeneBerichteEntscheidung.h"
 #include "dispatch/Transferanzeige.h"
 #include "exchange/Archiv.h"
 #include "platform/Benachrichtigungen.h"
@@ -471,13 +472,14 @@ void SynchronisierungController::synchronisierungsauftraegeStarten() {
     statusAuftraege_.clear();
     statusZeigen(QString());
     if (!k->datenmodellApplikationSpeichern()) {
-        statusZeigen(QStringLiteral("Fehler beim Speichern der aktuellen Einstellungen"));
+        statusZeigen(Transferanzeige::speicherfehler(*k));
         return;
     }
     laufKonfiguration_ = k;
     hinzu_.clear();
     entfernen_.clear();
     vermerke_.clear();
+    kandidaten_.clear();
     auftragIdx_ = 0;
     auftragLaeuft_ = false;
     hoechsterFortschritt_ = 0.0;
@@ -508,9 +510,10 @@ bool SynchronisierungController::auftragEinsammeln() {
     // Every job's open reports arrive, in job order.
     entfernen_ += job.offeneBerichteRemove();
     hinzu_ += job.offeneBerichteAdd();
-    if (job.download())
+    if (job.download()) {
         OffeneBerichteVermerke::danach(vermerke_, job.vermerke());
-    else
+        kandidaten_ += job.kandidaten();
+    } else
         job.hochgeladenUebernehmen();
     return true;
 }
@@ -587,9 +590,21 @@ void SynchronisierungController::laufEnde() {
     if (archiv) modell->archiv()->invalidate();
     if (neuLaden && !Transferergebnis::offeneBerichte(*k, entfernen_, hinzu_, vermerke_))
         Transferanzeige::ladefehlerMelden(this, k->name());
+    // Records that were lost: what the downloads found waits for the user's choice.
+    if (!kandidaten_.isEmpty())
+        OffeneBerichteEntscheidung::oeffnen(this, k, kandidaten_, [this, k](const QString& e) {
+            const auto m = k->datenmodell();
+            m->setLetzteSynchronisierungStatus(m->letzteSynchronisierungStatus() +
+                                               QLatin1Char('\n') + e);
+            if (laufKonfiguration_ == k) {
+                statusAuftraege_ += QLatin1Char('\n') + e;
+                statusZeigen(statusAuftraege_);
+            }
+        });
     hinzu_.clear();
     entfernen_.clear();
     vermerke_.clear();
+    kandidaten_.clear();
 }
 
 void SynchronisierungController::synchronisierungEnde() {

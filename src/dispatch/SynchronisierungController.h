@@ -13,9 +13,9 @@
 #include "app/TextbausteinauswahlDelegat.h"
 #include "files/OffeneBerichteVermerke.h"
 #include "store/Einstellung.h"
+#include "transfer/FTPSynchronisierung.h"
 
 class Applikationskonfiguration;
-class FTPSynchronisierung;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -134,5 +134,7 @@ class SynchronisierungController : public QWidget,
     QList<Bericht> hinzu_;
     QList<Bericht> entfernen_;
     OffeneBerichteVermerke::Aenderungen vermerke_;
+    // What the run's downloads found while the open-report records were lost.
+    QList<FTPSynchronisierung::Kandidat> kandidaten_;
     double hoechsterFortschritt_ = 0.0;
 };

@@ -7,8 +7,10 @@
 
 #include "app/Hauptansicht.h"
 #include "app/Hintergrundplaner.h"
+#include "files/Konfigurationsspeicher.h"
 #include "platform/widgets/Alerts.h"
 #include "store/Applikationskonfiguration.h"
+#include "store/DatenmodellApplikation.h"
 
 void Transferanzeige::tabFortschritt(const Applikationskonfiguration& k,
                                      std::optional<float> anteil) {
@@ -31,6 +33,12 @@ void Transferanzeige::ladefehlerMelden(QWidget* eltern, const QString& konfigura
                                    "geladen werden:\n\n%1\nBitte prüfen Sie die "
                                    "Verzeichnisinhalte im Dateimanager.")
                         .arg(konfigurationsname));
+}
+
+QString Transferanzeige::speicherfehler(const Applikationskonfiguration& k) {
+    const QString grund = k.datenmodell()->speicher().nichtGeladenMeldung();
+    return grund.isEmpty() ? QStringLiteral("Fehler beim Speichern der aktuellen Einstellungen")
+                           : grund;
 }
 
 QString Transferanzeige::adresseOhneZugang(const QString& adresse) {

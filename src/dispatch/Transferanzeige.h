@@ -19,6 +19,9 @@ class Transferanzeige {
     // "name (sync n%)" in the configuration's tab while anteil is given, else the name.
     static void tabFortschritt(const Applikationskonfiguration& k, std::optional<float> anteil);
     static void ladefehlerMelden(QWidget* eltern, const QString& konfigurationsname);
+    // Why the save before a manual transfer failed: the files the configuration could not
+    // read and the way out, else "Fehler beim Speichern der aktuellen Einstellungen".
+    static QString speicherfehler(const Applikationskonfiguration& k);
     static bool belegt(const Applikationskonfiguration& k, Transferbelegung::Art art,
                        const void* ausser);
     // A server address as typed, without a user name and password written into it.

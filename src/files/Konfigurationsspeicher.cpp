@@ -11,6 +11,7 @@
 #include "files/Persistenzdaten.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
+#include "model/Stundenbericht.h"
 #include "platform/AtomicFile.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/FileBytes.h"
@@ -249,8 +250,9 @@ bool Konfigurationsspeicher::laden() {
             {Stammdatentabellen::dateipfad(orte.anwendungsordner, Persistenzdaten::dateiname)});
     }
 
+    persistenzdatenUnlesbar_ = !archiv && status == Persistenzdaten::Status::Beschaedigt;
     if (!vermerkeLaden(orte.anwendungsordner, archiv ? &*archiv : nullptr,
-                       !archiv && status == Persistenzdaten::Status::Beschaedigt))
+                       persistenzdatenUnlesbar_))
         ok = false;
 
     if (Persistenzdaten::mitarbeiterFTPLaden(modell_, orte.anwendungsordner) ==
@@ -275,14 +277,71 @@ bool Konfigurationsspeicher::laden() {
     return ok;
 }
 
-QStringList Konfigurationsspeicher::lademeldungen() const { return lademeldungen_.values(); }
+QStringList Konfigurationsspeicher::lademeldungen() const {
+    return schadensmeldungen() + lademeldungen_.values();
+}
+
+QStringList Konfigurationsspeicher::schadensmeldungen() const {
+    const QString aufzeichnung = QStringLiteral(
+        "Danach übernimmt das Laden der offenen Berichte keinen Bericht vom Server, ohne dass Sie "
+        "ihn ausgewählt haben.");
+    QStringList meldungen;
+    for (auto it = beschaedigt_.cbegin(); it != beschaedigt_.cend(); ++it) {
+        // A file refused for a reason of its own (too large) has its own message.
+        if (lademeldungen_.contains(it.key())) continue;
+        for (const QString& pfad : it.value()) {
+            QString satz =
+                QStringLiteral(
+                    "Die Datei '%1' kann nicht gelesen werden. Speichern Sie die Konfiguration, "
+                    "wird sie beiseitegelegt ('%1.defekt-…') und durch den jetzt geladenen Stand "
+                    "ersetzt")
+                    .arg(pfad);
+            if (it.key() == Bereich::Persistenzdaten && persistenzdatenUnlesbar_) {
+                const auto aktuell = modell_.aktuellerBericht();
+                satz += QStringLiteral(
+                            ": an Stelle ihrer offenen Berichte steht ein neuer, leerer Bericht "
+                            "'%1', die Berichtsnummern zählen von dort an neu, ihre "
+                            "Arbeitsaufträge und die Zugangsdaten der ftp-Server fehlen, und die "
+                            "Aufzeichnung der bereits übertragenen offenen Berichte ist verloren. ")
+                            .arg(aktuell ? aktuell->berichtNrAktuell() : QString()) +
+                        aufzeichnung;
+            } else if (it.key() == Bereich::Persistenzdaten) {
+                satz += QStringLiteral(
+                    ": was darin nicht gelesen werden kann (offene Berichte, Arbeitsaufträge "
+                    "oder Kennwörter), fehlt danach.");
+            } else if (it.key() == Bereich::Vermerke) {
+                satz += QStringLiteral(
+                            ": die Aufzeichnung der bereits übertragenen offenen Berichte ist "
+                            "dann verloren. ") +
+                        aufzeichnung;
+            } else {
+                satz += QStringLiteral(": ihr Inhalt fehlt danach.");
+            }
+            meldungen.append(satz);
+        }
+    }
+    return meldungen;
+}
+
+QString Konfigurationsspeicher::nichtGeladenMeldung() const {
+    if (geladen()) return QString();
+    return QStringLiteral(
+               "Die Konfiguration wurde nicht vollständig geladen. Damit keine unlesbare Datei "
+               "überschrieben wird, wird sie vor der Übertragung nicht gespeichert, und nichts "
+               "wird übertragen.\n\n%1\n\nBitte prüfen Sie die Dateien im Dateimanager und "
+               "speichern Sie die Konfiguration dann mit 'Speichern' im Menü "
+               "'Applikationskonfiguration' (Strg+S).")
+        .arg(schadensmeldungen().join(QStringLiteral("\n")));
+}
 
 bool Konfigurationsspeicher::vermerkeLaden(const QString& ordner, const KeyedArchiveReader* archiv,
                                            bool archivUnlesbar) {
     eingelesen_.clear();
     altVermerke_ = false;
-    vermerkeLesbar_ = !archivUnlesbar;  // that file is reported as damaged already
+    vermerkeBeschaedigt_ = archivUnlesbar;  // that file is reported as damaged already
     vermerke_ = {};
+    // Records lost before (set aside by an earlier save) stay lost until the user decides.
+    const bool verloren = archiv && Persistenzdaten::vermerkeVerloren(*archiv);
     QStringList unlesbar;
     const Persistenzdaten::Status status = archiv
                                                ? Persistenzdaten::lesenVermerke(*archiv, vermerke_)
@@ -305,22 +364,28 @@ bool Konfigurationsspeicher::vermerkeLaden(const QString& ordner, const KeyedArc
         vermerke_.einlesen(*vormerkungen);
         eingelesen_ = *vormerkungen;
     }
-    if (unlesbar.isEmpty()) {
-        beschaedigt(Bereich::Vermerke, {});
-        return vermerkeLesbar_;
-    }
-    // Never taken for empty: downloads of open reports refuse until the files are moved aside
-    // by the user's own save (after the load's alert).
-    vermerkeLesbar_ = false;
+    if (!unlesbar.isEmpty()) vermerkeBeschaedigt_ = true;
+    // Never taken for empty: what can be read is kept, and downloads of open reports take
+    // nothing without the user's decision.
+    vermerke_.setVerloren(verloren || vermerkeBeschaedigt_);
     beschaedigt(Bereich::Vermerke, unlesbar);
-    return false;
+    return !vermerkeBeschaedigt_;
 }
 
 // ---- Saving ----
 
 void Konfigurationsspeicher::setVermerke(const OffeneBerichteVermerke& vermerke) {
     vermerke_ = vermerke;
+    if (vermerkeBeschaedigt_) vermerke_.setVerloren(true);
     vormerkungenEinlesen();
+}
+
+void Konfigurationsspeicher::vermerkeEntschieden(
+    const OffeneBerichteVermerke::Aenderungen& aenderungen) {
+    vermerke_.anwenden(aenderungen);
+    vermerke_.setVerloren(false);
+    qCInfo(lcFiles).noquote() << QStringLiteral(
+        "Datenmodell:vermerke nach Entscheidung wieder vollständig");
 }
 
 void Konfigurationsspeicher::vermerkeUebernehmen(
@@ -333,7 +398,7 @@ bool Konfigurationsspeicher::vormerkungenEinlesen() {
     const QString ordner = orte_().anwendungsordner;
     const auto vormerkungen = OffeneBerichteVermerke::vormerkungen(ordner);
     if (!vormerkungen) {
-        vermerkeLesbar_ = false;
+        vermerke_.setVerloren(true);
         qCWarning(lcFiles).noquote()
             << QStringLiteral("Datenmodell:vermerke unlesbar: %1")
                    .arg(Stammdatentabellen::dateipfad(
@@ -419,9 +484,11 @@ bool Konfigurationsspeicher::speichern(Anlass anlass) {
             qCWarning(lcFiles).noquote()
                 << QStringLiteral("Datenmodell:store: unlesbare Datei %1 verschoben nach %2")
                        .arg(alt, neu);
-        // No damaged file is left in place, whatever the writes below give.
+        // No damaged file is left in place, whatever the writes below give. Lost records stay
+        // lost: the persistent data written below says so.
         beschaedigt_.clear();
-        vermerkeLesbar_ = true;
+        vermerkeBeschaedigt_ = false;
+        persistenzdatenUnlesbar_ = false;
     }
 
     bool ok = true;

@@ -75,15 +75,26 @@ class Konfigurationsspeicher {
     // Takes in what the uploads' journal holds (its entries leave it with the next save that
     // has them in the persistent data); false when it is there but cannot be read.
     bool vormerkungenEinlesen();
-    // False while the records, the journal or a record file of an earlier version are there
-    // but cannot be read: then nobody can tell whether a server file is one the office had.
-    bool vermerkeLesbar() const { return vermerkeLesbar_; }
+    // False while the records are lost: they, the journal, the persistent data or a record
+    // file of an earlier version could not be read, and the user has not decided yet on what
+    // a download found since. Then nobody can tell whether a server file is one the office
+    // had. The user's save that sets the damaged file aside keeps them lost (the mark goes
+    // into the persistent data), and so do later loads.
+    bool vermerkeLesbar() const { return !vermerke_.verloren(); }
+    // The user has decided on the report files a download found while the records were lost:
+    // the changes record them (OffeneBerichteVermerke::gesehen), and the records are whole
+    // again from here on, on disk with the next save.
+    void vermerkeEntschieden(const OffeneBerichteVermerke::Aenderungen& aenderungen);
 
     // False while a file of the configuration exists but could not be read.
     bool geladen() const;
-    // German messages for the user about files the last load refused for a reason other
-    // than damage (an address book too large to load).
+    // German messages for the user about the last load: for each file it could not read, what
+    // the user's save will set aside and put in its place; then files it refused for another
+    // reason (an address book too large to load).
     QStringList lademeldungen() const;
+    // Why an automatic save (before a transfer) wrote nothing because files could not be read,
+    // with the way out, in German; empty when every file was read.
+    QString nichtGeladenMeldung() const;
     // The characters saves could not hold in the table files' encoding that were not handed
     // out before, one line per file ("Mitarbeiter: ✓ Ω"), handed out once; empty when there
     // are none. A character is noted once per file: later saves that replace it again add
@@ -118,6 +129,8 @@ class Konfigurationsspeicher {
     void beschaedigt(Bereich bereich, const QStringList& pfade);
     QString imOrdner(const QString& datei) const;
     void ersetzungenMelden(const Stammdatentabellen::Ersetzungen& ersetzungen);
+    // For each file the last load could not read: what a save puts in its place.
+    QStringList schadensmeldungen() const;
     // The open-report records from the archive (or the files of an earlier version) and the
     // uploads' journal; false when any of them is there but cannot be read.
     bool vermerkeLaden(const QString& ordner, const KeyedArchiveReader* archiv,
@@ -138,7 +151,10 @@ class Konfigurationsspeicher {
     // over an unchanged file is neither encoded nor compared again.
     QHash<QString, Bilddatei::Abgleich> bildabgleich_;
     OffeneBerichteVermerke vermerke_;
-    bool vermerkeLesbar_ = true;
+    // The last load found the records (or the persistent data as a whole) unreadable.
+    bool vermerkeBeschaedigt_ = false;
+    // The last load could not open the persistent data at all.
+    bool persistenzdatenUnlesbar_ = false;
     // Journal entries taken in, to leave the journal once a save has written them.
     QList<OffeneBerichteVermerke::Vormerkung> eingelesen_;
     // Record files of an earlier version were read: they go once a save has written them.

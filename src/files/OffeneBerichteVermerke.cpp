@@ -284,3 +284,9 @@ bool OffeneBerichteVermerke::vormerkungenErledigt(const QString& ordner,
     if (liste->size() == vorher && !liste->isEmpty()) return true;
     return journalSchreiben(ordner, *liste);
 }
+
+OffeneBerichteVermerke::Aenderungen OffeneBerichteVermerke::gesehen(const Pruefsummen& summen) {
+    Aenderungen aenderungen;
+    aenderungen.bekannt = summen;
+    return aenderungen;
+}

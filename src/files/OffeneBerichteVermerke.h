@@ -92,7 +92,20 @@ class OffeneBerichteVermerke {
     // of it left).
     static bool vormerkungenErledigt(const QString& ordner, const QList<Vormerkung>& erledigt);
 
+    // ---- Records that were lost ----
+    // Set while the records are not whole (they, their journal, the persistent data or an
+    // earlier version's files could not be read, also after the save that set the damaged
+    // file aside): nobody can tell which server files this office had, and a download takes
+    // no report until the user has decided on what it found. Kept in the persistent data
+    // beside the records (not by kodieren()), so it survives saves and restarts.
+    bool verloren() const { return verloren_; }
+    void setVerloren(bool verloren) { verloren_ = verloren; }
+    // The changes that record the contents of server files the user has seen and decided on,
+    // taken or declined: known from then on, so no later download offers them again.
+    static Aenderungen gesehen(const Pruefsummen& summen);
+
   private:
     Pruefsummen bekannt_;
     QSet<QString> eigene_;
+    bool verloren_ = false;
 };

@@ -17,6 +17,8 @@
 const QString Persistenzdaten::dateiname = QStringLiteral("persistenzdaten");
 const QString Persistenzdaten::dateinameMitarbeiterFTP = QStringLiteral("MitarbeiterFTP");
 const QString Persistenzdaten::schluesselVermerke = QStringLiteral("offeneBerichteVermerke");
+const QString Persistenzdaten::schluesselVermerkeVerloren =
+    QStringLiteral("offeneBerichteVermerkeVerloren");
 
 namespace {
 
@@ -167,6 +169,8 @@ QByteArray Persistenzdaten::archivieren(const DatenmodellApplikation& modell) {
     archiv.encodeNull(QStringLiteral("letzteAenderungKonfiguration"));
     // In the same file as the open reports: never out of step with them.
     archiv.encodeValue(schluesselVermerke, modell.speicher().vermerke().kodieren());
+    // Lost records stay lost through this save, which may be the one that set them aside.
+    archiv.encodeInt32(schluesselVermerkeVerloren, modell.speicher().vermerke().verloren() ? 1 : 0);
 
     const auto server = modell.server();
     for (const Serverzugang& z : kServerzugaenge) {
@@ -363,6 +367,11 @@ Persistenzdaten::Status Persistenzdaten::lesenVermerke(const KeyedArchiveReader&
     if (!gelesen) return Status::Beschaedigt;
     vermerke = *gelesen;
     return Status::Gelesen;
+}
+
+bool Persistenzdaten::vermerkeVerloren(const KeyedArchiveReader& archiv) {
+    if (!archiv.containsKey(schluesselVermerkeVerloren)) return false;
+    return archiv.decodeInt32(schluesselVermerkeVerloren) != std::optional<qint32>(0);
 }
 
 void Persistenzdaten::lesenSuchtexteAuswahllisten(DatenmodellApplikation& modell,

@@ -20,6 +20,8 @@ class Persistenzdaten {
     static const QString dateinameMitarbeiterFTP;  // "MitarbeiterFTP"
     // The key of the open-report records (OffeneBerichteVermerke) in the archive.
     static const QString schluesselVermerke;
+    // Beside them: whether the records were lost (OffeneBerichteVermerke::verloren).
+    static const QString schluesselVermerkeVerloren;
 
     // How opening or reading a file went.
     enum class Status {
@@ -44,6 +46,9 @@ class Persistenzdaten {
     // The open-report records: Fehlt (and none) when the archive has none (written by an
     // earlier version), Beschaedigt when they are there but cannot be read.
     static Status lesenVermerke(const KeyedArchiveReader& archiv, OffeneBerichteVermerke& vermerke);
+    // Whether the archive says the records were lost; a mark that is there but cannot be read
+    // says so too.
+    static bool vermerkeVerloren(const KeyedArchiveReader& archiv);
     // The sixteen search texts of the custom fields' selection lists ("" when missing).
     static void lesenSuchtexteAuswahllisten(DatenmodellApplikation& modell,
                                             const KeyedArchiveReader& archiv);

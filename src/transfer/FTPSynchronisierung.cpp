@@ -125,10 +125,15 @@ QList<std::pair<QString, QStringList>> gleicheDateinamen(const QStringList& name
     }
     return gruppen;
 }
-QString vermerkeUnlesbar() {
+QString vermerkeUnbekannt(const QStringList& nummern) {
     return QStringLiteral(
-        "Die Aufzeichnung der bereits übertragenen offenen Berichte kann nicht gelesen werden. "
-        "Damit keine versendeten Berichte wiederkehren, werden keine offenen Berichte geladen.");
+               "Die Aufzeichnung der bereits übertragenen offenen Berichte konnte nicht gelesen "
+               "werden. Damit keine versendeten Berichte wiederkehren, wird kein offener Bericht "
+               "übernommen, ohne dass Sie ihn ausgewählt haben. Auf dem Server sind diese "
+               "Berichte nicht als bekannt vermerkt: %1. Bitte wählen Sie beim Laden der offenen "
+               "Berichte (Seite Berichtauswahl oder Synchronisierung) aus, welche übernommen "
+               "werden.")
+        .arg(nummern.join(QStringLiteral(", ")));
 }
 QString konfigurationUnvollstaendig(const QString& name) {
     return QStringLiteral(
@@ -356,6 +361,7 @@ bool FTPSynchronisierung::startTransfer(
         offeneBerichte0_ = kopien;
         offeneBerichteAdd_.clear();
         offeneBerichteRemove_.clear();
+        kandidaten_.clear();
         vermerke_ = {};
         transferierteMaterialdateien_.clear();
         startzeit_ = QDateTime::currentDateTime();
@@ -405,6 +411,10 @@ QList<FTPSynchronisierung::Bericht> FTPSynchronisierung::offeneBerichteRemove() 
 OffeneBerichteVermerke::Aenderungen FTPSynchronisierung::vermerke() const {
     std::lock_guard lock(daten_);
     return vermerke_;
+}
+QList<FTPSynchronisierung::Kandidat> FTPSynchronisierung::kandidaten() const {
+    std::lock_guard lock(daten_);
+    return kandidaten_;
 }
 QStringList FTPSynchronisierung::fehler() const {
     std::lock_guard lock(daten_);
@@ -1565,12 +1575,9 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
     if (abgebrochen()) return;
 
     if (download_) {
-        if (!s_.vermerkeLesbar) {
-            // Nothing tells which server files this office had: none is taken for new.
-            fehlerHinzufuegen(vermerkeUnlesbar());
-            ok = false;
-            return;
-        }
+        // With lost records nothing tells which server files this office had: what would be
+        // taken waits for the user's decision instead (kandidaten).
+        const bool zurEntscheidung = !s_.vermerkeLesbar;
         QList<Bericht> eigeneHinzu;  // added from this office's own files
         const auto& staende = gezaehlt ? offenlisting_->staende : std::nullopt;
         for (const QString& name : dateien.value_or(QStringList())) {
@@ -1629,6 +1636,10 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             // same report is newer than that. One report number comes in once per run.
             const bool eigen = s_.vermerke.eigen(name);
             std::lock_guard lock(daten_);
+            if (zurEntscheidung) {
+                kandidaten_.append({s_.vermerkschluessel, name, summe, bericht});
+                continue;
+            }
             vermerke_.bekannt.insert(summe);
             const auto frueher =
                 std::find_if(offeneBerichteAdd_.begin(), offeneBerichteAdd_.end(),
@@ -1648,6 +1659,13 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             }
             offeneBerichteAdd_.append(bericht);
             if (eigen) eigeneHinzu.append(bericht);
+        }
+        if (const QList<Kandidat> offen = kandidaten(); !offen.isEmpty()) {
+            QStringList nummern;
+            for (const Kandidat& k : offen) nummern.append(k.bericht->berichtNrAktuell());
+            nummern.sort();
+            fehlerHinzufuegen(vermerkeUnbekannt(nummern));
+            ok = false;
         }
         // What was kept of report files the server no longer has goes.
         if (abgleich_ && dateien)

@@ -96,6 +96,15 @@ class FTPSynchronisierung {
     // second file of a report number), which the owner hands on with the reports; after an
     // upload what it put and the names it found gone.
     OffeneBerichteVermerke::Aenderungen vermerke() const;
+    // A report file a download found while the open-report records were lost and would have
+    // taken: held back for the user's decision (nothing of it is in offeneBerichteAdd).
+    struct Kandidat {
+        QString schluessel;  // of its server's records
+        QString name;
+        QByteArray summe;
+        Bericht bericht;
+    };
+    QList<Kandidat> kandidaten() const;
     QStringList fehler() const;
     QString transferierteMaterialdateien() const;
     std::shared_ptr<Applikationskonfiguration> applikationskonfiguration() const;
@@ -255,6 +264,7 @@ class FTPSynchronisierung {
     QList<Bericht> offeneBerichte0_;
     QList<Bericht> offeneBerichteAdd_;
     QList<Bericht> offeneBerichteRemove_;
+    QList<Kandidat> kandidaten_;
     // What the run adds to the open-report records.
     OffeneBerichteVermerke::Aenderungen vermerke_;
     QDateTime startzeit_;

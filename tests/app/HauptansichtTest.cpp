@@ -105,11 +105,21 @@ TEST_F(HauptansichtTest, FehlgeschlageneLadevorgaengeInEinemHinweis) {
     EXPECT_EQ(reiter(), QStringList({"Administration", "Gut", "Kaputt A", "Kaputt B"}));
     ASSERT_EQ(alarme.size(), 1);
     EXPECT_EQ(alarme.first().nachricht, "Fehler beim Laden der iPad-Applikationskonfigurationen");
+    // Under each configuration: what the user's save will set aside.
+    const auto beiseite = [](const std::shared_ptr<Applikationskonfiguration>& k) {
+        const QString datei = k->pfad() + "/einstellungen";
+        return "          Die Datei '" + datei +
+               "' kann nicht gelesen werden. Speichern Sie die Konfiguration, wird sie "
+               "beiseitegelegt ('" +
+               datei +
+               ".defekt-…') und durch den jetzt geladenen Stand ersetzt: ihr Inhalt "
+               "fehlt danach.\n";
+    };
     EXPECT_EQ(alarme.first().text,
               "Folgende Konfigurationen der iPad-Applikationen konnten nicht geladen werden:\n\n"
               "     Kaputt A (" +
-                  a->pfad() + ")\n     Kaputt B (" + b->pfad() +
-                  ")\n\nBitte prüfen Sie die Verzeichnisinhalte im Dateimanager.");
+                  a->pfad() + ")\n" + beiseite(a) + "     Kaputt B (" + b->pfad() + ")\n" +
+                  beiseite(b) + "\nBitte prüfen Sie die Verzeichnisinhalte im Dateimanager.");
 }
 
 // An address book too large to load: the start-up alert says why under its configuration.

@@ -361,15 +361,50 @@ TEST_F(BerichtauswahlTest, BestaetigungstexteUndAbbruchSpeichertNichts) {
     EXPECT_FALSE(seite->transferLaeuft());
 }
 
+// The save before a transfer refuses a configuration with a damaged file: the page names the
+// file and the way out, not a bare save error.
 TEST_F(BerichtauswahlTest, SpeicherfehlerStartetNichts) {
     auto kaputt = kaputteKonfiguration("K");
     EXPECT_FALSE(kaputt->datenmodellApplikationLaden());
     Datenmodell::datenmodell().setAktiveApplikation(kaputt);
     seite->aktualisieren();
     seite->synchronisierungStarten(true);
-    EXPECT_EQ(status(), "Fehler beim Speichern der aktuellen Einstellungen");
+    const QString datei = kaputt->pfad() + "/einstellungen";
+    EXPECT_EQ(status(),
+              "Die Konfiguration wurde nicht vollständig geladen. Damit keine unlesbare Datei "
+              "überschrieben wird, wird sie vor der Übertragung nicht gespeichert, und nichts "
+              "wird übertragen.\n\nDie Datei '" +
+                  datei +
+                  "' kann nicht gelesen werden. Speichern Sie die Konfiguration, wird sie "
+                  "beiseitegelegt ('" +
+                  datei +
+                  ".defekt-…') und durch den jetzt geladenen Stand ersetzt: ihr Inhalt fehlt "
+                  "danach.\n\nBitte prüfen Sie die Dateien im Dateimanager und speichern Sie die "
+                  "Konfiguration dann mit 'Speichern' im Menü 'Applikationskonfiguration' "
+                  "(Strg+S).");
     EXPECT_FALSE(seite->transferLaeuft());
     EXPECT_TRUE(seite->findChild<QPushButton*>("offeneBerichteLaden")->isEnabled());
+}
+
+// Open-report records that cannot be read: "Offene Berichte laden" says so and what to do;
+// after the user's save the download waits for the user's choice.
+TEST_F(BerichtauswahlTest, VerloreneVermerkeWartenAufDieAuswahl) {
+    seite->aktualisieren();
+    vermerkeVerlieren([this](bool download) { knopfLauf(download); });
+    knopfLauf(true);
+    const QString datei =
+        Konfigurationsorte::von(k.get()).anwendungsordner + QStringLiteral("/persistenzdaten");
+    EXPECT_TRUE(status().contains("Die Datei '" + datei + "' kann nicht gelesen werden."))
+        << status().toStdString();
+    EXPECT_TRUE(status().contains(
+        "die Aufzeichnung der bereits übertragenen offenen Berichte ist dann verloren. Danach "
+        "übernimmt das Laden der offenen Berichte keinen Bericht vom Server, ohne dass Sie ihn "
+        "ausgewählt haben."));
+    EXPECT_TRUE(status().contains("(Strg+S)"));
+    EXPECT_EQ(nummern(m->stundenberichte()->liste()), QStringList{"18"});
+    ASSERT_TRUE(m->speichern(true));
+    verloreneVermerkeEntscheiden(
+        seite.get(), [this](bool download) { knopfLauf(download); }, [this] { return status(); });
 }
 
 TEST_F(BerichtauswahlTest, DownloadErsetztGleicheNummerUndBehaeltAktuellen) {

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <QCborMap>
 #include <QFile>
+#include <QPointer>
+#include <QTableWidget>
 #include <QTest>
 #include <chrono>
 #include <functional>
 #include <memory>
 
 #include "app/AppTestHilfe.h"
+#include "dispatch/OffeneBerichteEntscheidung.h"
 #include "exchange/XMLGenerator.h"
 #include "files/Konfigurationsspeicher.h"
+#include "files/Persistenzdaten.h"
 #include "model/Stundenbericht.h"
+#include "platform/KeyedArchive.h"
 #include "store/DatenmodellServereinstellungen.h"
 #include "support/Bueroberichtfall.h"
 #include "support/FTPTestServer.h"
@@ -95,6 +101,95 @@ class DispatchTest : public AppTest {
         ::bueroberichtKommtNichtWieder(
             *m, *server, QStringLiteral("Firma/OffeneBerichte"), [&] { lauf(false); },
             [&] { lauf(true); });
+    }
+
+    // Report 17 uploaded and sent (the open reports hold 18), a tablet's report 55 on the
+    // server; then the open-report records in the persistent data are garbled and the
+    // configuration is read again: it does not load. lauf as above.
+    void vermerkeVerlieren(const std::function<void(bool download)>& lauf) {
+        serverEinrichten();
+        auto tablett = bericht("55");
+        tablett->setRechnungsadresse(QStringLiteral("Sánchez GmbH\nHauptstraße 5"));
+        ASSERT_TRUE(server->schreiben("Firma/OffeneBerichte/ipad-55.xml", xml(tablett)));
+        auto eigener = bericht("17");
+        m->stundenberichte()->setListe({eigener});
+        m->setAktuellerBericht(eigener);
+        lauf(false);
+        ASSERT_EQ(serverBerichte(), (QStringList{"17.xml", "ipad-55.xml"}));
+        auto neu = bericht("18");
+        m->stundenberichte()->setListe({neu});
+        m->setAktuellerBericht(neu);
+        ASSERT_TRUE(k->datenmodellApplikationSpeichern());
+        const QString anwendung = Konfigurationsorte::von(k.get()).anwendungsordner;
+        const auto archiv = Persistenzdaten::oeffnen(anwendung, nullptr);
+        ASSERT_TRUE(archiv);
+        QCborMap map = archiv->map();
+        map.insert(Persistenzdaten::schluesselVermerke, QStringLiteral("kaputt"));
+        QFile datei(anwendung + QLatin1Char('/') + Persistenzdaten::dateiname);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        datei.write(KeyedArchive::archivedData(QCborValue(KeyedArchive::archivedData(map))));
+        datei.close();
+        ASSERT_FALSE(k->datenmodellApplikationLaden());
+    }
+
+    // After vermerkeVerlieren and the user's save: a download takes nothing and lists 17 and 55
+    // in the page's sheet; Escape decides later and the next download asks again; 55 ticked
+    // with Space and taken with Return comes in, the declined 17 never comes back, also not
+    // after an upload. status: the page's status text.
+    void verloreneVermerkeEntscheiden(QWidget* seite,
+                                      const std::function<void(bool download)>& lauf,
+                                      const std::function<QString()>& status) {
+        const auto entscheidung = [seite]() -> QPointer<OffeneBerichteEntscheidung> {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            auto* d = seite->findChild<OffeneBerichteEntscheidung*>();
+            return d && d->isVisible() ? d : nullptr;
+        };
+        const auto zeilen = [](QTableWidget* t) {
+            QStringList z;
+            for (int r = 0; r < t->rowCount(); ++r)
+                z << t->item(r, 0)->text() + '|' + t->item(r, 1)->text() + '|' +
+                         t->item(r, 3)->text();
+            return z;
+        };
+        lauf(true);
+        QPointer<OffeneBerichteEntscheidung> dialog = entscheidung();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+        QStringList gefunden = zeilen(dialog->tabelle());
+        gefunden.sort();
+        EXPECT_EQ(gefunden, (QStringList{"17||17.xml", "55|Sánchez GmbH|ipad-55.xml"}));
+        EXPECT_EQ(nummern(m->stundenberichte()->liste()), QStringList{"18"});
+        EXPECT_TRUE(status().contains("nicht als bekannt vermerkt: 17, 55."))
+            << status().toStdString();
+        QTest::keyClick(dialog->tabelle(), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 5000));
+        EXPECT_EQ(nummern(m->stundenberichte()->liste()), QStringList{"18"});
+        EXPECT_FALSE(m->speicher().vermerkeLesbar());
+
+        lauf(true);
+        dialog = entscheidung();
+        ASSERT_TRUE(dialog);
+        QTableWidget* tabelle = dialog->tabelle();
+        ASSERT_EQ(tabelle->rowCount(), 2);
+        const int zeile55 = tabelle->item(0, 0)->text() == "55" ? 0 : 1;
+        tabelle->setFocus();
+        for (int r = 0; r < zeile55; ++r) QTest::keyClick(tabelle, Qt::Key_Down);
+        QTest::keyClick(tabelle, Qt::Key_Space);
+        EXPECT_EQ(tabelle->item(zeile55, 0)->checkState(), Qt::Checked);
+        EXPECT_EQ(tabelle->item(1 - zeile55, 0)->checkState(), Qt::Unchecked);
+        QTest::keyClick(tabelle, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 5000));
+        EXPECT_EQ(nummern(m->stundenberichte()->liste()), (QStringList{"18", "55"}));
+        EXPECT_EQ(m->stundenberichte()->at(1)->rechnungsadresse(),
+                  QStringLiteral("Sánchez GmbH\nHauptstraße 5"));
+        EXPECT_TRUE(m->speicher().vermerkeLesbar());
+        EXPECT_TRUE(status().contains("1 übernommen (55)")) << status().toStdString();
+
+        for (const bool download : {true, false, true}) {
+            lauf(download);
+            EXPECT_FALSE(entscheidung());
+            EXPECT_EQ(nummern(m->stundenberichte()->liste()), (QStringList{"18", "55"}));
+        }
     }
 
     std::unique_ptr<FTPTestServer> server;

@@ -232,6 +232,26 @@ TEST_F(SynchronisierungTest, GesendeterBueroberichtKommtNichtWieder) {
     bueroberichtKommtNichtWieder([this](bool download) { offeneBerichteLokal(download); });
 }
 
+// Open-report records that cannot be read: the page's download says so and what to do; after
+// the user's save the download waits for the user's choice.
+TEST_F(SynchronisierungTest, VerloreneVermerkeWartenAufDieAuswahl) {
+    serverEinrichten();
+    m->setSynchronisierungFTPlokalAustausch(0x200);
+    seite->aktualisieren();
+    vermerkeVerlieren([this](bool download) { offeneBerichteLokal(download); });
+    antworten = {0};
+    seite->findChild<QPushButton*>("synchronisierungLadenLokal")->click();
+    ASSERT_TRUE(laufEnde());
+    EXPECT_TRUE(status().startsWith("Die Konfiguration wurde nicht vollständig geladen."))
+        << status().toStdString();
+    EXPECT_TRUE(status().contains("Aufzeichnung der bereits übertragenen offenen Berichte"));
+    EXPECT_EQ(nummern(m->stundenberichte()->liste()), QStringList{"18"});
+    ASSERT_TRUE(m->speichern(true));
+    verloreneVermerkeEntscheiden(
+        seite.get(), [this](bool download) { offeneBerichteLokal(download); },
+        [this] { return status(); });
+}
+
 // The configuration's server and an employee's account, each chosen in the page's menu:
 // nothing sent comes back from either and no office edit is overwritten.
 TEST_F(SynchronisierungTest, ZweiKontenBringenNichtsZurueck) {

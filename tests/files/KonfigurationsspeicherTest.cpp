@@ -417,6 +417,62 @@ TEST(KonfigurationsspeicherTest, BeschaedigteDateienWerdenNieDurchStandardwerteE
     }
 }
 
+// The load's messages say what the user's save puts in place of a file it could not read: of
+// a halved persistent data file a new empty report, numbers counted anew, and the open-report
+// records lost; of garbled records, that they are lost.
+TEST(KonfigurationsspeicherTest, LademeldungenSagenWasDasSpeichernErsetzt) {
+    const QString aufzeichnung = QStringLiteral(
+        "Danach übernimmt das Laden der offenen Berichte keinen Bericht vom Server, ohne dass Sie "
+        "ihn ausgewählt haben.");
+    const struct {
+        const char* fall;
+        std::function<QByteArray(const QByteArray&)> aendern;
+        QString folge;  // after the file's name; %1: the current report's number
+    } faelle[] = {
+        {"Persistenzdaten halbiert", [](const QByteArray& d) { return d.left(d.size() / 2); },
+         QStringLiteral(": an Stelle ihrer offenen Berichte steht ein neuer, leerer Bericht '%1', "
+                        "die Berichtsnummern zählen von dort an neu, ihre Arbeitsaufträge und die "
+                        "Zugangsdaten der ftp-Server fehlen, und die Aufzeichnung der bereits "
+                        "übertragenen offenen Berichte ist verloren. ") +
+             aufzeichnung},
+        {"Vermerke verfälscht",
+         [](const QByteArray& d) {
+             QCborMap innen =
+                 KeyedArchive::unarchive(KeyedArchive::unarchive(d).value().toByteArray())
+                     .value()
+                     .toMap();
+             innen.insert(Persistenzdaten::schluesselVermerke, 7);
+             return KeyedArchive::archivedData(
+                 QCborValue(KeyedArchive::archivedData(QCborValue(innen))));
+         },
+         QStringLiteral(": die Aufzeichnung der bereits übertragenen offenen Berichte ist dann "
+                        "verloren. ") +
+             aufzeichnung},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        Testkonfiguration k;
+        fuellen(*k.modell);
+        ASSERT_TRUE(k.speicher->speichern());
+        const QString pfad = k.anwendungsdatei(Persistenzdaten::dateiname);
+        ASSERT_TRUE(schreibeDatei(pfad, f.aendern(dateiinhalt(pfad).value())));
+        k.neuStarten();
+        EXPECT_FALSE(k.speicher->laden());
+        EXPECT_FALSE(k.speicher->vermerkeLesbar());
+        // Halved, the file gave no report: a new one stands in for 17.
+        const QString nummer = k.modell->aktuellerBericht()->berichtNrAktuell();
+        EXPECT_EQ(nummer == QStringLiteral("17"), !f.folge.contains(QStringLiteral("%1")));
+        EXPECT_EQ(
+            k.speicher->lademeldungen(),
+            QStringList{QStringLiteral("Die Datei '%1' kann nicht gelesen werden. Speichern "
+                                       "Sie die Konfiguration, wird sie beiseitegelegt "
+                                       "('%1.defekt-…') und durch den jetzt geladenen "
+                                       "Stand ersetzt")
+                            .arg(pfad) +
+                        (f.folge.contains(QStringLiteral("%1")) ? f.folge.arg(nummer) : f.folge)});
+    }
+}
+
 // A report whose nested time entries or material lines cannot be decoded makes the whole
 // archive damaged: never read as a report without entries and saved over.
 TEST(KonfigurationsspeicherTest, UnlesbareEintraegeEinesBerichtsSindBeschaedigung) {

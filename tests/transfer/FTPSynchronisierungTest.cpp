@@ -16,6 +16,7 @@
 #include <optional>
 #include <thread>
 
+#include "dispatch/OffeneBerichteEntscheidung.h"
 #include "exchange/XMLGenerator.h"
 #include "exchange/XMLImport.h"
 #include "files/Adressbuch.h"
@@ -1201,112 +1202,168 @@ TEST(FTPSynchronisierungTest, UnterbrochenerUploadLaesstEigeneDateienBekannt) {
     EXPECT_EQ(arbeiten, QStringList{"17:Heizung gewartet, mehr"});
 }
 
-// Report 17 was uploaded and sent. Whatever happens to the records (the files of an earlier
-// version read once, of any size; the persistent data emptied or cut; the records or the
-// uploads' journal garbled), a download does not bring it back without a word: either the
-// records are read whole, or the load reports the file and the download refuses to judge.
-TEST(FTPSynchronisierungTest, BeschaedigteOderAlteVermerkeBringenNichtsZurueck) {
-    const QString unlesbar = QStringLiteral(
-        "Die Aufzeichnung der bereits übertragenen offenen Berichte kann nicht gelesen werden. "
-        "Damit keine versendeten Berichte wiederkehren, werden keine offenen Berichte geladen.");
-    using Aendern = std::function<void(const QString& anwendung, const QByteArray& summe)>;
-    const auto dateiSchreiben = [](const QString& anwendung, const QString& name,
-                                   const QByteArray& daten) {
-        ASSERT_TRUE(schreiben(anwendung + QLatin1Char('/') + name, daten));
-    };
-    // As an earlier version left it: no records in the persistent data, files of their own.
-    const auto alt = [&](const QString& anwendung, const QByteArray& inhalt,
-                         const QByteArray& namen = "17.xml") {
-        archivAendern(anwendung,
-                      [](QCborMap& map) { map.remove(Persistenzdaten::schluesselVermerke); });
-        dateiSchreiben(anwendung, OffeneBerichteVermerke::altdateien.at(0), namen);
-        dateiSchreiben(anwendung, OffeneBerichteVermerke::altdateien.at(2), inhalt);
-    };
-    const auto vieleZeilen = [](int anzahl) {
-        QByteArray text;
-        for (int n = 0; n < anzahl; ++n)
-            text += OffeneBerichteVermerke::pruefsumme(QByteArray::number(n)) + " Bericht-" +
-                    QByteArray::number(n) + ".xml\n";
-        return text;
-    };
-    const struct {
-        const char* fall;
-        Aendern aendern;
-        bool gemeldet;
-    } faelle[] = {
+namespace {
+
+// A way the open-report records of a configuration get damaged or come from an earlier
+// version, applied to its folder in the application's data folder (summe: the checksum of
+// report 17's file on the server, which the office uploaded). gemeldet: the load reports a
+// damaged file; bekannt17: what can still be read knows report 17's file.
+struct Vermerkschaden {
+    const char* fall;
+    std::function<void(const QString& anwendung, const QByteArray& summe)> aendern;
+    bool gemeldet;
+    bool bekannt17;
+};
+
+void dateiSchreiben(const QString& anwendung, const QString& name, const QByteArray& daten) {
+    ASSERT_TRUE(schreiben(anwendung + QLatin1Char('/') + name, daten));
+}
+
+// As an earlier version left them: no records in the persistent data, files of their own.
+void altVermerke(const QString& anwendung, const QByteArray& inhalt,
+                 const QByteArray& namen = "17.xml") {
+    archivAendern(anwendung,
+                  [](QCborMap& map) { map.remove(Persistenzdaten::schluesselVermerke); });
+    dateiSchreiben(anwendung, OffeneBerichteVermerke::altdateien.at(0), namen);
+    dateiSchreiben(anwendung, OffeneBerichteVermerke::altdateien.at(2), inhalt);
+}
+
+QByteArray vieleZeilen(int anzahl) {
+    QByteArray text;
+    for (int n = 0; n < anzahl; ++n)
+        text += OffeneBerichteVermerke::pruefsumme(QByteArray::number(n)) + " Bericht-" +
+                QByteArray::number(n) + ".xml\n";
+    return text;
+}
+
+std::vector<Vermerkschaden> vermerkschaeden() {
+    using D = const QString&;
+    using S = const QByteArray&;
+    return {
         {"alte Dateien gelöscht",
-         [](const QString& anwendung, const QByteArray&) {
+         [](D anwendung, S) {
              for (const QString& d : OffeneBerichteVermerke::altdateien)
                  QFile::remove(anwendung + QLatin1Char('/') + d);
          },
-         false},
+         false, true},
         {"Persistenzdaten geleert",
-         [&](const QString& anwendung, const QByteArray&) {
-             dateiSchreiben(anwendung, Persistenzdaten::dateiname, {});
-         },
-         true},
+         [](D anwendung, S) { dateiSchreiben(anwendung, Persistenzdaten::dateiname, {}); }, true,
+         false},
         {"Persistenzdaten abgeschnitten",
-         [&](const QString& anwendung, const QByteArray&) {
+         [](D anwendung, S) {
              const QByteArray d = lesen(anwendung + QLatin1Char('/') + Persistenzdaten::dateiname);
              dateiSchreiben(anwendung, Persistenzdaten::dateiname, d.left(d.size() / 2));
          },
-         true},
+         true, false},
         {"Vermerke verfälscht",
-         [](const QString& anwendung, const QByteArray&) {
+         [](D anwendung, S) {
              archivAendern(anwendung, [](QCborMap& map) {
                  map.insert(Persistenzdaten::schluesselVermerke,
                             QCborMap{{QStringLiteral("x"), QStringLiteral("kaputt")}});
              });
          },
-         true},
+         true, false},
+        {"Prüfsumme verfälscht",
+         [](D anwendung, S summe) {
+             archivAendern(anwendung, [&](QCborMap& map) {
+                 const QByteArray kodiert = map.value(Persistenzdaten::schluesselVermerke).toCbor();
+                 QByteArray kaputt = kodiert;
+                 kaputt.replace(summe, QByteArray(summe).replace(0, 1, "X"));
+                 ASSERT_NE(kaputt, kodiert);
+                 map.insert(Persistenzdaten::schluesselVermerke, QCborValue::fromCbor(kaputt));
+             });
+         },
+         true, false},
         {"Vormerkungen verfälscht",
-         [&](const QString& anwendung, const QByteArray&) {
+         [](D anwendung, S) {
              dateiSchreiben(anwendung, OffeneBerichteVermerke::dateinameVormerkungen, "kaputt");
          },
-         true},
-        {"alte Dateien", [&](const QString& a, const QByteArray& s) { alt(a, s + " 17.xml\n"); },
-         false},
+         true, true},
+        {"alte Dateien", [](D a, S s) { altVermerke(a, s + " 17.xml\n"); }, false, true},
         {"alte Dateien mit 2 MiB",
-         [&](const QString& a, const QByteArray& s) {
-             alt(a, vieleZeilen(12000) + s + " 17.xml\n" + vieleZeilen(10));
-         },
+         [](D a, S s) { altVermerke(a, vieleZeilen(12000) + s + " 17.xml\n" + vieleZeilen(10)); },
+         false, true},
+        {"alte Dateien verfälscht", [](D a, S s) { altVermerke(a, s + " 17.xml\nkaputt\n"); }, true,
          false},
-        {"alte Dateien verfälscht",
-         [&](const QString& a, const QByteArray& s) { alt(a, s + " 17.xml\nkaputt\n"); }, true},
-        {"alte Dateien abgeschnitten",
-         [&](const QString& a, const QByteArray& s) { alt(a, s.left(20)); }, true},
-        {"alte Namen verfälscht",
-         [&](const QString& a, const QByteArray& s) { alt(a, s + " 17.xml\n", "17.xml\n\xff"); },
-         true},
+        {"alte Dateien abgeschnitten", [](D a, S s) { altVermerke(a, s.left(20)); }, true, false},
+        {"alte Namen verfälscht", [](D a, S s) { altVermerke(a, s + " 17.xml\n", "17.xml\n\xff"); },
+         true, true},
     };
-    for (const auto& fall : faelle) {
+}
+
+// Report 17 of configuration k uploaded to the server and sent (the open reports hold 18),
+// saved; the checksum of its file on the server.
+QByteArray gesendet17(Konfiguration& k, const FTPTestServer& server) {
+    k.modell().stundenberichte()->setListe({bericht(QStringLiteral("17"))});
+    k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
+    EXPECT_TRUE(k.speichern());
+    auto j = job();
+    EXPECT_TRUE(lauf(*j, true, false, A::OffeneBerichte, k));
+    EXPECT_TRUE(j->ergebnisUebernehmen());
+    k.modell().stundenberichte()->setListe({bericht(QStringLiteral("18"))});
+    k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
+    EXPECT_TRUE(k.speichern());
+    const QString datei = variante() + QStringLiteral("/OffeneBerichte/17.xml");
+    EXPECT_TRUE(server.existiert(datei));
+    return OffeneBerichteVermerke::pruefsumme(server.lesen(datei));
+}
+
+// What a download found while the records were lost, as "number:file".
+QStringList kandidatennamen(const FTPSynchronisierung& j) {
+    QStringList namen;
+    for (const auto& c : j.kandidaten()) namen.append(c.bericht->berichtNrAktuell() + ':' + c.name);
+    namen.sort();
+    return namen;
+}
+
+QString vermerkeUnbekannt(const QString& nummern) {
+    return QStringLiteral(
+               "Die Aufzeichnung der bereits übertragenen offenen Berichte konnte nicht gelesen "
+               "werden. Damit keine versendeten Berichte wiederkehren, wird kein offener Bericht "
+               "übernommen, ohne dass Sie ihn ausgewählt haben. Auf dem Server sind diese "
+               "Berichte nicht als bekannt vermerkt: %1. Bitte wählen Sie beim Laden der offenen "
+               "Berichte (Seite Berichtauswahl oder Synchronisierung) aus, welche übernommen "
+               "werden.")
+        .arg(nummern);
+}
+
+// The configuration k as the next start of the program reads it.
+std::shared_ptr<Applikationskonfiguration> neuGestartet(const Konfiguration& k) {
+    auto neu = Applikationskonfiguration::init();
+    neu->setName(k.k->name());
+    neu->setApplikationsname(k.k->applikationsname());
+    neu->setPfad(k.k->pfad());
+    return neu;
+}
+
+}  // namespace
+
+// Report 17 was uploaded and sent. Whatever happens to the records (the files of an earlier
+// version read once, of any size; the persistent data emptied or cut; the records, a checksum
+// in them or the uploads' journal garbled), a download does not bring it back without a word:
+// either the records are read whole, or the load reports the file and the download takes no
+// report it cannot tell apart, naming them for the user's decision.
+TEST(FTPSynchronisierungTest, BeschaedigteOderAlteVermerkeBringenNichtsZurueck) {
+    for (const auto& fall : vermerkschaeden()) {
         SCOPED_TRACE(fall.fall);
         FTPTestServer server;
         Konfiguration k(QStringLiteral("Vermerke"), server);
         const QString anwendung = Konfigurationsorte::von(k.k.get()).anwendungsordner;
-        k.modell().stundenberichte()->setListe({bericht(QStringLiteral("17"))});
-        k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
-        ASSERT_TRUE(k.speichern());
-        auto j = job();
-        ASSERT_TRUE(lauf(*j, true, false, A::OffeneBerichte, k));
-        ASSERT_TRUE(j->ergebnisUebernehmen());
-        // Sent.
-        k.modell().stundenberichte()->setListe({bericht(QStringLiteral("18"))});
-        k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
-        ASSERT_TRUE(k.speichern());
-        const QString datei = variante() + QStringLiteral("/OffeneBerichte/17.xml");
-        ASSERT_TRUE(server.existiert(datei));
-        fall.aendern(anwendung, OffeneBerichteVermerke::pruefsumme(server.lesen(datei)));
+        const QByteArray summe = gesendet17(k, server);
+        fall.aendern(anwendung, summe);
 
         const bool geladen = k.k->datenmodellApplikationLaden();
         EXPECT_EQ(geladen, !fall.gemeldet);
         EXPECT_EQ(k.modell().speicher().beschaedigteDateien().isEmpty(), !fall.gemeldet);
         // The server's access is in the persistent data too.
+        auto j = job();
         j->setFtpURL(server.adresse());
         j->setUser(FTPTestServer::kUser);
         j->setPasswd(FTPTestServer::kPasswd);
         ASSERT_TRUE(lauf(*j, true, true, A::OffeneBerichte, k));
-        EXPECT_EQ(j->fehler(), fall.gemeldet ? QStringList{unlesbar} : QStringList());
+        EXPECT_EQ(j->fehler(), fall.gemeldet && !fall.bekannt17
+                                   ? QStringList{vermerkeUnbekannt(QStringLiteral("17"))}
+                                   : QStringList());
         j->ergebnisUebernehmen();
         EXPECT_FALSE(offene(k).contains(QStringLiteral("17:Heizung gewartet")))
             << offene(k).join(' ').toStdString();
@@ -1324,6 +1381,78 @@ TEST(FTPSynchronisierungTest, BeschaedigteOderAlteVermerkeBringenNichtsZurueck) 
         EXPECT_EQ(gespeicherteVermerke(anwendung), std::optional(k.modell().speicher().vermerke()));
         for (const QString& d : OffeneBerichteVermerke::altdateien)
             EXPECT_FALSE(QFileInfo::exists(anwendung + QLatin1Char('/') + d));
+    }
+}
+
+// Records that could not be read stay lost after the user's save that sets the damaged file
+// aside, and after a restart: a download then takes no report (also not through the
+// scheduler's way of applying results) but names those it cannot tell apart, report 17 that
+// was sent and a tablet's new report 55. Once the user took 55 and declined 17, the records
+// are whole again, and later downloads bring neither back.
+TEST(FTPSynchronisierungTest, VerloreneVermerkeWartenNachDemSpeichernAufDieEntscheidung) {
+    for (const auto& fall : vermerkschaeden()) {
+        if (!fall.gemeldet) continue;
+        SCOPED_TRACE(fall.fall);
+        FTPTestServer server;
+        Konfiguration k(QStringLiteral("Verloren"), server);
+        const QString anwendung = Konfigurationsorte::von(k.k.get()).anwendungsordner;
+        tablettdatei(server, QStringLiteral("55"), QStringLiteral("Tablett"),
+                     QStringLiteral("iPad-55.xml"));
+        fall.aendern(anwendung, gesendet17(k, server));
+        ASSERT_FALSE(k.k->datenmodellApplikationLaden());
+        const auto zugang = k.modell().server();
+        zugang->setSynchronisierungFTPlokal(server.adresse());
+        zugang->setSynchronisierungFTPlokalUser(FTPTestServer::kUser);
+        zugang->setSynchronisierungFTPlokalPasswd(FTPTestServer::kPasswd);
+        k.modell().stundenberichte()->setListe({bericht(QStringLiteral("18"))});
+        k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
+        ASSERT_TRUE(k.modell().speichern(true));
+
+        auto neu = neuGestartet(k);
+        ASSERT_TRUE(neu->datenmodellApplikationLaden());
+        EXPECT_FALSE(neu->datenmodell()->speicher().vermerkeLesbar());
+        const QStringList erwartet = fall.bekannt17 ? QStringList{"55:iPad-55.xml"}
+                                                    : QStringList{"17:17.xml", "55:iPad-55.xml"};
+        for (int runde = 0; runde < 2; ++runde) {
+            auto j = job();
+            ASSERT_TRUE(neu->datenmodellApplikationSpeichern());
+            ASSERT_TRUE(j->startTransfer(true, true, A::OffeneBerichte, neu));
+            ASSERT_TRUE(j->warten(60s));
+            EXPECT_EQ(kandidatennamen(*j), erwartet);
+            EXPECT_EQ(j->fehler(),
+                      QStringList{vermerkeUnbekannt(fall.bekannt17 ? QStringLiteral("55")
+                                                                   : QStringLiteral("17, 55"))});
+            EXPECT_TRUE(j->offeneBerichteAdd().isEmpty());
+            j->ergebnisUebernehmen();
+            QStringList nummern;
+            for (const auto& b : neu->datenmodell()->stundenberichte()->liste())
+                nummern.append(b->berichtNrAktuell());
+            EXPECT_EQ(nummern, QStringList{"18"});
+            EXPECT_FALSE(neu->datenmodell()->speicher().vermerkeLesbar());
+            if (runde == 1) {
+                // The user takes 55 and declines the rest.
+                QList<FTPSynchronisierung::Kandidat> genommen = j->kandidaten();
+                genommen.removeIf([](const auto& c) { return c.name != "iPad-55.xml"; });
+                OffeneBerichteEntscheidung::anwenden(*neu, j->kandidaten(), genommen);
+            }
+        }
+        EXPECT_TRUE(neu->datenmodell()->speicher().vermerkeLesbar());
+        ASSERT_TRUE(neu->datenmodellApplikationSpeichern());
+
+        auto danach = neuGestartet(k);
+        ASSERT_TRUE(danach->datenmodellApplikationLaden());
+        EXPECT_TRUE(danach->datenmodell()->speicher().vermerkeLesbar());
+        auto j = job();
+        ASSERT_TRUE(j->startTransfer(true, true, A::OffeneBerichte, danach));
+        ASSERT_TRUE(j->warten(60s));
+        EXPECT_EQ(j->fehler(), QStringList());
+        EXPECT_TRUE(j->kandidaten().isEmpty());
+        EXPECT_TRUE(j->offeneBerichteAdd().isEmpty());
+        ASSERT_TRUE(j->ergebnisUebernehmen());
+        QStringList arbeiten;
+        for (const auto& b : danach->datenmodell()->stundenberichte()->liste())
+            arbeiten.append(b->berichtNrAktuell() + ':' + b->arbeiten());
+        EXPECT_EQ(arbeiten, (QStringList{"18:Heizung gewartet", "55:Tablett"}));
     }
 }
 

@@ -1,0 +1,200 @@
+#include "dispatch/OffeneBerichteEntscheidung.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "files/Konfigurationsspeicher.h"
+#include "model/Stundenbericht.h"
+#include "platform/Logging.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
+
+namespace {
+
+// The first line of an address, for a row of the list.
+QString ersteZeile(const QString& text) { return text.section(QLatin1Char('\n'), 0, 0).trimmed(); }
+
+// Space toggles the tick of the current row, whichever of its cells has the focus.
+class Ankreuzen : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+        auto* tabelle = qobject_cast<QTableWidget*>(objekt);
+        if (!tabelle || ereignis->type() != QEvent::KeyPress) return false;
+        const auto* taste = static_cast<QKeyEvent*>(ereignis);
+        if (taste->key() != Qt::Key_Space || taste->modifiers() != Qt::NoModifier) return false;
+        QTableWidgetItem* zelle = tabelle->item(tabelle->currentRow(), 0);
+        if (!zelle) return true;
+        zelle->setCheckState(zelle->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        return true;
+    }
+};
+
+}  // namespace
+
+OffeneBerichteEntscheidung::OffeneBerichteEntscheidung(const QList<Kandidat>& kandidaten,
+                                                       QWidget* eltern)
+    : QDialog(eltern) {
+    setObjectName(QStringLiteral("offeneBerichteEntscheidung"));
+    setWindowTitle(QStringLiteral("Offene Berichte auswählen"));
+    setWindowModality(Qt::WindowModal);
+    for (const Kandidat& k : kandidaten) {
+        const auto gleich = std::find_if(zeilen_.begin(), zeilen_.end(),
+                                         [&](const auto& z) { return z.first().summe == k.summe; });
+        if (gleich == zeilen_.end())
+            zeilen_.append({k});
+        else
+            gleich->append(k);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    auto* hinweis = new QLabel(
+        QStringLiteral(
+            "Die Aufzeichnung der bereits übertragenen offenen Berichte konnte nicht gelesen "
+            "werden. Deshalb wird kein Bericht vom Server übernommen, ohne dass Sie ihn "
+            "auswählen.\n\nKreuzen Sie die Berichte an, die als offene Berichte übernommen werden "
+            "sollen (Leertaste). Ein übernommener Bericht ersetzt den offenen Bericht mit "
+            "derselben Nummer. Nicht angekreuzte Berichte werden als bereits gesehen vermerkt und "
+            "später nicht mehr angeboten."),
+        this);
+    hinweis->setObjectName(QStringLiteral("hinweis"));
+    hinweis->setWordWrap(true);
+    layout->addWidget(hinweis);
+
+    tabelle_ = new QTableWidget(int(zeilen_.size()), 4, this);
+    tabelle_->setObjectName(QStringLiteral("kandidaten"));
+    tabelle_->setHorizontalHeaderLabels({QStringLiteral("Bericht"),
+                                         QStringLiteral("Rechnungsadresse"),
+                                         QStringLiteral("Datum"), QStringLiteral("Datei")});
+    tabelle_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabelle_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tabelle_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tabelle_->setTabKeyNavigation(false);
+    tabelle_->verticalHeader()->hide();
+    tabelle_->horizontalHeader()->setStretchLastSection(true);
+    tabelle_->setTextElideMode(Qt::ElideRight);
+    tabelle_->setWordWrap(false);
+    for (int zeile = 0; zeile < zeilen_.size(); ++zeile) {
+        const QList<Kandidat>& dateien = zeilen_.at(zeile);
+        const auto& bericht = dateien.first().bericht;
+        QStringList namen;
+        for (const Kandidat& k : dateien)
+            if (!namen.contains(k.name)) namen.append(k.name);
+        auto* nummer = new QTableWidgetItem(bericht ? bericht->berichtNrAktuell() : QString());
+        nummer->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        nummer->setCheckState(Qt::Unchecked);
+        tabelle_->setItem(zeile, 0, nummer);
+        const QString texte[] = {
+            bericht ? ersteZeile(bericht->rechnungsadresse()) : QString(),
+            bericht ? Datenmodell::stringFromDate(bericht->datum()).value_or(QString()) : QString(),
+            namen.join(QStringLiteral(", "))};
+        for (int spalte = 1; spalte <= 3; ++spalte) {
+            auto* zelle = new QTableWidgetItem(texte[spalte - 1]);
+            zelle->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            zelle->setToolTip(texte[spalte - 1]);
+            tabelle_->setItem(zeile, spalte, zelle);
+        }
+    }
+    tabelle_->resizeColumnsToContents();
+    tabelle_->installEventFilter(new Ankreuzen(tabelle_));
+    if (!zeilen_.isEmpty()) tabelle_->setCurrentCell(0, 0);
+    layout->addWidget(tabelle_, 1);
+
+    auto* knoepfe = new QDialogButtonBox(this);
+    auto* uebernehmen =
+        knoepfe->addButton(QStringLiteral("Übernehmen"), QDialogButtonBox::AcceptRole);
+    uebernehmen->setObjectName(QStringLiteral("uebernehmen"));
+    uebernehmen->setDefault(true);
+    auto* spaeter =
+        knoepfe->addButton(QStringLiteral("Später entscheiden"), QDialogButtonBox::RejectRole);
+    spaeter->setObjectName(QStringLiteral("spaeter"));
+    connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(knoepfe);
+    setTabOrder(tabelle_, uebernehmen);
+    setTabOrder(uebernehmen, spaeter);
+    tabelle_->setFocus();
+    resize(640, 360);
+}
+
+QList<OffeneBerichteEntscheidung::Kandidat> OffeneBerichteEntscheidung::angenommen() const {
+    QList<Kandidat> liste;
+    for (int zeile = 0; zeile < zeilen_.size(); ++zeile)
+        if (tabelle_->item(zeile, 0)->checkState() == Qt::Checked) liste += zeilen_.at(zeile);
+    return liste;
+}
+
+OffeneBerichteEntscheidung* OffeneBerichteEntscheidung::oeffnen(
+    QWidget* seite, std::shared_ptr<Applikationskonfiguration> k, const QList<Kandidat>& kandidaten,
+    std::function<void(const QString&)> fertig) {
+    auto* dialog = new OffeneBerichteEntscheidung(kandidaten, seite);
+    connect(dialog, &QDialog::finished, seite,
+            [dialog, k = std::move(k), kandidaten, fertig = std::move(fertig)](int ergebnis) {
+                const QString text =
+                    ergebnis == QDialog::Accepted
+                        ? anwenden(*k, kandidaten, dialog->angenommen())
+                        : QStringLiteral(
+                              "Keine Auswahl getroffen: es wurde kein offener Bericht "
+                              "übernommen. Das nächste Laden der offenen Berichte fragt erneut.");
+                dialog->deleteLater();
+                if (fertig) fertig(text);
+            });
+    dialog->open();
+    return dialog;
+}
+
+QString OffeneBerichteEntscheidung::anwenden(Applikationskonfiguration& k,
+                                             const QList<Kandidat>& kandidaten,
+                                             const QList<Kandidat>& angenommen) {
+    const auto modell = k.datenmodell();
+    // One report per content taken; it replaces the open reports of its number.
+    QList<FTPSynchronisierung::Bericht> hinzu;
+    QSet<QByteArray> summen;
+    QSet<QString> nummern;
+    for (const Kandidat& a : angenommen) {
+        if (!a.bericht || summen.contains(a.summe)) continue;
+        summen.insert(a.summe);
+        hinzu.append(a.bericht);
+        nummern.insert(a.bericht->berichtNrAktuell());
+    }
+    QList<FTPSynchronisierung::Bericht> liste = modell->stundenberichte()->liste();
+    liste.removeIf([&](const auto& b) { return b && nummern.contains(b->berichtNrAktuell()); });
+    liste += hinzu;
+    const auto aktuell = modell->aktuellerBericht();
+    modell->stundenberichte()->setListe(liste);
+    if (liste.isEmpty())
+        modell->neuerBericht(false);
+    else
+        modell->setAktuellerBericht(liste.contains(aktuell) ? aktuell : liste.first());
+
+    // Taken or declined, every file the user saw is known from now on.
+    OffeneBerichteVermerke::Pruefsummen gesehen;
+    for (const Kandidat& c : kandidaten) gesehen.insert(c.summe);
+    modell->speicher().vermerkeEntschieden(OffeneBerichteVermerke::gesehen(gesehen));
+
+    QStringList genommen;
+    for (const auto& b : hinzu) genommen.append(b->berichtNrAktuell());
+    const qsizetype abgelehnt =
+        std::count_if(kandidaten.cbegin(), kandidaten.cend(),
+                      [&](const Kandidat& c) { return !summen.contains(c.summe); });
+    qCInfo(lcGui).noquote() << QStringLiteral(
+                                   "OffeneBerichteEntscheidung:anwenden %1: übernommen %2, als "
+                                   "gesehen vermerkt %3")
+                                   .arg(k.name(), genommen.join(QLatin1Char(' ')))
+                                   .arg(abgelehnt);
+    return QStringLiteral(
+               "Auswahl der offenen Berichte: %1 übernommen (%2), %3 Dateien als gesehen "
+               "vermerkt. Die Aufzeichnung der übertragenen offenen Berichte ist wieder "
+               "vollständig.")
+        .arg(hinzu.size())
+        .arg(genommen.isEmpty() ? QStringLiteral("keiner") : genommen.join(QStringLiteral(", ")))
+        .arg(abgelehnt);
+}
