@@ -430,9 +430,13 @@ TEST(CSVTabelle, Latin9AddressBookAndAccountsReadBackAsWritten) {
     EXPECT_EQ(gelesen.eintraege().at(0)->vorname(), QStringLiteral("Márta"));
     EXPECT_EQ(gelesen.eintraege().at(0)->nachname(), QStringLiteral("Kovács"));
     EXPECT_EQ(gelesen.eintraege().at(0)->zusatz1(), QStringLiteral("Wartung gem. § 5"));
+    const QByteArray original = readFile(pfad);
+    ASSERT_TRUE(
+        gelesen.speichern(pfad, Adressbuch::SpeicherformatCSV, CSVTabelle::CodierungISOLatin9));
+    EXPECT_EQ(readFile(pfad), original);
 
     const Rows konten = {{"Sánchez", "ftp://127.0.0.1/§5", "sánchez", "pá§"},
-                         {"Márta Kovács", "", "", ""}};
+                         {"Márta Kovács", "ftp://127.0.0.1", "márta", "Kovács"}};
     CSVTabelle tabelle;
     tabelle.zeilen() = konten;
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("administration")));
