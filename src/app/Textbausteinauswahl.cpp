@@ -31,6 +31,19 @@
 #include "platform/Popoverlage.h"
 #include "platform/widgets/Popupweiterleitung.h"
 
+namespace {
+
+// 1 for Tab, -1 for Shift+Tab, 0 for other keys; Tab with Ctrl or Alt is left to others.
+int tabrichtung(const QKeyEvent& taste) {
+    if (taste.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return 0;
+    if (taste.key() == Qt::Key_Backtab ||
+        (taste.key() == Qt::Key_Tab && taste.modifiers() & Qt::ShiftModifier))
+        return -1;
+    return taste.key() == Qt::Key_Tab ? 1 : 0;
+}
+
+}  // namespace
+
 // The table's rows and cells, read straight from the shown group.
 class Textbausteinauswahl::Modell : public QAbstractTableModel {
   public:
@@ -129,22 +142,23 @@ class Textbausteinauswahl::Zellendelegat : public QStyledItemDelegate {
             }
             // Left to the editor, Tab would move the focus to the table, which closes the
             // editor without opening the next cell's, and the next keys reach no cell.
-            const bool zurueck =
-                taste->key() == Qt::Key_Backtab ||
-                (taste->key() == Qt::Key_Tab && taste->modifiers() & Qt::ShiftModifier);
-            if ((taste->key() == Qt::Key_Tab || zurueck) &&
-                !(taste->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-                // The view would wrap round to the new-entry row, which has no cell to take
-                // the next keys: before the first cell the edit stays, past the last one a
-                // new row is started as its button starts one.
-                if (zurueck && a_->ersteZelleEditiert()) return true;
+            if (const int richtung = tabrichtung(*taste)) {
+                const bool zurueck = richtung < 0;
+                const int zeile = int(a_->editierkontextRow_);
+                const int spalte = int(a_->editierkontextCol_);
+                // Staying before the first cell keeps the edit open, not yet written.
+                if (zurueck && a_->tabziel(zeile, spalte, true) == Tabziel::Bleiben) return true;
                 Q_EMIT commitData(editor);
-                if (!zurueck && a_->letzteZelleEditiert()) {
-                    // A new row still empty is not followed by another one.
-                    if (a_->leereNeueZeileEditiert()) return true;
-                    Q_EMIT closeEditor(editor, NoHint);
-                    a_->aktionEintragNeu();
-                    return true;
+                // Asked after the commit: a new row is empty only when nothing was typed.
+                switch (a_->tabziel(zeile, spalte, zurueck)) {
+                    case Tabziel::Bleiben:
+                        return true;
+                    case Tabziel::NeueZeile:
+                        Q_EMIT closeEditor(editor, NoHint);
+                        a_->aktionEintragNeu();
+                        return true;
+                    case Tabziel::Ansicht:
+                        break;
                 }
                 Q_EMIT closeEditor(editor, zurueck ? EditPreviousItem : EditNextItem);
                 return true;
@@ -176,6 +190,20 @@ class Textbausteinauswahl::Tabelle : public QTableView {
         const int seitlich = horizontalScrollBar()->value();
         QTableView::scrollTo(index, hinweis);
         if (anfangSichtbar) horizontalScrollBar()->setValue(seitlich);
+    }
+    bool editiert() const { return state() == EditingState; }
+
+  protected:
+    // Only a key that types something opens a cell's editor: Escape, Backspace, Delete and
+    // other control keys keep their meaning on the table instead of editing the cell.
+    bool edit(const QModelIndex& index, EditTrigger ausloeser, QEvent* ereignis) override {
+        if (ausloeser == AnyKeyPressed && ereignis && ereignis->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent*>(ereignis)->text();
+            if (text.isEmpty() ||
+                !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); }))
+                return false;
+        }
+        return QTableView::edit(index, ausloeser, ereignis);
     }
 };
 
@@ -224,8 +252,10 @@ Textbausteinauswahl::Textbausteinauswahl(QWidget* eltern) : QWidget(eltern) {
     tabelle_->setItemDelegate(new Zellendelegat(this));
     tabelle_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tabelle_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Typing on a cell edits it, as after Tab in an edit, rather than searching the rows.
     tabelle_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                              QAbstractItemView::SelectedClicked);
+                              QAbstractItemView::SelectedClicked |
+                              QAbstractItemView::AnyKeyPressed);
     tabelle_->setWordWrap(false);
     tabelle_->setShowGrid(false);
     tabelle_->setAlternatingRowColors(true);
@@ -618,25 +648,28 @@ void Textbausteinauswahl::aktionEintragNeu() {
     tabelle_->edit(index);
 }
 
-bool Textbausteinauswahl::ersteZelleEditiert() const {
-    return editierkontextCol_ == 0 && listenindex(int(editierkontextRow_)) == 0;
+Textbausteinauswahl::Tabziel Textbausteinauswahl::tabziel(int zeile, int spalte, bool zurueck) {
+    // The view would wrap round to the new-entry row, or leave the table onto its button:
+    // neither takes the next keys as text, and a blank would press the button. So before the
+    // first cell Tab stays, and past the last one it starts a new row, unless that row is a
+    // new one still empty.
+    if (zurueck)
+        return spalte == 0 && listenindex(zeile) == 0 ? Tabziel::Bleiben : Tabziel::Ansicht;
+    if (zeile != modell_->rowCount() - 1 || spalte != modell_->columnCount() - 1)
+        return Tabziel::Ansicht;
+    return leereNeueZeile(zeile) ? Tabziel::Bleiben : Tabziel::NeueZeile;
 }
 
-bool Textbausteinauswahl::letzteZelleEditiert() const {
-    return int(editierkontextRow_) == modell_->rowCount() - 1 &&
-           int(editierkontextCol_) == modell_->columnCount() - 1;
-}
-
-bool Textbausteinauswahl::leereNeueZeileEditiert() {
+bool Textbausteinauswahl::leereNeueZeile(int tabellenzeile) {
     const Zeile neu = neueZeile_.lock();
     const Gruppe* g = gezeigteGruppe();
-    const qsizetype i = listenindex(int(editierkontextRow_));
+    const qsizetype i = listenindex(tabellenzeile);
     return neu && g && i >= 0 && i < g->size() && g->at(i) == neu &&
            std::all_of(neu->cbegin(), neu->cend(), [](const QString& t) { return t.isEmpty(); });
 }
 
 void Textbausteinauswahl::leereNeueZeileVerwerfen() {
-    if (!leereNeueZeileEditiert()) return;
+    if (!leereNeueZeile(int(editierkontextRow_))) return;
     entfernen({neueZeile_.lock()});
     tabelleNeuLaden();
     // The focus stays on the row that takes the place of the one dropped.
@@ -840,8 +873,26 @@ void Textbausteinauswahl::zeilenFreigeben() {
     tabelleNeuLaden();
 }
 
-// Keys in a popover, where the main window's Edit menu does not reach.
 bool Textbausteinauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
+    // Tab on the table with no cell in editing (after Return, or a click) follows the same
+    // rules as in an edit.
+    if (objekt == tabelle_ && editierbar_ && ereignis->type() == QEvent::KeyPress &&
+        !static_cast<const Tabelle*>(tabelle_)->editiert()) {
+        const int richtung = tabrichtung(*static_cast<QKeyEvent*>(ereignis));
+        const QModelIndex aktuell = tabelle_->currentIndex();
+        if (richtung && aktuell.isValid()) {
+            switch (tabziel(aktuell.row(), aktuell.column(), richtung < 0)) {
+                case Tabziel::Bleiben:
+                    return true;
+                case Tabziel::NeueZeile:
+                    aktionEintragNeu();
+                    return true;
+                case Tabziel::Ansicht:
+                    break;
+            }
+        }
+    }
+    // Keys in a popover, where the main window's Edit menu does not reach.
     if (objekt == tabelle_ && popover_ && ereignis->type() == QEvent::KeyPress) {
         auto* taste = static_cast<QKeyEvent*>(ereignis);
         if (taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter) {

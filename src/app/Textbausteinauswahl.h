@@ -175,12 +175,13 @@ class Textbausteinauswahl : public QWidget {
     // Cell editing: begin remembers the cell, end writes the text into the row.
     void editierenBeginnt(int zeile, int spalte);
     void editierenEndet(const QString& text);
-    // Whether the cell being edited is the first data cell, or the last cell of the last row.
-    bool ersteZelleEditiert() const;
-    bool letzteZelleEditiert() const;
-    // Whether the cell being edited is in the row added last by the new-entry button or Tab,
-    // and that row holds nothing yet.
-    bool leereNeueZeileEditiert();
+    // Where Tab (zurueck: Shift+Tab) from a cell goes, being edited or not: where the view
+    // takes it, nowhere (the cell stays), or into a new row started as its button starts one.
+    enum class Tabziel { Ansicht, Bleiben, NeueZeile };
+    Tabziel tabziel(int zeile, int spalte, bool zurueck);
+    // Whether a table row is the row added last by the new-entry button or Tab, and that row
+    // holds nothing yet.
+    bool leereNeueZeile(int tabellenzeile);
     // An edit cancelled in a new row that holds nothing drops the row: it was never made.
     void leereNeueZeileVerwerfen();
     // Re-measures the height of an edited table row.

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
+#include <vector>
 
 #include "StammdatenTestHilfe.h"
 #include "admin/KonfigurationDatenbanken.h"
@@ -274,8 +275,9 @@ TEST_F(KonfigurationDatenbankenTest, TabWechseltDieZelleUndBehaeltDieEingabe) {
 }
 
 // Tab from the last cell of the last row starts a new row with its first cell in editing, as
-// the new-entry button does: what is typed next lands in it whole; Escape in it leaves no row
-// behind, and no empty line reaches the table's file.
+// the new-entry button does, also when the cell was ended with Return before: what is typed
+// next lands in it whole (no blank presses the button, no word is lost); Escape in it leaves
+// no row behind, and no empty line reaches the table's file.
 TEST_F(KonfigurationDatenbankenTest, TabHinterDieLetzteZelleBeginntEineNeueZeile) {
     using Leser = std::function<Zeilen(const DatenmodellApplikation&)>;
     using Schreiber = std::function<void(DatenmodellApplikation&, const Zeilen&)>;
@@ -305,16 +307,24 @@ TEST_F(KonfigurationDatenbankenTest, TabHinterDieLetzteZelleBeginntEineNeueZeile
              m.material()->materialauswahl() = {DatenmodellMaterial::Gruppe(z)};
          }},
     };
-    // What is typed after the Tab, the key that ends it and the row it leaves.
+    // The keys that leave the last cell being edited, what is typed then, the key that ends
+    // it and the row it leaves.
+    const std::vector<Qt::Key> tab{Qt::Key_Tab}, returnTab{Qt::Key_Return, Qt::Key_Tab};
     const struct {
+        std::vector<Qt::Key> verlassen;
         QString text;
         Qt::Key ende;
         std::optional<QStringList> neueZeile;
     } eingaben[] = {
-        {"Filter", Qt::Key_Return, QStringList{"Filter"}},
-        {"Neue Arbeit", Qt::Key_Return, QStringList{"Neue Arbeit"}},
-        {"Neue Arbeit", Qt::Key_Escape, std::nullopt},
-        {"", Qt::Key_Escape, std::nullopt},
+        {tab, "Filter", Qt::Key_Return, QStringList{"Filter"}},
+        {tab, "Neue Arbeit", Qt::Key_Return, QStringList{"Neue Arbeit"}},
+        {tab, "Neue Arbeit", Qt::Key_Escape, std::nullopt},
+        {tab, "", Qt::Key_Escape, std::nullopt},
+        {returnTab, "Rohr", Qt::Key_Return, QStringList{"Rohr"}},
+        {returnTab, "Neue Arbeit", Qt::Key_Return, QStringList{"Neue Arbeit"}},
+        {returnTab, "Zone C", Qt::Key_Return, QStringList{"Zone C"}},
+        {returnTab, "Neue Arbeit", Qt::Key_Escape, std::nullopt},
+        {returnTab, "", Qt::Key_Escape, std::nullopt},
     };
 
     Applikationsansicht ansicht(0);
@@ -336,7 +346,7 @@ TEST_F(KonfigurationDatenbankenTest, TabHinterDieLetzteZelleBeginntEineNeueZeile
     for (const auto& l : listen) {
         for (const auto& e : eingaben) {
             SCOPED_TRACE(QString(l.pfad + " / " + e.text).toStdString() + " " +
-                         std::to_string(int(e.ende)));
+                         std::to_string(e.verlassen.size()) + " " + std::to_string(int(e.ende)));
             // A first cell that only this list's file holds.
             const QString zaun = QStringLiteral("Zaun%1x").arg(&l - listen);
             // A text in every column, so that no edit pads the row with empty cells.
@@ -353,7 +363,7 @@ TEST_F(KonfigurationDatenbankenTest, TabHinterDieLetzteZelleBeginntEineNeueZeile
             t->setCurrentIndex(letzte);
             QTest::keyClick(t, Qt::Key_F2);
             ASSERT_EQ(QApplication::focusWidget()->objectName(), "zelleneditor");
-            taste(Qt::Key_Tab);
+            for (const Qt::Key k : e.verlassen) taste(k);
             tippen(e.text);
             taste(e.ende);
 
@@ -362,9 +372,10 @@ TEST_F(KonfigurationDatenbankenTest, TabHinterDieLetzteZelleBeginntEineNeueZeile
             QStringList gezeigt;
             for (const QStringList& z : erwartet) gezeigt.append(z.first());
             EXPECT_EQ(spalte(t), gezeigt);
-            // The focus stays in the list, on a cell.
+            // The focus stays in the list, on a cell, not on the new-entry button.
             EXPECT_TRUE(t->isAncestorOf(QApplication::focusWidget()) ||
                         QApplication::focusWidget() == t);
+            EXPECT_NE(QApplication::focusWidget()->objectName(), "neu");
             EXPECT_TRUE(t->currentIndex().isValid());
             ansicht.navigation("Datenbanken/Mitarbeiter" == l.pfad ? "Datenbanken/Fahrtpauschalen"
                                                                    : "Datenbanken/Mitarbeiter");

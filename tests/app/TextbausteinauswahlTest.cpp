@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/LeereSeite.h"
 #include "app/Textbausteinauswahl.h"
@@ -410,6 +411,69 @@ TEST(TextbausteinauswahlTest, TabInDieNaechsteZeileMisstDieVerlasseneZeile) {
     EXPECT_EQ(s.a->tabelle()->currentIndex(), s.a->tabelle()->model()->index(2, 0));
     EXPECT_EQ(s.a->getAuswahlGesamt().at(0).at(0), QStringList{"a\ny\nz"});
     EXPECT_EQ(s.a->tabelle()->rowHeight(1), 54);
+}
+
+// Tab and Shift+Tab after Return (the cell ended, the table focused) go on as while editing:
+// to the next or previous cell, where typing edits it; past the last cell of the last row to
+// a new row in editing; before the first cell nowhere. What is typed next is kept whole, and
+// no key lands on the new-entry button.
+TEST(TextbausteinauswahlTest, TabNachReturnBehaeltDieEingabe) {
+    using Taste = std::pair<Qt::Key, Qt::KeyboardModifiers>;
+    const Taste vor{Qt::Key_Tab, Qt::NoModifier};
+    const Taste zurueck{Qt::Key_Backtab, Qt::ShiftModifier};
+    const Zeilen zonen{{"Zone A"}, {"Zone B"}};
+    const struct {
+        Zeilen vorher;
+        // The cell ended with Return (in the new-entry row only made current), the key then,
+        // the cell it reaches, what is typed there and the rows after a last Return.
+        int zeile, spalte;
+        Taste taste;
+        int zielzeile, zielspalte;
+        QString text;
+        Zeilen ergebnis;
+    } faelle[] = {
+        {zonen, 1, 0, vor, 1, 1, "12,00", {{"Zone A", "12,00"}, {"Zone B"}}},
+        {zonen, 1, 1, vor, 2, 0, " Nord", {{"Zone A", ""}, {"Zone B Nord"}}},
+        {zonen, 2, 0, zurueck, 1, 1, "13,00", {{"Zone A", "13,00"}, {"Zone B"}}},
+        {zonen, 2, 1, vor, 1, 0, "Zone C", {{"Zone C"}, {"Zone A"}, {"Zone B", ""}}},
+        {zonen, 1, 0, zurueck, 1, 0, " Ost", {{"Zone A Ost"}, {"Zone B"}}},
+        {{}, 0, 1, vor, 1, 0, "Zone C", {{"Zone C"}}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(QString("%1,%2 %3 %4")
+                         .arg(f.zeile)
+                         .arg(f.spalte)
+                         .arg(f.taste.first == Qt::Key_Tab ? "Tab" : "Shift+Tab", f.text)
+                         .toStdString());
+        Listenseite s(QList<Zeilen>{f.vorher});
+        s.a->setSpaltennamen({"Bezeichnung", "Pauschale/€"});
+        s.a->aktualisieren();
+        s.fenster->fenster.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s.fenster->fenster));
+        QTableView* t = s.a->tabelle();
+        t->setFocus();
+        t->setCurrentIndex(t->model()->index(f.zeile, f.spalte));
+        if (f.zeile > 0) {
+            QTest::keyClick(t, Qt::Key_F2);
+            ASSERT_EQ(QApplication::focusWidget()->objectName(), "zelleneditor");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), t);
+        QTest::keyClick(t, f.taste.first, f.taste.second);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(t->currentIndex(), t->model()->index(f.zielzeile, f.zielspalte));
+        for (const QChar c : f.text) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QCoreApplication::processEvents();
+        }
+        EXPECT_NE(QApplication::focusWidget()->objectName(), "neu");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s.a->getAuswahlGesamt(), QList<Zeilen>{f.ergebnis});
+        EXPECT_TRUE(QApplication::focusWidget() == t ||
+                    t->isAncestorOf(QApplication::focusWidget()));
+    }
 }
 
 // Text with NUL pasted into a cell: the table never holds it (its file would read as
