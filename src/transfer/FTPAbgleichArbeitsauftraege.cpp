@@ -23,16 +23,9 @@ constexpr qint64 kGroessteScratchdatei = 64 * 1024 * 1024;
 
 QString gleicherDateiname(const QUrl& ordner, const QString& name, const QStringList& nummern) {
     const auto datei = FTPClient::dateiURL(ordner, name);
-    QStringList genannt;
-    for (const QString& nummer : nummern)
-        genannt.append(QLatin1Char('\'') + nummer + QLatin1Char('\''));
-    const QString letzte = genannt.takeLast();
-    return QStringLiteral(
-               "Die Arbeitsaufträge %1 und %2 ergeben denselben ftp-Inhalt '%3' und wurden "
-               "daher nicht auf den ftp-Server übertragen. Bitte vergeben Sie einem der "
-               "Arbeitsaufträge eine andere Berichtsnummer.")
-        .arg(genannt.join(QStringLiteral(", ")), letzte,
-             datei ? FTPClient::anzeige(datei) : FTPClient::anzeige(ordner) + name);
+    return A::gleicherDateiname(
+        QStringLiteral("Arbeitsaufträge"), nummern,
+        datei ? FTPClient::anzeige(datei) : FTPClient::anzeige(ordner) + name);
 }
 }  // namespace
 

@@ -57,6 +57,19 @@ QString FTPServerablage::ohneBerichtsnummer() {
         "vergeben Sie ihm eine Berichtsnummer.");
 }
 
+QString FTPServerablage::gleicherDateiname(const QString& art, const QStringList& nummern,
+                                           const QString& ort) {
+    QStringList genannt;
+    for (const QString& nummer : nummern)
+        genannt.append(QLatin1Char('\'') + nummer + QLatin1Char('\''));
+    const QString letzte = genannt.takeLast();
+    return QStringLiteral(
+               "Die %1 %2 und %3 ergeben denselben ftp-Inhalt '%4' und wurden daher nicht auf "
+               "den ftp-Server übertragen. Bitte vergeben Sie einem der %1 eine andere "
+               "Berichtsnummer.")
+        .arg(art, genannt.join(QStringLiteral(", ")), letzte, ort);
+}
+
 bool FTPServerablage::istMaterialdatei(const QString& name, const QString& material,
                                        const QString& materialFreitext) {
     return !material.isEmpty() && name.startsWith(material) &&

@@ -55,6 +55,10 @@ class FTPServerablage {
     static std::optional<QString> berichtDateiname(const QString& berichtNr);
     // The status line for a report left out because it has no number.
     static QString ohneBerichtsnummer();
+    // The status line for reports or work orders (art: "Berichte", "Arbeitsaufträge") held
+    // back because their numbers give one server file, named by ort.
+    static QString gleicherDateiname(const QString& art, const QStringList& nummern,
+                                     const QString& ort);
     // A material file of a server listing: begins with the material base name and not with
     // the free-text materials' base name.
     static bool istMaterialdatei(const QString& name, const QString& material,

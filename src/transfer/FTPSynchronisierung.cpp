@@ -96,17 +96,6 @@ QString a10(const QString& url, const QString& text) {
                "aufgetreten: '%2'")
         .arg(url, text);
 }
-QString gleicherDateiname(const QString& url, const QStringList& nummern) {
-    QStringList genannt;
-    for (const QString& nummer : nummern)
-        genannt.append(QLatin1Char('\'') + nummer + QLatin1Char('\''));
-    const QString letzte = genannt.takeLast();
-    return QStringLiteral(
-               "Die Berichte %1 und %2 ergeben denselben ftp-Inhalt '%3' und wurden daher nicht "
-               "auf den ftp-Server übertragen. Bitte vergeben Sie einem der Berichte eine andere "
-               "Berichtsnummer.")
-        .arg(genannt.join(QStringLiteral(", ")), letzte, url);
-}
 // The file names that more than one report would take, in list order, each with the numbers
 // of its reports; an empty name (a report without number) is none. Names that differ only in
 // letter case are one file on many servers: each spelling comes with all the group's numbers,
@@ -1694,7 +1683,8 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
     // stale is deleted this time. The user tells them apart by a number.
     QSet<QString> doppelt;
     for (const auto& [name, gleiche] : gleicheDateinamen(ziel, nummern)) {
-        fehlerHinzufuegen(gleicherDateiname(url(*urlOffene, name), gleiche));
+        fehlerHinzufuegen(
+            A::gleicherDateiname(QStringLiteral("Berichte"), gleiche, url(*urlOffene, name)));
         doppelt.insert(name);
         ok = false;
     }
