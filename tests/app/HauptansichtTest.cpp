@@ -106,7 +106,7 @@ TEST_F(HauptansichtTest, FehlgeschlageneLadevorgaengeInEinemHinweis) {
     ASSERT_EQ(alarme.size(), 1);
     EXPECT_EQ(alarme.first().nachricht, "Fehler beim Laden der iPad-Applikationskonfigurationen");
     // Under each configuration: what the user's save will set aside.
-    const auto beiseite = [](const std::shared_ptr<Applikationskonfiguration>& k) {
+    const auto beiseite = [](const std::shared_ptr<Applikationskonfiguration>& k) -> QString {
         const QString datei = k->pfad() + "/einstellungen";
         return "          Die Datei '" + datei +
                "' kann nicht gelesen werden. Speichern Sie die Konfiguration, wird sie "
@@ -217,7 +217,11 @@ TEST_F(HauptansichtTest, NurDerGezeigteReiterVorDemFensterDieAnderenDanach) {
     EXPECT_EQ(haupt->applikationsauswahl()->currentWidget(), sued->ansicht());
     EXPECT_EQ(dm.aktiveApplikation(), sued);
     ASSERT_EQ(alarme.size(), 1);
-    EXPECT_EQ(haupt->startfehler(), "     Ost (" + ost->pfad() + ")\n");
+    // Ost's line, with what the user's save of it would set aside.
+    EXPECT_TRUE(
+        haupt->startfehler().startsWith("     Ost (" + ost->pfad() + ")\n          Die Datei '"))
+        << haupt->startfehler().toStdString();
+    EXPECT_EQ(haupt->startfehler().count(QLatin1Char('(')), 2);
 }
 
 TEST_F(HauptansichtTest, GewaehlterReiterLiestSeineKonfigurationSofort) {

@@ -1268,7 +1268,10 @@ std::vector<Vermerkschaden> vermerkschaeden() {
              archivAendern(anwendung, [&](QCborMap& map) {
                  const QByteArray kodiert = map.value(Persistenzdaten::schluesselVermerke).toCbor();
                  QByteArray kaputt = kodiert;
-                 kaputt.replace(summe, QByteArray(summe).replace(0, 1, "X"));
+                 // The records keep a checksum as its 32 bytes: one cut short is damage.
+                 const QByteArray roh = QByteArray::fromHex(summe);
+                 kaputt.replace(QByteArray(QByteArray("\x58\x20", 2) + roh),
+                                QByteArray(QByteArray("\x58\x1f", 2) + roh.left(31)));
                  ASSERT_NE(kaputt, kodiert);
                  map.insert(Persistenzdaten::schluesselVermerke, QCborValue::fromCbor(kaputt));
              });
