@@ -248,8 +248,9 @@ TEST_F(HintergrundplanerTest, GesendeterBueroberichtKommtNachDemLokalenUploadNic
 }
 
 // The scheduler uploads to the configuration's server while an employee's account is loaded
-// and saved the way the synchronisation page runs it: each server's records stay its own, so
-// nothing sent comes back from either and no office edit is overwritten.
+// and saved the way the synchronisation page runs it: what either run put or took is known by
+// its content to both, so nothing sent comes back from either and no office edit is
+// overwritten.
 TEST_F(HintergrundplanerTest, ZweiKontenBringenNichtsZurueck) {
     ASSERT_TRUE(ftp.laeuft());
     FTPTestServer zweiter;
