@@ -1626,7 +1626,7 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             const bool eigen = s_.vermerke.eigen(name);
             std::lock_guard lock(daten_);
             if (zurEntscheidung) {
-                kandidaten_.append({s_.vermerkschluessel, name, summe, bericht});
+                kandidaten_.append({name, summe, bericht});
                 continue;
             }
             vermerke_.bekannt.insert(summe);

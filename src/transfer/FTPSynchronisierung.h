@@ -99,7 +99,6 @@ class FTPSynchronisierung {
     // A report file a download found while the open-report records were lost and would have
     // taken: held back for the user's decision (nothing of it is in offeneBerichteAdd).
     struct Kandidat {
-        QString schluessel;  // of its server's records
         QString name;
         QByteArray summe;
         Bericht bericht;

@@ -947,11 +947,21 @@ TEST(FTPSynchronisierungTest, ServerordnerEinesAuftraggebers) {
 namespace {
 
 // The open reports' numbers and texts of a configuration, in list order.
-QStringList offene(const Konfiguration& k) {
+QStringList offene(const Applikationskonfiguration& a) {
     QStringList liste;
-    for (const auto& b : k.modell().stundenberichte()->liste())
+    for (const auto& b : a.datenmodell()->stundenberichte()->liste())
         liste.append(b->berichtNrAktuell() + QLatin1Char(':') + b->arbeiten());
     return liste;
+}
+QStringList offene(const Konfiguration& k) { return offene(*k.k); }
+
+// The configuration k as the next start of the program reads it.
+std::shared_ptr<Applikationskonfiguration> neuGestartet(const Konfiguration& k) {
+    auto neu = Applikationskonfiguration::init();
+    neu->setName(k.k->name());
+    neu->setApplikationsname(k.k->applikationsname());
+    neu->setPfad(k.k->pfad());
+    return neu;
 }
 
 // The open-report records as the persistent data on disk hold them (none when unreadable).
@@ -1159,10 +1169,7 @@ TEST(FTPSynchronisierungTest, VermerkeGehenMitDenPersistenzdaten) {
             << datei;
     EXPECT_EQ(gespeicherteVermerke(anwendung), std::optional(vermerke));
 
-    auto neu = Applikationskonfiguration::init();
-    neu->setName(k.k->name());
-    neu->setApplikationsname(k.k->applikationsname());
-    neu->setPfad(k.k->pfad());
+    auto neu = neuGestartet(k);
     ASSERT_TRUE(neu->datenmodellApplikationLaden());
     EXPECT_EQ(neu->datenmodell()->speicher().vermerke(), vermerke);
     for (const QString& datei : eintraege(anwendung)) {
@@ -1184,10 +1191,7 @@ TEST(FTPSynchronisierungTest, UnterbrochenerUploadLaesstEigeneDateienBekannt) {
     ASSERT_TRUE(lauf(*j, true, false, A::OffeneBerichte, k));
     ASSERT_EQ(j->fehler(), QStringList());
 
-    auto neu = Applikationskonfiguration::init();
-    neu->setName(k.k->name());
-    neu->setApplikationsname(k.k->applikationsname());
-    neu->setPfad(k.k->pfad());
+    auto neu = neuGestartet(k);
     ASSERT_TRUE(neu->datenmodellApplikationLaden());
     neu->datenmodell()->aktuellerBericht()->setArbeiten(QStringLiteral("Heizung gewartet, mehr"));
     ASSERT_TRUE(neu->datenmodellApplikationSpeichern());
@@ -1196,10 +1200,7 @@ TEST(FTPSynchronisierungTest, UnterbrochenerUploadLaesstEigeneDateienBekannt) {
     ASSERT_TRUE(laden->warten(60s));
     EXPECT_EQ(laden->fehler(), QStringList());
     ASSERT_TRUE(laden->ergebnisUebernehmen());
-    QStringList arbeiten;
-    for (const auto& b : neu->datenmodell()->stundenberichte()->liste())
-        arbeiten << b->berichtNrAktuell() + QLatin1Char(':') + b->arbeiten();
-    EXPECT_EQ(arbeiten, QStringList{"17:Heizung gewartet, mehr"});
+    EXPECT_EQ(offene(*neu), QStringList{"17:Heizung gewartet, mehr"});
 }
 
 namespace {
@@ -1328,15 +1329,6 @@ QString vermerkeUnbekannt(const QString& nummern) {
                "Berichte (Seite Berichtauswahl oder Synchronisierung) aus, welche übernommen "
                "werden.")
         .arg(nummern);
-}
-
-// The configuration k as the next start of the program reads it.
-std::shared_ptr<Applikationskonfiguration> neuGestartet(const Konfiguration& k) {
-    auto neu = Applikationskonfiguration::init();
-    neu->setName(k.k->name());
-    neu->setApplikationsname(k.k->applikationsname());
-    neu->setPfad(k.k->pfad());
-    return neu;
 }
 
 }  // namespace
@@ -1934,18 +1926,12 @@ TEST(FTPSynchronisierungTest, NameMitFEFFBleibtNachNeustartBekannt) {
     k.modell().stundenberichte()->at(1)->setArbeiten(QStringLiteral("Tablett, Łukasz §2"));
     ASSERT_TRUE(k.speichern());
 
-    auto neu = Applikationskonfiguration::init();
-    neu->setName(k.k->name());
-    neu->setApplikationsname(k.k->applikationsname());
-    neu->setPfad(k.k->pfad());
+    auto neu = neuGestartet(k);
     ASSERT_TRUE(neu->datenmodellApplikationLaden());
     auto laden = job();
     ASSERT_TRUE(laden->startTransfer(true, true, A::OffeneBerichte, neu));
     ASSERT_TRUE(laden->warten(60s));
     EXPECT_EQ(laden->fehler(), QStringList());
     ASSERT_TRUE(laden->ergebnisUebernehmen());
-    QStringList arbeiten;
-    for (const auto& b : neu->datenmodell()->stundenberichte()->liste())
-        arbeiten << b->berichtNrAktuell() + QLatin1Char(':') + b->arbeiten();
-    EXPECT_EQ(arbeiten, (QStringList{"17:Heizung gewartet", "55:Tablett, Łukasz §2"}));
+    EXPECT_EQ(offene(*neu), (QStringList{"17:Heizung gewartet", "55:Tablett, Łukasz §2"}));
 }
