@@ -298,6 +298,7 @@ void Hintergrundplaner::abschnittSynchronisierung(Art art, const QDateTime& zeit
     const qint32 maske = lokal ? modell->synchronisierungFTPlokalAustausch()
                                : modell->synchronisierungFTPglobalAustausch();
     feld = std::make_unique<FTPSynchronisierung>();
+    feld->setUhr([this] { return jetzt(); });
     if (feld->startTransfer(lokal, download, maske, k, gespeichert))
         gestartet();
     else

@@ -119,7 +119,8 @@ void XMLGenerator::ausgabeStundenbericht() {
 
     const QDateTime datum = bericht->datum();
     ausgabeString(
-        Datenmodell::stringFromDateTime(datum.isValid() ? datum : QDateTime::currentDateTime())
+        Datenmodell::stringFromDateTime(
+            datum.isValid() ? datum : datumOhneAngabe_.value_or(QDateTime::currentDateTime()))
             .value_or(QString()),
         QStringLiteral("datum"));
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -31,6 +32,9 @@ class XMLGenerator : public XMLGeneratorBasis {
         stundenbericht_.set(std::move(bericht));
     }
 
+    // The date written for a report that has none; unset: the present moment.
+    void setDatumOhneAngabe(const std::optional<QDateTime>& datum) { datumOhneAngabe_ = datum; }
+
     // Builds the document and writes it atomically to pfad. A signer given (also as empty
     // text) gets its element; none leaves it out. False when the file could not be written
     // (an existing file then stays as it was), its folder does not exist (it is not created),
@@ -53,4 +57,5 @@ class XMLGenerator : public XMLGeneratorBasis {
 
     std::shared_ptr<const DatenmodellApplikation> konfiguration_;
     Feld<std::shared_ptr<Stundenbericht>> stundenbericht_;
+    std::optional<QDateTime> datumOhneAngabe_;
 };

@@ -365,6 +365,11 @@ bool Konfigurationsspeicher::vermerkeLaden(const QString& ordner, const KeyedArc
         eingelesen_ = *vormerkungen;
     }
     if (!unlesbar.isEmpty()) vermerkeBeschaedigt_ = true;
+    // Records that know no report data (an earlier version's, or damaged ones) take the open
+    // reports as they are now for put: a tablet's rewrite of one is kept, and only what the
+    // office changes from here on counts as its change.
+    if (status != Persistenzdaten::Status::Gelesen || vermerke_.ohneStaende())
+        if (const auto offen = modell_.stundenberichte()) vermerke_.staendeAnnehmen(offen->liste());
     // Never taken for empty: what can be read is kept, and downloads of open reports take
     // nothing without the user's decision.
     vermerke_.setVerloren(verloren || vermerkeBeschaedigt_);

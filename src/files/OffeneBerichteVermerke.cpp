@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "model/Stundenbericht.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/KeyedArchive.h"
@@ -19,7 +20,9 @@ namespace {
 
 const QString kFormat = QStringLiteral("format");
 const QString kBekannt = QStringLiteral("bekannt");
+const QString kStand = QStringLiteral("stand");
 constexpr qint64 kFormatInhalte = 2;
+constexpr qint64 kFormatStaende = 3;
 // The fields of a record of an earlier version, one per account and folder.
 const QString kEigene = QStringLiteral("eigene");
 const QString kHochgeladen = QStringLiteral("hochgeladen");
@@ -110,10 +113,20 @@ std::optional<QList<OffeneBerichteVermerke::Vormerkung>> journalLesen(const QStr
     for (const QCborValue& v : wurzel->toArray()) {
         const QCborArray eintrag = v.toArray();
         const auto summe = summeDekodieren(eintrag.at(2));
-        if (!v.isArray() || eintrag.size() != 3 || !eintrag.at(0).isString() ||
-            !eintrag.at(1).isString() || !summe)
+        // Three fields from earlier versions, five with the report's data.
+        if (!v.isArray() || (eintrag.size() != 3 && eintrag.size() != 5) ||
+            !eintrag.at(0).isString() || !eintrag.at(1).isString() || !summe)
             return std::nullopt;
-        liste.append({eintrag.at(0).toString(), eintrag.at(1).toString(), *summe});
+        OffeneBerichteVermerke::Vormerkung vormerkung{
+            eintrag.at(0).toString(), eintrag.at(1).toString(), *summe, {}, std::nullopt};
+        if (eintrag.size() == 5) {
+            const auto stand = summeDekodieren(eintrag.at(3));
+            const QCborValue datum = eintrag.at(4);
+            vormerkung.datum = KeyedArchive::dateFromValue(datum);
+            if (!stand || (!datum.isNull() && !vormerkung.datum)) return std::nullopt;
+            vormerkung.stand = *stand;
+        }
+        liste.append(vormerkung);
     }
     return liste;
 }
@@ -129,8 +142,14 @@ bool journalSchreiben(const QString& ordner,
         return ok;
     }
     QCborArray eintraege;
-    for (const auto& v : liste)
-        eintraege.append(QCborArray{v.schluessel, v.name, QString::fromLatin1(v.summe)});
+    for (const auto& v : liste) {
+        QCborArray eintrag{v.schluessel, v.name, QString::fromLatin1(v.summe)};
+        if (!v.stand.isEmpty()) {
+            eintrag.append(QString::fromLatin1(v.stand));
+            eintrag.append(v.datum ? KeyedArchive::dateValue(*v.datum) : QCborValue(nullptr));
+        }
+        eintraege.append(eintrag);
+    }
     return AtomicFile::ensureFolder(ordner, true) &&
            AtomicFile::write(pfad, KeyedArchive::archivedData(eintraege), true);
 }
@@ -154,13 +173,48 @@ QByteArray OffeneBerichteVermerke::pruefsumme(const QByteArray& daten) {
     return QCryptographicHash::hash(daten, QCryptographicHash::Sha256).toHex();
 }
 
+QByteArray OffeneBerichteVermerke::berichtsstand(const Stundenbericht& bericht) {
+    KeyedArchiveWriter w;
+    bericht.encodeWithCoder(w);
+    QCborMap daten = w.map();
+    // Kept by the office alone: its file does not carry them.
+    for (const char* feld : {"bezeichnung", "applikation", "ausfuehrungsortMail"})
+        daten.remove(QLatin1String(feld));
+    return pruefsumme(QCborValue(daten).toCbor());
+}
+
+namespace {
+
+// A date once given stays: the file of an unchanged report stays the same.
+void standAufnehmen(OffeneBerichteVermerke::Staende& staende, const QByteArray& stand,
+                    const std::optional<QDateTime>& datum) {
+    auto it = staende.find(stand);
+    if (it == staende.end())
+        staende.insert(stand, datum);
+    else if (!it.value())
+        it.value() = datum;
+}
+
+}  // namespace
+
 void OffeneBerichteVermerke::danach(Aenderungen& a, const Aenderungen& spaeter) {
     a.bekannt.unite(spaeter.bekannt);
     a.eigene.insert(spaeter.eigene);
+    for (auto it = spaeter.stand.cbegin(); it != spaeter.stand.cend(); ++it)
+        standAufnehmen(a.stand, it.key(), it.value());
+}
+
+void OffeneBerichteVermerke::staendeAnnehmen(
+    const QList<std::shared_ptr<Stundenbericht>>& berichte) {
+    for (const auto& bericht : berichte)
+        if (bericht) standAufnehmen(stand_, berichtsstand(*bericht), std::nullopt);
+    ohneStaende_ = false;
 }
 
 void OffeneBerichteVermerke::anwenden(const Aenderungen& aenderungen) {
     bekannt_.unite(aenderungen.bekannt);
+    for (auto it = aenderungen.stand.cbegin(); it != aenderungen.stand.cend(); ++it)
+        standAufnehmen(stand_, it.key(), it.value());
     for (auto it = aenderungen.eigene.cbegin(); it != aenderungen.eigene.cend(); ++it)
         if (it.value())
             eigene_.insert(it.key());
@@ -172,6 +226,7 @@ void OffeneBerichteVermerke::einlesen(const QList<Vormerkung>& vormerkungen) {
     for (const Vormerkung& v : vormerkungen) {
         eigene_.insert(v.name);
         bekannt_.insert(v.summe);
+        if (!v.stand.isEmpty()) standAufnehmen(stand_, v.stand, v.datum);
     }
 }
 
@@ -183,8 +238,18 @@ QCborValue OffeneBerichteVermerke::kodieren() const {
     for (const QByteArray& s : summen) roh.append(s);
     QStringList namen(eigene_.cbegin(), eigene_.cend());
     namen.sort();
-    return QCborMap{
-        {kFormat, kFormatInhalte}, {kBekannt, roh}, {kEigene, QCborArray::fromStringList(namen)}};
+    QList<QByteArray> staende = stand_.keys();
+    std::sort(staende.begin(), staende.end());
+    QCborArray stand;
+    for (const QByteArray& s : staende) {
+        const auto datum = stand_.value(s);
+        stand.append(QCborArray{QByteArray::fromHex(s),
+                                datum ? KeyedArchive::dateValue(*datum) : QCborValue(nullptr)});
+    }
+    return QCborMap{{kFormat, kFormatStaende},
+                    {kBekannt, roh},
+                    {kEigene, QCborArray::fromStringList(namen)},
+                    {kStand, stand}};
 }
 
 std::optional<OffeneBerichteVermerke> OffeneBerichteVermerke::dekodieren(const QCborValue& wert) {
@@ -198,14 +263,30 @@ std::optional<OffeneBerichteVermerke> OffeneBerichteVermerke::dekodieren(const Q
             if (!it.key().isString() ||
                 !altenStandAufnehmen(it.value(), vermerke.eigene_, vermerke.bekannt_))
                 return std::nullopt;
+        vermerke.ohneStaende_ = true;
         return vermerke;
     }
     const QCborValue format = alle.value(kFormat);
     const QCborValue summen = alle.value(kBekannt);
     const QCborValue namen = alle.value(kEigene);
-    if (!format.isInteger() || format.toInteger() != kFormatInhalte || !summen.isArray() ||
-        !namen.isArray() || alle.size() != 3)
+    const bool mitStaenden = format.isInteger() && format.toInteger() == kFormatStaende;
+    if (!format.isInteger() || (!mitStaenden && format.toInteger() != kFormatInhalte) ||
+        !summen.isArray() || !namen.isArray() || alle.size() != (mitStaenden ? 4 : 3))
         return std::nullopt;
+    if (mitStaenden) {
+        const QCborValue stand = alle.value(kStand);
+        if (!stand.isArray()) return std::nullopt;
+        for (const QCborValue& v : stand.toArray()) {
+            const QCborArray eintrag = v.toArray();
+            if (!v.isArray() || eintrag.size() != 2 || !eintrag.at(0).isByteArray() ||
+                eintrag.at(0).toByteArray().size() != 32)
+                return std::nullopt;
+            const auto datum = KeyedArchive::dateFromValue(eintrag.at(1));
+            if (!eintrag.at(1).isNull() && !datum) return std::nullopt;
+            vermerke.stand_.insert(eintrag.at(0).toByteArray().toHex(), datum);
+        }
+    }
+    vermerke.ohneStaende_ = !mitStaenden;
     for (const QCborValue& s : summen.toArray()) {
         if (!s.isByteArray() || s.toByteArray().size() != 32) return std::nullopt;
         vermerke.bekannt_.insert(s.toByteArray().toHex());
@@ -243,6 +324,7 @@ OffeneBerichteVermerke OffeneBerichteVermerke::altLesen(const QString& ordner,
         if (!ok && unlesbar) unlesbar->append(pfad);
     }
     if (gefunden) *gefunden = da;
+    vermerke.ohneStaende_ = true;
     return vermerke;
 }
 

@@ -2,13 +2,17 @@
 
 #include <QByteArray>
 #include <QCborValue>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <memory>
 #include <optional>
+
+class Stundenbericht;
 
 // What this office knows of the report files in the open reports' folders it exchanges them
 // with: the contents it put on a server and the contents of tablets' files it took over, each
@@ -25,16 +29,27 @@
 // per distinct report content it put (an unchanged report put again adds nothing, nor does
 // another account or address) and one per tablet file it took; nothing grows with runs. A name
 // leaves the records when an upload finds no file of that name on its server any more.
+//
+// Whether the office changed a report since it last put it is told by the report's own data,
+// never by its file, which also carries the clock and the settings: the records keep the
+// data (a checksum of what of the report reaches its file) of every report as the office put
+// or took it, with the date its file gives a report that has none, so that an unchanged
+// report's file stays the same from one upload to the next.
 class OffeneBerichteVermerke {
   public:
     using Pruefsummen = QSet<QByteArray>;
+    // Report data put or took -> the date its file gave the report when it had none (none:
+    // not yet given).
+    using Staende = QHash<QByteArray, std::optional<QDateTime>>;
 
-    // What a run adds to the records: contents it put or took (only ever added), and names
-    // of the office's own files that it put (true) or found gone (false).
+    // What a run adds to the records: contents it put or took (only ever added), names of
+    // the office's own files that it put (true) or found gone (false), and the report data
+    // it put or took.
     struct Aenderungen {
         Pruefsummen bekannt;
-        QHash<QString, bool> eigene;
-        bool isEmpty() const { return bekannt.isEmpty() && eigene.isEmpty(); }
+        QHash<QString, bool> eigene = {};
+        Staende stand = {};
+        bool isEmpty() const { return bekannt.isEmpty() && eigene.isEmpty() && stand.isEmpty(); }
         void clear() { *this = {}; }
         bool operator==(const Aenderungen&) const = default;
     };
@@ -48,6 +63,8 @@ class OffeneBerichteVermerke {
         QString schluessel;  // the server, for the log only
         QString name;
         QByteArray summe;
+        QByteArray stand = {};  // the report's data (empty in journals of earlier versions)
+        std::optional<QDateTime> datum = {};  // the date its file gives an undated report
         bool operator==(const Vormerkung&) const = default;
     };
 
@@ -56,6 +73,10 @@ class OffeneBerichteVermerke {
     static QString schluessel(const std::optional<QUrl>& ordner, const QString& benutzer);
     // What identifies a report file's content.
     static QByteArray pruefsumme(const QByteArray& daten);
+    // What identifies a report's own data as it reaches its file: what the user or a download
+    // changed in it, never the clock or a setting. Its title and the other fields the file
+    // does not carry are left out.
+    static QByteArray berichtsstand(const Stundenbericht& bericht);
 
     // Whether this office put or took a file of that checksum.
     bool bekannt(const QByteArray& summe) const { return bekannt_.contains(summe); }
@@ -63,10 +84,24 @@ class OffeneBerichteVermerke {
     bool eigen(const QString& name) const { return eigene_.contains(name); }
     const Pruefsummen& pruefsummen() const { return bekannt_; }
     const QSet<QString>& eigene() const { return eigene_; }
+    // Whether the office put or took a report with that data; then the date its file gives
+    // the report when it has none, if one was given.
+    bool standBekannt(const QByteArray& stand) const { return stand_.contains(stand); }
+    std::optional<QDateTime> datumZu(const QByteArray& stand) const { return stand_.value(stand); }
+    const Staende& staende() const { return stand_; }
+    // Records of an earlier version, or records that were lost, know no report data: the
+    // open reports as they are count as put (what differs from them is the office's change
+    // from then on).
+    bool ohneStaende() const { return ohneStaende_; }
+    void staendeAnnehmen(const QList<std::shared_ptr<Stundenbericht>>& berichte);
 
     void anwenden(const Aenderungen& aenderungen);
     void einlesen(const QList<Vormerkung>& vormerkungen);
-    bool operator==(const OffeneBerichteVermerke&) const = default;
+    // What they record (whether report data were known is a state of the load alone).
+    bool operator==(const OffeneBerichteVermerke& b) const {
+        return bekannt_ == b.bekannt_ && eigene_ == b.eigene_ && stand_ == b.stand_ &&
+               verloren_ == b.verloren_;
+    }
 
     QCborValue kodieren() const;
     // None when the value is not a record as kodieren() or an earlier version wrote it (one
@@ -107,5 +142,7 @@ class OffeneBerichteVermerke {
   private:
     Pruefsummen bekannt_;
     QSet<QString> eigene_;
+    Staende stand_;
+    bool ohneStaende_ = false;
     bool verloren_ = false;
 };

@@ -320,6 +320,7 @@ bool FTPSynchronisierung::startTransfer(
     s.benutzer = benutzer.value_or(QString());
     s.dateinamenkonvention = modell->dateinamenkonventionTextbausteine();
     s.adressbuchformat = modell->adressbuchSpeicherformat();
+    s.jetzt = uhr_ ? uhr_() : QDateTime::currentDateTime();
     const QString anwendungsordner =
         Konfigurationsorte::von(applikationskonfiguration.get()).anwendungsordner;
     if (!anwendungsordner.isEmpty())
@@ -1630,6 +1631,7 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
                 continue;
             }
             vermerke_.bekannt.insert(summe);
+            vermerke_.stand.insert(OffeneBerichteVermerke::berichtsstand(*bericht), std::nullopt);
             const auto frueher =
                 std::find_if(offeneBerichteAdd_.begin(), offeneBerichteAdd_.end(),
                              [&](const Bericht& b) { return b->berichtNrAktuell() == nummer; });
@@ -1667,7 +1669,7 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
     // stale files, and remainders of interrupted uploads. What a server file is to this office
     // is read from its content, never from its name: a report's file is replaced while it
     // holds what the office put or took, or when the office changed that report since it last
-    // put it (its content is none the office put); a file a tablet wrote anew otherwise stays,
+    // put it (told by the report's data); a file a tablet wrote anew otherwise stays,
     // and the next download takes it. Of the other files go those holding what the office put
     // or took (reports it has no more, tablets' files it took over); the rest is tablets' work
     // and stays. An interruption at any point leaves every report on the server.
@@ -1694,19 +1696,26 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
         std::lock_guard lock(daten_);
         vermerke_ = lauf;
     };
-    // Every report's file is made first: what is about to be put is known, by name and
-    // content, before the first put, in the journal beside the persistent data, so that an
-    // upload killed at any point leaves no file of this office's that the next run takes for
-    // a tablet's.
-    QList<std::optional<QByteArray>> inhalte;
-    QList<QByteArray> summen;
-    QList<OffeneBerichteVermerke::Vormerkung> vormerkungen;
+    // Every report's file is made first. Whether the office changed a report since it put it
+    // is told by the report's data, never by its file, which also carries the clock and the
+    // settings. A report without a date gets the date its file was given when the office put
+    // it as it is: the file of an unchanged report stays the same from one upload to the next.
+    QDateTime jetzt = s_.jetzt;
+    jetzt.setTime(QTime(jetzt.time().hour(), jetzt.time().minute()));
+    struct Dokument {
+        std::optional<QByteArray> inhalt;
+        QByteArray summe;
+        QByteArray stand;
+        std::optional<QDateTime> datum;
+        bool geaendert = false;
+        bool hochladen = false;
+    };
+    QList<Dokument> dokumente;
     QTemporaryDir temporaer;  // private to this run
     const QString datei = temporaer.filePath(QStringLiteral("stundenzettel.xml"));
     for (qsizetype i = 0; i < berichte.size(); ++i) {
         const QString& name = ziel.at(i);
-        inhalte.append(std::nullopt);
-        summen.append(QByteArray());
+        Dokument& d = dokumente.emplace_back();
         if (name.isEmpty()) {
             // Left out, and so nothing stale is deleted this time.
             fehlerHinzufuegen(A::ohneBerichtsnummer());
@@ -1714,27 +1723,25 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             continue;
         }
         if (doppelt.contains(name)) continue;
+        const Bericht& bericht = berichte.at(i);
+        d.stand = OffeneBerichteVermerke::berichtsstand(*bericht);
+        d.geaendert = !s_.vermerke.standBekannt(d.stand);
+        if (!bericht->datum().isValid())
+            d.datum = d.geaendert ? jetzt : s_.vermerke.datumZu(d.stand).value_or(jetzt);
         XMLGenerator schreiber(s_.kontext);
-        schreiber.setStundenbericht(berichte.at(i));
+        schreiber.setStundenbericht(bericht);
+        schreiber.setDatumOhneAngabe(d.datum);
         const bool geschrieben = temporaer.isValid() && schreiber.generiereXML(datei, std::nullopt);
-        inhalte.last() = geschrieben ? FileBytes::read(datei) : std::nullopt;
-        if (!inhalte.last()) {
+        d.inhalt = geschrieben ? FileBytes::read(datei) : std::nullopt;
+        if (!d.inhalt) {
             fehlerHinzufuegen(e6(datei));
             ok = false;
             continue;
         }
-        summen.last() = OffeneBerichteVermerke::pruefsumme(*inhalte.last());
-        vormerkungen.append({s_.vermerkschluessel, name, summen.last()});
+        d.summe = OffeneBerichteVermerke::pruefsumme(*d.inhalt);
         lauf.eigene.insert(name, true);
-        lauf.bekannt.insert(summen.last());
     }
     if (abgebrochen()) return;
-    festhalten();
-    if (!vormerkungen.isEmpty() &&
-        !OffeneBerichteVermerke::vormerken(s_.anwendungsordner, vormerkungen))
-        qCWarning(lcTransfer).noquote()
-            << "FTPSynchronisierung:offeneBerichte Vormerkung nicht gespeichert"
-            << s_.anwendungsordner;
     const QSet<QString> vorhanden(dateien ? QSet<QString>(dateien->cbegin(), dateien->cend())
                                           : QSet<QString>());
     // The content of a server file; none (and the item failed) when it cannot be read.
@@ -1751,18 +1758,24 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
         const QByteArray summe = OffeneBerichteVermerke::pruefsumme(daten);
         return s_.vermerke.bekannt(summe) || lauf.bekannt.contains(summe);
     };
+    // A report the office has not changed since it put it replaces the server's file only
+    // while that holds what the office put or took: a tablet's rewrite is newer. What the
+    // server holds already is not put again.
+    QList<OffeneBerichteVermerke::Vormerkung> vormerkungen;
     for (qsizetype i = 0; i < berichte.size(); ++i) {
         const QString& name = ziel.at(i);
-        const auto& daten = inhalte.at(i);
-        if (!daten) continue;
-        // A report the office has not changed since it put it replaces the server's file only
-        // while that holds what the office put or took: a tablet's rewrite is newer.
-        if (s_.vermerke.bekannt(summen.at(i))) {
+        Dokument& d = dokumente[i];
+        if (!d.inhalt) continue;
+        if (!d.geaendert) {
             if (!dateien) continue;  // what is there is unknown; the item has failed already
             if (vorhanden.contains(name)) {
                 const auto dort = serverinhalt(name);
                 if (abgebrochen()) return;
                 if (!dort) continue;
+                if (*dort == *d.inhalt) {
+                    zaehlen();
+                    continue;
+                }
                 if (!bekannt(*dort)) {
                     qCInfo(lcTransfer).noquote()
                         << "FTPSynchronisierung:offeneBerichte Tablettfassung bleibt" << name;
@@ -1771,7 +1784,25 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
                 }
             }
         }
-        if (!ftp_->put(FTPClient::dateiURL(*urlOffene, name), *daten)) {
+        d.hochladen = true;
+        vormerkungen.append({s_.vermerkschluessel, name, d.summe, d.stand, d.datum});
+        lauf.bekannt.insert(d.summe);
+        lauf.stand.insert(d.stand, d.datum);
+    }
+    // What is about to be put is known, by name, content and report data, before the first
+    // put, in the journal beside the persistent data, so that an upload killed at any point
+    // leaves no file of this office's that the next run takes for a tablet's.
+    festhalten();
+    if (!vormerkungen.isEmpty() &&
+        !OffeneBerichteVermerke::vormerken(s_.anwendungsordner, vormerkungen))
+        qCWarning(lcTransfer).noquote()
+            << "FTPSynchronisierung:offeneBerichte Vormerkung nicht gespeichert"
+            << s_.anwendungsordner;
+    for (qsizetype i = 0; i < berichte.size(); ++i) {
+        const QString& name = ziel.at(i);
+        const Dokument& d = dokumente.at(i);
+        if (!d.hochladen) continue;
+        if (!ftp_->put(FTPClient::dateiURL(*urlOffene, name), *d.inhalt)) {
             fehlerHinzufuegen(e7(url(*urlOffene, name)));
             ok = false;
         } else {

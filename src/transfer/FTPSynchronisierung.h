@@ -120,6 +120,8 @@ class FTPSynchronisierung {
     // The pause after each client folder of the archive while another thread waits for the
     // FTP lock (0.3 s; tests change it).
     void setArchivpause(std::chrono::milliseconds pause) { archivpause_ = pause; }
+    // The clock a run takes its present moment from, at its start (tests move it).
+    void setUhr(std::function<QDateTime()> uhr) { uhr_ = std::move(uhr); }
 
     // The server folder of a client in the server's "Archiv": the folder whose "_name_"
     // holds the client's name, else the first free one of its file-name form, the form with
@@ -155,6 +157,7 @@ class FTPSynchronisierung {
         QString benutzer;  // shown in the status text
         qint32 dateinamenkonvention = 0;
         qint32 adressbuchformat = 0;
+        QDateTime jetzt;  // the run's present moment
     };
 
     void execSynchronisierung();
@@ -254,6 +257,7 @@ class FTPSynchronisierung {
     std::atomic<qint32> dateinamenkonventionTextbausteine_ = 0;
     std::atomic<qint32> adressbuchSpeicherformat_ = 0;
     std::chrono::milliseconds archivpause_{300};
+    std::function<QDateTime()> uhr_;
 
     // Guards what the worker extends or replaces and the owner copies.
     mutable std::mutex daten_;

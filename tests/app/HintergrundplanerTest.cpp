@@ -1043,3 +1043,51 @@ TEST_F(HintergrundplanerTest, KeinAutomatischerLaufNebenEinemManuellenDerselbenA
     tick();
     EXPECT_FALSE(planer->belegt(a.get(), Transferbelegung::Art::Synchronisierung));
 }
+
+// The office makes a report with "Neu" (no date) and the scheduler uploads it; a tablet
+// completes it on the server. The scheduled upload a quarter of an hour later and a manual
+// one a minute after that keep the tablet's work, and the next download takes it.
+TEST_F(HintergrundplanerTest, TablettarbeitAnEinemBueroberichtOhneDatumBleibt) {
+    ASSERT_TRUE(ftp.laeuft());
+    const auto a = gespeicherteKonfiguration("A");
+    starten();
+    offeneBerichteLokalHochladen(a);
+    auto m = a->datenmodell();
+    m->neuerBericht(false);
+    const QString nummer = m->aktuellerBericht()->berichtNrAktuell();
+    ASSERT_FALSE(m->aktuellerBericht()->datum().isValid());
+    m->aktuellerBericht()->setArbeiten(QStringLiteral("Heizung prüfen"));
+    const QString datei = QStringLiteral("lokal/OffeneBerichte/%1.xml").arg(nummer);
+    const auto geplant = [&](int sekunden) {
+        versatz += sekunden;
+        tick();
+        ASSERT_NE(planer->synchronisierungLokalSpeichern(), nullptr);
+        abwarten();
+        tick();
+        ASSERT_EQ(planer->synchronisierungLokalSpeichern(), nullptr);
+    };
+    const auto manuell = [&](bool download) {
+        ASSERT_TRUE(a->datenmodellApplikationSpeichern());
+        FTPSynchronisierung job;
+        job.setUhr([this] { return QDateTime::currentDateTime().addSecs(versatz + 60); });
+        ASSERT_TRUE(job.startTransfer(true, download, FTPServerablage::OffeneBerichte, a));
+        ASSERT_TRUE(job.warten(30s));
+        EXPECT_EQ(job.fehler(), QStringList());
+        EXPECT_TRUE(job.ergebnisUebernehmen());
+    };
+    geplant(61);
+    QByteArray inhalt = ftp.lesen(datei);
+    ASSERT_TRUE(inhalt.contains("Heizung prüfen"));
+    inhalt.replace("Heizung prüfen", "Heizung prüfen, Brenner gereinigt (Tablett)");
+    ASSERT_TRUE(ftp.schreiben(datei, inhalt));
+
+    geplant(15 * 60);
+    manuell(false);
+    EXPECT_EQ(ftp.lesen(datei), inhalt);
+    EXPECT_EQ(ftp.befehle(QStringLiteral("RNTO"), datei), 1);
+    manuell(true);
+    QStringList arbeiten;
+    for (const auto& b : m->stundenberichte()->liste())
+        if (b->berichtNrAktuell() == nummer) arbeiten.append(b->arbeiten());
+    EXPECT_EQ(arbeiten, QStringList{"Heizung prüfen, Brenner gereinigt (Tablett)"});
+}

@@ -52,7 +52,7 @@ TEST(OffeneBerichteVermerke, VermerkeDerVorversionGeltenFuerJedenServer) {
     neu.insert(QStringLiteral("bekannt"), QCborArray{QByteArray("kurz")});
     EXPECT_FALSE(OffeneBerichteVermerke::dekodieren(neu));
     neu = vermerke->kodieren().toMap();
-    neu.insert(QStringLiteral("format"), 3);
+    neu.insert(QStringLiteral("format"), 4);
     EXPECT_FALSE(OffeneBerichteVermerke::dekodieren(neu));
 }
 
@@ -101,4 +101,57 @@ TEST(OffeneBerichteVermerke, AenderungenFolgenAufeinander) {
     vermerke.anwenden({{}, {{"18.xml", false}}});
     EXPECT_TRUE(vermerke.bekannt(summe("a")));
     EXPECT_FALSE(vermerke.eigen("18.xml"));
+}
+
+// The report data the office put or took, with the date an undated report's file was given,
+// go through the records and the journal; records of the previous form know none.
+TEST(OffeneBerichteVermerke, BerichtsstaendeMitDatum) {
+    const QDateTime datum(QDate(2026, 12, 16), QTime(9, 15));
+    OffeneBerichteVermerke::Aenderungen a;
+    a.stand.insert(summe("bericht 2"), datum);
+    a.stand.insert(summe("bericht 4"), std::nullopt);
+    // A date once given stays; one not yet given is taken.
+    OffeneBerichteVermerke::danach(
+        a, {{}, {}, {{summe("bericht 2"), datum.addSecs(60)}, {summe("bericht 4"), datum}}});
+    OffeneBerichteVermerke vermerke;
+    vermerke.anwenden(a);
+    EXPECT_EQ(vermerke.datumZu(summe("bericht 2")), datum);
+    EXPECT_EQ(vermerke.datumZu(summe("bericht 4")), datum);
+    EXPECT_FALSE(vermerke.standBekannt(summe("bericht 5")));
+
+    const auto wurzel = KeyedArchive::unarchive(KeyedArchive::archivedData(vermerke.kodieren()));
+    ASSERT_TRUE(wurzel);
+    const auto gelesen = OffeneBerichteVermerke::dekodieren(*wurzel);
+    ASSERT_TRUE(gelesen);
+    EXPECT_EQ(*gelesen, vermerke);
+    EXPECT_FALSE(gelesen->ohneStaende());
+
+    // The previous form: checksums and names only.
+    const QCborMap vorher{{QStringLiteral("format"), 2},
+                          {QStringLiteral("bekannt"), QCborArray{QByteArray(32, 'x')}},
+                          {QStringLiteral("eigene"), QCborArray{QStringLiteral("2.xml")}}};
+    const auto alt = OffeneBerichteVermerke::dekodieren(vorher);
+    ASSERT_TRUE(alt);
+    EXPECT_TRUE(alt->ohneStaende());
+    EXPECT_TRUE(alt->staende().isEmpty());
+    // A damaged entry is no record.
+    QCborMap kaputt = vermerke.kodieren().toMap();
+    kaputt.insert(QStringLiteral("stand"), QCborArray{QCborArray{QByteArray(31, 'x'), nullptr}});
+    EXPECT_FALSE(OffeneBerichteVermerke::dekodieren(kaputt));
+
+    // The journal keeps the report data and the date; entries of earlier versions still read.
+    QTemporaryDir ordner;
+    const QList<OffeneBerichteVermerke::Vormerkung> journal{
+        {QStringLiteral("buero@ftp://127.0.0.1/v"), QStringLiteral("2.xml"), summe("datei 2"),
+         summe("bericht 2"), datum},
+        {QStringLiteral("buero@ftp://127.0.0.1/v"), QStringLiteral("4.xml"), summe("datei 4"),
+         summe("bericht 4"), std::nullopt},
+        {QStringLiteral("buero@ftp://127.0.0.1/v"), QStringLiteral("5.xml"), summe("datei 5")}};
+    ASSERT_TRUE(OffeneBerichteVermerke::vormerken(ordner.path(), journal));
+    EXPECT_EQ(OffeneBerichteVermerke::vormerkungen(ordner.path()), journal);
+    OffeneBerichteVermerke eingelesen;
+    eingelesen.einlesen(journal);
+    EXPECT_EQ(eingelesen.datumZu(summe("bericht 2")), datum);
+    EXPECT_TRUE(eingelesen.standBekannt(summe("bericht 4")));
+    EXPECT_TRUE(eingelesen.bekannt(summe("datei 5")));
 }

@@ -6,9 +6,12 @@
 #include "platform/AtomicFile.h"
 
 #include "KonfigurationTestHilfe.h"
+#include "files/OffeneBerichteVermerke.h"
 #include "files/Persistenzdaten.h"
 #include "model/CSVTabelle.h"
+#include "model/Material.h"
 #include "model/Stundenbericht.h"
+#include "model/Taetigkeit.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellServereinstellungen.h"
 
@@ -285,4 +288,45 @@ TEST(PersistenzdatenTest, MitarbeiterFTPImmerUTF8UndPrivat) {
     QFile::remove(pfad);
     EXPECT_EQ(Persistenzdaten::mitarbeiterFTPLaden(*k.modell, k.anwendung),
               Persistenzdaten::Status::Fehlt);
+}
+
+// What tells whether the office changed a report is its own data: the same after a deep copy
+// (a job's snapshot) and after the persistent data were written and read again (the next
+// start), other when the user changed what reaches the report's file, the same when only its
+// title in the office's list changed.
+TEST(PersistenzdatenTest, BerichtsstandUeberstehtKopieUndNeustart) {
+    Testkonfiguration k;
+    DatenmodellApplikation& m = *k.modell;
+    auto b = bericht(QStringLiteral("2026/7"));
+    b->setRechnungsadresse(QStringLiteral("Sánchez GmbH\nWeißer Weg 5 § 2"));
+    b->setDatum(QDateTime(QDate(2026, 12, 16), QTime(9, 15, 42, 123)));
+    auto zeit = std::make_shared<Taetigkeit>();
+    zeit->setDatum(QDateTime(QDate(2026, 12, 15), QTime(7, 30, 1, 7)));
+    zeit->setArbeitszeit(2.5 * 3600);
+    zeit->setFahrstrecke(QStringLiteral("12,5 km"));
+    b->taetigkeiten()->append(zeit);
+    auto material = std::make_shared<Material>();
+    material->setBezeichnung(QStringLiteral("Rohr € DN20"));
+    material->setMenge(1.0 / 3.0);
+    b->materialien()->append(material);
+    auto undatiert = bericht(QStringLiteral("8"));
+    m.stundenberichte()->setListe({b, undatiert});
+    m.setAktuellerBericht(b);
+    const QByteArray stand = OffeneBerichteVermerke::berichtsstand(*b);
+    const QByteArray standUndatiert = OffeneBerichteVermerke::berichtsstand(*undatiert);
+    EXPECT_NE(stand, standUndatiert);
+    EXPECT_EQ(OffeneBerichteVermerke::berichtsstand(*b->copyWithZone()), stand);
+
+    ASSERT_EQ(speichernUndLesen(k), Persistenzdaten::Status::Gelesen);
+    const auto gelesen = k.modell->stundenberichte()->liste();
+    ASSERT_EQ(gelesen.size(), 2);
+    EXPECT_EQ(OffeneBerichteVermerke::berichtsstand(*gelesen.at(0)), stand);
+    EXPECT_EQ(OffeneBerichteVermerke::berichtsstand(*gelesen.at(1)), standUndatiert);
+
+    gelesen.at(0)->setBezeichnung(QStringLiteral("Nur ein Titel im Büro"));
+    EXPECT_EQ(OffeneBerichteVermerke::berichtsstand(*gelesen.at(0)), stand);
+    gelesen.at(0)->taetigkeiten()->at(0)->setArbeitszeit(3 * 3600);
+    EXPECT_NE(OffeneBerichteVermerke::berichtsstand(*gelesen.at(0)), stand);
+    gelesen.at(1)->setArbeiten(QStringLiteral("Arbeit 8, ergänzt"));
+    EXPECT_NE(OffeneBerichteVermerke::berichtsstand(*gelesen.at(1)), standUndatiert);
 }

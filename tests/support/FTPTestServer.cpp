@@ -170,3 +170,21 @@ int FTPTestServer::anmeldungen() const {
     if (!log.open(QIODevice::ReadOnly)) return 0;
     return int(log.readAll().count(" logged in."));
 }
+
+int FTPTestServer::befehle(const QString& befehl, const QString& relativ) const {
+    QFile log(protokollordner_.filePath(QStringLiteral("pyftpdlib.log")));
+    if (!log.open(QIODevice::ReadOnly)) return 0;
+    // The server names files by their real path on disk, and a file it wrote or renamed
+    // successfully with a 2xx answer or "completed=1".
+    const QByteArray pfad =
+        QFileInfo(ordner_.path()).canonicalFilePath().toUtf8() + '/' + relativ.toUtf8();
+    int anzahl = 0;
+    for (const QByteArray& zeile : log.readAll().split('\n')) {
+        const QByteArray gesucht = ' ' + befehl.toUtf8() + ' ' + pfad + ' ';
+        const qsizetype stelle = zeile.indexOf(gesucht);
+        if (stelle < 0) continue;
+        const QByteArray rest = zeile.mid(stelle + gesucht.size());
+        if (rest.startsWith('2') || rest.startsWith("completed=1")) ++anzahl;
+    }
+    return anzahl;
+}

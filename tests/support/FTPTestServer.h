@@ -53,6 +53,9 @@ class FTPTestServer {
     bool existiert(const QString& relativ) const;
     // How many logins the server accepted since it started.
     int anmeldungen() const;
+    // How often the server carried out a command on a file below its root, as its log tells:
+    // "RNTO" (a file put in place), "RETR" (a file read), "DELE".
+    int befehle(const QString& befehl, const QString& relativ) const;
 
     // A port on 127.0.0.1 that nobody listens on right now.
     static quint16 freierPort();

@@ -1935,3 +1935,112 @@ TEST(FTPSynchronisierungTest, NameMitFEFFBleibtNachNeustartBekannt) {
     ASSERT_TRUE(laden->ergebnisUebernehmen());
     EXPECT_EQ(offene(*neu), (QStringList{"17:Heizung gewartet", "55:Tablett, Łukasz §2"}));
 }
+
+// The office prepares reports (two with "Neu", so without a date, one dated) and a tablet
+// completes them on the server. Later uploads, in later minutes and after a setting that
+// reaches the file changed, keep the tablet's work and put nothing the server holds; the
+// records do not grow with them; the next download takes the tablet's work, and only then
+// does the setting reach those files. The office's own edit still goes up.
+TEST(FTPSynchronisierungTest, TablettarbeitBleibtUeberUhrUndEinstellungen) {
+    const struct {
+        const char* fall;
+        std::function<void(DatenmodellApplikation&)> aendern;
+        bool dateiGeaendert;  // the change reaches the office's file
+    } faelle[] = {
+        {"eine Viertelstunde später", [](DatenmodellApplikation&) {}, false},
+        {"Steuersatz 19 -> 7", [](DatenmodellApplikation& m) { m.setSteuersatz(7.0); }, true},
+        {"Bezeichnung eines Zusatzfelds",
+         [](DatenmodellApplikation& m) {
+             m.zusatzfelder()->setAuswahllisteBezeichnung(1, QStringLiteral("Kostenträger"));
+         },
+         true},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        FTPTestServer server;
+        // A configuration of its own: its records and journal are its own too.
+        Konfiguration k(QStringLiteral("Vorbereitet, ") + QString::fromUtf8(fall.fall), server);
+        auto& m = k.modell();
+        m.zusatzfelder()->setAuswahllisteAktiv(1, true);
+        m.zusatzfelder()->setAuswahllisteBezeichnung(1, QStringLiteral("Kostenstelle"));
+        auto datiert = bericht(QStringLiteral("4"));
+        datiert->setDatum(QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
+        m.stundenberichte()->setListe(
+            {bericht(QStringLiteral("2")), bericht(QStringLiteral("3")), datiert});
+        m.setAktuellerBericht(m.stundenberichte()->at(0));
+        QDateTime uhr(QDate(2026, 12, 16), QTime(9, 0));
+        const auto runde = [&](bool download, int minuten) {
+            uhr = uhr.addSecs(60 * minuten);
+            ASSERT_TRUE(k.speichern());
+            // A job of the pages and one as the scheduler keeps it: each its own object.
+            auto j = job();
+            j->setUhr([&uhr] { return uhr; });
+            ASSERT_TRUE(lauf(*j, true, download, A::OffeneBerichte, k));
+            EXPECT_EQ(j->fehler(), QStringList()) << download;
+            j->ergebnisUebernehmen();
+        };
+        const auto datei = [](const char* nummer) {
+            return variante() + QStringLiteral("/OffeneBerichte/%1.xml").arg(nummer);
+        };
+        const auto gesetzt = [&](const char* nummer) {
+            return server.befehle(QStringLiteral("RNTO"), datei(nummer));
+        };
+        const auto arbeiten = [&](const char* nummer) {
+            XMLImport leser(k.k->datenmodell());
+            const auto dort = leser.erzeugeBerichtAusXML(server.lesen(datei(nummer)));
+            return dort ? dort->arbeiten() : QString();
+        };
+        const auto summen = [&] { return m.speicher().vermerke().pruefsummen().size(); };
+
+        runde(false, 0);
+        ASSERT_EQ(arbeiten("2"), QStringLiteral("Heizung gewartet"));
+        for (const char* nummer : {"2", "4"}) {
+            QByteArray inhalt = server.lesen(datei(nummer));
+            inhalt.replace("Heizung gewartet", "Heizung gewartet, Tablett");
+            ASSERT_TRUE(server.schreiben(datei(nummer), inhalt));
+        }
+        const qsizetype vorher = summen();
+        fall.aendern(m);
+        runde(false, 15);  // the scheduler's upload
+        runde(false, 1);   // a manual one a minute later
+        runde(false, 16);
+        for (const char* nummer : {"2", "4"}) {
+            SCOPED_TRACE(nummer);
+            EXPECT_EQ(arbeiten(nummer), QStringLiteral("Heizung gewartet, Tablett"));
+            EXPECT_EQ(gesetzt(nummer), 1);
+        }
+        // An untouched office file gets the setting once; the same bytes are not put again.
+        EXPECT_EQ(gesetzt("3"), fall.dateiGeaendert ? 2 : 1);
+        EXPECT_EQ(summen(), vorher + (fall.dateiGeaendert ? 1 : 0));
+
+        runde(true, 1);
+        EXPECT_EQ(offene(k), (QStringList{"3:Heizung gewartet", "2:Heizung gewartet, Tablett",
+                                          "4:Heizung gewartet, Tablett"}));
+        // Taken over: the office's file of them, with the setting, goes up once (without a
+        // change, the office writes the very bytes the server holds, and puts nothing).
+        runde(false, 1);
+        runde(false, 15);
+        for (const char* nummer : {"2", "4"}) {
+            SCOPED_TRACE(nummer);
+            EXPECT_EQ(arbeiten(nummer), QStringLiteral("Heizung gewartet, Tablett"));
+            EXPECT_EQ(gesetzt(nummer), fall.dateiGeaendert ? 2 : 1);
+        }
+        if (QString::fromLatin1(fall.fall).startsWith(QLatin1String("Steuersatz"))) {
+            EXPECT_TRUE(server.lesen(datei("2")).contains("<steuersatz>7</steuersatz>"));
+        }
+        const qsizetype genommen = summen();
+        runde(false, 15);
+        EXPECT_EQ(summen(), genommen);
+
+        // The tablet writes again, and the office edits the same report: the office's edit
+        // goes up.
+        QByteArray inhalt = server.lesen(datei("2"));
+        inhalt.replace("Heizung gewartet, Tablett", "Heizung gewartet, Tablett 2");
+        ASSERT_TRUE(server.schreiben(datei("2"), inhalt));
+        for (const auto& b : m.stundenberichte()->liste())
+            if (b->berichtNrAktuell() == QLatin1String("2"))
+                b->setArbeiten(QStringLiteral("Heizung gewartet, Büro"));
+        runde(false, 1);
+        EXPECT_EQ(arbeiten("2"), QStringLiteral("Heizung gewartet, Büro"));
+    }
+}
