@@ -29,8 +29,8 @@ class Stundenbericht;
 // owner applies on the main thread after the end (ergebnisUebernehmen). A downloaded order is in
 // the result only when it was read and deleted on the server, an uploaded one only when its
 // file was written; a cancel stops before the next file and never loses one in between.
-// Processed orders whose numbers give one server file, and those without a number, are not
-// written at all (each would overwrite the other); the run says so in an error sentence of its
+// Processed orders whose numbers give one server file (each would overwrite the other) and
+// those without a number are not written at all; the run says so in an error sentence of its
 // status text that names where the user renumbers them.
 class FTPAbgleichArbeitsauftraege {
   public:
