@@ -18,6 +18,7 @@
 #include "app/Applikationsansicht.h"
 #include "app/Hauptansicht.h"
 #include "app/Segmentschalter.h"
+#include "dispatch/ArbeitsauftraegeUmnummerierung.h"
 #include "dispatch/BerichtauswahleintragView.h"
 #include "dispatch/OffeneBerichteEntscheidung.h"
 #include "dispatch/Transferanzeige.h"
@@ -118,6 +119,13 @@ BerichtauswahlController::BerichtauswahlController(QWidget* eltern)
     arbeitsauftraegeSpeichern_ =
         knopf("arbeitsauftraegeSpeichern", QStringLiteral("Bearbeitete Arbeitsaufträge speichern"),
               &BerichtauswahlController::aktionArbeitsauftraegeSpeichern);
+    arbeitsauftraegeUmnummerieren_ =
+        knopf("arbeitsauftraegeUmnummerieren", FTPAbgleichArbeitsauftraege::umnummerieren,
+              &BerichtauswahlController::aktionArbeitsauftraegeUmnummerieren);
+    arbeitsauftraegeUmnummerieren_->setToolTip(
+        QStringLiteral("Bearbeitete Arbeitsaufträge, die wegen gleicher oder fehlender "
+                       "Berichtsnummer nicht übertragen werden, umnummerieren"));
+    arbeitsauftraegeUmnummerieren_->hide();
     abbruch_ =
         knopf("abbruch", QStringLiteral("Abbrechen"), &BerichtauswahlController::aktionAbbruch);
     layout->addLayout(knoepfe);
@@ -220,6 +228,7 @@ void BerichtauswahlController::aktualisierung() {
     offeneBerichteSortiert_.clear();
     arbeitsauftraegeNeuSortiert_.clear();
     aktionSortierungGeaendert();
+    umnummerierenZeigen();
 }
 
 void BerichtauswahlController::sortieren(QList<Zeile>& zeilen) const {
@@ -499,8 +508,9 @@ void BerichtauswahlController::transferStarten(
 void BerichtauswahlController::anpassungKnoepfe(bool laeuft) {
     abbruch_->setVisible(laeuft);
     for (QPushButton* k : {offeneBerichteLaden_, offeneBerichteSpeichern_, arbeitsauftraegeLaden_,
-                           arbeitsauftraegeSpeichern_})
+                           arbeitsauftraegeSpeichern_, arbeitsauftraegeUmnummerieren_})
         k->setEnabled(!laeuft);
+    umnummerierenZeigen();
     synchronisierungAktiv_->setVisible(laeuft);
     if (laeuft) Transferanzeige::anteilZeigen(fortschrittsanzeige_, 0.0);
     fortschrittsanzeige_->setVisible(laeuft);
@@ -610,4 +620,38 @@ void BerichtauswahlController::synchronisierungAbbruch() {
         laufend = true;
     }
     if (laufend) abbruchanforderung_ = true;
+}
+
+// ---- Processed work orders held back ----
+
+void BerichtauswahlController::umnummerierenZeigen() {
+    const auto k = Datenmodell::datenmodell().aktiveApplikation();
+    arbeitsauftraegeUmnummerieren_->setVisible(
+        k && !ArbeitsauftraegeUmnummerierung::zurueckgehalten(*k).isEmpty());
+}
+
+void BerichtauswahlController::aktionArbeitsauftraegeUmnummerieren() {
+    const auto k = Datenmodell::datenmodell().aktiveApplikation();
+    // The upload works on the numbers it took at its start.
+    if (!k || transferLaeuft()) return;
+    if (ArbeitsauftraegeUmnummerierung::zurueckgehalten(*k).isEmpty()) {
+        umnummerierenZeigen();
+        return;
+    }
+    ArbeitsauftraegeUmnummerierung::oeffnen(this, k, [this, k](const QStringList& zeilen) {
+        if (!zeilen.isEmpty()) {
+            // The changes stay in memory like the page's other edits: the next transfer saves
+            // the configuration before it starts, the scheduler after its exchange.
+            const auto modell = k->datenmodell();
+            const QString text =
+                modell->letzterAbgleichArbeitsauftraegeStatus() + QLatin1Char('\n') +
+                zeilen.join(QLatin1Char('\n')) +
+                QStringLiteral(
+                    "\nUmnummerierte Arbeitsaufträge werden mit dem nächsten Abgleich der "
+                    "Arbeitsaufträge übertragen.");
+            modell->setLetzterAbgleichArbeitsauftraegeStatus(text);
+            if (Datenmodell::datenmodell().aktiveApplikation() == k) statusZeigen(text);
+        }
+        umnummerierenZeigen();
+    });
 }

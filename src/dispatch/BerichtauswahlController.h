@@ -62,6 +62,9 @@ class BerichtauswahlController : public QWidget, public DetailansichtProtokoll {
     void timerAbgleichArbeitsauftraege();
     void aktionAbbruch();
     void synchronisierungAbbruch();
+    // Opens the sheet where the user gives a processed work order that the upload holds back
+    // another number; its button is shown only while there is one.
+    void aktionArbeitsauftraegeUmnummerieren();
 
     QTableWidget* offeneBerichte() const { return offeneBerichte_; }
     QTableWidget* arbeitsauftraegeNeu() const { return arbeitsauftraegeNeu_; }
@@ -108,6 +111,7 @@ class BerichtauswahlController : public QWidget, public DetailansichtProtokoll {
         const std::function<bool(const std::shared_ptr<Applikationskonfiguration>&)>& starten,
         std::function<bool()> laeuft, void (BerichtauswahlController::*tick)());
     void anpassungKnoepfe(bool laeuft);
+    void umnummerierenZeigen();
     void statusZeigen(const QString& text);
     void bearbeitenOeffnen();
     Applikationsansicht* ansicht() const;
@@ -122,6 +126,7 @@ class BerichtauswahlController : public QWidget, public DetailansichtProtokoll {
     QPushButton* offeneBerichteSpeichern_ = nullptr;
     QPushButton* arbeitsauftraegeLaden_ = nullptr;
     QPushButton* arbeitsauftraegeSpeichern_ = nullptr;
+    QPushButton* arbeitsauftraegeUmnummerieren_ = nullptr;
     QPushButton* abbruch_ = nullptr;
     QProgressBar* synchronisierungAktiv_ = nullptr;
     QProgressBar* fortschrittsanzeige_ = nullptr;

@@ -1,6 +1,7 @@
 #include "transfer/FTPAbgleichArbeitsauftraege.h"
 
 #include <QSet>
+#include <algorithm>
 
 #include "exchange/XMLGenerator.h"
 #include "exchange/XMLImport.h"
@@ -21,15 +22,52 @@ using A = FTPServerablage;
 // A report XML larger than this is no work order.
 constexpr qint64 kGroessteScratchdatei = 64 * 1024 * 1024;
 
+// Where the user renumbers a held-back order: no page lists the processed orders.
+QString ausweg(const QString& wem, const QString& was) {
+    return QStringLiteral("Bitte vergeben Sie %1 auf der Seite 'Berichtauswahl' mit '%2' %3.")
+        .arg(wem, FTPAbgleichArbeitsauftraege::umnummerieren, was);
+}
+
 QString gleicherDateiname(const QUrl& ordner, const QString& name, const QStringList& nummern) {
     const auto datei = FTPClient::dateiURL(ordner, name);
     return A::gleicherDateiname(
         QStringLiteral("Arbeitsaufträge"), nummern,
-        datei ? FTPClient::anzeige(datei) : FTPClient::anzeige(ordner) + name);
+        datei ? FTPClient::anzeige(datei) : FTPClient::anzeige(ordner) + name,
+        ausweg(QStringLiteral("einem der Arbeitsaufträge"),
+               QStringLiteral("eine andere Berichtsnummer")) +
+            QStringLiteral(" Bis dahin bleiben sie bei den bearbeiteten Arbeitsaufträgen."));
+}
+
+QString ohneBerichtsnummer() {
+    return QStringLiteral(
+               "Ein bearbeiteter Arbeitsauftrag ohne Berichtsnummer wurde nicht auf den "
+               "ftp-Server übertragen. ") +
+           ausweg(QStringLiteral("ihm"), QStringLiteral("eine Berichtsnummer")) +
+           QStringLiteral(" Bis dahin bleibt er bei den bearbeiteten Arbeitsaufträgen.");
 }
 }  // namespace
 
 const QString FTPAbgleichArbeitsauftraege::scratchdatei = QStringLiteral("arbeitsauftrag.xml");
+const QString FTPAbgleichArbeitsauftraege::umnummerieren =
+    QStringLiteral("Arbeitsaufträge umnummerieren…");
+
+QList<QList<qsizetype>> FTPAbgleichArbeitsauftraege::gleicheDateinamen(const QStringList& nummern) {
+    QStringList namen;
+    for (const QString& nummer : nummern)
+        namen.append(A::berichtDateiname(nummer).value_or(QString()));
+    return Dateinamenform::gleicheNamen(namen);
+}
+
+QList<qsizetype> FTPAbgleichArbeitsauftraege::zurueckgehalten(const QStringList& nummern) {
+    QSet<qsizetype> positionen;
+    for (const QList<qsizetype>& gruppe : gleicheDateinamen(nummern))
+        for (const qsizetype i : gruppe) positionen.insert(i);
+    for (qsizetype i = 0; i < nummern.size(); ++i)
+        if (!A::berichtDateiname(nummern.at(i))) positionen.insert(i);
+    QList<qsizetype> liste(positionen.cbegin(), positionen.cend());
+    std::sort(liste.begin(), liste.end());
+    return liste;
+}
 
 FTPAbgleichArbeitsauftraege::FTPAbgleichArbeitsauftraege()
     : standardverzeichnis_(A::anzeigename()), ftp_(FTPClient::init()) {}
@@ -325,25 +363,18 @@ void FTPAbgleichArbeitsauftraege::hochladen(const QUrl& bearbeitet) {
     // Orders whose numbers give one file name ("W.1" and "W 1", two orders "1", "r1" and "R1"
     // on a server that ignores case) would overwrite each other there: none of them goes up,
     // they stay among the processed orders until the user tells them apart by a number.
-    QSet<qsizetype> zurueckgehalten;
-    for (const QList<qsizetype>& gruppe : Dateinamenform::gleicheNamen(namen)) {
+    for (const QList<qsizetype>& gruppe : gleicheDateinamen(nummern)) {
         QStringList gleiche;
-        for (const qsizetype i : gruppe) {
-            gleiche.append(nummern.at(i));
-            zurueckgehalten.insert(i);
-        }
+        for (const qsizetype i : gruppe) gleiche.append(nummern.at(i));
         fehlerHinzufuegen(gleicherDateiname(bearbeitet, namen.at(gruppe.first()), gleiche));
     }
+    // An order without a number stays among the processed orders until it has one.
+    if (namen.contains(QString())) fehlerHinzufuegen(ohneBerichtsnummer());
+    const QList<qsizetype> zurueck = zurueckgehalten(nummern);
     XMLGenerator schreiber(kontext_);
     for (qsizetype i = 0; i < bearbeitetKopien_.size(); ++i) {
         const auto& [original, kopie] = bearbeitetKopien_.at(i);
-        if (namen.at(i).isEmpty()) {
-            // It stays among the processed work orders until it has a number.
-            qCWarning(lcTransfer).noquote()
-                << "FTPAbgleichArbeitsauftraege:hochladen ohne Berichtsnummer";
-            continue;
-        }
-        if (zurueckgehalten.contains(i)) continue;
+        if (zurueck.contains(i)) continue;
         const auto datei = FTPClient::dateiURL(bearbeitet, namen.at(i));
         schreiber.setStundenbericht(kopie);
         std::optional<QByteArray> daten;

@@ -29,8 +29,9 @@ class Stundenbericht;
 // owner applies on the main thread after the end (ergebnisUebernehmen). A downloaded order is in
 // the result only when it was read and deleted on the server, an uploaded one only when its
 // file was written; a cancel stops before the next file and never loses one in between.
-// Processed orders whose numbers give one server file are not written at all (each would
-// overwrite the other); the run says so in an error sentence of its status text.
+// Processed orders whose numbers give one server file (each would overwrite the other) and
+// those without a number are not written at all; the run says so in an error sentence of its
+// status text that names where the user renumbers them.
 class FTPAbgleichArbeitsauftraege {
   public:
     using Bericht = std::shared_ptr<Stundenbericht>;
@@ -58,6 +59,16 @@ class FTPAbgleichArbeitsauftraege {
 
     // The scratch file of the upload in the configuration's folder of persistent data.
     static const QString scratchdatei;
+    // The button of the report-selection page where the user gives a held-back processed
+    // order another number; the upload's sentences name it.
+    static const QString umnummerieren;
+
+    // Of processed orders with these numbers, the positions the upload holds back, in list
+    // order: an order without a number (it has no server file) and every order whose number
+    // gives the same server file name as another's (each would overwrite the other there).
+    static QList<qsizetype> zurueckgehalten(const QStringList& nummern);
+    // The orders of one server file name, as groups of positions in list order.
+    static QList<QList<qsizetype>> gleicheDateinamen(const QStringList& nummern);
 
     QString standardverzeichnis() const { return standardverzeichnis_; }
     bool download() const { return download_; }

@@ -58,16 +58,19 @@ QString FTPServerablage::ohneBerichtsnummer() {
 }
 
 QString FTPServerablage::gleicherDateiname(const QString& art, const QStringList& nummern,
-                                           const QString& ort) {
+                                           const QString& ort, const QString& ausweg) {
     QStringList genannt;
     for (const QString& nummer : nummern)
         genannt.append(QLatin1Char('\'') + nummer + QLatin1Char('\''));
     const QString letzte = genannt.takeLast();
     return QStringLiteral(
                "Die %1 %2 und %3 ergeben denselben ftp-Inhalt '%4' und wurden daher nicht auf "
-               "den ftp-Server übertragen. Bitte vergeben Sie einem der %1 eine andere "
-               "Berichtsnummer.")
-        .arg(art, genannt.join(QStringLiteral(", ")), letzte, ort);
+               "den ftp-Server übertragen. ")
+               .arg(art, genannt.join(QStringLiteral(", ")), letzte, ort) +
+           (ausweg.isEmpty()
+                ? QStringLiteral("Bitte vergeben Sie einem der %1 eine andere Berichtsnummer.")
+                      .arg(art)
+                : ausweg);
 }
 
 bool FTPServerablage::istMaterialdatei(const QString& name, const QString& material,

@@ -56,9 +56,10 @@ class FTPServerablage {
     // The status line for a report left out because it has no number.
     static QString ohneBerichtsnummer();
     // The status line for reports or work orders (art: "Berichte", "Arbeitsaufträge") held
-    // back because their numbers give one server file, named by ort.
+    // back because their numbers give one server file, named by ort. ausweg, when given,
+    // replaces the closing request with one that says where the user renumbers them.
     static QString gleicherDateiname(const QString& art, const QStringList& nummern,
-                                     const QString& ort);
+                                     const QString& ort, const QString& ausweg = QString());
     // A material file of a server listing: begins with the material base name and not with
     // the free-text materials' base name.
     static bool istMaterialdatei(const QString& name, const QString& material,

@@ -1,3 +1,4 @@
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -13,6 +14,7 @@
 #include "app/Seiten.h"
 #include "dispatch/BerichtauswahlController.h"
 #include "dispatch/BerichtauswahleintragView.h"
+#include "exchange/XMLImport.h"
 #include "model/Adressbucheintrag.h"
 #include "transfer/FTPAbgleichArbeitsauftraege.h"
 #include "transfer/FTPSynchronisierung.h"
@@ -553,6 +555,188 @@ TEST_F(BerichtauswahlTest, AbbruchNachEinerDateiBehaeltSie) {
     for (const char* n : {"a", "b", "c"})
         uebrig += server->existiert(QStringLiteral("Firma/ArbeitsauftraegeNeu/%1.xml").arg(n));
     EXPECT_EQ(uebrig, 2);
+}
+
+// Processed work orders that the upload holds back (two of one number, two of one file name,
+// one without a number) stay stuck unless the user can renumber one: the upload's status names
+// the page and its button, the button opens a sheet listing them, and the user gives one a new
+// number, taking the proposal with Return or typing one (a number of another order's or an
+// open report's file name is refused, Escape changes nothing). Only that order's current number
+// changes, a taken proposal is handed out by the numbering, the change survives the save
+// before the next transfer and a reload, and the next upload puts every order, none lost.
+TEST_F(BerichtauswahlTest, ZurueckgehalteneArbeitsauftraegeWerdenUmnummeriertUndUebertragen) {
+    const struct {
+        QStringList nummern;
+        const char* satz;
+        bool getippt;
+    } faelle[] = {
+        {{"5", "5"}, "Die Arbeitsaufträge '5' und '5' ergeben denselben ftp-Inhalt", false},
+        {{"5", "5"}, "Die Arbeitsaufträge '5' und '5' ergeben denselben ftp-Inhalt", true},
+        {{"7", "r1", "R1"},
+         "Die Arbeitsaufträge 'r1' und 'R1' ergeben denselben ftp-Inhalt",
+         false},
+        {{"", "7"}, "Ein bearbeiteter Arbeitsauftrag ohne Berichtsnummer wurde nicht", false},
+    };
+    const QString ordner = QStringLiteral("Firma/ArbeitsauftraegeBearbeitet");
+    const auto dateien = [&] {
+        QStringList namen = QDir(server->wurzel() + '/' + ordner).entryList(QDir::Files);
+        namen.sort();
+        return namen;
+    };
+    const auto umnummerierung = [this]() -> QPointer<QDialog> {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* d = seite->findChild<QDialog*>("arbeitsauftraegeUmnummerierung");
+        return d && d->isVisible() ? d : nullptr;
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.nummern.join('/').toStdString() + (f.getippt ? " getippt" : ""));
+        server.reset();
+        serverEinrichten();
+        offeneSetzen({bericht("1", "offen")});
+        m->setBerichtNr(12);
+        QList<Bericht> auftraege;
+        for (qsizetype i = 0; i < f.nummern.size(); ++i) {
+            auto b = bericht(f.nummern.at(i));
+            b->setRechnungsadresse(QStringLiteral("Auftrag %1\nHauptstraße %1").arg(i));
+            b->setBerichtNrOrig(qint32(100 + i));
+            b->setArbeitsauftrag(true);
+            auftraege.append(b);
+        }
+        m->arbeitsauftraegeBearbeitet()->setListe(auftraege);
+        seite->aktualisieren();
+        const qsizetype zurueck = f.nummern.contains("7") ? f.nummern.size() - 1 : 2;
+        // What stays among the processed orders: "7" goes up at once.
+        const auto ohneSieben = [](QStringList liste) {
+            liste.removeAll("7");
+            return liste;
+        };
+
+        // The upload holds them back and names the way out.
+        antworten = {0};
+        seite->findChild<QPushButton*>("arbeitsauftraegeSpeichern")->click();
+        ASSERT_TRUE(transferEnde());
+        EXPECT_EQ(m->arbeitsauftraegeBearbeitet()->size(), zurueck);
+        EXPECT_TRUE(status().contains(QString::fromUtf8(f.satz))) << status().toStdString();
+        EXPECT_TRUE(
+            status().contains("auf der Seite 'Berichtauswahl' mit 'Arbeitsaufträge "
+                              "umnummerieren…'"))
+            << status().toStdString();
+        auto* knopf = seite->findChild<QPushButton*>("arbeitsauftraegeUmnummerieren");
+        ASSERT_TRUE(knopf);
+        EXPECT_EQ(knopf->text(), "Arbeitsaufträge umnummerieren…");
+        EXPECT_TRUE(knopf->isVisible());
+        EXPECT_TRUE(knopf->isEnabled());
+        EXPECT_LE(seite->minimumSizeHint().width(), 1366 - 250);
+
+        // The button opens the sheet from the keyboard.
+        knopf->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(knopf, Qt::Key_Space);
+        QPointer<QDialog> dialog = umnummerierung();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+        EXPECT_LE(dialog->minimumSizeHint().width(), 1366);
+        EXPECT_LE(dialog->minimumSizeHint().height(), 768);
+        QTableWidget* tabelle = dialog->findChild<QTableWidget*>("auftraege");
+        QLineEdit* feld = dialog->findChild<QLineEdit*>("berichtNr");
+        ASSERT_TRUE(tabelle && feld);
+        ASSERT_EQ(tabelle->rowCount(), zurueck);
+        QStringList gezeigt;
+        for (int r = 0; r < tabelle->rowCount(); ++r)
+            gezeigt << tabelle->item(r, 0)->text() + '|' + tabelle->item(r, 1)->text();
+        QStringList erwartet;
+        for (qsizetype i = 0; i < f.nummern.size(); ++i)
+            if (f.nummern.at(i) != "7")
+                erwartet << f.nummern.at(i) + QStringLiteral("|Auftrag %1").arg(i);
+        EXPECT_EQ(gezeigt, erwartet);
+        const QString vorschlag = m->getBerichtNr(12);
+        EXPECT_EQ(feld->text(), vorschlag);
+        EXPECT_EQ(dialog->focusWidget(), tabelle);
+        // The last row's order gets the new number.
+        const int zeile = tabelle->rowCount() - 1;
+        const Bericht gewaehlt = [&] {
+            for (const Bericht& b : auftraege)
+                if (b->rechnungsadresse().startsWith(tabelle->item(zeile, 1)->text())) return b;
+            return Bericht();
+        }();
+        ASSERT_TRUE(gewaehlt);
+        QString neu = vorschlag;
+        if (!f.getippt) {
+            for (int r = 0; r < zeile; ++r) QTest::keyClick(tabelle, Qt::Key_Down);
+            QTest::keyClick(tabelle, Qt::Key_Return);
+        } else {
+            // Escape changes nothing.
+            QTest::keyClick(tabelle, Qt::Key_Escape);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 5000));
+            EXPECT_EQ(nummern(m->arbeitsauftraegeBearbeitet()->liste()), ohneSieben(f.nummern));
+            EXPECT_EQ(m->berichtNr(), 12);
+            QTest::mouseClick(knopf, Qt::LeftButton);
+            dialog = umnummerierung();
+            ASSERT_TRUE(dialog);
+            tabelle = dialog->findChild<QTableWidget*>("auftraege");
+            feld = dialog->findChild<QLineEdit*>("berichtNr");
+            ASSERT_TRUE(tabelle && feld);
+            tabelle->setFocus();
+            for (int r = 0; r < zeile; ++r) QTest::keyClick(tabelle, Qt::Key_Down);
+            QTest::keyClick(tabelle, Qt::Key_Tab);
+            ASSERT_EQ(dialog->focusWidget(), feld);
+            // Another processed order's file name, then an open report's: refused.
+            for (const char* belegt : {"5", "1"}) {
+                alarme.clear();
+                feld->selectAll();
+                QTest::keyClicks(feld, belegt);
+                QTest::keyClick(feld, Qt::Key_Return);
+                ASSERT_EQ(alarme.size(), 1);
+                EXPECT_TRUE(alarme.at(0).text.contains(QStringLiteral("'%1.xml'").arg(belegt)))
+                    << alarme.at(0).text.toStdString();
+                EXPECT_TRUE(dialog && dialog->isVisible());
+                EXPECT_EQ(nummern(m->arbeitsauftraegeBearbeitet()->liste()), ohneSieben(f.nummern));
+            }
+            neu = QStringLiteral("5-B");
+            feld->selectAll();
+            QTest::keyClicks(feld, neu);
+            QTest::mouseClick(dialog->findChild<QPushButton*>("vergeben"), Qt::LeftButton);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 5000));
+        QStringList nachher = f.nummern;
+        nachher[auftraege.indexOf(gewaehlt)] = neu;
+        EXPECT_EQ(nummern(m->arbeitsauftraegeBearbeitet()->liste()), ohneSieben(nachher));
+        for (qsizetype i = 0; i < auftraege.size(); ++i) {
+            EXPECT_EQ(auftraege.at(i)->berichtNrOrig(), 100 + i);
+            EXPECT_EQ(auftraege.at(i)->rechnungsadresse(),
+                      QStringLiteral("Auftrag %1\nHauptstraße %1").arg(i));
+        }
+        EXPECT_EQ(m->berichtNr(), f.getippt ? 12 : 13);
+        EXPECT_FALSE(knopf->isVisible());
+        EXPECT_TRUE(status().contains(QStringLiteral("die Berichtsnummer '%1' erhalten.").arg(neu)))
+            << status().toStdString();
+
+        // The save before a transfer keeps the change: read back from the files.
+        knopfLauf(false);
+        ASSERT_TRUE(k->datenmodellApplikationLaden());
+        EXPECT_EQ(nummern(m->arbeitsauftraegeBearbeitet()->liste()), ohneSieben(nachher));
+        EXPECT_EQ(m->berichtNr(), f.getippt ? 12 : 13);
+
+        // The next upload puts every order, each under its own number with its own content.
+        seite->aktualisieren();
+        antworten = {0};
+        seite->findChild<QPushButton*>("arbeitsauftraegeSpeichern")->click();
+        ASSERT_TRUE(transferEnde());
+        EXPECT_TRUE(m->arbeitsauftraegeBearbeitet()->isEmpty());
+        EXPECT_TRUE(status().contains("erfolgreich")) << status().toStdString();
+        QStringList erwarteteDateien;
+        for (const QString& n : nachher) erwarteteDateien << n + ".xml";
+        erwarteteDateien.sort();
+        EXPECT_EQ(dateien(), erwarteteDateien);
+        XMLImport leser(m);
+        for (qsizetype i = 0; i < nachher.size(); ++i) {
+            const auto gelesen =
+                leser.erzeugeBerichtAusXML(server->lesen(ordner + '/' + nachher.at(i) + ".xml"));
+            ASSERT_TRUE(gelesen);
+            EXPECT_EQ(gelesen->berichtNrAktuell(), nachher.at(i));
+            EXPECT_EQ(gelesen->rechnungsadresse(),
+                      QStringLiteral("Auftrag %1\nHauptstraße %1").arg(i));
+        }
+    }
 }
 
 }  // namespace

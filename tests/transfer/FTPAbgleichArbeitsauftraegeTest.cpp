@@ -205,7 +205,9 @@ TEST(FTPAbgleichArbeitsauftraegeTest, GleicherDateinameUeberschreibtKeinenAuftra
             QStringLiteral(
                 "Die Arbeitsaufträge %1 ergeben denselben ftp-Inhalt '%2' und wurden daher nicht "
                 "auf den ftp-Server übertragen. Bitte vergeben Sie einem der Arbeitsaufträge "
-                "eine andere Berichtsnummer.")
+                "auf der Seite 'Berichtauswahl' mit 'Arbeitsaufträge umnummerieren…' eine "
+                "andere Berichtsnummer. Bis dahin bleiben sie bei den bearbeiteten "
+                "Arbeitsaufträgen.")
                 .arg(QLatin1String(f.genannt),
                      u.server.adresse() + ordner + QLatin1String(f.datei));
         EXPECT_EQ(u.job.fehler(), QStringList{satz});
@@ -219,6 +221,40 @@ TEST(FTPAbgleichArbeitsauftraegeTest, GleicherDateinameUeberschreibtKeinenAuftra
         bleiben.removeOne(QStringLiteral("7"));
         EXPECT_EQ(nummern(u.m->arbeitsauftraegeBearbeitet()->liste()), bleiben);
     }
+}
+
+// A processed order without a number has no server file: it stays among the processed
+// orders, and the status says so and where to number it, instead of only failing.
+TEST(FTPAbgleichArbeitsauftraegeTest, AuftragOhneNummerWirdGenannt) {
+    Umgebung u;
+    u.m->arbeitsauftraegeBearbeitet()->setListe({bericht(QString()), bericht("7")});
+    ASSERT_TRUE(u.laufen(false, true));
+    EXPECT_EQ(QDir(u.server.wurzel() + QStringLiteral("/Firma/ArbeitsauftraegeBearbeitet"))
+                  .entryList(QDir::Files),
+              QStringList{"7.xml"});
+    EXPECT_EQ(u.job.fehler(),
+              QStringList{QStringLiteral(
+                  "Ein bearbeiteter Arbeitsauftrag ohne Berichtsnummer wurde nicht auf den "
+                  "ftp-Server übertragen. Bitte vergeben Sie ihm auf der Seite 'Berichtauswahl' "
+                  "mit 'Arbeitsaufträge umnummerieren…' eine Berichtsnummer. Bis dahin bleibt er "
+                  "bei den bearbeiteten Arbeitsaufträgen.")});
+    u.job.ergebnisUebernehmen();
+    EXPECT_EQ(nummern(u.m->arbeitsauftraegeBearbeitet()->liste()), QStringList{QString()});
+}
+
+// Which processed orders the upload holds back: one file name (also by case), or no number.
+TEST(FTPAbgleichArbeitsauftraegeTest, ZurueckgehalteneAuftraege) {
+    const struct {
+        QStringList nummern;
+        QList<qsizetype> zurueck;
+    } faelle[] = {
+        {{"5", "5"}, {0, 1}},         {{"W.1", "7", "W 1", "8"}, {0, 2}},
+        {{"r1", "R1", "r2"}, {0, 1}}, {{"", "7", "  "}, {0, 2}},
+        {{"1", "2", "3"}, {}},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(FTPAbgleichArbeitsauftraege::zurueckgehalten(f.nummern), f.zurueck)
+            << f.nummern.join('/').toStdString();
 }
 
 TEST(FTPAbgleichArbeitsauftraegeTest, DownloadUndUploadZeigenBeideZeilen) {
