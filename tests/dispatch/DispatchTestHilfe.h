@@ -216,7 +216,8 @@ class DispatchTest : public AppTest {
         ASSERT_EQ(vorher.keys(), (QStringList{"17.xml", "T907.xml", "ipad-55.xml"}));
         const auto bleiben = [&] {
             for (auto it = vorher.cbegin(); it != vorher.cend(); ++it)
-                EXPECT_EQ(server->lesen("Firma/OffeneBerichte/" + it.key()), it.value())
+                EXPECT_TRUE(server->existiert("Firma/OffeneBerichte/" + it.key()) &&
+                            server->lesen("Firma/OffeneBerichte/" + it.key()) == it.value())
                     << it.key().toStdString();
         };
         ASSERT_TRUE(m->speichern(true));

@@ -1475,7 +1475,9 @@ TEST(FTPSynchronisierungTest, AbgelehnteDateienBleibenAufDemServer) {
         abgelehnt.insert(name, server.lesen(offen + name));
     const auto bleiben = [&] {
         for (auto it = abgelehnt.cbegin(); it != abgelehnt.cend(); ++it)
-            EXPECT_EQ(server.lesen(offen + it.key()), it.value()) << it.key().toStdString();
+            EXPECT_TRUE(server.existiert(offen + it.key()) &&
+                        server.lesen(offen + it.key()) == it.value())
+                << it.key().toStdString();
     };
     ASSERT_FALSE(k.k->datenmodellApplikationLaden());
     k.modell().stundenberichte()->setListe({bericht(QStringLiteral("18"))});
