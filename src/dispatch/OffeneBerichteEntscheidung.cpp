@@ -61,9 +61,13 @@ OffeneBerichteEntscheidung::OffeneBerichteEntscheidung(const QList<Kandidat>& ka
             "Die Aufzeichnung der bereits übertragenen offenen Berichte konnte nicht gelesen "
             "werden. Deshalb wird kein Bericht vom Server übernommen, ohne dass Sie ihn "
             "auswählen.\n\nKreuzen Sie die Berichte an, die als offene Berichte übernommen werden "
-            "sollen (Leertaste). Ein übernommener Bericht ersetzt den offenen Bericht mit "
-            "derselben Nummer. Nicht angekreuzte Berichte werden als bereits gesehen vermerkt und "
-            "später nicht mehr angeboten."),
+            "sollen (Leertaste), und wählen Sie 'Übernehmen'. Ein übernommener Bericht ersetzt "
+            "den offenen Bericht mit derselben Nummer. Nicht angekreuzte Berichte werden nicht "
+            "übernommen und später nicht mehr angeboten. Ihre Dateien bleiben auf dem Server: "
+            "das Hochladen löscht sie nicht. Nur eine Datei mit dem Namen, unter dem einer Ihrer "
+            "offenen Berichte hochgeladen wird, kann durch diesen Bericht ersetzt werden.\n\n"
+            "'Später entscheiden' übernimmt nichts und vermerkt nichts; das nächste Laden der "
+            "offenen Berichte fragt erneut."),
         this);
     hinweis->setObjectName(QStringLiteral("hinweis"));
     hinweis->setWordWrap(true);
@@ -112,12 +116,18 @@ OffeneBerichteEntscheidung::OffeneBerichteEntscheidung(const QList<Kandidat>& ka
     auto* uebernehmen =
         knoepfe->addButton(QStringLiteral("Übernehmen"), QDialogButtonBox::AcceptRole);
     uebernehmen->setObjectName(QStringLiteral("uebernehmen"));
-    uebernehmen->setDefault(true);
     auto* spaeter =
         knoepfe->addButton(QStringLiteral("Später entscheiden"), QDialogButtonBox::RejectRole);
     spaeter->setObjectName(QStringLiteral("spaeter"));
     connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // "Übernehmen" also decides on every unticked file: Return does so only once a report is
+    // ticked. Before that, Return decides nothing, like Escape.
+    const auto standardknopf = [this, uebernehmen, spaeter] {
+        (angenommen().isEmpty() ? spaeter : uebernehmen)->setDefault(true);
+    };
+    connect(tabelle_, &QTableWidget::itemChanged, this, standardknopf);
+    standardknopf();
     layout->addWidget(knoepfe);
     setTabOrder(tabelle_, uebernehmen);
     setTabOrder(uebernehmen, spaeter);
@@ -175,26 +185,29 @@ QString OffeneBerichteEntscheidung::anwenden(Applikationskonfiguration& k,
     else
         modell->setAktuellerBericht(liste.contains(aktuell) ? aktuell : liste.first());
 
-    // Taken or declined, every file the user saw is known from now on.
-    OffeneBerichteVermerke::Pruefsummen gesehen;
-    for (const Kandidat& c : kandidaten) gesehen.insert(c.summe);
-    modell->speicher().vermerkeEntschieden(OffeneBerichteVermerke::gesehen(gesehen));
+    // What was taken is known from now on. What was declined is never offered again, but it
+    // is none of the office's: it stays on the server, no upload deletes it.
+    OffeneBerichteVermerke::Pruefsummen abgelehnt;
+    qsizetype dateienAbgelehnt = 0;
+    for (const Kandidat& c : kandidaten) {
+        if (summen.contains(c.summe)) continue;
+        abgelehnt.insert(c.summe);
+        ++dateienAbgelehnt;
+    }
+    modell->speicher().vermerkeEntschieden(OffeneBerichteVermerke::gesehen(summen), abgelehnt);
 
     QStringList genommen;
     for (const auto& b : hinzu) genommen.append(b->berichtNrAktuell());
-    const qsizetype abgelehnt =
-        std::count_if(kandidaten.cbegin(), kandidaten.cend(),
-                      [&](const Kandidat& c) { return !summen.contains(c.summe); });
     qCInfo(lcGui).noquote() << QStringLiteral(
-                                   "OffeneBerichteEntscheidung:anwenden %1: übernommen %2, als "
-                                   "gesehen vermerkt %3")
+                                   "OffeneBerichteEntscheidung:anwenden %1: übernommen %2, nicht "
+                                   "übernommen %3")
                                    .arg(k.name(), genommen.join(QLatin1Char(' ')))
-                                   .arg(abgelehnt);
+                                   .arg(dateienAbgelehnt);
     return QStringLiteral(
-               "Auswahl der offenen Berichte: %1 übernommen (%2), %3 Dateien als gesehen "
-               "vermerkt. Die Aufzeichnung der übertragenen offenen Berichte ist wieder "
-               "vollständig.")
+               "Auswahl der offenen Berichte: %1 übernommen (%2), %3 Dateien nicht übernommen "
+               "(sie bleiben auf dem Server und werden nicht mehr angeboten). Die Aufzeichnung "
+               "der übertragenen offenen Berichte ist wieder vollständig.")
         .arg(hinzu.size())
         .arg(genommen.isEmpty() ? QStringLiteral("keiner") : genommen.join(QStringLiteral(", ")))
-        .arg(abgelehnt);
+        .arg(dateienAbgelehnt);
 }

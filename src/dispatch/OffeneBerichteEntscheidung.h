@@ -14,8 +14,9 @@ class QTableWidget;
 // The sheet a page opens when a download of open reports ran while the open-report records
 // were lost: it lists the report files the download would have taken (number, invoice address,
 // date, file) and the user ticks those to take. The ticked ones become open reports; the
-// others are recorded as seen and never offered again; either way the records are whole again.
-// "Später entscheiden" (Escape) takes and records nothing: the next download asks again.
+// others are never offered again but stay on the server (OffeneBerichteVermerke::abgelehnt);
+// either way the records are whole again. "Später entscheiden" (Escape, and Return while no
+// report is ticked) takes and records nothing: the next download asks again.
 class OffeneBerichteEntscheidung : public QDialog {
     Q_OBJECT
   public:
@@ -36,8 +37,9 @@ class OffeneBerichteEntscheidung : public QDialog {
                                                std::function<void(const QString&)> fertig);
 
     // The decision: the taken reports replace the open reports of their numbers and join the
-    // list (the current report stays when still listed), every candidate file is recorded as
-    // seen, and the records count as whole again. A German line on what happened.
+    // list (the current report stays when still listed) and their files are known; the other
+    // candidates' contents are declined; the records count as whole again. A German line on
+    // what happened.
     static QString anwenden(Applikationskonfiguration& k, const QList<Kandidat>& kandidaten,
                             const QList<Kandidat>& angenommen);
 

@@ -386,8 +386,10 @@ void Konfigurationsspeicher::setVermerke(const OffeneBerichteVermerke& vermerke)
 }
 
 void Konfigurationsspeicher::vermerkeEntschieden(
-    const OffeneBerichteVermerke::Aenderungen& aenderungen) {
+    const OffeneBerichteVermerke::Aenderungen& aenderungen,
+    const OffeneBerichteVermerke::Pruefsummen& abgelehnt) {
     vermerke_.anwenden(aenderungen);
+    vermerke_.ablehnen(abgelehnt);
     vermerke_.setVerloren(false);
     qCInfo(lcFiles).noquote() << QStringLiteral(
         "Datenmodell:vermerke nach Entscheidung wieder vollständig");

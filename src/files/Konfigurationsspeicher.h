@@ -82,9 +82,11 @@ class Konfigurationsspeicher {
     // into the persistent data), and so do later loads.
     bool vermerkeLesbar() const { return !vermerke_.verloren(); }
     // The user has decided on the report files a download found while the records were lost:
-    // the changes record them (OffeneBerichteVermerke::gesehen), and the records are whole
+    // the changes record those taken (OffeneBerichteVermerke::gesehen), abgelehnt holds the
+    // contents of the others (OffeneBerichteVermerke::ablehnen), and the records are whole
     // again from here on, on disk with the next save.
-    void vermerkeEntschieden(const OffeneBerichteVermerke::Aenderungen& aenderungen);
+    void vermerkeEntschieden(const OffeneBerichteVermerke::Aenderungen& aenderungen,
+                             const OffeneBerichteVermerke::Pruefsummen& abgelehnt);
 
     // False while a file of the configuration exists but could not be read.
     bool geladen() const;

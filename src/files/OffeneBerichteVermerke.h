@@ -135,9 +135,16 @@ class OffeneBerichteVermerke {
     // beside the records (not by kodieren()), so it survives saves and restarts.
     bool verloren() const { return verloren_; }
     void setVerloren(bool verloren) { verloren_ = verloren; }
-    // The changes that record the contents of server files the user has seen and decided on,
-    // taken or declined: known from then on, so no later download offers them again.
+    // The changes that record the contents of server files the user has taken: known from
+    // then on, so no later download offers them again.
     static Aenderungen gesehen(const Pruefsummen& summen);
+    // Contents of server files the user saw in that decision and did not take. No download
+    // offers or takes them again, yet they are none of this office's: kept apart from the
+    // known contents, so no upload deletes such a file or replaces it as the office's own.
+    // Kept in the persistent data beside the records (not by kodieren()).
+    bool abgelehnt(const QByteArray& summe) const { return abgelehnt_.contains(summe); }
+    const Pruefsummen& abgelehnte() const { return abgelehnt_; }
+    void ablehnen(const Pruefsummen& summen) { abgelehnt_.unite(summen); }
 
   private:
     Pruefsummen bekannt_;
@@ -145,4 +152,5 @@ class OffeneBerichteVermerke {
     Staende stand_;
     bool ohneStaende_ = false;
     bool verloren_ = false;
+    Pruefsummen abgelehnt_;
 };

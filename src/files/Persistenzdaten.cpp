@@ -2,8 +2,10 @@
 
 #include <QCborArray>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "files/Konfigurationsspeicher.h"
+#include "files/OffeneBerichteVermerke.h"
 #include "files/Stammdatentabellen.h"
 #include "model/CSVTabelle.h"
 #include "model/Stundenbericht.h"
@@ -19,6 +21,8 @@ const QString Persistenzdaten::dateinameMitarbeiterFTP = QStringLiteral("Mitarbe
 const QString Persistenzdaten::schluesselVermerke = QStringLiteral("offeneBerichteVermerke");
 const QString Persistenzdaten::schluesselVermerkeVerloren =
     QStringLiteral("offeneBerichteVermerkeVerloren");
+const QString Persistenzdaten::schluesselVermerkeAbgelehnt =
+    QStringLiteral("offeneBerichteVermerkeAbgelehnt");
 
 namespace {
 
@@ -116,6 +120,27 @@ const Serverzugang kServerzugaenge[] = {
      &DatenmodellServereinstellungen::setSynchronisierungFTPlokalPasswd, true},
 };
 
+// Checksums of report files as their 32 bytes, sorted, so that equal sets give equal bytes.
+QCborArray summenKodieren(const OffeneBerichteVermerke::Pruefsummen& summen) {
+    QList<QByteArray> roh;
+    for (const QByteArray& s : summen) roh.append(QByteArray::fromHex(s));
+    std::sort(roh.begin(), roh.end());
+    QCborArray kodiert;
+    for (const QByteArray& s : roh) kodiert.append(s);
+    return kodiert;
+}
+
+// None for anything but what summenKodieren writes.
+std::optional<OffeneBerichteVermerke::Pruefsummen> summenDekodieren(const QCborValue& wert) {
+    if (!wert.isArray()) return std::nullopt;
+    OffeneBerichteVermerke::Pruefsummen summen;
+    for (const QCborValue& s : wert.toArray()) {
+        if (!s.isByteArray() || s.toByteArray().size() != 32) return std::nullopt;
+        summen.insert(s.toByteArray().toHex());
+    }
+    return summen;
+}
+
 }  // namespace
 
 std::optional<QByteArray> Persistenzdaten::passwortVerschluesseln(const QString& passwort) {
@@ -171,6 +196,8 @@ QByteArray Persistenzdaten::archivieren(const DatenmodellApplikation& modell) {
     archiv.encodeValue(schluesselVermerke, modell.speicher().vermerke().kodieren());
     // Lost records stay lost through this save, which may be the one that set them aside.
     archiv.encodeInt32(schluesselVermerkeVerloren, modell.speicher().vermerke().verloren() ? 1 : 0);
+    archiv.encodeValue(schluesselVermerkeAbgelehnt,
+                       summenKodieren(modell.speicher().vermerke().abgelehnte()));
 
     const auto server = modell.server();
     for (const Serverzugang& z : kServerzugaenge) {
@@ -366,6 +393,10 @@ Persistenzdaten::Status Persistenzdaten::lesenVermerke(const KeyedArchiveReader&
     const auto gelesen = OffeneBerichteVermerke::dekodieren(archiv.value(schluesselVermerke));
     if (!gelesen) return Status::Beschaedigt;
     vermerke = *gelesen;
+    if (!archiv.containsKey(schluesselVermerkeAbgelehnt)) return Status::Gelesen;
+    const auto abgelehnt = summenDekodieren(archiv.value(schluesselVermerkeAbgelehnt));
+    if (!abgelehnt) return Status::Beschaedigt;
+    vermerke.ablehnen(*abgelehnt);
     return Status::Gelesen;
 }
 

@@ -20,8 +20,10 @@ class Persistenzdaten {
     static const QString dateinameMitarbeiterFTP;  // "MitarbeiterFTP"
     // The key of the open-report records (OffeneBerichteVermerke) in the archive.
     static const QString schluesselVermerke;
-    // Beside them: whether the records were lost (OffeneBerichteVermerke::verloren).
+    // Beside them: whether the records were lost (OffeneBerichteVermerke::verloren), and the
+    // contents of server files the user declined (OffeneBerichteVermerke::abgelehnte).
     static const QString schluesselVermerkeVerloren;
+    static const QString schluesselVermerkeAbgelehnt;
 
     // How opening or reading a file went.
     enum class Status {
@@ -43,8 +45,9 @@ class Persistenzdaten {
     // report among the open reports. Beschaedigt when a report list or a password is there
     // but cannot be read.
     static Status lesen(DatenmodellApplikation& modell, const KeyedArchiveReader& archiv);
-    // The open-report records: Fehlt (and none) when the archive has none (written by an
-    // earlier version), Beschaedigt when they are there but cannot be read.
+    // The open-report records with the declined contents beside them: Fehlt (and none) when
+    // the archive has no records (written by an earlier version), Beschaedigt when they or the
+    // declined contents are there but cannot be read (what can be read is given).
     static Status lesenVermerke(const KeyedArchiveReader& archiv, OffeneBerichteVermerke& vermerke);
     // Whether the archive says the records were lost; a mark that is there but cannot be read
     // says so too.

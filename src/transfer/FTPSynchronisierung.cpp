@@ -347,6 +347,8 @@ bool FTPSynchronisierung::startTransfer(
     {
         std::lock_guard lock(daten_);
         fehler_.clear();
+        verweigerungen_ = 0;
+        verweigert_ = 0;
         baseURL_ = FTPClient::verzeichnisURL(*adresse);
         offeneBerichte0_ = kopien;
         offeneBerichteAdd_.clear();
@@ -490,7 +492,15 @@ QString FTPSynchronisierung::statusText(bool automatisch, bool hintergrund) cons
     const qint32 letztesBit = lokal ? A::OffeneBerichte : A::Adressbuch;
     const bool abgebrochen = arbeit_.abgebrochen();
     if (fertig() || abgebrochen) {
-        const QStringList saetze = fehler();
+        QStringList saetze;
+        qsizetype verweigerungen = 0;
+        qint32 verweigert = 0;
+        {
+            std::lock_guard lock(daten_);
+            saetze = fehler_;
+            verweigerungen = verweigerungen_;
+            verweigert = verweigert_;
+        }
         for (const QString& satz : saetze) text += satz + QLatin1Char('\n');
         if (!saetze.isEmpty()) text += QLatin1Char('\n');
         for (qint32 bit = 1; bit <= letztesBit; bit <<= 1) {
@@ -500,11 +510,19 @@ QString FTPSynchronisierung::statusText(bool automatisch, bool hintergrund) cons
                     QLatin1Char('\n');
         }
         text += QLatin1Char('\n');
-        text += offen == 0 ? QStringLiteral("Synchronisierung erfolgreich durchgeführt.")
-                           : QStringLiteral(
-                                 "Die Synchronisierung konnte nicht vollständig durchgeführt "
-                                 "werden. Bitte versuchen Sie den Vorgang zu wiederholen und "
-                                 "prüfen Sie ggf. die ftp-Servereinstellungen.");
+        // Held back on purpose and nothing else failed: the sentences above say why and what
+        // to do; neither a repetition nor the server settings change that.
+        const bool nurVerweigert = !abgebrochen && !saetze.isEmpty() &&
+                                   verweigerungen == saetze.size() && (offen & ~verweigert) == 0;
+        text += offen == 0      ? QStringLiteral("Synchronisierung erfolgreich durchgeführt.")
+                : nurVerweigert ? QStringLiteral(
+                                      "Die Synchronisierung konnte nicht vollständig "
+                                      "durchgeführt werden. Bitte beachten Sie die Hinweise oben.")
+                                : QStringLiteral(
+                                      "Die Synchronisierung konnte nicht vollständig "
+                                      "durchgeführt werden. Bitte versuchen Sie den Vorgang zu "
+                                      "wiederholen und prüfen Sie ggf. die "
+                                      "ftp-Servereinstellungen.");
         text += QLatin1Char('\n');
         if (abgebrochen) text += QStringLiteral("\nSynchronisierung abgebrochen.\n");
     } else {
@@ -548,6 +566,13 @@ void FTPSynchronisierung::fehlerHinzufuegen(const QString& satz) {
     qCWarning(lcTransfer).noquote() << "FTPSynchronisierung:fehler" << satz;
     std::lock_guard lock(daten_);
     fehler_.append(satz);
+}
+
+void FTPSynchronisierung::verweigern(const QString& satz, qint32 bits) {
+    fehlerHinzufuegen(satz);
+    std::lock_guard lock(daten_);
+    ++verweigerungen_;
+    verweigert_ |= bits;
 }
 
 void FTPSynchronisierung::transferierteMaterialdatei(const QString& name) {
@@ -594,7 +619,8 @@ void FTPSynchronisierung::execSynchronisierung() {
 
 void FTPSynchronisierung::execSynchronisierungIntern() {
     if (!download_ && !s_.intakt) {
-        fehlerHinzufuegen(konfigurationUnvollstaendig(s_.konfigurationsname));
+        verweigern(konfigurationUnvollstaendig(s_.konfigurationsname),
+                   lokal_ ? lokalAustausch0_ : globalAustausch0_);
         return;
     }
     // A download never makes the configuration's folder again: when it is gone (an unmounted
@@ -1622,6 +1648,12 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
                     << "FTPSynchronisierung:offeneBerichte bekannt" << name;
                 continue;
             }
+            // A file the user saw and declined is not offered again (and stays on the server).
+            if (s_.vermerke.abgelehnt(summe)) {
+                qCInfo(lcTransfer).noquote()
+                    << "FTPSynchronisierung:offeneBerichte abgelehnt" << name;
+                continue;
+            }
             // This office's own file of a report is what it uploaded; a tablet's file of the
             // same report is newer than that. One report number comes in once per run.
             const bool eigen = s_.vermerke.eigen(name);
@@ -1655,7 +1687,7 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             QStringList nummern;
             for (const Kandidat& k : offen) nummern.append(k.bericht->berichtNrAktuell());
             nummern.sort();
-            fehlerHinzufuegen(vermerkeUnbekannt(nummern));
+            verweigern(vermerkeUnbekannt(nummern), A::OffeneBerichte);
             ok = false;
         }
         // What was kept of report files the server no longer has goes.

@@ -205,6 +205,9 @@ class FTPSynchronisierung {
 
     bool abgebrochen() const;
     void fehlerHinzufuegen(const QString& satz);
+    // A sentence on what the run holds back on purpose (lost records, a configuration not whole),
+    // leaving the items of bits pending: no failure of the server or the transfer.
+    void verweigern(const QString& satz, qint32 bits);
     void transferierteMaterialdatei(const QString& name);
     void zaehlen() { ++dateianzahlTransferiert_; }
     void bitLoeschen(qint32 bit);
@@ -263,6 +266,9 @@ class FTPSynchronisierung {
     mutable std::mutex daten_;
     std::optional<QUrl> baseURL_;
     QStringList fehler_;
+    // How many of fehler_ are refusals (verweigern), and the items they leave pending.
+    qsizetype verweigerungen_ = 0;
+    qint32 verweigert_ = 0;
     QString transferierteMaterialdateien_;
     QList<Bericht> offeneBerichte0_;
     QList<Bericht> offeneBerichteAdd_;

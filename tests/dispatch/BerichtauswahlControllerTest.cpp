@@ -409,6 +409,15 @@ TEST_F(BerichtauswahlTest, VerloreneVermerkeWartenAufDieAuswahl) {
         seite.get(), [this](bool download) { knopfLauf(download); }, [this] { return status(); });
 }
 
+// Lost records: neither Return nor Escape on the sheet decides anything, and files the user
+// declines stay on the server, byte for byte.
+TEST_F(BerichtauswahlTest, AbgelehnteDateienBleibenAufDemServer) {
+    seite->aktualisieren();
+    vermerkeVerlieren([this](bool download) { knopfLauf(download); });
+    abgelehnteDateienBleiben(
+        seite.get(), [this](bool download) { knopfLauf(download); }, [this] { return status(); });
+}
+
 TEST_F(BerichtauswahlTest, DownloadErsetztGleicheNummerUndBehaeltAktuellen) {
     serverEinrichten();
     auto a = bericht("5", "alt 5");

@@ -2,7 +2,10 @@
 
 #include <QCborMap>
 #include <QFile>
+#include <QLabel>
+#include <QMap>
 #include <QPointer>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <chrono>
@@ -132,18 +135,21 @@ class DispatchTest : public AppTest {
         ASSERT_FALSE(k->datenmodellApplikationLaden());
     }
 
+    // The page's open sheet "Offene Berichte auswählen", if any.
+    static QPointer<OffeneBerichteEntscheidung> entscheidung(QWidget* seite) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* d = seite->findChild<OffeneBerichteEntscheidung*>();
+        return d && d->isVisible() ? d : nullptr;
+    }
+
     // After vermerkeVerlieren and the user's save: a download takes nothing and lists 17 and 55
     // in the page's sheet; Escape decides later and the next download asks again; 55 ticked
     // with Space and taken with Return comes in, the declined 17 never comes back, also not
-    // after an upload. status: the page's status text.
+    // after an upload, which leaves its file on the server. status: the page's status text.
     void verloreneVermerkeEntscheiden(QWidget* seite,
                                       const std::function<void(bool download)>& lauf,
                                       const std::function<QString()>& status) {
-        const auto entscheidung = [seite]() -> QPointer<OffeneBerichteEntscheidung> {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            auto* d = seite->findChild<OffeneBerichteEntscheidung*>();
-            return d && d->isVisible() ? d : nullptr;
-        };
+        const auto entscheidung = [seite] { return DispatchTest::entscheidung(seite); };
         const auto zeilen = [](QTableWidget* t) {
             QStringList z;
             for (int r = 0; r < t->rowCount(); ++r)
@@ -161,6 +167,7 @@ class DispatchTest : public AppTest {
         EXPECT_EQ(nummern(m->stundenberichte()->liste()), QStringList{"18"});
         EXPECT_TRUE(status().contains("nicht als bekannt vermerkt: 17, 55."))
             << status().toStdString();
+        EXPECT_FALSE(status().contains("ftp-Servereinstellungen")) << status().toStdString();
         QTest::keyClick(dialog->tabelle(), Qt::Key_Escape);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 5000));
         EXPECT_EQ(nummern(m->stundenberichte()->liste()), QStringList{"18"});
@@ -190,6 +197,68 @@ class DispatchTest : public AppTest {
             EXPECT_FALSE(entscheidung());
             EXPECT_EQ(nummern(m->stundenberichte()->liste()), (QStringList{"18", "55"}));
         }
+        EXPECT_EQ(serverBerichte(), (QStringList{"17.xml", "18.xml", "55.xml"}));
+    }
+
+    // After vermerkeVerlieren, with a tablet's report 907 on the server that the office never
+    // had, and the user's save: Return on the sheet with nothing ticked decides nothing, nor
+    // does Escape, and uploads in between leave every server file as it was. The sheet says
+    // what becomes of unticked files; declining all of them with a click on "Übernehmen" takes
+    // none, none is offered again, and no upload deletes one: each stays byte for byte.
+    void abgelehnteDateienBleiben(QWidget* seite, const std::function<void(bool download)>& lauf,
+                                  const std::function<QString()>& status) {
+        auto tablett = bericht("907");
+        tablett->setRechnungsadresse(QStringLiteral("Łukasz Sánchez\n§ 5 €"));
+        ASSERT_TRUE(server->schreiben("Firma/OffeneBerichte/T907.xml", xml(tablett)));
+        QMap<QString, QByteArray> vorher;
+        for (const QString& name : serverBerichte())
+            vorher.insert(name, server->lesen("Firma/OffeneBerichte/" + name));
+        ASSERT_EQ(vorher.keys(), (QStringList{"17.xml", "T907.xml", "ipad-55.xml"}));
+        const auto bleiben = [&] {
+            for (auto it = vorher.cbegin(); it != vorher.cend(); ++it)
+                EXPECT_TRUE(server->existiert("Firma/OffeneBerichte/" + it.key()) &&
+                            server->lesen("Firma/OffeneBerichte/" + it.key()) == it.value())
+                    << it.key().toStdString();
+        };
+        ASSERT_TRUE(m->speichern(true));
+
+        for (const auto taste : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            SCOPED_TRACE(taste);
+            lauf(true);
+            QPointer<OffeneBerichteEntscheidung> dialog = entscheidung(seite);
+            ASSERT_TRUE(dialog);
+            ASSERT_EQ(dialog->tabelle()->rowCount(), 3);
+            EXPECT_TRUE(dialog->findChild<QLabel*>("hinweis")->text().contains(
+                "Nicht angekreuzte Berichte werden nicht übernommen und später nicht mehr "
+                "angeboten. Ihre Dateien bleiben auf dem Server: das Hochladen löscht sie "
+                "nicht."));
+            dialog->tabelle()->setFocus();
+            QTest::keyClick(dialog->tabelle(), taste);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 5000));
+            EXPECT_FALSE(m->speicher().vermerkeLesbar());
+            EXPECT_EQ(nummern(m->stundenberichte()->liste()), QStringList{"18"});
+            EXPECT_TRUE(status().contains("Keine Auswahl getroffen")) << status().toStdString();
+            lauf(false);
+            bleiben();
+        }
+
+        lauf(true);
+        QPointer<OffeneBerichteEntscheidung> dialog = entscheidung(seite);
+        ASSERT_TRUE(dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("uebernehmen"), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 5000));
+        EXPECT_TRUE(m->speicher().vermerkeLesbar());
+        EXPECT_TRUE(status().contains(
+            "0 übernommen (keiner), 3 Dateien nicht übernommen (sie bleiben auf dem Server und "
+            "werden nicht mehr angeboten)"))
+            << status().toStdString();
+        for (const bool download : {false, true, false, true}) {
+            lauf(download);
+            EXPECT_FALSE(entscheidung(seite));
+            EXPECT_EQ(nummern(m->stundenberichte()->liste()), QStringList{"18"});
+            bleiben();
+        }
+        EXPECT_EQ(serverBerichte(), (QStringList{"17.xml", "18.xml", "T907.xml", "ipad-55.xml"}));
     }
 
     std::unique_ptr<FTPTestServer> server;

@@ -252,6 +252,18 @@ TEST_F(SynchronisierungTest, VerloreneVermerkeWartenAufDieAuswahl) {
         [this] { return status(); });
 }
 
+// Lost records: neither Return nor Escape on the sheet decides anything, and files the user
+// declines stay on the server, byte for byte.
+TEST_F(SynchronisierungTest, AbgelehnteDateienBleibenAufDemServer) {
+    serverEinrichten();
+    m->setSynchronisierungFTPlokalAustausch(0x200);
+    seite->aktualisieren();
+    vermerkeVerlieren([this](bool download) { offeneBerichteLokal(download); });
+    abgelehnteDateienBleiben(
+        seite.get(), [this](bool download) { offeneBerichteLokal(download); },
+        [this] { return status(); });
+}
+
 // The configuration's server and an employee's account, each chosen in the page's menu:
 // nothing sent comes back from either and no office edit is overwritten.
 TEST_F(SynchronisierungTest, ZweiKontenBringenNichtsZurueck) {

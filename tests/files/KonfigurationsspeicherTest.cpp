@@ -419,11 +419,23 @@ TEST(KonfigurationsspeicherTest, BeschaedigteDateienWerdenNieDurchStandardwerteE
 
 // The load's messages say what the user's save puts in place of a file it could not read: of
 // a halved persistent data file a new empty report, numbers counted anew, and the open-report
-// records lost; of garbled records, that they are lost.
+// records lost; of garbled records, or of the declined contents beside them, that they are lost.
 TEST(KonfigurationsspeicherTest, LademeldungenSagenWasDasSpeichernErsetzt) {
     const QString aufzeichnung = QStringLiteral(
         "Danach übernimmt das Laden der offenen Berichte keinen Bericht vom Server, ohne dass Sie "
         "ihn ausgewählt haben.");
+    // The archive with a number in place of what the key held.
+    const auto verfaelscht = [](const QString& schluessel) {
+        return [schluessel](const QByteArray& d) {
+            QCborMap innen =
+                KeyedArchive::unarchive(KeyedArchive::unarchive(d).value().toByteArray())
+                    .value()
+                    .toMap();
+            innen.insert(schluessel, 7);
+            return KeyedArchive::archivedData(
+                QCborValue(KeyedArchive::archivedData(QCborValue(innen))));
+        };
+    };
     const struct {
         const char* fall;
         std::function<QByteArray(const QByteArray&)> aendern;
@@ -435,16 +447,11 @@ TEST(KonfigurationsspeicherTest, LademeldungenSagenWasDasSpeichernErsetzt) {
                         "Zugangsdaten der ftp-Server fehlen, und die Aufzeichnung der bereits "
                         "übertragenen offenen Berichte ist verloren. ") +
              aufzeichnung},
-        {"Vermerke verfälscht",
-         [](const QByteArray& d) {
-             QCborMap innen =
-                 KeyedArchive::unarchive(KeyedArchive::unarchive(d).value().toByteArray())
-                     .value()
-                     .toMap();
-             innen.insert(Persistenzdaten::schluesselVermerke, 7);
-             return KeyedArchive::archivedData(
-                 QCborValue(KeyedArchive::archivedData(QCborValue(innen))));
-         },
+        {"Vermerke verfälscht", verfaelscht(Persistenzdaten::schluesselVermerke),
+         QStringLiteral(": die Aufzeichnung der bereits übertragenen offenen Berichte ist dann "
+                        "verloren. ") +
+             aufzeichnung},
+        {"Abgelehnte verfälscht", verfaelscht(Persistenzdaten::schluesselVermerkeAbgelehnt),
          QStringLiteral(": die Aufzeichnung der bereits übertragenen offenen Berichte ist dann "
                         "verloren. ") +
              aufzeichnung},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCborArray>
+#include <QCborMap>
 #include <QFileInfo>
 
 #include "platform/AtomicFile.h"
@@ -12,6 +13,7 @@
 #include "model/Material.h"
 #include "model/Stundenbericht.h"
 #include "model/Taetigkeit.h"
+#include "platform/KeyedArchive.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellServereinstellungen.h"
 
@@ -214,6 +216,57 @@ TEST(PersistenzdatenTest, UnlesbareTeileMeldenBeschaedigung) {
         ASSERT_NE(m.aktuellerBericht(), nullptr) << f.fall;
         EXPECT_EQ(m.aktuellerBericht()->berichtNrAktuell(), QStringLiteral("9")) << f.fall;
         EXPECT_EQ(m.berichtNr(), 10) << f.fall;
+    }
+}
+
+// The contents of server files the user declined stand beside the open-report records under a
+// key of their own: written with them, read back as they were, never counted as known. A value
+// there that is not such a set is damage (what the records hold is still given), and an
+// archive without it (an earlier version's) declines nothing.
+TEST(PersistenzdatenTest, AbgelehnteDateienStehenNebenDenVermerken) {
+    const QByteArray genommen = OffeneBerichteVermerke::pruefsumme("17.xml von Sánchez");
+    const OffeneBerichteVermerke::Pruefsummen abgelehnt = {
+        OffeneBerichteVermerke::pruefsumme("T907.xml § 5"),
+        OffeneBerichteVermerke::pruefsumme("Łukasz €")};
+    Testkonfiguration k;
+    k.modell->speicher().vermerkeEntschieden(OffeneBerichteVermerke::gesehen({genommen}),
+                                             abgelehnt);
+    ASSERT_TRUE(Persistenzdaten::speichern(*k.modell, k.anwendung));
+    Persistenzdaten::Status status = Persistenzdaten::Status::Fehlt;
+    const auto archiv = Persistenzdaten::oeffnen(k.anwendung, &status);
+    ASSERT_TRUE(archiv);
+    ASSERT_TRUE(archiv->containsKey(Persistenzdaten::schluesselVermerkeAbgelehnt));
+
+    QCborArray zuKurz{QByteArray::fromHex(genommen).left(31)};
+    const struct {
+        const char* fall;
+        std::optional<QCborValue> wert;  // none: the key is left out
+        Persistenzdaten::Status status;
+        OffeneBerichteVermerke::Pruefsummen abgelehnt;
+    } faelle[] = {
+        {"wie geschrieben", archiv->value(Persistenzdaten::schluesselVermerkeAbgelehnt),
+         Persistenzdaten::Status::Gelesen, abgelehnt},
+        {"fehlt", std::nullopt, Persistenzdaten::Status::Gelesen, {}},
+        {"leer", QCborArray(), Persistenzdaten::Status::Gelesen, {}},
+        {"Zahl", QCborValue(7), Persistenzdaten::Status::Beschaedigt, {}},
+        {"Prüfsumme zu kurz", zuKurz, Persistenzdaten::Status::Beschaedigt, {}},
+        {"Prüfsumme als Text",
+         QCborArray{QString::fromLatin1(genommen)},
+         Persistenzdaten::Status::Beschaedigt,
+         {}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        QCborMap map = archiv->map();
+        if (f.wert)
+            map.insert(Persistenzdaten::schluesselVermerkeAbgelehnt, *f.wert);
+        else
+            map.remove(Persistenzdaten::schluesselVermerkeAbgelehnt);
+        OffeneBerichteVermerke vermerke;
+        EXPECT_EQ(Persistenzdaten::lesenVermerke(KeyedArchiveReader(map), vermerke), f.status);
+        EXPECT_TRUE(vermerke.bekannt(genommen));
+        EXPECT_EQ(vermerke.abgelehnte(), f.abgelehnt);
+        for (const QByteArray& summe : abgelehnt) EXPECT_FALSE(vermerke.bekannt(summe));
     }
 }
 

@@ -1451,6 +1451,130 @@ TEST(FTPSynchronisierungTest, VerloreneVermerkeWartenNachDemSpeichernAufDieEntsc
     }
 }
 
+// Records lost; on the server report 17 that the office uploaded and sent, a tablet's report 55
+// and a tablet's report 907 the office never had. The download that holds them back says why
+// and, with nothing else failed, sends nobody to the server settings. The user takes 55 and
+// declines the rest: no later download offers or takes 17 or 907 again, and no upload deletes
+// or replaces their files, before or after a restart.
+TEST(FTPSynchronisierungTest, AbgelehnteDateienBleibenAufDemServer) {
+    FTPTestServer server;
+    Konfiguration k(QStringLiteral("Abgelehnt"), server);
+    const QString anwendung = Konfigurationsorte::von(k.k.get()).anwendungsordner;
+    const QString offen = variante() + QStringLiteral("/OffeneBerichte/");
+    tablettdatei(server, QStringLiteral("55"), QStringLiteral("Tablett"),
+                 QStringLiteral("iPad-55.xml"));
+    gesendet17(k, server);
+    archivAendern(anwendung, [](QCborMap& map) {
+        map.insert(Persistenzdaten::schluesselVermerke,
+                   QCborMap{{QStringLiteral("x"), QStringLiteral("kaputt")}});
+    });
+    tablettdatei(server, QStringLiteral("907"), QStringLiteral("Nie im Büro, Sánchez § 5"),
+                 QStringLiteral("T907.xml"));
+    QMap<QString, QByteArray> abgelehnt;
+    for (const QString name : {QStringLiteral("17.xml"), QStringLiteral("T907.xml")})
+        abgelehnt.insert(name, server.lesen(offen + name));
+    const auto bleiben = [&] {
+        for (auto it = abgelehnt.cbegin(); it != abgelehnt.cend(); ++it)
+            EXPECT_TRUE(server.existiert(offen + it.key()) &&
+                        server.lesen(offen + it.key()) == it.value())
+                << it.key().toStdString();
+    };
+    ASSERT_FALSE(k.k->datenmodellApplikationLaden());
+    k.modell().stundenberichte()->setListe({bericht(QStringLiteral("18"))});
+    k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
+    ASSERT_TRUE(k.modell().speichern(true));
+
+    auto konfiguration = neuGestartet(k);
+    ASSERT_TRUE(konfiguration->datenmodellApplikationLaden());
+    ASSERT_TRUE(konfiguration->datenmodellApplikationSpeichern());
+    auto j = job();
+    ASSERT_TRUE(j->startTransfer(true, true, A::OffeneBerichte, konfiguration));
+    ASSERT_TRUE(j->warten(60s));
+    EXPECT_EQ(kandidatennamen(*j), (QStringList{"17:17.xml", "55:iPad-55.xml", "907:T907.xml"}));
+    EXPECT_EQ(j->fehler(), QStringList{vermerkeUnbekannt(QStringLiteral("17, 55, 907"))});
+    const QString status = j->statusText(false, false);
+    EXPECT_TRUE(status.endsWith(QStringLiteral(
+        "\n\nDie Synchronisierung konnte nicht vollständig durchgeführt werden. Bitte beachten "
+        "Sie die Hinweise oben.\n")))
+        << status.toStdString();
+    EXPECT_FALSE(status.contains(QStringLiteral("ftp-Servereinstellungen")));
+    j->ergebnisUebernehmen();
+    QList<FTPSynchronisierung::Kandidat> genommen = j->kandidaten();
+    genommen.removeIf([](const auto& c) { return c.name != "iPad-55.xml"; });
+    OffeneBerichteEntscheidung::anwenden(*konfiguration, j->kandidaten(), genommen);
+    EXPECT_EQ(offene(*konfiguration), (QStringList{"18:Heizung gewartet", "55:Tablett"}));
+
+    for (int start = 0; start < 2; ++start) {
+        for (const bool download : {false, true, false}) {
+            SCOPED_TRACE(QStringLiteral("Start %1, %2")
+                             .arg(start)
+                             .arg(download ? QStringLiteral("Laden") : QStringLiteral("Hochladen"))
+                             .toStdString());
+            ASSERT_TRUE(konfiguration->datenmodellApplikationSpeichern());
+            auto l = job();
+            ASSERT_TRUE(l->startTransfer(true, download, A::OffeneBerichte, konfiguration));
+            ASSERT_TRUE(l->warten(60s));
+            EXPECT_EQ(l->fehler(), QStringList());
+            EXPECT_TRUE(l->kandidaten().isEmpty());
+            EXPECT_TRUE(l->offeneBerichteAdd().isEmpty());
+            ASSERT_TRUE(l->ergebnisUebernehmen());
+            EXPECT_EQ(offene(*konfiguration), (QStringList{"18:Heizung gewartet", "55:Tablett"}));
+            bleiben();
+        }
+        ASSERT_TRUE(konfiguration->datenmodellApplikationSpeichern());
+        konfiguration = neuGestartet(k);
+        ASSERT_TRUE(konfiguration->datenmodellApplikationLaden());
+    }
+    // The tablet's file of 55, taken, went with the first upload; the office's files are there.
+    EXPECT_EQ(eintraege(server.wurzel() + QLatin1Char('/') + offen),
+              (QStringList{"17.xml", "18.xml", "55.xml", "T907.xml"}));
+}
+
+// The closing sentence of a run that held reports back on purpose: only when nothing else
+// failed does it leave out the server settings; a refused upload of a configuration that did
+// not load or save says the same.
+TEST(FTPSynchronisierungTest, ZurueckgehaltenesVerweistNichtAufDieServereinstellungen) {
+    FTPTestServer server;
+    Konfiguration k(QStringLiteral("Zurueck"), server);
+    const QString hinweise = QStringLiteral(
+        "\n\nDie Synchronisierung konnte nicht vollständig durchgeführt werden. Bitte beachten Sie "
+        "die Hinweise oben.\n");
+    ASSERT_TRUE(k.speichern());
+    auto j = job();
+    ASSERT_TRUE(lauf(*j, false, false, A::kGlobal, k, false));
+    EXPECT_TRUE(j->statusText(false, false).endsWith(hinweise))
+        << j->statusText(false, false).toStdString();
+
+    // Lost records and a server's settings file that cannot be read.
+    const QString anwendung = Konfigurationsorte::von(k.k.get()).anwendungsordner;
+    tablettdatei(server, QStringLiteral("55"), QStringLiteral("Tablett"),
+                 QStringLiteral("iPad-55.xml"));
+    archivAendern(anwendung, [](QCborMap& map) {
+        map.insert(Persistenzdaten::schluesselVermerke, QStringLiteral("kaputt"));
+    });
+    auto neu = neuGestartet(k);
+    ASSERT_FALSE(neu->datenmodellApplikationLaden());
+    ASSERT_TRUE(neu->datenmodell()->speichern(true));
+    const QString v = variante() + QLatin1Char('/');
+    ASSERT_TRUE(server.schreiben(v + QStringLiteral("einstellungen"), "<html>Fehler"));
+    ASSERT_TRUE(server.schreiben(v + QStringLiteral("logo"), ""));
+    ASSERT_TRUE(server.schreiben(v + QStringLiteral("hintergrund-folgeseiten"), ""));
+    const struct {
+        qint32 maske;
+        QString ende;
+    } faelle[] = {{A::OffeneBerichte, hinweise},
+                  {A::OffeneBerichte | A::Einstellungen, QLatin1Char('\n') + kUnvollstaendig}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.maske);
+        auto d = job();
+        ASSERT_TRUE(d->startTransfer(true, true, f.maske, neu));
+        ASSERT_TRUE(d->warten(60s));
+        EXPECT_EQ(kandidatennamen(*d), QStringList{"55:iPad-55.xml"});
+        EXPECT_TRUE(d->statusText(false, false).endsWith(f.ende))
+            << d->statusText(false, false).toStdString();
+    }
+}
+
 namespace {
 
 constexpr int kBerichteImUpload = 12;
