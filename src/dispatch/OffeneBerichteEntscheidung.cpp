@@ -194,7 +194,11 @@ QString OffeneBerichteEntscheidung::anwenden(Applikationskonfiguration& k,
         abgelehnt.insert(c.summe);
         ++dateienAbgelehnt;
     }
-    modell->speicher().vermerkeEntschieden(OffeneBerichteVermerke::gesehen(summen), abgelehnt);
+    // The reports taken count as put: the next upload keeps a tablet's later rewrite of one.
+    OffeneBerichteVermerke::Aenderungen gesehen = OffeneBerichteVermerke::gesehen(summen);
+    for (const auto& b : hinzu)
+        gesehen.stand.insert(OffeneBerichteVermerke::berichtsstand(*b), std::nullopt);
+    modell->speicher().vermerkeEntschieden(gesehen, abgelehnt);
 
     QStringList genommen;
     for (const auto& b : hinzu) genommen.append(b->berichtNrAktuell());

@@ -100,7 +100,7 @@ class OffeneBerichteVermerke {
     // What they record (whether report data were known is a state of the load alone).
     bool operator==(const OffeneBerichteVermerke& b) const {
         return bekannt_ == b.bekannt_ && eigene_ == b.eigene_ && stand_ == b.stand_ &&
-               verloren_ == b.verloren_;
+               abgelehnt_ == b.abgelehnt_ && verloren_ == b.verloren_;
     }
 
     QCborValue kodieren() const;
