@@ -1,6 +1,7 @@
 #include "app/Hauptansicht.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
@@ -158,23 +159,70 @@ void Hauptansicht::nachModal(int ms, std::function<void()> wirkung) {
     });
 }
 
-void Hauptansicht::ersetzteZeichenMelden() {
+namespace {
+
+// The characters of every configuration for an alert: its name and folder, then its lines.
+QString zeichenliste(const std::function<QStringList(Konfigurationsspeicher&)>& zeilenVon) {
     QString zeichen;
     for (const auto& k : Datenmodell::datenmodell().applikationen()) {
         if (!k || !k->datenmodell()) continue;
-        const QStringList zeilen = k->datenmodell()->speicher().ersetzteZeichenAbholen();
+        const QStringList zeilen = zeilenVon(k->datenmodell()->speicher());
         if (zeilen.isEmpty()) continue;
         zeichen += QStringLiteral("%1 (%2):\n").arg(k->name(), k->pfad());
         for (const QString& zeile : zeilen) zeichen += QStringLiteral("     %1\n").arg(zeile);
     }
+    return zeichen;
+}
+
+// The alerts' text about those characters; wann says when they stand there as "?".
+QString zeichentext(const QString& wann, const QString& zeichen) {
+    return QStringLiteral(
+               "Folgende Zeichen können in der Zeichenkodierung der Tabellendateien "
+               "(ISO 8859-15) nicht gespeichert werden und stehen %1als \"?\":\n\n%2"
+               "\nMit der Zeichenkodierung UTF-8 (Datenformat der Stammdaten) bleiben "
+               "alle Zeichen erhalten.")
+        .arg(wann, zeichen);
+}
+
+}  // namespace
+
+void Hauptansicht::ersetzteZeichenMelden() {
+    const QString zeichen =
+        zeichenliste([](Konfigurationsspeicher& s) { return s.ersetzteZeichenAbholen(); });
     if (zeichen.isEmpty()) return;
     Alerts::hinweis(this, QStringLiteral("Zeichen beim Speichern ersetzt"),
-                    QStringLiteral("Folgende Zeichen können in der Zeichenkodierung der "
-                                   "Tabellendateien (ISO 8859-15) nicht gespeichert werden und "
-                                   "stehen dort als \"?\":\n\n%1\nMit der Zeichenkodierung "
-                                   "UTF-8 (Datenformat der Stammdaten) bleiben alle Zeichen "
-                                   "erhalten.")
-                        .arg(zeichen));
+                    zeichentext(QStringLiteral("dort "), zeichen));
+}
+
+bool Hauptansicht::beendenBestaetigt() {
+    // What the quit will save: every configuration read, the page shown written back.
+    restlicheLaden();
+    Applikationsansicht* ansicht = aktiveApplikationsansicht();
+    if (ansicht) ansicht->uebernehmen();
+    const QString zeichen =
+        zeichenliste([](Konfigurationsspeicher& s) { return s.ersetzungenVorschau(); });
+    if (zeichen.isEmpty()) return true;
+    // After the quit nothing holds these characters any more: asked before anything is
+    // written, and the default button keeps the program open.
+    const int antwort = Alerts::zeigen(
+        this, QStringLiteral("Zeichen werden beim Speichern ersetzt"),
+        zeichentext(QStringLiteral("nach dem Beenden dort "), zeichen) +
+            QStringLiteral("\n\nSoll Velmora trotzdem beendet werden? Mit \"Nein\" bleibt "
+                           "Velmora geöffnet, und die Einträge oder die Zeichenkodierung lassen "
+                           "sich vorher ändern."),
+        {QStringLiteral("Nein"), QStringLiteral("Ja")});
+    if (antwort == 1) return true;
+    // The page is filled again, so that it writes back what is typed from here on.
+    if (ansicht) ansicht->aktualisieren();
+    return false;
+}
+
+void Hauptansicht::closeEvent(QCloseEvent* ereignis) {
+    if (!beendenBestaetigt()) {
+        ereignis->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(ereignis);
 }
 
 void Hauptansicht::naechsteLaden() {

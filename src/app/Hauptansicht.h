@@ -101,6 +101,9 @@ class Hauptansicht : public QMainWindow {
     // A tab moves only when the selected one is dragged: a press on another tab selects it
     // and nothing more.
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+    // Closing the window quits: not before the user has agreed to characters the quit's save
+    // would write as "?".
+    void closeEvent(QCloseEvent* ereignis) override;
     void dragEnterEvent(QDragEnterEvent* ereignis) override;
     void dragMoveEvent(QDragMoveEvent* ereignis) override;
     void dropEvent(QDropEvent* ereignis) override;
@@ -124,6 +127,9 @@ class Hauptansicht : public QMainWindow {
     void ladenBeendet();
     // One alert for the characters saves wrote as "?" that the user was not told of yet.
     void ersetzteZeichenMelden();
+    // Before the quit: writes back the page shown and asks when the save would write
+    // characters as "?"; false when the user keeps the program open.
+    bool beendenBestaetigt();
     // Runs wirkung after ms milliseconds, and while an application-modal dialog or alert is
     // open then, once it has closed.
     void nachModal(int ms, std::function<void()> wirkung);

@@ -202,6 +202,13 @@ class Textbausteinauswahl::Tabelle : public QTableView {
             if (text.isEmpty() ||
                 !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); }))
                 return false;
+            // A blank would go after the text, where nobody sees it, and be saved with it:
+            // Space only opens the editor.
+            if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) {
+                if (!QTableView::edit(index, ausloeser, nullptr)) return false;
+                ereignis->accept();
+                return true;
+            }
         }
         return QTableView::edit(index, ausloeser, ereignis);
     }

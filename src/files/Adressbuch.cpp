@@ -466,25 +466,27 @@ int Adressbuch::ladenCSV(const QByteArray& daten, const QString& pfad) {
     return anzahl;
 }
 
+CSVTabelle Adressbuch::tabelle() const {
+    CSVTabelle tabelle;
+    auto& zeilen = tabelle.zeilen();
+    zeilen.reserve(eintraege_.size() + 1);
+    QStringList kopf;
+    for (const Spalte& s : Spalten) kopf.append(QString::fromUtf8(s.kopf));
+    zeilen.append(kopf);
+    for (const auto& e : eintraege_) {
+        QStringList zeile;
+        zeile.reserve(34);
+        for (int s = 0; s < 34; ++s)
+            zeile.append(Spalten[s].art == Art::Text ? ((*e).*Spalten[s].text)() : zahlText(*e, s));
+        zeilen.append(std::move(zeile));
+    }
+    return tabelle;
+}
+
 bool Adressbuch::speichern(const QString& pfad, int speicherformat, quint32 codierung,
                            QString* ersetzt) const {
-    if (speicherformat == SpeicherformatCSV) {
-        CSVTabelle tabelle;
-        auto& zeilen = tabelle.zeilen();
-        zeilen.reserve(eintraege_.size() + 1);
-        QStringList kopf;
-        for (const Spalte& s : Spalten) kopf.append(QString::fromUtf8(s.kopf));
-        zeilen.append(kopf);
-        for (const auto& e : eintraege_) {
-            QStringList zeile;
-            zeile.reserve(34);
-            for (int s = 0; s < 34; ++s)
-                zeile.append(Spalten[s].art == Art::Text ? ((*e).*Spalten[s].text)()
-                                                         : zahlText(*e, s));
-            zeilen.append(std::move(zeile));
-        }
-        return tabelle.speichernInPfad(pfad, codierung, ersetzt);
-    }
+    if (speicherformat == SpeicherformatCSV)
+        return tabelle().speichernInPfad(pfad, codierung, ersetzt);
 
     XMLGeneratorBasis xml;
     xml.startXML();

@@ -10,6 +10,7 @@
 #include "model/Adressbucheintrag.h"
 #include "platform/VCard.h"
 
+class CSVTabelle;
 class XMLGeneratorBasis;
 
 // The internal address book of a configuration: an ordered list of entries, stored as
@@ -58,6 +59,8 @@ class Adressbuch {
     // (the characters it could not hold in ersetzt, see CSVTabelle::speichernInPfad).
     bool speichern(const QString& pfad, int speicherformat, quint32 codierung,
                    QString* ersetzt = nullptr) const;
+    // The rows of the CSV form, with its header row.
+    CSVTabelle tabelle() const;
     // The xCard elements of one entry.
     static void eintragSpeichern(const Adressbucheintrag& eintrag, XMLGeneratorBasis& xml);
 

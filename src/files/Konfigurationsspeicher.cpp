@@ -9,6 +9,7 @@
 #include "files/Bilddatei.h"
 #include "files/Einstellungsdatei.h"
 #include "files/Persistenzdaten.h"
+#include "model/CSVTabelle.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
 #include "model/Stundenbericht.h"
@@ -41,6 +42,12 @@ QString ersetzungszeile(const Stammdatentabellen::Ersetzung& e) {
                 ? QString::fromUcs4(&u, 1)
                 : QStringLiteral("U+%1").arg(quint32(u), 4, 16, QLatin1Char('0')).toUpper());
     return e.datei + QStringLiteral(": ") + zeichen.join(QLatin1Char(' '));
+}
+
+QStringList ersetzungszeilen(const Stammdatentabellen::Ersetzungen& ersetzungen) {
+    QStringList zeilen;
+    for (const Stammdatentabellen::Ersetzung& e : ersetzungen) zeilen.append(ersetzungszeile(e));
+    return zeilen;
 }
 
 }  // namespace
@@ -445,10 +452,51 @@ void Konfigurationsspeicher::ersetzungenMelden(const Stammdatentabellen::Ersetzu
 }
 
 QStringList Konfigurationsspeicher::ersetzteZeichenAbholen() {
-    QStringList zeilen;
-    for (const Stammdatentabellen::Ersetzung& e : std::exchange(ersetzungenOffen_, {}))
-        zeilen.append(ersetzungszeile(e));
-    return zeilen;
+    return ersetzungszeilen(std::exchange(ersetzungenOffen_, {}));
+}
+
+QStringList Konfigurationsspeicher::ersetzungenVorschau() const {
+    const QString ordner = orte_().konfigurationsordner;
+    const quint32 codierung = modell_.csvCodierung();
+    if (!geladen() || codierung == CSVTabelle::CodierungUTF8 || !QFileInfo(ordner).isDir())
+        return {};
+    // The tables speichern writes in that encoding, each encoded in memory only.
+    Stammdatentabellen::Ersetzungen ersetzungen;
+    const auto pruefen = [&](const QString& datei, const CSVTabelle& csv) {
+        QString ersetzt;
+        csv.speichernMitCodierung(codierung, &ersetzt);
+        Stammdatentabellen::ersetzungMerken(&ersetzungen, datei, ersetzt);
+    };
+    const auto zeilen = [&](const QString& datei, const Zeilen& z) {
+        CSVTabelle csv;
+        csv.zeilen() = z;
+        pruefen(datei, csv);
+    };
+    const int konvention = modell_.dateinamenkonventionTextbausteine();
+    for (int n = 1; n <= DatenmodellZusatzfelder::anzahl; ++n)
+        zeilen(
+            Stammdatentabellen::csvDateiname(Stammdatentabellen::auswahlBasisname(n), konvention),
+            modell_.zusatzfelder()->auswahlliste(n));
+    const auto basis = basisnamen();
+    const auto tabelle = [&](const QString& basisname,
+                             const std::shared_ptr<DatenmodellApplikation::Zeilenliste>& z) {
+        zeilen(modell_.csvDateiname(basisname), z ? *z : Zeilen());
+    };
+    tabelle(basis.mitarbeiter, modell_.mitarbeiterauswahl());
+    tabelle(basis.arbeiten, modell_.arbeitenauswahl());
+    const DatenmodellMaterial& material = *modell_.material();
+    const QStringList gruppendateien = Stammdatentabellen::materialauswahlDateinamen(
+        material.materialauswahlGruppen(), basis, konvention);
+    for (qsizetype i = 0; i < gruppendateien.size() && i < material.materialauswahl().size(); ++i) {
+        CSVTabelle csv;
+        csv.speicher() = material.materialauswahl().at(i);
+        pruefen(gruppendateien.at(i), csv);
+    }
+    tabelle(basis.materialFreitext, modell_.materialfreitextauswahl());
+    tabelle(basis.fahrtpauschalen, modell_.fahrtpauschalenauswahl());
+    if (modell_.adressbuchSpeicherformat() == Adressbuch::SpeicherformatCSV)
+        pruefen(modell_.dateinameAdressbuch(), modell_.adressbuch()->tabelle());
+    return ersetzungszeilen(ersetzungen);
 }
 
 bool Konfigurationsspeicher::speichern(Anlass anlass) {

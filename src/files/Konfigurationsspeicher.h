@@ -103,6 +103,11 @@ class Konfigurationsspeicher {
     // nothing, so the user hears of each replacement once. Each save after which some wait
     // posts Benachrichtigung::TabellenzeichenErsetzt.
     QStringList ersetzteZeichenAbholen();
+    // What a save now would write as "?": every character the table files' encoding cannot
+    // hold, told before or not, in the same lines; written nothing. Empty when the encoding
+    // holds everything or the automatic save would write no table (unreadable files, no
+    // folder). Asked before the save at quit, after which nothing in memory holds them.
+    QStringList ersetzungenVorschau() const;
     // The files that exist but could not be read at their last reading.
     QStringList beschaedigteDateien() const;
 

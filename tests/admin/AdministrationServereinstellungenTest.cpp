@@ -5,6 +5,8 @@
 
 #include "AdministrationTestHilfe.h"
 #include "admin/AdministrationServereinstellungen.h"
+#include "app/NavigationController.h"
+#include "app/Navigationstabelle.h"
 #include "dispatch/KennwortView.h"
 #include "dispatch/Kontentabelle.h"
 
@@ -105,7 +107,7 @@ TEST_F(AdministrationServereinstellungenTest, EditInEinerNichtGewaehltenZeileLan
 
 // Tab from a cell being edited walks name, server, user, password and on to the next
 // account, as a user types a new account in one go; Shift+Tab goes back, and Tab after the
-// last password leaves the table.
+// last password starts a new account instead of leaving the page.
 TEST_F(AdministrationServereinstellungenTest, TabErreichtJedeZelleUndDasKennwort) {
     zeigen({{"Anna", "ftp://a.example/", "anna", "geheim"}});
     QWindow* fenster = ansicht->windowHandle();
@@ -135,17 +137,89 @@ TEST_F(AdministrationServereinstellungenTest, TabErreichtJedeZelleUndDasKennwort
     // Back into the password before it.
     tippenUndTab("", true);
     EXPECT_EQ(QApplication::focusWidget(), kennwort->kennwort());
-    // Forward through the last account to its password, which takes a typed one, and out.
+    // Forward through the last account to its password, which takes a typed one, and on to
+    // a new account at the top, whose name is being edited.
     for (int i = 0; i < 4; ++i) tippenUndTab("");
     auto* letztes = qobject_cast<KennwortView*>(tabelle->cellWidget(2, 3));
     ASSERT_TRUE(letztes);
     EXPECT_EQ(QApplication::focusWidget(), letztes->kennwort());
     letztes->kennwort()->selectAll();
     tippenUndTab("neu");
-    EXPECT_EQ(konten().at(1), (QStringList{"Anna", "ftp://a.example/", "anna", "neu"}));
+    ASSERT_EQ(konten().size(), 3);
+    EXPECT_EQ(konten().at(0), QStringList{""});
+    EXPECT_EQ(konten().at(2), (QStringList{"Anna", "ftp://a.example/", "anna", "neu"}));
     ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_FALSE(tabelle->isAncestorOf(QApplication::focusWidget()));
-    EXPECT_NE(QApplication::focusWidget(), tabelle);
+    EXPECT_TRUE(tabelle->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(tabelle->currentRow(), 1);
+    EXPECT_EQ(tabelle->currentColumn(), 0);
+}
+
+// In the main window, keys only: Tab past the page's last field (the last account's password,
+// or the new-account button when there is no account) stays on the page and starts a new
+// account, as the list pages start a new row; an account begun and still empty takes what is
+// typed instead of a second one. What is typed then is in the data store's accounts, never
+// lost on the tab bar.
+class ServereinstellungenImHauptfensterTest : public AdministrationTest {};
+
+TEST_F(ServereinstellungenImHauptfensterTest, TabHinterDemLetztenFeldBleibtAufDerSeite) {
+    using Konten = QList<QStringList>;
+    const QStringList anna{"Anna", "ftp://a.example/", "anna", "geheim"};
+    const struct {
+        Konten vorher;
+        bool ueberDieZellen;  // from the first account's name through its cells, or from "Neu"
+        Konten nachher;
+    } faelle[] = {
+        {{anna}, true, {{"Bernd"}, anna}},
+        {{{""}, anna}, true, {{"Bernd"}, anna}},
+        {{}, false, {{"Bernd"}}},
+        {{anna}, false, {{"Bernd"}, anna}},
+    };
+    konfiguration("Nord");
+    starten();
+    haupt->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(haupt.get()));
+    QWindow* fenster = haupt->windowHandle();
+    const auto taste = [&](Qt::Key k) {
+        QTest::keyClick(fenster, k);
+        QApplication::processEvents();
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::to_string(f.vorher.size()) + " " + std::to_string(f.ueberDieZellen));
+        Datenmodell::datenmodell().setMitarbeiterauswahlFTP(f.vorher);
+        haupt->applikationsauswahl()->setCurrentIndex(haupt->getTabViewItemAdministration());
+        haupt->administration()->navigation("   Archiv/Administration");
+        haupt->administration()->navigation("   Servereinstellungen/Administration");
+        auto* seite = qobject_cast<AdministrationServereinstellungen*>(
+            haupt->administration()->aktiveDetailansicht());
+        ASSERT_TRUE(seite);
+        Kontentabelle* tabelle = seite->mitarbeiterFTPtabelle();
+        haupt->administration()->navigationController()->auswahl()->setFocus();
+        // From the navigation list into the page.
+        for (int i = 0; i < 6 && QApplication::focusWidget() != tabelle; ++i) taste(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), tabelle);
+        if (f.ueberDieZellen) {
+            // The last account's name.
+            QTest::keyClick(fenster, Qt::Key_End, Qt::ControlModifier);
+            taste(Qt::Key_Home);
+            ASSERT_EQ(tabelle->currentRow(), tabelle->rowCount() - 1);
+            ASSERT_EQ(tabelle->currentColumn(), 0);
+            taste(Qt::Key_F2);
+            // Name, server, user, password, and past it.
+            for (int i = 0; i < 4; ++i) taste(Qt::Key_Tab);
+        } else {
+            taste(Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget()->objectName(), "auswahl");
+            taste(Qt::Key_Tab);
+        }
+        QWidget* fokus = QApplication::focusWidget();
+        ASSERT_TRUE(fokus);
+        EXPECT_TRUE(seite->isAncestorOf(fokus));
+        for (const char c : QByteArray("Bernd")) QTest::keyClick(fenster, c);
+        taste(Qt::Key_Return);
+        EXPECT_EQ(Datenmodell::datenmodell().mitarbeiterauswahlFTP(), f.nachher);
+        EXPECT_EQ(tabelle->item(1, 0)->text(), "Bernd");
+        EXPECT_TRUE(seite->isAncestorOf(QApplication::focusWidget()));
+    }
 }
 
 TEST_F(AdministrationServereinstellungenTest, ZweiEingefuegteAufDreiGewaehlte) {

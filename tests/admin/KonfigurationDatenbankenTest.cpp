@@ -24,6 +24,47 @@ class KonfigurationDatenbankenTest : public StammdatenTest {
         ansicht.navigation(pfad);
         return dynamic_cast<KonfigurationDatenbanken*>(ansicht.aktiveDetailansicht());
     }
+    // A list page's path with the reading and writing of its table in the model.
+    struct Liste {
+        QString pfad;
+        std::function<Zeilen(const DatenmodellApplikation&)> lesen;
+        std::function<void(DatenmodellApplikation&, const Zeilen&)> schreiben;
+    };
+    static const std::vector<Liste>& listen() {
+        static const std::vector<Liste> alle{
+            {"Datenbanken/Ausgeführte Arbeiten",
+             [](const DatenmodellApplikation& m) { return *m.arbeitenauswahl(); },
+             [](DatenmodellApplikation& m, const Zeilen& z) { *m.arbeitenauswahl() = z; }},
+            {"Datenbanken/Material (Freitext)",
+             [](const DatenmodellApplikation& m) { return *m.materialfreitextauswahl(); },
+             [](DatenmodellApplikation& m, const Zeilen& z) { *m.materialfreitextauswahl() = z; }},
+            {"Datenbanken/Mitarbeiter",
+             [](const DatenmodellApplikation& m) { return *m.mitarbeiterauswahl(); },
+             [](DatenmodellApplikation& m, const Zeilen& z) { *m.mitarbeiterauswahl() = z; }},
+            {"Datenbanken/Fahrtpauschalen",
+             [](const DatenmodellApplikation& m) { return *m.fahrtpauschalenauswahl(); },
+             [](DatenmodellApplikation& m, const Zeilen& z) { *m.fahrtpauschalenauswahl() = z; }},
+            {"Datenbanken/Material",
+             [](const DatenmodellApplikation& m) {
+                 return m.material()->materialauswahl().value(0).zeilen();
+             },
+             [](DatenmodellApplikation& m, const Zeilen& z) {
+                 m.material()->materialauswahlGruppen() = {"Standard"};
+                 m.material()->materialauswahl() = {DatenmodellMaterial::Gruppe(z)};
+             }},
+        };
+        return alle;
+    }
+    // Configuration a saved, and read anew from its files as at the next start.
+    std::shared_ptr<Applikationskonfiguration> gespeichertUndGelesen() {
+        EXPECT_TRUE(a->datenmodell()->speichern(true));
+        auto gelesen = Applikationskonfiguration::init();
+        gelesen->setName(a->name());
+        gelesen->setApplikationsname(a->applikationsname());
+        gelesen->setPfad(a->pfad());
+        EXPECT_TRUE(gelesen->datenmodellApplikationLaden());
+        return gelesen;
+    }
 };
 
 TEST_F(KonfigurationDatenbankenTest, JedeZeileDerGruppeDatenbankenZeigtIhreSeite) {
@@ -279,34 +320,6 @@ TEST_F(KonfigurationDatenbankenTest, TabWechseltDieZelleUndBehaeltDieEingabe) {
 // next lands in it whole (no blank presses the button, no word is lost); Escape in it leaves
 // no row behind, and no empty line reaches the table's file.
 TEST_F(KonfigurationDatenbankenTest, TabHinterDieLetzteZelleBeginntEineNeueZeile) {
-    using Leser = std::function<Zeilen(const DatenmodellApplikation&)>;
-    using Schreiber = std::function<void(DatenmodellApplikation&, const Zeilen&)>;
-    const struct {
-        QString pfad;
-        Leser lesen;
-        Schreiber schreiben;
-    } listen[] = {
-        {"Datenbanken/Ausgeführte Arbeiten",
-         [](const DatenmodellApplikation& m) { return *m.arbeitenauswahl(); },
-         [](DatenmodellApplikation& m, const Zeilen& z) { *m.arbeitenauswahl() = z; }},
-        {"Datenbanken/Material (Freitext)",
-         [](const DatenmodellApplikation& m) { return *m.materialfreitextauswahl(); },
-         [](DatenmodellApplikation& m, const Zeilen& z) { *m.materialfreitextauswahl() = z; }},
-        {"Datenbanken/Mitarbeiter",
-         [](const DatenmodellApplikation& m) { return *m.mitarbeiterauswahl(); },
-         [](DatenmodellApplikation& m, const Zeilen& z) { *m.mitarbeiterauswahl() = z; }},
-        {"Datenbanken/Fahrtpauschalen",
-         [](const DatenmodellApplikation& m) { return *m.fahrtpauschalenauswahl(); },
-         [](DatenmodellApplikation& m, const Zeilen& z) { *m.fahrtpauschalenauswahl() = z; }},
-        {"Datenbanken/Material",
-         [](const DatenmodellApplikation& m) {
-             return m.material()->materialauswahl().value(0).zeilen();
-         },
-         [](DatenmodellApplikation& m, const Zeilen& z) {
-             m.material()->materialauswahlGruppen() = {"Standard"};
-             m.material()->materialauswahl() = {DatenmodellMaterial::Gruppe(z)};
-         }},
-    };
     // The keys that leave the last cell being edited, what is typed then, the key that ends
     // it and the row it leaves.
     const std::vector<Qt::Key> tab{Qt::Key_Tab}, returnTab{Qt::Key_Return, Qt::Key_Tab};
@@ -343,12 +356,12 @@ TEST_F(KonfigurationDatenbankenTest, TabHinterDieLetzteZelleBeginntEineNeueZeile
             QApplication::processEvents();
         }
     };
-    for (const auto& l : listen) {
+    for (const auto& l : listen()) {
         for (const auto& e : eingaben) {
             SCOPED_TRACE(QString(l.pfad + " / " + e.text).toStdString() + " " +
                          std::to_string(e.verlassen.size()) + " " + std::to_string(int(e.ende)));
             // A first cell that only this list's file holds.
-            const QString zaun = QStringLiteral("Zaun%1x").arg(&l - listen);
+            const QString zaun = QStringLiteral("Zaun%1x").arg(&l - listen().data());
             // A text in every column, so that no edit pads the row with empty cells.
             const Zeilen vorher{{zaun, "45,00", "30,00", "0,30", "17", "b@x.de", "frei"}};
             auto* s = seite(ansicht, l.pfad);
@@ -380,14 +393,7 @@ TEST_F(KonfigurationDatenbankenTest, TabHinterDieLetzteZelleBeginntEineNeueZeile
             ansicht.navigation("Datenbanken/Mitarbeiter" == l.pfad ? "Datenbanken/Fahrtpauschalen"
                                                                    : "Datenbanken/Mitarbeiter");
             EXPECT_EQ(l.lesen(*a->datenmodell()), erwartet);
-
-            ASSERT_TRUE(a->datenmodell()->speichern(true));
-            auto gelesen = Applikationskonfiguration::init();
-            gelesen->setName(a->name());
-            gelesen->setApplikationsname(a->applikationsname());
-            gelesen->setPfad(a->pfad());
-            ASSERT_TRUE(gelesen->datenmodellApplikationLaden());
-            EXPECT_EQ(l.lesen(*gelesen->datenmodell()), erwartet);
+            EXPECT_EQ(l.lesen(*gespeichertUndGelesen()->datenmodell()), erwartet);
             // The table's file: no empty line.
             int dateien = 0;
             for (QDirIterator it(a->pfad(), QDir::Files, QDirIterator::Subdirectories);
@@ -402,6 +408,86 @@ TEST_F(KonfigurationDatenbankenTest, TabHinterDieLetzteZelleBeginntEineNeueZeile
                 EXPECT_FALSE(zeilen.startsWith('\n') || zeilen.contains("\n\n")) << inhalt.data();
             }
             EXPECT_EQ(dateien, 1);
+        }
+    }
+}
+
+// Space on a cell of any list that is not being edited opens its editor with the text as it
+// was: Return or a click on another row then leave the text unchanged on the screen, in the
+// table and in its file (no blank nobody sees). Every other key typed on a cell still lands in
+// the editor.
+TEST_F(KonfigurationDatenbankenTest, LeertasteAufDerZelleAendertDenTextNicht) {
+    struct Taste {
+        Qt::Key taste;
+        QString text;
+        Qt::KeyboardModifiers umschalter = Qt::NoModifier;
+    };
+    const Taste leer{Qt::Key_Space, " "}, x{Qt::Key_X, "x"};
+    const Taste umschaltLeer{Qt::Key_Space, " ", Qt::ShiftModifier};
+    // AltGr+Space on a German keyboard.
+    const Taste geschuetzt{Qt::Key_nobreakspace, QString(QChar(0x00A0))};
+    enum class Ende { Return, Klick };
+    const struct {
+        std::vector<Taste> tasten;
+        Ende ende;
+        QString ergebnis;
+    } faelle[] = {
+        {{leer}, Ende::Return, "Anna Berg"},
+        {{leer}, Ende::Klick, "Anna Berg"},
+        {{umschaltLeer}, Ende::Return, "Anna Berg"},
+        {{geschuetzt}, Ende::Return, "Anna Berg"},
+        {{leer, x}, Ende::Return, "Anna Bergx"},
+        {{x}, Ende::Return, "Anna Bergx"},
+        {{x}, Ende::Klick, "Anna Bergx"},
+    };
+
+    Applikationsansicht ansicht(0);
+    ansicht.resize(1000, 700);
+    ansicht.show();
+    ansicht.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ansicht));
+    for (const auto& l : listen()) {
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(QString("%1 / %2 Tasten / %3")
+                             .arg(l.pfad)
+                             .arg(f.tasten.size())
+                             .arg(f.ergebnis)
+                             .toStdString());
+            const Zeilen vorher{{"Anna Berg", "45,00"}, {"Bert", "30,00"}};
+            auto* s = seite(ansicht, l.pfad);
+            ASSERT_TRUE(s);
+            l.schreiben(*a->datenmodell(), vorher);
+            s->aktualisieren();
+            QTableView* t = s->tabelle();
+            // A click on the cell: the table has the focus, the cell is current, nothing edits.
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                              t->visualRect(t->model()->index(1, 0)).center());
+            ASSERT_EQ(QApplication::focusWidget(), t);
+            ASSERT_EQ(t->currentIndex(), t->model()->index(1, 0));
+            for (const Taste& k : f.tasten) {
+                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), k.taste, k.text,
+                                    k.umschalter);
+                QApplication::processEvents();
+            }
+            // The editor is open and shows what the cell will hold.
+            auto* editor = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+            ASSERT_TRUE(editor);
+            EXPECT_EQ(editor->objectName(), "zelleneditor");
+            EXPECT_EQ(editor->toPlainText(), f.ergebnis);
+            if (f.ende == Ende::Return)
+                QTest::keyClick(editor, Qt::Key_Return);
+            else
+                QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                                  t->visualRect(t->model()->index(2, 0)).center());
+            QApplication::processEvents();
+            EXPECT_EQ(spalte(t), QStringList({f.ergebnis, "Bert"}));
+
+            ansicht.navigation("Datenbanken/Mitarbeiter" == l.pfad ? "Datenbanken/Fahrtpauschalen"
+                                                                   : "Datenbanken/Mitarbeiter");
+            Zeilen erwartet = vorher;
+            erwartet[0][0] = f.ergebnis;
+            EXPECT_EQ(l.lesen(*a->datenmodell()), erwartet);
+            EXPECT_EQ(l.lesen(*gespeichertUndGelesen()->datenmodell()), erwartet);
         }
     }
 }

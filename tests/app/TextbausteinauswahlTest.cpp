@@ -433,10 +433,10 @@ TEST(TextbausteinauswahlTest, TabNachReturnBehaeltDieEingabe) {
         Zeilen ergebnis;
     } faelle[] = {
         {zonen, 1, 0, vor, 1, 1, "12,00", {{"Zone A", "12,00"}, {"Zone B"}}},
-        {zonen, 1, 1, vor, 2, 0, " Nord", {{"Zone A", ""}, {"Zone B Nord"}}},
+        {zonen, 1, 1, vor, 2, 0, "-Nord", {{"Zone A", ""}, {"Zone B-Nord"}}},
         {zonen, 2, 0, zurueck, 1, 1, "13,00", {{"Zone A", "13,00"}, {"Zone B"}}},
         {zonen, 2, 1, vor, 1, 0, "Zone C", {{"Zone C"}, {"Zone A"}, {"Zone B", ""}}},
-        {zonen, 1, 0, zurueck, 1, 0, " Ost", {{"Zone A Ost"}, {"Zone B"}}},
+        {zonen, 1, 0, zurueck, 1, 0, "-Ost", {{"Zone A-Ost"}, {"Zone B"}}},
         {{}, 0, 1, vor, 1, 0, "Zone C", {{"Zone C"}}},
     };
     for (const auto& f : faelle) {
