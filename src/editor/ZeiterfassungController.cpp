@@ -417,9 +417,10 @@ bool ZeiterfassungController::unlesbareDauernMelden() {
     }
     if (eingaben.isEmpty()) return false;
     Alerts::zeigen(this, QStringLiteral("Zeitangabe nicht erkannt"),
-                   QStringLiteral("Keine Zeitangabe: %1. Das Feld bleibt leer. Bitte geben Sie "
-                                  "die Zeit z. B. als „2:30“, „2h 30min“, „2,5h“ oder „150min“ "
-                                  "ein.")
+                   QStringLiteral("Nicht als Zeitangabe erkannt und nicht übernommen: %1. "
+                                  "Bitte geben Sie die Zeit z. B. als „2:30“, „2h 30min“, "
+                                  "„2,5h“ oder „150min“ ein. Ein weiteres „Fertig“ speichert "
+                                  "ohne diese Zeit.")
                        .arg(eingaben.join(QStringLiteral(", "))),
                    {QStringLiteral("OK")});
     return true;

@@ -290,6 +290,7 @@ TEST_F(ZeiterfassungTest, UnlesbareDauerWirdVorDemSpeichernGemeldet) {
             }
             ASSERT_EQ(alarme.size(), 1);
             EXPECT_EQ(alarme[0].nachricht, QStringLiteral("Zeitangabe nicht erkannt"));
+            EXPECT_EQ(alarme[0].knoepfe, QStringList{QStringLiteral("OK")});
             EXPECT_TRUE(alarme[0].text.contains(QStringLiteral("„%1“ (Arbeitszeit)").arg(eingabe)))
                 << alarme[0].text.toStdString();
             EXPECT_TRUE(f.isVisible());
