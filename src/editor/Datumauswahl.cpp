@@ -35,7 +35,7 @@ QDateTime heuteUm(double sekunden) {
 }  // namespace
 
 Datumauswahl::Datumauswahl(const QString& layout, QWidget* eltern)
-    : QWidget(eltern), layout_(layout) {
+    : QWidget(nullptr), layout_(layout) {
     if (layout == QLatin1String("DatumauswahlNurDatum"))
         art_ = Art::NurDatum;
     else if (layout == QLatin1String("DatumauswahlNurUhrzeit"))
@@ -128,6 +128,9 @@ Datumauswahl::Datumauswahl(const QString& layout, QWidget* eltern)
         setTimeInterval(0.0);
     else
         setDatum(QDateTime::currentDateTime());
+    // Only now: a default button made inside a dialog would become that dialog's default and
+    // leave it without one (Return on its fields then finishes nothing) once the picker is gone.
+    setParent(eltern);
 }
 
 QString Datumauswahl::layoutName() const { return layout_; }

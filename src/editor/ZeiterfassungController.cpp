@@ -397,9 +397,33 @@ void ZeiterfassungController::dauerGetippt(D dauer) {
     QLineEdit* feld = dauerFeld_[int(dauer)];
     // Only a text the user typed: a shown text read back could lose precision.
     if (!feld->isModified()) return;
-    berechnung_->dauerGetippt(dauer, feld->text());
+    const QString text = feld->text();
+    unlesbar_[int(dauer)] = berechnung_->dauerGetippt(dauer, text) ? QString() : text;
     feld->setText(berechnung_->dauerText(dauer));
     feld->setModified(false);
+}
+
+bool ZeiterfassungController::unlesbareDauernMelden() {
+    const QLabel* ueberschriften[Zeiterfassungsberechnung::kAnzahlDauern] = {
+        ueberschriftFahrzeit_, ueberschriftFahrzeit2_, ueberschriftArbeitszeit_,
+        ueberschriftPausenzeit_, ueberschriftPausenzeit2_};
+    QStringList eingaben;
+    for (int i = 0; i < Zeiterfassungsberechnung::kAnzahlDauern; ++i) {
+        // A value set since (picked or measured) replaced the lost text.
+        if (!unlesbar_[i].isEmpty() && berechnung_->dauer(D(i)) <= 0)
+            eingaben.append(
+                QStringLiteral("„%1“ (%2)").arg(unlesbar_[i], ueberschriften[i]->text()));
+        unlesbar_[i].clear();
+    }
+    if (eingaben.isEmpty()) return false;
+    Alerts::zeigen(this, QStringLiteral("Zeitangabe nicht erkannt"),
+                   QStringLiteral("Nicht als Zeitangabe erkannt und nicht übernommen: %1. "
+                                  "Bitte geben Sie die Zeit z. B. als „2:30“, „2h 30min“, "
+                                  "„2,5h“ oder „150min“ ein. Ein weiteres „Fertig“ speichert "
+                                  "ohne diese Zeit.")
+                       .arg(eingaben.join(QStringLiteral(", "))),
+                   {QStringLiteral("OK")});
+    return true;
 }
 
 void ZeiterfassungController::notificationBecomeFirstReponder(QObject* feld) {
@@ -562,6 +586,10 @@ void ZeiterfassungController::uebernehmen() {
 }
 
 void ZeiterfassungController::aktionFertig() {
+    // A duration still being typed is read first; one that spelled none is not saved
+    // unseen (the press on "Fertig" that took the focus from its field just emptied it).
+    for (int i = 0; i < Zeiterfassungsberechnung::kAnzahlDauern; ++i) dauerGetippt(D(i));
+    if (unlesbareDauernMelden()) return;
     const bool neu = neuanlage_;
     uebernehmen();
     result_ = 1;
@@ -639,6 +667,10 @@ bool ZeiterfassungController::zeitangabenLoeschen() {
 
 void ZeiterfassungController::gruppeLoeschen(Gruppe gruppe) {
     if (!zeitangabenLoeschen()) return;
+    // The group's duration is emptied on purpose now.
+    constexpr D dauer[] = {D::Fahrzeit, D::Arbeitszeit, D::Pausenzeit, D::Pausenzeit2,
+                           D::Fahrzeit2};
+    unlesbar_[int(dauer[int(gruppe)])].clear();
     berechnung_->gruppeLoeschen(gruppe);
     anzeigen();
 }

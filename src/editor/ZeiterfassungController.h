@@ -113,6 +113,9 @@ class ZeiterfassungController : public QDialog,
     void aufbringungAdressbucheintragAusfuehrungsort();
     // The typed text of a duration field, when the user changed it.
     void dauerGetippt(D dauer);
+    // Tells the user of typed durations that were read as none and left their field empty,
+    // once; true when there were any.
+    bool unlesbareDauernMelden();
     // A picker's popover has closed (the focus is back in its field).
     void popoverDidClose();
     // Creates a date, clock or duration picker for the field and shows it there.
@@ -168,6 +171,9 @@ class ZeiterfassungController : public QDialog,
     QPushButton* terminanlage_ = nullptr;
     QPushButton* erweitert_ = nullptr;
     QWidget* unsichtbarerFokus_ = nullptr;
+
+    // Per duration field: the text the user typed last when it spelled no duration.
+    QString unlesbar_[Zeiterfassungsberechnung::kAnzahlDauern];
 
     QPointer<Datumauswahl> datumauswahl_;
     QPointer<Textbausteinauswahl> textauswahl_;

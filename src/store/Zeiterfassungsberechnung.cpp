@@ -8,6 +8,8 @@
 #include "model/Termin.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "store/DatumauswahlRechnung.h"
+#include "store/Zeittext.h"
 
 namespace {
 
@@ -192,8 +194,20 @@ void Zeiterfassungsberechnung::uhrzeitGewaehlt(Uhrzeit u, const QDateTime& zeit)
     }
 }
 
-void Zeiterfassungsberechnung::dauerGetippt(Dauer d, const QString& text) {
-    setDauer(d, konfiguration_.rundungAE(konfiguration_.zeitFromZeittext(text)));
+std::optional<double> Zeiterfassungsberechnung::getippteDauer(const QString& text) const {
+    if (text.trimmed().isEmpty()) return 0.0;
+    if (const auto s = Zeittext::gelesen(text, konfiguration_.zeiterfassungUebernahmeAE()))
+        return s;
+    // The picker's own form, read as the picker reads it; bare digits are no duration here
+    // (the picker would take them as hours).
+    if (text.contains(u':')) return DatumauswahlRechnung::dauerAusText(text);
+    return std::nullopt;
+}
+
+bool Zeiterfassungsberechnung::dauerGetippt(Dauer d, const QString& text) {
+    const auto s = getippteDauer(text);
+    setDauer(d, konfiguration_.rundungAE(s.value_or(0)));
+    return s.has_value();
 }
 
 void Zeiterfassungsberechnung::gruppeLoeschen(Gruppe gruppe) {

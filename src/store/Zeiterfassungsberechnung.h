@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class Adressbucheintrag;
 class DatenmodellApplikation;
@@ -89,8 +90,14 @@ class Zeiterfassungsberechnung {
     void datumGewaehlt(const QDateTime& datum);
     void dauerGewaehlt(Dauer dauer, double sekunden);
     void uhrzeitGewaehlt(Uhrzeit uhrzeit, const QDateTime& zeit);
-    // A typed duration: read, rounded to work units, nothing else follows.
-    void dauerGetippt(Dauer dauer, const QString& text);
+    // The seconds of a duration typed into one of the window's duration fields: the duration
+    // texts ("2h 30min", "2,5h", "150min", ...) and the clock form that the duration picker
+    // shows and takes ("2:30", "02:30"). A blank text is 0; none for a text that spells no
+    // duration.
+    std::optional<double> getippteDauer(const QString& text) const;
+    // A typed duration: read, rounded to work units, nothing else follows. False when the
+    // text spells no duration; the duration is then 0.
+    bool dauerGetippt(Dauer dauer, const QString& text);
     // Clock times unset, duration 0; nothing else changes.
     void gruppeLoeschen(Gruppe gruppe);
     // An employee row (name, working-time rate, travel-time rate, distance rate, personnel

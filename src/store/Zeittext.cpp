@@ -170,6 +170,10 @@ QString text(double s, qint32 zeitdarstellung, double sekundenProAE) {
 }
 
 double sekunden(QStringView text, double sekundenProAE) {
+    return gelesen(text, sekundenProAE).value_or(0);
+}
+
+std::optional<double> gelesen(QStringView text, double sekundenProAE) {
     double s = 0;
     if (stundenMinuten(text, s) || minuten(text, s)) return s;
     Dezimal d;
@@ -183,7 +187,7 @@ double sekunden(QStringView text, double sekundenProAE) {
         return (d.ganz +
                 static_cast<double>(d.zaehler) / static_cast<double>(zehnHoch(d.stellen))) *
                sekundenProAE;
-    return 0;
+    return std::nullopt;
 }
 
 double rundungAE(double s, double sekundenProAE, bool gerundet) {

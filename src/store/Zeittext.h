@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 // Durations (seconds) as texts and back, in the three display forms of a configuration:
 // 0 hours and minutes ("1h 30min"), 1 decimal hours ("1,5 h"), 2 work units ("6 AE").
@@ -15,6 +16,8 @@ QString text(double sekunden, qint32 zeitdarstellung, double sekundenProAE);
 // The seconds a duration text spells; 0 when it spells none. Both decimal marks are read
 // under every locale; work-unit texts only when sekundenProAE > 0.
 double sekunden(QStringView text, double sekundenProAE);
+// The same, but none when the text spells no duration (where sekunden gives 0).
+std::optional<double> gelesen(QStringView text, double sekundenProAE);
 
 // Rounded up to whole work units when gerundet and sekundenProAE > 0, else unchanged.
 double rundungAE(double sekunden, double sekundenProAE, bool gerundet);

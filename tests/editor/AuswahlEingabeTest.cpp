@@ -182,3 +182,126 @@ TEST_F(ZeiterfassungTest, KlickAufEinenKnopfSchliesstDieAuswahlUndDruecktIhn) {
     EXPECT_EQ(f.ergebnis(), 0);
     EXPECT_TRUE(alarme.isEmpty());
 }
+
+namespace {
+
+// The entry the last "Fertig" wrote into the report, after answering its question "Fertig".
+std::shared_ptr<Taetigkeit> gespeichert(const std::shared_ptr<Stundenbericht>& bericht) {
+    if (!bericht->taetigkeiten() || bericht->taetigkeiten()->isEmpty()) return nullptr;
+    return bericht->taetigkeiten()->last();
+}
+
+struct Dauerfeldangabe {
+    const char* name;
+    double (Taetigkeit::*wert)() const;
+};
+
+const Dauerfeldangabe kDauerfelder[] = {{"arbeitszeit", &Taetigkeit::arbeitszeit},
+                                        {"fahrzeit", &Taetigkeit::fahrzeit},
+                                        {"pausenzeit", &Taetigkeit::pausenzeit}};
+
+}  // namespace
+
+// The form the duration picker shows ("02:30") typed after the click that opened the picker,
+// then "Fertig" clicked: the press takes the focus from the field, the entry keeps the time.
+TEST_F(ZeiterfassungTest, DauerInDerFormDerAuswahlGetipptWirdGespeichert) {
+    struct Fall {
+        const char* text;
+        double sekunden;
+        const char* gezeigt;
+    };
+    const Fall faelle[] = {{"02:30", 9000, "2h 30min"}, {"0:45", 2700, "45min"}};
+    for (const Dauerfeldangabe& feld : kDauerfelder) {
+        for (const Fall& fall : faelle) {
+            SCOPED_TRACE(std::string(feld.name) + " " + fall.text);
+            alarme.clear();
+            ZeiterfassungController f;
+            ASSERT_TRUE(aktiv(f));
+            ASSERT_NO_FATAL_FAILURE(inAuswahlTippen(f, feld.name, QString::fromLatin1(fall.text)));
+            EXPECT_EQ(text(f, feld.name), QString::fromLatin1(fall.text));
+            klicken(kind<QPushButton>(f, "fertig"));
+            ASSERT_EQ(alarme.size(), 1);
+            EXPECT_EQ(alarme[0].nachricht, QStringLiteral("Erfassung fortsetzen?"));
+            EXPECT_FALSE(f.isVisible());
+            const auto t = gespeichert(bericht);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(((*t).*feld.wert)(), fall.sekunden);
+            EXPECT_EQ(modell->getZeitText(fall.sekunden), QString::fromLatin1(fall.gezeigt));
+        }
+    }
+}
+
+// Over a measured working time (Erfassung 08:00–10:00 gives 2h) the first typed key replaces
+// the value the picker showed, as in the picker itself.
+TEST_F(ZeiterfassungTest, GetippteDauerErsetztDenGezeigtenWert) {
+    ZeiterfassungController f;
+    ASSERT_TRUE(aktiv(f));
+    ASSERT_NO_FATAL_FAILURE(inAuswahlTippen(f, "arbeitszeitBeginn", "0800"));
+    QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+    warten();
+    ASSERT_NO_FATAL_FAILURE(inAuswahlTippen(f, "arbeitszeitEnde", "1000"));
+    QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+    warten();
+    ASSERT_EQ(text(f, "arbeitszeit"), QStringLiteral("2h"));
+    ASSERT_NO_FATAL_FAILURE(inAuswahlTippen(f, "arbeitszeit", "02:30"));
+    EXPECT_FALSE(popupOffen());
+    EXPECT_EQ(text(f, "arbeitszeit"), QStringLiteral("02:30"));
+    klicken(kind<QPushButton>(f, "fertig"));
+    EXPECT_FALSE(f.isVisible());
+    const auto t = gespeichert(bericht);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->arbeitszeit(), 9000.0);
+    EXPECT_EQ(t->arbeitszeitBeginn().time(), QTime(8, 0));
+    EXPECT_EQ(t->arbeitszeitEnde().time(), QTime(10, 0));
+}
+
+// A list picker's keys still go where the caret is: the employee's name is not replaced.
+TEST_F(ZeiterfassungTest, ListenauswahlErsetztDenNamenNicht) {
+    *modell->mitarbeiterauswahl() = {{"Meier"}, {"Schulz"}};
+    ZeiterfassungController f;
+    ASSERT_TRUE(aktiv(f));
+    klicken(kind(f, "name"));
+    ASSERT_NE(f.textauswahl(), nullptr);
+    tippen(f, "Mei");
+    klicken(kind(f, "fahrstrecke"));
+    klicken(kind(f, "name"));
+    ASSERT_NE(f.textauswahl(), nullptr);
+    tippen(f, "er");
+    EXPECT_EQ(text(f, "name"), QStringLiteral("Meier"));
+}
+
+// A typed text that spells no duration still leaves its field empty, but "Fertig" (clicked, or
+// Return in the field) says so before anything is saved; the next "Fertig" saves.
+TEST_F(ZeiterfassungTest, UnlesbareDauerWirdVorDemSpeichernGemeldet) {
+    for (const char* eingabe : {"150", "2,5", "abc"}) {
+        for (const bool mitReturn : {false, true}) {
+            SCOPED_TRACE(std::string(eingabe) + (mitReturn ? " Return" : " Klick"));
+            alarme.clear();
+            bericht->setTaetigkeiten(nullptr);
+            ZeiterfassungController f;
+            ASSERT_TRUE(aktiv(f));
+            ASSERT_NO_FATAL_FAILURE(
+                inAuswahlTippen(f, "arbeitszeit", QString::fromLatin1(eingabe)));
+            if (mitReturn) {
+                QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+                warten();
+            } else {
+                klicken(kind<QPushButton>(f, "fertig"));
+            }
+            ASSERT_EQ(alarme.size(), 1);
+            EXPECT_EQ(alarme[0].nachricht, QStringLiteral("Zeitangabe nicht erkannt"));
+            EXPECT_EQ(alarme[0].knoepfe, QStringList{QStringLiteral("OK")});
+            EXPECT_TRUE(alarme[0].text.contains(QStringLiteral("„%1“ (Arbeitszeit)").arg(eingabe)))
+                << alarme[0].text.toStdString();
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(gespeichert(bericht), nullptr);
+            EXPECT_EQ(text(f, "arbeitszeit"), QString());
+            klicken(kind<QPushButton>(f, "fertig"));
+            ASSERT_EQ(alarme.size(), 2);
+            EXPECT_EQ(alarme[1].nachricht, QStringLiteral("Erfassung fortsetzen?"));
+            const auto t = gespeichert(bericht);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->arbeitszeit(), 0.0);
+        }
+    }
+}

@@ -368,3 +368,70 @@ TEST(Zeiterfassungsberechnung, Termine) {
     }
     EXPECT_EQ(t[4].ende(), QDateTime(kTag, QTime(17, 40)));
 }
+
+// What a user types into a duration field: the duration texts read as they always were, the
+// clock form the duration picker shows and takes read as that duration, a blank text as 0, and
+// anything else as none (the field then stays empty).
+TEST(Zeiterfassungsberechnung, GetippteDauern) {
+    struct Fall {
+        const char* text;
+        std::optional<double> sekunden;
+    };
+    const Fall faelle[] = {
+        // The duration texts, unchanged.
+        {"2h 30min", 2 * h + 30 * min},
+        {"1 h 30 min", 90 * min},
+        {"2,5h", 2.5 * h},
+        {"1.5 h", 90 * min},
+        {"150min", 150 * min},
+        {"2h", 2 * h},
+        {"2h Fahrt", 2 * h},
+        {"0min", 0.0},
+        {"0h", 0.0},
+        // The picker's clock form.
+        {"02:30", 2 * h + 30 * min},
+        {"2:30", 2 * h + 30 * min},
+        {"0:45", 45 * min},
+        {"00:45", 45 * min},
+        {"10:00", 10 * h},
+        {"25:00", 25 * h},
+        {"9999:59", 9999 * h + 59 * min},
+        {" 02:30 ", 2 * h + 30 * min},
+        // Blank: no duration on purpose.
+        {"", 0.0},
+        {"   ", 0.0},
+        // Nothing the reader takes.
+        {"abc", std::nullopt},
+        {"2,5", std::nullopt},
+        {"150", std::nullopt},
+        {" 2h", std::nullopt},
+        {"2H", std::nullopt},
+        {"-1h", std::nullopt},
+        {"30 Min", std::nullopt},
+        {"3 AE", std::nullopt},  // no work units configured
+        {"2:75", std::nullopt},
+        {"2:30:00", std::nullopt},
+        {"2:3x", std::nullopt},
+        {"10000:00", std::nullopt},
+        {"2h02:30", 2 * h},  // a duration text, whatever follows it
+    };
+    DatenmodellApplikation k(nullptr);
+    Z z(k, kJetzt);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text);
+        const QString text = QString::fromUtf8(f.text);
+        EXPECT_EQ(z.getippteDauer(text), f.sekunden);
+        z.setDauer(D::Arbeitszeit, 5 * h);
+        EXPECT_EQ(z.dauerGetippt(D::Arbeitszeit, text), f.sekunden.has_value());
+        EXPECT_EQ(z.dauer(D::Arbeitszeit), f.sekunden.value_or(0));
+        EXPECT_EQ(z.dauerText(D::Arbeitszeit), k.getZeitText(f.sekunden.value_or(0)));
+    }
+    // Work units: their texts are read, and every typed form is rounded up to whole units.
+    k.setZeiterfassungUebernahmeAE(900);
+    k.setZeiterfassungAEgerundet(true);
+    EXPECT_EQ(z.getippteDauer(QStringLiteral("3 AE")), 45 * min);
+    z.dauerGetippt(D::Pausenzeit, QStringLiteral("0:10"));
+    EXPECT_EQ(z.dauer(D::Pausenzeit), 15 * min);
+    z.dauerGetippt(D::Pausenzeit, QStringLiteral("10min"));
+    EXPECT_EQ(z.dauer(D::Pausenzeit), 15 * min);
+}

@@ -47,6 +47,14 @@ void fokusNachKlick(QWidget* w, QPoint lokal) {
     }
 }
 
+// The line a control types into: itself, or the line of a spin box.
+QLineEdit* zeileVon(QWidget* w) {
+    if (auto* zeile = qobject_cast<QLineEdit*>(w)) return zeile;
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(w))
+        return box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
 }  // namespace
 
 Popupweiterleitung::Popupweiterleitung(QWidget* popup, QWidget* anker)
@@ -153,6 +161,10 @@ bool Popupweiterleitung::tasteAnsFeld(QWidget* empfaenger, const QKeyEvent& tast
                                                  erstesFokusfeld_->isAncestorOf(empfaenger));
     // Typing into the picker's own search or entry field, once the user went there.
     if (nimmtText(empfaenger) && (zugewandt_ || !erstesFeld)) return false;
+    // The picker showed the field's value selected for typing over: the key replaces the
+    // field's value, as it would have replaced it in the picker.
+    const QLineEdit* pickerzeile = erstesFeld ? zeileVon(erstesFokusfeld_) : nullptr;
+    const bool ersetzen = pickerzeile && pickerzeile->hasSelectedText();
     const QPointer<QWidget> feld = anker_;
     QKeyEvent kopie(QEvent::KeyPress, taste.key(), taste.modifiers(), taste.text(),
                     taste.isAutoRepeat(), taste.count());
@@ -162,6 +174,7 @@ bool Popupweiterleitung::tasteAnsFeld(QWidget* empfaenger, const QKeyEvent& tast
     if (!feld->hasFocus()) feld->setFocus(Qt::PopupFocusReason);
     QWidget* ziel = QApplication::focusWidget();
     if (!ziel || (ziel != feld && !feld->isAncestorOf(ziel))) ziel = feld;
+    if (QLineEdit* zeile = zeileVon(feld); ersetzen && zeile) zeile->selectAll();
     QCoreApplication::sendEvent(ziel, &kopie);
     return true;
 }

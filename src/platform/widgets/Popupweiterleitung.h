@@ -14,7 +14,8 @@ class QWidget;
 //   field, where it only closes the picker;
 // - text typed into a picker shown at an editable text field, before the user turned to the
 //   picker itself (clicked into it, moved its focus or stepped its value), closes the picker
-//   without an answer and goes to that field, and so does all typing after it.
+//   without an answer and goes to that field, and so does all typing after it; when the
+//   picker showed its value selected, the first key replaces the field's value.
 // Keys and clicks that the picker handles (Return, Escape, Tab, arrows, typing into its own
 // search or entry field) stay with it.
 class Popupweiterleitung : public QObject {
