@@ -5,6 +5,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 
+#include "files/Tabellencodierungen.h"
 #include "model/CSVTabelle.h"
 #include "model/XMLGeneratorBasis.h"
 #include "platform/FileBytes.h"
@@ -417,11 +418,13 @@ int Adressbuch::laden(const QString& pfad, std::optional<int> speicherformat, QS
         qCWarning(lcFiles).noquote() << "Adressbuch:laden nicht lesbar:" << pfad;
         return -1;
     }
-    return laden(*daten, pfad, speicherformat);
+    // A table this program wrote, still the file written after the bytes were read, is read
+    // in the encoding it wrote it in.
+    return laden(*daten, pfad, speicherformat, Tabellencodierungen::codierung(pfad));
 }
 
 int Adressbuch::laden(const QByteArray& daten, const QString& pfad,
-                      std::optional<int> speicherformat) {
+                      std::optional<int> speicherformat, std::optional<quint32> codierung) {
     if (daten.size() > kGroessteDateigroesse) {
         qCWarning(lcFiles).noquote() << "Adressbuch:laden zu groß:" << pfad;
         return -1;
@@ -439,7 +442,7 @@ int Adressbuch::laden(const QByteArray& daten, const QString& pfad,
         qCWarning(lcFiles).noquote() << "Adressbuch:laden Adressbuch xCard laden:" << fehler;
         return -1;
     }
-    return ladenCSV(daten, pfad);
+    return ladenCSV(daten, pfad, codierung);
 }
 
 bool Adressbuch::ladenXCard(const QByteArray& daten, QString* fehler) {
@@ -447,9 +450,12 @@ bool Adressbuch::ladenXCard(const QByteArray& daten, QString* fehler) {
     return leser.lesen(daten, fehler);
 }
 
-int Adressbuch::ladenCSV(const QByteArray& daten, const QString& pfad) {
+int Adressbuch::ladenCSV(const QByteArray& daten, const QString& pfad,
+                         std::optional<quint32> codierung) {
     CSVTabelle tabelle;
-    if (!tabelle.ladenAusPfad(pfad, std::optional<QByteArray>(daten))) {
+    const std::optional<QByteArray> bytes(daten);
+    if (!(codierung ? tabelle.ladenAusPfad(pfad, bytes, *codierung)
+                    : tabelle.ladenAusPfad(pfad, bytes))) {
         qCWarning(lcFiles) << "Adressbuch:laden Adressbuch csv laden:" << 0;
         return -1;
     }
@@ -485,8 +491,11 @@ CSVTabelle Adressbuch::tabelle() const {
 
 bool Adressbuch::speichern(const QString& pfad, int speicherformat, quint32 codierung,
                            QString* ersetzt) const {
-    if (speicherformat == SpeicherformatCSV)
-        return tabelle().speichernInPfad(pfad, codierung, ersetzt);
+    if (speicherformat == SpeicherformatCSV) {
+        if (!tabelle().speichernInPfad(pfad, codierung, ersetzt)) return false;
+        Tabellencodierungen::geschrieben(pfad, codierung);
+        return true;
+    }
 
     XMLGeneratorBasis xml;
     xml.startXML();

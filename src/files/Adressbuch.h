@@ -54,7 +54,10 @@ class Adressbuch {
     // NUL-holding file is damage too, never an empty table.
     int laden(const QString& pfad, std::optional<int> speicherformat = std::nullopt,
               QString* fehler = nullptr);
-    int laden(const QByteArray& daten, const QString& pfad, std::optional<int> speicherformat);
+    // codierung: the encoding a table is known to be in (this program wrote it); otherwise
+    // it is guessed.
+    int laden(const QByteArray& daten, const QString& pfad, std::optional<int> speicherformat,
+              std::optional<quint32> codierung = std::nullopt);
     // Writes atomically in the given form; the CSV form in the given table-file encoding
     // (the characters it could not hold in ersetzt, see CSVTabelle::speichernInPfad).
     bool speichern(const QString& pfad, int speicherformat, quint32 codierung,
@@ -75,7 +78,7 @@ class Adressbuch {
 
   private:
     bool ladenXCard(const QByteArray& daten, QString* fehler);
-    int ladenCSV(const QByteArray& daten, const QString& pfad);
+    int ladenCSV(const QByteArray& daten, const QString& pfad, std::optional<quint32> codierung);
 
     Eintraege eintraege_;
 };

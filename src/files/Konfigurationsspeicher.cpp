@@ -9,6 +9,7 @@
 #include "files/Bilddatei.h"
 #include "files/Einstellungsdatei.h"
 #include "files/Persistenzdaten.h"
+#include "files/Tabellencodierungen.h"
 #include "model/CSVTabelle.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
@@ -270,6 +271,9 @@ bool Konfigurationsspeicher::laden() {
                                                    Persistenzdaten::dateinameMitarbeiterFTP)});
     }
 
+    // Which table files are still as this program wrote them, and in which encoding.
+    Tabellencodierungen::einlesen(
+        Stammdatentabellen::dateipfad(orte.anwendungsordner, Tabellencodierungen::dateiname));
     if (!ladenMitarbeiter()) ok = false;
     if (!ladenArbeiten()) ok = false;
     if (!ladenMaterialFreitext()) ok = false;
@@ -610,6 +614,12 @@ bool Konfigurationsspeicher::speichern(Anlass anlass) {
         Stammdatentabellen::ersetzungMerken(&ersetzungen, adressbuchpfad, ersetzt);
     }
     ersetzungenMelden(ersetzungen);
+    // Only a guide for reading the tables back: without it they are guessed, so a failure
+    // here fails no save.
+    if (ordnerDa && QFileInfo(orte.anwendungsordner).isDir())
+        Tabellencodierungen::sichern(
+            Stammdatentabellen::dateipfad(orte.anwendungsordner, Tabellencodierungen::dateiname),
+            ordner);
 
     if (ok) {
         Stammdatentabellen::loeschungCSVDateien(ordner, basis,

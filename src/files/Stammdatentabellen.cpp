@@ -9,6 +9,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "files/Tabellencodierungen.h"
 #include "model/CSVTabelle.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
@@ -167,8 +168,14 @@ QStringList Stammdatentabellen::materialauswahlGruppennamenExtrahieren(const QSt
 }
 
 Stammdatentabellen::Lesestatus Stammdatentabellen::lesen(const QString& pfad, CSVTabelle& csv) {
-    if (!csv.ladenAusPfad(pfad))
-        return QFileInfo::exists(pfad) ? Lesestatus::Beschaedigt : Lesestatus::Fehlt;
+    // A file this program wrote is read in the encoding it wrote it in: the guess, made for
+    // files from elsewhere, could take its bytes for another encoding. Should the file change
+    // while it is read, it is read again and guessed.
+    const std::optional<quint32> codierung = Tabellencodierungen::codierung(pfad);
+    bool gelesen = codierung ? csv.ladenAusPfad(pfad, *codierung) : csv.ladenAusPfad(pfad);
+    if (codierung && Tabellencodierungen::codierung(pfad) != codierung)
+        gelesen = csv.ladenAusPfad(pfad);
+    if (!gelesen) return QFileInfo::exists(pfad) ? Lesestatus::Beschaedigt : Lesestatus::Fehlt;
     if (csv.anzahl() == 0) {
         GeschriebeneZeilen& g = geschriebeneZeilen();
         QMutexLocker lock(&g.mutex);
@@ -209,6 +216,7 @@ bool Stammdatentabellen::geschrieben(const QString& pfad, const CSVTabelle& csv,
                                      Ersetzungen* ersetzungen) {
     QString ersetzt;
     if (!csv.speichernInPfad(pfad, codierung, &ersetzt)) return false;
+    Tabellencodierungen::geschrieben(pfad, codierung);
     ersetzungMerken(ersetzungen, pfad, ersetzt);
     GeschriebeneZeilen& g = geschriebeneZeilen();
     QMutexLocker lock(&g.mutex);

@@ -85,7 +85,8 @@ class Stammdatentabellen {
     };
     using Ersetzungen = QList<Ersetzung>;
 
-    // Reads one table file, detecting its encoding.
+    // Reads one table file: in the encoding this program wrote it in while it is still the
+    // file written (see Tabellencodierungen), otherwise detecting its encoding.
     static Tabelle laden(const QString& pfad);
     static Materialtabelle ladenKompakt(const QString& pfad);
     // Writes rows atomically in the given encoding; what it could not hold is added to

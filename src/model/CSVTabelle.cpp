@@ -668,12 +668,19 @@ struct Achtbitquelle : Bytequelle {
 
 }  // namespace
 
-bool CSVTabelle::ladenAusPfad(const QString& pfad) {
+bool CSVTabelle::ladenAusPfad(const QString& pfad) { return dateiLaden(pfad, std::nullopt); }
+
+bool CSVTabelle::ladenAusPfad(const QString& pfad, quint32 codierung) {
+    return dateiLaden(pfad, codierung);
+}
+
+bool CSVTabelle::dateiLaden(const QString& pfad, std::optional<quint32> bekannt) {
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return ladenFehler(pfad);
     if (datei.size() <= Blockgroesse) {
         const QByteArray data = datei.readAll();
         if (datei.error() != QFileDevice::NoError) return ladenFehler(pfad);
+        if (bekannt) return ladenAusPfad(pfad, std::optional<QByteArray>(data), *bekannt);
         return ladenAusPfad(pfad, std::optional<QByteArray>(data));
     }
     // A large file is read block by block, twice (encoding, then rows), and never held
@@ -684,7 +691,7 @@ bool CSVTabelle::ladenAusPfad(const QString& pfad) {
     while ((gelesen = datei.read(block.data(), block.size())) > 0)
         zaehler.zaehlen(QByteArrayView(block.constData(), gelesen));
     if (gelesen < 0 || !datei.seek(0)) return ladenFehler(pfad);
-    const quint32 codierung = zaehler.ergebnis();
+    const quint32 codierung = bekannt.value_or(zaehler.ergebnis());
     if (zaehler.enthaeltNul() || (codierung == CodierungUTF8 && !zaehler.utf8Gueltig()))
         return ladenFehler(pfad);
     return ladenAusBytes(pfad, QByteArrayView(), codierung, &datei);

@@ -43,6 +43,9 @@ class CSVTabelle {
     // Reads the whole file, guesses its encoding and parses it; the rows read replace
     // the table's rows. False (and an empty table) when the file cannot be read or decoded.
     bool ladenAusPfad(const QString& pfad);
+    // The same in an encoding known for the file (one this program wrote it in), without
+    // the guess.
+    bool ladenAusPfad(const QString& pfad, quint32 codierung);
     // Absent data are a failure; the path (may be empty) only serves the log.
     bool ladenAusPfad(const QString& pfad, const std::optional<QByteArray>& data);
     bool ladenAusPfad(const QString& pfad, const std::optional<QByteArray>& data,
@@ -117,6 +120,8 @@ class CSVTabelle {
     // of NUL and, for UTF-8, well-formed.
     bool ladenAusBytes(const QString& pfad, QByteArrayView data, quint32 codierung,
                        QFile* weitere = nullptr);
+    // Reads the file at pfad in the encoding given, or else the guessed one.
+    bool dateiLaden(const QString& pfad, std::optional<quint32> codierung);
     // Logs the failure; the table is then empty.
     bool ladenFehler(const QString& pfad);
     // The row scanner over a source of characters (text, UTF-8 or 8-bit bytes).

@@ -11,124 +11,130 @@ const QString kRootKey = QStringLiteral("$root");
 constexpr qint64 kVersion = 1;
 constexpr int kGroessteTiefe = 1024;
 
-// Qt's CBOR parser takes a U+FEFF at the start of a text for a byte-order mark and drops it,
-// so a name beginning with one (a server file's, say) would not read back as written. Data
-// holding that character's bytes is read by this reader instead, which keeps every character
-// and otherwise gives what Qt's parser gives.
-std::optional<QByteArray> zeichenfolge(QCborStreamReader& r, qsizetype rest) {
-    QByteArray daten;
-    QCborStreamReader::StringResult<qsizetype> teil;
-    do {
-        const qsizetype laenge = r.currentStringChunkSize();
-        if (laenge < 0 || laenge > rest) return std::nullopt;
-        const qsizetype bisher = daten.size();
-        daten.resize(bisher + laenge);
-        teil = r.readStringChunk(daten.data() + bisher, laenge);
-        if (teil.status == QCborStreamReader::Ok) daten.resize(bisher + teil.data);
-    } while (teil.status == QCborStreamReader::Ok);
-    if (teil.status == QCborStreamReader::Error) return std::nullopt;
-    return daten;
-}
+// Qt's CBOR parser takes a U+FEFF at the start of a text for a byte-order mark and drops it
+// when the text is read, so a name beginning with one (a server file's, say) would not read
+// back as written. For data holding that character's bytes, the document Qt's parser gives
+// (every entry of a map kept, repeated keys too, in linear time) is walked together with the
+// bytes, and each text value that began with U+FEFF is put back whole. A map key keeps the
+// form Qt's parser gives it: looking it up by the text with U+FEFF finds it.
+class Textergaenzung {
+  public:
+    explicit Textergaenzung(const QByteArray& data) : r_(data) {}
 
-// rest: the size of the whole data, which no string can exceed.
-std::optional<QCborValue> lesen(QCborStreamReader& r, qsizetype rest, int tiefe) {
-    if (tiefe > kGroessteTiefe || r.lastError() != QCborError::NoError) return std::nullopt;
-    QCborValue wert;
-    if (r.isSimpleType()) {  // also false, true, null and undefined
-        wert = QCborValue(r.toSimpleType());
-        r.next();
-        return r.lastError() == QCborError::NoError ? std::optional(wert) : std::nullopt;
+    // The document with its texts put back; nothing when the bytes and Qt's document
+    // disagree.
+    std::optional<QCborValue> dokument(const QCborValue& doc) {
+        const auto neu = ergaenzen(doc, 0);
+        if (fehler_) return std::nullopt;
+        return neu.value_or(doc);
     }
-    switch (r.type()) {
-        case QCborStreamReader::UnsignedInteger: {
-            const quint64 u = r.toUnsignedInteger();
-            wert = u > quint64(std::numeric_limits<qint64>::max()) ? QCborValue(double(u))
-                                                                   : QCborValue(qint64(u));
-            r.next();
-            break;
+
+  private:
+    // The value of the item at the reader when it differs from Qt's value of it.
+    std::optional<QCborValue> ergaenzen(const QCborValue& wert, int tiefe) {
+        if (fehler_ || tiefe > kGroessteTiefe || r_.lastError() != QCborError::NoError)
+            return fehlschlag();
+        switch (r_.type()) {
+            case QCborStreamReader::String:
+                return wert.isString() ? text() : fehlschlag();
+            case QCborStreamReader::Array:
+                return wert.isArray() ? liste(wert.toArray(), tiefe) : fehlschlag();
+            case QCborStreamReader::Map:
+                return wert.isMap() ? map(wert.toMap(), tiefe) : fehlschlag();
+            case QCborStreamReader::Tag:
+                return tag(wert, tiefe);
+            default:
+                // Numbers, byte strings and simple values hold no text.
+                return weiter();
         }
-        case QCborStreamReader::NegativeInteger: {
-            const quint64 betrag = quint64(r.toNegativeInteger());  // -1 - n is stored as n
-            wert = betrag - 1 <= quint64(std::numeric_limits<qint64>::max())
-                       ? QCborValue(-qint64(betrag - 1) - 1)
-                       : QCborValue(-double(betrag));
-            r.next();
-            break;
-        }
-        case QCborStreamReader::ByteArray: {
-            const auto daten = zeichenfolge(r, rest);
-            if (!daten) return std::nullopt;
-            wert = QCborValue(*daten);
-            break;
-        }
-        case QCborStreamReader::String: {
-            const auto daten = zeichenfolge(r, rest);
-            if (!daten) return std::nullopt;
-            QStringDecoder decoder(
-                QStringDecoder::Utf8,
-                QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-            const QString text = decoder.decode(*daten);
-            if (decoder.hasError()) return std::nullopt;
-            wert = QCborValue(text);
-            break;
-        }
-        case QCborStreamReader::Array:
-        case QCborStreamReader::Map: {
-            // A map's entries come as key, value, key, value, ...
-            const bool istMap = r.isMap();
-            QCborArray liste;
-            QCborMap map;
-            if (!r.enterContainer()) return std::nullopt;
-            while (r.lastError() == QCborError::NoError && r.hasNext()) {
-                const auto element = lesen(r, rest, tiefe + 1);
-                if (!element) return std::nullopt;
-                if (!istMap) {
-                    liste.append(*element);
-                    continue;
-                }
-                const auto zugehoerig = lesen(r, rest, tiefe + 1);
-                if (!zugehoerig) return std::nullopt;
-                map.insert(*element, *zugehoerig);
+    }
+
+    std::optional<QCborValue> fehlschlag() {
+        fehler_ = true;
+        return std::nullopt;
+    }
+
+    std::optional<QCborValue> weiter() {
+        if (!r_.next()) fehler_ = true;
+        return std::nullopt;
+    }
+
+    std::optional<QCborValue> text() {
+        // One buffer serves every text.
+        QByteArray& daten = puffer_;
+        daten.resize(0);
+        QCborStreamReader::StringResult<qsizetype> teil;
+        do {
+            const qsizetype laenge = r_.currentStringChunkSize();
+            if (laenge < 0) return fehlschlag();
+            const qsizetype bisher = daten.size();
+            daten.resize(bisher + laenge);
+            teil = r_.readStringChunk(daten.data() + bisher, laenge);
+            if (teil.status == QCborStreamReader::Ok) daten.resize(bisher + teil.data);
+        } while (teil.status == QCborStreamReader::Ok);
+        if (teil.status == QCborStreamReader::Error) return fehlschlag();
+        if (!daten.startsWith("\xEF\xBB\xBF")) return std::nullopt;
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                         QStringDecoder::Flag::ConvertInitialBom);
+        const QString ganz = decoder.decode(daten);
+        if (decoder.hasError()) return fehlschlag();
+        return QCborValue(ganz);
+    }
+
+    std::optional<QCborValue> liste(QCborArray werte, int tiefe) {
+        if (!r_.enterContainer()) return fehlschlag();
+        bool geaendert = false;
+        for (qsizetype i = 0; !fehler_ && r_.lastError() == QCborError::NoError && r_.hasNext();
+             ++i) {
+            if (i >= werte.size()) return fehlschlag();
+            // Only a changed element is written: the list is copied at most once.
+            if (const auto neu = ergaenzen(werte.at(i), tiefe + 1)) {
+                werte[i] = *neu;
+                geaendert = true;
             }
-            if (!r.leaveContainer()) return std::nullopt;
-            wert = istMap ? QCborValue(map) : QCborValue(liste);
-            break;
         }
-        case QCborStreamReader::Tag: {
-            const QCborTag tag = r.toTag();
-            r.next();
-            const auto innen = lesen(r, rest, tiefe + 1);
-            if (!innen) return std::nullopt;
-            wert = QCborValue(tag, *innen);
-            break;
-        }
-        case QCborStreamReader::Float16:
-            wert = QCborValue(double(r.toFloat16()));
-            r.next();
-            break;
-        case QCborStreamReader::Float:
-            wert = QCborValue(double(r.toFloat()));
-            r.next();
-            break;
-        case QCborStreamReader::Double:
-            wert = QCborValue(r.toDouble());
-            r.next();
-            break;
-        default:
-            return std::nullopt;
+        if (fehler_ || !r_.leaveContainer()) return fehlschlag();
+        return geaendert ? std::optional(QCborValue(werte)) : std::nullopt;
     }
-    if (r.lastError() != QCborError::NoError) return std::nullopt;
-    return wert;
-}
 
-// The document, each text as written.
+    std::optional<QCborValue> map(QCborMap werte, int tiefe) {
+        if (!r_.enterContainer()) return fehlschlag();
+        QList<std::pair<qsizetype, QCborValue>> geaendert;
+        auto it = werte.cbegin();
+        for (qsizetype i = 0; !fehler_ && r_.lastError() == QCborError::NoError && r_.hasNext();
+             ++i, ++it) {
+            // The key stays as Qt's parser has it.
+            if (it == werte.cend() || !r_.next()) return fehlschlag();
+            if (const auto neu = ergaenzen(it.value(), tiefe + 1)) geaendert.append({i, *neu});
+        }
+        if (fehler_ || !r_.leaveContainer() || it != werte.cend()) return fehlschlag();
+        if (geaendert.isEmpty()) return std::nullopt;
+        // Values are replaced where they stand: repeated keys and the order stay as read.
+        for (const auto& [i, neu] : std::as_const(geaendert)) (werte.begin() + i).value() = neu;
+        return QCborValue(werte);
+    }
+
+    std::optional<QCborValue> tag(const QCborValue& wert, int tiefe) {
+        if (!r_.next()) return fehlschlag();
+        // Qt's parser turns some tags into values of their own (dates, URLs, ...): taken as
+        // it gives them.
+        if (!wert.isTag()) return weiter();
+        const auto neu = ergaenzen(wert.taggedValue(), tiefe + 1);
+        return neu ? std::optional(QCborValue(wert.tag(), *neu)) : std::nullopt;
+    }
+
+    QCborStreamReader r_;
+    QByteArray puffer_;
+    bool fehler_ = false;
+};
+
+// The document, each text value as written.
 std::optional<QCborValue> dokumentLesen(const QByteArray& data) {
     QCborParserError error;
     const QCborValue doc = QCborValue::fromCbor(data, &error);
     if (error.error != QCborError::NoError) return std::nullopt;
     if (!data.contains("\xEF\xBB\xBF")) return doc;
-    QCborStreamReader r(data);
-    return lesen(r, data.size(), 0);
+    return Textergaenzung(data).dokument(doc);
 }
 }  // namespace
 

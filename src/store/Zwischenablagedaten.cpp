@@ -31,16 +31,17 @@ QCborValue archiv(const std::shared_ptr<T>& eintrag) {
 QCborValue haltbar(const QCborValue& wert, int tiefe = 0) {
     if (tiefe > 16) return wert;
     if (wert.isString()) return CSVTabelle::zellentext(wert.toString());
+    // Elements and values are replaced where they stand: a map is not built again key by key
+    // (each insertion would search the map), and repeated keys stay as read.
     if (wert.isArray()) {
-        QCborArray liste;
-        for (const QCborValue& e : wert.toArray()) liste.append(haltbar(e, tiefe + 1));
+        QCborArray liste = wert.toArray();
+        for (qsizetype i = 0; i < liste.size(); ++i) liste[i] = haltbar(liste.at(i), tiefe + 1);
         return liste;
     }
     if (wert.isMap()) {
-        QCborMap map;
-        const QCborMap alt = wert.toMap();
-        for (auto it = alt.constBegin(); it != alt.constEnd(); ++it)
-            map.insert(it.key(), haltbar(it.value(), tiefe + 1));
+        QCborMap map = wert.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            it.value() = haltbar(it.value(), tiefe + 1);
         return map;
     }
     if (wert.isByteArray())

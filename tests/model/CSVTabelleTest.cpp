@@ -7,6 +7,7 @@
 #include "files/Adressbuch.h"
 #include "model/Adressbucheintrag.h"
 #include "model/CSVTabelle.h"
+#include "platform/AtomicFile.h"
 #include "store/Datenmodell.h"
 #include "support/Testdaten.h"
 
@@ -671,4 +672,34 @@ TEST(CSVTabelle, IsoLatin1TitelLiestIso885915) {
     EXPECT_FALSE(t.ladenAusPfad(QString(), std::optional(bytes), iso88591));
     EXPECT_FALSE(CSVTabelle::codieren(QStringLiteral("½"), iso88591));
     EXPECT_FALSE(CSVTabelle::zeichensatzcodierungen().contains(iso88591));
+}
+
+// A file read in an encoding known for it (the one the program wrote it in) is read in that
+// encoding, also where its bytes would make the guess take it for UTF-8, and also when it is
+// larger than one read block; a NUL, or bytes that are not UTF-8 in a UTF-8 file, still make
+// it damaged.
+TEST(CSVTabelle, BekannteCodierungStattVermutung) {
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("Mitarbeiter"));
+    const QString nbsp(QChar(0x00A0));
+    const QStringList zeile = {QStringLiteral("Weiß") + nbsp, QStringLiteral("×²"),
+                               QStringLiteral("Ú§")};
+    for (const int anzahl : {1, 40000}) {
+        CSVTabelle t;
+        for (int i = 0; i < anzahl; ++i) t.zeilen().append(zeile);
+        ASSERT_TRUE(t.speichernInPfad(pfad, CSVTabelle::CodierungISOLatin9));
+        const QByteArray bytes = readFile(pfad);
+        ASSERT_EQ(CSVTabelle::zeichensatzcodierung(bytes), CSVTabelle::CodierungUTF8);
+        CSVTabelle gelesen;
+        ASSERT_TRUE(gelesen.ladenAusPfad(pfad, CSVTabelle::CodierungISOLatin9)) << anzahl;
+        EXPECT_EQ(gelesen.zeilen(), t.zeilen()) << anzahl;
+        EXPECT_EQ(gelesen.speichernMitCodierung(CSVTabelle::CodierungISOLatin9), bytes);
+    }
+    ASSERT_TRUE(AtomicFile::write(pfad, QByteArray("a\0b\n", 4)));
+    CSVTabelle nul;
+    EXPECT_FALSE(nul.ladenAusPfad(pfad, CSVTabelle::CodierungISOLatin9));
+    ASSERT_TRUE(AtomicFile::write(pfad, QByteArray("Wei\xDF\n")));
+    CSVTabelle kaputt;
+    EXPECT_FALSE(kaputt.ladenAusPfad(pfad, CSVTabelle::CodierungUTF8));
+    EXPECT_TRUE(kaputt.zeilen().isEmpty());
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCborStreamWriter>
 #include <cmath>
+#include <functional>
 
 #include "platform/KeyedArchive.h"
 
@@ -146,4 +148,134 @@ TEST(KeyedArchive, TexteMitFEFFAmAnfangBleibenGanz) {
     QByteArray falsch = daten;
     falsch.replace(QByteArray("\xEF\xBB\xBFS"), QByteArray("\xEF\xBB\xFFS"));
     EXPECT_FALSE(KeyedArchive::unarchive(falsch));
+}
+
+namespace {
+
+// An archive document written item by item, so that a map may repeat a key.
+QByteArray archivMit(const std::function<void(QCborStreamWriter&)>& wurzel) {
+    QByteArray daten;
+    QCborStreamWriter w(&daten);
+    w.startMap(2);
+    w.append(QLatin1StringView("$velmora-archiv"));
+    w.append(qint64(1));
+    w.append(QLatin1StringView("$root"));
+    wurzel(w);
+    w.endMap();
+    return daten;
+}
+
+// Qt's reader of the same bytes: its value of the root.
+QCborValue qtWurzel(const QByteArray& daten) {
+    QCborParserError fehler;
+    const QCborValue doc = QCborValue::fromCbor(daten, &fehler);
+    EXPECT_EQ(fehler.error, QCborError::NoError);
+    return doc.toMap().value(QStringLiteral("$root"));
+}
+
+// The value with a leading U+FEFF taken from every text, as Qt's reader gives it.
+QCborValue ohneFEFF(QCborValue wert) {
+    if (wert.isString() && wert.toString().startsWith(QChar(0xFEFF))) return wert.toString().mid(1);
+    if (wert.isArray()) {
+        QCborArray liste = wert.toArray();
+        for (qsizetype i = 0; i < liste.size(); ++i) liste[i] = ohneFEFF(liste.at(i));
+        return liste;
+    }
+    if (wert.isMap()) {
+        QCborMap map = wert.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it) it.value() = ohneFEFF(it.value());
+        return map;
+    }
+    if (wert.isTag()) return QCborValue(wert.tag(), ohneFEFF(wert.taggedValue()));
+    return wert;
+}
+
+}  // namespace
+
+// A map that repeats a key (a damaged record) reads as Qt's reader reads it: every entry in
+// its place, the first one found by the key. Texts that begin with U+FEFF keep it, and
+// nothing else differs from Qt's reading.
+TEST(KeyedArchive, WiederholteSchluesselWieQtsLeser) {
+    const auto dokument = [](const QString& feff) {
+        return archivMit([&](QCborStreamWriter& w) {
+            w.startMap(5);
+            w.append(QLatin1StringView("a"));
+            w.append(qint64(1));
+            w.append(QLatin1StringView("a"));
+            w.append(qint64(2));
+            w.append(QLatin1StringView("n"));
+            w.append(QString(feff + QStringLiteral("Sánchez §1.xml")));
+            w.append(QLatin1StringView("a"));
+            w.append(QString(feff + QStringLiteral("drei")));
+            w.append(QLatin1StringView("l"));
+            w.startArray(2);
+            w.startMap(2);
+            w.append(QLatin1StringView("k"));
+            w.append(feff);
+            w.append(QLatin1StringView("k"));
+            w.append(QString(feff + QStringLiteral("z")));
+            w.endMap();
+            w.append(QCborTag(4711));
+            w.append(QString(feff + QStringLiteral("t")));
+            w.endArray();
+            w.endMap();
+        });
+    };
+    // Qt's reading of the document without U+FEFF.
+    const QCborValue qt = qtWurzel(dokument(QString()));
+    for (const QString& feff : {QString(), QString(QChar(0xFEFF))}) {
+        const auto wurzel = KeyedArchive::unarchive(dokument(feff));
+        ASSERT_TRUE(wurzel) << feff.size();
+        EXPECT_EQ(ohneFEFF(*wurzel), qt) << feff.size();
+        const QCborMap map = wurzel->toMap();
+        ASSERT_EQ(map.size(), 5);
+        QList<QCborValue> a;
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            if (it.key() == QCborValue(QStringLiteral("a"))) a.append(it.value());
+        EXPECT_EQ(a, (QList<QCborValue>{1, 2, QString(feff + QStringLiteral("drei"))}));
+        const KeyedArchiveReader r(map);
+        EXPECT_EQ(r.decodeInt32(QStringLiteral("a")), 1);
+        EXPECT_EQ(r.decodeText(QStringLiteral("n")), feff + QStringLiteral("Sánchez §1.xml"));
+        const QCborArray liste = *r.decodeList(QStringLiteral("l"));
+        const QCborMap innen = liste.at(0).toMap();
+        ASSERT_EQ(innen.size(), 2);
+        EXPECT_EQ(innen.cbegin().value().toString(), feff);
+        EXPECT_EQ((innen.cbegin() + 1).value().toString(), feff + QStringLiteral("z"));
+        EXPECT_EQ(liste.at(1).tag(), QCborTag(4711));
+        EXPECT_EQ(liste.at(1).taggedValue().toString(), feff + QStringLiteral("t"));
+    }
+}
+
+// A large map holding U+FEFF, each key twice: every entry read, in its place, as Qt's reader
+// reads it.
+TEST(KeyedArchive, GrosseMapMitFEFFGanzGelesen) {
+    constexpr qsizetype anzahl = 65536;
+    const auto dokument = [](const QString& feff) {
+        return archivMit([&](QCborStreamWriter& w) {
+            w.startMap(anzahl);
+            for (qsizetype i = 0; i < anzahl; ++i) {
+                w.append(QStringLiteral("k%1").arg(i / 2));
+                if (i % 2 == 0)
+                    w.append(QString(feff + QString::number(i)));
+                else
+                    w.append(qint64(i));
+            }
+            w.endMap();
+        });
+    };
+    const QString feff(QChar(0xFEFF));
+    const auto wurzel = KeyedArchive::unarchive(dokument(feff));
+    ASSERT_TRUE(wurzel);
+    EXPECT_EQ(ohneFEFF(*wurzel), qtWurzel(dokument(QString())));
+    const QCborMap map = wurzel->toMap();
+    ASSERT_EQ(map.size(), anzahl);
+    qsizetype i = 0;
+    for (auto it = map.cbegin(); it != map.cend(); ++it, ++i) {
+        ASSERT_EQ(it.key().toString(), QStringLiteral("k%1").arg(i / 2)) << i;
+        if (i % 2 == 0) {
+            ASSERT_EQ(it.value().toString(), feff + QString::number(i)) << i;
+        } else {
+            ASSERT_EQ(it.value().toInteger(), i) << i;
+        }
+    }
 }
