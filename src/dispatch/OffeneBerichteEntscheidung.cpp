@@ -1,7 +1,6 @@
 #include "dispatch/OffeneBerichteEntscheidung.h"
 
 #include <QDialogButtonBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "dispatch/Listentabelle.h"
 #include "files/Konfigurationsspeicher.h"
 #include "model/Stundenbericht.h"
 #include "platform/Logging.h"
@@ -73,19 +73,11 @@ OffeneBerichteEntscheidung::OffeneBerichteEntscheidung(const QList<Kandidat>& ka
     hinweis->setWordWrap(true);
     layout->addWidget(hinweis);
 
-    tabelle_ = new QTableWidget(int(zeilen_.size()), 4, this);
-    tabelle_->setObjectName(QStringLiteral("kandidaten"));
-    tabelle_->setHorizontalHeaderLabels({QStringLiteral("Bericht"),
-                                         QStringLiteral("Rechnungsadresse"),
-                                         QStringLiteral("Datum"), QStringLiteral("Datei")});
-    tabelle_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tabelle_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tabelle_->setSelectionMode(QAbstractItemView::SingleSelection);
-    tabelle_->setTabKeyNavigation(false);
-    tabelle_->verticalHeader()->hide();
-    tabelle_->horizontalHeader()->setStretchLastSection(true);
-    tabelle_->setTextElideMode(Qt::ElideRight);
-    tabelle_->setWordWrap(false);
+    tabelle_ =
+        Listentabelle::erzeugen(this, QStringLiteral("kandidaten"),
+                                {QStringLiteral("Bericht"), QStringLiteral("Rechnungsadresse"),
+                                 QStringLiteral("Datum"), QStringLiteral("Datei")});
+    tabelle_->setRowCount(int(zeilen_.size()));
     for (int zeile = 0; zeile < zeilen_.size(); ++zeile) {
         const QList<Kandidat>& dateien = zeilen_.at(zeile);
         const auto& bericht = dateien.first().bericht;
@@ -96,16 +88,13 @@ OffeneBerichteEntscheidung::OffeneBerichteEntscheidung(const QList<Kandidat>& ka
         nummer->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         nummer->setCheckState(Qt::Unchecked);
         tabelle_->setItem(zeile, 0, nummer);
-        const QString texte[] = {
-            bericht ? ersteZeile(bericht->rechnungsadresse()) : QString(),
-            bericht ? Datenmodell::stringFromDate(bericht->datum()).value_or(QString()) : QString(),
-            namen.join(QStringLiteral(", "))};
-        for (int spalte = 1; spalte <= 3; ++spalte) {
-            auto* zelle = new QTableWidgetItem(texte[spalte - 1]);
-            zelle->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            zelle->setToolTip(texte[spalte - 1]);
-            tabelle_->setItem(zeile, spalte, zelle);
-        }
+        Listentabelle::zeileSetzen(
+            tabelle_, zeile,
+            {bericht ? ersteZeile(bericht->rechnungsadresse()) : QString(),
+             bericht ? Datenmodell::stringFromDate(bericht->datum()).value_or(QString())
+                     : QString(),
+             namen.join(QStringLiteral(", "))},
+            1);
     }
     tabelle_->resizeColumnsToContents();
     tabelle_->installEventFilter(new Ankreuzen(tabelle_));

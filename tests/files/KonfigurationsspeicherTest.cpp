@@ -724,7 +724,9 @@ TEST(KonfigurationsspeicherTest, ErsetzteZeichenEinmalJeDateiUndZeichen) {
         *k.modell->arbeitenauswahl() = s.arbeiten;
         ASSERT_TRUE(k.speicher->speichern()) << schritt;
         EXPECT_EQ(meldungen, s.meldungen) << schritt;
-        if (s.abholen) EXPECT_EQ(k.speicher->ersetzteZeichenAbholen(), s.abgeholt) << schritt;
+        if (s.abholen) {
+            EXPECT_EQ(k.speicher->ersetzteZeichenAbholen(), s.abgeholt) << schritt;
+        }
     }
     // Every save wrote what it could not hold as "?".
     k.neuStarten();

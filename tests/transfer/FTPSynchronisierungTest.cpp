@@ -1471,7 +1471,7 @@ TEST(FTPSynchronisierungTest, AbgelehnteDateienBleibenAufDemServer) {
     tablettdatei(server, QStringLiteral("907"), QStringLiteral("Nie im Büro, Sánchez § 5"),
                  QStringLiteral("T907.xml"));
     QMap<QString, QByteArray> abgelehnt;
-    for (const QString name : {QStringLiteral("17.xml"), QStringLiteral("T907.xml")})
+    for (const QString& name : {QStringLiteral("17.xml"), QStringLiteral("T907.xml")})
         abgelehnt.insert(name, server.lesen(offen + name));
     const auto bleiben = [&] {
         for (auto it = abgelehnt.cbegin(); it != abgelehnt.cend(); ++it)
@@ -2103,7 +2103,7 @@ TEST(FTPSynchronisierungTest, TablettarbeitBleibtUeberUhrUndEinstellungen) {
             EXPECT_EQ(j->fehler(), QStringList()) << download;
             j->ergebnisUebernehmen();
         };
-        const auto datei = [](const char* nummer) {
+        const auto datei = [](const char* nummer) -> QString {
             return variante() + QStringLiteral("/OffeneBerichte/%1.xml").arg(nummer);
         };
         const auto gesetzt = [&](const char* nummer) {
