@@ -63,7 +63,7 @@ OffeneBerichteEntscheidung::OffeneBerichteEntscheidung(const QList<Kandidat>& ka
             "auswählen.\n\nKreuzen Sie die Berichte an, die als offene Berichte übernommen werden "
             "sollen (Leertaste), und wählen Sie 'Übernehmen'. Ein übernommener Bericht ersetzt "
             "den offenen Bericht mit derselben Nummer. Nicht angekreuzte Berichte werden nicht "
-            "übernommen und später nicht mehr angeboten. Ihre Dateien bleiben auf dem Server: "
+            "übernommen und später nicht mehr angeboten. Deren Dateien bleiben auf dem Server: "
             "das Hochladen löscht sie nicht. Nur eine Datei mit dem Namen, unter dem einer Ihrer "
             "offenen Berichte hochgeladen wird, kann durch diesen Bericht ersetzt werden.\n\n"
             "'Später entscheiden' übernimmt nichts und vermerkt nichts; das nächste Laden der "

@@ -230,7 +230,7 @@ class DispatchTest : public AppTest {
             ASSERT_EQ(dialog->tabelle()->rowCount(), 3);
             EXPECT_TRUE(dialog->findChild<QLabel*>("hinweis")->text().contains(
                 "Nicht angekreuzte Berichte werden nicht übernommen und später nicht mehr "
-                "angeboten. Ihre Dateien bleiben auf dem Server: das Hochladen löscht sie "
+                "angeboten. Deren Dateien bleiben auf dem Server: das Hochladen löscht sie "
                 "nicht."));
             dialog->tabelle()->setFocus();
             QTest::keyClick(dialog->tabelle(), taste);
