@@ -104,6 +104,7 @@ EinstellungenServer::EinstellungenServer(QWidget* eltern) : QWidget(eltern) {
     kopf->addWidget(verknuepftMit_);
     layout->addLayout(kopf);
 
+    // Last on the page: the table ends the page's Tab order and keeps Tab on the page.
     tabelle_ = new Kontentabelle(this);
     layout->addWidget(tabelle_, 1);
 }

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "dispatch/KennwortView.h"
 
@@ -59,6 +60,7 @@ void Kontentabelle::neuLaden() {
     auto* auswahl = new QPushButton(QStringLiteral("Neu"), neu);
     auswahl->setObjectName(QStringLiteral("auswahl"));
     connect(auswahl, &QPushButton::clicked, this, &Kontentabelle::kontoNeu);
+    auswahl->installEventFilter(this);
     neuLayout->addWidget(auswahl);
     neuLayout->addStretch(1);
     setCellWidget(0, 0, neu);
@@ -115,18 +117,19 @@ QModelIndex Kontentabelle::nachbarzelle(int zeile, int spalte, bool vor) const {
 }
 
 void Kontentabelle::zelleBetreten(const QModelIndex& zelle, bool vor) {
+    if (!zelle.isValid() && vor) {
+        tabHinterDemLetztenFeld();
+        return;
+    }
     if (!zelle.isValid()) {
-        // Out of the table, to the control after (before) it; its cells' own controls are
-        // reached by the walk above.
+        // Out of the table, to the control before it; its cells' own controls are reached by
+        // the walk above.
         QWidget* w = this;
         do {
-            w = vor ? w->nextInFocusChain() : w->previousInFocusChain();
+            w = w->previousInFocusChain();
         } while (w != this && (isAncestorOf(w) || !w->isVisibleTo(window()) || !w->isEnabled() ||
                                !(w->focusPolicy() & Qt::TabFocus)));
-        if (w != this)
-            w->setFocus(vor ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        else
-            setFocus(Qt::TabFocusReason);
+        w->setFocus(w != this ? Qt::BacktabFocusReason : Qt::TabFocusReason);
         return;
     }
     setCurrentCell(zelle.row(), zelle.column());
@@ -158,6 +161,13 @@ bool Kontentabelle::eventFilter(QObject* objekt, QEvent* ereignis) {
             taste->key() == Qt::Key_Backtab ||
             (taste->key() == Qt::Key_Tab && taste->modifiers() & Qt::ShiftModifier);
         if (taste->key() == Qt::Key_Tab || zurueck) {
+            if (objekt == neuKnopf()) {
+                if (zurueck)
+                    setFocus(Qt::BacktabFocusReason);
+                else
+                    tabHinterDemLetztenFeld();
+                return true;
+            }
             for (int r = 1; r < rowCount(); ++r) {
                 auto* zelle = qobject_cast<KennwortView*>(cellWidget(r, kSpalteKennwort));
                 if (zelle && zelle->kennwort() == objekt) {
@@ -173,6 +183,9 @@ bool Kontentabelle::eventFilter(QObject* objekt, QEvent* ereignis) {
 void Kontentabelle::kontoNeu() {
     const auto liste = zwischenablage_.tabelle();
     if (!liste) return;
+    // A field still in editing (a cell, a password) writes into its own row before the rows
+    // move down; a password field would else write into the row that comes to stand there.
+    setFocus(Qt::OtherFocusReason);
     liste->insert(0, QStringList{QString()});
     neuLaden();
     Q_EMIT geaendert();
@@ -181,6 +194,39 @@ void Kontentabelle::kontoNeu() {
     setCurrentCell(1, 0);
     setFocus();
     editItem(item(1, 0));
+}
+
+bool Kontentabelle::focusNextPrevChild(bool vor) {
+    // The cell widgets are made anew with every reload and stand elsewhere in the window's
+    // focus chain: Tab from the table itself goes to "Neu" here.
+    QPushButton* neu = vor && hasFocus() ? neuKnopf() : nullptr;
+    if (neu && neu->isVisibleTo(window()) && neu->isEnabled()) {
+        neu->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QTableWidget::focusNextPrevChild(vor);
+}
+
+void Kontentabelle::tabHinterDemLetztenFeld() {
+    // The password just typed reaches its row first; without a list the focus stays here.
+    setFocus(Qt::TabFocusReason);
+    const auto konten = zwischenablage_.tabelle();
+    const bool ersteLeer = konten && !konten->isEmpty() &&
+                           std::all_of(konten->first().cbegin(), konten->first().cend(),
+                                       [](const QString& text) { return text.isEmpty(); });
+    if (!ersteLeer) {
+        kontoNeu();
+        return;
+    }
+    clearSelection();
+    selectRow(1);
+    setCurrentCell(1, 0);
+    editItem(item(1, 0));
+}
+
+QPushButton* Kontentabelle::neuKnopf() const {
+    const QWidget* zeile = cellWidget(0, 0);
+    return zeile ? zeile->findChild<QPushButton*>(QStringLiteral("auswahl")) : nullptr;
 }
 
 bool Kontentabelle::respondsToSelector(Bearbeitungsbefehl befehl) const {

@@ -8,11 +8,13 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QWindow>
 
 #include "app/AppTestHilfe.h"
 #include "app/Seiten.h"
 #include "dispatch/EinstellungenServer.h"
 #include "dispatch/KennwortView.h"
+#include "dispatch/Kontentabelle.h"
 #include "store/DatenmodellServereinstellungen.h"
 #include "store/Zwischenablagedaten.h"
 
@@ -257,6 +259,124 @@ TEST_F(EinstellungenServerTest, NachGeschlossenerVorschauGehenEingabenNichtVerlo
     s->findChild<QLineEdit*>("urlGlobal")->setText("ftp://danach/");
     ansicht.navigation("   Synchronisierung");
     EXPECT_EQ(server->synchronisierungFTPglobal(), "ftp://danach/");
+}
+
+}  // namespace
+
+namespace {
+
+// The server page in the real main window with the program's pages.
+class EinstellungenServerImHauptfensterTest : public HauptfensterTest {
+  protected:
+    void SetUp() override {
+        HauptfensterTest::SetUp();
+        Applikationsansicht::registerLeeren();
+        seitenRegistrieren();
+    }
+};
+
+// Keys only, from the navigation list: Tab walks the page's fields and ends in the accounts
+// table; Tab past its last field (the last account's password, or "Neu" when there is no
+// account) stays on the page and starts a new account, or takes the first account when it was
+// begun and is still empty. What is typed then is the account's name in the saved accounts
+// file, never lost on the tab bar. Shift+Tab goes back to the page's fields.
+TEST_F(EinstellungenServerImHauptfensterTest, TabHinterDemLetztenFeldBleibtAufDerSeite) {
+    using Konten = QList<QStringList>;
+    const QStringList anna{"Anna", "ftp://a.example/", "anna", "geheim"};
+    // Through the cells the last password is typed anew.
+    const QStringList annaNeu{"Anna", "ftp://a.example/", "anna", "neu"};
+    const struct {
+        Konten vorher;
+        bool ueberDieZellen;  // from the last account's name through its cells, or from "Neu"
+        Konten nachher;
+    } faelle[] = {
+        {{anna}, true, {{"Hanna"}, annaNeu}},
+        {{anna, {""}}, true, {{"Hanna"}, annaNeu}},
+        {{}, false, {{"Hanna"}}},
+        {{anna}, false, {{"Hanna"}, anna}},
+    };
+    auto k = gespeicherteKonfiguration("A");
+    Datenmodell::datenmodell().setAktiveApplikation(k);
+    starten();
+    haupt->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(haupt.get()));
+    QWindow* fenster = haupt->windowHandle();
+    const auto taste = [&](Qt::Key t, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(fenster, t, m);
+        QApplication::processEvents();
+    };
+    const auto fokusname = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                           : QStringLiteral("<keiner>");
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::to_string(f.vorher.size()) + " " + std::to_string(f.ueberDieZellen));
+        k->datenmodell()->server()->setMitarbeiterauswahlFTP(
+            std::make_shared<DatenmodellServereinstellungen::Zeilenliste>(f.vorher));
+        haupt->navigation(k, QStringLiteral("   Archiv"));
+        haupt->navigation(k, QStringLiteral("   Server"));
+        auto* seite = qobject_cast<EinstellungenServer*>(
+            haupt->aktiveApplikationsansicht()->aktiveDetailansicht());
+        ASSERT_TRUE(seite);
+        Kontentabelle* tabelle = seite->mitarbeiterFTPtabelle();
+        haupt->aktiveApplikationsansicht()->navigationController()->auswahl()->setFocus();
+        // From the navigation list through the page's fields into the table, its last control.
+        QStringList weg;
+        for (int i = 0; i < 20 && QApplication::focusWidget() != tabelle; ++i) {
+            taste(Qt::Key_Tab);
+            if (seite->isAncestorOf(QApplication::focusWidget())) weg << fokusname();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), tabelle);
+        EXPECT_EQ(weg, (QStringList{"urlGlobal", "userGlobal", "passwdGlobal",
+                                    "aktualisierungsintervallGlobalSpeichern",
+                                    "aktualisierungsintervallGlobalLaden", "urlLokal", "userLokal",
+                                    "passwdLokal", "aktualisierungsintervallLokalSpeichern",
+                                    "aktualisierungsintervallAbgleichArbeitsauftraege",
+                                    "mitarbeiterFTPtabelle"}));
+        // Back to the field before the table, and into it again.
+        taste(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(fokusname(), "aktualisierungsintervallAbgleichArbeitsauftraege");
+        taste(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), tabelle);
+        if (f.ueberDieZellen) {
+            // The last account's name.
+            taste(Qt::Key_End, Qt::ControlModifier);
+            taste(Qt::Key_Home);
+            ASSERT_EQ(tabelle->currentRow(), tabelle->rowCount() - 1);
+            ASSERT_EQ(tabelle->currentColumn(), 0);
+            taste(Qt::Key_F2);
+            // Name, server, user to the password, which takes a typed one, and past it.
+            for (int i = 0; i < 3; ++i) taste(Qt::Key_Tab);
+            ASSERT_EQ(fokusname(), "kennwort");
+            for (const char c : QByteArray("neu")) QTest::keyClick(fenster, c);
+            taste(Qt::Key_Tab);
+        } else {
+            taste(Qt::Key_Tab);
+            ASSERT_EQ(fokusname(), "auswahl");
+            // Shift+Tab from "Neu" goes back to the table, Tab to "Neu" again.
+            taste(Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(QApplication::focusWidget(), tabelle);
+            taste(Qt::Key_Tab);
+            ASSERT_EQ(fokusname(), "auswahl");
+            taste(Qt::Key_Tab);
+        }
+        ASSERT_TRUE(seite->isAncestorOf(QApplication::focusWidget())) << fokusname().toStdString();
+        for (const char c : QByteArray("Hanna")) QTest::keyClick(fenster, c);
+        taste(Qt::Key_Return);
+        EXPECT_EQ(tabelle->item(1, 0)->text(), "Hanna");
+        EXPECT_TRUE(seite->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_EQ(*k->datenmodell()->server()->mitarbeiterauswahlFTP(), f.nachher);
+
+        // Saved as the configuration menu does, and read back from the files.
+        haupt->aktiveApplikationsansicht()->uebernehmen();
+        ASSERT_TRUE(k->datenmodell()->speichern(true));
+        auto gelesen = Applikationskonfiguration::init();
+        gelesen->setName(k->name());
+        gelesen->setApplikationsname(k->applikationsname());
+        gelesen->setPfad(k->pfad());
+        ASSERT_TRUE(gelesen->datenmodellApplikationLaden());
+        EXPECT_EQ(*gelesen->datenmodell()->server()->mitarbeiterauswahlFTP(), f.nachher);
+    }
 }
 
 }  // namespace
