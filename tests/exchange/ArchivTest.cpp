@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -645,8 +646,13 @@ TEST_F(ArchivTest, ReservationsAndDeletionsOnThreadsNeverShareAName) {
     QSet<QString> vergeben;
     std::atomic<int> doppelt = 0;
     std::atomic<int> laufend = 2;
+    std::atomic<int> geloescht = 0;
+    // On a loaded machine the workers could be done before the main thread saw a file: they go
+    // on (for a bounded time) until at least one deletion ran beside them.
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     auto arbeiter = [&] {
-        for (int i = 0; i < 150; ++i) {
+        for (int i = 0; i < 150 || (geloescht == 0 && std::chrono::steady_clock::now() < ende);
+             ++i) {
             QString auftraggeber = k;
             const auto name = archiv.neuerStundenzettel(auftraggeber, QStringLiteral("14.12.26"));
             if (!name) continue;
@@ -666,7 +672,6 @@ TEST_F(ArchivTest, ReservationsAndDeletionsOnThreadsNeverShareAName) {
         --laufend;
     };
     std::thread a(arbeiter), b(arbeiter);
-    int geloescht = 0;
     while (laufend > 0) {
         const QStringList pdfs = QDir(pfad(k)).entryList({QStringLiteral("*.pdf")}, QDir::Files);
         for (const QString& name : pdfs) {
