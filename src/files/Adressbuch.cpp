@@ -454,7 +454,7 @@ int Adressbuch::ladenCSV(const QByteArray& daten, const QString& pfad,
                          std::optional<quint32> codierung) {
     CSVTabelle tabelle;
     const std::optional<QByteArray> bytes(daten);
-    if (!(codierung ? tabelle.ladenAusPfad(pfad, bytes, *codierung)
+    if (!(codierung ? tabelle.ladenWieGeschrieben(pfad, bytes, *codierung)
                     : tabelle.ladenAusPfad(pfad, bytes))) {
         qCWarning(lcFiles) << "Adressbuch:laden Adressbuch csv laden:" << 0;
         return -1;

@@ -54,8 +54,8 @@ class Adressbuch {
     // NUL-holding file is damage too, never an empty table.
     int laden(const QString& pfad, std::optional<int> speicherformat = std::nullopt,
               QString* fehler = nullptr);
-    // codierung: the encoding a table is known to be in (this program wrote it); otherwise
-    // it is guessed.
+    // codierung: the encoding a table is known to be in (this program wrote it); otherwise,
+    // or when its bytes are not valid in it, it is guessed.
     int laden(const QByteArray& daten, const QString& pfad, std::optional<int> speicherformat,
               std::optional<quint32> codierung = std::nullopt);
     // Writes atomically in the given form; the CSV form in the given table-file encoding

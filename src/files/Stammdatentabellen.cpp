@@ -169,10 +169,11 @@ QStringList Stammdatentabellen::materialauswahlGruppennamenExtrahieren(const QSt
 
 Stammdatentabellen::Lesestatus Stammdatentabellen::lesen(const QString& pfad, CSVTabelle& csv) {
     // A file this program wrote is read in the encoding it wrote it in: the guess, made for
-    // files from elsewhere, could take its bytes for another encoding. Should the file change
-    // while it is read, it is read again and guessed.
+    // files from elsewhere, could take its bytes for another encoding (bytes not valid in it
+    // are guessed all the same). Should the file change while it is read, it is read again
+    // and guessed.
     const std::optional<quint32> codierung = Tabellencodierungen::codierung(pfad);
-    bool gelesen = codierung ? csv.ladenAusPfad(pfad, *codierung) : csv.ladenAusPfad(pfad);
+    bool gelesen = codierung ? csv.ladenWieGeschrieben(pfad, *codierung) : csv.ladenAusPfad(pfad);
     if (codierung && Tabellencodierungen::codierung(pfad) != codierung)
         gelesen = csv.ladenAusPfad(pfad);
     if (!gelesen) return QFileInfo::exists(pfad) ? Lesestatus::Beschaedigt : Lesestatus::Fehlt;

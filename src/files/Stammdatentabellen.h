@@ -86,7 +86,8 @@ class Stammdatentabellen {
     using Ersetzungen = QList<Ersetzung>;
 
     // Reads one table file: in the encoding this program wrote it in while it is still the
-    // file written (see Tabellencodierungen), otherwise detecting its encoding.
+    // file written (see Tabellencodierungen) and its bytes are valid in it, otherwise
+    // detecting its encoding.
     static Tabelle laden(const QString& pfad);
     static Materialtabelle ladenKompakt(const QString& pfad);
     // Writes rows atomically in the given encoding; what it could not hold is added to

@@ -8,8 +8,10 @@
 // kept (size, change times and inode, see Dateistand). Any change to the file, or another
 // file in its place (copied in, downloaded, edited, written by an earlier version), has
 // another identity: such a file is not known, and its reader guesses its encoding from its
-// bytes. What is known lives for the run and is kept across runs in a record file per
-// configuration; a record that is missing or cannot be read only leaves files to the guess.
+// bytes, as it does for a file whose bytes are not valid in the encoding noted (a record
+// edited by hand, say). What is known lives for the run and is kept across runs in a record
+// file per configuration; a record that is missing or cannot be read only leaves files to the
+// guess.
 namespace Tabellencodierungen {
 
 // The record file's name in a configuration's application folder.

@@ -668,20 +668,57 @@ struct Achtbitquelle : Bytequelle {
 
 }  // namespace
 
-bool CSVTabelle::ladenAusPfad(const QString& pfad) { return dateiLaden(pfad, std::nullopt); }
+bool CSVTabelle::ladenAusPfad(const QString& pfad) { return dateiLaden(pfad, Vorgabe{}); }
 
-bool CSVTabelle::ladenAusPfad(const QString& pfad, quint32 codierung) {
-    return dateiLaden(pfad, codierung);
+bool CSVTabelle::ladenWieGeschrieben(const QString& pfad, quint32 codierung) {
+    return dateiLaden(pfad, Vorgabe{codierung, true});
 }
 
-bool CSVTabelle::dateiLaden(const QString& pfad, std::optional<quint32> bekannt) {
+bool CSVTabelle::ladenWieGeschrieben(const QString& pfad, const std::optional<QByteArray>& data,
+                                     quint32 codierung) {
+    return bytesLaden(pfad, data, Vorgabe{codierung, true});
+}
+
+bool CSVTabelle::ladenAusPfad(const QString& pfad, const std::optional<QByteArray>& data) {
+    return bytesLaden(pfad, data, Vorgabe{});
+}
+
+bool CSVTabelle::ladenAusPfad(const QString& pfad, const std::optional<QByteArray>& data,
+                              quint32 codierung) {
+    return bytesLaden(pfad, data, Vorgabe{codierung, false});
+}
+
+std::optional<quint32> CSVTabelle::lesecodierung(const QString& pfad,
+                                                 const Codierungszaehler& zaehler,
+                                                 Vorgabe vorgabe) {
+    // No encoding puts a NUL byte into text: a table holding one is damaged (zero-filled
+    // after a crash, or not a table at all), and must not be read as rows and saved back.
+    if (zaehler.enthaeltNul()) return std::nullopt;
+    const auto lesbar = [&](quint32 c) { return c != CodierungUTF8 || zaehler.utf8Gueltig(); };
+    if (vorgabe.codierung && lesbar(*vorgabe.codierung)) return vorgabe.codierung;
+    if (vorgabe.codierung && !vorgabe.sonstErkennen) return std::nullopt;
+    const quint32 erkannt = zaehler.ergebnis();
+    if (!lesbar(erkannt)) return std::nullopt;
+    // Bytes the program cannot have written in that encoding: the file changed in a way its
+    // identity does not show (or the record was edited), and is read as one from elsewhere.
+    if (vorgabe.codierung && !pfad.isEmpty())
+        qCInfo(lcModel).noquote()
+            << QStringLiteral(
+                   "CSVTabelle:ladenAusPfad nicht in der geschriebenen Codierung %1 "
+                   "lesbar, erkannt %2: %3")
+                   .arg(*vorgabe.codierung)
+                   .arg(erkannt)
+                   .arg(pfad);
+    return erkannt;
+}
+
+bool CSVTabelle::dateiLaden(const QString& pfad, Vorgabe vorgabe) {
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return ladenFehler(pfad);
     if (datei.size() <= Blockgroesse) {
         const QByteArray data = datei.readAll();
         if (datei.error() != QFileDevice::NoError) return ladenFehler(pfad);
-        if (bekannt) return ladenAusPfad(pfad, std::optional<QByteArray>(data), *bekannt);
-        return ladenAusPfad(pfad, std::optional<QByteArray>(data));
+        return bytesLaden(pfad, std::optional<QByteArray>(data), vorgabe);
     }
     // A large file is read block by block, twice (encoding, then rows), and never held
     // whole in memory.
@@ -691,35 +728,26 @@ bool CSVTabelle::dateiLaden(const QString& pfad, std::optional<quint32> bekannt)
     while ((gelesen = datei.read(block.data(), block.size())) > 0)
         zaehler.zaehlen(QByteArrayView(block.constData(), gelesen));
     if (gelesen < 0 || !datei.seek(0)) return ladenFehler(pfad);
-    const quint32 codierung = bekannt.value_or(zaehler.ergebnis());
-    if (zaehler.enthaeltNul() || (codierung == CodierungUTF8 && !zaehler.utf8Gueltig()))
-        return ladenFehler(pfad);
-    return ladenAusBytes(pfad, QByteArrayView(), codierung, &datei);
+    const std::optional<quint32> codierung = lesecodierung(pfad, zaehler, vorgabe);
+    if (!codierung) return ladenFehler(pfad);
+    return ladenAusBytes(pfad, QByteArrayView(), *codierung, &datei);
 }
 
-bool CSVTabelle::ladenAusPfad(const QString& pfad, const std::optional<QByteArray>& data) {
+bool CSVTabelle::bytesLaden(const QString& pfad, const std::optional<QByteArray>& data,
+                            Vorgabe vorgabe) {
     if (!data) return ladenFehler(pfad);
+    // In a given 8-bit encoding every byte but NUL is a character: no counting needed.
+    if (vorgabe.codierung && *vorgabe.codierung != CodierungUTF8) {
+        if (data->contains('\0')) return ladenFehler(pfad);
+        return ladenAusBytes(pfad, *data, *vorgabe.codierung);
+    }
     // One pass over the bytes tells the encoding, and whether they hold NUL or are
     // well-formed UTF-8.
     Codierungszaehler zaehler;
     zaehler.zaehlen(*data);
-    const quint32 codierung = zaehler.ergebnis();
-    if (zaehler.enthaeltNul() || (codierung == CodierungUTF8 && !zaehler.utf8Gueltig()))
-        return ladenFehler(pfad);
-    return ladenAusBytes(pfad, *data, codierung);
-}
-
-bool CSVTabelle::ladenAusPfad(const QString& pfad, const std::optional<QByteArray>& data,
-                              quint32 codierung) {
-    // No encoding puts a NUL byte into text: a table holding one is damaged (zero-filled
-    // after a crash, or not a table at all), and must not be read as rows and saved back.
-    if (!data || data->contains('\0')) return ladenFehler(pfad);
-    if (codierung == CodierungUTF8) {
-        Codierungszaehler pruefung;
-        pruefung.zaehlen(*data);
-        if (!pruefung.utf8Gueltig()) return ladenFehler(pfad);
-    }
-    return ladenAusBytes(pfad, *data, codierung);
+    const std::optional<quint32> codierung = lesecodierung(pfad, zaehler, vorgabe);
+    if (!codierung) return ladenFehler(pfad);
+    return ladenAusBytes(pfad, *data, *codierung);
 }
 
 bool CSVTabelle::ladenFehler(const QString& pfad) {

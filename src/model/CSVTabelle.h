@@ -43,13 +43,16 @@ class CSVTabelle {
     // Reads the whole file, guesses its encoding and parses it; the rows read replace
     // the table's rows. False (and an empty table) when the file cannot be read or decoded.
     bool ladenAusPfad(const QString& pfad);
-    // The same in an encoding known for the file (one this program wrote it in), without
-    // the guess.
-    bool ladenAusPfad(const QString& pfad, quint32 codierung);
+    // The same for a file this program wrote in codierung: read in that encoding, without
+    // the guess, unless its bytes are not valid in it (changed since); those are guessed.
+    bool ladenWieGeschrieben(const QString& pfad, quint32 codierung);
     // Absent data are a failure; the path (may be empty) only serves the log.
     bool ladenAusPfad(const QString& pfad, const std::optional<QByteArray>& data);
+    // In the encoding given, without the guess: bytes not valid in it are a failure.
     bool ladenAusPfad(const QString& pfad, const std::optional<QByteArray>& data,
                       quint32 codierung);
+    bool ladenWieGeschrieben(const QString& pfad, const std::optional<QByteArray>& data,
+                             quint32 codierung);
     // Parses text and appends its rows to those already in the table. Never fails.
     bool ladenAusPfad(const QString& pfad, QStringView inhalt);
 
@@ -120,8 +123,18 @@ class CSVTabelle {
     // of NUL and, for UTF-8, well-formed.
     bool ladenAusBytes(const QString& pfad, QByteArrayView data, quint32 codierung,
                        QFile* weitere = nullptr);
-    // Reads the file at pfad in the encoding given, or else the guessed one.
-    bool dateiLaden(const QString& pfad, std::optional<quint32> codierung);
+    // The encoding a read takes: the guess, or the one given; with sonstErkennen, bytes not
+    // valid in the one given are guessed.
+    struct Vorgabe {
+        std::optional<quint32> codierung;
+        bool sonstErkennen = false;
+    };
+    // Reads the file at pfad, or the bytes, as the Vorgabe says.
+    bool dateiLaden(const QString& pfad, Vorgabe vorgabe);
+    bool bytesLaden(const QString& pfad, const std::optional<QByteArray>& data, Vorgabe vorgabe);
+    // The encoding to read the bytes counted in; nothing when they cannot be read in any.
+    static std::optional<quint32> lesecodierung(const QString& pfad,
+                                                const Codierungszaehler& zaehler, Vorgabe vorgabe);
     // Logs the failure; the table is then empty.
     bool ladenFehler(const QString& pfad);
     // The row scanner over a source of characters (text, UTF-8 or 8-bit bytes).

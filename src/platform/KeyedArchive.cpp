@@ -54,9 +54,18 @@ class Textergaenzung {
         return std::nullopt;
     }
 
+    // Steps over the whole item at the reader.
     std::optional<QCborValue> weiter() {
-        if (!r_.next()) fehler_ = true;
+        if (!ueberspringen()) fehler_ = true;
         return std::nullopt;
+    }
+
+    // next() passes a text, a number or a whole container (tags inside it too), but of a tag
+    // only its head: the item it tags follows as one of its own.
+    bool ueberspringen() {
+        while (r_.lastError() == QCborError::NoError && r_.isTag())
+            if (!r_.next()) return false;
+        return r_.lastError() == QCborError::NoError && r_.next();
     }
 
     std::optional<QCborValue> text() {
@@ -103,8 +112,8 @@ class Textergaenzung {
         auto it = werte.cbegin();
         for (qsizetype i = 0; !fehler_ && r_.lastError() == QCborError::NoError && r_.hasNext();
              ++i, ++it) {
-            // The key stays as Qt's parser has it.
-            if (it == werte.cend() || !r_.next()) return fehlschlag();
+            // The key, whatever it is (tagged, a container, ...), stays as Qt's parser has it.
+            if (it == werte.cend() || !ueberspringen()) return fehlschlag();
             if (const auto neu = ergaenzen(it.value(), tiefe + 1)) geaendert.append({i, *neu});
         }
         if (fehler_ || !r_.leaveContainer() || it != werte.cend()) return fehlschlag();

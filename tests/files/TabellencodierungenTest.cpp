@@ -6,6 +6,7 @@
 
 #include "KonfigurationTestHilfe.h"
 #include "files/Adressbuch.h"
+#include "files/Stammdatentabellen.h"
 #include "files/Tabellencodierungen.h"
 #include "model/Adressbucheintrag.h"
 #include "model/CSVTabelle.h"
@@ -148,5 +149,76 @@ TEST(Tabellencodierungen, FremdeDateienWerdenErkannt) {
             EXPECT_EQ(m.zusatzfelder()->auswahlliste(1),
                       (Zeilen{{QStringLiteral("ï»¿Anfang")}, {QStringLiteral("Fuß")}}));
         }
+    }
+}
+
+// A record row that names a table file's very identity with UTF-8, while the file holds
+// ISO 8859-15 bytes that are no UTF-8 (the record edited by hand): every table (master data,
+// selection lists, material groups, the address book in table form) is read by the guess,
+// letters right, nothing refused, and saving and loading again keeps it so. The large group
+// is read block by block.
+TEST(Tabellencodierungen, UngueltigeBytesInDerVermerktenCodierungWerdenErkannt) {
+    const QString text = QStringLiteral("Weiß € Sánchez § Œuvre");
+    Testkonfiguration k;
+    DatenmodellApplikation& m = *k.modell;
+    m.setDatenformatTextbausteine(0);
+    m.setAdressbuchSpeicherformat(Adressbuch::SpeicherformatCSV);
+    *m.mitarbeiterauswahl() = Zeilen{{text, QStringLiteral("45,00")}};
+    *m.arbeitenauswahl() = Zeilen{{QStringLiteral("A ") + text}};
+    *m.materialfreitextauswahl() = Zeilen{{QStringLiteral("M ") + text}};
+    *m.fahrtpauschalenauswahl() = Zeilen{{QStringLiteral("F ") + text}};
+    m.zusatzfelder()->setAuswahlliste(1, Zeilen{{text}});
+    m.zusatzfelder()->setAuswahlliste(16, Zeilen{{QStringLiteral("16 ") + text}});
+    Zeilen katalog;
+    for (int i = 0; i < 30000; ++i) katalog.append({QString::number(i), text});
+    m.material()->setMaterialauswahlGruppen({"Standard", "Rohre"});
+    m.material()->setMaterialauswahl({katalog, Zeilen{{"2", text}}});
+    auto eintrag = std::make_shared<Adressbucheintrag>();
+    eintrag->setFirma(text);
+    m.adressbuch()->eintraege() = {eintrag};
+    ASSERT_TRUE(k.speicher->speichern());
+
+    const QMap<QString, QByteArray> geschrieben = tabellendateien(k.ordner);
+    ASSERT_EQ(geschrieben.value(QStringLiteral("Mitarbeiter")),
+              QByteArray("Wei\xDF \xA4 S\xE1nchez \xA7 \xBCuvre;45,00\n"));
+    const QStringList gruppendateien = Stammdatentabellen::materialauswahlDateinamen(
+        m.material()->materialauswahlGruppen(), k.speicher->basisnamen(),
+        m.dateinamenkonventionTextbausteine());
+    ASSERT_EQ(gruppendateien.size(), 2);
+    ASSERT_GT(geschrieben.value(gruppendateien.at(0)).size(), 512 * 1024);
+    ASSERT_TRUE(geschrieben.contains(m.dateinameAdressbuch()));
+
+    // The record edited: every file it names is UTF-8 now.
+    const QString record = k.anwendungsdatei(Tabellencodierungen::dateiname);
+    CSVTabelle vermerke;
+    ASSERT_TRUE(vermerke.ladenAusPfad(record, dateiinhalt(record), CSVTabelle::CodierungUTF8));
+    QStringList vermerkt;
+    for (QStringList& zeile : vermerke.zeilen()) {
+        vermerkt.append(zeile.at(0));
+        zeile[1] = QString::number(CSVTabelle::CodierungUTF8);
+    }
+    for (const QString& name : geschrieben.keys())
+        ASSERT_TRUE(vermerkt.contains(k.datei(name))) << name.toStdString();
+    ASSERT_TRUE(vermerke.speichernInPfad(record, CSVTabelle::CodierungUTF8));
+
+    for (int runde = 1; runde <= 2; ++runde) {
+        neuStarten(k);
+        EXPECT_TRUE(k.speicher->laden()) << runde;
+        EXPECT_TRUE(k.speicher->beschaedigteDateien().isEmpty())
+            << k.speicher->beschaedigteDateien().join(QLatin1Char(' ')).toStdString();
+        const DatenmodellApplikation& n = *k.modell;
+        EXPECT_EQ(*n.mitarbeiterauswahl(), (Zeilen{{text, QStringLiteral("45,00")}}));
+        EXPECT_EQ(*n.arbeitenauswahl(), Zeilen{{QStringLiteral("A ") + text}});
+        EXPECT_EQ(*n.materialfreitextauswahl(), Zeilen{{QStringLiteral("M ") + text}});
+        EXPECT_EQ(*n.fahrtpauschalenauswahl(), Zeilen{{QStringLiteral("F ") + text}});
+        EXPECT_EQ(n.zusatzfelder()->auswahlliste(1), Zeilen{{text}});
+        EXPECT_EQ(n.zusatzfelder()->auswahlliste(16), Zeilen{{QStringLiteral("16 ") + text}});
+        EXPECT_EQ(n.material()->materialauswahl(),
+                  (QList<DatenmodellMaterial::Gruppe>{katalog, Zeilen{{"2", text}}}));
+        ASSERT_EQ(n.adressbuch()->eintraege().size(), 1);
+        EXPECT_EQ(n.adressbuch()->eintraege().at(0)->firma(), text);
+        ASSERT_TRUE(k.speicher->speichern()) << runde;
+        EXPECT_TRUE(k.speicher->ersetzteZeichenAbholen().isEmpty()) << runde;
+        EXPECT_EQ(tabellendateien(k.ordner), geschrieben) << runde;
     }
 }

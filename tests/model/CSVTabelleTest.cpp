@@ -676,8 +676,9 @@ TEST(CSVTabelle, IsoLatin1TitelLiestIso885915) {
 
 // A file read in an encoding known for it (the one the program wrote it in) is read in that
 // encoding, also where its bytes would make the guess take it for UTF-8, and also when it is
-// larger than one read block; a NUL, or bytes that are not UTF-8 in a UTF-8 file, still make
-// it damaged.
+// larger than one read block; a NUL still makes it damaged. Bytes that are not UTF-8 in a
+// file written in UTF-8 cannot be what the program wrote: they are guessed, in one read
+// block or several, while an encoding given for bytes (the import's) still refuses them.
 TEST(CSVTabelle, BekannteCodierungStattVermutung) {
     QTemporaryDir dir;
     const QString pfad = dir.filePath(QStringLiteral("Mitarbeiter"));
@@ -691,15 +692,29 @@ TEST(CSVTabelle, BekannteCodierungStattVermutung) {
         const QByteArray bytes = readFile(pfad);
         ASSERT_EQ(CSVTabelle::zeichensatzcodierung(bytes), CSVTabelle::CodierungUTF8);
         CSVTabelle gelesen;
-        ASSERT_TRUE(gelesen.ladenAusPfad(pfad, CSVTabelle::CodierungISOLatin9)) << anzahl;
+        ASSERT_TRUE(gelesen.ladenWieGeschrieben(pfad, CSVTabelle::CodierungISOLatin9)) << anzahl;
         EXPECT_EQ(gelesen.zeilen(), t.zeilen()) << anzahl;
         EXPECT_EQ(gelesen.speichernMitCodierung(CSVTabelle::CodierungISOLatin9), bytes);
     }
     ASSERT_TRUE(AtomicFile::write(pfad, QByteArray("a\0b\n", 4)));
-    CSVTabelle nul;
-    EXPECT_FALSE(nul.ladenAusPfad(pfad, CSVTabelle::CodierungISOLatin9));
-    ASSERT_TRUE(AtomicFile::write(pfad, QByteArray("Wei\xDF\n")));
-    CSVTabelle kaputt;
-    EXPECT_FALSE(kaputt.ladenAusPfad(pfad, CSVTabelle::CodierungUTF8));
-    EXPECT_TRUE(kaputt.zeilen().isEmpty());
+    for (const quint32 c : {CSVTabelle::CodierungISOLatin9, CSVTabelle::CodierungUTF8}) {
+        CSVTabelle nul;
+        EXPECT_FALSE(nul.ladenWieGeschrieben(pfad, c)) << c;
+        EXPECT_FALSE(nul.ladenWieGeschrieben(pfad, readFile(pfad), c)) << c;
+    }
+    for (const int anzahl : {1, 80000}) {
+        const QByteArray bytes = QByteArray("Wei\xDF;\xA4 S\xE1nchez\n").repeated(anzahl);
+        ASSERT_TRUE(AtomicFile::write(pfad, bytes));
+        CSVTabelle erkannt;
+        ASSERT_TRUE(erkannt.ladenWieGeschrieben(pfad, CSVTabelle::CodierungUTF8)) << anzahl;
+        ASSERT_EQ(erkannt.anzahl(), anzahl);
+        EXPECT_EQ(erkannt.zeilen().at(anzahl - 1),
+                  (QStringList{QStringLiteral("Weiß"), QStringLiteral("€ Sánchez")}));
+        CSVTabelle ausBytes;
+        ASSERT_TRUE(ausBytes.ladenWieGeschrieben(pfad, bytes, CSVTabelle::CodierungUTF8));
+        EXPECT_EQ(ausBytes.zeilen(), erkannt.zeilen());
+        CSVTabelle kaputt;
+        EXPECT_FALSE(kaputt.ladenAusPfad(QString(), bytes, CSVTabelle::CodierungUTF8));
+        EXPECT_TRUE(kaputt.zeilen().isEmpty());
+    }
 }

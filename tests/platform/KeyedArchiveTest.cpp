@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCborStreamWriter>
+#include <QUrl>
 #include <cmath>
 #include <functional>
 
@@ -276,6 +277,125 @@ TEST(KeyedArchive, GrosseMapMitFEFFGanzGelesen) {
             ASSERT_EQ(it.value().toString(), feff + QString::number(i)) << i;
         } else {
             ASSERT_EQ(it.value().toInteger(), i) << i;
+        }
+    }
+}
+
+namespace {
+
+// An archive document (header as the archive writes it) whose root is the CBOR given in hex.
+QByteArray archivMitWurzel(const char* hex) {
+    return QByteArray("\xA2\x6F$velmora-archiv\x01\x65$root") +
+           QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
+}
+
+// Qt's reader of an archive document: its root, or nothing where it sees no archive.
+std::optional<QCborValue> qtArchivwurzel(const QByteArray& daten) {
+    QCborParserError fehler;
+    const QCborValue doc = QCborValue::fromCbor(daten, &fehler);
+    if (fehler.error != QCborError::NoError || !doc.isMap()) return std::nullopt;
+    const QCborMap map = doc.toMap();
+    const QCborValue magic = map.value(QStringLiteral("$velmora-archiv"));
+    if (!magic.isInteger() || magic.toInteger() != 1 || !map.contains(QStringLiteral("$root")))
+        return std::nullopt;
+    return map.value(QStringLiteral("$root"));
+}
+
+QCborValue getaggt(quint64 tag, const QCborValue& wert) { return QCborValue(QCborTag(tag), wert); }
+
+// A value as it reads. Qt keeps a text's bytes as they came and compares values by them, but
+// reads a text without its leading U+FEFF; every entry of a map shows, repeated keys too.
+std::string lesart(const QCborValue& wert) { return wert.toDiagnosticNotation().toStdString(); }
+
+struct Gestalt {
+    const char* name;
+    const char* wurzel;  // CBOR in hex; "EF BB BF" is U+FEFF
+    QCborValue erwartet;
+};
+
+// Maps whose keys carry tags or are containers, beside texts that begin with U+FEFF: as keys,
+// as values, under tags, in nested maps and lists, in chunks. A key keeps the form Qt's
+// reader gives it.
+QList<Gestalt> gestalten() {
+    const QString f(QChar(0xFEFF));
+    const auto t = [](const char* s) { return QCborValue(QString::fromUtf8(s)); };
+    const auto ft = [&f](const char* s) { return QCborValue(f + QString::fromUtf8(s)); };
+    return {
+        {"getaggter Schlüssel", "A2 C6 61 61 01 61 6E 64 EF BB BF 78",
+         QCborMap{{getaggt(6, t("a")), 1}, {t("n"), ft("x")}}},
+        {"getaggter Schlüssel mit Liste und Map",
+         "A2 C6 82 01 A1 61 6B C6 02 64 EF BB BF 61 61 6E 64 EF BB BF 62",
+         QCborMap{{getaggt(6, QCborArray{1, QCborMap{{t("k"), getaggt(6, 2)}}}), ft("a")},
+                  {t("n"), ft("b")}}},
+        {"Liste mit Tags als Schlüssel", "A1 82 C6 01 C7 C8 61 7A 64 EF BB BF 61",
+         QCborMap{{QCborArray{getaggt(6, 1), getaggt(7, getaggt(8, t("z")))}, ft("a")}}},
+        {"getaggte Schlüssel und Werte in inneren Maps und Listen",
+         "A2 61 6D A2 C6 C7 61 61 64 EF BB BF 78 61 62 C6 64 EF BB BF 79"
+         "   61 6C 82 C6 64 EF BB BF 7A A1 C6 61 6B 81 64 EF BB BF 77",
+         QCborMap{{t("m"), QCborMap{{getaggt(6, getaggt(7, t("a"))), ft("x")},
+                                    {t("b"), getaggt(6, ft("y"))}}},
+                  {t("l"), QCborArray{getaggt(6, ft("z")),
+                                      QCborMap{{getaggt(6, t("k")), QCborArray{ft("w")}}}}}}},
+        {"Map mit U+FEFF als Schlüssel", "A1 A1 C6 61 6B 65 EF BB BF 69 6E 64 EF BB BF 76",
+         QCborMap{{QCborMap{{getaggt(6, t("k")), t("in")}}, ft("v")}}},
+        {"Text mit U+FEFF als Schlüssel", "A1 64 EF BB BF 6B 64 EF BB BF 76",
+         QCborMap{{t("k"), ft("v")}}},
+        {"Map ohne Länge, Texte in Stücken",
+         "BF C6 7F 61 61 FF 7F 63 EF BB BF 61 78 FF 61 6B C6 C6 7F 60 63 EF BB BF FF FF",
+         QCborMap{{getaggt(6, t("a")), ft("x")}, {t("k"), getaggt(6, getaggt(6, ft("")))}}},
+        {"Qts eigene Typen als Schlüssel und Wert",
+         "A3 D8 20 68 68 74 74 70 3A 2F 2F 78 64 EF BB BF 75"
+         "   61 64 C1 00 61 75 D8 20 64 EF BB BF 79",
+         QCborMap{{QCborValue(QUrl(QStringLiteral("http://x"))), ft("u")},
+                  {t("d"), QCborValue(QDateTime::fromSecsSinceEpoch(0, Qt::UTC))},
+                  {t("u"), QCborValue(QUrl(QStringLiteral("y")))}}},
+    };
+}
+
+}  // namespace
+
+// A key of any kind (tagged, a list or a map, tagged again) is stepped over whole: the archive
+// reads as Qt's reader reads it, each text value that began with U+FEFF keeping it.
+TEST(KeyedArchive, SchluesselJederArtNebenFEFF) {
+    for (const Gestalt& g : gestalten()) {
+        const QByteArray daten = archivMitWurzel(g.wurzel);
+        const std::optional<QCborValue> qt = qtArchivwurzel(daten);
+        ASSERT_TRUE(qt) << g.name;
+        const std::optional<QCborValue> wurzel = KeyedArchive::unarchive(daten);
+        ASSERT_TRUE(wurzel) << g.name;
+        EXPECT_EQ(lesart(*wurzel), lesart(g.erwartet)) << g.name;
+        EXPECT_EQ(lesart(ohneFEFF(*wurzel)), lesart(*qt)) << g.name;
+    }
+}
+
+// Cut anywhere, or with a byte changed or a tag put in anywhere, the archive is refused
+// exactly where Qt's reader refuses it, and read as Qt reads it otherwise (texts that begin
+// with U+FEFF keeping it); never a crash.
+TEST(KeyedArchive, VeraenderteArchiveWieQtsLeser) {
+    const auto pruefen = [](const QByteArray& daten, const char* name, const char* art,
+                            qsizetype stelle) {
+        const std::optional<QCborValue> qt = qtArchivwurzel(daten);
+        const std::optional<QCborValue> wurzel = KeyedArchive::unarchive(daten);
+        ASSERT_EQ(wurzel.has_value(), qt.has_value()) << name << " " << art << " " << stelle;
+        if (wurzel) {
+            ASSERT_EQ(lesart(ohneFEFF(*wurzel)), lesart(*qt))
+                << name << " " << art << " " << stelle;
+        }
+    };
+    const QList<QByteArray> einschuebe = {"\xC6", "\xC1", "\xC0", "\xD8\x20", "\x81", "\xA1"};
+    const QList<char> ersatz = {'\x00', '\x01', '\x60', '\x61', '\x7F', '\x81',
+                                '\x9F', '\xA1', '\xBF', '\xC6', '\xEF', '\xFF'};
+    for (const Gestalt& g : gestalten()) {
+        const QByteArray daten = archivMitWurzel(g.wurzel);
+        for (qsizetype n = 0; n < daten.size(); ++n) {
+            EXPECT_FALSE(KeyedArchive::unarchive(daten.first(n))) << g.name << " " << n;
+            for (const QByteArray& e : einschuebe)
+                pruefen(QByteArray(daten).insert(n, e), g.name, "+", n);
+            for (const char b : ersatz) {
+                QByteArray anders = daten;
+                anders[n] = b;
+                pruefen(anders, g.name, "=", n);
+            }
         }
     }
 }
