@@ -6,11 +6,13 @@
 #include <QDial>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "editor/Dauerfeld.h"
@@ -105,6 +107,18 @@ Datumauswahl::Datumauswahl(const QString& layout, QWidget* eltern)
     zweit->setObjectName(QStringLiteral("datum2"));
     spalte->addWidget(haupt);
     spalte->addWidget(zweit, 0, Qt::AlignHCenter);
+    if (dauerFeld_) {
+        hinweis_ = new QLabel(this);
+        hinweis_->setObjectName(QStringLiteral("hinweis"));
+        hinweis_->setTextFormat(Qt::PlainText);
+        hinweis_->setWordWrap(true);
+        hinweis_->hide();
+        spalte->addWidget(hinweis_);
+        // Gone as soon as the line reads again, also while it is being typed.
+        connect(dauerFeld_->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, [this] {
+            if (dauerFeld_->textLesbar()) hinweis_->hide();
+        });
+    }
 
     auto* knoepfe = new QHBoxLayout;
     if (art_ != Art::NurZeit) {
@@ -227,7 +241,30 @@ void Datumauswahl::schliessen() {
     if (popover_) popover_->close();
 }
 
+bool Datumauswahl::unlesbarMelden() {
+    if (!dauerFeld_ || dauerFeld_->textLesbar()) return false;
+    // As wide as the picker is: the notice wraps instead of widening it.
+    hinweis_->setFixedWidth(std::max(dauerFeld_->width(), uhr_->width()));
+    hinweis_->setText(QStringLiteral("Zeitangabe nicht erkannt: „%1“. Bitte geben Sie die Zeit "
+                                     "z. B. als „2:30“ ein.")
+                          .arg(dauerFeld_->text()));
+    hinweis_->show();
+    if (popover_) {
+        const QRect vorher = popover_->geometry();
+        popover_->adjustSize();
+        // Shown above its field, the popover grows upwards and leaves the field visible.
+        const QWidget* anker = popover_->anker();
+        if (anker && vorher.top() < anker->mapToGlobal(QPoint(0, 0)).y())
+            popover_->move(vorher.left(), vorher.bottom() + 1 - popover_->height());
+    } else {
+        adjustSize();
+    }
+    if (!dauerFeld_->hasFocus()) dauerFeld_->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 void Datumauswahl::aktionFertig() {
+    if (unlesbarMelden()) return;
     // Take a value still being typed before answering.
     if (dauerFeld_) dauerFeld_->interpretText();
     if (datumFeld_) datumFeld_->interpretText();
@@ -246,6 +283,7 @@ void Datumauswahl::aktionHeute() {
 }
 
 void Datumauswahl::weiter(bool vor) {
+    if (unlesbarMelden()) return;
     const QPointer<QWidget> feld = popover_ ? popover_->anker() : nullptr;
     if (dauerFeld_) dauerFeld_->interpretText();
     if (datumFeld_) datumFeld_->interpretText();
@@ -286,16 +324,30 @@ bool Datumauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
         return ergebnis;
     }
     // The field moves on by itself once a section is full ("14" of "14.12.2026", "07" of
-    // "07:45"): the separator typed next would skip the section it moved to as well.
+    // "07:45"): the separator typed next would skip the section it moved to as well, and so
+    // would Right. Left and Right select the neighbouring section, as in the duration line:
+    // the field would only move its caret and then take no digits ("07", Right, "45" lost
+    // the "45").
     if (objekt == datumFeld_ && ereignis->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent*>(ereignis)->text();
+        const auto* taste = static_cast<QKeyEvent*>(ereignis);
+        const QString text = taste->text();
         const bool trenner =
             text.size() == 1 && text.at(0).isPrint() && !text.at(0).isLetterOrNumber();
+        const bool pfeil = (taste->key() == Qt::Key_Left || taste->key() == Qt::Key_Right) &&
+                           !(taste->modifiers() & ~Qt::KeypadModifier);
         const bool weitergerueckt =
             abschnittVorZiffer_ >= 0 && datumFeld_->currentSectionIndex() != abschnittVorZiffer_;
         abschnittVorZiffer_ =
             text.size() == 1 && text.at(0).isDigit() ? datumFeld_->currentSectionIndex() : -1;
         if (trenner && weitergerueckt) return true;
+        if (pfeil) {
+            const int richtung = taste->key() == Qt::Key_Left ? -1 : weitergerueckt ? 0 : 1;
+            const int abschnitt = std::clamp(datumFeld_->currentSectionIndex() + richtung, 0,
+                                             datumFeld_->sectionCount() - 1);
+            datumFeld_->setCurrentSectionIndex(abschnitt);
+            datumFeld_->setSelectedSection(datumFeld_->sectionAt(abschnitt));
+            return true;
+        }
     }
     // The time and date fields would move from section to section first.
     if (ereignis->type() == QEvent::KeyPress && popover_ && isVisible()) {

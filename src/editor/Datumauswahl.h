@@ -11,6 +11,7 @@ class Popover;
 class QCalendarWidget;
 class QDateTimeEdit;
 class QDial;
+class QLabel;
 class QPushButton;
 class Dauerfeld;
 
@@ -70,7 +71,8 @@ class Datumauswahl : public QWidget {
     Popover* popover() const;
 
   public Q_SLOTS:
-    // Answers datumauswahlFertig, then closes the popover.
+    // Answers datumauswahlFertig, then closes the popover; a duration text that cannot be
+    // read is reported in the picker instead, and nothing is answered.
     void aktionFertig();
     // Answers datumauswahlAbbruch, then closes the popover.
     void aktionAbbruch();
@@ -95,6 +97,9 @@ class Datumauswahl : public QWidget {
     double mitUhrzeit(QDate tag, int stunde, int minute) const;
     QDateTime ausSekunden(double sekunden) const;
     void schliessen();
+    // When the duration line shows a text that reads as no duration: says so in the picker,
+    // which keeps the text and stays open, and gives the line the focus back; true then.
+    bool unlesbarMelden();
     // Closes the picker, taking the value when the user changed it, and moves the focus on
     // from the popover's field as Tab (vor) or Shift+Tab does.
     void weiter(bool vor);
@@ -115,5 +120,6 @@ class Datumauswahl : public QWidget {
     Dauerfeld* dauerFeld_ = nullptr;
     QCalendarWidget* kalender_ = nullptr;
     QDial* uhr_ = nullptr;
+    QLabel* hinweis_ = nullptr;
     Abbauschutz abbauschutz_{this};
 };

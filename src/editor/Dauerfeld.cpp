@@ -34,6 +34,28 @@ void Dauerfeld::focusInEvent(QFocusEvent* ereignis) {
     abschnittWaehlen(0);
 }
 
+void Dauerfeld::focusOutEvent(QFocusEvent* ereignis) {
+    const QString text = lineEdit()->text();
+    const bool lesbar = textLesbar();
+    QSpinBox::focusOutEvent(ereignis);
+    // The spin box would show the previous value again, and a "Fertig" clicked now would take
+    // that value for the text the user sees.
+    if (!lesbar && lineEdit()->text() != text) lineEdit()->setText(text);
+}
+
+bool Dauerfeld::textLesbar() const {
+    QString text = lineEdit()->text();
+    int position = lineEdit()->cursorPosition();
+    return validate(text, position) == QValidator::Acceptable;
+}
+
+int Dauerfeld::abschnittNachTaste(const QKeyEvent& taste) {
+    if (taste.modifiers() & ~Qt::KeypadModifier) return -1;
+    if (taste.key() == Qt::Key_Left) return 0;
+    if (taste.key() == Qt::Key_Right || taste.text() == QLatin1String(":")) return 1;
+    return -1;
+}
+
 bool Dauerfeld::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (objekt == lineEdit() && ereignis->type() == QEvent::MouseButtonRelease) {
         const bool ergebnis = QSpinBox::eventFilter(objekt, ereignis);
@@ -44,6 +66,19 @@ bool Dauerfeld::eventFilter(QObject* objekt, QEvent* ereignis) {
 }
 
 void Dauerfeld::keyPressEvent(QKeyEvent* ereignis) {
+    // Return would put the previous value back; the owner says that the text is unreadable.
+    if ((ereignis->key() == Qt::Key_Return || ereignis->key() == Qt::Key_Enter) && !textLesbar()) {
+        ereignis->ignore();
+        return;
+    }
+    // As in a time field: the arrows and the colon go to a section, so that the digits typed
+    // next replace it instead of being appended to the text ("01", Right, "15" is 01:15). A
+    // text that cannot be read yet keeps the caret for mending it.
+    if (const int abschnitt = abschnittNachTaste(*ereignis); abschnitt >= 0 && textLesbar()) {
+        interpretText();
+        abschnittWaehlen(abschnitt);
+        return;
+    }
     const QString t = ereignis->text();
     const bool ziffer = t.size() == 1 && t.at(0).isDigit() &&
                         !(ereignis->modifiers() & (Qt::ControlModifier | Qt::AltModifier));

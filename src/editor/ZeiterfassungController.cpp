@@ -434,8 +434,14 @@ void ZeiterfassungController::notificationBecomeFirstReponder(QObject* feld) {
         for (int i = 0; i < Zeiterfassungsberechnung::kAnzahlUhrzeiten; ++i)
             if (feld == uhrzeitFeld_[i])
                 return uhrzeitauswahlEinblenden(b.uhrzeit(U(i)), uhrzeitFeld_[i]);
-        for (int i = 0; i < Zeiterfassungsberechnung::kAnzahlDauern; ++i)
-            if (feld == dauerFeld_[i]) return zeitauswahlEinblenden(b.dauer(D(i)), dauerFeld_[i]);
+        for (int i = 0; i < Zeiterfassungsberechnung::kAnzahlDauern; ++i) {
+            if (feld != dauerFeld_[i]) continue;
+            // Keys typed fast after the click came before this notice and went into the field:
+            // a picker now would take the focus, which reads the half-typed text, and its
+            // first key would replace the rest ("02:30" became ":30"). The user types there.
+            if (dauerFeld_[i]->isModified()) return;
+            return zeitauswahlEinblenden(b.dauer(D(i)), dauerFeld_[i]);
+        }
     }
     if (!textauswahl_) {
         if (feld == name_) return mitarbeiterauswahlEinblenden();

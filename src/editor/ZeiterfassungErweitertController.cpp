@@ -53,6 +53,10 @@ ZeiterfassungErweitertController::ZeiterfassungErweitertController(QWidget* elte
                                         QStringLiteral("Ueberschrift"));
         feld_[i] = i == Personalnummer ? new QLineEdit(this) : new TextFieldNotify(this);
         feld_[i]->setObjectName(QString::fromLatin1(kFeldnamen[i]));
+        // What was typed is the field's value once the user leaves it; a text changed since
+        // shows keys typed after the field took the focus.
+        connect(feld_[i], &QLineEdit::editingFinished, feld_[i],
+                [f = feld_[i]] { f->setModified(false); });
         ueberschrift_[i]->setBuddy(feld_[i]);
         raster->addWidget(ueberschrift_[i], i, 0);
         raster->addWidget(feld_[i], i, 1);
@@ -122,7 +126,10 @@ void ZeiterfassungErweitertController::notificationBecomeFirstReponder(QObject* 
     }
     for (int i = Normalstunden; i <= Ueberstunden4; ++i) {
         if (feld == feld_[i]) {
-            if (!datumauswahl_) zeitauswahlEinblenden(feld_[i]);
+            // Keys typed fast after the click came before this notice and went into the
+            // field: a picker now would show another value, and its first key would replace
+            // what was typed. The user types there.
+            if (!datumauswahl_ && !feld_[i]->isModified()) zeitauswahlEinblenden(feld_[i]);
             return;
         }
     }

@@ -1,3 +1,5 @@
+#include <QAbstractSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -6,6 +8,7 @@
 #include "FensterTestHilfe.h"
 #include "ZeiterfassungTestHilfe.h"
 #include "app/Textbausteinauswahl.h"
+#include "editor/Datumauswahl.h"
 #include "editor/MaterialerfassungController.h"
 #include "editor/ZeiterfassungController.h"
 
@@ -20,22 +23,56 @@ void warten() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// A left click at the middle of a control, through its window as the window system delivers
+// A left click at a point of a control, through its window as the window system delivers
 // it: an open popup sees it first.
-void klicken(QWidget* w) {
+void klicken(QWidget* w, QPoint stelle) {
     ASSERT_NE(w, nullptr);
     QWidget* fenster = w->window();
-    QTest::mouseClick(fenster->windowHandle(), Qt::LeftButton, {},
-                      w->mapTo(fenster, w->rect().center()));
+    QTest::mouseClick(fenster->windowHandle(), Qt::LeftButton, {}, w->mapTo(fenster, stelle));
     warten();
 }
 
-// Keys into the window, which hands them to its open popup or its focus.
+// A left click at the middle of a control.
+void klicken(QWidget* w) {
+    ASSERT_NE(w, nullptr);
+    klicken(w, w->rect().center());
+}
+
+// Keys into the window, which hands them to its open popup or its focus; "→" and "←" press
+// Right and Left.
 void tippen(QWidget& fenster, const QString& text) {
     for (const QChar c : text) {
-        QTest::keyClick(fenster.windowHandle(), c.toLatin1());
+        if (c == u'→' || c == u'←')
+            QTest::keyClick(fenster.windowHandle(), c == u'→' ? Qt::Key_Right : Qt::Key_Left);
+        else
+            QTest::keyClick(fenster.windowHandle(), c.toLatin1());
         warten();
     }
+}
+
+// A click into a field and the first `sofort` keys of text handed to its window at once, before
+// any queued work runs, as the window system hands over a click and keys that came together;
+// the other keys follow one by one.
+void klickUndSofortTippen(QWidget* feld, const QString& text, int sofort) {
+    ASSERT_NE(feld, nullptr);
+    QWindow* fenster = feld->window()->windowHandle();
+    const QPointF lokal = feld->mapTo(feld->window(), feld->rect().center());
+    const QPointF global = feld->mapToGlobal(feld->rect().center());
+    QMouseEvent druck(QEvent::MouseButtonPress, lokal, lokal, global, Qt::LeftButton,
+                      Qt::LeftButton, {});
+    QCoreApplication::sendEvent(fenster, &druck);
+    QMouseEvent los(QEvent::MouseButtonRelease, lokal, lokal, global, Qt::LeftButton, {}, {});
+    QCoreApplication::sendEvent(fenster, &los);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i >= sofort) warten();
+        // Qt's key codes of printable ASCII are their upper-case characters.
+        const auto taste = Qt::Key(text[i].toUpper().unicode());
+        QKeyEvent runter(QEvent::KeyPress, taste, {}, QString(text[i]));
+        QCoreApplication::sendEvent(fenster, &runter);
+        QKeyEvent hoch(QEvent::KeyRelease, taste, {}, QString(text[i]));
+        QCoreApplication::sendEvent(fenster, &hoch);
+    }
+    warten();
 }
 
 // Shows the window as the program does (modal) and waits until it has the keyboard.
@@ -132,6 +169,32 @@ TEST_F(ZeiterfassungTest, UhrzeitGetipptAbDerErstenZiffer) {
     warten();
     EXPECT_EQ(f.datumauswahl(), nullptr);
     EXPECT_EQ(text(f, "arbeitszeitBeginn"), QStringLiteral("07:45"));
+}
+
+// Right and Left in the clock and date pickers select the neighbouring section, so that the
+// digits typed next land there ("07", Right, "45" had lost the "45"); Right after a section
+// the field left by itself when it was full stays in the section it went to.
+TEST_F(ZeiterfassungTest, UhrzeitUndDatumMitPfeiltastenGetippt) {
+    struct Fall {
+        const char* feld;
+        const char* tasten;
+        const char* gezeigt;
+    };
+    const Fall faelle[] = {{"arbeitszeitBeginn", "07→45", "07:45"},
+                           {"arbeitszeitBeginn", "7→45", "07:45"},
+                           {"arbeitszeitBeginn", "0745←08", "08:45"},
+                           {"datum", "14→12→2026", "14.12.26"},
+                           {"datum", "4→3→2026", "04.03.26"}};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.tasten);
+        ZeiterfassungController f;
+        ASSERT_TRUE(aktiv(f));
+        ASSERT_NO_FATAL_FAILURE(inAuswahlTippen(f, fall.feld, QString::fromUtf8(fall.tasten)));
+        QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+        warten();
+        EXPECT_EQ(f.datumauswahl(), nullptr);
+        EXPECT_EQ(text(f, fall.feld), QString::fromLatin1(fall.gezeigt));
+    }
 }
 
 // A time and a date typed with their separators: the field moves on by itself after a full
@@ -303,5 +366,170 @@ TEST_F(ZeiterfassungTest, UnlesbareDauerWirdVorDemSpeichernGemeldet) {
             ASSERT_NE(t, nullptr);
             EXPECT_EQ(t->arbeitszeit(), 0.0);
         }
+    }
+}
+
+namespace {
+
+// The line of the open duration picker.
+QLineEdit* auswahlzeile(ZeiterfassungController& f) {
+    if (!f.datumauswahl()) return nullptr;
+    auto* box = f.datumauswahl()->findChild<QAbstractSpinBox*>(QStringLiteral("datum"));
+    return box ? box->findChild<QLineEdit*>() : nullptr;
+}
+
+// The user turns to the picker: a click into the hours of its line.
+void inDieStundenKlicken(QLineEdit* zeile) {
+    ASSERT_NE(zeile, nullptr);
+    klicken(zeile, QPoint(4, zeile->height() / 2));
+}
+
+}  // namespace
+
+// Typed into the duration picker's own line after a click into its hours, the digits land in
+// the section the user went to, with the arrows or the colon ("01", Right, "15" had become
+// "01:0015", taken as 1h; "1:15" had become 15:00), and the entry keeps what the line showed.
+TEST_F(ZeiterfassungTest, DauerInDerZeileDerAuswahlGetippt) {
+    struct Fall {
+        const char* tasten;
+        const char* zeile;
+        double sekunden;
+    };
+    const Fall faelle[] = {{"01→15", "01:15", 4500},
+                           {"1→15", "01:15", 4500},
+                           {"1:15", "01:15", 4500},
+                           {"01:15", "01:15", 4500},
+                           {"0245←03", "03:45", 13500}};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.tasten);
+        alarme.clear();
+        bericht->setTaetigkeiten(nullptr);
+        ZeiterfassungController f;
+        ASSERT_TRUE(aktiv(f));
+        klicken(kind(f, "arbeitszeit"));
+        QLineEdit* zeile = auswahlzeile(f);
+        ASSERT_NO_FATAL_FAILURE(inDieStundenKlicken(zeile));
+        tippen(f, QString::fromUtf8(fall.tasten));
+        EXPECT_EQ(zeile->text(), QString::fromLatin1(fall.zeile));
+        QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+        warten();
+        EXPECT_EQ(f.datumauswahl(), nullptr);
+        EXPECT_EQ(text(f, "arbeitszeit"), modell->getZeitText(fall.sekunden));
+        klicken(kind<QPushButton>(f, "fertig"));
+        ASSERT_EQ(alarme.size(), 1);
+        EXPECT_EQ(alarme[0].nachricht, QStringLiteral("Erfassung fortsetzen?"));
+        const auto t = gespeichert(bericht);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->arbeitszeit(), fall.sekunden);
+    }
+}
+
+// A text in the picker's line that spells no duration ("03:0015") is neither taken nor put
+// back to another value: "Fertig" (Return, its button, or Tab) says so in the picker, which
+// stays open with the text; cancelled, the entry keeps its time. Mended, the text is taken.
+TEST_F(ZeiterfassungTest, UnlesbareZeileDerAuswahlWirdGemeldet) {
+    enum class Weg { Return, Knopf, Tab, Ausbessern };
+    for (const Weg weg : {Weg::Return, Weg::Knopf, Weg::Tab, Weg::Ausbessern}) {
+        SCOPED_TRACE(int(weg));
+        alarme.clear();
+        auto t = std::make_shared<Taetigkeit>();
+        t->setArbeitszeit(7200);
+        bericht->setTaetigkeiten(std::make_shared<TaetigkeitListe>(TaetigkeitListe{t}));
+        ZeiterfassungController f;
+        f.setTaetigkeit(t);
+        ASSERT_TRUE(aktiv(f));
+        const QString vorher = text(f, "arbeitszeit");
+        ASSERT_EQ(vorher, modell->getZeitText(7200));
+        klicken(kind(f, "arbeitszeit"));
+        const QPointer<Datumauswahl> auswahl = f.datumauswahl();
+        QLineEdit* zeile = auswahlzeile(f);
+        ASSERT_NO_FATAL_FAILURE(inDieStundenKlicken(zeile));
+        // The hours typed into their section, then digits behind the minutes.
+        tippen(f, "03");
+        QTest::keyClick(f.windowHandle(), Qt::Key_End);
+        tippen(f, "15");
+        ASSERT_EQ(zeile->text(), QStringLiteral("03:0015"));
+        if (weg == Weg::Knopf)
+            klicken(auswahl->findChild<QPushButton*>(QStringLiteral("fertig")));
+        else
+            QTest::keyClick(f.windowHandle(), weg == Weg::Tab ? Qt::Key_Tab : Qt::Key_Return);
+        warten();
+        ASSERT_FALSE(auswahl.isNull());
+        EXPECT_TRUE(auswahl->isVisible());
+        EXPECT_EQ(zeile->text(), QStringLiteral("03:0015"));
+        const auto* hinweis = auswahl->findChild<QLabel*>(QStringLiteral("hinweis"));
+        ASSERT_NE(hinweis, nullptr);
+        EXPECT_TRUE(hinweis->isVisible());
+        EXPECT_TRUE(
+            hinweis->text().startsWith(QStringLiteral("Zeitangabe nicht erkannt: „03:0015“")))
+            << hinweis->text().toStdString();
+        EXPECT_TRUE(auswahl->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_EQ(text(f, "arbeitszeit"), vorher);
+        double erwartet = 7200;
+        if (weg == Weg::Ausbessern) {
+            QTest::keyClick(f.windowHandle(), Qt::Key_Backspace);
+            QTest::keyClick(f.windowHandle(), Qt::Key_Backspace);
+            EXPECT_EQ(zeile->text(), QStringLiteral("03:00"));
+            EXPECT_FALSE(hinweis->isVisible());
+            QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+            erwartet = 3 * 3600;
+        } else {
+            QTest::keyClick(f.windowHandle(), Qt::Key_Escape);
+        }
+        warten();
+        EXPECT_EQ(f.datumauswahl(), nullptr);
+        EXPECT_EQ(text(f, "arbeitszeit"), modell->getZeitText(erwartet));
+        klicken(kind<QPushButton>(f, "fertig"));
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(alarme.isEmpty());
+        EXPECT_EQ(t->arbeitszeit(), erwartet);
+    }
+}
+
+// Keys typed right after the click into a duration field may come before the field's focus
+// notice, together with the click: they are the user's typing into the field, and so is the
+// rest; no picker opens over them ("02:30" with two early keys had become ":30", saved as
+// 30min without a word).
+TEST_F(ZeiterfassungTest, SchnellNachDemKlickGetippteDauer) {
+    for (int sofort = 1; sofort <= 5; ++sofort) {
+        SCOPED_TRACE(sofort);
+        alarme.clear();
+        bericht->setTaetigkeiten(nullptr);
+        ZeiterfassungController f;
+        ASSERT_TRUE(aktiv(f));
+        klickUndSofortTippen(kind(f, "arbeitszeit"), QStringLiteral("02:30"), sofort);
+        EXPECT_EQ(f.datumauswahl(), nullptr);
+        EXPECT_EQ(text(f, "arbeitszeit"), QStringLiteral("02:30"));
+        // Read once the user leaves the field; back in it, the picker opens again.
+        klicken(kind(f, "fahrstrecke"));
+        klicken(kind(f, "arbeitszeit"));
+        EXPECT_NE(f.datumauswahl(), nullptr);
+        QTest::keyClick(f.windowHandle(), Qt::Key_Escape);
+        warten();
+        klicken(kind<QPushButton>(f, "fertig"));
+        ASSERT_EQ(alarme.size(), 1);
+        EXPECT_EQ(alarme[0].nachricht, QStringLiteral("Erfassung fortsetzen?"));
+        const auto t = gespeichert(bericht);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->arbeitszeit(), 9000.0);
+    }
+    // The extended entry's durations alike: its field keeps the whole text.
+    for (int sofort = 1; sofort <= 5; ++sofort) {
+        SCOPED_TRACE(sofort);
+        Halter halter;
+        halter.t[1]->clear();
+        ZeiterfassungErweitertController g;
+        halter.geben(g);
+        ASSERT_TRUE(aktiv(g));
+        klickUndSofortTippen(kind(g, "ueberstunden1"), QStringLiteral("02:30"), sofort);
+        EXPECT_EQ(text(g, "ueberstunden1"), QStringLiteral("02:30"));
+        klicken(kind(g, "personalnummer"));
+        klicken(kind(g, "ueberstunden1"));
+        EXPECT_NE(g.datumauswahl(), nullptr);
+        QTest::keyClick(g.windowHandle(), Qt::Key_Escape);
+        warten();
+        klicken(kind<QPushButton>(g, "fertig"));
+        EXPECT_FALSE(g.isVisible());
+        EXPECT_EQ(*halter.t[1], QStringLiteral("02:30"));
     }
 }

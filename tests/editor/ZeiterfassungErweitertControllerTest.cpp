@@ -2,32 +2,6 @@
 #include "editor/ZeiterfassungErweitertController.h"
 #include "support/Klartext.h"
 
-namespace {
-
-struct Halter {
-    std::shared_ptr<QString> t[7];
-    Halter() {
-        const char* werte[7] = {"8h", "1h", "", "", "", "Zone 2", "P-1"};
-        for (int i = 0; i < 7; ++i) t[i] = std::make_shared<QString>(QString::fromUtf8(werte[i]));
-    }
-    void geben(ZeiterfassungErweitertController& f) {
-        f.setNormalstundenText(t[0]);
-        f.setUeberstunden1Text(t[1]);
-        f.setUeberstunden2Text(t[2]);
-        f.setUeberstunden3Text(t[3]);
-        f.setUeberstunden4Text(t[4]);
-        f.setSpesenText(t[5]);
-        f.setPersonalnummerText(t[6]);
-    }
-    QStringList werte() const {
-        QStringList l;
-        for (const auto& s : t) l.append(*s);
-        return l;
-    }
-};
-
-}  // namespace
-
 TEST_F(ZeiterfassungTest, ErweitertZeigtUndSchreibtDieHalter) {
     Halter h;
     ZeiterfassungErweitertController f;

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <memory>
 
+#include "editor/ZeiterfassungErweitertController.h"
 #include "model/Stundenbericht.h"
 #include "model/Taetigkeit.h"
 #include "platform/Kalenderanbindung.h"
@@ -63,4 +64,27 @@ class ZeiterfassungTest : public ::testing::Test {
     std::optional<QString> kalenderanwendung = QStringLiteral("Kalender");
     bool uebergabeGelingt = true;
     QStringList uebergeben;
+};
+
+// The seven text holders that the time-entry window lends the extended entry, with values.
+struct Halter {
+    std::shared_ptr<QString> t[7];
+    Halter() {
+        const char* werte[7] = {"8h", "1h", "", "", "", "Zone 2", "P-1"};
+        for (int i = 0; i < 7; ++i) t[i] = std::make_shared<QString>(QString::fromUtf8(werte[i]));
+    }
+    void geben(ZeiterfassungErweitertController& f) {
+        f.setNormalstundenText(t[0]);
+        f.setUeberstunden1Text(t[1]);
+        f.setUeberstunden2Text(t[2]);
+        f.setUeberstunden3Text(t[3]);
+        f.setUeberstunden4Text(t[4]);
+        f.setSpesenText(t[5]);
+        f.setPersonalnummerText(t[6]);
+    }
+    QStringList werte() const {
+        QStringList l;
+        for (const auto& s : t) l.append(*s);
+        return l;
+    }
 };
