@@ -630,6 +630,10 @@ TEST_F(BerichtauswahlTest, ZurueckgehalteneArbeitsauftraegeWerdenUmnummeriertUnd
             status().contains("auf der Seite 'Berichtauswahl' mit 'Arbeitsaufträge "
                               "umnummerieren…'"))
             << status().toStdString();
+        // Held back on purpose: no repetition and no server setting helps.
+        EXPECT_TRUE(status().endsWith("Bitte beachten Sie die Hinweise oben.\n"))
+            << status().toStdString();
+        EXPECT_FALSE(status().contains("ftp-Servereinstellungen")) << status().toStdString();
         auto* knopf = seite->findChild<QPushButton*>("arbeitsauftraegeUmnummerieren");
         ASSERT_TRUE(knopf);
         EXPECT_EQ(knopf->text(), "Arbeitsaufträge umnummerieren…");
