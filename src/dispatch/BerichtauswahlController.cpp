@@ -101,39 +101,59 @@ BerichtauswahlController::BerichtauswahlController(QWidget* eltern)
     offeneBerichte_->installEventFilter(this);
     arbeitsauftraegeNeu_->installEventFilter(this);
 
-    auto* knoepfe = new QHBoxLayout;
-    const auto knopf = [this, knoepfe](const char* name, const QString& text, auto aktion) {
+    // The transfers of the open reports and those of the work orders each in a row of their
+    // own, the cancel beside the progress: one row of all of them is wider than the page
+    // beside the navigation column in the main window's first size.
+    auto* berichtknoepfe = new QHBoxLayout;
+    auto* auftragknoepfe = new QHBoxLayout;
+    auto* fortschritt = new QHBoxLayout;
+    using Aktion = void (BerichtauswahlController::*)();
+    const auto knopf = [this](QBoxLayout* zeile, const char* name, const QString& text,
+                              Aktion aktion) {
         auto* k = new QPushButton(text, this);
         k->setObjectName(QString::fromLatin1(name));
         connect(k, &QPushButton::clicked, this, aktion);
-        knoepfe->addWidget(k);
+        zeile->addWidget(k);
         return k;
     };
-    offeneBerichteLaden_ = knopf("offeneBerichteLaden", QStringLiteral("Offene Berichte laden"),
-                                 &BerichtauswahlController::aktionOffeneBerichteLaden);
-    offeneBerichteSpeichern_ =
-        knopf("offeneBerichteSpeichern", QStringLiteral("Offene Berichte speichern"),
-              &BerichtauswahlController::aktionOffeneBerichteSpeichern);
-    arbeitsauftraegeLaden_ = knopf("arbeitsauftraegeLaden", QStringLiteral("Arbeitsaufträge laden"),
-                                   &BerichtauswahlController::aktionArbeitsauftraegeLaden);
-    arbeitsauftraegeSpeichern_ =
-        knopf("arbeitsauftraegeSpeichern", QStringLiteral("Bearbeitete Arbeitsaufträge speichern"),
-              &BerichtauswahlController::aktionArbeitsauftraegeSpeichern);
-    arbeitsauftraegeUmnummerieren_ =
-        knopf("arbeitsauftraegeUmnummerieren", FTPAbgleichArbeitsauftraege::umnummerieren,
-              &BerichtauswahlController::aktionArbeitsauftraegeUmnummerieren);
+    const struct {
+        QPushButton*& knopf;
+        QBoxLayout* zeile;
+        const char* name;
+        QString text;
+        Aktion aktion;
+    } knoepfe[] = {
+        {offeneBerichteLaden_, berichtknoepfe, "offeneBerichteLaden",
+         QStringLiteral("Offene Berichte laden"),
+         &BerichtauswahlController::aktionOffeneBerichteLaden},
+        {offeneBerichteSpeichern_, berichtknoepfe, "offeneBerichteSpeichern",
+         QStringLiteral("Offene Berichte speichern"),
+         &BerichtauswahlController::aktionOffeneBerichteSpeichern},
+        {arbeitsauftraegeLaden_, auftragknoepfe, "arbeitsauftraegeLaden",
+         QStringLiteral("Arbeitsaufträge laden"),
+         &BerichtauswahlController::aktionArbeitsauftraegeLaden},
+        {arbeitsauftraegeSpeichern_, auftragknoepfe, "arbeitsauftraegeSpeichern",
+         QStringLiteral("Bearbeitete Arbeitsaufträge speichern"),
+         &BerichtauswahlController::aktionArbeitsauftraegeSpeichern},
+        {arbeitsauftraegeUmnummerieren_, auftragknoepfe, "arbeitsauftraegeUmnummerieren",
+         FTPAbgleichArbeitsauftraege::umnummerieren,
+         &BerichtauswahlController::aktionArbeitsauftraegeUmnummerieren},
+    };
+    for (const auto& k : knoepfe) k.knopf = knopf(k.zeile, k.name, k.text, k.aktion);
     arbeitsauftraegeUmnummerieren_->setToolTip(
         QStringLiteral("Bearbeitete Arbeitsaufträge, die wegen gleicher oder fehlender "
                        "Berichtsnummer nicht übertragen werden, umnummerieren"));
     arbeitsauftraegeUmnummerieren_->hide();
-    abbruch_ =
-        knopf("abbruch", QStringLiteral("Abbrechen"), &BerichtauswahlController::aktionAbbruch);
-    layout->addLayout(knoepfe);
+    berichtknoepfe->addStretch(1);
+    auftragknoepfe->addStretch(1);
+    layout->addLayout(berichtknoepfe);
+    layout->addLayout(auftragknoepfe);
 
-    auto* fortschritt = new QHBoxLayout;
     const auto balken = Transferanzeige::fortschrittsbalken(this, fortschritt);
     synchronisierungAktiv_ = balken.aktiv;
     fortschrittsanzeige_ = balken.anteil;
+    abbruch_ = knopf(fortschritt, "abbruch", QStringLiteral("Abbrechen"),
+                     &BerichtauswahlController::aktionAbbruch);
     layout->addLayout(fortschritt);
 
     status_ = new QPlainTextEdit(this);

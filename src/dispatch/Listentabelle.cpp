@@ -1,7 +1,11 @@
 #include "dispatch/Listentabelle.h"
 
 #include <QHeaderView>
+#include <QLayout>
+#include <QScrollBar>
 #include <QTableWidget>
+
+#include "app/Fensterrahmen.h"
 
 namespace Listentabelle {
 
@@ -27,6 +31,35 @@ void zeileSetzen(QTableWidget* tabelle, int zeile, const QStringList& texte, int
         zelle->setToolTip(text);
         tabelle->setItem(zeile, spalte++, zelle);
     }
+}
+
+void fensterEinpassen(QWidget* fenster, const QTableWidget* tabelle, int breite) {
+    // The list's width in the sheet of that width, for its scroll bar below.
+    fenster->resize(breite, fenster->height());
+    if (fenster->layout()) fenster->layout()->activate();
+    const QHeaderView* kopf = tabelle->horizontalHeader();
+    const int rahmen = 2 * tabelle->frameWidth();
+    int liste = rahmen + tabelle->verticalHeader()->length();
+    if (!kopf->isHidden()) liste += kopf->sizeHint().height();
+    // A stretched last column gives way down to its smallest width before the columns scroll.
+    int spalten = kopf->length();
+    if (kopf->stretchLastSection() && kopf->count() > 0) {
+        int letzte = kopf->count() - 1;
+        while (letzte > 0 && kopf->isSectionHidden(kopf->logicalIndex(letzte))) --letzte;
+        spalten += kopf->minimumSectionSize() - kopf->sectionSize(kopf->logicalIndex(letzte));
+    }
+    if (spalten > tabelle->width() - rahmen)
+        liste += tabelle->horizontalScrollBar()->sizeHint().height();
+    // The rest of the sheet as its layout has it at that width (a wrapped text's lines).
+    const int gesamt = fenster->hasHeightForWidth() ? fenster->heightForWidth(breite)
+                                                    : fenster->sizeHint().height();
+    const int ohneListe =
+        gesamt - tabelle->sizeHint().expandedTo(tabelle->minimumSizeHint()).height();
+    // Cut to the screen where the sheet opens: over the middle of its window.
+    QRect gewuenscht(fenster->pos(), QSize(breite, ohneListe + liste));
+    if (const QWidget* eltern = fenster->parentWidget())
+        gewuenscht.moveCenter(eltern->window()->geometry().center());
+    fenster->resize(Fensterrahmen::einpassen(gewuenscht).size());
 }
 
 }  // namespace Listentabelle

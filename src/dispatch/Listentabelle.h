@@ -13,5 +13,9 @@ namespace Listentabelle {
 QTableWidget* erzeugen(QWidget* eltern, const QString& name, const QStringList& spalten);
 // Sets the cells of a row from the first spalte on, each read-only.
 void zeileSetzen(QTableWidget* tabelle, int zeile, const QStringList& texte, int spalte = 0);
+// Gives a sheet built around its list (filled, in its layout) the width and the height that
+// show every row of the list without scrolling, as far as the screen's free height allows;
+// a longer list scrolls. The user may make the sheet smaller again.
+void fensterEinpassen(QWidget* fenster, const QTableWidget* tabelle, int breite);
 
 }  // namespace Listentabelle

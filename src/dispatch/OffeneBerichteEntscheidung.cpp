@@ -121,7 +121,8 @@ OffeneBerichteEntscheidung::OffeneBerichteEntscheidung(const QList<Kandidat>& ka
     setTabOrder(tabelle_, uebernehmen);
     setTabOrder(uebernehmen, spaeter);
     tabelle_->setFocus();
-    resize(640, 360);
+    // Every file waits for a decision: none may sit unseen below the list's edge.
+    Listentabelle::fensterEinpassen(this, tabelle_, 640);
 }
 
 QList<OffeneBerichteEntscheidung::Kandidat> OffeneBerichteEntscheidung::angenommen() const {

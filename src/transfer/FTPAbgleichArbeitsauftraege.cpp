@@ -113,7 +113,8 @@ bool FTPAbgleichArbeitsauftraege::startTransferDownload(
         arbeitsauftraegeBearbeitet0_ = bearbeitet;
         arbeitsauftraegeNeuAdd_.clear();
         arbeitsauftraegeBearbeitetRemove_.clear();
-        fehler_.clear();
+        fehler_.leeren();
+        zurueckgehalten_ = 0;
         startzeit_ = QDateTime::currentDateTime();
         applikationskonfiguration_ = app;
     }
@@ -148,13 +149,16 @@ QString FTPAbgleichArbeitsauftraege::statusText(bool automatisch, bool hintergru
 
     qsizetype neu = 0;
     qsizetype bearbeitet = 0;
-    QStringList saetze;
+    Fehlersaetze meldungen;
+    qint32 zurueckgehalten = 0;
     {
         std::lock_guard lock(daten_);
         neu = arbeitsauftraegeNeuAdd_.size();
         bearbeitet = arbeitsauftraegeBearbeitetRemove_.size();
-        saetze = fehler_;
+        meldungen = fehler_;
+        zurueckgehalten = zurueckgehalten_;
     }
+    const QStringList& saetze = meldungen.saetze();
     const bool abgebrochen = arbeit_.abgebrochen();
     if (fertig() || abgebrochen) {
         for (const QString& satz : saetze) text += satz + QLatin1Char('\n');
@@ -162,12 +166,17 @@ QString FTPAbgleichArbeitsauftraege::statusText(bool automatisch, bool hintergru
         if (download_) text += QStringLiteral("ArbeitsauftraegeNeu: %1\n").arg(neu);
         if (upload_) text += QStringLiteral("ArbeitsauftraegeBearbeitet: %1\n").arg(bearbeitet);
         text += QLatin1Char('\n');
-        text += dateianzahlTransferiert_ == dateianzahlGesamt_
+        const qint32 transferiert = dateianzahlTransferiert_;
+        const qint32 gesamt = dateianzahlGesamt_;
+        // Every file left over is an order held back on purpose, and nothing else failed.
+        const bool nurVerweigert = !abgebrochen && meldungen.nurVerweigerungen() &&
+                                   gesamt - transferiert == zurueckgehalten;
+        text += transferiert == gesamt
                     ? QStringLiteral("Abgleich der Arbeitsaufträge erfolgreich durchgeführt.")
-                    : QStringLiteral(
-                          "Der Abgleich der Arbeitsaufträge konnte nicht vollständig "
-                          "durchgeführt werden. Bitte versuchen Sie den Vorgang zu wiederholen "
-                          "und prüfen Sie ggf. die ftp-Servereinstellungen.");
+                    : Fehlersaetze::abschluss(
+                          QStringLiteral("Der Abgleich der Arbeitsaufträge konnte nicht "
+                                         "vollständig durchgeführt werden."),
+                          nurVerweigert);
         text += QLatin1Char('\n');
         if (abgebrochen) text += QStringLiteral("\nSynchronisierung abgebrochen.\n");
     } else {
@@ -223,7 +232,7 @@ FTPAbgleichArbeitsauftraege::arbeitsauftraegeBearbeitetRemove() const {
 }
 QStringList FTPAbgleichArbeitsauftraege::fehler() const {
     std::lock_guard lock(daten_);
-    return fehler_;
+    return fehler_.saetze();
 }
 std::shared_ptr<Applikationskonfiguration> FTPAbgleichArbeitsauftraege::applikationskonfiguration()
     const {
@@ -240,10 +249,10 @@ bool FTPAbgleichArbeitsauftraege::abgebrochen() const {
     return thread && thread->isInterruptionRequested();
 }
 
-void FTPAbgleichArbeitsauftraege::fehlerHinzufuegen(const QString& satz) {
-    qCWarning(lcTransfer).noquote() << "FTPAbgleichArbeitsauftraege:fehler" << satz;
+void FTPAbgleichArbeitsauftraege::verweigern(const QString& satz) {
+    qCWarning(lcTransfer).noquote() << "FTPAbgleichArbeitsauftraege:zurueckgehalten" << satz;
     std::lock_guard lock(daten_);
-    fehler_.append(satz);
+    fehler_.verweigerung(satz);
 }
 
 void FTPAbgleichArbeitsauftraege::execSynchronisierung() {
@@ -366,11 +375,15 @@ void FTPAbgleichArbeitsauftraege::hochladen(const QUrl& bearbeitet) {
     for (const QList<qsizetype>& gruppe : gleicheDateinamen(nummern)) {
         QStringList gleiche;
         for (const qsizetype i : gruppe) gleiche.append(nummern.at(i));
-        fehlerHinzufuegen(gleicherDateiname(bearbeitet, namen.at(gruppe.first()), gleiche));
+        verweigern(gleicherDateiname(bearbeitet, namen.at(gruppe.first()), gleiche));
     }
     // An order without a number stays among the processed orders until it has one.
-    if (namen.contains(QString())) fehlerHinzufuegen(ohneBerichtsnummer());
+    if (namen.contains(QString())) verweigern(ohneBerichtsnummer());
     const QList<qsizetype> zurueck = zurueckgehalten(nummern);
+    {
+        std::lock_guard lock(daten_);
+        zurueckgehalten_ = qint32(zurueck.size());
+    }
     XMLGenerator schreiber(kontext_);
     for (qsizetype i = 0; i < bearbeitetKopien_.size(); ++i) {
         const auto& [original, kopie] = bearbeitetKopien_.at(i);

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "transfer/Arbeitsthread.h"
+#include "transfer/Fehlersaetze.h"
 
 class Applikationskonfiguration;
 class DatenmodellApplikation;
@@ -31,7 +32,8 @@ class Stundenbericht;
 // file was written; a cancel stops before the next file and never loses one in between.
 // Processed orders whose numbers give one server file (each would overwrite the other) and
 // those without a number are not written at all; the run says so in an error sentence of its
-// status text that names where the user renumbers them.
+// status text that names where the user renumbers them. A run incomplete only by those points
+// to that sentence, not to a repetition and the server settings.
 class FTPAbgleichArbeitsauftraege {
   public:
     using Bericht = std::shared_ptr<Stundenbericht>;
@@ -101,7 +103,8 @@ class FTPAbgleichArbeitsauftraege {
     void hochladen(const QUrl& bearbeitet);
     bool geloescht(const QUrl& ordner, const QString& name, const QUrl& datei);
     bool abgebrochen() const;
-    void fehlerHinzufuegen(const QString& satz);
+    // A sentence on processed orders the upload holds back on purpose.
+    void verweigern(const QString& satz);
 
     const QString standardverzeichnis_;
     const std::shared_ptr<FTPClient> ftp_;
@@ -118,7 +121,9 @@ class FTPAbgleichArbeitsauftraege {
     QList<Bericht> arbeitsauftraegeBearbeitet0_;
     QList<Bericht> arbeitsauftraegeNeuAdd_;
     QList<Bericht> arbeitsauftraegeBearbeitetRemove_;
-    QStringList fehler_;
+    Fehlersaetze fehler_;
+    // The processed orders the upload holds back (counted among the files of the run).
+    qint32 zurueckgehalten_ = 0;
     QDateTime startzeit_;
     std::shared_ptr<Applikationskonfiguration> applikationskonfiguration_;
 

@@ -1,8 +1,11 @@
+#include <QAbstractTextDocumentLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -10,6 +13,8 @@
 #include <QWindow>
 
 #include "DispatchTestHilfe.h"
+#include "app/AppDelegate.h"
+#include "app/Fensterrahmen.h"
 #include "app/Segmentschalter.h"
 #include "app/Seiten.h"
 #include "dispatch/BerichtauswahlController.h"
@@ -630,6 +635,10 @@ TEST_F(BerichtauswahlTest, ZurueckgehalteneArbeitsauftraegeWerdenUmnummeriertUnd
             status().contains("auf der Seite 'Berichtauswahl' mit 'Arbeitsaufträge "
                               "umnummerieren…'"))
             << status().toStdString();
+        // Held back on purpose: no repetition and no server setting helps.
+        EXPECT_TRUE(status().endsWith("Bitte beachten Sie die Hinweise oben.\n"))
+            << status().toStdString();
+        EXPECT_FALSE(status().contains("ftp-Servereinstellungen")) << status().toStdString();
         auto* knopf = seite->findChild<QPushButton*>("arbeitsauftraegeUmnummerieren");
         ASSERT_TRUE(knopf);
         EXPECT_EQ(knopf->text(), "Arbeitsaufträge umnummerieren…");
@@ -746,6 +755,89 @@ TEST_F(BerichtauswahlTest, ZurueckgehalteneArbeitsauftraegeWerdenUmnummeriertUnd
                       QStringLiteral("Auftrag %1\nHauptstraße %1").arg(i));
         }
     }
+}
+
+// The page in the real main window at the size it first opens with on the 1366 x 768 screen,
+// beside the navigation column: with a processed order held back (its button shown), the
+// controls of a running transfer and a long status, every control shows its text whole inside
+// the page's room, nothing scrolls sideways, the status wraps inside it, and Tab goes through
+// the buttons in the order they stand.
+TEST_F(BerichtauswahlTest, SeitePasstInDieErsteGroesseDesHauptfensters) {
+    seite.reset();
+    seitenRegistrieren();
+    QList<Bericht> auftraege;
+    for (int i = 0; i < 2; ++i) {
+        auftraege.append(bericht("5"));
+        auftraege.last()->setArbeitsauftrag(true);
+    }
+    m->arbeitsauftraegeBearbeitet()->setListe(auftraege);
+    const QString url = "ftp://127.0.0.1:2121/" + QString(20, 'N') +
+                        "/ArbeitsauftraegeBearbeitet/" + QString(120, 'x') + ".xml";
+    m->setLetzterAbgleichArbeitsauftraegeStatus(
+        "Die Arbeitsaufträge '5' und '5' ergeben denselben ftp-Inhalt '" + url +
+        "' und wurden daher nicht auf den ftp-Server übertragen.\n\nDer Abgleich der "
+        "Arbeitsaufträge konnte nicht vollständig durchgeführt werden.");
+    ASSERT_TRUE(k->datenmodellApplikationSpeichern());
+
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    Hauptansicht* haupt = delegate.hauptansicht();
+    ASSERT_TRUE(allesGeladen(*haupt));
+    ASSERT_EQ(haupt->size(), Fensterrahmen::KHauptfenster);
+    haupt->activateWindow();
+    QApplication::setActiveWindow(haupt);
+    Applikationsansicht* ansicht = haupt->aktiveApplikationsansicht();
+    ASSERT_TRUE(ansicht);
+    ansicht->navigation("     Berichtauswahl");
+    auto* s = dynamic_cast<BerichtauswahlController*>(ansicht->aktiveDetailansicht());
+    ASSERT_TRUE(s);
+    // A running transfer shows these as well.
+    for (const char* name : {"abbruch", "synchronisierungAktiv", "fortschrittsanzeige"})
+        s->findChild<QWidget*>(name)->show();
+    QApplication::processEvents();
+
+    auto* bereich = ansicht->findChild<QScrollArea*>("detailbereich");
+    ASSERT_TRUE(bereich);
+    EXPECT_FALSE(bereich->horizontalScrollBar()->isVisible());
+    const QRect sichtbar = bereich->viewport()->rect();
+    const auto ganzSichtbar = [&](const QWidget* w) {
+        return sichtbar.contains(QRect(w->mapTo(bereich->viewport(), QPoint(0, 0)), w->size()));
+    };
+    ASSERT_TRUE(s->findChild<QPushButton*>("arbeitsauftraegeUmnummerieren")->isVisible());
+    int knoepfe = 0;
+    for (const QPushButton* k : s->findChildren<QPushButton*>()) {
+        if (!k->isVisible()) continue;
+        ++knoepfe;
+        SCOPED_TRACE(k->text().toStdString());
+        EXPECT_LE(k->sizeHint().width(), k->width());
+        EXPECT_TRUE(ganzSichtbar(k));
+    }
+    EXPECT_GE(knoepfe, 7);
+    for (const QLabel* l : s->findChildren<QLabel*>()) {
+        if (!l->isVisible()) continue;
+        SCOPED_TRACE(l->text().toStdString());
+        EXPECT_EQ(l->fontMetrics().elidedText(l->text(), Qt::ElideRight, l->contentsRect().width()),
+                  l->text());
+        EXPECT_TRUE(ganzSichtbar(l));
+    }
+    auto* status = s->findChild<QPlainTextEdit*>("status");
+    EXPECT_TRUE(ganzSichtbar(status));
+    EXPECT_FALSE(status->horizontalScrollBar()->isVisible());
+    EXPECT_LE(status->document()->documentLayout()->documentSize().width(),
+              status->viewport()->width());
+    EXPECT_TRUE(status->toPlainText().contains(url));
+
+    QWindow* fenster = haupt->windowHandle();
+    s->arbeitsauftraegeNeu()->setFocus(Qt::TabFocusReason);
+    QStringList reihenfolge;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(fenster, Qt::Key_Tab);
+        reihenfolge << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                    : QString());
+    }
+    EXPECT_EQ(reihenfolge, (QStringList{"offeneBerichteLaden", "offeneBerichteSpeichern",
+                                        "arbeitsauftraegeLaden", "arbeitsauftraegeSpeichern",
+                                        "arbeitsauftraegeUmnummerieren", "abbruch"}));
 }
 
 }  // namespace

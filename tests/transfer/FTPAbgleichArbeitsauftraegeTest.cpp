@@ -242,6 +242,58 @@ TEST(FTPAbgleichArbeitsauftraegeTest, AuftragOhneNummerWirdGenannt) {
     EXPECT_EQ(nummern(u.m->arbeitsauftraegeBearbeitet()->liste()), QStringList{QString()});
 }
 
+// A run left incomplete only by processed orders it holds back on purpose closes by pointing
+// to its sentence on them; with a file that failed besides (a put the server refuses, a
+// downloaded file that is no report) it still asks to repeat and check the server settings.
+TEST(FTPAbgleichArbeitsauftraegeTest, SchlusssatzNachZurueckgehaltenenAuftraegen) {
+    const QString unvollstaendig = QStringLiteral(
+        "\n\nDer Abgleich der Arbeitsaufträge konnte nicht vollständig durchgeführt werden. ");
+    const QString hinweise = QStringLiteral("Bitte beachten Sie die Hinweise oben.\n");
+    const QString wiederholen = QStringLiteral(
+        "Bitte versuchen Sie den Vorgang zu wiederholen und prüfen Sie ggf. die "
+        "ftp-Servereinstellungen.\n");
+    // A file that fails besides: none, a new order, a processed order.
+    enum class Fehlschlag { Keiner, Neu, Bearbeitet };
+    const struct {
+        QStringList nummern;
+        bool download;
+        Fehlschlag fehlschlag;
+        bool nurZurueckgehalten;
+    } faelle[] = {
+        {{"5", "5", "7"}, false, Fehlschlag::Keiner, true},
+        {{"", "7"}, false, Fehlschlag::Keiner, true},
+        {{"r1", "R1", "", "7"}, true, Fehlschlag::Keiner, true},
+        {{"5", "5", "7"}, false, Fehlschlag::Bearbeitet, false},
+        {{"5", "5", "7"}, true, Fehlschlag::Neu, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.nummern.join('/').toStdString() + (f.download ? " mit Download " : " ") +
+                     std::to_string(int(f.fehlschlag)));
+        Umgebung u;
+        ASSERT_TRUE(u.server.schreiben(QStringLiteral("Firma/ArbeitsauftraegeNeu/a.xml"),
+                                       u.xml(QStringLiteral("A-1"))));
+        if (f.fehlschlag == Fehlschlag::Neu) {
+            ASSERT_TRUE(u.server.schreiben(QStringLiteral("Firma/ArbeitsauftraegeNeu/b.xml"),
+                                           "kein Bericht, sondern Text"));
+        }
+        // The server refuses to write over a folder.
+        if (f.fehlschlag == Fehlschlag::Bearbeitet) {
+            ASSERT_TRUE(QDir().mkpath(u.server.wurzel() +
+                                      QStringLiteral("/Firma/ArbeitsauftraegeBearbeitet/7.xml")));
+        }
+        QList<Bericht> berichte;
+        for (const QString& nummer : f.nummern) berichte.append(bericht(nummer));
+        u.m->arbeitsauftraegeBearbeitet()->setListe(berichte);
+        ASSERT_TRUE(u.laufen(f.download, true));
+        ASSERT_LT(u.job.dateianzahlTransferiert(), u.job.dateianzahlGesamt());
+        ASSERT_FALSE(u.job.fehler().isEmpty());
+        const QString status = u.job.statusText(true, false);
+        EXPECT_TRUE(
+            status.endsWith(unvollstaendig + (f.nurZurueckgehalten ? hinweise : wiederholen)))
+            << status.toStdString();
+    }
+}
+
 // Which processed orders the upload holds back: one file name (also by case), or no number.
 TEST(FTPAbgleichArbeitsauftraegeTest, ZurueckgehalteneAuftraege) {
     const struct {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The error sentences of a transfer run, in the order they arose, with those that hold
+// something back on purpose (refusals: the sentence says why and what the user does) told
+// apart from failures of the server or the transfer. A run left incomplete only by refusals
+// closes by pointing to its sentences: neither a repetition nor the server settings change
+// what it held back. Not locked: the job that keeps it guards it.
+class Fehlersaetze {
+  public:
+    void fehler(const QString& satz);
+    void verweigerung(const QString& satz);
+    void leeren();
+
+    const QStringList& saetze() const { return saetze_; }
+    // There are sentences and every one is a refusal.
+    bool nurVerweigerungen() const;
+
+    // The closing sentence of a run left incomplete: unvollstaendig ("Der Abgleich … konnte
+    // nicht vollständig durchgeführt werden.") and where the user goes from there; nurVerweigert
+    // when only refusals kept it from completing.
+    static QString abschluss(const QString& unvollstaendig, bool nurVerweigert);
+
+  private:
+    QStringList saetze_;
+    qsizetype verweigerungen_ = 0;
+};

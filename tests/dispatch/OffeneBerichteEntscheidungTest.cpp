@@ -1,0 +1,79 @@
+#include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include "DispatchTestHilfe.h"
+#include "app/Fensterrahmen.h"
+#include "dispatch/OffeneBerichteEntscheidung.h"
+#include "model/Stundenbericht.h"
+
+namespace {
+
+class OffeneBerichteEntscheidungTest : public DispatchTest {
+  protected:
+    // What of the last file is longer than the window is wide.
+    enum class Lang { Nichts, Adresse, Dateiname };
+    // n report files a download found, each of its own report and content.
+    static QList<OffeneBerichteEntscheidung::Kandidat> kandidaten(int n, Lang lang) {
+        QList<OffeneBerichteEntscheidung::Kandidat> liste;
+        for (int i = 0; i < n; ++i) {
+            auto b = bericht(QString::number(100 + i));
+            QString adresse = QStringLiteral("Łukasz Sánchez GmbH %1").arg(i);
+            QString name = QStringLiteral("ipad-%1.xml").arg(100 + i);
+            if (i == n - 1 && lang == Lang::Adresse) adresse += QString(200, QLatin1Char('x'));
+            if (i == n - 1 && lang == Lang::Dateiname) name.prepend(QString(200, QLatin1Char('x')));
+            b->setRechnungsadresse(adresse + QStringLiteral("\nHauptstraße 5"));
+            b->setDatum(QDateTime(QDate(2026, 3, 1 + i % 28), QTime(8, 0)));
+            liste.append({name, QByteArray::number(i), b});
+        }
+        return liste;
+    }
+};
+
+// The choice window over a page in the main window's first size shows every file the user must
+// decide on without scrolling: 6 in the size it opens with (also with a file name or an
+// address wider than the window, the address putting a scroll bar below the list), 30 in a
+// window as high as the screen's free area allows, whose list then scrolls.
+TEST_F(OffeneBerichteEntscheidungTest, ZeigtAlleDateienBisZurBildschirmhoehe) {
+    QWidget seite;
+    seite.resize(Fensterrahmen::KHauptfenster);
+    seite.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&seite));
+    const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        int n;
+        Lang lang;
+    } faelle[] = {{6, Lang::Nichts}, {6, Lang::Adresse}, {6, Lang::Dateiname}, {30, Lang::Nichts}};
+    for (const auto& [n, lang] : faelle) {
+        SCOPED_TRACE(QStringLiteral("%1 Dateien, %2").arg(n).arg(int(lang)).toStdString());
+        QPointer<OffeneBerichteEntscheidung> dialog =
+            OffeneBerichteEntscheidung::oeffnen(&seite, k, kandidaten(n, lang), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        QApplication::processEvents();
+        QTableWidget* tabelle = dialog->tabelle();
+        ASSERT_EQ(tabelle->rowCount(), n);
+        EXPECT_TRUE(frei.contains(dialog->frameGeometry()));
+        EXPECT_LE(dialog->minimumSizeHint().height(), frei.height());
+        // Rows whose tick box and number show whole.
+        int ganz = 0;
+        for (int r = 0; r < n; ++r)
+            ganz +=
+                tabelle->viewport()->rect().contains(tabelle->visualItemRect(tabelle->item(r, 0)));
+        if (n == 6) {
+            EXPECT_EQ(ganz, n);
+            EXPECT_FALSE(tabelle->verticalScrollBar()->isVisible());
+            EXPECT_EQ(tabelle->horizontalScrollBar()->isVisible(), lang == Lang::Adresse);
+        } else {
+            EXPECT_GT(ganz, 6);
+            EXPECT_TRUE(tabelle->verticalScrollBar()->isVisible());
+            // The list took the room the screen has: the window stands on its full height.
+            EXPECT_GE(dialog->frameGeometry().height(), frei.height() - 1);
+        }
+        dialog->reject();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog; }, 5000));
+    }
+}
+
+}  // namespace
