@@ -113,18 +113,25 @@ std::optional<QList<OffeneBerichteVermerke::Vormerkung>> journalLesen(const QStr
     for (const QCborValue& v : wurzel->toArray()) {
         const QCborArray eintrag = v.toArray();
         const auto summe = summeDekodieren(eintrag.at(2));
-        // Three fields from earlier versions, five with the report's data.
-        if (!v.isArray() || (eintrag.size() != 3 && eintrag.size() != 5) ||
+        // Three fields: a put about to be made (also from earlier versions); five: the same
+        // with the report's data, as the previous version wrote it before the put, whose
+        // outcome is unknown; six: a put that succeeded, with the report's data in both forms.
+        const qsizetype felder = eintrag.size();
+        if (!v.isArray() || (felder != 3 && felder != 5 && felder != 6) ||
             !eintrag.at(0).isString() || !eintrag.at(1).isString() || !summe)
             return std::nullopt;
-        OffeneBerichteVermerke::Vormerkung vormerkung{
-            eintrag.at(0).toString(), eintrag.at(1).toString(), *summe, {}, std::nullopt};
-        if (eintrag.size() == 5) {
-            const auto stand = summeDekodieren(eintrag.at(3));
-            const QCborValue datum = eintrag.at(4);
-            vormerkung.datum = KeyedArchive::dateFromValue(datum);
-            if (!stand || (!datum.isNull() && !vormerkung.datum)) return std::nullopt;
-            vormerkung.stand = *stand;
+        OffeneBerichteVermerke::Vormerkung vormerkung{eintrag.at(0).toString(),
+                                                      eintrag.at(1).toString(), *summe};
+        if (felder > 3) {
+            const auto mit = summeDekodieren(eintrag.at(3));
+            const auto ohne = felder == 6 ? summeDekodieren(eintrag.at(4)) : mit;
+            const QCborValue datum = eintrag.at(felder - 1);
+            const auto gegeben = KeyedArchive::dateFromValue(datum);
+            if (!mit || !ohne || (!datum.isNull() && !gegeben)) return std::nullopt;
+            if (felder == 6) {
+                vormerkung.stand = {*mit, *ohne};
+                vormerkung.datum = gegeben;
+            }
         }
         liste.append(vormerkung);
     }
@@ -144,8 +151,9 @@ bool journalSchreiben(const QString& ordner,
     QCborArray eintraege;
     for (const auto& v : liste) {
         QCborArray eintrag{v.schluessel, v.name, QString::fromLatin1(v.summe)};
-        if (!v.stand.isEmpty()) {
-            eintrag.append(QString::fromLatin1(v.stand));
+        if (v.gesetzt()) {
+            eintrag.append(QString::fromLatin1(v.stand.mitAdressbuch));
+            eintrag.append(QString::fromLatin1(v.stand.ohneAdressbuch));
             eintrag.append(v.datum ? KeyedArchive::dateValue(*v.datum) : QCborValue(nullptr));
         }
         eintraege.append(eintrag);
@@ -174,13 +182,25 @@ QByteArray OffeneBerichteVermerke::pruefsumme(const QByteArray& daten) {
 }
 
 QByteArray OffeneBerichteVermerke::berichtsstand(const Stundenbericht& bericht) {
+    return berichtsstaende(bericht).mitAdressbuch;
+}
+
+OffeneBerichteVermerke::Berichtsstaende OffeneBerichteVermerke::berichtsstaende(
+    const Stundenbericht& bericht) {
     KeyedArchiveWriter w;
     bericht.encodeWithCoder(w);
     QCborMap daten = w.map();
     // Kept by the office alone: its file does not carry them.
     for (const char* feld : {"bezeichnung", "applikation", "ausfuehrungsortMail"})
         daten.remove(QLatin1String(feld));
-    return pruefsumme(QCborValue(daten).toCbor());
+    Berichtsstaende staende;
+    staende.mitAdressbuch = pruefsumme(QCborValue(daten).toCbor());
+    // Set as a report without entries encodes them: for such a report both forms are one.
+    for (const char* feld :
+         {"rechnungsadresseAdressbucheintrag", "ausfuehrungsortAdressbucheintrag"})
+        daten.insert(QLatin1String(feld), QCborValue(nullptr));
+    staende.ohneAdressbuch = pruefsumme(QCborValue(daten).toCbor());
+    return staende;
 }
 
 namespace {
@@ -197,6 +217,48 @@ void standAufnehmen(OffeneBerichteVermerke::Staende& staende, const QByteArray& 
 
 }  // namespace
 
+void OffeneBerichteVermerke::staendeAufnehmen(Staende& staende, const Berichtsstaende& stand,
+                                              const std::optional<QDateTime>& datum) {
+    standAufnehmen(staende, stand.mitAdressbuch, datum);
+    standAufnehmen(staende, stand.ohneAdressbuch, datum);
+}
+
+bool OffeneBerichteVermerke::standBekannt(const Berichtsstaende& stand, bool adressbuch) const {
+    // Data put with the entries were put without them as well (records of the previous
+    // version, or a take in the choice window, hold only that form).
+    return stand_.contains(stand.mitAdressbuch) ||
+           (!adressbuch && stand_.contains(stand.ohneAdressbuch));
+}
+
+std::optional<QDateTime> OffeneBerichteVermerke::datumZu(const Berichtsstaende& stand,
+                                                         bool adressbuch) const {
+    if (!adressbuch && stand_.contains(stand.ohneAdressbuch))
+        return stand_.value(stand.ohneAdressbuch);
+    return stand_.value(stand.mitAdressbuch);
+}
+
+namespace {
+
+OffeneBerichteVermerke::Berichtsstaende vorgesehen(
+    const OffeneBerichteVermerke::Berichtsstaende& stand) {
+    const auto schluessel = [](const QByteArray& s) {
+        return s.isEmpty() ? s : OffeneBerichteVermerke::pruefsumme("vorgesehen " + s);
+    };
+    return {schluessel(stand.mitAdressbuch), schluessel(stand.ohneAdressbuch)};
+}
+
+}  // namespace
+
+void OffeneBerichteVermerke::datumVorsehen(Staende& staende, const Berichtsstaende& stand,
+                                           const QDateTime& datum) {
+    staendeAufnehmen(staende, vorgesehen(stand), datum);
+}
+
+std::optional<QDateTime> OffeneBerichteVermerke::vorgesehenesDatum(const Berichtsstaende& stand,
+                                                                   bool adressbuch) const {
+    return datumZu(vorgesehen(stand), adressbuch);
+}
+
 void OffeneBerichteVermerke::danach(Aenderungen& a, const Aenderungen& spaeter) {
     a.bekannt.unite(spaeter.bekannt);
     a.eigene.insert(spaeter.eigene);
@@ -207,7 +269,7 @@ void OffeneBerichteVermerke::danach(Aenderungen& a, const Aenderungen& spaeter) 
 void OffeneBerichteVermerke::staendeAnnehmen(
     const QList<std::shared_ptr<Stundenbericht>>& berichte) {
     for (const auto& bericht : berichte)
-        if (bericht) standAufnehmen(stand_, berichtsstand(*bericht), std::nullopt);
+        if (bericht) staendeAufnehmen(stand_, berichtsstaende(*bericht), std::nullopt);
     ohneStaende_ = false;
 }
 
@@ -226,7 +288,8 @@ void OffeneBerichteVermerke::einlesen(const QList<Vormerkung>& vormerkungen) {
     for (const Vormerkung& v : vormerkungen) {
         eigene_.insert(v.name);
         bekannt_.insert(v.summe);
-        if (!v.stand.isEmpty()) standAufnehmen(stand_, v.stand, v.datum);
+        // Only a put known to have succeeded makes its report count as put.
+        if (v.gesetzt()) staendeAufnehmen(stand_, v.stand, v.datum);
     }
 }
 
@@ -343,8 +406,14 @@ bool OffeneBerichteVermerke::vormerken(const QString& ordner, const QList<Vormer
     std::lock_guard lock(journalsperre());
     auto liste = journalLesen(pfadIn(ordner, dateinameVormerkungen));
     if (!liste) return false;  // what is there stays for the next load to report
-    for (const Vormerkung& v : neu)
+    for (const Vormerkung& v : neu) {
+        if (v.gesetzt())
+            liste->removeIf([&](const Vormerkung& w) {
+                return !w.gesetzt() && w.schluessel == v.schluessel && w.name == v.name &&
+                       w.summe == v.summe;
+            });
         if (!liste->contains(v)) liste->append(v);
+    }
     return journalSchreiben(ordner, *liste);
 }
 

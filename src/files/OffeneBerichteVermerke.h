@@ -34,13 +34,25 @@ class Stundenbericht;
 // never by its file, which also carries the clock and the settings: the records keep the
 // data (a checksum of what of the report reaches its file) of every report as the office put
 // or took it, with the date its file gives a report that has none, so that an unchanged
-// report's file stays the same from one upload to the next.
+// report's file stays the same from one upload to the next. Only a put that succeeded makes
+// a report count as put: a failed one leaves it changed.
 class OffeneBerichteVermerke {
   public:
     using Pruefsummen = QSet<QByteArray>;
     // Report data put or took -> the date its file gave the report when it had none (none:
     // not yet given).
     using Staende = QHash<QByteArray, std::optional<QDateTime>>;
+
+    // A report's data in the two forms its file may carry: with its address-book entries
+    // (they reach the file while the tablet uses the internal address book) and without them.
+    // Both are recorded at every put and take, so that switching that setting makes no report
+    // look changed; the two are the same for a report without entries.
+    struct Berichtsstaende {
+        QByteArray mitAdressbuch;
+        QByteArray ohneAdressbuch;
+        bool isEmpty() const { return mitAdressbuch.isEmpty(); }
+        bool operator==(const Berichtsstaende&) const = default;
+    };
 
     // What a run adds to the records: contents it put or took (only ever added), names of
     // the office's own files that it put (true) or found gone (false), and the report data
@@ -55,16 +67,23 @@ class OffeneBerichteVermerke {
     };
     // a followed by spaeter: spaeter's word on a name counts.
     static void danach(Aenderungen& a, const Aenderungen& spaeter);
+    // Records a report's data, put or taken, in both forms (a date once given stays).
+    static void staendeAufnehmen(Staende& staende, const Berichtsstaende& stand,
+                                 const std::optional<QDateTime>& datum);
 
     // A report file an upload is about to put: recorded in a small journal beside the
     // persistent data before the put, so that a program that dies during the upload still
-    // knows its own files at the next start.
+    // knows its own files at the next start (name and content). Once the put has succeeded,
+    // the entry is replaced by one that also holds the report's data and the date its file
+    // gave an undated report: only that one makes the report count as put. Entries of an
+    // earlier version that hold the data were written before the put and count as intents.
     struct Vormerkung {
         QString schluessel;  // the server, for the log only
         QString name;
         QByteArray summe;
-        QByteArray stand = {};  // the report's data (empty in journals of earlier versions)
+        Berichtsstaende stand = {};           // set once the put has succeeded
         std::optional<QDateTime> datum = {};  // the date its file gives an undated report
+        bool gesetzt() const { return !stand.isEmpty(); }
         bool operator==(const Vormerkung&) const = default;
     };
 
@@ -75,8 +94,10 @@ class OffeneBerichteVermerke {
     static QByteArray pruefsumme(const QByteArray& daten);
     // What identifies a report's own data as it reaches its file: what the user or a download
     // changed in it, never the clock or a setting. Its title and the other fields the file
-    // does not carry are left out.
+    // does not carry are left out; its address-book entries are in.
     static QByteArray berichtsstand(const Stundenbericht& bericht);
+    // The same in both forms (with and without the address-book entries).
+    static Berichtsstaende berichtsstaende(const Stundenbericht& bericht);
 
     // Whether this office put or took a file of that checksum.
     bool bekannt(const QByteArray& summe) const { return bekannt_.contains(summe); }
@@ -88,6 +109,17 @@ class OffeneBerichteVermerke {
     // the report when it has none, if one was given.
     bool standBekannt(const QByteArray& stand) const { return stand_.contains(stand); }
     std::optional<QDateTime> datumZu(const QByteArray& stand) const { return stand_.value(stand); }
+    // The same for a report's data in the form its file carries now: with its address-book
+    // entries while they reach the file (adressbuch), else without them, which a put of the
+    // data with them implies.
+    bool standBekannt(const Berichtsstaende& stand, bool adressbuch) const;
+    std::optional<QDateTime> datumZu(const Berichtsstaende& stand, bool adressbuch) const;
+    // The date a put that failed gave the file of an undated report: its next put writes the
+    // same file again (a retry adds no checksum), while the report still counts as changed.
+    // Kept among the report data under a key derived from them that no report's data have.
+    static void datumVorsehen(Staende& staende, const Berichtsstaende& stand,
+                              const QDateTime& datum);
+    std::optional<QDateTime> vorgesehenesDatum(const Berichtsstaende& stand, bool adressbuch) const;
     const Staende& staende() const { return stand_; }
     // Records of an earlier version, or records that were lost, know no report data: the
     // open reports as they are count as put (what differs from them is the office's change
@@ -119,7 +151,8 @@ class OffeneBerichteVermerke {
     // The journal of the uploads' report files (in the folder of the persistent data). All
     // three hold a lock among the threads of the program and write atomically.
     static const QString dateinameVormerkungen;
-    // Adds to the journal; false when it could not be written (or cannot be read).
+    // Adds to the journal; an entry whose put succeeded replaces the entry of its intent.
+    // False when it could not be written (or cannot be read).
     static bool vormerken(const QString& ordner, const QList<Vormerkung>& neu);
     // The journal's entries; none when it is there but cannot be read.
     static std::optional<QList<Vormerkung>> vormerkungen(const QString& ordner);

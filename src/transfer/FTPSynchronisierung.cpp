@@ -1663,7 +1663,8 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
                 continue;
             }
             vermerke_.bekannt.insert(summe);
-            vermerke_.stand.insert(OffeneBerichteVermerke::berichtsstand(*bericht), std::nullopt);
+            OffeneBerichteVermerke::staendeAufnehmen(
+                vermerke_.stand, OffeneBerichteVermerke::berichtsstaende(*bericht), std::nullopt);
             const auto frueher =
                 std::find_if(offeneBerichteAdd_.begin(), offeneBerichteAdd_.end(),
                              [&](const Bericht& b) { return b->berichtNrAktuell() == nummer; });
@@ -1732,12 +1733,13 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
     // is told by the report's data, never by its file, which also carries the clock and the
     // settings. A report without a date gets the date its file was given when the office put
     // it as it is: the file of an unchanged report stays the same from one upload to the next.
+    // A changed one gets the date a failed put gave it, if any: a retry writes the same file.
     QDateTime jetzt = s_.jetzt;
     jetzt.setTime(QTime(jetzt.time().hour(), jetzt.time().minute()));
     struct Dokument {
         std::optional<QByteArray> inhalt;
         QByteArray summe;
-        QByteArray stand;
+        OffeneBerichteVermerke::Berichtsstaende stand;
         std::optional<QDateTime> datum;
         bool geaendert = false;
         bool hochladen = false;
@@ -1756,10 +1758,15 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
         }
         if (doppelt.contains(name)) continue;
         const Bericht& bericht = berichte.at(i);
-        d.stand = OffeneBerichteVermerke::berichtsstand(*bericht);
-        d.geaendert = !s_.vermerke.standBekannt(d.stand);
+        // Only what reaches the file counts: the address-book entries reach it only while
+        // the tablet uses the internal address book (read as the writer below reads it).
+        const bool adressbuch = s_.kontext && s_.kontext->applikationsanbindung() == 1;
+        d.stand = OffeneBerichteVermerke::berichtsstaende(*bericht);
+        d.geaendert = !s_.vermerke.standBekannt(d.stand, adressbuch);
         if (!bericht->datum().isValid())
-            d.datum = d.geaendert ? jetzt : s_.vermerke.datumZu(d.stand).value_or(jetzt);
+            d.datum = (d.geaendert ? s_.vermerke.vorgesehenesDatum(d.stand, adressbuch)
+                                   : s_.vermerke.datumZu(d.stand, adressbuch))
+                          .value_or(jetzt);
         XMLGenerator schreiber(s_.kontext);
         schreiber.setStundenbericht(bericht);
         schreiber.setDatumOhneAngabe(d.datum);
@@ -1817,19 +1824,22 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             }
         }
         d.hochladen = true;
-        vormerkungen.append({s_.vermerkschluessel, name, d.summe, d.stand, d.datum});
+        vormerkungen.append({s_.vermerkschluessel, name, d.summe});
         lauf.bekannt.insert(d.summe);
-        lauf.stand.insert(d.stand, d.datum);
     }
-    // What is about to be put is known, by name, content and report data, before the first
-    // put, in the journal beside the persistent data, so that an upload killed at any point
-    // leaves no file of this office's that the next run takes for a tablet's.
+    // What is about to be put is known, by name and content, before the first put, in the
+    // journal beside the persistent data, so that an upload killed at any point leaves no
+    // file of this office's that the next run takes for a tablet's. That the report counts as
+    // put is recorded only after its put succeeded: a failed or interrupted put leaves it
+    // changed, and the next upload puts it over whatever the server holds then.
     festhalten();
-    if (!vormerkungen.isEmpty() &&
-        !OffeneBerichteVermerke::vormerken(s_.anwendungsordner, vormerkungen))
-        qCWarning(lcTransfer).noquote()
-            << "FTPSynchronisierung:offeneBerichte Vormerkung nicht gespeichert"
-            << s_.anwendungsordner;
+    const auto insJournal = [&](const QList<OffeneBerichteVermerke::Vormerkung>& liste) {
+        if (!OffeneBerichteVermerke::vormerken(s_.anwendungsordner, liste))
+            qCWarning(lcTransfer).noquote()
+                << "FTPSynchronisierung:offeneBerichte Vormerkung nicht gespeichert"
+                << s_.anwendungsordner;
+    };
+    if (!vormerkungen.isEmpty()) insJournal(vormerkungen);
     for (qsizetype i = 0; i < berichte.size(); ++i) {
         const QString& name = ziel.at(i);
         const Dokument& d = dokumente.at(i);
@@ -1837,8 +1847,15 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
         if (!ftp_->put(FTPClient::dateiURL(*urlOffene, name), *d.inhalt)) {
             fehlerHinzufuegen(e7(url(*urlOffene, name)));
             ok = false;
+            if (d.geaendert && d.datum) {
+                OffeneBerichteVermerke::datumVorsehen(lauf.stand, d.stand, *d.datum);
+                festhalten();
+            }
         } else {
             zaehlen();
+            insJournal({{s_.vermerkschluessel, name, d.summe, d.stand, d.datum}});
+            OffeneBerichteVermerke::staendeAufnehmen(lauf.stand, d.stand, d.datum);
+            festhalten();
         }
         if (abgebrochen()) return;
     }

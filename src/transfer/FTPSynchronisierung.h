@@ -71,7 +71,7 @@ class FTPSynchronisierung {
     // put, the names of the files it put and of those it found gone) goes to the
     // configuration's records, written by its next save. The files it was about to put are in the
     // uploads' journal before the first put, so that also a cancelled or killed upload leaves them
-    // known.
+    // known; a report counts as put (its data recorded) only once its put has succeeded.
     void hochgeladenUebernehmen() const;
 
     // Beside the configuration's data: what the archive download last fetched.

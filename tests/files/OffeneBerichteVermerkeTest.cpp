@@ -139,19 +139,123 @@ TEST(OffeneBerichteVermerke, BerichtsstaendeMitDatum) {
     kaputt.insert(QStringLiteral("stand"), QCborArray{QCborArray{QByteArray(31, 'x'), nullptr}});
     EXPECT_FALSE(OffeneBerichteVermerke::dekodieren(kaputt));
 
-    // The journal keeps the report data and the date; entries of earlier versions still read.
+    // The journal keeps the report data (both forms) and the date of puts that succeeded.
     QTemporaryDir ordner;
     const QList<OffeneBerichteVermerke::Vormerkung> journal{
-        {QStringLiteral("buero@ftp://127.0.0.1/v"), QStringLiteral("2.xml"), summe("datei 2"),
-         summe("bericht 2"), datum},
-        {QStringLiteral("buero@ftp://127.0.0.1/v"), QStringLiteral("4.xml"), summe("datei 4"),
-         summe("bericht 4"), std::nullopt},
+        {QStringLiteral("buero@ftp://127.0.0.1/v"),
+         QStringLiteral("2.xml"),
+         summe("datei 2"),
+         {summe("bericht 2"), summe("bericht 2 ohne")},
+         datum},
+        {QStringLiteral("buero@ftp://127.0.0.1/v"),
+         QStringLiteral("4.xml"),
+         summe("datei 4"),
+         {summe("bericht 4"), summe("bericht 4")},
+         std::nullopt},
         {QStringLiteral("buero@ftp://127.0.0.1/v"), QStringLiteral("5.xml"), summe("datei 5")}};
     ASSERT_TRUE(OffeneBerichteVermerke::vormerken(ordner.path(), journal));
     EXPECT_EQ(OffeneBerichteVermerke::vormerkungen(ordner.path()), journal);
     OffeneBerichteVermerke eingelesen;
     eingelesen.einlesen(journal);
     EXPECT_EQ(eingelesen.datumZu(summe("bericht 2")), datum);
+    EXPECT_EQ(eingelesen.datumZu(summe("bericht 2 ohne")), datum);
     EXPECT_TRUE(eingelesen.standBekannt(summe("bericht 4")));
     EXPECT_TRUE(eingelesen.bekannt(summe("datei 5")));
+}
+
+// An upload's journal: a put about to be made makes its file known as the office's own, but
+// only a put that succeeded makes its report count as put, and its entry replaces the one of
+// the intent. An entry of the previous version, which held the report's data already before
+// the put, tells no more than an intent.
+TEST(OffeneBerichteVermerke, NurEinGelungenerPutZaehltAlsGesetzt) {
+    QTemporaryDir ordner;
+    const QString server = QStringLiteral("büro@ftp://127.0.0.1/v");
+    const QDateTime datum(QDate(2026, 12, 16), QTime(9, 15));
+    const OffeneBerichteVermerke::Berichtsstaende stand{summe("bericht 17"),
+                                                        summe("bericht 17 ohne Adressbuch")};
+    const auto eingelesen = [&] {
+        OffeneBerichteVermerke vermerke;
+        vermerke.einlesen(OffeneBerichteVermerke::vormerkungen(ordner.path())
+                              .value_or(QList<OffeneBerichteVermerke::Vormerkung>()));
+        return vermerke;
+    };
+
+    const OffeneBerichteVermerke::Vormerkung absicht{server, QStringLiteral("17.xml"),
+                                                     summe("datei 17")};
+    ASSERT_TRUE(OffeneBerichteVermerke::vormerken(ordner.path(), {absicht}));
+    OffeneBerichteVermerke vermerke = eingelesen();
+    EXPECT_TRUE(vermerke.bekannt(summe("datei 17")));
+    EXPECT_TRUE(vermerke.eigen(QStringLiteral("17.xml")));
+    EXPECT_FALSE(vermerke.standBekannt(stand, true));
+    EXPECT_FALSE(vermerke.standBekannt(stand, false));
+
+    OffeneBerichteVermerke::Vormerkung gesetzt = absicht;
+    gesetzt.stand = stand;
+    gesetzt.datum = datum;
+    ASSERT_TRUE(OffeneBerichteVermerke::vormerken(ordner.path(), {gesetzt}));
+    EXPECT_EQ(OffeneBerichteVermerke::vormerkungen(ordner.path()),
+              QList<OffeneBerichteVermerke::Vormerkung>{gesetzt});
+    vermerke = eingelesen();
+    EXPECT_TRUE(vermerke.bekannt(summe("datei 17")));
+    EXPECT_TRUE(vermerke.standBekannt(stand, true));
+    EXPECT_TRUE(vermerke.standBekannt(stand, false));
+    EXPECT_EQ(vermerke.datumZu(stand, false), datum);
+
+    // The previous version's entry: five fields.
+    const QCborArray alt{
+        QCborArray{server, QStringLiteral("18.xml"), QString::fromLatin1(summe("datei 18")),
+                   QString::fromLatin1(summe("bericht 18")), KeyedArchive::dateValue(datum)}};
+    ASSERT_TRUE(schreiben(ordner.filePath(OffeneBerichteVermerke::dateinameVormerkungen),
+                          KeyedArchive::archivedData(alt)));
+    EXPECT_EQ(OffeneBerichteVermerke::vormerkungen(ordner.path()),
+              (QList<OffeneBerichteVermerke::Vormerkung>{
+                  {server, QStringLiteral("18.xml"), summe("datei 18")}}));
+    vermerke = eingelesen();
+    EXPECT_TRUE(vermerke.bekannt(summe("datei 18")));
+    EXPECT_FALSE(vermerke.standBekannt(summe("bericht 18")));
+}
+
+// Whether a report counts as put is asked in the form its file carries now: without the
+// address-book entries, data put with them count too (records of the previous version and
+// the choice window's hold that form only); with them, only data put with them count.
+TEST(OffeneBerichteVermerke, StandInDerFormDerDatei) {
+    const OffeneBerichteVermerke::Berichtsstaende stand{summe("mit"), summe("ohne")};
+    OffeneBerichteVermerke::Aenderungen nurMit;
+    nurMit.stand.insert(summe("mit"), std::nullopt);
+    OffeneBerichteVermerke::Aenderungen nurOhne;
+    nurOhne.stand.insert(summe("ohne"), std::nullopt);
+    OffeneBerichteVermerke a;
+    a.anwenden(nurMit);
+    EXPECT_TRUE(a.standBekannt(stand, true));
+    EXPECT_TRUE(a.standBekannt(stand, false));
+    OffeneBerichteVermerke b;
+    b.anwenden(nurOhne);
+    EXPECT_FALSE(b.standBekannt(stand, true));
+    EXPECT_TRUE(b.standBekannt(stand, false));
+
+    // A put records both with its date; a date once given stays.
+    const QDateTime datum(QDate(2026, 12, 16), QTime(9, 15));
+    OffeneBerichteVermerke::Aenderungen put;
+    OffeneBerichteVermerke::staendeAufnehmen(put.stand, stand, datum);
+    OffeneBerichteVermerke::staendeAufnehmen(put.stand, stand, datum.addSecs(60));
+    b.anwenden(put);
+    EXPECT_TRUE(b.standBekannt(stand, true));
+    EXPECT_EQ(b.datumZu(stand, true), datum);
+    EXPECT_EQ(b.datumZu(stand, false), datum);
+
+    // The date a failed put gave: known for the next put, through the persistent data, while
+    // the report data do not count as put.
+    const OffeneBerichteVermerke::Berichtsstaende geaendert{summe("mit 2"), summe("ohne 2")};
+    OffeneBerichteVermerke::Aenderungen fehlschlag;
+    OffeneBerichteVermerke::datumVorsehen(fehlschlag.stand, geaendert, datum);
+    b.anwenden(fehlschlag);
+    const auto wurzel = KeyedArchive::unarchive(KeyedArchive::archivedData(b.kodieren()));
+    ASSERT_TRUE(wurzel);
+    const auto gelesen = OffeneBerichteVermerke::dekodieren(*wurzel);
+    ASSERT_TRUE(gelesen);
+    for (const bool adressbuch : {true, false}) {
+        EXPECT_FALSE(gelesen->standBekannt(geaendert, adressbuch));
+        EXPECT_EQ(gelesen->vorgesehenesDatum(geaendert, adressbuch), datum);
+        EXPECT_EQ(gelesen->vorgesehenesDatum(stand, adressbuch), std::nullopt);
+    }
 }

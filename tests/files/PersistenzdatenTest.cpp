@@ -9,6 +9,7 @@
 #include "KonfigurationTestHilfe.h"
 #include "files/OffeneBerichteVermerke.h"
 #include "files/Persistenzdaten.h"
+#include "model/Adressbucheintrag.h"
 #include "model/CSVTabelle.h"
 #include "model/Material.h"
 #include "model/Stundenbericht.h"
@@ -382,4 +383,42 @@ TEST(PersistenzdatenTest, BerichtsstandUeberstehtKopieUndNeustart) {
     EXPECT_NE(OffeneBerichteVermerke::berichtsstand(*gelesen.at(0)), stand);
     gelesen.at(1)->setArbeiten(QStringLiteral("Arbeit 8, ergänzt"));
     EXPECT_NE(OffeneBerichteVermerke::berichtsstand(*gelesen.at(1)), standUndatiert);
+}
+
+// A report's data in the form without its address-book entries: the same as with them for a
+// report without entries; for one with entries the same after a change of an entry (which
+// changes the other form), after a deep copy and after the next start.
+TEST(PersistenzdatenTest, BerichtsstandOhneAdressbuchUeberstehtKopieUndNeustart) {
+    Testkonfiguration k;
+    DatenmodellApplikation& m = *k.modell;
+    auto ohneEintrag = bericht(QStringLiteral("7"));
+    auto mitEintrag = bericht(QStringLiteral("8"));
+    auto eintrag = std::make_shared<Adressbucheintrag>();
+    eintrag->setFirma(QStringLiteral("Sánchez & Łukasz GmbH"));
+    eintrag->setTelefon(QStringLiteral("0711 1111 § 2"));
+    mitEintrag->setAusfuehrungsortAdressbucheintrag(eintrag);
+    m.stundenberichte()->setListe({ohneEintrag, mitEintrag});
+    m.setAktuellerBericht(ohneEintrag);
+    const auto leer = OffeneBerichteVermerke::berichtsstaende(*ohneEintrag);
+    EXPECT_EQ(leer.mitAdressbuch, leer.ohneAdressbuch);
+    EXPECT_EQ(leer.mitAdressbuch, OffeneBerichteVermerke::berichtsstand(*ohneEintrag));
+    const auto stand = OffeneBerichteVermerke::berichtsstaende(*mitEintrag);
+    EXPECT_NE(stand.mitAdressbuch, stand.ohneAdressbuch);
+    EXPECT_EQ(OffeneBerichteVermerke::berichtsstaende(*mitEintrag->copyWithZone()), stand);
+
+    ASSERT_EQ(speichernUndLesen(k), Persistenzdaten::Status::Gelesen);
+    const auto gelesen = k.modell->stundenberichte()->liste();
+    ASSERT_EQ(gelesen.size(), 2);
+    EXPECT_EQ(OffeneBerichteVermerke::berichtsstaende(*gelesen.at(0)), leer);
+    EXPECT_EQ(OffeneBerichteVermerke::berichtsstaende(*gelesen.at(1)), stand);
+
+    auto geaendert = eintrag->copyWithZone();
+    geaendert->setTelefon(QStringLiteral("0711 2222"));
+    gelesen.at(1)->setAusfuehrungsortAdressbucheintrag(geaendert);
+    const auto danach = OffeneBerichteVermerke::berichtsstaende(*gelesen.at(1));
+    EXPECT_NE(danach.mitAdressbuch, stand.mitAdressbuch);
+    EXPECT_EQ(danach.ohneAdressbuch, stand.ohneAdressbuch);
+    gelesen.at(1)->setArbeiten(QStringLiteral("Arbeit 8, ergänzt"));
+    EXPECT_NE(OffeneBerichteVermerke::berichtsstaende(*gelesen.at(1)).ohneAdressbuch,
+              stand.ohneAdressbuch);
 }

@@ -75,7 +75,7 @@ bool FTPTestServer::starten() {
             // The command line has neither a connection limit nor a way to drop a command, to
             // cut files or to add an account: the same server, set up in a few lines.
             static const QString skript = QStringLiteral(
-                "import sys, logging\n"
+                "import os, sys, logging\n"
                 "from pyftpdlib.authorizers import DummyAuthorizer\n"
                 "from pyftpdlib.handlers import FTPHandler\n"
                 "from pyftpdlib.servers import FTPServer\n"
@@ -96,7 +96,23 @@ bool FTPTestServer::starten() {
                 "            self.respond('550 %s.' % e.strerror)\n"
                 "            return\n"
                 "        self.push_dtp_data(daten[:len(daten) // 2], cmd='RETR')\n"
-                "handler = Halbiert if sys.argv[7] == 'halb' else FTPHandler\n"
+                "class Sterblich(FTPHandler):\n"
+                "    def sterben(self, pfad):\n"
+                "        try:\n"
+                "            with open(sys.argv[9]) as f: name = f.read()\n"
+                "        except OSError:\n"
+                "            return\n"
+                "        if name and os.path.basename(pfad) == name:\n"
+                "            os.remove(sys.argv[9])\n"
+                "            os._exit(0)\n"
+                "    def ftp_STOR(self, file, mode='w'):\n"
+                "        self.sterben(file)\n"
+                "        return FTPHandler.ftp_STOR(self, file, mode)\n"
+                "    def ftp_RNTO(self, path):\n"
+                "        self.sterben(path)\n"
+                "        return FTPHandler.ftp_RNTO(self, path)\n"
+                "handler = {'halb': Halbiert, 'sterblich': Sterblich}.get(sys.argv[7], "
+                "FTPHandler)\n"
                 "s = FTPServer(('127.0.0.1', int(sys.argv[1])), handler)\n"
                 "s.max_cons_per_ip = int(sys.argv[5])\n"
                 "s.serve_forever()\n");
@@ -105,8 +121,9 @@ bool FTPTestServer::starten() {
                              ordner_.path(), QString::number(hoechstensVerbindungen_),
                              ohneMLSD_ ? QStringLiteral("1") : QStringLiteral("0"),
                              verhalten_ == Verhalten::HalbeDateien ? QStringLiteral("halb")
+                             : verhalten_ == Verhalten::Sterblich  ? QStringLiteral("sterblich")
                                                                    : QStringLiteral("ganz"),
-                             zweiKonten_ ? kUser2 : QString()});
+                             zweiKonten_ ? kUser2 : QString(), auftragsdatei()});
         } else {
             prozess_->start(
                 QStringLiteral("/usr/bin/python3"),
@@ -144,9 +161,27 @@ void FTPTestServer::stoppen() {
     prozess_.reset();
 }
 
-bool FTPTestServer::laeuft() const { return prozess_ && prozess_->state() == QProcess::Running; }
+bool FTPTestServer::laeuft() const {
+    // A server that ended on its own is noticed only when asked (no event loop runs here).
+    if (prozess_ && prozess_->state() != QProcess::NotRunning) prozess_->waitForFinished(0);
+    return prozess_ && prozess_->state() == QProcess::Running;
+}
+
+bool FTPTestServer::beendet(int millisekunden) const {
+    return !prozess_ || prozess_->state() == QProcess::NotRunning ||
+           prozess_->waitForFinished(millisekunden);
+}
 
 QUrl FTPTestServer::url() const { return QUrl(QStringLiteral("ftp://127.0.0.1:%1/").arg(port_)); }
+
+QString FTPTestServer::auftragsdatei() const {
+    return protokollordner_.filePath(QStringLiteral("sterben"));
+}
+
+bool FTPTestServer::sterbenBeiAblage(const QString& name) const {
+    QFile auftrag(auftragsdatei());
+    return auftrag.open(QIODevice::WriteOnly) && auftrag.write(name.toUtf8()) > 0;
+}
 
 bool FTPTestServer::schreiben(const QString& relativ, const QByteArray& daten) const {
     const QString pfad = ordner_.filePath(relativ);

@@ -23,6 +23,10 @@ class FTPTestServer {
         // Sends the first half of every file it is asked for and answers "226 Transfer
         // complete"; listings stay whole and true.
         HalbeDateien,
+        // Correct until told to go away at a file (sterbenBeiAblage): then it ends at once,
+        // without an answer, when a file of that name is to be put in place (its STOR, or the
+        // RNTO of a temporary file onto it). Started again, it is correct.
+        Sterblich,
     };
 
     // hoechstensVerbindungen > 0: the server refuses further connections from the same address.
@@ -39,6 +43,8 @@ class FTPTestServer {
     bool starten();
     void stoppen();
     bool laeuft() const;
+    // Waits at most that long for the server to end on its own; true when it has.
+    bool beendet(int millisekunden) const;
 
     quint16 port() const { return port_; }
     // The server's root folder on disk.
@@ -46,6 +52,10 @@ class FTPTestServer {
     // "ftp://127.0.0.1:PORT/" (no credentials).
     QUrl url() const;
     QString adresse() const { return url().toString(); }
+
+    // With Verhalten::Sterblich: the server goes away at the next put of a file of that name
+    // (a name without folder).
+    bool sterbenBeiAblage(const QString& name) const;
 
     // Helpers on the server's folder.
     bool schreiben(const QString& relativ, const QByteArray& daten) const;
@@ -61,6 +71,9 @@ class FTPTestServer {
     static quint16 freierPort();
 
   private:
+    // Where a Sterblich server reads the name of the file it goes away at.
+    QString auftragsdatei() const;
+
     QTemporaryDir ordner_;
     // The server's log, outside the served folder: it names the port the server bound.
     QTemporaryDir protokollordner_;

@@ -2168,3 +2168,201 @@ TEST(FTPSynchronisierungTest, TablettarbeitBleibtUeberUhrUndEinstellungen) {
         EXPECT_EQ(arbeiten("2"), QStringLiteral("Heizung gewartet, Büro"));
     }
 }
+
+namespace {
+
+// The office's configuration in a test of several runs: the one the test built, or the one the
+// program reads from its files when it starts again after it was killed.
+struct Buero {
+    Konfiguration& k;
+    std::shared_ptr<Applikationskonfiguration> a = k.k;
+    QDateTime uhr = QDateTime(QDate(2026, 12, 16), QTime(9, 0));
+
+    DatenmodellApplikation& modell() const { return *a->datenmodell(); }
+    Stundenbericht& bericht(const QString& nummer) const {
+        for (const auto& b : modell().stundenberichte()->liste())
+            if (b->berichtNrAktuell() == nummer) return *b;
+        ADD_FAILURE() << "kein Bericht " << nummer.toStdString();
+        static Stundenbericht keiner;
+        return keiner;
+    }
+    // Saved as before every synchronisation, one run that many minutes after the last;
+    // uebernehmen: the owner takes the result (false: the program is killed right after the
+    // run).
+    std::shared_ptr<FTPSynchronisierung> runde(bool download, bool uebernehmen = true,
+                                               int minuten = 1) {
+        uhr = uhr.addSecs(60 * minuten);
+        EXPECT_TRUE(a->datenmodellApplikationSpeichern());
+        auto j = job();
+        j->setUhr([jetzt = uhr] { return jetzt; });
+        EXPECT_TRUE(j->startTransfer(true, download, A::OffeneBerichte, a));
+        EXPECT_TRUE(j->warten(60s));
+        if (uebernehmen) j->ergebnisUebernehmen();
+        return j;
+    }
+    void neustart() {
+        a = neuGestartet(k);
+        ASSERT_TRUE(a->datenmodellApplikationLaden());
+    }
+};
+
+QString berichtsdatei(const QString& nummer) {
+    return variante() + QStringLiteral("/OffeneBerichte/") + nummer + QStringLiteral(".xml");
+}
+
+// The work text of the report file on the server.
+QString arbeitenDort(const FTPTestServer& server, const Buero& buero, const QString& nummer) {
+    XMLImport leser(buero.a->datenmodell());
+    const auto dort = leser.erzeugeBerichtAusXML(server.lesen(berichtsdatei(nummer)));
+    return dort ? dort->arbeiten() : QString();
+}
+
+// A tablet rewrites the report's file on the server.
+void tablettSchreibt(const FTPTestServer& server, const QString& nummer, const QByteArray& alt,
+                     const QByteArray& neu) {
+    QByteArray inhalt = server.lesen(berichtsdatei(nummer));
+    ASSERT_TRUE(inhalt.contains(alt));
+    inhalt.replace(alt, neu);
+    ASSERT_TRUE(server.schreiben(berichtsdatei(nummer), inhalt));
+}
+
+}  // namespace
+
+// The office edits report 17 and the put of its file fails (the server goes away at that
+// STOR), twice: the report stays changed. The next upload puts the office's edit, also over a
+// tablet's rewrite of the report, and the next download keeps it, whether the program went on
+// or was killed after the failed puts and started again from its files. A failed retry adds
+// no checksum, and the undated report's file keeps the minute of the first try. Once put, the
+// report counts as put (also when the program is killed right after that upload): a later
+// rewrite by a tablet stays and comes in.
+TEST(FTPSynchronisierungTest, FehlgeschlagenerUploadLaesstDenBerichtGeaendert) {
+    const struct {
+        const char* fall;
+        bool neustart;  // killed after each upload, started again from its files
+        bool tablett;   // a tablet rewrites 17 between the failed upload and the next one
+    } faelle[] = {
+        {"Tablett schreibt", false, true},
+        {"Tablett schreibt, Neustart", true, true},
+        {"ohne Tablett", false, false},
+        {"ohne Tablett, Neustart", true, false},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        FTPTestServer server(0, false, FTPTestServer::Verhalten::Sterblich);
+        Konfiguration k(QStringLiteral("Fehlgeschlagen, ") + QString::fromUtf8(fall.fall), server);
+        k.modell().stundenberichte()->setListe({bericht(QStringLiteral("17"))});
+        k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
+        Buero buero{k};
+        ASSERT_EQ(buero.runde(false)->fehler(), QStringList());
+        const QByteArray erster = server.lesen(berichtsdatei(QStringLiteral("17")));
+        ASSERT_FALSE(erster.isEmpty());
+
+        buero.bericht(QStringLiteral("17")).setArbeiten(QStringLiteral("Heizung gewartet, Büro"));
+        const QString ersterVersuch = *Datenmodell::stringFromDateTime(buero.uhr.addSecs(15 * 60));
+        qsizetype summen = 0;
+        for (const int minuten : {15, 21}) {
+            ASSERT_TRUE(server.starten());
+            ASSERT_TRUE(server.sterbenBeiAblage(QStringLiteral("17.xml")));
+            const auto gescheitert = buero.runde(false, !fall.neustart, minuten);
+            EXPECT_TRUE(server.beendet(10000));
+            EXPECT_FALSE(gescheitert->fehler().isEmpty());
+            EXPECT_TRUE(gescheitert->statusText(false, false)
+                            .contains(QStringLiteral("OffeneBerichte: nicht transferiert")));
+            EXPECT_EQ(server.lesen(berichtsdatei(QStringLiteral("17"))), erster);
+            if (!fall.neustart && minuten == 21) {
+                EXPECT_EQ(buero.modell().speicher().vermerke().pruefsummen().size(), summen);
+            }
+            summen = buero.modell().speicher().vermerke().pruefsummen().size();
+        }
+        if (fall.neustart) buero.neustart();
+        ASSERT_TRUE(server.starten());
+        if (fall.tablett)
+            tablettSchreibt(server, QStringLiteral("17"), "Heizung gewartet",
+                            "Heizung gewartet, Tablett");
+
+        EXPECT_EQ(buero.runde(false, !fall.neustart)->fehler(), QStringList());
+        EXPECT_EQ(arbeitenDort(server, buero, QStringLiteral("17")),
+                  QStringLiteral("Heizung gewartet, Büro"));
+        if (!fall.neustart) {
+            EXPECT_TRUE(
+                server.lesen(berichtsdatei(QStringLiteral("17"))).contains(ersterVersuch.toUtf8()));
+        }
+        if (fall.neustart) buero.neustart();
+        EXPECT_EQ(buero.runde(true)->fehler(), QStringList());
+        EXPECT_EQ(offene(*buero.a), QStringList{"17:Heizung gewartet, Büro"});
+
+        tablettSchreibt(server, QStringLiteral("17"), "Heizung gewartet, Büro",
+                        "Heizung gewartet, Büro, Tablett");
+        EXPECT_EQ(buero.runde(false)->fehler(), QStringList());
+        EXPECT_EQ(arbeitenDort(server, buero, QStringLiteral("17")),
+                  QStringLiteral("Heizung gewartet, Büro, Tablett"));
+        EXPECT_EQ(buero.runde(true)->fehler(), QStringList());
+        EXPECT_EQ(offene(*buero.a), QStringList{"17:Heizung gewartet, Büro, Tablett"});
+    }
+}
+
+// Only what reaches a report's file is a change of the office's: its address-book entry does
+// only while the tablet uses the internal address book. A change of the entry while it does
+// not, or switching that setting alone, keeps a tablet's rewrite waiting on the server (also
+// after a restart), and the next download takes it; while the entry reaches the file, its
+// change is the office's edit and goes up over the rewrite.
+TEST(FTPSynchronisierungTest, NurWasDieDateiTraegtIstEineAenderung) {
+    const struct {
+        const char* fall;
+        qint32 vorher;   // the internal address book at the first put (1: in use)
+        qint32 nachher;  // ... at the next upload
+        bool eintragGeaendert;
+        bool neustart;
+        bool bueroGewinnt;
+    } faelle[] = {
+        {"ohne Adressbuch, Eintrag geändert", 0, 0, true, false, false},
+        {"ohne Adressbuch, Eintrag geändert, Neustart", 0, 0, true, true, false},
+        {"Adressbuch eingeschaltet", 0, 1, false, false, false},
+        {"Adressbuch ausgeschaltet", 1, 0, false, false, false},
+        {"Adressbuch ausgeschaltet, Eintrag geändert", 1, 0, true, false, false},
+        {"mit Adressbuch, Eintrag geändert", 1, 1, true, false, true},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        FTPTestServer server;
+        Konfiguration k(QStringLiteral("Adressbuch, ") + QString::fromUtf8(fall.fall), server);
+        auto eintrag = std::make_shared<Adressbucheintrag>();
+        eintrag->setFirma(QStringLiteral("Sánchez & Łukasz GmbH"));
+        eintrag->setTelefon(QStringLiteral("0711 1111"));
+        auto b = bericht(QStringLiteral("17"));
+        b->setRechnungsadresseAdressbucheintrag(eintrag);
+        k.modell().stundenberichte()->setListe({b});
+        k.modell().setAktuellerBericht(b);
+        k.modell().setApplikationsanbindung(fall.vorher);
+        Buero buero{k};
+        ASSERT_EQ(buero.runde(false)->fehler(), QStringList());
+        ASSERT_EQ(server.lesen(berichtsdatei(QStringLiteral("17"))).contains("0711 1111"),
+                  fall.vorher == 1);
+        tablettSchreibt(server, QStringLiteral("17"), "Heizung gewartet",
+                        "Heizung gewartet, Tablett");
+
+        if (fall.eintragGeaendert) {
+            auto neu = eintrag->copyWithZone();
+            neu->setTelefon(QStringLiteral("0711 2222"));
+            buero.bericht(QStringLiteral("17")).setRechnungsadresseAdressbucheintrag(neu);
+        }
+        buero.modell().setApplikationsanbindung(fall.nachher);
+        if (fall.neustart) {
+            ASSERT_TRUE(buero.a->datenmodellApplikationSpeichern());
+            buero.neustart();
+        }
+        EXPECT_EQ(buero.runde(false)->fehler(), QStringList());
+        const QByteArray dort = server.lesen(berichtsdatei(QStringLiteral("17")));
+        EXPECT_EQ(arbeitenDort(server, buero, QStringLiteral("17")),
+                  fall.bueroGewinnt ? QStringLiteral("Heizung gewartet")
+                                    : QStringLiteral("Heizung gewartet, Tablett"));
+        EXPECT_EQ(dort.contains("0711 2222"), fall.bueroGewinnt);
+        EXPECT_EQ(server.befehle(QStringLiteral("RNTO"), berichtsdatei(QStringLiteral("17"))),
+                  fall.bueroGewinnt ? 2 : 1);
+
+        EXPECT_EQ(buero.runde(true)->fehler(), QStringList());
+        EXPECT_EQ(offene(*buero.a),
+                  QStringList{fall.bueroGewinnt ? "17:Heizung gewartet"
+                                                : "17:Heizung gewartet, Tablett"});
+    }
+}
