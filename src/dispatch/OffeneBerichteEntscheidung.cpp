@@ -187,7 +187,8 @@ QString OffeneBerichteEntscheidung::anwenden(Applikationskonfiguration& k,
     // The reports taken count as put: the next upload keeps a tablet's later rewrite of one.
     OffeneBerichteVermerke::Aenderungen gesehen = OffeneBerichteVermerke::gesehen(summen);
     for (const auto& b : hinzu)
-        gesehen.stand.insert(OffeneBerichteVermerke::berichtsstand(*b), std::nullopt);
+        OffeneBerichteVermerke::staendeAufnehmen(
+            gesehen.stand, OffeneBerichteVermerke::berichtsstaende(*b), std::nullopt);
     modell->speicher().vermerkeEntschieden(gesehen, abgelehnt);
 
     QStringList genommen;

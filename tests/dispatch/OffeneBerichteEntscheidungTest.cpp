@@ -7,6 +7,8 @@
 #include "DispatchTestHilfe.h"
 #include "app/Fensterrahmen.h"
 #include "dispatch/OffeneBerichteEntscheidung.h"
+#include "files/OffeneBerichteVermerke.h"
+#include "model/Adressbucheintrag.h"
 #include "model/Stundenbericht.h"
 
 namespace {
@@ -74,6 +76,31 @@ TEST_F(OffeneBerichteEntscheidungTest, ZeigtAlleDateienBisZurBildschirmhoehe) {
         dialog->reject();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog; }, 5000));
     }
+}
+
+// A report taken in the choice window counts as put in both forms of its data: with the
+// internal address book off, a later change of its address-book entry does not reach its file
+// and so is no change of the office's (a tablet's rewrite of it stays); with the address book
+// on it is.
+TEST_F(OffeneBerichteEntscheidungTest, GenommenerBerichtZaehltInBeidenFormenAlsGesetzt) {
+    auto eintrag = std::make_shared<Adressbucheintrag>();
+    eintrag->setFirma(QStringLiteral("Sánchez & Łukasz GmbH"));
+    eintrag->setTelefon(QStringLiteral("0711 1111"));
+    auto liste = kandidaten(1, Lang::Nichts);
+    const auto b = liste.first().bericht;
+    b->setRechnungsadresseAdressbucheintrag(eintrag);
+    OffeneBerichteEntscheidung::anwenden(*k, liste, liste);
+
+    const OffeneBerichteVermerke& vermerke = m->speicher().vermerke();
+    const auto genommen = OffeneBerichteVermerke::berichtsstaende(*b);
+    EXPECT_TRUE(vermerke.standBekannt(genommen, true));
+    EXPECT_TRUE(vermerke.standBekannt(genommen, false));
+    auto geaendert = eintrag->copyWithZone();
+    geaendert->setTelefon(QStringLiteral("0711 2222"));
+    b->setRechnungsadresseAdressbucheintrag(geaendert);
+    const auto danach = OffeneBerichteVermerke::berichtsstaende(*b);
+    EXPECT_TRUE(vermerke.standBekannt(danach, false));
+    EXPECT_FALSE(vermerke.standBekannt(danach, true));
 }
 
 }  // namespace
