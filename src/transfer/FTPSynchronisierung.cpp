@@ -346,8 +346,7 @@ bool FTPSynchronisierung::startTransfer(
     dateianzahlGesamt_ = 1;
     {
         std::lock_guard lock(daten_);
-        fehler_.clear();
-        verweigerungen_ = 0;
+        fehler_.leeren();
         verweigert_ = 0;
         baseURL_ = FTPClient::verzeichnisURL(*adresse);
         offeneBerichte0_ = kopien;
@@ -410,7 +409,7 @@ QList<FTPSynchronisierung::Kandidat> FTPSynchronisierung::kandidaten() const {
 }
 QStringList FTPSynchronisierung::fehler() const {
     std::lock_guard lock(daten_);
-    return fehler_;
+    return fehler_.saetze();
 }
 QString FTPSynchronisierung::transferierteMaterialdateien() const {
     std::lock_guard lock(daten_);
@@ -492,15 +491,14 @@ QString FTPSynchronisierung::statusText(bool automatisch, bool hintergrund) cons
     const qint32 letztesBit = lokal ? A::OffeneBerichte : A::Adressbuch;
     const bool abgebrochen = arbeit_.abgebrochen();
     if (fertig() || abgebrochen) {
-        QStringList saetze;
-        qsizetype verweigerungen = 0;
+        Fehlersaetze meldungen;
         qint32 verweigert = 0;
         {
             std::lock_guard lock(daten_);
-            saetze = fehler_;
-            verweigerungen = verweigerungen_;
+            meldungen = fehler_;
             verweigert = verweigert_;
         }
+        const QStringList& saetze = meldungen.saetze();
         for (const QString& satz : saetze) text += satz + QLatin1Char('\n');
         if (!saetze.isEmpty()) text += QLatin1Char('\n');
         for (qint32 bit = 1; bit <= letztesBit; bit <<= 1) {
@@ -512,17 +510,13 @@ QString FTPSynchronisierung::statusText(bool automatisch, bool hintergrund) cons
         text += QLatin1Char('\n');
         // Held back on purpose and nothing else failed: the sentences above say why and what
         // to do; neither a repetition nor the server settings change that.
-        const bool nurVerweigert = !abgebrochen && !saetze.isEmpty() &&
-                                   verweigerungen == saetze.size() && (offen & ~verweigert) == 0;
-        text += offen == 0      ? QStringLiteral("Synchronisierung erfolgreich durchgeführt.")
-                : nurVerweigert ? QStringLiteral(
-                                      "Die Synchronisierung konnte nicht vollständig "
-                                      "durchgeführt werden. Bitte beachten Sie die Hinweise oben.")
-                                : QStringLiteral(
-                                      "Die Synchronisierung konnte nicht vollständig "
-                                      "durchgeführt werden. Bitte versuchen Sie den Vorgang zu "
-                                      "wiederholen und prüfen Sie ggf. die "
-                                      "ftp-Servereinstellungen.");
+        const bool nurVerweigert =
+            !abgebrochen && meldungen.nurVerweigerungen() && (offen & ~verweigert) == 0;
+        text += offen == 0 ? QStringLiteral("Synchronisierung erfolgreich durchgeführt.")
+                           : Fehlersaetze::abschluss(
+                                 QStringLiteral("Die Synchronisierung konnte nicht vollständig "
+                                                "durchgeführt werden."),
+                                 nurVerweigert);
         text += QLatin1Char('\n');
         if (abgebrochen) text += QStringLiteral("\nSynchronisierung abgebrochen.\n");
     } else {
@@ -565,13 +559,13 @@ bool FTPSynchronisierung::abgebrochen() const {
 void FTPSynchronisierung::fehlerHinzufuegen(const QString& satz) {
     qCWarning(lcTransfer).noquote() << "FTPSynchronisierung:fehler" << satz;
     std::lock_guard lock(daten_);
-    fehler_.append(satz);
+    fehler_.fehler(satz);
 }
 
 void FTPSynchronisierung::verweigern(const QString& satz, qint32 bits) {
-    fehlerHinzufuegen(satz);
+    qCWarning(lcTransfer).noquote() << "FTPSynchronisierung:fehler" << satz;
     std::lock_guard lock(daten_);
-    ++verweigerungen_;
+    fehler_.verweigerung(satz);
     verweigert_ |= bits;
 }
 

@@ -19,6 +19,7 @@
 #include "files/Stammdatentabellen.h"
 #include "transfer/Abgleichstand.h"
 #include "transfer/Arbeitsthread.h"
+#include "transfer/Fehlersaetze.h"
 
 class Applikationskonfiguration;
 class DatenmodellApplikation;
@@ -265,9 +266,8 @@ class FTPSynchronisierung {
     // Guards what the worker extends or replaces and the owner copies.
     mutable std::mutex daten_;
     std::optional<QUrl> baseURL_;
-    QStringList fehler_;
-    // How many of fehler_ are refusals (verweigern), and the items they leave pending.
-    qsizetype verweigerungen_ = 0;
+    Fehlersaetze fehler_;
+    // The items the refusals among fehler_ (verweigern) leave pending.
     qint32 verweigert_ = 0;
     QString transferierteMaterialdateien_;
     QList<Bericht> offeneBerichte0_;
