@@ -12,6 +12,7 @@
 #include "app/Applikationsansicht.h"
 #include "editor/AuswahleintragView.h"
 #include "platform/widgets/Alerts.h"
+#include "platform/widgets/Seitenende.h"
 #include "platform/widgets/Seitentitel.h"
 #include "store/Applikationskonfiguration.h"
 
@@ -57,6 +58,10 @@ AdministrationAnbindungen::AdministrationAnbindungen(const QString& titel, const
     auswahl_->setTabKeyNavigation(false);
     auswahl_->setFocusPolicy(Qt::NoFocus);
     layout_->addWidget(auswahl_, 1);
+}
+
+bool AdministrationAnbindungen::focusNextPrevChild(bool vor) {
+    return Seitenende::tab(this, vor) || QWidget::focusNextPrevChild(vor);
 }
 
 Datenmodell::Applikationsliste AdministrationAnbindungen::datenmodellApplikationen() const {

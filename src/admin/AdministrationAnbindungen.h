@@ -15,6 +15,8 @@ class QVBoxLayout;
 // The base of the administration tab's link pages: a table of the configurations, one row
 // each with a check button that shows whether the configuration belongs to the page's link
 // group. A click joins or leaves at once (Anbindungsgruppe); nothing waits for uebernehmen.
+// Tab past the page's last field goes back to its first one (Seitenende): the rows are fixed,
+// so there is no new row to start.
 // Subclasses name the group and, for shared data, the question and the hand-over of objects.
 class AdministrationAnbindungen : public QWidget, public DetailansichtProtokoll {
     Q_OBJECT
@@ -41,6 +43,8 @@ class AdministrationAnbindungen : public QWidget, public DetailansichtProtokoll 
     virtual Datenmodell::Applikationsliste& datenmodellAnbindungen() const = 0;
     // What joining and leaving do besides the membership; nothing by default.
     virtual Anbindungsgruppe::Haken haken() const { return {}; }
+
+    bool focusNextPrevChild(bool vor) override;
 
     // Where subclasses add their controls below the table.
     QVBoxLayout* seitenlayout() const { return layout_; }

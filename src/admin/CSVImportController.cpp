@@ -66,6 +66,9 @@ CSVImportController::CSVImportController(QWidget* eltern) : QDialog(eltern) {
     modell_ = new Modell(this);
     tabelle_->setModel(modell_);
     tabelle_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One Tab stop: Tab walking the cells would wrap round at the last one and never reach the
+    // window's other controls.
+    tabelle_->setTabKeyNavigation(false);
     tabelle_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tabelle_->verticalHeader()->hide();
     tabelle_->horizontalHeader()->setSectionsMovable(true);

@@ -7,6 +7,7 @@
 
 #include "app/NavigationEintragView.h"
 #include "app/Navigationstabelle.h"
+#include "platform/widgets/Seitenende.h"
 #include "platform/widgets/Seitentitel.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
@@ -50,6 +51,10 @@ EinstellungenNavigation::EinstellungenNavigation(QWidget* eltern) : QWidget(elte
         NavigationEintragView* view = navigationseintraege_.at(zeile);
         view->setAuswahlAktiv(!view->auswahlAktiv());
     });
+}
+
+bool EinstellungenNavigation::focusNextPrevChild(bool vor) {
+    return Seitenende::tab(this, vor) || QWidget::focusNextPrevChild(vor);
 }
 
 quint32 EinstellungenNavigation::enumZuNavigationseintrag(const NavigationEintragView* zeile) {

@@ -11,7 +11,9 @@ class QCheckBox;
 
 // The navigation settings page: one row with a selection marker per optional navigation
 // entry (clicking a row toggles it) and the five switches of the direct-configuration panel.
-// Leaving the page writes the mask and the switches back.
+// Leaving the page writes the mask and the switches back. Tab past the list, the page's last
+// field, goes back to the first switch (Seitenende): the rows are fixed, so there is no new
+// row to start.
 class EinstellungenNavigation : public QWidget, public DetailansichtProtokoll {
     Q_OBJECT
   public:
@@ -25,6 +27,9 @@ class EinstellungenNavigation : public QWidget, public DetailansichtProtokoll {
     const QList<NavigationEintragView*>& navigationseintraege() const {
         return navigationseintraege_;
     }
+
+  protected:
+    bool focusNextPrevChild(bool vor) override;
 
   private:
     QCheckBox* direktkonfigurationGesamt_ = nullptr;

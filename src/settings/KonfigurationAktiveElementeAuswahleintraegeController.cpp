@@ -18,6 +18,7 @@
 #include "editor/Editortabelle.h"
 #include "platform/widgets/Einzeilenfeld.h"
 #include "platform/widgets/Infopopover.h"
+#include "platform/widgets/Seitenende.h"
 #include "platform/widgets/Tabellenfokus.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
@@ -106,6 +107,10 @@ KonfigurationAktiveElementeAuswahleintraegeController::
         new QCheckBox(QStringLiteral("Auswahleinträge importierter Berichte übernehmen"), this);
     auswahleintraegeUebernehmen_->setObjectName(QStringLiteral("auswahleintraegeUebernehmen"));
     layout->addWidget(auswahleintraegeUebernehmen_);
+    // The switches for all lists come before the list in Tab order: the list ends the page, so
+    // that Tab past its last entry starts a new one (its rows' fields, set into the table
+    // later, come after it anyway).
+    setTabOrder(auswahleintraegeUebernehmen_, eintraege_);
 }
 
 QList<Auswahleintrag>&
@@ -224,6 +229,27 @@ void KonfigurationAktiveElementeAuswahleintraegeController::bearbeitungBeenden()
     // index: that must happen before the rows move, not when the cell is replaced.
     if (Tabellenfokus::hat(eintraege_) && window()->focusWidget() != eintraege_)
         eintraege_->setFocus(Qt::OtherFocusReason);
+}
+
+bool KonfigurationAktiveElementeAuswahleintraegeController::focusNextPrevChild(bool vor) {
+    const int n = int(getAuswahleintraege().size());
+    const auto* letzte = qobject_cast<AuswahleintragView*>(eintraege_->cellWidget(n - 1, 0));
+    return Seitenende::tab(
+               this, vor, [this] { tabHinterDieListe(); },
+               letzte ? letzte->textField() : nullptr) ||
+           QWidget::focusNextPrevChild(vor);
+}
+
+void KonfigurationAktiveElementeAuswahleintraegeController::tabHinterDieListe() {
+    bearbeitungBeenden();
+    const QList<Auswahleintrag>& liste = getAuswahleintraege();
+    // An entry begun and still empty takes what is typed instead of a second one.
+    if (liste.isEmpty() || !liste.last().bezeichnung().isEmpty()) aktionAuswahleintragAufnehmen();
+    const int letzte = int(getAuswahleintraege().size()) - 1;
+    if (auto* zelle = qobject_cast<AuswahleintragView*>(eintraege_->cellWidget(letzte, 0))) {
+        eintraege_->selectRow(letzte);
+        zelle->textField()->setFocus(Qt::TabFocusReason);
+    }
 }
 
 void KonfigurationAktiveElementeAuswahleintraegeController::aktionAuswahleintragAufnehmen() {

@@ -18,7 +18,10 @@ class Segmentschalter;
 // The selection-entry lists page: the three lists of entries every new report receives,
 // one at a time (heading, heading and label fonts, place in the report, the entries with
 // add, rename, preset tick, delete and reordering by drag), and two switches for all lists.
-// Entries and fonts change the model at once; heading, place and switches on write-back.
+// Entries and fonts change the model at once; heading, place and switches on write-back. The
+// list ends the page's Tab order: Tab past its last entry (or the new-entry button) starts a
+// new entry, or takes the last one when it was begun and is still empty, as the list pages
+// start a new row (Seitenende).
 class KonfigurationAktiveElementeAuswahleintraegeController : public QWidget,
                                                               public DetailansichtProtokoll,
                                                               public SchrifteinstellungenDelegat {
@@ -44,12 +47,17 @@ class KonfigurationAktiveElementeAuswahleintraegeController : public QWidget,
     int aktuelleAuswahl() const { return aktuelleAuswahl_; }
     Editortabelle* eintraege() const { return eintraege_; }
 
+  protected:
+    bool focusNextPrevChild(bool vor) override;
+
   private:
     // The fields of the current list.
     QList<Auswahleintrag>& getAuswahleintraege();
     QString getUeberschriftAusgabe(int liste) const;
     void ueberschriftGeaendert();
     void eintraegeLaden();
+    // Tab past the list: a new entry with its text focused, or the last entry when it is empty.
+    void tabHinterDieListe();
     // Ends the edit of an entry's field that has the focus, before the rows change.
     void bearbeitungBeenden();
     // Heading, place and switches of the list being edited into the model.

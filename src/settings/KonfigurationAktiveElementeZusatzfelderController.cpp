@@ -16,6 +16,7 @@
 #include "model/Textbausteinzeilen.h"
 #include "platform/widgets/Einzeilenfeld.h"
 #include "platform/widgets/Infopopover.h"
+#include "platform/widgets/Seitenende.h"
 #include "platform/widgets/Tabellenfokus.h"
 #include "settings/SenkrechteBeschriftung.h"
 #include "store/Applikationskonfiguration.h"
@@ -58,16 +59,6 @@ KonfigurationAktiveElementeZusatzfelderController::
     connect(aktuellesAuswahlelement_, &Segmentschalter::geaendert, this,
             &KonfigurationAktiveElementeZusatzfelderController::aktionAktuellesAuswahlelement);
     linksLayout->addWidget(aktuellesAuswahlelement_);
-    auswahlliste_ = new QTableWidget(0, 1, links);
-    auswahlliste_->setObjectName(QStringLiteral("auswahlliste"));
-    auswahlliste_->horizontalHeader()->hide();
-    auswahlliste_->horizontalHeader()->setStretchLastSection(true);
-    auswahlliste_->verticalHeader()->hide();
-    auswahlliste_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    auswahlliste_->setSelectionMode(QAbstractItemView::SingleSelection);
-    auswahlliste_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auswahlliste_->setTabKeyNavigation(false);
-    linksLayout->addWidget(auswahlliste_, 1);
     haupt->addWidget(links, 1);
 
     auto* rechts = new QWidget(this);
@@ -115,6 +106,20 @@ KonfigurationAktiveElementeZusatzfelderController::
     rechtsLayout->addLayout(form);
     rechtsLayout->addStretch(1);
     haupt->addWidget(rechts, 1);
+
+    // Made after the right column: the list below the field selector ends the page's Tab
+    // order, its rows' fields (set into the table later) included, so that Tab reaches the
+    // field's settings beside it before the list and past the list starts a new row.
+    auswahlliste_ = new QTableWidget(0, 1, links);
+    auswahlliste_->setObjectName(QStringLiteral("auswahlliste"));
+    auswahlliste_->horizontalHeader()->hide();
+    auswahlliste_->horizontalHeader()->setStretchLastSection(true);
+    auswahlliste_->verticalHeader()->hide();
+    auswahlliste_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auswahlliste_->setSelectionMode(QAbstractItemView::SingleSelection);
+    auswahlliste_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auswahlliste_->setTabKeyNavigation(false);
+    linksLayout->addWidget(auswahlliste_, 1);
 }
 
 void KonfigurationAktiveElementeZusatzfelderController::aktualisieren() {
@@ -231,6 +236,26 @@ bool KonfigurationAktiveElementeZusatzfelderController::eventFilter(QObject* obj
         if (zeile.isValid()) auswahlliste_->selectRow(zeile.toInt());
     }
     return QWidget::eventFilter(objekt, ereignis);
+}
+
+bool KonfigurationAktiveElementeZusatzfelderController::focusNextPrevChild(bool vor) {
+    const int n = int(liste().size());
+    const QWidget* letzteZeile = n > 0 ? auswahlliste_->cellWidget(n - 1, 0) : nullptr;
+    return Seitenende::tab(
+               this, vor, [this] { tabHinterDieListe(); }, letzteZeile) ||
+           QWidget::focusNextPrevChild(vor);
+}
+
+void KonfigurationAktiveElementeZusatzfelderController::tabHinterDieListe() {
+    const int n = int(liste().size());
+    if (n == 0 || !liste().last().value(0).isEmpty()) {
+        aktionEintragNeu();
+        return;
+    }
+    // A row begun and still empty takes what is typed instead of a second one.
+    auswahlliste_->selectRow(n - 1);
+    if (auto* feld = qobject_cast<QLineEdit*>(auswahlliste_->cellWidget(n - 1, 0)))
+        feld->setFocus(Qt::TabFocusReason);
 }
 
 void KonfigurationAktiveElementeZusatzfelderController::aktionEintragNeu() {

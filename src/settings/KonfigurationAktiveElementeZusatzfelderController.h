@@ -21,7 +21,9 @@ class SenkrechteBeschriftung;
 // its font, template, selection list), a row of rotated caption labels over the field
 // selector, and the display mode of the custom fields in the report. Works on 16 working
 // copies filled by aktualisieren and written back by uebernehmen; the caption font goes to
-// the model as soon as the font editor finishes.
+// the model as soon as the font editor finishes. The list ends the page's Tab order: Tab past
+// its last row (the last entry, or "Neu") starts a new row, or takes the last one when it was
+// begun and is still empty, as the list pages do (Seitenende).
 class KonfigurationAktiveElementeZusatzfelderController : public QWidget,
                                                           public DetailansichtProtokoll,
                                                           public SchrifteinstellungenDelegat {
@@ -53,8 +55,11 @@ class KonfigurationAktiveElementeZusatzfelderController : public QWidget,
 
   protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+    bool focusNextPrevChild(bool vor) override;
 
   private:
+    // Tab past the list: a new row with its field focused, or the last row when it is empty.
+    void tabHinterDieListe();
     void tabelleLaden();
     void feldAnzeigen(int k);
     QList<QStringList>& liste() {

@@ -15,6 +15,7 @@
 #include "editor/BearbeitenController.h"
 #include "model/Stundenbericht.h"
 #include "platform/widgets/Alerts.h"
+#include "platform/widgets/Seitenende.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Spaltenbreiten.h"
@@ -115,6 +116,8 @@ void Spaltenbreitenseite::aufbauen(bool mitKnoepfenRechts) {
     tabelle_->setSelectionMode(QAbstractItemView::NoSelection);
     tabelle_->verticalHeader()->hide();
     tabelle_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab walking the cells of a preview would wrap round at its last one and never leave it.
+    tabelle_->setTabKeyNavigation(false);
     tabelle_->viewport()->installEventFilter(this);
     haupt->addWidget(tabelle_, 1);
 }
@@ -263,6 +266,10 @@ void Spaltenbreitenseite::frameDidChange() {
     const auto liste = ((*modell).*art_.listeLesen)();
     BearbeitenController::tabellenspaltenBreitenanpassung(tabelle_,
                                                           liste ? *liste : QList<qint32>());
+}
+
+bool Spaltenbreitenseite::focusNextPrevChild(bool vor) {
+    return Seitenende::tab(this, vor) || QWidget::focusNextPrevChild(vor);
 }
 
 bool Spaltenbreitenseite::eventFilter(QObject* objekt, QEvent* ereignis) {

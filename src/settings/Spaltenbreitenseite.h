@@ -40,7 +40,9 @@ struct Spaltenseitenart {
 // The common page of the time-table and material-table column pages: switches for the
 // columns, a width field per row column in the width panel, the sum of the widths in its
 // colour, the automatic split, and a preview table of the current report with the columns
-// and widths the editor's table uses. Every change is written into the model at once.
+// and widths the editor's table uses. Every change is written into the model at once. The
+// preview is one Tab stop and ends the page: Tab past it goes back to the first switch
+// (Seitenende).
 class Spaltenbreitenseite : public QWidget, public DetailansichtProtokoll {
     Q_OBJECT
   public:
@@ -72,6 +74,7 @@ class Spaltenbreitenseite : public QWidget, public DetailansichtProtokoll {
     void aufbauen(bool mitKnoepfenRechts);
 
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+    bool focusNextPrevChild(bool vor) override;
 
   private:
     // A typed width that leaves the other shown columns no room gives the stored one back,

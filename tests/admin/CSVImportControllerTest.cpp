@@ -214,4 +214,27 @@ TEST_F(CSVImportControllerTest, UnlesbareDateiMeldetDasLaden) {
     EXPECT_TRUE(d.csv().zeilen().isEmpty());
 }
 
+// The preview is one Tab stop: Tab and Shift+Tab leave it for the window's other controls
+// (walking its cells, Tab wrapped round at the last one and never reached the import button).
+TEST_F(CSVImportControllerTest, TabVerlaesstDieVorschau) {
+    const auto d = dialog("Tür;1\nRohr;2\n");
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    auto* tabelle = feld<QTableView>(*d, "tabelle");
+    for (const bool vor : {true, false}) {
+        SCOPED_TRACE(vor ? "Tab" : "Shift+Tab");
+        tabelle->setFocus(Qt::OtherFocusReason);
+        QStringList weg;
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), vor ? Qt::Key_Tab : Qt::Key_Backtab,
+                            vor ? Qt::NoModifier : Qt::ShiftModifier);
+            if (QApplication::focusWidget() == tabelle) break;
+            weg << QApplication::focusWidget()->objectName();
+        }
+        EXPECT_EQ(QApplication::focusWidget(), tabelle) << weg.join(" > ").toStdString();
+        EXPECT_TRUE(weg.contains("fertig")) << weg.join(" > ").toStdString();
+        EXPECT_TRUE(weg.contains("spaltentrennerAndereText")) << weg.join(" > ").toStdString();
+    }
+}
+
 }  // namespace
