@@ -159,6 +159,9 @@ void AdressbuchauswahlInternController::aufbauen() {
     scrollView_->setObjectName(QStringLiteral("scrollView"));
     scrollView_->setWidgetResizable(true);
     scrollView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No Tab stop of its own between the form's fields, where typed keys would be lost; it
+    // scrolls to the field Tab reaches.
+    scrollView_->setFocusPolicy(Qt::NoFocus);
     eingabe_ = new Adressbucheingabe(Datenmodell::datenmodell().aktivesModell().get());
     scrollView_->setWidget(eingabe_);
     rechts->addWidget(scrollView_);

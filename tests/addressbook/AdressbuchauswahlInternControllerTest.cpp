@@ -380,4 +380,29 @@ TEST_F(AdressbuchInternTest, VerknuepftMitZeigtDieGruppe) {
     gruppe.clear();
 }
 
+// Tab from the entry's number goes on to its group, in the list window as in the window of
+// one entry: the form's scroll area is no Tab stop between them, where the group typed next
+// was lost.
+TEST_F(AdressbuchInternTest, TabVonDerNummerInDieGruppe) {
+    for (const bool einzeln : {false, true}) {
+        SCOPED_TRACE(einzeln ? "ein Eintrag" : "Liste");
+        std::unique_ptr<AdressbuchauswahlInternController> f =
+            einzeln ? std::make_unique<AdressbuchauswahlInternController>(
+                          eintrag(QStringLiteral("Zeller")), false)
+                    : std::make_unique<AdressbuchauswahlInternController>();
+        f->open();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        if (!einzeln) liste(*f, "personen")->setCurrentRow(0);
+        feld(*f, "eingabeNummer")->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Lieferanten"));
+        auto* gruppe =
+            qobject_cast<QComboBox*>(f->eingabe()->feld(QStringLiteral("eingabeGruppe")));
+        ASSERT_TRUE(gruppe);
+        EXPECT_EQ(QApplication::focusWidget(), gruppe);
+        EXPECT_EQ(gruppe->currentText(), QStringLiteral("Lieferanten"));
+    }
+}
+
 }  // namespace
