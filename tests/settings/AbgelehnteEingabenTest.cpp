@@ -117,9 +117,10 @@ TEST_F(AbgelehnteEingaben, DerZuletztAngenommeneWertBleibt) {
             vertrag->uebernehmen();
             ASSERT_EQ(alarme.size(), 1) << fall;
             EXPECT_EQ(alarme.first().nachricht, QString::fromUtf8(f.nachricht)) << fall;
-            if (mitTab)
+            if (mitTab) {
                 EXPECT_TRUE(alarme.first().text.endsWith(QString::fromUtf8(f.weiterhin)))
                     << fall << alarme.first().text.toStdString();
+            }
             EXPECT_EQ(feld->text(), QString::fromUtf8(f.angenommen)) << fall;
             EXPECT_EQ(f.gespeichert(*m), QString::fromUtf8(f.angenommen)) << fall;
 
