@@ -39,7 +39,8 @@ std::unique_ptr<QWidget> alsFensterZeigen(QWidget* seite, Abbauart art) {
     fenster->resize(1000, 700);
     fenster->show();
     fenster->activateWindow();
-    QTest::qWaitForWindowActive(fenster);
+    // Offscreen windows may never report active; the probe works on either.
+    (void)QTest::qWaitForWindowActive(fenster);
     return wirt;
 }
 
