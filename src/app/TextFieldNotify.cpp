@@ -5,8 +5,11 @@
 #include <QMouseEvent>
 
 #include "app/Fokusmeldung.h"
+#include "platform/widgets/Popupweiterleitung.h"
 
 TextFieldNotify::TextFieldNotify(QWidget* eltern) : QLineEdit(eltern) {}
+
+void TextFieldNotify::setUeberschreiben(bool ueberschreiben) { ueberschreiben_ = ueberschreiben; }
 
 void TextFieldNotify::focusInEvent(QFocusEvent* ereignis) {
     QLineEdit::focusInEvent(ereignis);
@@ -21,6 +24,23 @@ void TextFieldNotify::mousePressEvent(QMouseEvent* ereignis) {
 }
 
 void TextFieldNotify::keyPressEvent(QKeyEvent* ereignis) {
+    // Keys typed right after the focus came, before its notification, count as typed after it,
+    // whatever the speed of the typing. A read-only field, which would drop them, posts it now
+    // and hands them to the picker it opens. Into an editable field they go as the picker's
+    // first key sends them (in a field whose picker offers the value for typing over, the
+    // first key replaces it), and no picker opens over them.
+    if (Popupweiterleitung::tipptText(*ereignis) && Fokusmeldung::wartet(this)) {
+        if (isReadOnly()) {
+            Fokusmeldung::vorziehen(this);
+            if (Popupweiterleitung::nachreichen(this, *ereignis)) {
+                ereignis->accept();
+                return;
+            }
+        } else {
+            Fokusmeldung::verwerfen(this);
+            if (ueberschreiben_ && !isModified()) selectAll();
+        }
+    }
     const bool oeffnen =
         isReadOnly() &&
         (ereignis->key() == Qt::Key_Space ||

@@ -40,6 +40,7 @@
 #include "platform/widgets/Feldbreite.h"
 #include "platform/widgets/GekuerzteBeschriftung.h"
 #include "platform/widgets/Popover.h"
+#include "platform/widgets/Popupweiterleitung.h"
 #include "store/AktiveKonfiguration.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
@@ -597,11 +598,14 @@ bool BearbeitenController::eventFilter(QObject* objekt, QEvent* ereignis) {
                (objekt == zeiterfassung_->viewport() || objekt == material_->viewport())) {
         frameDidChange();
     } else if (objekt == datum_ && ereignis->type() == QEvent::KeyPress) {
-        // The date is never typed: a key opens the date popover and enters nothing.
+        // The date is never typed here: a key opens the date popover, which takes a typed key
+        // as the first of its line. A focus notification still waiting opens it first.
         const auto* taste = static_cast<QKeyEvent*>(ereignis);
         if (taste->key() != Qt::Key_Tab && taste->key() != Qt::Key_Backtab &&
             !taste->text().isEmpty()) {
-            datumauswahlEinblenden();
+            if (!Fokusmeldung::vorziehen(datum_) || !datumauswahl_) datumauswahlEinblenden();
+            if (Popupweiterleitung::tipptText(*taste))
+                Popupweiterleitung::nachreichen(datum_, *taste);
             return true;
         }
     } else if (objekt == rechnungsadresse_ || objekt == ausfuehrungsort_) {

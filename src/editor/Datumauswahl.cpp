@@ -18,6 +18,7 @@
 #include "editor/Dauerfeld.h"
 #include "platform/widgets/Abschlussknoepfe.h"
 #include "platform/widgets/Popover.h"
+#include "store/Datenmodell.h"
 #include "store/DatumauswahlRechnung.h"
 
 namespace {
@@ -107,7 +108,7 @@ Datumauswahl::Datumauswahl(const QString& layout, QWidget* eltern)
     zweit->setObjectName(QStringLiteral("datum2"));
     spalte->addWidget(haupt);
     spalte->addWidget(zweit, 0, Qt::AlignHCenter);
-    if (dauerFeld_) {
+    if (art_ != Art::NurUhrzeit) {
         hinweis_ = new QLabel(this);
         hinweis_->setObjectName(QStringLiteral("hinweis"));
         hinweis_->setTextFormat(Qt::PlainText);
@@ -115,8 +116,8 @@ Datumauswahl::Datumauswahl(const QString& layout, QWidget* eltern)
         hinweis_->hide();
         spalte->addWidget(hinweis_);
         // Gone as soon as the line reads again, also while it is being typed.
-        connect(dauerFeld_->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, [this] {
-            if (dauerFeld_->textLesbar()) hinweis_->hide();
+        connect(haupt->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, [this] {
+            if (zeileLesbar()) hinweis_->hide();
         });
     }
 
@@ -241,13 +242,30 @@ void Datumauswahl::schliessen() {
     if (popover_) popover_->close();
 }
 
+bool Datumauswahl::zeileLesbar() const {
+    if (dauerFeld_) return dauerFeld_->textLesbar();
+    // A year typed halfway ("14.12.202"): the field would put back the whole previous date.
+    if (datumFeld_ && art_ != Art::NurUhrzeit)
+        return datumFeld_->sectionText(QDateTimeEdit::YearSection).trimmed().size() == 4;
+    return true;
+}
+
 bool Datumauswahl::unlesbarMelden() {
-    if (!dauerFeld_ || dauerFeld_->textLesbar()) return false;
+    kurzesJahrLesen();
+    if (zeileLesbar()) return false;
+    QWidget* zeile = dauerFeld_ ? static_cast<QWidget*>(dauerFeld_) : datumFeld_;
     // As wide as the picker is: the notice wraps instead of widening it.
-    hinweis_->setFixedWidth(std::max(dauerFeld_->width(), uhr_->width()));
-    hinweis_->setText(QStringLiteral("Zeitangabe nicht erkannt: „%1“. Bitte geben Sie die Zeit "
-                                     "z. B. als „2:30“ ein.")
-                          .arg(dauerFeld_->text()));
+    const QWidget* zweit = uhr_ ? static_cast<QWidget*>(uhr_) : kalender_;
+    hinweis_->setFixedWidth(std::max(zeile->width(), zweit ? zweit->width() : 0));
+    if (dauerFeld_)
+        hinweis_->setText(QStringLiteral("Zeitangabe nicht erkannt: „%1“. Bitte geben Sie die "
+                                         "Zeit z. B. als „2:30“ ein.")
+                              .arg(dauerFeld_->text()));
+    else
+        hinweis_->setText(
+            QStringLiteral("Datum nicht erkannt: „%1“. Bitte geben Sie das Datum "
+                           "z. B. als „%2“ ein.")
+                .arg(datumFeld_->text(), Datenmodell::stringFromDate(datum()).value_or(QString())));
     hinweis_->show();
     if (popover_) {
         const QRect vorher = popover_->geometry();
@@ -259,7 +277,29 @@ bool Datumauswahl::unlesbarMelden() {
     } else {
         adjustSize();
     }
-    if (!dauerFeld_->hasFocus()) dauerFeld_->setFocus(Qt::OtherFocusReason);
+    if (!zeile->hasFocus()) zeile->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool Datumauswahl::kurzesJahrLesen() {
+    if (!datumFeld_ || art_ == Art::NurUhrzeit) return false;
+    QString text = datumFeld_->text();
+    int position = 0;
+    if (static_cast<const QAbstractSpinBox*>(datumFeld_)->validate(text, position) ==
+        QValidator::Acceptable)
+        return false;
+    const QString zeile = text.trimmed();
+    const qsizetype blank = zeile.indexOf(u' ');
+    const QString datumsteil = blank < 0 ? zeile : zeile.left(blank);
+    const auto tag = Datenmodell::dateFromString(datumsteil);
+    // Only the form itself: a year typed halfway ("14.12.2") is no date.
+    if (!tag || Datenmodell::stringFromDate(tag) != datumsteil) return false;
+    QTime zeit = ausSekunden(wert_).time();
+    if (art_ == Art::DatumUhrzeit && blank >= 0) {
+        const QTime getippt = QTime::fromString(zeile.mid(blank + 1), QStringLiteral("H:m"));
+        if (getippt.isValid()) zeit = getippt;
+    }
+    vorschlag(mitUhrzeit(tag->date(), zeit.hour(), zeit.minute()), datumFeld_);
     return true;
 }
 
@@ -323,6 +363,13 @@ bool Datumauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
         if (abschnitt >= 0) datumFeld_->setSelectedSection(datumFeld_->sectionAt(abschnitt));
         return ergebnis;
     }
+    // A click elsewhere in the picker (its "Fertig", the calendar) leaves the line, which would
+    // put back the previous date over a two-digit year or a year typed halfway; the latter
+    // stays for "Fertig" to report.
+    if (objekt == datumFeld_ && ereignis->type() == QEvent::FocusOut) {
+        kurzesJahrLesen();
+        if (!zeileLesbar()) return true;
+    }
     // The field moves on by itself once a section is full ("14" of "14.12.2026", "07" of
     // "07:45"): the separator typed next would skip the section it moved to as well, and so
     // would Right. Left and Right select the neighbouring section, as in the duration line:
@@ -340,6 +387,19 @@ bool Datumauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
         abschnittVorZiffer_ =
             text.size() == 1 && text.at(0).isDigit() ? datumFeld_->currentSectionIndex() : -1;
         if (trenner && weitergerueckt) return true;
+        // Leaving a two-digit year ("14.12.26"), which the field itself would put back.
+        const int abschnittVorher = datumFeld_->currentSectionIndex();
+        if ((trenner || (pfeil && taste->key() == Qt::Key_Right)) && kurzesJahrLesen()) {
+            const int abschnitt = std::min(abschnittVorher + 1, datumFeld_->sectionCount() - 1);
+            datumFeld_->setCurrentSectionIndex(abschnitt);
+            datumFeld_->setSelectedSection(datumFeld_->sectionAt(abschnitt));
+            return true;
+        }
+        // A year typed halfway is not left, nor taken as the previous date: the picker says so.
+        const bool eingabe = taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter;
+        const bool jahrVerlassen = (trenner || (pfeil && taste->key() == Qt::Key_Right)) &&
+                                   datumFeld_->currentSection() == QDateTimeEdit::YearSection;
+        if ((eingabe || jahrVerlassen) && unlesbarMelden()) return true;
         if (pfeil) {
             const int richtung = taste->key() == Qt::Key_Left ? -1 : weitergerueckt ? 0 : 1;
             const int abschnitt = std::clamp(datumFeld_->currentSectionIndex() + richtung, 0,

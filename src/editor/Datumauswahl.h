@@ -71,8 +71,8 @@ class Datumauswahl : public QWidget {
     Popover* popover() const;
 
   public Q_SLOTS:
-    // Answers datumauswahlFertig, then closes the popover; a duration text that cannot be
-    // read is reported in the picker instead, and nothing is answered.
+    // Answers datumauswahlFertig, then closes the popover; a duration or date text that cannot
+    // be read is reported in the picker instead, and nothing is answered.
     void aktionFertig();
     // Answers datumauswahlAbbruch, then closes the popover.
     void aktionAbbruch();
@@ -97,9 +97,17 @@ class Datumauswahl : public QWidget {
     double mitUhrzeit(QDate tag, int stunde, int minute) const;
     QDateTime ausSekunden(double sekunden) const;
     void schliessen();
-    // When the duration line shows a text that reads as no duration: says so in the picker,
-    // which keeps the text and stays open, and gives the line the focus back; true then.
+    // Whether the line's text reads as a value: a duration, or a date with its whole year.
+    bool zeileLesbar() const;
+    // When the line shows a text that reads as no value (also after kurzesJahrLesen): says so
+    // in the picker, which keeps the text and stays open, and gives the line the focus back;
+    // true then.
     bool unlesbarMelden();
+    // A date line that shows a date as the fields beside it do, with a two-digit year
+    // ("14.12.26"; the line's own form has four digits, and the field would put back the
+    // previous date): takes that date, read as the program reads its short dates, with the
+    // clock time the line shows; true then.
+    bool kurzesJahrLesen();
     // Closes the picker, taking the value when the user changed it, and moves the focus on
     // from the popover's field as Tab (vor) or Shift+Tab does.
     void weiter(bool vor);

@@ -130,6 +130,7 @@ void ZeiterfassungController::aufbauen() {
     for (int i = 0; i < Zeiterfassungsberechnung::kAnzahlDauern; ++i) {
         dauerFeld_[i] = new TextFieldNotify(this);
         dauerFeld_[i]->setObjectName(QString::fromLatin1(kDauernamen[i]));
+        dauerFeld_[i]->setUeberschreiben(true);  // as in its picker, which shows it selected
         const D d = D(i);
         connect(dauerFeld_[i], &QLineEdit::editingFinished, this, [this, d] { dauerGetippt(d); });
     }

@@ -51,7 +51,14 @@ ZeiterfassungErweitertController::ZeiterfassungErweitertController(QWidget* elte
         ueberschrift_[i]->setTextFormat(Qt::PlainText);
         ueberschrift_[i]->setObjectName(QString::fromLatin1(kFeldnamen[i]) +
                                         QStringLiteral("Ueberschrift"));
-        feld_[i] = i == Personalnummer ? new QLineEdit(this) : new TextFieldNotify(this);
+        if (i == Personalnummer) {
+            feld_[i] = new QLineEdit(this);
+        } else {
+            auto* feld = new TextFieldNotify(this);
+            // A duration is typed over as in its picker, which shows it selected.
+            feld->setUeberschreiben(i != Spesen);
+            feld_[i] = feld;
+        }
         feld_[i]->setObjectName(QString::fromLatin1(kFeldnamen[i]));
         // What was typed is the field's value once the user leaves it; a text changed since
         // shows keys typed after the field took the focus.

@@ -1,10 +1,12 @@
 #include <QAbstractSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QWindow>
 
+#include "EditorTestHilfe.h"
 #include "FensterTestHilfe.h"
 #include "ZeiterfassungTestHilfe.h"
 #include "app/Textbausteinauswahl.h"
@@ -50,9 +52,25 @@ void tippen(QWidget& fenster, const QString& text) {
     }
 }
 
-// A click into a field and the first `sofort` keys of text handed to its window at once, before
-// any queued work runs, as the window system hands over a click and keys that came together;
-// the other keys follow one by one.
+// The keys of text handed to the window, the first `sofort` of them at once, before any queued
+// work runs, as the window system hands over keys that came together with what went before;
+// the other keys follow one by one. "⇥" presses Tab.
+void sofortTippen(QWindow* fenster, const QString& text, int sofort) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i >= sofort) warten();
+        // Qt's key codes of printable ASCII are their upper-case characters.
+        const bool tab = text[i] == u'⇥';
+        const auto taste = tab ? Qt::Key_Tab : Qt::Key(text[i].toUpper().unicode());
+        const QString zeichen = tab ? QStringLiteral("\t") : QString(text[i]);
+        QKeyEvent runter(QEvent::KeyPress, taste, {}, zeichen);
+        QCoreApplication::sendEvent(fenster, &runter);
+        QKeyEvent hoch(QEvent::KeyRelease, taste, {}, zeichen);
+        QCoreApplication::sendEvent(fenster, &hoch);
+    }
+    warten();
+}
+
+// A click into a field and the first `sofort` keys of text at once with it (see sofortTippen).
 void klickUndSofortTippen(QWidget* feld, const QString& text, int sofort) {
     ASSERT_NE(feld, nullptr);
     QWindow* fenster = feld->window()->windowHandle();
@@ -63,16 +81,7 @@ void klickUndSofortTippen(QWidget* feld, const QString& text, int sofort) {
     QCoreApplication::sendEvent(fenster, &druck);
     QMouseEvent los(QEvent::MouseButtonRelease, lokal, lokal, global, Qt::LeftButton, {}, {});
     QCoreApplication::sendEvent(fenster, &los);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (i >= sofort) warten();
-        // Qt's key codes of printable ASCII are their upper-case characters.
-        const auto taste = Qt::Key(text[i].toUpper().unicode());
-        QKeyEvent runter(QEvent::KeyPress, taste, {}, QString(text[i]));
-        QCoreApplication::sendEvent(fenster, &runter);
-        QKeyEvent hoch(QEvent::KeyRelease, taste, {}, QString(text[i]));
-        QCoreApplication::sendEvent(fenster, &hoch);
-    }
-    warten();
+    sofortTippen(fenster, text, sofort);
 }
 
 // Shows the window as the program does (modal) and waits until it has the keyboard.
@@ -531,5 +540,314 @@ TEST_F(ZeiterfassungTest, SchnellNachDemKlickGetippteDauer) {
         klicken(kind<QPushButton>(g, "fertig"));
         EXPECT_FALSE(g.isVisible());
         EXPECT_EQ(*halter.t[1], QStringLiteral("02:30"));
+    }
+}
+
+// A clock time and a date typed right after the click or the Tab that gives their field the
+// focus, before its picker has opened: the picker takes every key (the read-only field had
+// dropped those that came first, and "Fertig" then saved the picker's start value), and the
+// entry keeps what the field shows. A date typed as the field shows it, with a two-digit year,
+// is read so as well.
+TEST_F(ZeiterfassungTest, SchnellNachDemFokusGetippteUhrzeitUndDatum) {
+    struct Fall {
+        const char* feld;
+        const char* vorher;  // the field Tab leaves; none: a click into the field
+        const char* tasten;
+        const char* gezeigt;
+    };
+    const Fall faelle[] = {{"arbeitszeitBeginn", nullptr, "0745", "07:45"},
+                           {"arbeitszeitBeginn", nullptr, "07:45", "07:45"},
+                           {"arbeitszeitBeginn", nullptr, "7:45", "07:45"},
+                           {"arbeitszeitBeginn", "anfahrtpauschale", "07:45", "07:45"},
+                           {"datum", nullptr, "14.12.2026", "14.12.26"},
+                           {"datum", nullptr, "14.12.26", "14.12.26"},
+                           {"datum", "unsichtbarerFokus", "14.12.26", "14.12.26"}};
+    for (const Fall& fall : faelle) {
+        for (int sofort = 1; sofort <= 3; ++sofort) {
+            SCOPED_TRACE(std::string(fall.tasten) + (fall.vorher ? " Tab " : " Klick ") +
+                         std::to_string(sofort));
+            alarme.clear();
+            bericht->setTaetigkeiten(nullptr);
+            ZeiterfassungController f;
+            ASSERT_TRUE(aktiv(f));
+            const QString tasten = QString::fromLatin1(fall.tasten);
+            if (fall.vorher) {
+                kind<QWidget>(f, fall.vorher)->setFocus(Qt::OtherFocusReason);
+                warten();
+                sofortTippen(f.windowHandle(), u'⇥' + tasten, sofort + 1);
+            } else {
+                klickUndSofortTippen(kind(f, fall.feld), tasten, sofort);
+            }
+            QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+            warten();
+            EXPECT_EQ(f.datumauswahl(), nullptr);
+            EXPECT_EQ(text(f, fall.feld), QString::fromLatin1(fall.gezeigt));
+            klicken(kind<QPushButton>(f, "fertig"));
+            ASSERT_EQ(alarme.size(), 1);
+            const auto t = gespeichert(bericht);
+            ASSERT_NE(t, nullptr);
+            if (QLatin1String(fall.feld) == QLatin1String("datum"))
+                EXPECT_EQ(t->datum().date(), QDate(2026, 12, 14));
+            else
+                EXPECT_EQ(t->arbeitszeitBeginn().time(), QTime(7, 45));
+        }
+    }
+}
+
+// A click and a Tab that come together: the focus went on, and so does the picker (it opened
+// at the field the user had left, and took the clock time meant for the next one).
+TEST_F(ZeiterfassungTest, KlickUndSofortTabOeffnetDieAuswahlDesNaechstenFeldes) {
+    ZeiterfassungController f;
+    ASSERT_TRUE(aktiv(f));
+    klickUndSofortTippen(kind(f, "arbeitszeitBeginn"), QStringLiteral("⇥"), 1);
+    EXPECT_EQ(QApplication::focusWidget(),
+              f.datumauswahl() ? f.datumauswahl()->focusWidget() : nullptr);
+    ASSERT_NE(f.eingabekontext(), nullptr);
+    EXPECT_EQ(f.eingabekontext()->objectName(), QStringLiteral("arbeitszeitEnde"));
+    tippen(f, "0800");
+    QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+    warten();
+    EXPECT_EQ(text(f, "arbeitszeitBeginn"), QString());
+    EXPECT_EQ(text(f, "arbeitszeitEnde"), QStringLiteral("08:00"));
+}
+
+// The date picker's own line takes a date as the field shows it ("14.12.26"; its own form has a
+// four-digit year, and the field put back the previous date), however the user finishes.
+TEST_F(ZeiterfassungTest, DatumInDerFormDesFeldesInDerZeileDerAuswahl) {
+    enum class Weg { Return, Tab, Knopf };
+    struct Fall {
+        const char* tasten;
+        QDate tag;
+    };
+    const Fall faelle[] = {{"14.12.26", QDate(2026, 12, 14)},
+                           {"03.04.26", QDate(2026, 4, 3)},
+                           {"3.4.26", QDate(2026, 4, 3)},
+                           {"14.12.2026", QDate(2026, 12, 14)}};
+    for (const Fall& fall : faelle) {
+        for (const Weg weg : {Weg::Return, Weg::Tab, Weg::Knopf}) {
+            SCOPED_TRACE(std::string(fall.tasten) + " " + std::to_string(int(weg)));
+            alarme.clear();
+            auto t = std::make_shared<Taetigkeit>();
+            t->setDatum(QDateTime(QDate(2025, 6, 15), QTime(8, 0)));
+            bericht->setTaetigkeiten(std::make_shared<TaetigkeitListe>(TaetigkeitListe{t}));
+            ZeiterfassungController f;
+            f.setTaetigkeit(t);
+            ASSERT_TRUE(aktiv(f));
+            ASSERT_NO_FATAL_FAILURE(inAuswahlTippen(f, "datum", QString::fromLatin1(fall.tasten)));
+            if (weg == Weg::Knopf)
+                klicken(f.datumauswahl()->findChild<QPushButton*>(QStringLiteral("fertig")));
+            else
+                QTest::keyClick(f.windowHandle(), weg == Weg::Tab ? Qt::Key_Tab : Qt::Key_Return);
+            warten();
+            EXPECT_EQ(f.datumauswahl(), nullptr);
+            EXPECT_EQ(text(f, "datum"), Datenmodell::stringFromDate(QDateTime(fall.tag, {})));
+            klicken(kind<QPushButton>(f, "fertig"));
+            EXPECT_FALSE(f.isVisible());
+            EXPECT_TRUE(alarme.isEmpty());
+            EXPECT_EQ(t->datum().date(), fall.tag);
+        }
+    }
+}
+
+// A year typed halfway ("14.12.202") is neither taken nor put back to the previous date: the
+// picker says so and stays open with the text; Escape leaves the entry as it was, the year
+// typed to its end is taken.
+TEST_F(ZeiterfassungTest, HalbesJahrInDerZeileDerAuswahlWirdGemeldet) {
+    enum class Weg { Return, Tab, Knopf, Ausbessern, FensterZu };
+    for (const Weg weg : {Weg::Return, Weg::Tab, Weg::Knopf, Weg::Ausbessern, Weg::FensterZu}) {
+        SCOPED_TRACE(int(weg));
+        alarme.clear();
+        auto t = std::make_shared<Taetigkeit>();
+        t->setDatum(QDateTime(QDate(2025, 6, 15), QTime(8, 0)));
+        bericht->setTaetigkeiten(std::make_shared<TaetigkeitListe>(TaetigkeitListe{t}));
+        ZeiterfassungController f;
+        f.setTaetigkeit(t);
+        ASSERT_TRUE(aktiv(f));
+        ASSERT_NO_FATAL_FAILURE(inAuswahlTippen(f, "datum", QStringLiteral("14.12.202")));
+        const QPointer<Datumauswahl> auswahl = f.datumauswahl();
+        if (weg == Weg::FensterZu) {
+            // The window closed with the picker open: nothing taken, nothing asked.
+            f.windowHandle()->close();
+            warten();
+            EXPECT_FALSE(f.isVisible());
+            EXPECT_FALSE(popupOffen());
+            EXPECT_TRUE(alarme.isEmpty());
+            EXPECT_EQ(t->datum().date(), QDate(2025, 6, 15));
+            continue;
+        }
+        if (weg == Weg::Knopf)
+            klicken(auswahl->findChild<QPushButton*>(QStringLiteral("fertig")));
+        else
+            QTest::keyClick(f.windowHandle(), weg == Weg::Tab ? Qt::Key_Tab : Qt::Key_Return);
+        warten();
+        ASSERT_FALSE(auswahl.isNull());
+        EXPECT_TRUE(auswahl->isVisible());
+        const auto* hinweis = auswahl->findChild<QLabel*>(QStringLiteral("hinweis"));
+        ASSERT_NE(hinweis, nullptr);
+        EXPECT_TRUE(hinweis->isVisible());
+        EXPECT_TRUE(hinweis->text().startsWith(QStringLiteral("Datum nicht erkannt: „14.12.202“")))
+            << hinweis->text().toStdString();
+        EXPECT_TRUE(auswahl->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_EQ(text(f, "datum"), QStringLiteral("15.06.25"));
+        QDate erwartet(2025, 6, 15);
+        if (weg == Weg::Ausbessern) {
+            tippen(f, "6");
+            EXPECT_FALSE(hinweis->isVisible());
+            QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+            erwartet = QDate(2026, 12, 14);
+        } else {
+            QTest::keyClick(f.windowHandle(), Qt::Key_Escape);
+        }
+        warten();
+        EXPECT_EQ(f.datumauswahl(), nullptr);
+        klicken(kind<QPushButton>(f, "fertig"));
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(t->datum().date(), erwartet);
+    }
+}
+
+// A duration shown in its field ("2h") and typed over right after the click, before the picker
+// has opened: the first key replaces it as it does in the picker ("30min" had become
+// "2h30min", saved as 2h 30min), in the time entry and in the extended entry.
+TEST_F(ZeiterfassungTest, SchnellNachDemKlickUeberDieDauerGetippt) {
+    for (int sofort = 1; sofort <= 5; ++sofort) {
+        SCOPED_TRACE(sofort);
+        alarme.clear();
+        auto t = std::make_shared<Taetigkeit>();
+        t->setArbeitszeit(7200);
+        bericht->setTaetigkeiten(std::make_shared<TaetigkeitListe>(TaetigkeitListe{t}));
+        ZeiterfassungController f;
+        f.setTaetigkeit(t);
+        ASSERT_TRUE(aktiv(f));
+        ASSERT_EQ(text(f, "arbeitszeit"), QStringLiteral("2h"));
+        klickUndSofortTippen(kind(f, "arbeitszeit"), QStringLiteral("30min"), sofort);
+        EXPECT_FALSE(popupOffen());
+        EXPECT_EQ(text(f, "arbeitszeit"), QStringLiteral("30min"));
+        klicken(kind<QPushButton>(f, "fertig"));
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(alarme.isEmpty());
+        EXPECT_EQ(t->arbeitszeit(), 1800.0);
+    }
+    for (int sofort = 1; sofort <= 5; ++sofort) {
+        SCOPED_TRACE(sofort);
+        Halter halter;
+        ZeiterfassungErweitertController g;
+        halter.geben(g);
+        ASSERT_TRUE(aktiv(g));
+        ASSERT_EQ(text(g, "ueberstunden1"), QStringLiteral("1h"));
+        klickUndSofortTippen(kind(g, "ueberstunden1"), QStringLiteral("02:30"), sofort);
+        EXPECT_FALSE(popupOffen());
+        EXPECT_EQ(text(g, "ueberstunden1"), QStringLiteral("02:30"));
+        klicken(kind<QPushButton>(g, "fertig"));
+        EXPECT_FALSE(g.isVisible());
+        EXPECT_EQ(*halter.t[1], QStringLiteral("02:30"));
+    }
+}
+
+namespace {
+
+// The editor page shown as its own window, filled from the sample report.
+class SeiteneingabeTest : public EditorTest {
+  protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        seite = std::make_unique<BearbeitenController>();
+        seite->setHauptmenue(&leiste);
+        seite->resize(1000, 700);
+        seite->show();
+        QApplication::setActiveWindow(seite.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(seite.get()));
+        seite->aktualisieren();
+    }
+    void TearDown() override {
+        seite.reset();
+        EditorTest::TearDown();
+    }
+    QMenuBar leiste;
+    std::unique_ptr<BearbeitenController> seite;
+};
+
+}  // namespace
+
+// The report's date typed on the editor page right after the click into its field (the first
+// key opened the picker and was dropped: "14.12.2026" became the 4th), or with a two-digit
+// year as the page shows it (the line put back the previous date once the year was left).
+TEST_F(SeiteneingabeTest, DatumSchnellOderInDerFormDerSeiteGetippt) {
+    struct Fall {
+        const char* tasten;
+        int sofort;
+    };
+    const Fall faelle[] = {{"14.12.2026 10:00", 1},
+                           {"14.12.2026 10:00", 3},
+                           {"14.12.26 10:00", 2},
+                           {"14.12.26 10:00", 0},
+                           {"14.12.26", 0}};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(std::string(fall.tasten) + " " + std::to_string(fall.sofort));
+        bericht->setDatum(QDateTime(QDate(2026, 3, 5), QTime(9, 30)));
+        seite->aktualisieren();
+        auto* datum = seite->findChild<QLineEdit*>("datum");
+        ASSERT_NE(datum, nullptr);
+        // Away from the field first, so that the click gives it the focus.
+        seite->findChild<QWidget*>("unsichtbarerFokus")->setFocus(Qt::OtherFocusReason);
+        warten();
+        const QString tasten = QString::fromLatin1(fall.tasten);
+        if (fall.sofort > 0) {
+            klickUndSofortTippen(datum, tasten, fall.sofort);
+        } else {
+            klicken(datum);
+            ASSERT_NE(seite->datumauswahl(), nullptr);
+            tippen(*seite, tasten);
+        }
+        QTest::keyClick(seite->windowHandle(), Qt::Key_Return);
+        warten();
+        EXPECT_EQ(seite->datumauswahl(), nullptr);
+        const QTime zeit = tasten.contains(u' ') ? QTime(10, 0) : QTime(9, 30);
+        EXPECT_EQ(bericht->datum(), QDateTime(QDate(2026, 12, 14), zeit));
+        EXPECT_EQ(datum->text(), Datenmodell::stringFromDateTime(bericht->datum()));
+    }
+}
+
+// Text typed into a field with a list picker right after the click, before the picker opened:
+// the field keeps it and no picker opens over it (one opened then, took the focus from the
+// field the user typed in and stayed open over it).
+TEST_F(MaterialeingabeTest, SchnellGetippteEinheitOhneAuswahlDarueber) {
+    for (int sofort = 1; sofort <= 3; ++sofort) {
+        SCOPED_TRACE(sofort);
+        oeffnen({"m", "l"});
+        klickUndSofortTippen(einheit, QStringLiteral("Stk"), sofort);
+        EXPECT_FALSE(popupOffen());
+        EXPECT_FALSE(f->auswahlOffen());
+        EXPECT_EQ(QApplication::focusWidget(), einheit);
+        EXPECT_EQ(einheit->text(), QStringLiteral("Stk"));
+        f.reset();
+    }
+}
+
+TEST_F(ZeiterfassungTest, SchnellGetippterNameOhneAuswahlDarueber) {
+    *modell->mitarbeiterauswahl() = {{"Meier"}, {"Schulz"}};
+    *modell->fahrtpauschalenauswahl() = {{"Zone 1"}, {"Zone 2"}};
+    *modell->historieSpesen() = QStringList{"12,00", "8,50"};
+    // Some keys at once with the click, the others after the picker opened; or all of them.
+    for (const int sofort : {1, 5}) {
+        SCOPED_TRACE(sofort);
+        ZeiterfassungController f;
+        ASSERT_TRUE(aktiv(f));
+        for (const char* feld : {"name", "abfahrtpauschale"}) {
+            klickUndSofortTippen(kind(f, feld), QStringLiteral("Huber"), sofort);
+            EXPECT_FALSE(popupOffen()) << feld;
+            EXPECT_EQ(f.textauswahl(), nullptr) << feld;
+            EXPECT_EQ(QApplication::focusWidget(), kind(f, feld));
+            EXPECT_EQ(text(f, feld), QStringLiteral("Huber"));
+        }
+        Halter halter;
+        halter.t[5]->clear();
+        ZeiterfassungErweitertController g;
+        halter.geben(g);
+        ASSERT_TRUE(aktiv(g));
+        klickUndSofortTippen(kind(g, "spesen"), QStringLiteral("19,75"), sofort);
+        EXPECT_FALSE(popupOffen());
+        EXPECT_EQ(g.textauswahl(), nullptr);
+        EXPECT_EQ(text(g, "spesen"), QStringLiteral("19,75"));
     }
 }

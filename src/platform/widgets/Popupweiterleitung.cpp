@@ -79,6 +79,19 @@ void Popupweiterleitung::einrichten(QWidget* popup, QWidget* anker) {
     qApp->installEventFilter(w);
 }
 
+bool Popupweiterleitung::nachreichen(QWidget* feld, const QKeyEvent& taste) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!feld || !popup) return false;
+    const auto* w = popup->findChild<Popupweiterleitung*>(QStringLiteral("popupweiterleitung"),
+                                                          Qt::FindDirectChildrenOnly);
+    if (!w || w->anker_ != feld) return false;
+    QWidget* ziel = popup->focusWidget() ? popup->focusWidget() : popup;
+    QKeyEvent kopie(QEvent::KeyPress, taste.key(), taste.modifiers(), taste.text(),
+                    taste.isAutoRepeat(), taste.count());
+    QCoreApplication::sendEvent(ziel, &kopie);
+    return true;
+}
+
 bool Popupweiterleitung::nimmtText(const QWidget* w) {
     if (!w || !w->isEnabled()) return false;
     if (const auto* zeile = qobject_cast<const QLineEdit*>(w)) {

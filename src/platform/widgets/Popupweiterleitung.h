@@ -25,6 +25,12 @@ class Popupweiterleitung : public QObject {
     // field; may be none). Owned by the popup; a second call updates the anchor.
     static void einrichten(QWidget* popup, QWidget* anker);
 
+    // Hands a key that reached feld before the popup shown at feld opened (it opened on that
+    // key, or on the focus that came just before it) to the popup, which takes it as if it had
+    // been typed there: into its own field, or back to feld by the rules above. False, and
+    // nothing done, when no popup is shown at feld.
+    static bool nachreichen(QWidget* feld, const QKeyEvent& taste);
+
     // Whether typing into the widget edits text (an editable line, spin box or text view).
     static bool nimmtText(const QWidget* w);
     // Whether the key types text: printable, without a command modifier.
