@@ -45,6 +45,7 @@ EinstellungenNavigation::EinstellungenNavigation(QWidget* eltern) : QWidget(elte
     auswahl_ = new Navigationstabelle(this);
     auswahl_->setObjectName(QStringLiteral("auswahl"));
     auswahl_->setMinimumWidth(320);
+    auswahl_->setUmschaltliste(true);
     layout->addWidget(auswahl_, 1);
     connect(auswahl_, &Navigationstabelle::zeileGewaehlt, this, [this](int zeile) {
         if (zeile < 0 || zeile >= navigationseintraege_.size()) return;

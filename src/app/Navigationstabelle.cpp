@@ -1,6 +1,7 @@
 #include "app/Navigationstabelle.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 #include "app/NavigationEintragView.h"
 
@@ -59,11 +60,56 @@ NavigationEintragView* Navigationstabelle::zeile(int i) const {
 
 void Navigationstabelle::setMarkierung(int zeile) {
     markierung_ = zeile >= 0 && zeile < rowCount() ? zeile : -1;
-    for (int i = 0; i < rowCount(); ++i)
-        if (QTableWidgetItem* element = item(i, 0))
-            element->setBackground(i == markierung_ ? palette().highlight() : QBrush());
+    hervorheben(markierung_);
     if (selectionModel())
         selectionModel()->setCurrentIndex(
             markierung_ >= 0 ? model()->index(markierung_, 0) : QModelIndex(),
             QItemSelectionModel::NoUpdate);
+}
+
+void Navigationstabelle::hervorheben(int zeile) {
+    for (int i = 0; i < rowCount(); ++i)
+        if (QTableWidgetItem* element = item(i, 0))
+            element->setBackground(i == zeile ? palette().highlight() : QBrush());
+}
+
+void Navigationstabelle::setUmschaltliste(bool umschaltliste) { umschaltliste_ = umschaltliste; }
+
+QItemSelectionModel::SelectionFlags Navigationstabelle::selectionCommand(
+    const QModelIndex& index, const QEvent* ereignis) const {
+    if (umschaltliste_ && ereignis && ereignis->type() == QEvent::KeyPress) {
+        const int taste = static_cast<const QKeyEvent*>(ereignis)->key();
+        if (taste != Qt::Key_Space && taste != Qt::Key_Select) return QItemSelectionModel::NoUpdate;
+    }
+    return QTableWidget::selectionCommand(index, ereignis);
+}
+
+void Navigationstabelle::keyboardSearch(const QString& suche) {
+    // A found row would be chosen, and so switched.
+    if (!umschaltliste_) QTableWidget::keyboardSearch(suche);
+}
+
+void Navigationstabelle::currentChanged(const QModelIndex& aktuell, const QModelIndex& vorher) {
+    QTableWidget::currentChanged(aktuell, vorher);
+    if (umschaltliste_ && hasFocus()) hervorheben(aktuell.row());
+}
+
+void Navigationstabelle::focusInEvent(QFocusEvent* ereignis) {
+    QTableWidget::focusInEvent(ereignis);
+    if (!umschaltliste_) return;
+    // The first row is a header, which the arrow keys would not leave: they start from the
+    // first row that can be chosen.
+    if (!currentIndex().isValid() && selectionModel())
+        for (int i = 0; i < rowCount(); ++i)
+            if (item(i, 0) && (item(i, 0)->flags() & Qt::ItemIsSelectable)) {
+                selectionModel()->setCurrentIndex(model()->index(i, 0),
+                                                  QItemSelectionModel::NoUpdate);
+                break;
+            }
+    hervorheben(currentIndex().row());
+}
+
+void Navigationstabelle::focusOutEvent(QFocusEvent* ereignis) {
+    QTableWidget::focusOutEvent(ereignis);
+    if (umschaltliste_) hervorheben(-1);
 }

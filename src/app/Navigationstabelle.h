@@ -22,10 +22,26 @@ class Navigationstabelle : public QTableWidget {
     int markierung() const { return markierung_; }
     // The background colour of the list (also behind the count badges).
     static QColor hintergrundfarbe();
+    // A list whose rows are switched on and off by choosing them: the arrow keys only move
+    // the current row (marked while the list has the focus), and Space chooses it, so that
+    // walking the list with the keys switches nothing on the way.
+    void setUmschaltliste(bool umschaltliste);
 
   Q_SIGNALS:
     void zeileGewaehlt(int zeile);
 
+  protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* ereignis) const override;
+    void keyboardSearch(const QString& suche) override;
+    void currentChanged(const QModelIndex& aktuell, const QModelIndex& vorher) override;
+    void focusInEvent(QFocusEvent* ereignis) override;
+    void focusOutEvent(QFocusEvent* ereignis) override;
+
   private:
+    // Draws the row in the highlight colour (-1: none).
+    void hervorheben(int zeile);
+
     int markierung_ = -1;
+    bool umschaltliste_ = false;
 };

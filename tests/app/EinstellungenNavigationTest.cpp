@@ -63,6 +63,48 @@ TEST_F(EinstellungenNavigationTest, EinKlickLoeschtGenauSeinBitZweiKlicksNichts)
     EXPECT_EQ(modell->navigationseintraege(), 5);
 }
 
+// With the keys alone: the arrows and typed letters walk the list and switch nothing on the
+// way; Space switches the row the arrows reached, and only that one.
+TEST_F(EinstellungenNavigationTest, PfeiltastenSchaltenNichtsSpaceDieAktuelleZeile) {
+    modell->setNavigationseintraege(-1);
+    seite.aktualisieren();
+    auto* tabelle = seite.auswahl();
+    seite.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&seite));
+    tabelle->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabelle->hasFocus());
+    const auto marker = [&] {
+        QList<bool> an;
+        for (const auto* z : seite.navigationseintraege()) an.append(z->auswahlAktiv());
+        return an;
+    };
+    const QList<bool> vorher = marker();
+    for (int i = 0; i < 4; ++i) QTest::keyClick(tabelle, Qt::Key_Down);
+    QTest::keyClick(tabelle, Qt::Key_Up);
+    QTest::keyClicks(tabelle, QStringLiteral("Syn"));
+    EXPECT_EQ(marker(), vorher);
+    const int zeile = tabelle->currentRow();
+    ASSERT_GE(zeile, 0);
+    ASSERT_TRUE(seite.navigationseintraege().at(zeile)->selektierbar());
+    QTest::keyClick(tabelle, Qt::Key_Space);
+    QList<bool> erwartet = vorher;
+    erwartet[zeile] = !erwartet[zeile];
+    EXPECT_EQ(marker(), erwartet);
+    QTest::keyClick(tabelle, Qt::Key_Space);
+    EXPECT_EQ(marker(), vorher);
+    // A click switches its row; the arrows going on from there switch nothing.
+    klick(zeile);
+    EXPECT_EQ(marker(), erwartet);
+    QTest::keyClick(tabelle, Qt::Key_Down);
+    QTest::keyClick(tabelle, Qt::Key_Up);
+    EXPECT_EQ(marker(), erwartet);
+    seite.uebernehmen();
+    const quint32 bit =
+        EinstellungenNavigation::enumZuNavigationseintrag(seite.navigationseintraege().at(zeile));
+    ASSERT_NE(bit, 0u);
+    EXPECT_EQ(quint32(modell->navigationseintraege()), ~bit);
+}
+
 TEST_F(EinstellungenNavigationTest, KontrollkaestchenDerDirektkonfiguration) {
     modell->setDirektkonfigurationGesamt(true);
     modell->setDirektkonfigurationUebernahmeBerichtnummer(false);
