@@ -747,24 +747,17 @@ TEST_F(ZeiterfassungTest, SchnellNachDemKlickUeberDieDauerGetippt) {
 namespace {
 
 // The editor page shown as its own window, filled from the sample report.
-class SeiteneingabeTest : public EditorTest {
+class SeiteneingabeTest : public EditorseitenTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
-        seite = std::make_unique<BearbeitenController>();
-        seite->setHauptmenue(&leiste);
+        seiteErzeugen();
         seite->resize(1000, 700);
         seite->show();
         QApplication::setActiveWindow(seite.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(seite.get()));
         seite->aktualisieren();
     }
-    void TearDown() override {
-        seite.reset();
-        EditorTest::TearDown();
-    }
-    QMenuBar leiste;
-    std::unique_ptr<BearbeitenController> seite;
 };
 
 }  // namespace

@@ -13,21 +13,14 @@ QByteArray datei(const char* name) {
     return f.readAll();
 }
 
-class BerichtimportTest : public EditorTest {
+class BerichtimportTest : public EditorseitenTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
         m->setBerichtNr(500);
-        seite = std::make_unique<BearbeitenController>();
-        seite->setHauptmenue(&leiste);
+        seiteErzeugen();
         seite->aktualisieren();
     }
-    void TearDown() override {
-        seite.reset();
-        EditorTest::TearDown();
-    }
-    QMenuBar leiste;
-    std::unique_ptr<BearbeitenController> seite;
 };
 
 TEST_F(BerichtimportTest, KeinBerichtAendertNichts) {

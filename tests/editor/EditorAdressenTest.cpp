@@ -8,7 +8,7 @@
 
 namespace {
 
-class EditorAdressenTest : public EditorTest {
+class EditorAdressenTest : public EditorseitenTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
@@ -39,17 +39,10 @@ class EditorAdressenTest : public EditorTest {
                 bearbeiten_(*kopie);
                 return kopie;
             });
-        seite = std::make_unique<BearbeitenController>();
-        seite->setHauptmenue(&leiste);
-    }
-    void TearDown() override {
-        seite.reset();
-        EditorTest::TearDown();
+        seiteErzeugen();
     }
     QPlainTextEdit* text(const char* name) const { return seite->findChild<QPlainTextEdit*>(name); }
 
-    QMenuBar leiste;
-    std::unique_ptr<BearbeitenController> seite;
     std::shared_ptr<Adressbucheintrag> gewaehlt_;
     std::function<void(Adressbucheintrag&)> bearbeiten_;
     QStringList titel_;

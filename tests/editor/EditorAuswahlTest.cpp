@@ -11,26 +11,18 @@
 
 namespace {
 
-class EditorAuswahlTest : public EditorTest {
+class EditorAuswahlTest : public EditorseitenTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
-        seite = std::make_unique<BearbeitenController>();
-        seite->setHauptmenue(&leiste);
+        seiteErzeugen();
         seite->resize(900, 800);
         seite->show();
-    }
-    void TearDown() override {
-        seite.reset();
-        EditorTest::TearDown();
     }
     QLineEdit* zusatzfeld(int n) const {
         return seite->findChild<QLineEdit*>(QStringLiteral("zusatzfeld%1").arg(n));
     }
     static QList<QStringList> zeilen(const Textbausteinauswahl* a) { return a->auswahl().value(0); }
-
-    QMenuBar leiste;
-    std::unique_ptr<BearbeitenController> seite;
 };
 
 TEST_F(EditorAuswahlTest, BreiteDerZusatzfeldauswahl) {

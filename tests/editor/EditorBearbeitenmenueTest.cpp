@@ -8,21 +8,16 @@
 
 namespace {
 
-class EditorBearbeitenmenueTest : public EditorTest {
+class EditorBearbeitenmenueTest : public EditorseitenTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
         QApplication::clipboard()->clear();
-        seite = std::make_unique<BearbeitenController>();
-        seite->setHauptmenue(&leiste);
+        seiteErzeugen();
         seite->show();
         seite->aktualisieren();
         zeit = seite->findChild<QTableWidget*>("zeiterfassung");
         mat = seite->findChild<QTableWidget*>("material");
-    }
-    void TearDown() override {
-        seite.reset();
-        EditorTest::TearDown();
     }
     void waehlen(QTableWidget* t, std::initializer_list<int> zeilen) {
         t->clearSelection();
@@ -38,8 +33,6 @@ class EditorBearbeitenmenueTest : public EditorTest {
     }
     bool kann(Bearbeitungsbefehl b) const { return seite->respondsToSelector(b); }
 
-    QMenuBar leiste;
-    std::unique_ptr<BearbeitenController> seite;
     QTableWidget* zeit = nullptr;
     QTableWidget* mat = nullptr;
 };

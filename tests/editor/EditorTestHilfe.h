@@ -110,3 +110,19 @@ class EditorTest : public ::testing::Test {
     QList<Alarm> alarme;
     QList<int> antworten;
 };
+
+// The editor page with the main menu it adds its menu to; made by seiteErzeugen at the point
+// of a fixture's SetUp that suits it, and gone before the configuration.
+class EditorseitenTest : public EditorTest {
+  protected:
+    void seiteErzeugen() {
+        seite = std::make_unique<BearbeitenController>();
+        seite->setHauptmenue(&leiste);
+    }
+    void TearDown() override {
+        seite.reset();
+        EditorTest::TearDown();
+    }
+    QMenuBar leiste;
+    std::unique_ptr<BearbeitenController> seite;
+};
