@@ -13,6 +13,7 @@
 #include "editor/Datumauswahl.h"
 #include "editor/MaterialerfassungController.h"
 #include "editor/ZeiterfassungController.h"
+#include "support/Tastatur.h"
 
 // Typing and clicking while a picker is open, as a user does it: keys go to whatever has the
 // keyboard, clicks to the point of the window. Nothing typed is lost or lands in another
@@ -47,7 +48,7 @@ void tippen(QWidget& fenster, const QString& text) {
         if (c == u'→' || c == u'←')
             QTest::keyClick(fenster.windowHandle(), c == u'→' ? Qt::Key_Right : Qt::Key_Left);
         else
-            QTest::keyClick(fenster.windowHandle(), c.toLatin1());
+            Tastatur::tippen(fenster.windowHandle(), QString(c));
         warten();
     }
 }
@@ -58,13 +59,10 @@ void tippen(QWidget& fenster, const QString& text) {
 void sofortTippen(QWindow* fenster, const QString& text, int sofort) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (i >= sofort) warten();
-        // Qt's key codes of printable ASCII are their upper-case characters.
-        const bool tab = text[i] == u'⇥';
-        const auto taste = tab ? Qt::Key_Tab : Qt::Key(text[i].toUpper().unicode());
-        const QString zeichen = tab ? QStringLiteral("\t") : QString(text[i]);
-        QKeyEvent runter(QEvent::KeyPress, taste, {}, zeichen);
+        const Tastatur::Taste t = Tastatur::fuer(text[i] == u'⇥' ? QChar(u'\t') : text[i]);
+        QKeyEvent runter(QEvent::KeyPress, t.taste, t.modifikatoren, t.text);
         QCoreApplication::sendEvent(fenster, &runter);
-        QKeyEvent hoch(QEvent::KeyRelease, taste, {}, zeichen);
+        QKeyEvent hoch(QEvent::KeyRelease, t.taste, t.modifikatoren, t.text);
         QCoreApplication::sendEvent(fenster, &hoch);
     }
     warten();

@@ -12,6 +12,7 @@
 
 #include "editor/Datumauswahl.h"
 #include "platform/widgets/Popover.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST(Datumauswahl, GetippteDauerMitSchrittUndReturnBestaetigt) {
         auto* feld = g.auswahl->findChild<QSpinBox*>(QStringLiteral("datum"));
         ASSERT_NE(feld, nullptr);
         feld->selectAll();
-        QTest::keyClicks(feld, QString::fromLatin1(f.getippt));
+        Tastatur::tippen(feld, QString::fromLatin1(f.getippt));
         QTest::keyClick(feld, Qt::Key_Return);
         EXPECT_EQ(besitzer.antworten, QStringList{QStringLiteral("fertig")}) << f.getippt;
         EXPECT_EQ(besitzer.dauer, f.erwartet) << f.getippt;
@@ -256,7 +257,7 @@ TEST(Datumauswahl, GetippteZiffernNachEinemKlick) {
         zeile->setCursorPosition(0);
         QTest::mouseClick(zeile, Qt::LeftButton, {}, QPoint(x, zeile->height() / 2));
         ASSERT_EQ(zeile->cursorPosition() > 2, f.klickInMinuten) << zeile->cursorPosition();
-        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(f.tippen));
+        Tastatur::tippen(QApplication::focusWidget(), QString::fromLatin1(f.tippen));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         ASSERT_EQ(besitzer.antworten, QStringList{"fertig"});
         EXPECT_EQ(besitzer.dauer, f.erwartet);

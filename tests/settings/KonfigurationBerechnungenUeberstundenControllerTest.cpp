@@ -8,6 +8,7 @@
 #include "platform/Benachrichtigungen.h"
 #include "platform/widgets/Popover.h"
 #include "settings/KonfigurationBerechnungenUeberstundenController.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -135,11 +136,11 @@ TEST_F(Ueberstunden, ZeitfelderNehmenKeineEingabe) {
     for (const char* n : {"regelarbeitszeitVon", "regelarbeitszeitBis", "regelarbeitszeitZeit",
                           "ueberstunden1Umfang", "ueberstunden2Umfang"}) {
         auto* feld = kind<QLineEdit>(*seite, n);
-        QTest::keyClicks(feld, "12");
+        Tastatur::tippen(feld, "12");
         EXPECT_EQ(feld->text(), "") << n;
     }
     auto* zuschlag = kind<QLineEdit>(*seite, "ueberstunden3Zuschlag");
-    QTest::keyClicks(zuschlag, "12");
+    Tastatur::tippen(zuschlag, "12");
     EXPECT_EQ(zuschlag->text(), "12");
 }
 
