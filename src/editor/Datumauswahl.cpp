@@ -18,6 +18,7 @@
 #include "editor/Dauerfeld.h"
 #include "platform/widgets/Abschlussknoepfe.h"
 #include "platform/widgets/Popover.h"
+#include "platform/widgets/Popupweiterleitung.h"
 #include "store/Datenmodell.h"
 #include "store/DatumauswahlRechnung.h"
 
@@ -64,11 +65,18 @@ Datumauswahl::Datumauswahl(const QString& layout, QWidget* eltern)
         datumFeld_ = new QDateTimeEdit(this);
         datumFeld_->setKeyboardTracking(false);
         datumFeld_->setTimeSpec(Qt::LocalTime);
+        // As wide as the field goes, so that no typed year is refused or clamped while it is
+        // typed ("1026" had become 1752); a year outside the picker's range is reported.
+        datumFeld_->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
         const QString zeit = QStringLiteral("HH:mm");
         datumFeld_->setDisplayFormat(art_ == Art::NurDatum     ? datumsformat()
                                      : art_ == Art::NurUhrzeit ? zeit
                                                                : datumsformat() + u' ' + zeit);
         connect(datumFeld_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& wert) {
+            // Qt's field reads a year outside the picker's range too ("1026", when the caret
+            // leaves the year): that is no proposal; the line keeps it for "Fertig" to report.
+            if (art_ != Art::NurUhrzeit && !DatumauswahlRechnung::datumImBereich(wert.date()))
+                return;
             // Only the sections the field shows are the user's proposal.
             const QDateTime alt = ausSekunden(wert_);
             const QTime zeit = art_ == Art::NurDatum ? alt.time() : wert.time();
@@ -79,6 +87,8 @@ Datumauswahl::Datumauswahl(const QString& layout, QWidget* eltern)
     if (art_ == Art::DatumUhrzeit || art_ == Art::NurDatum) {
         kalender_ = new QCalendarWidget(this);
         kalender_->setGridVisible(false);
+        kalender_->setDateRange(QDate(DatumauswahlRechnung::fruehestesJahr, 1, 1),
+                                QDate(DatumauswahlRechnung::spaetestesJahr, 12, 31));
         connect(kalender_, &QCalendarWidget::clicked, this, [this](QDate tag) {
             // The calendar proposes another day at the value's clock time.
             const QTime zeit = ausSekunden(wert_).time();
@@ -108,18 +118,16 @@ Datumauswahl::Datumauswahl(const QString& layout, QWidget* eltern)
     zweit->setObjectName(QStringLiteral("datum2"));
     spalte->addWidget(haupt);
     spalte->addWidget(zweit, 0, Qt::AlignHCenter);
-    if (art_ != Art::NurUhrzeit) {
-        hinweis_ = new QLabel(this);
-        hinweis_->setObjectName(QStringLiteral("hinweis"));
-        hinweis_->setTextFormat(Qt::PlainText);
-        hinweis_->setWordWrap(true);
-        hinweis_->hide();
-        spalte->addWidget(hinweis_);
-        // Gone as soon as the line reads again, also while it is being typed.
-        connect(haupt->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, [this] {
-            if (zeileLesbar()) hinweis_->hide();
-        });
-    }
+    hinweis_ = new QLabel(this);
+    hinweis_->setObjectName(QStringLiteral("hinweis"));
+    hinweis_->setTextFormat(Qt::PlainText);
+    hinweis_->setWordWrap(true);
+    hinweis_->hide();
+    spalte->addWidget(hinweis_);
+    // Gone as soon as the line reads again, also while it is being typed.
+    connect(haupt->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, [this] {
+        if (zeilenwert()) hinweis_->hide();
+    });
 
     auto* knoepfe = new QHBoxLayout;
     if (art_ != Art::NurZeit) {
@@ -242,25 +250,59 @@ void Datumauswahl::schliessen() {
     if (popover_) popover_->close();
 }
 
-bool Datumauswahl::zeileLesbar() const {
-    if (dauerFeld_) return dauerFeld_->textLesbar();
-    // A year typed halfway ("14.12.202"): the field would put back the whole previous date.
-    if (datumFeld_ && art_ != Art::NurUhrzeit)
-        return datumFeld_->sectionText(QDateTimeEdit::YearSection).trimmed().size() == 4;
+std::optional<double> Datumauswahl::zeilenwert() const {
+    if (dauerFeld_) return dauerFeld_->gelesen();
+    const QString zeile = datumFeld_->text().trimmed();
+    const QDateTime alt = ausSekunden(wert_);
+    QDate tag = alt.date();
+    QTime zeit = alt.time();
+    QString datumsteil = art_ == Art::NurUhrzeit ? QString() : zeile;
+    QString zeitteil = art_ == Art::NurUhrzeit ? zeile : QString();
+    if (art_ == Art::DatumUhrzeit) {
+        const qsizetype blank = zeile.lastIndexOf(u' ');
+        if (blank < 0) return std::nullopt;
+        datumsteil = zeile.left(blank).trimmed();
+        zeitteil = zeile.mid(blank + 1);
+    }
+    if (art_ != Art::NurUhrzeit) {
+        // The form of the fields beside the picker, with a two-digit year, or the line's own.
+        const auto kurz = Datenmodell::dateFromString(datumsteil);
+        if (kurz && Datenmodell::stringFromDate(kurz) == datumsteil &&
+            DatumauswahlRechnung::datumImBereich(kurz->date()))
+            tag = kurz->date();
+        else if (const auto lang = DatumauswahlRechnung::datumAusText(datumsteil, datumsformat()))
+            tag = *lang;
+        else
+            return std::nullopt;
+    }
+    if (art_ != Art::NurDatum) {
+        const auto getippt = DatumauswahlRechnung::uhrzeitAusText(zeitteil);
+        if (!getippt) return std::nullopt;
+        zeit = *getippt;
+    }
+    // The seconds stay as they were: a line left as it was gives the value back unchanged.
+    return mitUhrzeit(tag, zeit.hour(), zeit.minute());
+}
+
+bool Datumauswahl::zeileUebernehmen() {
+    const auto wert = zeilenwert();
+    if (!wert) {
+        melden();
+        return false;
+    }
+    vorschlag(*wert, dauerFeld_ ? static_cast<QWidget*>(dauerFeld_) : datumFeld_);
     return true;
 }
 
-bool Datumauswahl::unlesbarMelden() {
-    kurzesJahrLesen();
-    if (zeileLesbar()) return false;
+void Datumauswahl::melden() {
     QWidget* zeile = dauerFeld_ ? static_cast<QWidget*>(dauerFeld_) : datumFeld_;
     // As wide as the picker is: the notice wraps instead of widening it.
     const QWidget* zweit = uhr_ ? static_cast<QWidget*>(uhr_) : kalender_;
     hinweis_->setFixedWidth(std::max(zeile->width(), zweit ? zweit->width() : 0));
-    if (dauerFeld_)
+    if (art_ == Art::NurZeit || art_ == Art::NurUhrzeit)
         hinweis_->setText(QStringLiteral("Zeitangabe nicht erkannt: „%1“. Bitte geben Sie die "
                                          "Zeit z. B. als „2:30“ ein.")
-                              .arg(dauerFeld_->text()));
+                              .arg(dauerFeld_ ? dauerFeld_->text() : datumFeld_->text()));
     else
         hinweis_->setText(
             QStringLiteral("Datum nicht erkannt: „%1“. Bitte geben Sie das Datum "
@@ -277,8 +319,9 @@ bool Datumauswahl::unlesbarMelden() {
     } else {
         adjustSize();
     }
-    if (!zeile->hasFocus()) zeile->setFocus(Qt::OtherFocusReason);
-    return true;
+    // As a click gives it: for any other reason the date field shows its value again over the
+    // text the notice is about.
+    if (!zeile->hasFocus()) zeile->setFocus(Qt::MouseFocusReason);
 }
 
 bool Datumauswahl::kurzesJahrLesen() {
@@ -288,26 +331,15 @@ bool Datumauswahl::kurzesJahrLesen() {
     if (static_cast<const QAbstractSpinBox*>(datumFeld_)->validate(text, position) ==
         QValidator::Acceptable)
         return false;
-    const QString zeile = text.trimmed();
-    const qsizetype blank = zeile.indexOf(u' ');
-    const QString datumsteil = blank < 0 ? zeile : zeile.left(blank);
-    const auto tag = Datenmodell::dateFromString(datumsteil);
-    // Only the form itself: a year typed halfway ("14.12.2") is no date.
-    if (!tag || Datenmodell::stringFromDate(tag) != datumsteil) return false;
-    QTime zeit = ausSekunden(wert_).time();
-    if (art_ == Art::DatumUhrzeit && blank >= 0) {
-        const QTime getippt = QTime::fromString(zeile.mid(blank + 1), QStringLiteral("H:m"));
-        if (getippt.isValid()) zeit = getippt;
-    }
-    vorschlag(mitUhrzeit(tag->date(), zeit.hour(), zeit.minute()), datumFeld_);
+    const auto wert = zeilenwert();
+    if (!wert) return false;
+    vorschlag(*wert, datumFeld_);
     return true;
 }
 
 void Datumauswahl::aktionFertig() {
-    if (unlesbarMelden()) return;
-    // Take a value still being typed before answering.
-    if (dauerFeld_) dauerFeld_->interpretText();
-    if (datumFeld_) datumFeld_->interpretText();
+    // The value still being typed, before answering.
+    if (!zeileUebernehmen()) return;
     if (delegate_) delegate_->datumauswahlFertig(*this);
     schliessen();
 }
@@ -323,10 +355,8 @@ void Datumauswahl::aktionHeute() {
 }
 
 void Datumauswahl::weiter(bool vor) {
-    if (unlesbarMelden()) return;
+    if (!zeileUebernehmen()) return;
     const QPointer<QWidget> feld = popover_ ? popover_->anker() : nullptr;
-    if (dauerFeld_) dauerFeld_->interpretText();
-    if (datumFeld_) datumFeld_->interpretText();
     if (geaendert_)
         aktionFertig();
     else
@@ -364,20 +394,23 @@ bool Datumauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
         return ergebnis;
     }
     // A click elsewhere in the picker (its "Fertig", the calendar) leaves the line, which would
-    // put back the previous date over a two-digit year or a year typed halfway; the latter
-    // stays for "Fertig" to report.
+    // put back the previous value over a line that it cannot read, or clamp a year: the line
+    // takes its value, or stays as typed for "Fertig" to report.
     if (objekt == datumFeld_ && ereignis->type() == QEvent::FocusOut) {
-        kurzesJahrLesen();
-        if (!zeileLesbar()) return true;
+        const auto wert = zeilenwert();
+        if (!wert) return true;
+        vorschlag(*wert, datumFeld_);
     }
     // The field moves on by itself once a section is full ("14" of "14.12.2026", "07" of
     // "07:45"): the separator typed next would skip the section it moved to as well, and so
     // would Right. Left and Right select the neighbouring section, as in the duration line:
     // the field would only move its caret and then take no digits ("07", Right, "45" lost
     // the "45").
-    if (objekt == datumFeld_ && ereignis->type() == QEvent::KeyPress) {
+    if (objekt == datumFeld_ && ereignis->type() == QEvent::KeyPress &&
+        !DatumauswahlRechnung::nurModifikator(static_cast<QKeyEvent*>(ereignis)->key())) {
         const auto* taste = static_cast<QKeyEvent*>(ereignis);
-        const QString text = taste->text();
+        // A character counts with whatever modifier the keyboard types it (Shift, AltGr).
+        const QString text = Popupweiterleitung::tipptText(*taste) ? taste->text() : QString();
         const bool trenner =
             text.size() == 1 && text.at(0).isPrint() && !text.at(0).isLetterOrNumber();
         const bool pfeil = (taste->key() == Qt::Key_Left || taste->key() == Qt::Key_Right) &&
@@ -395,11 +428,18 @@ bool Datumauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
             datumFeld_->setSelectedSection(datumFeld_->sectionAt(abschnitt));
             return true;
         }
-        // A year typed halfway is not left, nor taken as the previous date: the picker says so.
+        // Return takes what the line shows or says that it reads as none. A year typed halfway
+        // is not left either: the picker says so.
         const bool eingabe = taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter;
+        if (eingabe && !zeileUebernehmen()) return true;
         const bool jahrVerlassen = (trenner || (pfeil && taste->key() == Qt::Key_Right)) &&
                                    datumFeld_->currentSection() == QDateTimeEdit::YearSection;
-        if ((eingabe || jahrVerlassen) && unlesbarMelden()) return true;
+        if (jahrVerlassen &&
+            datumFeld_->sectionText(QDateTimeEdit::YearSection).trimmed().size() < 4 &&
+            !zeilenwert()) {
+            melden();
+            return true;
+        }
         if (pfeil) {
             const int richtung = taste->key() == Qt::Key_Left ? -1 : weitergerueckt ? 0 : 1;
             const int abschnitt = std::clamp(datumFeld_->currentSectionIndex() + richtung, 0,

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 #include "platform/widgets/Abbauschutz.h"
 
@@ -71,8 +72,8 @@ class Datumauswahl : public QWidget {
     Popover* popover() const;
 
   public Q_SLOTS:
-    // Answers datumauswahlFertig, then closes the popover; a duration or date text that cannot
-    // be read is reported in the picker instead, and nothing is answered.
+    // Answers datumauswahlFertig, then closes the popover; a line that reads as no value is
+    // reported in the picker instead, and nothing is answered (see zeileUebernehmen).
     void aktionFertig();
     // Answers datumauswahlAbbruch, then closes the popover.
     void aktionAbbruch();
@@ -97,16 +98,19 @@ class Datumauswahl : public QWidget {
     double mitUhrzeit(QDate tag, int stunde, int minute) const;
     QDateTime ausSekunden(double sekunden) const;
     void schliessen();
-    // Whether the line's text reads as a value: a duration, or a date with its whole year.
-    bool zeileLesbar() const;
-    // When the line shows a text that reads as no value (also after kurzesJahrLesen): says so
-    // in the picker, which keeps the text and stays open, and gives the line the focus back;
-    // true then.
-    bool unlesbarMelden();
-    // A date line that shows a date as the fields beside it do, with a two-digit year
-    // ("14.12.26"; the line's own form has four digits, and the field would put back the
-    // previous date): takes that date, read as the program reads its short dates, with the
-    // clock time the line shows; true then.
+    // The value the line shows as typed: the duration, the clock time, the date (also with a
+    // two-digit year, as the fields beside the picker show it) with the clock time the line
+    // shows; none when the line reads as no such value or as a date outside the years a picked
+    // date may have (DatumauswahlRechnung::datumImBereich).
+    std::optional<double> zeilenwert() const;
+    // The one rule for every way the line is finished (Return, "Fertig", Tab, leaving it): the
+    // value the line shows is taken, or the picker says that the line reads as none, keeping the
+    // text as typed and the value as it was, and gives the line the focus back; false then.
+    // Never the previous value unseen, never a value clamped into a range.
+    bool zeileUebernehmen();
+    void melden();
+    // While typing, a date line that Qt's field would put back (a two-digit year, "14.12.26")
+    // but that reads as a date: takes it; true then.
     bool kurzesJahrLesen();
     // Closes the picker, taking the value when the user changed it, and moves the focus on
     // from the popover's field as Tab (vor) or Shift+Tab does.

@@ -3,7 +3,17 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "platform/widgets/Popupweiterleitung.h"
 #include "store/DatumauswahlRechnung.h"
+
+namespace {
+// The duration a text spells, when the field can hold it.
+std::optional<double> lesen(const QString& text) {
+    const auto sekunden = DatumauswahlRechnung::dauerAusText(text);
+    if (!sekunden || *sekunden > DatumauswahlRechnung::maxDauer) return std::nullopt;
+    return sekunden;
+}
+}  // namespace
 
 Dauerfeld::Dauerfeld(QWidget* eltern) : QSpinBox(eltern) {
     setRange(0, static_cast<int>(DatumauswahlRechnung::maxDauer / 60.0));
@@ -20,7 +30,7 @@ int Dauerfeld::abschnittBeiCursor() const {
 void Dauerfeld::abschnittWaehlen(int abschnitt) {
     const QString t = lineEdit()->text();
     const int doppelpunkt = int(t.indexOf(QLatin1Char(':')));
-    abschnitt_ = abschnitt;
+    abschnitt_ = doppelpunkt < 0 ? -1 : abschnitt;
     getippt_.clear();
     if (doppelpunkt < 0) return;
     if (abschnitt == 0)
@@ -43,16 +53,14 @@ void Dauerfeld::focusOutEvent(QFocusEvent* ereignis) {
     if (!lesbar && lineEdit()->text() != text) lineEdit()->setText(text);
 }
 
-bool Dauerfeld::textLesbar() const {
-    QString text = lineEdit()->text();
-    int position = lineEdit()->cursorPosition();
-    return validate(text, position) == QValidator::Acceptable;
-}
+std::optional<double> Dauerfeld::gelesen() const { return lesen(lineEdit()->text()); }
 
 int Dauerfeld::abschnittNachTaste(const QKeyEvent& taste) {
+    if (Popupweiterleitung::tipptText(taste)) return taste.text() == QLatin1String(":") ? 1 : -1;
+    // Shift with an arrow selects, as in any line.
     if (taste.modifiers() & ~Qt::KeypadModifier) return -1;
     if (taste.key() == Qt::Key_Left) return 0;
-    if (taste.key() == Qt::Key_Right || taste.text() == QLatin1String(":")) return 1;
+    if (taste.key() == Qt::Key_Right) return 1;
     return -1;
 }
 
@@ -79,24 +87,33 @@ void Dauerfeld::keyPressEvent(QKeyEvent* ereignis) {
         abschnittWaehlen(abschnitt);
         return;
     }
+    // Shift pressed for the next character leaves the section being typed as it is.
+    if (DatumauswahlRechnung::nurModifikator(ereignis->key())) {
+        QSpinBox::keyPressEvent(ereignis);
+        return;
+    }
     const QString t = ereignis->text();
-    const bool ziffer = t.size() == 1 && t.at(0).isDigit() &&
-                        !(ereignis->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (abschnitt_ < 0 || !ziffer) {
+    const bool ziffer = Popupweiterleitung::tipptText(*ereignis) && t.size() == 1 &&
+                        t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9');
+    if (abschnitt_ < 0 || !ziffer || !lineEdit()->text().contains(QLatin1Char(':'))) {
         abschnitt_ = -1;
         QSpinBox::keyPressEvent(ereignis);
         return;
     }
-    getippt_ += t;
+    zifferImAbschnitt(t);
+}
+
+void Dauerfeld::zifferImAbschnitt(const QString& ziffer) {
+    getippt_ += ziffer;
     const int abschnitt = abschnitt_;
     const QString getippt = getippt_;
-    int stunden = value() / 60;
-    int minuten = value() % 60;
-    if (abschnitt == 0)
-        stunden = getippt.toInt();
-    else
-        minuten = std::min(59, getippt.toInt());
-    setValue(std::min(maximum(), stunden * 60 + minuten));
+    const QString t = lineEdit()->text();
+    const qsizetype doppelpunkt = t.indexOf(QLatin1Char(':'));
+    const QString teil = getippt.rightJustified(2, QLatin1Char('0'));
+    const QString neu = abschnitt == 0 ? teil + t.mid(doppelpunkt) : t.left(doppelpunkt + 1) + teil;
+    lineEdit()->setText(neu);
+    // Shown as the field shows a value; minutes past 59 stay as typed, for the owner to report.
+    if (const auto sekunden = gelesen()) setValue(static_cast<int>(*sekunden / 60.0));
     // Two digits fill a section (hours go on into the minutes); one digit waits for the next.
     const bool voll = getippt.size() >= 2;
     abschnittWaehlen(abschnitt == 0 && voll ? 1 : abschnitt);
@@ -118,20 +135,13 @@ QString Dauerfeld::textFromValue(int minuten) const {
 }
 
 int Dauerfeld::valueFromText(const QString& text) const {
-    const auto sekunden = DatumauswahlRechnung::dauerAusText(text);
-    if (!sekunden) return value();
-    return static_cast<int>(std::min(*sekunden, DatumauswahlRechnung::maxDauer) / 60.0);
+    const auto sekunden = lesen(text);
+    return sekunden ? static_cast<int>(*sekunden / 60.0) : value();
 }
 
 QValidator::State Dauerfeld::validate(QString& text, int& position) const {
     Q_UNUSED(position);
-    const auto sekunden = DatumauswahlRechnung::dauerAusText(text);
-    if (sekunden && *sekunden <= DatumauswahlRechnung::maxDauer) return QValidator::Acceptable;
-    // Digits and at most one colon may still become a duration while being typed.
-    const QString t = text.trimmed();
-    if (t.count(QLatin1Char(':')) > 1 || t.size() > 7) return QValidator::Invalid;
-    for (const QChar c : t)
-        if (c != QLatin1Char(':') && (c < QLatin1Char('0') || c > QLatin1Char('9')))
-            return QValidator::Invalid;
+    if (lesen(text)) return QValidator::Acceptable;
+    // Never Invalid: that would drop the key typed; the owner reports what reads as no duration.
     return QValidator::Intermediate;
 }

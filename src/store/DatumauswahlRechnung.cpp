@@ -61,4 +61,53 @@ std::optional<double> dauerAusText(const QString& text) {
     return static_cast<double>(*stunden * 3600 + *minuten * 60);
 }
 
+bool nurModifikator(int taste) {
+    switch (taste) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Meta:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_Hyper_L:
+        case Qt::Key_Hyper_R:
+        case Qt::Key_Mode_switch:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool datumImBereich(QDate tag) {
+    return tag.isValid() && tag.year() >= fruehestesJahr && tag.year() <= spaetestesJahr;
+}
+
+std::optional<QTime> uhrzeitAusText(const QString& text) {
+    const QString t = text.trimmed();
+    const qsizetype doppelpunkt = t.indexOf(QLatin1Char(':'));
+    if (doppelpunkt < 0) return std::nullopt;
+    const auto stunden = ziffern(t.left(doppelpunkt), 2);
+    const auto minuten = ziffern(t.mid(doppelpunkt + 1), 2);
+    if (!stunden || !minuten || *stunden >= 24 || *minuten >= 60) return std::nullopt;
+    return QTime(int(*stunden), int(*minuten));
+}
+
+std::optional<QDate> datumAusText(const QString& text, const QString& format) {
+    const QString t = text.trimmed();
+    // Only digits and the format's separators: Qt's reader would also take signs and blanks.
+    for (const QChar c : t) {
+        const bool ziffer = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (!ziffer && (c.isLetter() || c.isSpace() || !format.contains(c))) return std::nullopt;
+    }
+    QString f = format;
+    f.replace(QStringLiteral("dd"), QStringLiteral("d"))
+        .replace(QStringLiteral("MM"), QStringLiteral("M"));
+    const QDate tag = QDate::fromString(t, f);
+    if (!datumImBereich(tag)) return std::nullopt;
+    return tag;
+}
+
 }  // namespace DatumauswahlRechnung

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <QTime>
+#include <Qt>
 #include <optional>
 
 // The arithmetic of the date, clock and duration picker, free of widgets. Values are seconds
@@ -28,5 +31,24 @@ std::optional<double> dauerAusText(const QString& text);
 
 // Largest duration the picker holds (9999:59), so that the text stays readable.
 inline constexpr double maxDauer = 9999.0 * 3600.0 + 59.0 * 60.0;
+
+// The years a picked date may have (a report's or an entry's day). A year outside is a slip of
+// a digit ("1026" for "2026"): it is reported, never clamped into the range.
+inline constexpr int fruehestesJahr = 1900;
+inline constexpr int spaetestesJahr = 2999;
+bool datumImBereich(QDate tag);
+
+// Whether a key only modifies others (Shift, AltGr, Control, ...): a keyboard sends it as a
+// press of its own before the character, which must not end what the keys before began.
+bool nurModifikator(int taste);
+
+// A clock time typed as hours and minutes of one or two digits each ("07:45", "7:5" is 07:05;
+// hour below 24, minutes below 60); none for anything else, also for a part left empty
+// ("07:", ":30"). Leading and trailing blanks are ignored.
+std::optional<QTime> uhrzeitAusText(const QString& text);
+
+// A date typed in a QDate format (day and month also with one digit), within the years above;
+// none for anything else, also for a date the calendar has not ("31.04.2026").
+std::optional<QDate> datumAusText(const QString& text, const QString& format);
 
 }  // namespace DatumauswahlRechnung

@@ -13,6 +13,7 @@
 #include "editor/BearbeitenController.h"
 #include "editor/Erfassungsfenster.h"
 #include "model/Stundenbericht.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ TEST_F(AdressbuchRoutenTest, InternesAdressbuchZeigtBeimOeffnenAlleEintraege) {
                 QTest::mouseClick(f->findChild<QPushButton*>("neuanlage"), Qt::LeftButton);
                 QWidget* nachname = f->eingabe()->feld(QStringLiteral("eingabeNachname"));
                 QTest::mouseClick(nachname, Qt::LeftButton);
-                QTest::keyClicks(nachname, QStringLiteral("Neumann"));
+                Tastatur::tippen(nachname, QStringLiteral("Neumann"));
                 waehrendDerEingabe = zeilen(personen);
                 EXPECT_EQ(personen->currentRow(), personen->count() - 1);
 

@@ -7,6 +7,7 @@
 #include "AdressbuchTestHilfe.h"
 #include "addressbook/AdressbuchauswahlController.h"
 #include "support/Klartext.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(AdressbuchauswahlTest, SucheNachZweiWoertern) {
     f.open();
     auto* gruppen = f.findChild<QListWidget*>("gruppen");
     auto* personen = f.findChild<QListWidget*>("personen");
-    QTest::keyClicks(f.findChild<QLineEdit*>("suche"), QStringLiteral("anna hamburg"));
+    Tastatur::tippen(f.findChild<QLineEdit*>("suche"), QStringLiteral("anna hamburg"));
     QTest::keyClick(f.findChild<QLineEdit*>("suche"), Qt::Key_Return);
     EXPECT_TRUE(f.isVisible());  // Return searches; it does not end the window
     // Anna Berg lives in Hamburg; the roof company's name holds hamburg, its mail anna.

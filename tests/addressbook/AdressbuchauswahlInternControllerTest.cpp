@@ -11,6 +11,7 @@
 #include "addressbook/AdressbuchauswahlController.h"
 #include "addressbook/AdressbuchauswahlInternController.h"
 #include "addressbook/Adressbucheingabe.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ TEST_F(AdressbuchInternTest, NeueGruppeImFormularUndGruppenLoeschen) {
 TEST_F(AdressbuchInternTest, SucheUndGruppeLoeschenWaehrendDerSuche) {
     AdressbuchauswahlInternController f;
     f.open();
-    QTest::keyClicks(f.findChild<QLineEdit*>("suche"), QStringLiteral("MÜLLER hamburg"));
+    Tastatur::tippen(f.findChild<QLineEdit*>("suche"), QStringLiteral("MÜLLER hamburg"));
     ASSERT_TRUE(f.sucheAktiv());
     EXPECT_EQ(zeilen(liste(f, "gruppen")),
               (QStringList{QStringLiteral("Alle Einträge"), QStringLiteral("Kunden")}));
@@ -211,7 +212,7 @@ TEST_F(AdressbuchInternTest, SucheOhneTrefferLeertBeideListen) {
     ASSERT_EQ(zeilen(liste(f, "personen")).size(), 2);
     feld(f, "eingabeOrt")->setText(QStringLiteral("Bremen"));
 
-    QTest::keyClicks(f.findChild<QLineEdit*>("suche"), QStringLiteral("xyz"));
+    Tastatur::tippen(f.findChild<QLineEdit*>("suche"), QStringLiteral("xyz"));
     ASSERT_TRUE(f.sucheAktiv());
     EXPECT_TRUE(zeilen(liste(f, "gruppen")).isEmpty());
     // No entry of the former group stays listed, and the form shows none; its edit was taken
@@ -396,7 +397,7 @@ TEST_F(AdressbuchInternTest, TabVonDerNummerInDieGruppe) {
         if (!einzeln) liste(*f, "personen")->setCurrentRow(0);
         feld(*f, "eingabeNummer")->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Lieferanten"));
+        Tastatur::tippen(QApplication::focusWidget(), QStringLiteral("Lieferanten"));
         auto* gruppe =
             qobject_cast<QComboBox*>(f->eingabe()->feld(QStringLiteral("eingabeGruppe")));
         ASSERT_TRUE(gruppe);

@@ -9,6 +9,7 @@
 #include "app/Navigationstabelle.h"
 #include "dispatch/KennwortView.h"
 #include "dispatch/Kontentabelle.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ class AdministrationServereinstellungenTest : public AdministrationTest {
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
-        QTest::keyClicks(editor, text);
+        Tastatur::tippen(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         EXPECT_TRUE(QTest::qWaitFor([&] { return tabelle->item(zeile, spalte)->text() == text; }));
     }
@@ -99,7 +100,7 @@ TEST_F(AdministrationServereinstellungenTest, EditInEinerNichtGewaehltenZeileLan
     EXPECT_EQ(konten(), (QList<QStringList>{{"a"}, {"b"}, {"c", "ftp://c.example/"}}));
     auto* kennwort = qobject_cast<KennwortView*>(tabelle->cellWidget(2, 3));
     kennwort->kennwort()->setFocus();
-    QTest::keyClicks(kennwort->kennwort(), "pw");
+    Tastatur::tippen(kennwort->kennwort(), "pw");
     QTest::keyClick(kennwort->kennwort(), Qt::Key_Return);
     EXPECT_EQ(konten().at(1), (QStringList{"b", "", "", "pw"}));
     EXPECT_EQ(konten().at(0), QStringList{"a"});
@@ -112,7 +113,7 @@ TEST_F(AdministrationServereinstellungenTest, TabErreichtJedeZelleUndDasKennwort
     zeigen({{"Anna", "ftp://a.example/", "anna", "geheim"}});
     QWindow* fenster = ansicht->windowHandle();
     const auto tippenUndTab = [&](const QString& text, bool zurueck = false) {
-        for (const QChar c : text) QTest::keyClick(fenster, c.toLatin1());
+        Tastatur::tippen(fenster, text);
         if (zurueck)
             QTest::keyClick(fenster, Qt::Key_Backtab, Qt::ShiftModifier);
         else
@@ -214,7 +215,7 @@ TEST_F(ServereinstellungenImHauptfensterTest, TabHinterDemLetztenFeldBleibtAufDe
         QWidget* fokus = QApplication::focusWidget();
         ASSERT_TRUE(fokus);
         EXPECT_TRUE(seite->isAncestorOf(fokus));
-        for (const char c : QByteArray("Bernd")) QTest::keyClick(fenster, c);
+        Tastatur::tippen(fenster, QStringLiteral("Bernd"));
         taste(Qt::Key_Return);
         EXPECT_EQ(Datenmodell::datenmodell().mitarbeiterauswahlFTP(), f.nachher);
         EXPECT_EQ(tabelle->item(1, 0)->text(), "Bernd");

@@ -9,6 +9,7 @@
 
 #include "StammdatenTestHilfe.h"
 #include "admin/CSVImportController.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -145,10 +146,10 @@ TEST_F(CSVImportControllerTest, LeererAndererTrennerWirdGespeichert) {
         const auto d = dialog("a;b\n");
         ankreuzen(feld<QRadioButton>(*d, "spaltentrennerAndere"));
         EXPECT_EQ(vorschau(*d, 1), QStringList{"b"});
-        QTest::keyClicks(feld<QLineEdit>(*d, "spaltentrennerAndereText"), "b");
+        Tastatur::tippen(feld<QLineEdit>(*d, "spaltentrennerAndereText"), "b");
         EXPECT_EQ(vorschau(*d, 0), QStringList{"a;"});
         feld<QLineEdit>(*d, "spaltentrennerAndereText")->clear();
-        QTest::keyClicks(feld<QLineEdit>(*d, "spaltentrennerAndereText"), "x");
+        Tastatur::tippen(feld<QLineEdit>(*d, "spaltentrennerAndereText"), "x");
         QTest::keyClick(feld<QLineEdit>(*d, "spaltentrennerAndereText"), Qt::Key_Backspace);
         QTest::mouseClick(feld<QPushButton>(*d, "fertig"), Qt::LeftButton);
         EXPECT_EQ(d->result(), 1);
@@ -169,7 +170,7 @@ TEST_F(CSVImportControllerTest, VorschauZeigtDenAnfangLangerFelderUndTrennerTipp
     d->grab();
     // Typed key by key, the other separator splits at its first character.
     ankreuzen(feld<QRadioButton>(*d, "spaltentrennerAndere"));
-    QTest::keyClicks(feld<QLineEdit>(*d, "spaltentrennerAndereText"), "|#");
+    Tastatur::tippen(feld<QLineEdit>(*d, "spaltentrennerAndereText"), "|#");
     EXPECT_EQ(vorschau(*d, 0).at(1), "Kabel");
     EXPECT_EQ(vorschau(*d, 1), QStringList({"x;1", "y;2"}));
     QTest::mouseClick(feld<QPushButton>(*d, "fertig"), Qt::LeftButton);

@@ -14,6 +14,7 @@
 #include "admin/KonfigurationDatenbankenMaterial.h"
 #include "app/ApplikationBezeichnungAendern.h"
 #include "model/DatenmodellMaterial.h"
+#include "support/Tastatur.h"
 #include "support/Testdaten.h"
 
 namespace {
@@ -192,7 +193,7 @@ TEST_F(KonfigurationDatenbankenMaterialTest, CSVImportWaehrendDerSuche) {
     material->materialauswahl() = {{{"Rohr", "1"}, {"Kabel", "2"}}};
     auto* s = zeigen();
     ASSERT_TRUE(s);
-    QTest::keyClicks(s->suche(), "rohr");
+    Tastatur::tippen(s->suche(), "rohr");
     EXPECT_EQ(spalte(s->tabelle()), QStringList{"Rohr"});
     datei = testdatei("Bezeichnung;Nr\nMuffe;3;ST;1,00;2,00;19;10;extra;mehr\nBogen;4\n");
     imModalenFenster<CSVImportController>([](CSVImportController* d) {
@@ -243,7 +244,7 @@ TEST_F(KonfigurationDatenbankenMaterialTest, VerlassenBehaeltKeineZweiteKopieDes
                   QList<Zeilen>({{{"Kabel", "2"}, {"Rohr", "1"}}, {{"Muffe", "3"}}}));
         EXPECT_EQ(spalte(s->tabelle()), QStringList({"Kabel", "Rohr"}));
         s->suche()->clear();
-        QTest::keyClicks(s->suche(), "rohr");
+        Tastatur::tippen(s->suche(), "rohr");
         EXPECT_EQ(spalte(s->tabelle()), QStringList{"Rohr"});
         verlassen();
         // Left, the page holds no rows of its own; the catalogue keeps every article.
@@ -295,7 +296,7 @@ TEST_F(KonfigurationDatenbankenMaterialTest, KategorieWaehrendDerSucheUndVerknue
     auto* s = zeigen();
     ASSERT_TRUE(s);
     EXPECT_FALSE(s->verknuepftMit()->isHidden());
-    QTest::keyClicks(s->suche(), "kupfer");
+    Tastatur::tippen(s->suche(), "kupfer");
     neueKategorie(s, "Dosen");
     s->setGruppe(1);
     s->aktionGruppeLoeschen();

@@ -12,6 +12,7 @@
 #include "model/DatenmodellMaterial.h"
 #include "store/Navigationseintraege.h"
 #include "store/RessourcenManager.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST_F(KonfigurationDatenbankenTest, VerlassenWaehrendDerSucheSpeichertAlleZeile
     EXPECT_EQ(spalte(s->tabelle()),
               QStringList({"Dach decken", "Rinne reinigen", "Zaun streichen"}));
     s->suche()->clear();
-    QTest::keyClicks(s->suche(), "DACH");
+    Tastatur::tippen(s->suche(), "DACH");
     EXPECT_EQ(spalte(s->tabelle()), QStringList({"Dach decken"}));
     zelleEditieren(s->tabelle(), 1, 0, "Dach neu decken");
     ansicht.navigation("Datenbanken/Mitarbeiter");
@@ -273,7 +274,7 @@ TEST_F(KonfigurationDatenbankenTest, TabWechseltDieZelleUndBehaeltDieEingabe) {
         ASSERT_TRUE(fokus);
         ASSERT_EQ(fokus->objectName(), QStringLiteral("zelleneditor"));
         if (!text.isEmpty()) QTest::keyClick(fokus, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(fokus, text);
+        Tastatur::tippen(fokus, text);
         QTest::keyClick(fokus, taste, umschalter);
         QApplication::processEvents();
     };
@@ -352,7 +353,7 @@ TEST_F(KonfigurationDatenbankenTest, TabHinterDieLetzteZelleBeginntEineNeueZeile
     };
     const auto tippen = [](const QString& text) {
         for (const QChar c : text) {
-            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            Tastatur::tippen(QApplication::focusWidget(), QString(c));
             QApplication::processEvents();
         }
     };

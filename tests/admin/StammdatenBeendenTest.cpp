@@ -6,6 +6,7 @@
 #include "admin/KonfigurationDatenbanken.h"
 #include "app/AppDelegate.h"
 #include "app/Hauptansicht.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST_F(StammdatenBeendenTest, BeendenFragtVorDemErsetzenVonZeichen) {
         // "Ł" as a keyboard layout that has it sends it.
         QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QStringLiteral("Ł"),
                             Qt::NoModifier);
-        QTest::keyClicks(editor, "ucja");
+        Tastatur::tippen(editor, "ucja");
         if (f.returnGedrueckt) QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
 

@@ -22,6 +22,7 @@
 #include "store/DatenmodellApplikation.h"
 #include "support/Anbindungen.h"
 #include "support/Modalfenster.h"
+#include "support/Tastatur.h"
 
 // The master-data pages' tests: two real configurations "Nord" and "Süd" in folders of a
 // temporary folder, "Nord" active, the program's page registrations, answered alerts and
@@ -96,7 +97,7 @@ class StammdatenTest : public ::testing::Test {
             if (!e->isHidden()) editor = e;
         ASSERT_TRUE(editor);
         editor->selectAll();
-        QTest::keyClicks(editor, text);
+        Tastatur::tippen(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
     }

@@ -13,6 +13,7 @@
 #include "model/Stundenbericht.h"
 #include "model/Taetigkeit.h"
 #include "store/DatenmodellApplikation.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ class TabAmSeitenendeTest : public AdministrationTest {
     }
     void tippen(const QByteArray& text) {
         for (const char c : text) {
-            QTest::keyClick(haupt->windowHandle(), c);
+            Tastatur::tippen(haupt->windowHandle(), QString(QLatin1Char(c)));
             QApplication::processEvents();
         }
     }

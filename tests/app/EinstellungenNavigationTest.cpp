@@ -5,6 +5,7 @@
 #include "app/EinstellungenNavigation.h"
 #include "app/NavigationEintragView.h"
 #include "app/Navigationstabelle.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(EinstellungenNavigationTest, PfeiltastenSchaltenNichtsSpaceDieAktuelleZei
     const QList<bool> vorher = marker();
     for (int i = 0; i < 4; ++i) QTest::keyClick(tabelle, Qt::Key_Down);
     QTest::keyClick(tabelle, Qt::Key_Up);
-    QTest::keyClicks(tabelle, QStringLiteral("Syn"));
+    Tastatur::tippen(tabelle, QStringLiteral("Syn"));
     EXPECT_EQ(marker(), vorher);
     const int zeile = tabelle->currentRow();
     ASSERT_GE(zeile, 0);

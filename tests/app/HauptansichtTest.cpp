@@ -16,6 +16,7 @@
 #include "platform/Benachrichtigungen.h"
 #include "store/Berichtsliste.h"
 #include "store/DatenmodellServereinstellungen.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class HauptansichtTest : public HauptfensterTest {
         ASSERT_NE(blatt, nullptr);
         ASSERT_TRUE(blatt->isVisible());
         blatt->bezeichnung()->clear();
-        if (!text.isEmpty()) QTest::keyClicks(blatt->bezeichnung(), text);
+        if (!text.isEmpty()) Tastatur::tippen(blatt->bezeichnung(), text);
         QTest::mouseClick(blatt->findChild<QWidget*>(ok ? "ok" : "abbrechen"), Qt::LeftButton);
     }
 };

@@ -5,6 +5,7 @@
 #include "AppTestHilfe.h"
 #include "app/Hauptansicht.h"
 #include "app/Seiten.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_P(HauptfensterAbbau, MitFokusUndGetipptemTextImFeld) {
     ASSERT_TRUE(feld) << fall.feld;
     QTest::mouseClick(feld, Qt::LeftButton);
     ASSERT_TRUE(feld->hasFocus());
-    QTest::keyClicks(feld, "7");
+    Tastatur::tippen(feld, "7");
 
     if (fall.ende == Ende::Beenden) {
         haupt->applicationWillTerminate();

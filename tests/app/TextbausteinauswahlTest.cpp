@@ -23,6 +23,7 @@
 #include "app/LeereSeite.h"
 #include "app/Textbausteinauswahl.h"
 #include "support/Klartext.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -316,7 +317,7 @@ TEST(TextbausteinauswahlTest, WahlBeiAktivemFilterStelltVolleListenHer) {
     a->aktualisieren();
     a->setDelegate(&delegat);
     a->createPopover()->show();
-    QTest::keyClicks(a->suche(), "bert");
+    Tastatur::tippen(a->suche(), "bert");
     EXPECT_EQ(gezeigt(*a), (Zeilen{{"Bert"}, {"Berta"}}));
     selektieren(*a, {1});
     a->aktionFertig();
@@ -360,7 +361,7 @@ TEST(TextbausteinauswahlTest, NeuerEintragObenAuchBeiFilter) {
     EXPECT_EQ(s.a->tabelle()->selectionModel()->selectedRows().constFirst().row(), 1);
     auto* editor = s.a->tabelle()->findChild<QPlainTextEdit*>("zelleneditor");
     ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, "Carl");
+    Tastatur::tippen(editor, "Carl");
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(s.a->getAuswahlGesamt(), (QList<Zeilen>{{{"Carl"}, {"Anna"}, {"Bert"}}}));
     EXPECT_EQ(s.a->auswahl(), (QList<Zeilen>{{{"Carl"}, {"Bert"}}}));
@@ -390,7 +391,7 @@ TEST(TextbausteinauswahlTest, EditierenFuelltFehlendeZellenUndWandeltUmbrueche) 
     editor = s.a->tabelle()->findChild<QPlainTextEdit*>("zelleneditor");
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
-    QTest::keyClicks(editor, "c");
+    Tastatur::tippen(editor, "c");
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(s.a->getAuswahlGesamt().at(0).at(1), QStringList{"b\nc"});
 }
@@ -404,7 +405,7 @@ TEST(TextbausteinauswahlTest, TabInDieNaechsteZeileMisstDieVerlasseneZeile) {
     ASSERT_NE(editor, nullptr);
     for (const char* zeile : {"y", "z"}) {
         QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
-        QTest::keyClicks(editor, zeile);
+        Tastatur::tippen(editor, zeile);
     }
     QTest::keyClick(editor, Qt::Key_Tab);
     QCoreApplication::processEvents();
@@ -464,7 +465,7 @@ TEST(TextbausteinauswahlTest, TabNachReturnBehaeltDieEingabe) {
         QCoreApplication::processEvents();
         EXPECT_EQ(t->currentIndex(), t->model()->index(f.zielzeile, f.zielspalte));
         for (const QChar c : f.text) {
-            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            Tastatur::tippen(QApplication::focusWidget(), QString(c));
             QCoreApplication::processEvents();
         }
         EXPECT_NE(QApplication::focusWidget()->objectName(), "neu");

@@ -21,6 +21,7 @@
 #include "dispatch/BerichtauswahleintragView.h"
 #include "exchange/XMLImport.h"
 #include "model/Adressbucheintrag.h"
+#include "support/Tastatur.h"
 #include "transfer/FTPAbgleichArbeitsauftraege.h"
 #include "transfer/FTPSynchronisierung.h"
 
@@ -136,7 +137,7 @@ TEST_F(BerichtauswahlTest, GetippterTitelUeberstehtDuplizieren) {
     auto* zeile = seite->offeneBerichteSortiert().at(0);
     zeile->eintrag()->setFocus();
     zeile->eintrag()->moveCursor(QTextCursor::End);
-    QTest::keyClicks(zeile->eintrag(), " neu");
+    Tastatur::tippen(zeile->eintrag(), " neu");
     EXPECT_TRUE(zeile->geaendert());
     seite->aktionOffenerBerichtAuswahl(seite->offeneBerichteSortiert().at(1));
     seite->menueOffeneBerichteAuswahl()->close();
@@ -280,7 +281,7 @@ TEST_F(BerichtauswahlTest, TitelbearbeitungEndetMitReturnUndEscape) {
 
     // Typed and ended with Return: the report has the title at once.
     klickInDenTitel(titel, titel->viewport()->width() - 4);
-    QTest::keyClicks(QApplication::focusWidget(), " neu");
+    Tastatur::tippen(QApplication::focusWidget(), " neu");
     QTest::keyClick(fenster, Qt::Key_Return);
     EXPECT_EQ(titel->toPlainText(), "Berichtnummer: 55 neu");
     EXPECT_EQ(a->bezeichnung(), "Berichtnummer: 55 neu");
@@ -289,7 +290,7 @@ TEST_F(BerichtauswahlTest, TitelbearbeitungEndetMitReturnUndEscape) {
 
     // Escape puts back the title of before the editing, and the list has the focus.
     klickInDenTitel(titel, titel->viewport()->width() - 4);
-    QTest::keyClicks(QApplication::focusWidget(), " und mehr");
+    Tastatur::tippen(QApplication::focusWidget(), " und mehr");
     QTest::keyClick(fenster, Qt::Key_Escape);
     EXPECT_EQ(titel->toPlainText(), "Berichtnummer: 55 neu");
     EXPECT_EQ(QApplication::focusWidget(), seite->offeneBerichte());
@@ -298,7 +299,7 @@ TEST_F(BerichtauswahlTest, TitelbearbeitungEndetMitReturnUndEscape) {
     QTextEdit* zweiter = seite->offeneBerichteSortiert().at(1)->eintrag();
     klickInDenTitel(zweiter, zweiter->viewport()->width() - 4);
     EXPECT_EQ(gewaehlt(), QList<int>{1});
-    QTest::keyClicks(QApplication::focusWidget(), "xyz");
+    Tastatur::tippen(QApplication::focusWidget(), "xyz");
     QTest::keyClick(fenster, Qt::Key_Escape);
     EXPECT_EQ(zweiter->toPlainText(), "Beta");
     EXPECT_FALSE(seite->offeneBerichteSortiert().at(1)->geaendert());
@@ -328,7 +329,7 @@ TEST_F(BerichtauswahlTest, F2BearbeitetSofortUndMenuetasteImTitelOeffnetDasZeile
     ASSERT_EQ(liste->selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(liste->selectionModel()->selectedRows().first().row(), 1);
     QTest::keyClick(fenster, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), "X");
+    Tastatur::tippen(QApplication::focusWidget(), "X");
     EXPECT_EQ(titel->toPlainText(), "BetaX");
 
     // A text menu would run modally: whatever popup opens is closed again.
@@ -701,7 +702,7 @@ TEST_F(BerichtauswahlTest, ZurueckgehalteneArbeitsauftraegeWerdenUmnummeriertUnd
             for (const char* belegt : {"5", "1"}) {
                 alarme.clear();
                 feld->selectAll();
-                QTest::keyClicks(feld, belegt);
+                Tastatur::tippen(feld, belegt);
                 QTest::keyClick(feld, Qt::Key_Return);
                 ASSERT_EQ(alarme.size(), 1);
                 EXPECT_TRUE(alarme.at(0).text.contains(QStringLiteral("'%1.xml'").arg(belegt)))
@@ -711,7 +712,7 @@ TEST_F(BerichtauswahlTest, ZurueckgehalteneArbeitsauftraegeWerdenUmnummeriertUnd
             }
             neu = QStringLiteral("5-B");
             feld->selectAll();
-            QTest::keyClicks(feld, neu);
+            Tastatur::tippen(feld, neu);
             QTest::mouseClick(dialog->findChild<QPushButton*>("vergeben"), Qt::LeftButton);
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 5000));

@@ -17,6 +17,7 @@
 #include "dispatch/Kontentabelle.h"
 #include "store/DatenmodellServereinstellungen.h"
 #include "store/Zwischenablagedaten.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ class EinstellungenServerTest : public AppTest {
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
-        QTest::keyClicks(editor, text);
+        Tastatur::tippen(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         // The delegate commits from a queued call.
         EXPECT_TRUE(QTest::qWaitFor([&] { return tabelle->item(zeile, spalte)->text() == text; }));
@@ -89,10 +90,10 @@ TEST_F(EinstellungenServerTest, LetzteLaeufeUndTexteWieEingegeben) {
     EXPECT_EQ(seite->findChild<QLineEdit*>("urlLokal")->text(), "ftp://127.0.0.1/");
     auto* user = seite->findChild<QLineEdit*>("userGlobal");
     user->setFocus();
-    QTest::keyClicks(user, " hans ");
+    Tastatur::tippen(user, " hans ");
     auto* passwd = seite->findChild<QLineEdit*>("passwdGlobal");
     EXPECT_EQ(passwd->echoMode(), QLineEdit::Password);
-    QTest::keyClicks(passwd, "x y");
+    Tastatur::tippen(passwd, "x y");
     seite->uebernehmen();
     EXPECT_EQ(server->synchronisierungFTPglobalUser(), " hans ");
     EXPECT_EQ(server->synchronisierungFTPglobalPasswd(), "x y");
@@ -127,7 +128,7 @@ TEST_F(EinstellungenServerTest, NeuerZugangObenUndSortiertBeimNaechstenZeigen) {
     EXPECT_TRUE(tabelle->selectionModel()->isRowSelected(1, {}));
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, "Bert");
+    Tastatur::tippen(editor, "Bert");
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return tabelle->item(1, 0)->text() == "Bert"; }));
     EXPECT_EQ(server->mitarbeiterauswahlFTP()->at(0), QStringList{"Bert"});
@@ -147,7 +148,7 @@ TEST_F(EinstellungenServerTest, EditierteZelleLandetInIhrerZeile) {
     // A password typed into a name-only row pads the items before it.
     auto* kennwort = qobject_cast<KennwortView*>(tabelle->cellWidget(1, 3));
     kennwort->kennwort()->setFocus();
-    QTest::keyClicks(kennwort->kennwort(), "geheim");
+    Tastatur::tippen(kennwort->kennwort(), "geheim");
     QTest::keyClick(kennwort->kennwort(), Qt::Key_Return);
     EXPECT_EQ(server->mitarbeiterauswahlFTP()->at(0), (QStringList{"a", "", "", "geheim"}));
 }
@@ -348,7 +349,7 @@ TEST_F(EinstellungenServerImHauptfensterTest, TabHinterDemLetztenFeldBleibtAufDe
             // Name, server, user to the password, which takes a typed one, and past it.
             for (int i = 0; i < 3; ++i) taste(Qt::Key_Tab);
             ASSERT_EQ(fokusname(), "kennwort");
-            for (const char c : QByteArray("neu")) QTest::keyClick(fenster, c);
+            Tastatur::tippen(fenster, QStringLiteral("neu"));
             taste(Qt::Key_Tab);
         } else {
             taste(Qt::Key_Tab);
@@ -361,7 +362,7 @@ TEST_F(EinstellungenServerImHauptfensterTest, TabHinterDemLetztenFeldBleibtAufDe
             taste(Qt::Key_Tab);
         }
         ASSERT_TRUE(seite->isAncestorOf(QApplication::focusWidget())) << fokusname().toStdString();
-        for (const char c : QByteArray("Hanna")) QTest::keyClick(fenster, c);
+        Tastatur::tippen(fenster, QStringLiteral("Hanna"));
         taste(Qt::Key_Return);
         EXPECT_EQ(tabelle->item(1, 0)->text(), "Hanna");
         EXPECT_TRUE(seite->isAncestorOf(QApplication::focusWidget()));

@@ -14,6 +14,7 @@
 #include "app/Textbausteinauswahl.h"
 #include "exchange/Archiv.h"
 #include "platform/widgets/Alerts.h"
+#include "support/Tastatur.h"
 
 TEST_F(VorschauTest, SchlichteVorschauHatDieUnterschriftsfelder) {
     auto f = oeffnen();
@@ -465,7 +466,7 @@ TEST_F(VorschauTest, LeereHistorieOeffnetKeineAuswahl) {
     QTest::qWait(50);
     EXPECT_EQ(f->textauswahl(), nullptr);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    QTest::keyClicks(name, QStringLiteral("Erika Muster"));
+    Tastatur::tippen(name, QStringLiteral("Erika Muster"));
     EXPECT_EQ(name->text(), QStringLiteral("Erika Muster"));
 
     auto* pad = feld<ScratchPadView>(*f, "unterschrift1");

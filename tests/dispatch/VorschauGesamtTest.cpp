@@ -14,6 +14,7 @@
 #include "editor/ZeiterfassungController.h"
 #include "exchange/Archiv.h"
 #include "platform/widgets/Popover.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void tippen(QWidget* feld, const QString& text) {
     ASSERT_NE(feld, nullptr);
     feld->setFocus(Qt::TabFocusReason);
     if (auto* z = qobject_cast<QLineEdit*>(feld)) z->selectAll();
-    QTest::keyClicks(feld, text);
+    Tastatur::tippen(feld, text);
 }
 
 const char* const KTabletbericht = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -127,7 +128,7 @@ TEST_F(VorschauTest, VomTabletberichtBisZurMail) {
         if (f.datumauswahl()) QTest::keyClick(f.datumauswahl()->popover(), Qt::Key_Escape);
         QApplication::processEvents();
         arbeitszeit->selectAll();
-        QTest::keyClicks(arbeitszeit, QStringLiteral("3h"));
+        Tastatur::tippen(arbeitszeit, QStringLiteral("3h"));
         QTest::keyClick(arbeitszeit, Qt::Key_Tab);
         QTest::mouseClick(f.findChild<QPushButton*>("fertig"), Qt::LeftButton);
         zeitGetan = true;

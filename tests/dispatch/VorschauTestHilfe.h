@@ -22,6 +22,7 @@
 #include "store/DatenmodellApplikation.h"
 #include "support/Mailattrappe.h"
 #include "support/PdfWerkzeuge.h"
+#include "support/Tastatur.h"
 
 // Readable QStrings in failure messages.
 inline void PrintTo(const QString& text, std::ostream* aus) {
@@ -124,7 +125,7 @@ class VorschauTest : public ::testing::Test {
                 ADD_FAILURE() << "no window takes the keys";
                 return;
             }
-            QTest::keyClick(static_cast<QWidget*>(nullptr), zeichen.toLatin1());
+            Tastatur::tippen(static_cast<QWidget*>(nullptr), QString(zeichen));
         }
     }
     // What is waiting, as between a user's clicks and keys (a picker that closed goes, one

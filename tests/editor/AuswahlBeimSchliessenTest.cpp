@@ -18,6 +18,7 @@
 #include "editor/ZusatzfelderController.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
+#include "support/Tastatur.h"
 
 // Entry windows closed while one of their pickers is open, pickers opened over pickers, the
 // material window without a configuration, and Escape on the windows' questions.
@@ -340,7 +341,7 @@ TEST_F(ZeiterfassungTest, EscapeAufDieFragenAendertNichts) {
         klick(f, "arbeitszeitLoeschen");
         EXPECT_EQ(text(f, "arbeitszeit"), QStringLiteral("1h"));
         kind(f, "fahrstrecke")->setText(QStringLiteral("12"));
-        QTest::keyClicks(kind(f, "fahrstrecke"), QStringLiteral("3"));
+        Tastatur::tippen(kind(f, "fahrstrecke"), QStringLiteral("3"));
         QTest::keyClick(&f, Qt::Key_Escape);
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(alarme.last().nachricht, QStringLiteral("Verwerfen der Änderungen"));

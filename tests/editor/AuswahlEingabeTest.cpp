@@ -13,6 +13,7 @@
 #include "editor/Datumauswahl.h"
 #include "editor/MaterialerfassungController.h"
 #include "editor/ZeiterfassungController.h"
+#include "support/Tastatur.h"
 
 // Typing and clicking while a picker is open, as a user does it: keys go to whatever has the
 // keyboard, clicks to the point of the window. Nothing typed is lost or lands in another
@@ -41,13 +42,15 @@ void klicken(QWidget* w) {
 }
 
 // Keys into the window, which hands them to its open popup or its focus; "→" and "←" press
-// Right and Left.
+// Right and Left, "⌦" Delete.
 void tippen(QWidget& fenster, const QString& text) {
     for (const QChar c : text) {
         if (c == u'→' || c == u'←')
             QTest::keyClick(fenster.windowHandle(), c == u'→' ? Qt::Key_Right : Qt::Key_Left);
+        else if (c == u'⌦')
+            QTest::keyClick(fenster.windowHandle(), Qt::Key_Delete);
         else
-            QTest::keyClick(fenster.windowHandle(), c.toLatin1());
+            Tastatur::tippen(fenster.windowHandle(), QString(c));
         warten();
     }
 }
@@ -58,13 +61,10 @@ void tippen(QWidget& fenster, const QString& text) {
 void sofortTippen(QWindow* fenster, const QString& text, int sofort) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (i >= sofort) warten();
-        // Qt's key codes of printable ASCII are their upper-case characters.
-        const bool tab = text[i] == u'⇥';
-        const auto taste = tab ? Qt::Key_Tab : Qt::Key(text[i].toUpper().unicode());
-        const QString zeichen = tab ? QStringLiteral("\t") : QString(text[i]);
-        QKeyEvent runter(QEvent::KeyPress, taste, {}, zeichen);
+        const Tastatur::Taste t = Tastatur::fuer(text[i] == u'⇥' ? QChar(u'\t') : text[i]);
+        QKeyEvent runter(QEvent::KeyPress, t.taste, t.modifikatoren, t.text);
         QCoreApplication::sendEvent(fenster, &runter);
-        QKeyEvent hoch(QEvent::KeyRelease, taste, {}, zeichen);
+        QKeyEvent hoch(QEvent::KeyRelease, t.taste, t.modifikatoren, t.text);
         QCoreApplication::sendEvent(fenster, &hoch);
     }
     warten();
@@ -387,6 +387,25 @@ QLineEdit* auswahlzeile(ZeiterfassungController& f) {
     return box ? box->findChild<QLineEdit*>() : nullptr;
 }
 
+// After a finish that gets no value from the line: the picker is still open with the line as
+// typed and the focus, and its notice says what it could not read ("Datum", "Zeitangabe");
+// then Escape, given to the window, closes it.
+void gemeldetDannAbgebrochen(QWidget& fenster, const QPointer<Datumauswahl>& auswahl,
+                             QLineEdit* zeile, const QString& art, const QString& gezeigt) {
+    ASSERT_FALSE(auswahl.isNull());
+    EXPECT_TRUE(auswahl->isVisible());
+    EXPECT_EQ(zeile->text(), gezeigt);
+    const auto* hinweis = auswahl->findChild<QLabel*>(QStringLiteral("hinweis"));
+    ASSERT_NE(hinweis, nullptr);
+    EXPECT_TRUE(hinweis->isVisible());
+    EXPECT_TRUE(
+        hinweis->text().startsWith(QStringLiteral("%1 nicht erkannt: „%2“").arg(art, gezeigt)))
+        << hinweis->text().toStdString();
+    EXPECT_TRUE(auswahl->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(fenster.windowHandle(), Qt::Key_Escape);
+    warten();
+}
+
 // The user turns to the picker: a click into the hours of its line.
 void inDieStundenKlicken(QLineEdit* zeile) {
     ASSERT_NE(zeile, nullptr);
@@ -397,39 +416,44 @@ void inDieStundenKlicken(QLineEdit* zeile) {
 
 // Typed into the duration picker's own line after a click into its hours, the digits land in
 // the section the user went to, with the arrows or the colon ("01", Right, "15" had become
-// "01:0015", taken as 1h; "1:15" had become 15:00), and the entry keeps what the line showed.
+// "01:0015", taken as 1h; "1:15", its colon typed with Shift, had become 15:00 and was taken as
+// 15h), and the entry keeps what the line showed, whether Return or "Fertig" finishes.
 TEST_F(ZeiterfassungTest, DauerInDerZeileDerAuswahlGetippt) {
     struct Fall {
         const char* tasten;
         const char* zeile;
         double sekunden;
     };
-    const Fall faelle[] = {{"01→15", "01:15", 4500},
-                           {"1→15", "01:15", 4500},
-                           {"1:15", "01:15", 4500},
-                           {"01:15", "01:15", 4500},
+    const Fall faelle[] = {{"01→15", "01:15", 4500},   {"1→15", "01:15", 4500},
+                           {"1:15", "01:15", 4500},    {"01:15", "01:15", 4500},
+                           {"2:30", "02:30", 9000},    {"0:45", "00:45", 2700},
                            {"0245←03", "03:45", 13500}};
     for (const Fall& fall : faelle) {
-        SCOPED_TRACE(fall.tasten);
-        alarme.clear();
-        bericht->setTaetigkeiten(nullptr);
-        ZeiterfassungController f;
-        ASSERT_TRUE(aktiv(f));
-        klicken(kind(f, "arbeitszeit"));
-        QLineEdit* zeile = auswahlzeile(f);
-        ASSERT_NO_FATAL_FAILURE(inDieStundenKlicken(zeile));
-        tippen(f, QString::fromUtf8(fall.tasten));
-        EXPECT_EQ(zeile->text(), QString::fromLatin1(fall.zeile));
-        QTest::keyClick(f.windowHandle(), Qt::Key_Return);
-        warten();
-        EXPECT_EQ(f.datumauswahl(), nullptr);
-        EXPECT_EQ(text(f, "arbeitszeit"), modell->getZeitText(fall.sekunden));
-        klicken(kind<QPushButton>(f, "fertig"));
-        ASSERT_EQ(alarme.size(), 1);
-        EXPECT_EQ(alarme[0].nachricht, QStringLiteral("Erfassung fortsetzen?"));
-        const auto t = gespeichert(bericht);
-        ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->arbeitszeit(), fall.sekunden);
+        for (const bool knopf : {false, true}) {
+            SCOPED_TRACE(std::string(fall.tasten) + (knopf ? " Fertig" : " Return"));
+            alarme.clear();
+            bericht->setTaetigkeiten(nullptr);
+            ZeiterfassungController f;
+            ASSERT_TRUE(aktiv(f));
+            klicken(kind(f, "arbeitszeit"));
+            QLineEdit* zeile = auswahlzeile(f);
+            ASSERT_NO_FATAL_FAILURE(inDieStundenKlicken(zeile));
+            tippen(f, QString::fromUtf8(fall.tasten));
+            EXPECT_EQ(zeile->text(), QString::fromLatin1(fall.zeile));
+            if (knopf)
+                klicken(f.datumauswahl()->findChild<QPushButton*>(QStringLiteral("fertig")));
+            else
+                QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+            warten();
+            EXPECT_EQ(f.datumauswahl(), nullptr);
+            EXPECT_EQ(text(f, "arbeitszeit"), modell->getZeitText(fall.sekunden));
+            klicken(kind<QPushButton>(f, "fertig"));
+            ASSERT_EQ(alarme.size(), 1);
+            EXPECT_EQ(alarme[0].nachricht, QStringLiteral("Erfassung fortsetzen?"));
+            const auto t = gespeichert(bericht);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->arbeitszeit(), fall.sekunden);
+        }
     }
 }
 
@@ -492,6 +516,77 @@ TEST_F(ZeiterfassungTest, UnlesbareZeileDerAuswahlWirdGemeldet) {
         EXPECT_FALSE(f.isVisible());
         EXPECT_TRUE(alarme.isEmpty());
         EXPECT_EQ(t->arbeitszeit(), erwartet);
+    }
+}
+
+// Each picker line of the time entry (date, clock time, duration) takes the value it shows as
+// typed, or says that it reads as none and sets nothing, the text kept as typed, however the
+// user finishes. The date picker at 15.06.2025 had taken "14", Backspace ("14..2025") and a
+// line without its day as 15.06.2025 unseen, and a year "1026" as 14.09.1752; the clock line
+// without its minutes had gone back to its time, the duration line had lost the letters typed.
+TEST_F(ZeiterfassungTest, UnlesbareZeileJederAuswahlSetztNichts) {
+    enum class Weg { Return, Knopf, Tab };
+    struct Fall {
+        const char* feld;
+        const char* tasten;  // "⌦" presses Delete
+        const char* zeile;   // what the line shows; none: Qt's field cannot show the year
+        const char* hinweis;
+    };
+    const Fall faelle[] = {
+        {"datum", "14\b", "14..2025", "Datum"},
+        {"datum", "\b", ".06.2025", "Datum"},
+        {"datum", "⌦", ".06.2025", "Datum"},
+        {"datum", "14.12.0026", nullptr, "Datum"},
+        {"datum", "14.12.1026", "14.12.1026", "Datum"},
+        {"datum", "14.12.3026", "14.12.3026", "Datum"},
+        {"arbeitszeitBeginn", "07\b", "07:", "Zeitangabe"},
+        {"arbeitszeitBeginn", "⌦", ":00", "Zeitangabe"},
+        {"arbeitszeit", "abc", "abc:00", "Zeitangabe"},
+        {"arbeitszeit", "25:99", "25:99", "Zeitangabe"},
+        {"arbeitszeit", "abc25:99", "abc25:99:00", "Zeitangabe"},
+    };
+    for (const Fall& fall : faelle) {
+        for (const Weg weg : {Weg::Return, Weg::Knopf, Weg::Tab}) {
+            SCOPED_TRACE(std::string(fall.feld) + " " + fall.tasten + " " +
+                         std::to_string(int(weg)));
+            alarme.clear();
+            auto t = std::make_shared<Taetigkeit>();
+            t->setDatum(QDateTime(QDate(2025, 6, 15), QTime(8, 0)));
+            t->setArbeitszeitBeginn(QDateTime(QDate(2025, 6, 15), QTime(8, 0)));
+            t->setArbeitszeit(7200);
+            bericht->setTaetigkeiten(std::make_shared<TaetigkeitListe>(TaetigkeitListe{t}));
+            ZeiterfassungController f;
+            f.setTaetigkeit(t);
+            ASSERT_TRUE(aktiv(f));
+            const QString vorher = text(f, fall.feld);
+            klicken(kind(f, fall.feld));
+            const QPointer<Datumauswahl> auswahl = f.datumauswahl();
+            ASSERT_FALSE(auswahl.isNull());
+            QLineEdit* zeile = auswahlzeile(f);
+            ASSERT_NE(zeile, nullptr);
+            // A duration field keeps the focus for typing: the user turns to the picker's line.
+            if (QLatin1String(fall.feld) == QLatin1String("arbeitszeit")) {
+                ASSERT_NO_FATAL_FAILURE(inDieStundenKlicken(zeile));
+            }
+            tippen(f, QString::fromUtf8(fall.tasten));
+            const QString gezeigt = fall.zeile ? QString::fromUtf8(fall.zeile) : zeile->text();
+            EXPECT_EQ(zeile->text(), gezeigt);
+            if (weg == Weg::Knopf)
+                klicken(auswahl->findChild<QPushButton*>(QStringLiteral("fertig")));
+            else
+                QTest::keyClick(f.windowHandle(), weg == Weg::Tab ? Qt::Key_Tab : Qt::Key_Return);
+            warten();
+            EXPECT_EQ(text(f, fall.feld), vorher);
+            gemeldetDannAbgebrochen(f, auswahl, zeile, QString::fromLatin1(fall.hinweis), gezeigt);
+            EXPECT_EQ(f.datumauswahl(), nullptr);
+            EXPECT_EQ(text(f, fall.feld), vorher);
+            klicken(kind<QPushButton>(f, "fertig"));
+            EXPECT_FALSE(f.isVisible());
+            EXPECT_TRUE(alarme.isEmpty());
+            EXPECT_EQ(t->datum(), QDateTime(QDate(2025, 6, 15), QTime(8, 0)));
+            EXPECT_EQ(t->arbeitszeitBeginn().time(), QTime(8, 0));
+            EXPECT_EQ(t->arbeitszeit(), 7200.0);
+        }
     }
 }
 
@@ -798,6 +893,66 @@ TEST_F(SeiteneingabeTest, DatumSchnellOderInDerFormDerSeiteGetippt) {
         const QTime zeit = tasten.contains(u' ') ? QTime(10, 0) : QTime(9, 30);
         EXPECT_EQ(bericht->datum(), QDateTime(QDate(2026, 12, 14), zeit));
         EXPECT_EQ(datum->text(), Datenmodell::stringFromDateTime(bericht->datum()));
+    }
+}
+
+// The editor page's date and time picker at 15.06.2025 09:30: a line that shows no date, or a
+// date outside the years a report may carry, is said to read as none and sets nothing, however
+// the user finishes ("14.12.1026 09:30" had become 14.09.1752 00:00, "14", Backspace had kept
+// 15.06.2025 unseen). The date typed in full is taken with the time the line shows.
+TEST_F(SeiteneingabeTest, UnlesbaresDatumDerSeiteSetztNichts) {
+    enum class Weg { Return, Knopf, Tab };
+    struct Fall {
+        const char* tasten;  // "⌦" presses Delete
+        const char* zeile;   // what the line shows; none: Qt's field cannot show the year
+        bool genommen;
+    };
+    const Fall faelle[] = {{"14\b", "14..2025 09:30", false},
+                           {"\b", ".06.2025 09:30", false},
+                           {"⌦", ".06.2025 09:30", false},
+                           {"14.12.0026", nullptr, false},
+                           {"14.12.1026 09:30", "14.12.1026 09:30", false},
+                           {"14.12.1026 11:45", "14.12.1026 11:45", false},
+                           {"14.12.2026 11:45", "14.12.2026 11:45", true}};
+    for (const Fall& fall : faelle) {
+        for (const Weg weg : {Weg::Return, Weg::Knopf, Weg::Tab}) {
+            SCOPED_TRACE(std::string(fall.tasten) + " " + std::to_string(int(weg)));
+            const QDateTime vorher(QDate(2025, 6, 15), QTime(9, 30));
+            bericht->setDatum(vorher);
+            seite->aktualisieren();
+            auto* datum = seite->findChild<QLineEdit*>("datum");
+            ASSERT_NE(datum, nullptr);
+            const QString vorherGezeigt = datum->text();
+            seite->findChild<QWidget*>("unsichtbarerFokus")->setFocus(Qt::OtherFocusReason);
+            warten();
+            klicken(datum);
+            const QPointer<Datumauswahl> auswahl = seite->datumauswahl();
+            ASSERT_FALSE(auswahl.isNull());
+            auto* box = auswahl->findChild<QAbstractSpinBox*>(QStringLiteral("datum"));
+            ASSERT_NE(box, nullptr);
+            QLineEdit* zeile = box->findChild<QLineEdit*>();
+            ASSERT_NE(zeile, nullptr);
+            tippen(*seite, QString::fromUtf8(fall.tasten));
+            const QString gezeigt = fall.zeile ? QString::fromUtf8(fall.zeile) : zeile->text();
+            EXPECT_EQ(zeile->text(), gezeigt);
+            if (weg == Weg::Knopf)
+                klicken(auswahl->findChild<QPushButton*>(QStringLiteral("fertig")));
+            else
+                QTest::keyClick(seite->windowHandle(),
+                                weg == Weg::Tab ? Qt::Key_Tab : Qt::Key_Return);
+            warten();
+            if (fall.genommen) {
+                EXPECT_EQ(seite->datumauswahl(), nullptr);
+                EXPECT_EQ(bericht->datum(), QDateTime(QDate(2026, 12, 14), QTime(11, 45)));
+                EXPECT_EQ(datum->text(), Datenmodell::stringFromDateTime(bericht->datum()));
+                continue;
+            }
+            EXPECT_EQ(bericht->datum(), vorher);
+            gemeldetDannAbgebrochen(*seite, auswahl, zeile, QStringLiteral("Datum"), gezeigt);
+            EXPECT_EQ(seite->datumauswahl(), nullptr);
+            EXPECT_EQ(bericht->datum(), vorher);
+            EXPECT_EQ(datum->text(), vorherGezeigt);
+        }
     }
 }
 

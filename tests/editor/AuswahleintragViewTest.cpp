@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "editor/AuswahleintragView.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST(AuswahleintragView, TextGehtAnDenBearbeitetenEintragAuchNachNeuemEintrag) {
     QLineEdit* feld = zelle->textField();
     feld->setFocus();
     feld->selectAll();
-    QTest::keyClicks(feld, QStringLiteral("Keller"));
+    Tastatur::tippen(feld, QStringLiteral("Keller"));
     // The cell is given another entry while the edit is still going on.
     zelle->setAuswahleintrag(&liste, 1);
     QTest::keyClick(feld, Qt::Key_Return);

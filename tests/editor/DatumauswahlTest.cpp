@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDial>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 
 #include "editor/Datumauswahl.h"
 #include "platform/widgets/Popover.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -125,7 +127,7 @@ TEST(Datumauswahl, GetippteDauerMitSchrittUndReturnBestaetigt) {
         auto* feld = g.auswahl->findChild<QSpinBox*>(QStringLiteral("datum"));
         ASSERT_NE(feld, nullptr);
         feld->selectAll();
-        QTest::keyClicks(feld, QString::fromLatin1(f.getippt));
+        Tastatur::tippen(feld, QString::fromLatin1(f.getippt));
         QTest::keyClick(feld, Qt::Key_Return);
         EXPECT_EQ(besitzer.antworten, QStringList{QStringLiteral("fertig")}) << f.getippt;
         EXPECT_EQ(besitzer.dauer, f.erwartet) << f.getippt;
@@ -256,9 +258,94 @@ TEST(Datumauswahl, GetippteZiffernNachEinemKlick) {
         zeile->setCursorPosition(0);
         QTest::mouseClick(zeile, Qt::LeftButton, {}, QPoint(x, zeile->height() / 2));
         ASSERT_EQ(zeile->cursorPosition() > 2, f.klickInMinuten) << zeile->cursorPosition();
-        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(f.tippen));
+        Tastatur::tippen(QApplication::focusWidget(), QString::fromLatin1(f.tippen));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         ASSERT_EQ(besitzer.antworten, QStringList{"fertig"});
         EXPECT_EQ(besitzer.dauer, f.erwartet);
+    }
+}
+
+// Keys as other keyboards send them: digits with Shift (as on a French one), the colon and the
+// full stop with Shift or AltGr. Each counts as the character it types (the duration line had
+// taken a colon with Shift as text, "1:15" becoming 15:00); with Control a key is a shortcut
+// and types nothing.
+TEST(Datumauswahl, ZeichenMitModifikatorenGetippt) {
+    struct Fall {
+        const char* layout;
+        const char* tasten;
+        Qt::KeyboardModifiers modifikatoren;
+        const char* zeile;
+    };
+    const Fall faelle[] = {
+        {"DatumauswahlNurZeit", "1:15", Qt::ShiftModifier, "01:15"},
+        {"DatumauswahlNurZeit", "1:15", Qt::GroupSwitchModifier, "01:15"},
+        {"DatumauswahlNurZeit", "1:15", Qt::ShiftModifier | Qt::KeypadModifier, "01:15"},
+        {"DatumauswahlNurZeit", "0115", Qt::ShiftModifier, "01:15"},
+        {"DatumauswahlNurZeit", "5", Qt::ControlModifier, "10:15"},
+        {"DatumauswahlNurUhrzeit", "7:45", Qt::ShiftModifier, "07:45"},
+        {"DatumauswahlNurUhrzeit", "7:45", Qt::GroupSwitchModifier, "07:45"},
+        {"DatumauswahlNurDatum", "4.3.2026", Qt::ShiftModifier, "04.03.2026"},
+        {"DatumauswahlNurDatum", "4.3.2026", Qt::GroupSwitchModifier, "04.03.2026"},
+        {"DatumauswahlNurDatum", "4", Qt::ControlModifier, "15.06.2025"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.layout) + " " + f.tasten + " " +
+                     std::to_string(f.modifikatoren.toInt()));
+        Besitzer besitzer;
+        Geoeffnet g(QString::fromLatin1(f.layout));
+        g.auswahl->setDelegate(&besitzer);
+        if (QLatin1String(f.layout) == QLatin1String("DatumauswahlNurDatum"))
+            g.auswahl->setDatum(QDateTime(QDate(2025, 6, 15), QTime(10, 15)));
+        else
+            g.auswahl->setTimeInterval(10 * 3600 + 15 * 60);
+        g.zeigen();
+        QApplication::setActiveWindow(g.popover);
+        auto* feld = g.auswahl->findChild<QAbstractSpinBox*>(QStringLiteral("datum"));
+        ASSERT_NE(feld, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), feld);
+        for (const QChar c : QString::fromLatin1(f.tasten)) {
+            const auto taste = Qt::Key(c.unicode());
+            QTest::sendKeyEvent(QTest::Click, feld, taste, QString(c), f.modifikatoren);
+        }
+        EXPECT_EQ(feld->findChild<QLineEdit*>()->text(), QString::fromLatin1(f.zeile));
+        QTest::keyClick(feld, Qt::Key_Return);
+        EXPECT_EQ(besitzer.antworten, QStringList{QStringLiteral("fertig")});
+    }
+}
+
+// A year outside the years a picked date may have (a slip of a digit) is not clamped into the
+// field's range ("14.12.1026" had been taken as 14.09.1752): the picker says so and answers
+// nothing; its calendar offers no such year either.
+TEST(Datumauswahl, JahrAusserhalbDesBereichsWirdGemeldet) {
+    for (const char* layout : {"DatumauswahlNurDatum", "Datumauswahl"}) {
+        SCOPED_TRACE(layout);
+        Besitzer besitzer;
+        Geoeffnet g(QString::fromLatin1(layout));
+        g.auswahl->setDelegate(&besitzer);
+        g.auswahl->setDatum(QDateTime(QDate(2025, 6, 15), QTime(9, 30)));
+        g.zeigen();
+        QApplication::setActiveWindow(g.popover);
+        auto* feld = g.auswahl->findChild<QDateTimeEdit*>(QStringLiteral("datum"));
+        ASSERT_NE(feld, nullptr);
+        auto* kalender = g.auswahl->findChild<QCalendarWidget*>(QStringLiteral("datum2"));
+        ASSERT_NE(kalender, nullptr);
+        EXPECT_EQ(kalender->minimumDate(), QDate(1900, 1, 1));
+        EXPECT_EQ(kalender->maximumDate(), QDate(2999, 12, 31));
+        for (const char* jahr : {"1026", "3026", "1899"}) {
+            Tastatur::tippen(feld, QStringLiteral("14.12.") + QLatin1String(jahr));
+            EXPECT_EQ(feld->text().left(10), QStringLiteral("14.12.") + QLatin1String(jahr));
+            g.auswahl->findChild<QPushButton*>(QStringLiteral("fertig"))->click();
+            EXPECT_TRUE(besitzer.antworten.isEmpty()) << jahr;
+            EXPECT_EQ(g.geschlossen, 0);
+            EXPECT_EQ(g.auswahl->datum(), QDateTime(QDate(2025, 6, 15), QTime(9, 30)));
+            const auto* hinweis = g.auswahl->findChild<QLabel*>(QStringLiteral("hinweis"));
+            ASSERT_NE(hinweis, nullptr);
+            EXPECT_FALSE(hinweis->isHidden());
+            feld->setCurrentSectionIndex(0);
+            feld->setSelectedSection(feld->sectionAt(0));
+        }
+        Tastatur::tippen(feld, QStringLiteral("14.12.2026\r"));
+        EXPECT_EQ(besitzer.antworten, QStringList{QStringLiteral("fertig")});
+        EXPECT_EQ(besitzer.datum, QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
     }
 }

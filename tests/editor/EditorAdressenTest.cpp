@@ -4,6 +4,7 @@
 
 #include "EditorTestHilfe.h"
 #include "files/Adressbuch.h"
+#include "support/Tastatur.h"
 #include "support/Testdaten.h"
 
 namespace {
@@ -90,7 +91,7 @@ TEST_F(EditorAdressenTest, InternBearbeitenUndAufnahmeknopf) {
     // Typing into the place of work opens the list window and enters nothing.
     gewaehlt_ = nullptr;
     const QString vorher = text("ausfuehrungsort")->toPlainText();
-    QTest::keyClicks(text("ausfuehrungsort"), QStringLiteral("x"));
+    Tastatur::tippen(text("ausfuehrungsort"), QStringLiteral("x"));
     EXPECT_EQ(text("ausfuehrungsort")->toPlainText(), vorher);
     EXPECT_EQ(titel_.last(), m->ueberschriftAusfuehrungsortAusgabe());
 

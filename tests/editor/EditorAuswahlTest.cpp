@@ -8,6 +8,7 @@
 #include "app/Textbausteinauswahl.h"
 #include "editor/Datumauswahl.h"
 #include "platform/widgets/Popover.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST_F(EditorAuswahlTest, TextbausteinAnDerEinfuegestelleOderAmEnde) {
 TEST_F(EditorAuswahlTest, DatumSofortInDenBericht) {
     seite->aktualisieren();
     auto* datum = seite->findChild<QLineEdit*>("datum");
-    QTest::keyClicks(datum, QStringLiteral("1"));  // typing opens the popover, enters nothing
+    Tastatur::tippen(datum, QStringLiteral("1"));  // typing opens the popover, enters nothing
     Datumauswahl* auswahl = seite->datumauswahl();
     ASSERT_NE(auswahl, nullptr);
     EXPECT_EQ(datum->text(), QStringLiteral("05.03.26, 09:30"));

@@ -22,6 +22,7 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "support/Klartext.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class MaterialfensterTest : public FensterTest {
     static void tippen(QWidget* feld, const QString& text) {
         feld->setFocus(Qt::TabFocusReason);
         if (auto* z = qobject_cast<QLineEdit*>(feld)) z->selectAll();
-        QTest::keyClicks(feld, text);
+        Tastatur::tippen(feld, text);
     }
     static QString text(const QWidget& f, const char* name) {
         return kind<QLineEdit>(f, name)->text();

@@ -10,6 +10,7 @@
 #include "editor/Texteingabe.h"
 #include "platform/widgets/Popover.h"
 #include "support/Klartext.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST(Texteingabe, NurFertigAntwortetUndJedesEndeSchliesst) {
 
         t->eingabe()->selectAll();
         if (*f.getippt)
-            QTest::keyClicks(t->eingabe(), QString::fromUtf8(f.getippt));
+            Tastatur::tippen(t->eingabe(), QString::fromUtf8(f.getippt));
         else
             QTest::keyClick(t->eingabe(), Qt::Key_Delete);
         switch (f.ende) {

@@ -6,6 +6,7 @@
 #include "editor/ZeiterfassungController.h"
 #include "editor/ZeiterfassungErweitertController.h"
 #include "model/Taetigkeit.h"
+#include "support/Tastatur.h"
 
 // The entry windows closed by their title bar or Alt+F4 end as Escape ends them: typed values
 // go only after "Verwerfen der Änderungen" was answered with "Ja".
@@ -111,7 +112,7 @@ TEST_P(TitelleisteSchliessen, FragtWieEscape) {
     QLineEdit* z = feld(*f);
     ASSERT_NE(z, nullptr);
     z->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(z, QStringLiteral("12"));
+    Tastatur::tippen(z, QStringLiteral("12"));
     const QString getippt = z->text();
     ASSERT_TRUE(getippt.endsWith(QStringLiteral("12")));
 

@@ -4,6 +4,7 @@
 #include "editor/ZeiterfassungController.h"
 #include "editor/ZeiterfassungErweitertController.h"
 #include "platform/widgets/Popover.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ TEST_F(ZeiterfassungTest, LeereListeOeffnetNichts) {
     fokus(f, "name");
     EXPECT_EQ(f.textauswahl(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), f.findChild<QLineEdit*>("name"));
-    QTest::keyClicks(kind(f, "name"), QStringLiteral("Neu"));
+    Tastatur::tippen(kind(f, "name"), QStringLiteral("Neu"));
     klick(f, "fertig");
     EXPECT_EQ(bericht->taetigkeiten()->at(0)->name(), QStringLiteral("Neu"));
 }

@@ -11,6 +11,7 @@
 #include "model/Material.h"
 #include "platform/widgets/Popover.h"
 #include "support/Klartext.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void dauerTippen(ZeiterfassungController& f, const char* name, const QString& te
     EXPECT_EQ(f.datumauswahl(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), feld);
     feld->selectAll();
-    QTest::keyClicks(feld, text);
+    Tastatur::tippen(feld, text);
     QTest::keyClick(feld, Qt::Key_Tab);
 }
 
@@ -70,8 +71,8 @@ TEST_F(ZeiterfassungTest, FertigFortsetzenUndErgaenzung) {
     modell->setZeiterfassungUebernahmeMaterialliste(true);
     ZeiterfassungController f;
     f.open();
-    QTest::keyClicks(kind(f, "name"), QStringLiteral("Meier"));
-    QTest::keyClicks(kind(f, "fahrstrecke"), QStringLiteral("12"));
+    Tastatur::tippen(kind(f, "name"), QStringLiteral("Meier"));
+    Tastatur::tippen(kind(f, "fahrstrecke"), QStringLiteral("12"));
     dauerTippen(f, "arbeitszeit", QStringLiteral("8h"));
     EXPECT_EQ(text(f, "arbeitszeit"), QStringLiteral("8h"));
 
@@ -148,8 +149,8 @@ TEST_F(ZeiterfassungTest, VorhandenerEintragWirdGeschrieben) {
     EXPECT_EQ(text(f, "datum"), *Datenmodell::stringFromDate(t->datum()));
 
     // Date and clock fields take no typing; duration fields do.
-    QTest::keyClicks(kind(f, "arbeitszeitBeginn"), QStringLiteral("9"));
-    QTest::keyClicks(kind(f, "datum"), QStringLiteral("1"));
+    Tastatur::tippen(kind(f, "arbeitszeitBeginn"), QStringLiteral("9"));
+    Tastatur::tippen(kind(f, "datum"), QStringLiteral("1"));
     EXPECT_EQ(text(f, "arbeitszeitBeginn"), QStringLiteral("08:00"));
     dauerTippen(f, "pausenzeit", QStringLiteral("1h 30min"));
     EXPECT_EQ(text(f, "pausenzeit"), QStringLiteral("1h 30min"));
@@ -172,7 +173,7 @@ TEST_F(ZeiterfassungTest, AbbrechenMitAenderungFragt) {
     ZeiterfassungController f;
     f.setTaetigkeit(t);
     f.open();
-    QTest::keyClicks(kind(f, "fahrstrecke"), QStringLiteral("0"));
+    Tastatur::tippen(kind(f, "fahrstrecke"), QStringLiteral("0"));
     antworten = {1};  // "Nein"
     klick(f, "abbrechen");
     ASSERT_EQ(alarme.size(), 1);
@@ -259,7 +260,7 @@ TEST_F(ZeiterfassungTest, ErweiterteErfassungUndVerwerfenpruefung) {
         auto* e = f.findChild<ZeiterfassungErweitertController*>();
         ASSERT_NE(e, nullptr);
         ASSERT_TRUE(e->isVisible());
-        QTest::keyClicks(e->findChild<QLineEdit*>(QStringLiteral("ueberstunden3")),
+        Tastatur::tippen(e->findChild<QLineEdit*>(QStringLiteral("ueberstunden3")),
                          QStringLiteral("2h"));
         QTest::mouseClick(e->findChild<QPushButton*>(QStringLiteral("fertig")), Qt::LeftButton);
     });

@@ -1,6 +1,7 @@
 #include "ZeiterfassungTestHilfe.h"
 #include "editor/ZeiterfassungErweitertController.h"
 #include "support/Klartext.h"
+#include "support/Tastatur.h"
 
 TEST_F(ZeiterfassungTest, ErweitertZeigtUndSchreibtDieHalter) {
     Halter h;
@@ -26,7 +27,7 @@ TEST_F(ZeiterfassungTest, ErweitertZeigtUndSchreibtDieHalter) {
     h.geben(g);
     g.open();
     kind(g, "spesen")->clear();
-    QTest::keyClicks(kind(g, "ueberstunden3"), QStringLiteral("beliebig"));
+    Tastatur::tippen(kind(g, "ueberstunden3"), QStringLiteral("beliebig"));
     klick(g, "fertig");
     EXPECT_EQ(h.werte(), QStringList({"8h", "1h", "", "beliebig", "", "", "P-1"}));
     EXPECT_EQ(*modell->historieSpesen(), QStringList({"Zone 2", "Zone 1"}));  // empty: unchanged
@@ -46,7 +47,7 @@ TEST_F(ZeiterfassungTest, ErweitertAbbrechen) {
     h.geben(f);
     f.open();
     kind(f, "personalnummer")->end(false);
-    QTest::keyClicks(kind(f, "personalnummer"), QStringLiteral("9"));
+    Tastatur::tippen(kind(f, "personalnummer"), QStringLiteral("9"));
     antworten = {1};
     klick(f, "abbrechen");
     ASSERT_EQ(alarme.size(), 1);
@@ -62,7 +63,7 @@ TEST_F(ZeiterfassungTest, ErweitertAbbrechen) {
     ZeiterfassungErweitertController g;
     h.geben(g);
     g.open();
-    QTest::keyClicks(kind(g, "normalstunden"), QStringLiteral("x"));
+    Tastatur::tippen(kind(g, "normalstunden"), QStringLiteral("x"));
     alarme.clear();
     g.close();
     EXPECT_EQ(alarme.size(), 1);

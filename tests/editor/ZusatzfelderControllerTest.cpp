@@ -19,6 +19,7 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "support/Klartext.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(ZusatzfelderTest, UebernehmenSchreibtWerteHistorienUndListen) {
     ASSERT_EQ(tabelle->rowCount(), 4);
     auto* neu = qobject_cast<AuswahleintragView*>(tabelle->cellWidget(2, 0));
     EXPECT_TRUE(neu->textField()->hasFocus());
-    QTest::keyClicks(neu->textField(), "C");
+    Tastatur::tippen(neu->textField(), "C");
     // Delete: not while the adding row is selected.
     tabelle->setFocus();
     tabelle->selectRow(3);

@@ -7,6 +7,7 @@
 #include "settings/KonfigurationAktiveElementeZeiterfassungController.h"
 #include "settings/KonfigurationBerechnungenMaterialZeitController.h"
 #include "settings/KonfigurationDarstellungenPositionierungenController.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class AbgelehnteEingaben : public EinstellungsseitenTest {
         QTest::mouseClick(feld, Qt::LeftButton);
         ASSERT_TRUE(feld->hasFocus());
         QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(feld, text);
+        Tastatur::tippen(feld, text);
     }
     // The configuration as a fresh start reads it from its folder.
     std::shared_ptr<Modell> neuGelesen() const {

@@ -22,6 +22,7 @@
 #include "settings/Bildfeld.h"
 #include "settings/KonfigurationStammdatenAllgemeinController.h"
 #include "settings/Schriftknoepfe.h"
+#include "support/Tastatur.h"
 #include "support/Testdaten.h"
 
 namespace {
@@ -76,9 +77,9 @@ TEST_F(AuftragnehmerSeiteTest, AdresseAnDenEndenBeschnittenRestWieGetippt) {
     adresse->setFocus();
     QTest::keyClick(adresse, Qt::Key_Return);
     QTest::keyClick(adresse, Qt::Key_Return);
-    QTest::keyClicks(adresse, "  Muster GmbH");
+    Tastatur::tippen(adresse, "  Muster GmbH");
     QTest::keyClick(adresse, Qt::Key_Return);
-    QTest::keyClicks(adresse, "Hauptstr. 1");
+    Tastatur::tippen(adresse, "Hauptstr. 1");
     QTest::keyClick(adresse, Qt::Key_Return);
     kind<QLineEdit>(s, "telefon")->setText(" 0621 / 123 ");
     s.uebernehmen();

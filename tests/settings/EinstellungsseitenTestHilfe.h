@@ -15,6 +15,7 @@
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "support/Tastatur.h"
 
 // The settings pages' tests: a new active configuration in its own folder of a temporary
 // directory, the program's page registrations, and answered alerts.
@@ -74,7 +75,7 @@ class EinstellungsseitenTest : public ::testing::Test {
         auto* feld = kind<QLineEdit>(w, name);
         if (!feld) return;
         feld->clear();
-        QTest::keyClicks(feld, text);
+        Tastatur::tippen(feld, text);
         if (beenden) QTest::keyClick(feld, Qt::Key_Return);
     }
 

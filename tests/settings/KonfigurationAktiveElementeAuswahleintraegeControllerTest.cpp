@@ -7,6 +7,7 @@
 #include "editor/Editortabelle.h"
 #include "model/DatenmodellAuswahleintraege.h"
 #include "settings/KonfigurationAktiveElementeAuswahleintraegeController.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ TEST_F(Auswahleintraege, VerschiebenMitFokussiertemEintrag) {
     Editortabelle* t = seite.eintraege();
     auto* feld = qobject_cast<AuswahleintragView*>(t->cellWidget(0, 0))->textField();
     QTest::mouseClick(feld, Qt::LeftButton);
-    QTest::keyClicks(feld, "1");
+    Tastatur::tippen(feld, "1");
     ASSERT_TRUE(t->dragStart({0}));
     ASSERT_TRUE(t->dropAusfuehren(t, 3));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -9,6 +9,7 @@
 #include "platform/widgets/Popover.h"
 #include "settings/KonfigurationAktiveElementeZusatzfelderController.h"
 #include "settings/SenkrechteBeschriftung.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST_F(Zusatzfelder, ListeSortiertUndSoZurueckgeschrieben) {
     seite.aktualisieren();
     EXPECT_EQ(gezeigt(seite), (QStringList{"Maier", "Mayer", "Müller"}));
     // Only the first column is shown and edited.
-    QTest::keyClicks(zeile(seite, 0), "s");
+    Tastatur::tippen(zeile(seite, 0), "s");
     seite.uebernehmen();
     EXPECT_EQ(felder().auswahlliste(1),
               (QList<QStringList>{{"Maiers", "Spalte 2", "Spalte 3"}, {"Mayer"}, {"Müller"}}));
@@ -89,7 +90,7 @@ TEST_F(Zusatzfelder, ZeilenbearbeitungBleibtInIhremFeld) {
     Seite seite;
     seite.aktualisieren();
     QLineEdit* offen = zeile(seite, 0);
-    QTest::keyClicks(offen, "x");
+    Tastatur::tippen(offen, "x");
     feldWaehlen(seite, 1);
     seite.uebernehmen();
     EXPECT_EQ(felder().auswahlliste(1), (QList<QStringList>{{"Einsx"}}));

@@ -5,6 +5,7 @@
 #include "EinstellungsseitenTestHilfe.h"
 #include "app/Segmentschalter.h"
 #include "settings/KonfigurationBerechnungenMaterialZeitController.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST_F(MaterialZeit, SteuersatzAusserhalbVonNullBisHundertWirdAbgelehnt) {
         auto* feld = kind<QLineEdit>(seite, "steuersatz");
         feld->setFocus();
         feld->selectAll();
-        QTest::keyClicks(feld, QString::fromLatin1(text));
+        Tastatur::tippen(feld, QString::fromLatin1(text));
         QTest::keyClick(feld, Qt::Key_Tab);
         EXPECT_EQ(feld->text(), "19") << text;
         seite.uebernehmen();

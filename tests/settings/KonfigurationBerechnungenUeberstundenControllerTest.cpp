@@ -1,3 +1,5 @@
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -8,6 +10,7 @@
 #include "platform/Benachrichtigungen.h"
 #include "platform/widgets/Popover.h"
 #include "settings/KonfigurationBerechnungenUeberstundenController.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -131,15 +134,62 @@ TEST_F(Ueberstunden, TabFuehrtNachDemPickerWeiter) {
               kind(*seite, "ueberstundenBerechnungskriterium"));
 }
 
+// Typed into the picker's own line as a keyboard sends it (the colon with Shift): the time the
+// line shows is taken, or the picker says that it reads as none and sets nothing ("1:15" had
+// become 15:00, "07", Backspace had gone back to the previous time unseen).
+TEST_F(Ueberstunden, InDieZeileDerAuswahlGetippt) {
+    m->setRegelarbeitszeitVon(QDateTime(QDate(1970, 1, 1), QTime(7, 0)));
+    m->setRegelarbeitszeitZeit(28800);
+    seite->aktualisieren();
+    const struct {
+        const char* feld;
+        const char* tasten;
+        const char* gezeigt;  // none: the notice, nothing set
+    } faelle[] = {
+        {"regelarbeitszeitZeit", "1:15", "1h 15min"}, {"regelarbeitszeitZeit", "0:45", "45min"},
+        {"regelarbeitszeitBis", "16:45", "16:45"},    {"regelarbeitszeitZeit", "25:99", nullptr},
+        {"regelarbeitszeitVon", "08\b", nullptr},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.feld) + " " + f.tasten);
+        const QString vorher = text(f.feld);
+        const QPointer<Datumauswahl> a = fokus(f.feld);
+        ASSERT_TRUE(a);
+        Tastatur::tippen(static_cast<QWidget*>(nullptr), QString::fromLatin1(f.tasten) + u'\r');
+        if (f.gezeigt) {
+            QTRY_VERIFY(!seite->datumauswahl());
+            EXPECT_EQ(text(f.feld), QString::fromUtf8(f.gezeigt));
+            continue;
+        }
+        ASSERT_FALSE(a.isNull());
+        const auto* hinweis = a->findChild<QLabel*>(QStringLiteral("hinweis"));
+        ASSERT_TRUE(hinweis);
+        EXPECT_TRUE(hinweis->isVisible());
+        EXPECT_TRUE(hinweis->text().startsWith(QStringLiteral("Zeitangabe nicht erkannt")))
+            << hinweis->text().toStdString();
+        a->aktionAbbruch();
+        QTRY_VERIFY(!seite->datumauswahl());
+        EXPECT_EQ(text(f.feld), vorher);
+    }
+    seite->uebernehmen();
+    EXPECT_EQ(m->regelarbeitszeitZeit(), 2700.0);
+    ASSERT_TRUE(m->regelarbeitszeitBis());
+    // Started from the current time: its seconds, which no picker shows, are kept.
+    EXPECT_EQ(m->regelarbeitszeitBis()->time().hour(), 16);
+    EXPECT_EQ(m->regelarbeitszeitBis()->time().minute(), 45);
+    ASSERT_TRUE(m->regelarbeitszeitVon());
+    EXPECT_EQ(m->regelarbeitszeitVon()->time(), QTime(7, 0));
+}
+
 TEST_F(Ueberstunden, ZeitfelderNehmenKeineEingabe) {
     for (const char* n : {"regelarbeitszeitVon", "regelarbeitszeitBis", "regelarbeitszeitZeit",
                           "ueberstunden1Umfang", "ueberstunden2Umfang"}) {
         auto* feld = kind<QLineEdit>(*seite, n);
-        QTest::keyClicks(feld, "12");
+        Tastatur::tippen(feld, "12");
         EXPECT_EQ(feld->text(), "") << n;
     }
     auto* zuschlag = kind<QLineEdit>(*seite, "ueberstunden3Zuschlag");
-    QTest::keyClicks(zuschlag, "12");
+    Tastatur::tippen(zuschlag, "12");
     EXPECT_EQ(zuschlag->text(), "12");
 }
 

@@ -15,6 +15,7 @@
 #include "settings/KonfigurationStammdatenLayoutController.h"
 #include "settings/Schriftknoepfe.h"
 #include "support/Protokoll.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -25,10 +26,10 @@ TEST_F(LayoutSeiteTest, FussnotenBehaltenZeilenumbruecheUndNichtsWirdBeschnitten
     s.aktualisieren();
     auto* fussnote = kind<QPlainTextEdit>(s, "fussnote");
     fussnote->setFocus();
-    QTest::keyClicks(fussnote, " Zeile 1");
+    Tastatur::tippen(fussnote, " Zeile 1");
     QTest::keyClick(fussnote, Qt::Key_Return);
     QTest::keyClick(fussnote, Qt::Key_Return);
-    QTest::keyClicks(fussnote, "Zeile 3 ");
+    Tastatur::tippen(fussnote, "Zeile 3 ");
     kind<QPlainTextEdit>(s, "fussnoteZusatz2")->setPlainText("Bank\nIBAN\n");
     segmentKlick(s, "layoutFensterumschlag", 2);
     segmentKlick(s, "seitenzahlPositionierung", 2);

@@ -13,6 +13,7 @@
 #include "SeitenTestHilfe.h"
 #include "model/Schriftkonfiguration.h"
 #include "settings/KonfigurationStammdatenMailController.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST_F(MailSeiteTest, EmpfaengerBitsUndAnhaenge) {
     klick(kind<QCheckBox>(s, "versandCSV"));
     segmentKlick(s, "applikationsanbindung", 1);
     kind<QLineEdit>(s, "auftragnehmerMailIntern")->setFocus();
-    QTest::keyClicks(kind<QLineEdit>(s, "auftragnehmerMailIntern"), " a@b.de; c@d.de ");
+    Tastatur::tippen(kind<QLineEdit>(s, "auftragnehmerMailIntern"), " a@b.de; c@d.de ");
     s.uebernehmen();
     EXPECT_EQ(modell->mailEmpfaenger(), 7);
     EXPECT_TRUE(modell->versandCSV());

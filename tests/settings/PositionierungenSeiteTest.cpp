@@ -10,6 +10,7 @@
 #include "pdf/PDFSchnappschuss.h"
 #include "settings/KonfigurationDarstellungenPositionierungenController.h"
 #include "support/PdfWerkzeuge.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST_F(PositionierungenSeiteTest, RandUndPapierErreichenDasPdf) {
     s.aktualisieren();
     auto* oben = kind<QLineEdit>(s, "seitenrandOben");
     oben->setFocus();
-    QTest::keyClicks(oben, "2,5");
+    Tastatur::tippen(oben, "2,5");
     segmentKlick(s, "papierformat", 1);
     s.uebernehmen();
     EXPECT_EQ(modell->seitenrandOben(), "2,5");
@@ -100,7 +101,7 @@ TEST_F(PositionierungenSeiteTest, UnbrauchbareRaenderWerdenAbgelehntDerGespeiche
             auto* feld = kind<QLineEdit>(s, f.feld);
             feld->setFocus();
             feld->selectAll();
-            QTest::keyClicks(feld, QString::fromUtf8(f.eingabe));
+            Tastatur::tippen(feld, QString::fromUtf8(f.eingabe));
             // The edit ends with Return, or the page is left while it is still going on.
             if (mitEnde) {
                 QTest::keyClick(feld, Qt::Key_Return);
@@ -154,7 +155,7 @@ TEST_F(PositionierungenSeiteTest, GroessteAngenommeneRaenderLassenAdresseUndNumm
         auto* feld = kind<QLineEdit>(s, r.feld);
         feld->setFocus();
         feld->selectAll();
-        QTest::keyClicks(feld, QString::fromLatin1(r.text));
+        Tastatur::tippen(feld, QString::fromLatin1(r.text));
         QTest::keyClick(feld, Qt::Key_Return);
     }
     s.uebernehmen();
@@ -172,7 +173,7 @@ TEST_F(PositionierungenSeiteTest, GroessteAngenommeneRaenderLassenAdresseUndNumm
     s.aktualisieren();
     unten->setFocus();
     unten->selectAll();
-    QTest::keyClicks(unten, QStringLiteral("7,5"));
+    Tastatur::tippen(unten, QStringLiteral("7,5"));
     QTest::keyClick(unten, Qt::Key_Return);
     s.uebernehmen();
     EXPECT_EQ(alarme.size(), 1);

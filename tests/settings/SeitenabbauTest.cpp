@@ -13,12 +13,14 @@
 #include "settings/KonfigurationStammdatenLayoutController.h"
 #include "settings/KonfigurationStammdatenMailController.h"
 #include "support/Abbauprobe.h"
+#include "support/Tastatur.h"
 
 namespace {
 
 // The pages with text fields.
 const Seitenfall kSeiten[] = {
-    {"AktiveElementeAuswahleintraege", &neueSeite<KonfigurationAktiveElementeAuswahleintraegeController>},
+    {"AktiveElementeAuswahleintraege",
+     &neueSeite<KonfigurationAktiveElementeAuswahleintraegeController>},
     {"AktiveElementeMaterialerfassung",
      &neueSeite<KonfigurationAktiveElementeMaterialerfassungController>},
     {"AktiveElementeZeiterfassung", &neueSeite<KonfigurationAktiveElementeZeiterfassungController>},
@@ -26,9 +28,11 @@ const Seitenfall kSeiten[] = {
     {"BerechnungenMaterialZeit", &neueSeite<KonfigurationBerechnungenMaterialZeitController>},
     {"BerechnungenUeberstunden", &neueSeite<KonfigurationBerechnungenUeberstundenController>},
     {"BeschriftungenAllgemein", &neueSeite<KonfigurationBeschriftungenAllgemeinController>},
-    {"BeschriftungenNachrichtentexte", &neueSeite<KonfigurationBeschriftungenNachrichtentexteController>},
+    {"BeschriftungenNachrichtentexte",
+     &neueSeite<KonfigurationBeschriftungenNachrichtentexteController>},
     {"BeschriftungenSpalten", &neueSeite<KonfigurationBeschriftungenSpaltenController>},
-    {"DarstellungenPositionierungen", &neueSeite<KonfigurationDarstellungenPositionierungenController>},
+    {"DarstellungenPositionierungen",
+     &neueSeite<KonfigurationDarstellungenPositionierungenController>},
     {"StammdatenAllgemein", &neueSeite<KonfigurationStammdatenAllgemeinController>},
     {"StammdatenLayout", &neueSeite<KonfigurationStammdatenLayoutController>},
     {"StammdatenMail", &neueSeite<KonfigurationStammdatenMailController>},
@@ -68,7 +72,7 @@ TEST_F(EinstellungsseitenTest, SpaltenseiteGehtMitDemCursorImBreitenfeld) {
     QTest::mouseClick(feld, Qt::LeftButton);
     ASSERT_TRUE(feld->hasFocus());
     feld->selectAll();
-    QTest::keyClicks(feld, "12");
+    Tastatur::tippen(feld, "12");
     delete seite;
     QApplication::processEvents();
     EXPECT_EQ(*m->zeiterfassungSpaltenbreiten(), vorher);

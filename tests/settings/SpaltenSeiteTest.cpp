@@ -12,6 +12,7 @@
 #include "model/Schriftkonfiguration.h"
 #include "settings/KonfigurationBeschriftungenSpaltenController.h"
 #include "settings/Schriftknoepfe.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST_F(SpaltenSeiteTest, LeerzeichenBleibenUndKeinSegmentSpeichertMinusEins) {
     EXPECT_EQ(kind<Segmentschalter>(s, "einheitStrecke")->selectedSegment(), 0);
     auto* datum = kind<QLineEdit>(s, "ueberschriftDatum");
     datum->setFocus();
-    QTest::keyClicks(datum, "  Tag ");
+    Tastatur::tippen(datum, "  Tag ");
     kind<QLineEdit>(s, "ueberschriftZwischensumme")->setText("Summe Gruppe");
     segmentKlick(s, "einheitStrecke", 1);
     s.uebernehmen();

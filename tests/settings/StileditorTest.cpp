@@ -16,6 +16,7 @@
 #include "settings/Farbknopf.h"
 #include "settings/SchrifteinstellungenController.h"
 #include "settings/StricheinstellungenController.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ TEST_F(SchrifteditorTest, AbbruchLaesstDasObjektDesModellsUnveraendert) {
     EXPECT_NE(e->schriftkonfiguration().get(), vorher);
     auto* schriftart = e->findChild<QComboBox*>("schriftart");
     schriftart->lineEdit()->selectAll();
-    QTest::keyClicks(schriftart->lineEdit(), "Gibt Es Nicht");
+    Tastatur::tippen(schriftart->lineEdit(), "Gibt Es Nicht");
     e->findChild<QSlider*>("schriftgroesse")->setValue(30);
     EXPECT_EQ(e->schriftkonfiguration()->schriftart(), "Gibt Es Nicht");  // stored as typed
     druecken(e->findChild<QPushButton*>("abbruch"));

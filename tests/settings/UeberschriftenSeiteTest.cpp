@@ -12,6 +12,7 @@
 #include "model/Schriftkonfiguration.h"
 #include "settings/KonfigurationBeschriftungenAllgemeinController.h"
 #include "settings/Schriftknoepfe.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(UeberschriftenSeiteTest, TexteWieGetipptLeerBleibtLeer) {
     kind<QLineEdit>(s, "ueberschriftRabatt")->clear();
     auto* ust = kind<QLineEdit>(s, "ueberschriftUSt");
     ust->setFocus();
-    QTest::keyClicks(ust, " MwSt ");
+    Tastatur::tippen(ust, " MwSt ");
     kind<QLineEdit>(s, "ueberschriftStundenbericht")->setText("Regiebericht");
     kind<QLineEdit>(s, "beschriftungDatum")->setText("Datum:");
     s.uebernehmen();

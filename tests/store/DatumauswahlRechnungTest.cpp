@@ -93,3 +93,86 @@ TEST(DatumauswahlRechnung, GetippteDauern) {
         EXPECT_EQ(DatumauswahlRechnung::dauerAusText(QString::fromUtf8(f.text)), f.erwartet)
             << f.text;
 }
+
+// A clock time reads only as hours and minutes both given; a part left empty is no time.
+TEST(DatumauswahlRechnung, UhrzeitNurMitStundenUndMinuten) {
+    const struct {
+        const char* text;
+        QTime erwartet;
+    } faelle[] = {
+        {"07:45", QTime(7, 45)},
+        {"7:45", QTime(7, 45)},
+        {" 00:00 ", QTime(0, 0)},
+        {"23:59", QTime(23, 59)},
+        {"24:00", QTime()},
+        {"07:60", QTime()},
+        {"07:", QTime()},
+        {":00", QTime()},
+        {"7:5", QTime(7, 5)},
+        {"0745", QTime()},
+        {"07:45:00", QTime()},
+        {"a7:45", QTime()},
+        {"", QTime()},
+        {"-1:30", QTime()},
+        {"123:00", QTime()},
+    };
+    for (const auto& f : faelle) {
+        const auto zeit = DatumauswahlRechnung::uhrzeitAusText(QString::fromLatin1(f.text));
+        EXPECT_EQ(zeit.value_or(QTime()), f.erwartet) << f.text;
+        EXPECT_EQ(zeit.has_value(), f.erwartet.isValid()) << f.text;
+    }
+}
+
+// A date reads only as the whole form shows it and within the years a picked date may have:
+// a year slipped by a digit is none, never a date clamped into the range.
+TEST(DatumauswahlRechnung, DatumNurGanzUndImBereich) {
+    const QString format = QStringLiteral("dd.MM.yyyy");
+    const struct {
+        const char* text;
+        QDate erwartet;
+    } faelle[] = {
+        {"14.12.2026", QDate(2026, 12, 14)},
+        {"4.3.2026", QDate(2026, 3, 4)},
+        {" 15.06.2025 ", QDate(2025, 6, 15)},
+        {"01.01.1900", QDate(1900, 1, 1)},
+        {"31.12.2999", QDate(2999, 12, 31)},
+        {"31.12.1899", QDate()},
+        {"01.01.3000", QDate()},
+        {"14.12.1026", QDate()},
+        {"14.12.0026", QDate()},
+        {"14.12.3026", QDate()},
+        {"14.12.26", QDate()},
+        {"14.12.202", QDate()},
+        {"14..2025", QDate()},
+        {".06.2025", QDate()},
+        {"31.04.2025", QDate()},
+        {"29.02.2025", QDate()},
+        {"29.02.2024", QDate(2024, 2, 29)},
+        {"14.12.-2026", QDate()},
+        {"14.12.+2026", QDate()},
+        {"14. 12.2026", QDate()},
+        {"14/12/2026", QDate()},
+        {"", QDate()},
+    };
+    for (const auto& f : faelle) {
+        const auto tag = DatumauswahlRechnung::datumAusText(QString::fromLatin1(f.text), format);
+        EXPECT_EQ(tag.value_or(QDate()), f.erwartet) << f.text;
+        EXPECT_EQ(tag.has_value(), f.erwartet.isValid()) << f.text;
+    }
+    // Other forms of the locale read alike.
+    EXPECT_EQ(DatumauswahlRechnung::datumAusText(QStringLiteral("2026-12-14"),
+                                                 QStringLiteral("yyyy-MM-dd")),
+              QDate(2026, 12, 14));
+    EXPECT_EQ(
+        DatumauswahlRechnung::datumAusText(QStringLiteral("12/4/2026"), QStringLiteral("M/d/yyyy")),
+        QDate(2026, 12, 4));
+}
+
+TEST(DatumauswahlRechnung, NurModifikatortasten) {
+    for (const int taste : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_AltGr,
+                            Qt::Key_Meta, Qt::Key_CapsLock})
+        EXPECT_TRUE(DatumauswahlRechnung::nurModifikator(taste)) << taste;
+    for (const int taste : {Qt::Key_Colon, Qt::Key_Period, Qt::Key_1, Qt::Key_A, Qt::Key_Tab,
+                            Qt::Key_Return, Qt::Key_Right, Qt::Key_Backspace})
+        EXPECT_FALSE(DatumauswahlRechnung::nurModifikator(taste)) << taste;
+}

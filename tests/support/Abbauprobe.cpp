@@ -1,4 +1,5 @@
 #include "support/Abbauprobe.h"
+#include "support/Tastatur.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -59,7 +60,7 @@ QStringList mitFokusZerstoeren(const std::function<QWidget*()>& erzeugen, Abbaua
         QWidget* feld = liste.at(i);
         QTest::mouseClick(feld, Qt::LeftButton, {}, feld->rect().center());
         feld->setFocus(Qt::MouseFocusReason);
-        QTest::keyClicks(feld, QStringLiteral("7"));
+        Tastatur::tippen(feld, QStringLiteral("7"));
         if (feld->hasFocus())
             gehabt.append(feld->objectName().isEmpty()
                               ? QString::fromLatin1(feld->parentWidget()->metaObject()->className())
