@@ -1,5 +1,6 @@
 #include "files/OffeneBerichteVermerke.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QCborArray>
 #include <QCborMap>
@@ -210,16 +211,49 @@ class Sammlung {
 
 struct Journal {
     QList<Vormerkung> liste;
-    // Whether the file holds these entries as a rewrite would write them (nothing to drop, no
-    // entry twice, the current form).
+    // Whether a line appended to the file is read after these entries (the current form,
+    // nothing cut short at its end).
+    bool ganz = true;
+    // Whether the file holds these entries as a rewrite would write them (also no entry
+    // replaced by a later one).
     bool kompakt = true;
 };
+
+// A journal file as this program last read it whole or wrote it: while it is so, an entry is
+// appended to it without its being read again.
+struct Dateistand {
+    qint64 groesse = -1;
+    quint64 inode = 0;
+    qint64 sekunden = 0;
+    qint64 nanosekunden = 0;
+    bool operator==(const Dateistand&) const = default;
+};
+QHash<QString, Dateistand>& bekannteJournale() {
+    static QHash<QString, Dateistand> journale;
+    return journale;
+}
+void merken(const QString& pfad, const Dateistand& stand) {
+    if (stand.groesse >= 0)
+        bekannteJournale().insert(pfad, stand);
+    else
+        bekannteJournale().remove(pfad);
+}
+Dateistand dateistand(const QFileDevice& datei) {
+    struct stat st {};
+    if (::fstat(datei.handle(), &st) != 0) return {};
+    return {qint64(st.st_size), quint64(st.st_ino), qint64(st.st_mtim.tv_sec),
+            qint64(st.st_mtim.tv_nsec)};
+}
 
 // The journal's entries; none when it is there but cannot be read. A damaged line followed by
 // a whole one is no cut-short end: the journal then cannot be read.
 std::optional<Journal> journalLesen(const QString& pfad) {
     Journal journal;
-    if (!QFileInfo::exists(pfad)) return journal;
+    bekannteJournale().remove(pfad);
+    QFile datei(pfad);
+    if (!datei.exists()) return journal;
+    if (!datei.open(QIODevice::ReadOnly)) return std::nullopt;
+    const Dateistand stand = dateistand(datei);
     const auto daten = FileBytes::read(pfad);
     if (!daten) return std::nullopt;
     if (!daten->startsWith(kKopf)) {
@@ -230,7 +264,7 @@ std::optional<Journal> journalLesen(const QString& pfad) {
             if (!vormerkung) return std::nullopt;
             journal.liste.append(*vormerkung);
         }
-        journal.kompakt = false;
+        journal.ganz = journal.kompakt = false;
         return journal;
     }
     Sammlung sammlung;
@@ -259,12 +293,15 @@ std::optional<Journal> journalLesen(const QString& pfad) {
                    .arg(daten->size() - ende)
                    .arg(pfad);
     journal.liste = sammlung.liste();
-    journal.kompakt = ende < 0 && zeilen == journal.liste.size();
+    journal.ganz = ende < 0;
+    journal.kompakt = journal.ganz && zeilen == journal.liste.size();
+    if (journal.ganz && stand.groesse == daten->size()) merken(pfad, stand);
     return journal;
 }
 
 bool journalSchreiben(const QString& ordner, const QList<Vormerkung>& liste) {
     const QString pfad = pfadIn(ordner, OffeneBerichteVermerke::dateinameVormerkungen);
+    bekannteJournale().remove(pfad);
     if (liste.isEmpty()) {
         bool ok = !QFileInfo::exists(pfad) || QFile::remove(pfad);
         for (const QString& rest : QDir(ordner).entryList(QDir::Files | QDir::Hidden))
@@ -274,13 +311,18 @@ bool journalSchreiben(const QString& ordner, const QList<Vormerkung>& liste) {
     }
     QByteArray daten = kKopf;
     for (const auto& v : liste) daten += zeile(v);
-    return AtomicFile::ensureFolder(ordner, true) && AtomicFile::write(pfad, daten, true);
+    if (!AtomicFile::ensureFolder(ordner, true) || !AtomicFile::write(pfad, daten, true))
+        return false;
+    QFile datei(pfad);
+    if (datei.open(QIODevice::ReadOnly) && datei.size() == daten.size())
+        merken(pfad, dateistand(datei));
+    return true;
 }
 
 std::function<void(const QString&, const QByteArray&)> vorAnhaengen;
 
-// Whether the journal file ends with a whole line of the current form, so that a line
-// appended to it is read: its first line and its last line are looked at, nothing between.
+// Whether the journal file ends with a whole line of the current form: its first line and its
+// last line are looked at, nothing between.
 bool endetGanz(QFile& datei) {
     const qint64 groesse = datei.size();
     if (groesse < kKopf.size() || !datei.seek(0) || datei.read(kKopf.size()) != kKopf) return false;
@@ -297,19 +339,26 @@ bool endetGanz(QFile& datei) {
     }
 }
 
-// Appends the entries' lines to a journal that ends whole and makes them durable; false (the
-// journal as it was) when it is not such a journal or the write failed.
+// Appends the entries' lines to the journal and makes them durable, when the file is as this
+// program last read it whole or wrote it (so every line in it is whole); false (the journal
+// as it was) when it is not, or the write failed.
 bool anhaengen(const QString& pfad, const QList<Vormerkung>& neu) {
     QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadWrite) || !endetGanz(datei)) return false;
+    const auto bekannt = bekannteJournale().constFind(pfad);
+    if (bekannt == bekannteJournale().cend() || !datei.open(QIODevice::ReadWrite) ||
+        dateistand(datei) != bekannt.value() || !endetGanz(datei))
+        return false;
     QByteArray zeilen;
     for (const Vormerkung& v : neu) zeilen += zeile(v);
     const qint64 groesse = datei.size();
     if (vorAnhaengen) vorAnhaengen(pfad, zeilen);
     if (datei.seek(groesse) && datei.write(zeilen) == zeilen.size() && datei.flush() &&
-        ::fsync(datei.handle()) == 0)
+        ::fsync(datei.handle()) == 0) {
+        merken(pfad, dateistand(datei));
         return true;
+    }
     // Nothing of it stays behind: a later line would otherwise follow a broken one.
+    bekannteJournale().remove(pfad);
     datei.resize(groesse);
     return false;
 }
@@ -562,10 +611,12 @@ bool OffeneBerichteVermerke::vormerken(const QString& ordner, const QList<Vormer
     if (ordner.isEmpty()) return false;
     std::lock_guard lock(journalsperre());
     const QString pfad = pfadIn(ordner, dateinameVormerkungen);
-    if (QFileInfo::exists(pfad) && anhaengen(pfad, neu)) return true;
-    // Absent, of an earlier version, cut short at its end, or not appendable: written whole.
+    if (anhaengen(pfad, neu)) return true;
+    // Not as this program left it: read whole first (the lines before are all checked).
     const auto journal = journalLesen(pfad);
     if (!journal) return false;  // what is there stays for the next load to report
+    if (journal->ganz && QFileInfo::exists(pfad) && anhaengen(pfad, neu)) return true;
+    // Absent, of an earlier version, cut short at its end, or not appendable: written whole.
     Sammlung sammlung;
     for (const Vormerkung& v : journal->liste) sammlung.aufnehmen(v);
     for (const Vormerkung& v : neu) sammlung.aufnehmen(v);
