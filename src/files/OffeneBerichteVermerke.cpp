@@ -194,8 +194,6 @@ class Sammlung {
         stellen_.insert(v, eintraege_.size());
         eintraege_.append(v);
     }
-    bool enthaelt(const Vormerkung& v) const { return stellen_.contains(v); }
-    qsizetype size() const { return stellen_.size(); }
     QList<Vormerkung> liste() const {
         QList<Vormerkung> liste;
         liste.reserve(stellen_.size());
