@@ -424,8 +424,12 @@ bool Konfigurationsspeicher::vormerkungenEinlesen() {
         return false;
     }
     vermerke_.einlesen(*vormerkungen);
+    QSet<OffeneBerichteVermerke::Vormerkung> schon(eingelesen_.cbegin(), eingelesen_.cend());
     for (const auto& v : *vormerkungen)
-        if (!eingelesen_.contains(v)) eingelesen_.append(v);
+        if (!schon.contains(v)) {
+            schon.insert(v);
+            eingelesen_.append(v);
+        }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "files/OffeneBerichteVermerke.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCborArray>
 #include <QCborMap>
 #include <QCryptographicHash>
@@ -7,7 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+
 #include <algorithm>
+#include <functional>
 #include <mutex>
 
 #include "model/Stundenbericht.h"
@@ -104,43 +108,198 @@ bool altenStandAufnehmen(const QCborValue& wert, QSet<QString>& eigene,
     return true;
 }
 
-std::optional<QList<OffeneBerichteVermerke::Vormerkung>> journalLesen(const QString& pfad) {
-    QList<OffeneBerichteVermerke::Vormerkung> liste;
-    if (!QFileInfo::exists(pfad)) return liste;
-    const auto daten = FileBytes::read(pfad);
-    const auto wurzel = daten ? KeyedArchive::unarchive(*daten) : std::nullopt;
-    if (!wurzel || !wurzel->isArray()) return std::nullopt;
-    for (const QCborValue& v : wurzel->toArray()) {
-        const QCborArray eintrag = v.toArray();
-        const auto summe = summeDekodieren(eintrag.at(2));
-        // Three fields: a put about to be made (also from earlier versions); five: the same
-        // with the report's data, as the previous version wrote it before the put, whose
-        // outcome is unknown; six: a put that succeeded, with the report's data in both forms.
-        const qsizetype felder = eintrag.size();
-        if (!v.isArray() || (felder != 3 && felder != 5 && felder != 6) ||
-            !eintrag.at(0).isString() || !eintrag.at(1).isString() || !summe)
-            return std::nullopt;
-        OffeneBerichteVermerke::Vormerkung vormerkung{eintrag.at(0).toString(),
-                                                      eintrag.at(1).toString(), *summe};
-        if (felder > 3) {
-            const auto mit = summeDekodieren(eintrag.at(3));
-            const auto ohne = felder == 6 ? summeDekodieren(eintrag.at(4)) : mit;
-            const QCborValue datum = eintrag.at(felder - 1);
-            const auto gegeben = KeyedArchive::dateFromValue(datum);
-            if (!mit || !ohne || (!datum.isNull() && !gegeben)) return std::nullopt;
-            if (felder == 6) {
-                vormerkung.stand = {*mit, *ohne};
-                vormerkung.datum = gegeben;
-            }
-        }
-        liste.append(vormerkung);
+using Vormerkung = OffeneBerichteVermerke::Vormerkung;
+
+// An entry as the journal holds it: three fields for a put about to be made, six for a put
+// that succeeded (with the report's data in both forms and the date its file gave an undated
+// report).
+QCborArray eintragKodieren(const Vormerkung& v) {
+    QCborArray eintrag{v.schluessel, v.name, QString::fromLatin1(v.summe)};
+    if (v.gesetzt()) {
+        eintrag.append(QString::fromLatin1(v.stand.mitAdressbuch));
+        eintrag.append(QString::fromLatin1(v.stand.ohneAdressbuch));
+        eintrag.append(v.datum ? KeyedArchive::dateValue(*v.datum) : QCborValue(nullptr));
     }
-    return liste;
+    return eintrag;
 }
 
-bool journalSchreiben(const QString& ordner,
-                      const QList<OffeneBerichteVermerke::Vormerkung>& liste) {
+// Three fields: a put about to be made (also from earlier versions); five: the same with the
+// report's data, as an earlier version wrote it before the put, whose outcome is unknown; six:
+// a put that succeeded, with the report's data in both forms.
+std::optional<Vormerkung> eintragDekodieren(const QCborValue& v) {
+    const QCborArray eintrag = v.toArray();
+    const auto summe = summeDekodieren(eintrag.at(2));
+    const qsizetype felder = eintrag.size();
+    if (!v.isArray() || (felder != 3 && felder != 5 && felder != 6) || !eintrag.at(0).isString() ||
+        !eintrag.at(1).isString() || !summe)
+        return std::nullopt;
+    Vormerkung vormerkung{eintrag.at(0).toString(), eintrag.at(1).toString(), *summe};
+    if (felder > 3) {
+        const auto mit = summeDekodieren(eintrag.at(3));
+        const auto ohne = felder == 6 ? summeDekodieren(eintrag.at(4)) : mit;
+        const QCborValue datum = eintrag.at(felder - 1);
+        const auto gegeben = KeyedArchive::dateFromValue(datum);
+        if (!mit || !ohne || (!datum.isNull() && !gegeben)) return std::nullopt;
+        if (felder == 6) {
+            vormerkung.stand = {*mit, *ohne};
+            vormerkung.datum = gegeben;
+        }
+    }
+    return vormerkung;
+}
+
+// The journal is a first line naming its form and then one line per entry added, each line
+// the entry's checksum and the entry itself (an archive in Base64), so that an entry is added by
+// appending its line: the cost of adding one does not grow with the journal. A line cut short
+// by a kill while it was appended, or what a lost write left behind the last line, is
+// recognised by its checksum and dropped; every line before it stays. An earlier version wrote
+// the journal whole as one archive, which is read as well.
+const QByteArray kKopf = QByteArrayLiteral("velmora-vormerkungen 1\n");
+constexpr qsizetype kZeilensumme = 16;
+
+QByteArray zeilensumme(QByteArrayView text) {
+    return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(kZeilensumme);
+}
+
+QByteArray zeile(const Vormerkung& v) {
+    const QByteArray text = KeyedArchive::archivedData(eintragKodieren(v)).toBase64();
+    return zeilensumme(text) + ' ' + text + '\n';
+}
+
+// The entry of a line (without its line end); none when the line is not whole.
+std::optional<Vormerkung> zeileLesen(QByteArrayView zeile) {
+    if (zeile.size() <= kZeilensumme + 1 || zeile.at(kZeilensumme) != ' ') return std::nullopt;
+    const QByteArrayView text = zeile.sliced(kZeilensumme + 1);
+    if (zeilensumme(text) != zeile.first(kZeilensumme)) return std::nullopt;
+    const auto base64 =
+        QByteArray::fromBase64Encoding(text.toByteArray(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto wert = base64 ? KeyedArchive::unarchive(*base64) : std::nullopt;
+    if (!wert) return std::nullopt;
+    return eintragDekodieren(*wert);
+}
+
+// The entries as adding them one after another gives them: an entry whose put succeeded
+// replaces the entry of its intent, and an entry that is there already is not added again.
+class Sammlung {
+  public:
+    void aufnehmen(const Vormerkung& v) {
+        if (v.gesetzt()) {
+            const auto absicht = stellen_.constFind(Vormerkung{v.schluessel, v.name, v.summe});
+            if (absicht != stellen_.cend()) {
+                eintraege_[absicht.value()].reset();
+                stellen_.erase(absicht);
+            }
+        }
+        if (stellen_.contains(v)) return;
+        stellen_.insert(v, eintraege_.size());
+        eintraege_.append(v);
+    }
+    QList<Vormerkung> liste() const {
+        QList<Vormerkung> liste;
+        liste.reserve(stellen_.size());
+        for (const auto& v : eintraege_)
+            if (v) liste.append(*v);
+        return liste;
+    }
+
+  private:
+    QList<std::optional<Vormerkung>> eintraege_;
+    QHash<Vormerkung, qsizetype> stellen_;
+};
+
+struct Journal {
+    QList<Vormerkung> liste;
+    // Whether a line appended to the file is read after these entries (the current form,
+    // nothing cut short at its end).
+    bool ganz = true;
+    // Whether the file holds these entries as a rewrite would write them (also no entry
+    // replaced by a later one).
+    bool kompakt = true;
+};
+
+// A journal file as this program last read it whole or wrote it: while it is so, an entry is
+// appended to it without its being read again.
+struct Dateistand {
+    qint64 groesse = -1;
+    quint64 inode = 0;
+    qint64 sekunden = 0;
+    qint64 nanosekunden = 0;
+    bool operator==(const Dateistand&) const = default;
+};
+QHash<QString, Dateistand>& bekannteJournale() {
+    static QHash<QString, Dateistand> journale;
+    return journale;
+}
+void merken(const QString& pfad, const Dateistand& stand) {
+    if (stand.groesse >= 0)
+        bekannteJournale().insert(pfad, stand);
+    else
+        bekannteJournale().remove(pfad);
+}
+Dateistand dateistand(const QFileDevice& datei) {
+    struct stat st {};
+    if (::fstat(datei.handle(), &st) != 0) return {};
+    return {qint64(st.st_size), quint64(st.st_ino), qint64(st.st_mtim.tv_sec),
+            qint64(st.st_mtim.tv_nsec)};
+}
+
+// The journal's entries; none when it is there but cannot be read. A damaged line followed by
+// a whole one is no cut-short end: the journal then cannot be read.
+std::optional<Journal> journalLesen(const QString& pfad) {
+    Journal journal;
+    bekannteJournale().remove(pfad);
+    QFile datei(pfad);
+    if (!datei.exists()) return journal;
+    if (!datei.open(QIODevice::ReadOnly)) return std::nullopt;
+    const Dateistand stand = dateistand(datei);
+    const auto daten = FileBytes::read(pfad);
+    if (!daten) return std::nullopt;
+    if (!daten->startsWith(kKopf)) {
+        const auto wurzel = KeyedArchive::unarchive(*daten);
+        if (!wurzel || !wurzel->isArray()) return std::nullopt;
+        for (const QCborValue& v : wurzel->toArray()) {
+            const auto vormerkung = eintragDekodieren(v);
+            if (!vormerkung) return std::nullopt;
+            journal.liste.append(*vormerkung);
+        }
+        journal.ganz = journal.kompakt = false;
+        return journal;
+    }
+    Sammlung sammlung;
+    qsizetype zeilen = 0;
+    qsizetype ende = -1;  // where what cannot be read begins
+    for (qsizetype pos = kKopf.size(); pos < daten->size();) {
+        const qsizetype umbruch = daten->indexOf('\n', pos);
+        const auto eintrag = umbruch < 0
+                                 ? std::nullopt
+                                 : zeileLesen(QByteArrayView(*daten).sliced(pos, umbruch - pos));
+        if (!eintrag) {
+            if (ende < 0) ende = pos;
+        } else if (ende >= 0) {
+            return std::nullopt;
+        } else {
+            sammlung.aufnehmen(*eintrag);
+            ++zeilen;
+        }
+        pos = umbruch < 0 ? daten->size() : umbruch + 1;
+    }
+    if (ende >= 0)
+        qCWarning(lcFiles).noquote()
+            << QStringLiteral(
+                   "OffeneBerichteVermerke:journal unvollständiges Ende verworfen "
+                   "(%1 Bytes): %2")
+                   .arg(daten->size() - ende)
+                   .arg(pfad);
+    journal.liste = sammlung.liste();
+    journal.ganz = ende < 0;
+    journal.kompakt = journal.ganz && zeilen == journal.liste.size();
+    if (journal.ganz && stand.groesse == daten->size()) merken(pfad, stand);
+    return journal;
+}
+
+bool journalSchreiben(const QString& ordner, const QList<Vormerkung>& liste) {
     const QString pfad = pfadIn(ordner, OffeneBerichteVermerke::dateinameVormerkungen);
+    bekannteJournale().remove(pfad);
     if (liste.isEmpty()) {
         bool ok = !QFileInfo::exists(pfad) || QFile::remove(pfad);
         for (const QString& rest : QDir(ordner).entryList(QDir::Files | QDir::Hidden))
@@ -148,18 +307,58 @@ bool journalSchreiben(const QString& ordner,
                 ok = QFile::remove(pfadIn(ordner, rest)) && ok;
         return ok;
     }
-    QCborArray eintraege;
-    for (const auto& v : liste) {
-        QCborArray eintrag{v.schluessel, v.name, QString::fromLatin1(v.summe)};
-        if (v.gesetzt()) {
-            eintrag.append(QString::fromLatin1(v.stand.mitAdressbuch));
-            eintrag.append(QString::fromLatin1(v.stand.ohneAdressbuch));
-            eintrag.append(v.datum ? KeyedArchive::dateValue(*v.datum) : QCborValue(nullptr));
-        }
-        eintraege.append(eintrag);
+    QByteArray daten = kKopf;
+    for (const auto& v : liste) daten += zeile(v);
+    if (!AtomicFile::ensureFolder(ordner, true) || !AtomicFile::write(pfad, daten, true))
+        return false;
+    QFile datei(pfad);
+    if (datei.open(QIODevice::ReadOnly) && datei.size() == daten.size())
+        merken(pfad, dateistand(datei));
+    return true;
+}
+
+std::function<void(const QString&, const QByteArray&)> vorAnhaengen;
+
+// Whether the journal file ends with a whole line of the current form: its first line and its
+// last line are looked at, nothing between.
+bool endetGanz(QFile& datei) {
+    const qint64 groesse = datei.size();
+    if (groesse < kKopf.size() || !datei.seek(0) || datei.read(kKopf.size()) != kKopf) return false;
+    if (groesse == kKopf.size()) return true;
+    // The last line: back from the end until the line end before it.
+    for (qint64 laenge = 1024;; laenge *= 2) {
+        const qint64 von = std::max<qint64>(kKopf.size(), groesse - laenge);
+        if (!datei.seek(von)) return false;
+        const QByteArray ende = datei.read(groesse - von);
+        if (ende.size() != groesse - von || !ende.endsWith('\n')) return false;
+        const qsizetype anfang = ende.size() < 2 ? -1 : ende.lastIndexOf('\n', ende.size() - 2);
+        if (anfang >= 0 || von == kKopf.size())
+            return zeileLesen(QByteArrayView(ende).sliced(anfang + 1).chopped(1)).has_value();
     }
-    return AtomicFile::ensureFolder(ordner, true) &&
-           AtomicFile::write(pfad, KeyedArchive::archivedData(eintraege), true);
+}
+
+// Appends the entries' lines to the journal and makes them durable, when the file is as this
+// program last read it whole or wrote it (so every line in it is whole); false (the journal
+// as it was) when it is not, or the write failed.
+bool anhaengen(const QString& pfad, const QList<Vormerkung>& neu) {
+    QFile datei(pfad);
+    const auto bekannt = bekannteJournale().constFind(pfad);
+    if (bekannt == bekannteJournale().cend() || !datei.open(QIODevice::ReadWrite) ||
+        dateistand(datei) != bekannt.value() || !endetGanz(datei))
+        return false;
+    QByteArray zeilen;
+    for (const Vormerkung& v : neu) zeilen += zeile(v);
+    const qint64 groesse = datei.size();
+    if (vorAnhaengen) vorAnhaengen(pfad, zeilen);
+    if (datei.seek(groesse) && datei.write(zeilen) == zeilen.size() && datei.flush() &&
+        ::fsync(datei.handle()) == 0) {
+        merken(pfad, dateistand(datei));
+        return true;
+    }
+    // Nothing of it stays behind: a later line would otherwise follow a broken one.
+    bekannteJournale().remove(pfad);
+    datei.resize(groesse);
+    return false;
 }
 
 }  // namespace
@@ -401,39 +600,50 @@ void OffeneBerichteVermerke::altEntfernen(const QString& ordner) {
     }
 }
 
+void OffeneBerichteVermerke::setVorAnhaengen(
+    std::function<void(const QString& pfad, const QByteArray& zeilen)> hook) {
+    vorAnhaengen = std::move(hook);
+}
+
 bool OffeneBerichteVermerke::vormerken(const QString& ordner, const QList<Vormerkung>& neu) {
     if (ordner.isEmpty()) return false;
     std::lock_guard lock(journalsperre());
-    auto liste = journalLesen(pfadIn(ordner, dateinameVormerkungen));
-    if (!liste) return false;  // what is there stays for the next load to report
-    for (const Vormerkung& v : neu) {
-        if (v.gesetzt())
-            liste->removeIf([&](const Vormerkung& w) {
-                return !w.gesetzt() && w.schluessel == v.schluessel && w.name == v.name &&
-                       w.summe == v.summe;
-            });
-        if (!liste->contains(v)) liste->append(v);
-    }
-    return journalSchreiben(ordner, *liste);
+    const QString pfad = pfadIn(ordner, dateinameVormerkungen);
+    if (anhaengen(pfad, neu)) return true;
+    // Not as this program left it: read whole first (the lines before are all checked).
+    const auto journal = journalLesen(pfad);
+    if (!journal) return false;  // what is there stays for the next load to report
+    if (journal->ganz && QFileInfo::exists(pfad) && anhaengen(pfad, neu)) return true;
+    // Absent, of an earlier version, cut short at its end, or not appendable: written whole.
+    Sammlung sammlung;
+    for (const Vormerkung& v : journal->liste) sammlung.aufnehmen(v);
+    for (const Vormerkung& v : neu) sammlung.aufnehmen(v);
+    return journalSchreiben(ordner, sammlung.liste());
 }
 
 std::optional<QList<OffeneBerichteVermerke::Vormerkung>> OffeneBerichteVermerke::vormerkungen(
     const QString& ordner) {
     if (ordner.isEmpty()) return QList<Vormerkung>();
     std::lock_guard lock(journalsperre());
-    return journalLesen(pfadIn(ordner, dateinameVormerkungen));
+    auto journal = journalLesen(pfadIn(ordner, dateinameVormerkungen));
+    if (!journal) return std::nullopt;
+    return std::move(journal->liste);
 }
 
 bool OffeneBerichteVermerke::vormerkungenErledigt(const QString& ordner,
                                                   const QList<Vormerkung>& erledigt) {
     if (ordner.isEmpty()) return true;
     std::lock_guard lock(journalsperre());
-    auto liste = journalLesen(pfadIn(ordner, dateinameVormerkungen));
-    if (!liste) return false;
-    const qsizetype vorher = liste->size();
-    liste->removeIf([&](const Vormerkung& v) { return erledigt.contains(v); });
-    if (liste->size() == vorher && !liste->isEmpty()) return true;
-    return journalSchreiben(ordner, *liste);
+    auto journal = journalLesen(pfadIn(ordner, dateinameVormerkungen));
+    if (!journal) return false;
+    const QSet<Vormerkung> weg(erledigt.cbegin(), erledigt.cend());
+    const qsizetype vorher = journal->liste.size();
+    journal->liste.removeIf([&](const Vormerkung& v) { return weg.contains(v); });
+    if (journal->liste.size() == vorher && journal->kompakt && !journal->liste.isEmpty())
+        return true;
+    // Written anew: what the records hold now leaves it, and so do what a kill cut short and
+    // the entries that later ones replaced.
+    return journalSchreiben(ordner, journal->liste);
 }
 
 OffeneBerichteVermerke::Aenderungen OffeneBerichteVermerke::gesehen(const Pruefsummen& summen) {

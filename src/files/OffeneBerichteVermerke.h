@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -85,6 +86,9 @@ class OffeneBerichteVermerke {
         std::optional<QDateTime> datum = {};  // the date its file gives an undated report
         bool gesetzt() const { return !stand.isEmpty(); }
         bool operator==(const Vormerkung&) const = default;
+        friend size_t qHash(const Vormerkung& v, size_t seed = 0) {
+            return qHashMulti(seed, v.schluessel, v.name, v.summe, v.stand.mitAdressbuch);
+        }
     };
 
     // The server of a run as the journal names it: its user and its folder's address
@@ -149,11 +153,18 @@ class OffeneBerichteVermerke {
     static void altEntfernen(const QString& ordner);
 
     // The journal of the uploads' report files (in the folder of the persistent data). All
-    // three hold a lock among the threads of the program and write atomically.
+    // three hold a lock among the threads of the program. An entry is added by appending a
+    // line and making it durable (so one put's entry costs the same however long the journal
+    // is); the journal is written whole, atomically, when it is new, of an earlier version,
+    // cut short at its end by a kill, or shortened.
     static const QString dateinameVormerkungen;
     // Adds to the journal; an entry whose put succeeded replaces the entry of its intent.
     // False when it could not be written (or cannot be read).
     static bool vormerken(const QString& ordner, const QList<Vormerkung>& neu);
+    // Kill trials: called with the journal's path and the lines right before they are
+    // appended to it. None by default; not for threads adding while it is set.
+    static void setVorAnhaengen(
+        std::function<void(const QString& pfad, const QByteArray& zeilen)> hook);
     // The journal's entries; none when it is there but cannot be read.
     static std::optional<QList<Vormerkung>> vormerkungen(const QString& ordner);
     // Takes the entries out of the journal (removed when empty, with what interrupted writes

@@ -1717,11 +1717,20 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
         doppelt.insert(name);
         ok = false;
     }
-    // What the run adds to the records, handed to the owner as it goes.
+    // What the run adds to the records (lauf), handed to the owner as it goes: only what came
+    // since the last hand-over (neu) joins the owner's copy, so that a put's hand-over does not
+    // grow with the number of reports.
     OffeneBerichteVermerke::Aenderungen lauf;
+    OffeneBerichteVermerke::Aenderungen neu;
+    const auto aufnehmen = [&](const OffeneBerichteVermerke::Aenderungen& a) {
+        OffeneBerichteVermerke::danach(lauf, a);
+        OffeneBerichteVermerke::danach(neu, a);
+    };
     const auto festhalten = [&] {
+        if (neu.isEmpty()) return;
         std::lock_guard lock(daten_);
-        vermerke_ = lauf;
+        OffeneBerichteVermerke::danach(vermerke_, neu);
+        neu.clear();
     };
     // Every report's file is made first. Whether the office changed a report since it put it
     // is told by the report's data, never by its file, which also carries the clock and the
@@ -1772,7 +1781,7 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             continue;
         }
         d.summe = OffeneBerichteVermerke::pruefsumme(*d.inhalt);
-        lauf.eigene.insert(name, true);
+        aufnehmen({{}, {{name, true}}});
     }
     if (abgebrochen()) return;
     const QSet<QString> vorhanden(dateien ? QSet<QString>(dateien->cbegin(), dateien->cend())
@@ -1819,7 +1828,7 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
         }
         d.hochladen = true;
         vormerkungen.append({s_.vermerkschluessel, name, d.summe});
-        lauf.bekannt.insert(d.summe);
+        aufnehmen({{d.summe}});
     }
     // What is about to be put is known, by name and content, before the first put, in the
     // journal beside the persistent data, so that an upload killed at any point leaves no
@@ -1842,13 +1851,17 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             fehlerHinzufuegen(e7(url(*urlOffene, name)));
             ok = false;
             if (d.geaendert && d.datum) {
-                OffeneBerichteVermerke::datumVorsehen(lauf.stand, d.stand, *d.datum);
+                OffeneBerichteVermerke::Aenderungen vorgesehen;
+                OffeneBerichteVermerke::datumVorsehen(vorgesehen.stand, d.stand, *d.datum);
+                aufnehmen(vorgesehen);
                 festhalten();
             }
         } else {
             zaehlen();
             insJournal({{s_.vermerkschluessel, name, d.summe, d.stand, d.datum}});
-            OffeneBerichteVermerke::staendeAufnehmen(lauf.stand, d.stand, d.datum);
+            OffeneBerichteVermerke::Aenderungen gesetzt;
+            OffeneBerichteVermerke::staendeAufnehmen(gesetzt.stand, d.stand, d.datum);
+            aufnehmen(gesetzt);
             festhalten();
         }
         if (abgebrochen()) return;
@@ -1872,7 +1885,7 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
         }
         if (ftp_->rm(FTPClient::dateiURL(*urlOffene, name))) {
             // Its checksum stays known: the same bytes put back bring nothing new.
-            lauf.eigene.insert(name, false);
+            aufnehmen({{}, {{name, false}}});
             festhalten();
         } else if (!FTPClient::istUploadrest(name)) {
             fehlerHinzufuegen(e8(url(*urlOffene, name)));
@@ -1882,6 +1895,7 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
     }
     // Names of the office's own files that this server no longer has are dropped.
     for (const QString& name : s_.vermerke.eigene())
-        if (!vorhanden.contains(name) && !zielnamen.contains(name)) lauf.eigene.insert(name, false);
+        if (!vorhanden.contains(name) && !zielnamen.contains(name))
+            aufnehmen({{}, {{name, false}}});
     festhalten();
 }

@@ -259,3 +259,136 @@ TEST(OffeneBerichteVermerke, StandInDerFormDerDatei) {
         EXPECT_EQ(gelesen->vorgesehenesDatum(stand, adressbuch), std::nullopt);
     }
 }
+
+namespace {
+
+using Vormerkungen = QList<OffeneBerichteVermerke::Vormerkung>;
+
+QByteArray dateiLesen(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A put of that file that succeeded.
+OffeneBerichteVermerke::Vormerkung gelungen(const OffeneBerichteVermerke::Vormerkung& absicht) {
+    OffeneBerichteVermerke::Vormerkung v = absicht;
+    v.stand = {OffeneBerichteVermerke::pruefsumme("mit " + absicht.summe),
+               OffeneBerichteVermerke::pruefsumme("ohne " + absicht.summe)};
+    v.datum = QDateTime(QDate(2026, 12, 16), QTime(9, 15));
+    return v;
+}
+
+}  // namespace
+
+// A kill while a put's entry is appended leaves the journal cut short inside its last line,
+// and a lost write may leave anything behind it: only that end is dropped, every entry before
+// it stays (the journal is neither unreadable nor empty), and the next entry added after it
+// is read. A damaged line with whole lines behind it is no cut-short end: the journal cannot
+// be read, and nothing is added to it.
+TEST(OffeneBerichteVermerke, JournalOhneAbgeschnittenesEnde) {
+    const QString server = QStringLiteral("büro@ftp://127.0.0.1/v");
+    const QList<OffeneBerichteVermerke::Vormerkung> absichten{
+        {server, QString(QChar(0xFEFF)) + QStringLiteral("Sánchez-1.xml"), summe("datei 1")},
+        {server, QStringLiteral("Łukasz §2 €.xml"), summe("datei 2")},
+        {server, QStringLiteral("3.xml"), summe("datei 3")}};
+    // An upload's journal: its intents, then one put after the other.
+    const auto hochladen = [&](const QString& ordner, const QList<int>& puts) {
+        bool ok = OffeneBerichteVermerke::vormerken(ordner, absichten);
+        for (const int i : puts)
+            ok = OffeneBerichteVermerke::vormerken(ordner, {gelungen(absichten.at(i))}) && ok;
+        return ok;
+    };
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath(OffeneBerichteVermerke::dateinameVormerkungen);
+    ASSERT_TRUE(hochladen(ordner.path(), {0}));
+    const QByteArray vorher = dateiLesen(pfad);
+    const auto vorherListe = OffeneBerichteVermerke::vormerkungen(ordner.path());
+    ASSERT_EQ(vorherListe,
+              (Vormerkungen{absichten.at(1), absichten.at(2), gelungen(absichten.at(0))}));
+    ASSERT_TRUE(OffeneBerichteVermerke::vormerken(ordner.path(), {gelungen(absichten.at(1))}));
+    const QByteArray ganz = dateiLesen(pfad);
+    const auto ganzListe = OffeneBerichteVermerke::vormerkungen(ordner.path());
+    ASSERT_EQ(ganzListe, (Vormerkungen{absichten.at(2), gelungen(absichten.at(0)),
+                                       gelungen(absichten.at(1))}));
+    ASSERT_GT(ganz.size(), vorher.size());
+
+    // The journal a kill left, and the entries it must give.
+    struct Fall {
+        QString name;
+        QByteArray datei;
+        std::optional<Vormerkungen> eintraege;
+    };
+    QList<Fall> faelle;
+    for (qsizetype laenge = vorher.size() + 1; laenge < ganz.size(); ++laenge)
+        faelle.append(
+            {QStringLiteral("abgeschnitten bei %1").arg(laenge), ganz.left(laenge), vorherListe});
+    faelle.append({QStringLiteral("Rest ohne Zeilenende"), ganz + "kaputt", ganzListe});
+    faelle.append({QStringLiteral("Nullen"), ganz + QByteArray(700, '\0'), ganzListe});
+    faelle.append({QStringLiteral("Zeile ohne Prüfsumme"), ganz + "kaputt\n", ganzListe});
+    faelle.append({QStringLiteral("falsche Prüfsumme"),
+                   ganz + ganz.sliced(vorher.size()).replace(0, 1, "x"), ganzListe});
+    QByteArray mitte = ganz;
+    mitte[vorher.size() - 10] = mitte[vorher.size() - 10] == 'A' ? 'B' : 'A';
+    faelle.append({QStringLiteral("beschädigt vor einer ganzen Zeile"), mitte, std::nullopt});
+
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name.toStdString());
+        ASSERT_TRUE(schreiben(pfad, fall.datei));
+        EXPECT_EQ(OffeneBerichteVermerke::vormerkungen(ordner.path()), fall.eintraege);
+        if (!fall.eintraege) {
+            // Kept as it is for the load to report.
+            EXPECT_FALSE(
+                OffeneBerichteVermerke::vormerken(ordner.path(), {gelungen(absichten.at(2))}));
+            EXPECT_EQ(dateiLesen(pfad), fall.datei);
+            continue;
+        }
+        // The next put's entry follows what stays, as on a journal never cut short.
+        QTemporaryDir vergleich;
+        ASSERT_TRUE(hochladen(vergleich.path(), fall.eintraege == vorherListe
+                                                    ? QList<int>{0, 2}
+                                                    : QList<int>{0, 1, 2}));
+        ASSERT_TRUE(OffeneBerichteVermerke::vormerken(ordner.path(), {gelungen(absichten.at(2))}));
+        const auto weiter = OffeneBerichteVermerke::vormerkungen(ordner.path());
+        EXPECT_EQ(weiter, OffeneBerichteVermerke::vormerkungen(vergleich.path()));
+        // Taking entries out writes the journal anew, without the end that was dropped.
+        ASSERT_TRUE(OffeneBerichteVermerke::vormerkungenErledigt(ordner.path(),
+                                                                 {gelungen(absichten.at(0))}));
+        Vormerkungen rest = *weiter;
+        rest.removeOne(gelungen(absichten.at(0)));
+        EXPECT_EQ(OffeneBerichteVermerke::vormerkungen(ordner.path()), rest);
+        EXPECT_FALSE(dateiLesen(pfad).contains("kaputt"));
+        EXPECT_FALSE(dateiLesen(pfad).contains('\0'));
+    }
+}
+
+// A journal the previous version wrote whole (entries of three, five and six fields) is read
+// as it was and goes on with the entries added to it.
+TEST(OffeneBerichteVermerke, JournalDerVorversionGehtWeiter) {
+    QTemporaryDir ordner;
+    const QString server = QStringLiteral("büro@ftp://127.0.0.1/v");
+    const QDateTime datum(QDate(2026, 12, 16), QTime(9, 15));
+    const auto text = [](const QByteArray& s) { return QString::fromLatin1(s); };
+    const QCborArray alt{
+        QCborArray{server, QStringLiteral("1.xml"), text(summe("datei 1"))},
+        QCborArray{server, QStringLiteral("2.xml"), text(summe("datei 2")), text(summe("mit 2")),
+                   text(summe("ohne 2")), KeyedArchive::dateValue(datum)},
+        QCborArray{server, QStringLiteral("3.xml"), text(summe("datei 3")),
+                   text(summe("bericht 3")), nullptr}};
+    ASSERT_TRUE(schreiben(ordner.filePath(OffeneBerichteVermerke::dateinameVormerkungen),
+                          KeyedArchive::archivedData(alt)));
+    const OffeneBerichteVermerke::Vormerkung eins{server, QStringLiteral("1.xml"),
+                                                  summe("datei 1")};
+    const OffeneBerichteVermerke::Vormerkung zwei{server,
+                                                  QStringLiteral("2.xml"),
+                                                  summe("datei 2"),
+                                                  {summe("mit 2"), summe("ohne 2")},
+                                                  datum};
+    const OffeneBerichteVermerke::Vormerkung drei{server, QStringLiteral("3.xml"),
+                                                  summe("datei 3")};
+    EXPECT_EQ(OffeneBerichteVermerke::vormerkungen(ordner.path()),
+              (Vormerkungen{eins, zwei, drei}));
+    ASSERT_TRUE(OffeneBerichteVermerke::vormerken(ordner.path(), {gelungen(eins)}));
+    ASSERT_TRUE(OffeneBerichteVermerke::vormerken(ordner.path(), {gelungen(drei)}));
+    EXPECT_EQ(OffeneBerichteVermerke::vormerkungen(ordner.path()),
+              (Vormerkungen{zwei, gelungen(eins), gelungen(drei)}));
+}
