@@ -430,6 +430,8 @@ void Textbausteinauswahl::setGruppe(int index) {
 
 void Textbausteinauswahl::tabGewaehlt(int index) {
     if (aufbau_ || index < 0) return;
+    // A click on a tab leaves the focus in an open editor: its text belongs to the group left.
+    editierenAbschliessen();
     gruppe_ = index;
     if (QWidget* seite = gruppenauswahl_->widget(index)) {
         seite->layout()->addWidget(tabelleView_);

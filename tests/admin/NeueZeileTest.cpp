@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <algorithm>
 
@@ -163,6 +165,59 @@ TEST_F(NeueZeileTest, NeuLegtEineZeileAnUndGespeichertWirdNurGetipptes) {
             // Shown again after the save: the same rows, none empty.
             EXPECT_EQ(leere(), 0);
         }
+    }
+}
+
+// The material catalogue: a click on another category's tab while a new row is being edited
+// keeps what was typed in the category it was typed in, and a new row left empty goes.
+TEST_F(NeueZeileTest, GruppenwechselBehaeltDasGetippte) {
+    const struct {
+        QString text;
+        QStringList erste;
+    } faelle[] = {{"Rohr", {"Rohr", "Zaunerste"}}, {"", {"Zaunerste"}}};
+
+    Datenmodell& dm = Datenmodell::datenmodell();
+    dm.applikationen() = {a};
+    dm.setAktiveApplikation(a);
+    Hauptansicht* h = programmStarten();
+    ASSERT_TRUE(h->isActiveWindow());
+    QWindow* fenster = h->windowHandle();
+    auto* ansicht = qobject_cast<Applikationsansicht*>(a->ansicht());
+    ASSERT_TRUE(ansicht);
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.text.toStdString());
+        ansicht->navigation("Datenbanken/Material");
+        auto* seite = dynamic_cast<KonfigurationDatenbanken*>(ansicht->aktiveDetailansicht());
+        ASSERT_TRUE(seite);
+        const auto material = a->datenmodell()->material();
+        material->materialauswahlGruppen() = {"Erste", "Zweite"};
+        material->materialauswahl() = {DatenmodellMaterial::Gruppe(Zeilen{{"Zaunerste"}}),
+                                       DatenmodellMaterial::Gruppe(Zeilen{{"Zaunzweite"}})};
+        ASSERT_TRUE(a->datenmodell()->speichern(true));
+        seite->aktualisieren();
+        seite->setGruppe(0);
+        QApplication::processEvents();
+        QTableView* t = seite->tabelle();
+        auto* neu = t->findChild<QToolButton*>("neu");
+        ASSERT_TRUE(neu);
+        QTest::mouseClick(fenster, Qt::LeftButton, {},
+                          fenster->mapFromGlobal(neu->mapToGlobal(neu->rect().center())));
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), "zelleneditor");
+        for (const QChar c : f.text)
+            QTest::sendKeyEvent(QTest::Click, fenster, Qt::Key(c.toUpper().unicode()), QString(c),
+                                c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+        QTabBar* reiter = seite->gruppenauswahl()->tabBar();
+        QTest::mouseClick(fenster, Qt::LeftButton, {},
+                          fenster->mapFromGlobal(reiter->mapToGlobal(reiter->tabRect(1).center())));
+        QApplication::processEvents();
+        ASSERT_EQ(seite->gruppe(), 1);
+        EXPECT_EQ(spalte(t), QStringList{"Zaunzweite"});
+        QTest::keyClick(fenster, Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+        QStringList erste = dateizeilen("Zaunerste");
+        erste.sort();
+        EXPECT_EQ(erste.join('|').toStdString(), f.erste.join('|').toStdString());
+        EXPECT_EQ(dateizeilen("Zaunzweite"), QStringList{"Zaunzweite"});
     }
 }
 
