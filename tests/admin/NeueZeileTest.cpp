@@ -1,4 +1,3 @@
-#include <QAction>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QTabBar>

@@ -104,6 +104,7 @@ class StammdatenTest : public ::testing::Test {
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
     }
+
     using Zeilen = DatenmodellApplikation::Zeilenliste;
 
     // A list page's path with the reading and writing of its table in the model.
