@@ -2,10 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableView>
-#include <algorithm>
 
 #include "platform/widgets/Infopopover.h"
 #include "store/Applikationskonfiguration.h"
@@ -65,14 +62,6 @@ bool KonfigurationDatenbanken::zurueckschreiben(const std::shared_ptr<const void
     gefuellt_ = false;
     gelesen_.reset();
     return erlaubt;
-}
-
-void KonfigurationDatenbanken::editierenAbschliessen() {
-    const auto editoren = tabelle()->findChildren<QPlainTextEdit*>(QStringLiteral("zelleneditor"));
-    // Moving the current cell away commits and closes its editor.
-    if (std::any_of(editoren.begin(), editoren.end(),
-                    [](const QWidget* e) { return !e->isHidden(); }))
-        tabelle()->setCurrentIndex(QModelIndex());
 }
 
 void KonfigurationDatenbanken::verknuepfungZeigen() {

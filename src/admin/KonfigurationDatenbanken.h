@@ -39,8 +39,6 @@ class KonfigurationDatenbanken : public Textbausteinauswahl, public Detailansich
     // The link group of the page's data.
     virtual const Datenmodell::Applikationsliste& anbindung() const;
     void verknuepfungZeigen();
-    // A cell still being edited when the page is left keeps what was typed.
-    void editierenAbschliessen();
     // Remembers what a refresh filled from; gefuellt() tells whether the page may write back
     // into the active configuration now: it was filled since its last write-back, from this
     // configuration, and the object read is still the configuration's (a join or leave of a

@@ -87,6 +87,13 @@ class Textbausteinauswahl::Modell : public QAbstractTableModel {
     void zeileGeaendert(int zeile) {
         Q_EMIT dataChanged(index(zeile, 0), index(zeile, columnCount() - 1));
     }
+    // Takes a row out as a row rather than by a reload: an editor open in another row stays.
+    template <typename Entfernen>
+    void zeileEntfernen(int zeile, Entfernen entfernen) {
+        beginRemoveRows({}, zeile, zeile);
+        entfernen();
+        endRemoveRows();
+    }
 
   private:
     Textbausteinauswahl* a_;
@@ -134,6 +141,7 @@ class Textbausteinauswahl::Zellendelegat : public QStyledItemDelegate {
             if (zeilenende && !(taste->modifiers() & (Qt::ShiftModifier | Qt::AltModifier))) {
                 Q_EMIT const_cast<Zellendelegat*>(this)->commitData(editor);
                 Q_EMIT const_cast<Zellendelegat*>(this)->closeEditor(editor);
+                a_->leereNeueZeileVerwerfen();
                 return true;
             }
             if (zeilenende) {
@@ -182,7 +190,7 @@ class Textbausteinauswahl::Zellendelegat : public QStyledItemDelegate {
 // bring a cell's start into view.
 class Textbausteinauswahl::Tabelle : public QTableView {
   public:
-    using QTableView::QTableView;
+    Tabelle(Textbausteinauswahl* auswahl, QWidget* eltern) : QTableView(eltern), a_(auswahl) {}
 
     void scrollTo(const QModelIndex& index, ScrollHint hinweis = EnsureVisible) override {
         const int x = index.isValid() ? columnViewportPosition(index.column()) : -1;
@@ -212,6 +220,15 @@ class Textbausteinauswahl::Tabelle : public QTableView {
         }
         return QTableView::edit(index, ausloeser, ereignis);
     }
+    // However an edit ends (Return, a click elsewhere, the focus leaving), a new row that
+    // nobody typed into goes. Not at once: a click on another row is still selecting it.
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hinweis) override {
+        QTableView::closeEditor(editor, hinweis);
+        QTimer::singleShot(0, a_, [a = a_] { a->leereNeueZeileVerwerfen(); });
+    }
+
+  private:
+    Textbausteinauswahl* a_;
 };
 
 Textbausteinauswahl::Textbausteinauswahl(QWidget* eltern) : QWidget(eltern) {
@@ -252,7 +269,7 @@ Textbausteinauswahl::Textbausteinauswahl(QWidget* eltern) : QWidget(eltern) {
     tabelleView_->setObjectName(QStringLiteral("tabelleView"));
     auto* tabellenlayout = new QVBoxLayout(tabelleView_);
     tabellenlayout->setContentsMargins(0, 0, 0, 0);
-    tabelle_ = new Tabelle(tabelleView_);
+    tabelle_ = new Tabelle(this, tabelleView_);
     tabelle_->setObjectName(QStringLiteral("tabelle"));
     modell_ = new Modell(this);
     tabelle_->setModel(modell_);
@@ -413,6 +430,8 @@ void Textbausteinauswahl::setGruppe(int index) {
 
 void Textbausteinauswahl::tabGewaehlt(int index) {
     if (aufbau_ || index < 0) return;
+    // A click on a tab leaves the focus in an open editor: its text belongs to the group left.
+    editierenAbschliessen();
     gruppe_ = index;
     if (QWidget* seite = gruppenauswahl_->widget(index)) {
         seite->layout()->addWidget(tabelleView_);
@@ -643,6 +662,15 @@ void Textbausteinauswahl::aktionSuche() {
 
 void Textbausteinauswahl::aktionEintragNeu() {
     if (!editierbar_) return;
+    // Pressed again while the new row still waits for its first key (the second click of a
+    // double click): that row and its editor serve, no second row is made.
+    if (auto* editor = qobject_cast<QPlainTextEdit*>(offenerEditor());
+        editor && editor->toPlainText().isEmpty() && leereNeueZeile(int(editierkontextRow_))) {
+        editor->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The reload below would drop an open editor with what was typed in it.
+    editierenAbschliessen();
     const auto zeile = std::make_shared<QStringList>(QStringList{QString()});
     if (Gruppe* voll = volleGruppe()) voll->prepend(zeile);
     if (Gruppe* g = gezeigteGruppe()) g->prepend(zeile);
@@ -676,15 +704,44 @@ bool Textbausteinauswahl::leereNeueZeile(int tabellenzeile) {
 }
 
 void Textbausteinauswahl::leereNeueZeileVerwerfen() {
-    if (!leereNeueZeile(int(editierkontextRow_))) return;
-    entfernen({neueZeile_.lock()});
-    tabelleNeuLaden();
-    // The focus stays on the row that takes the place of the one dropped.
-    const int zeile = std::min(int(editierkontextRow_), modell_->rowCount() - 1);
-    const QModelIndex index = modell_->index(zeile, 0);
-    tabelle_->selectionModel()->select(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    tabelle_->setCurrentIndex(index);
+    const Zeile neu = neueZeile_.lock();
+    const Gruppe* g = gezeigteGruppe();
+    const qsizetype i = neu && g ? g->indexOf(neu) : -1;
+    const int zeile = tabellenzeile(i);
+    if (i < 0 || !leereNeueZeile(zeile)) return;
+    // Still being edited (Tab to its next cell): the row may yet get its text.
+    const bool editiert = static_cast<const Tabelle*>(tabelle_)->editiert();
+    if (editiert && int(editierkontextRow_) == zeile) return;
+    // The row that takes its place becomes current first: the "Neu" row above it would take
+    // the focus from wherever it is (a cell's widget takes it when its cell becomes current).
+    if (tabelle_->currentIndex().row() == zeile) {
+        const QModelIndex ersatz = modell_->index(zeile + 1, 0);
+        if (ersatz.isValid()) {
+            tabelle_->selectionModel()->select(
+                ersatz, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            tabelle_->setCurrentIndex(ersatz);
+        } else {
+            tabelle_->selectionModel()->clear();
+        }
+    }
+    modell_->zeileEntfernen(zeile, [&] { entfernen({neu}); });
+    if (editiert && int(editierkontextRow_) > zeile) --editierkontextRow_;
+}
+
+QWidget* Textbausteinauswahl::offenerEditor() const {
+    if (!static_cast<const Tabelle*>(tabelle_)->editiert()) return nullptr;
+    QWidget* editor =
+        tabelle_->indexWidget(modell_->index(int(editierkontextRow_), int(editierkontextCol_)));
+    return qobject_cast<QPlainTextEdit*>(editor) ? editor : nullptr;
+}
+
+void Textbausteinauswahl::editierenAbschliessen() {
+    if (QWidget* editor = offenerEditor()) {
+        QAbstractItemDelegate* delegat = tabelle_->itemDelegate();
+        Q_EMIT delegat->commitData(editor);
+        Q_EMIT delegat->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    leereNeueZeileVerwerfen();
 }
 
 void Textbausteinauswahl::editierenBeginnt(int zeile, int spalte) {

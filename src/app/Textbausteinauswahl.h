@@ -141,6 +141,9 @@ class Textbausteinauswahl : public QWidget {
     virtual void aktionEintraegeImportierenAusCSV() {}
 
   protected:
+    // A cell still being edited keeps what was typed: its editor is committed and closed, and
+    // a new row left empty goes. For a page that writes its rows back.
+    void editierenAbschliessen();
     void resizeEvent(QResizeEvent* ereignis) override;
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
@@ -182,8 +185,10 @@ class Textbausteinauswahl : public QWidget {
     // Whether a table row is the row added last by the new-entry button or Tab, and that row
     // holds nothing yet.
     bool leereNeueZeile(int tabellenzeile);
-    // An edit cancelled in a new row that holds nothing drops the row: it was never made.
+    // The new row, when it holds nothing and no editor is open in it, goes: it was never made.
     void leereNeueZeileVerwerfen();
+    // The cell editor open in the table, if any.
+    QWidget* offenerEditor() const;
     // Re-measures the height of an edited table row.
     void editierkontextAktualisieren(int tabellenzeile);
 

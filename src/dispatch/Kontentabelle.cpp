@@ -186,9 +186,13 @@ void Kontentabelle::kontoNeu() {
     // A field still in editing (a cell, a password) writes into its own row before the rows
     // move down; a password field would else write into the row that comes to stand there.
     setFocus(Qt::OtherFocusReason);
-    liste->insert(0, QStringList{QString()});
-    neuLaden();
-    Q_EMIT geaendert();
+    // An account begun and still empty takes the name (the second click of a double click
+    // comes after the first one began it): no second empty account.
+    if (!erstesKontoLeer()) {
+        liste->insert(0, QStringList{QString()});
+        neuLaden();
+        Q_EMIT geaendert();
+    }
     clearSelection();
     selectRow(1);
     setCurrentCell(1, 0);
@@ -210,18 +214,14 @@ bool Kontentabelle::focusNextPrevChild(bool vor) {
 void Kontentabelle::tabHinterDemLetztenFeld() {
     // The password just typed reaches its row first; without a list the focus stays here.
     setFocus(Qt::TabFocusReason);
+    kontoNeu();
+}
+
+bool Kontentabelle::erstesKontoLeer() const {
     const auto konten = zwischenablage_.tabelle();
-    const bool ersteLeer = konten && !konten->isEmpty() &&
-                           std::all_of(konten->first().cbegin(), konten->first().cend(),
-                                       [](const QString& text) { return text.isEmpty(); });
-    if (!ersteLeer) {
-        kontoNeu();
-        return;
-    }
-    clearSelection();
-    selectRow(1);
-    setCurrentCell(1, 0);
-    editItem(item(1, 0));
+    return konten && !konten->isEmpty() &&
+           std::all_of(konten->first().cbegin(), konten->first().cend(),
+                       [](const QString& text) { return text.isEmpty(); });
 }
 
 QPushButton* Kontentabelle::neuKnopf() const {

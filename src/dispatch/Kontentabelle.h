@@ -32,7 +32,8 @@ class Kontentabelle : public QTableWidget {
     void setKonten(std::shared_ptr<QList<QStringList>> konten);
     std::shared_ptr<QList<QStringList>> konten() const { return zwischenablage_.tabelle(); }
 
-    // Inserts an empty account at the top and starts editing its name.
+    // Inserts an empty account at the top and starts editing its name; an account at the top
+    // begun and still empty is taken instead of a second one.
     void kontoNeu();
 
     // The Edit menu, while the table has the focus.
@@ -57,6 +58,8 @@ class Kontentabelle : public QTableWidget {
     // Tab past the last field: a new account with its name in editing, or the name of the
     // first account when that one was begun and is still empty.
     void tabHinterDemLetztenFeld();
+    // Whether the first account was begun and is still empty.
+    bool erstesKontoLeer() const;
     // The button of the new-account row.
     QPushButton* neuKnopf() const;
     void neuLaden();

@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "app/Fensterrahmen.h"
 
@@ -55,11 +56,21 @@ void fensterEinpassen(QWidget* fenster, const QTableWidget* tabelle, int breite)
                                                     : fenster->sizeHint().height();
     const int ohneListe =
         gesamt - tabelle->sizeHint().expandedTo(tabelle->minimumSizeHint()).height();
+    // A list of few rows is lower than the list's least height: the layout would take the
+    // difference from a wrapped text, cutting its first and last lines. At least the height
+    // that gives every wrapped text all its lines, with the list at its least.
+    const QLayout* layout = fenster->layout();
+    const int mindestens = layout && layout->hasHeightForWidth()
+                               ? layout->totalMinimumHeightForWidth(breite)
+                               : fenster->minimumSizeHint().height();
     // Cut to the screen where the sheet opens: over the middle of its window.
-    QRect gewuenscht(fenster->pos(), QSize(breite, ohneListe + liste));
+    QRect gewuenscht(fenster->pos(), QSize(breite, std::max(ohneListe + liste, mindestens)));
     if (const QWidget* eltern = fenster->parentWidget())
         gewuenscht.moveCenter(eltern->window()->geometry().center());
-    fenster->resize(Fensterrahmen::einpassen(gewuenscht).size());
+    const QSize groesse = Fensterrahmen::einpassen(gewuenscht).size();
+    // Made narrower or lower by the user, the sheet would cut the text again.
+    fenster->setMinimumSize(QSize(breite, mindestens).boundedTo(groesse));
+    fenster->resize(groesse);
 }
 
 }  // namespace Listentabelle

@@ -15,7 +15,9 @@ QTableWidget* erzeugen(QWidget* eltern, const QString& name, const QStringList& 
 void zeileSetzen(QTableWidget* tabelle, int zeile, const QStringList& texte, int spalte = 0);
 // Gives a sheet built around its list (filled, in its layout) the width and the height that
 // show every row of the list without scrolling, as far as the screen's free height allows;
-// a longer list scrolls. The user may make the sheet smaller again.
+// a longer list scrolls. A wrapped text of the sheet keeps all its lines, however few the
+// rows: the sheet is never lower than that, nor narrower than the width given, also when
+// the user makes it smaller again.
 void fensterEinpassen(QWidget* fenster, const QTableWidget* tabelle, int breite);
 
 }  // namespace Listentabelle

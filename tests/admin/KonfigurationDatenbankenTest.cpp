@@ -25,37 +25,6 @@ class KonfigurationDatenbankenTest : public StammdatenTest {
         ansicht.navigation(pfad);
         return dynamic_cast<KonfigurationDatenbanken*>(ansicht.aktiveDetailansicht());
     }
-    // A list page's path with the reading and writing of its table in the model.
-    struct Liste {
-        QString pfad;
-        std::function<Zeilen(const DatenmodellApplikation&)> lesen;
-        std::function<void(DatenmodellApplikation&, const Zeilen&)> schreiben;
-    };
-    static const std::vector<Liste>& listen() {
-        static const std::vector<Liste> alle{
-            {"Datenbanken/Ausgeführte Arbeiten",
-             [](const DatenmodellApplikation& m) { return *m.arbeitenauswahl(); },
-             [](DatenmodellApplikation& m, const Zeilen& z) { *m.arbeitenauswahl() = z; }},
-            {"Datenbanken/Material (Freitext)",
-             [](const DatenmodellApplikation& m) { return *m.materialfreitextauswahl(); },
-             [](DatenmodellApplikation& m, const Zeilen& z) { *m.materialfreitextauswahl() = z; }},
-            {"Datenbanken/Mitarbeiter",
-             [](const DatenmodellApplikation& m) { return *m.mitarbeiterauswahl(); },
-             [](DatenmodellApplikation& m, const Zeilen& z) { *m.mitarbeiterauswahl() = z; }},
-            {"Datenbanken/Fahrtpauschalen",
-             [](const DatenmodellApplikation& m) { return *m.fahrtpauschalenauswahl(); },
-             [](DatenmodellApplikation& m, const Zeilen& z) { *m.fahrtpauschalenauswahl() = z; }},
-            {"Datenbanken/Material",
-             [](const DatenmodellApplikation& m) {
-                 return m.material()->materialauswahl().value(0).zeilen();
-             },
-             [](DatenmodellApplikation& m, const Zeilen& z) {
-                 m.material()->materialauswahlGruppen() = {"Standard"};
-                 m.material()->materialauswahl() = {DatenmodellMaterial::Gruppe(z)};
-             }},
-        };
-        return alle;
-    }
     // Configuration a saved, and read anew from its files as at the next start.
     std::shared_ptr<Applikationskonfiguration> gespeichertUndGelesen() {
         EXPECT_TRUE(a->datenmodell()->speichern(true));
@@ -149,7 +118,9 @@ TEST_F(KonfigurationDatenbankenTest, VerlassenWaehrendDerSucheSpeichertAlleZeile
     EXPECT_TRUE(liste->isEmpty());
 }
 
-TEST_F(KonfigurationDatenbankenTest, LeererNeuerEintragWirdEineLeereZelle) {
+// A new entry nobody typed into is not stored (the tablets would get a blank line); one with
+// its text is, and the rows are sorted anew when the page is shown again.
+TEST_F(KonfigurationDatenbankenTest, LeererNeuerEintragWirdNichtGespeichert) {
     *a->datenmodell()->fahrtpauschalenauswahl() = Zeilen{{"Zone 1", "10,00"}};
     Applikationsansicht ansicht(0);
     auto* s = seite(ansicht, "Datenbanken/Fahrtpauschalen");
@@ -159,12 +130,17 @@ TEST_F(KonfigurationDatenbankenTest, LeererNeuerEintragWirdEineLeereZelle) {
     QTest::mouseClick(neu, Qt::LeftButton);
     EXPECT_EQ(spalte(s->tabelle()), QStringList({"", "Zone 1"}));
     ansicht.navigation("Datenbanken/Mitarbeiter");
-    EXPECT_EQ(*a->datenmodell()->fahrtpauschalenauswahl(), Zeilen({{""}, {"Zone 1", "10,00"}}));
-    // Shown again, the rows are sorted anew.
+    EXPECT_EQ(*a->datenmodell()->fahrtpauschalenauswahl(), Zeilen({{"Zone 1", "10,00"}}));
     s = seite(ansicht, "Datenbanken/Fahrtpauschalen");
+    EXPECT_EQ(spalte(s->tabelle()), QStringList({"Zone 1"}));
+    QTest::mouseClick(s->tabelle()->findChild<QToolButton*>("neu"), Qt::LeftButton);
+    zelleEditieren(s->tabelle(), 1, 0, "Zone 0");
+    EXPECT_EQ(spalte(s->tabelle()), QStringList({"Zone 0", "Zone 1"}));
     zelleEditieren(s->tabelle(), 1, 0, "Zone 2");
     s = seite(ansicht, "Datenbanken/Fahrtpauschalen");
     EXPECT_EQ(spalte(s->tabelle()), QStringList({"Zone 1", "Zone 2"}));
+    EXPECT_EQ(*a->datenmodell()->fahrtpauschalenauswahl(),
+              Zeilen({{"Zone 2"}, {"Zone 1", "10,00"}}));
 }
 
 TEST_F(KonfigurationDatenbankenTest, VerknuepfteKonfigurationenBehaltenIhreEineListe) {

@@ -4,8 +4,6 @@
 
 #include "StammdatenTestHilfe.h"
 #include "admin/KonfigurationDatenbanken.h"
-#include "app/AppDelegate.h"
-#include "app/Hauptansicht.h"
 #include "support/Tastatur.h"
 
 namespace {
@@ -14,12 +12,11 @@ using Zeilen = DatenmodellApplikation::Zeilenliste;
 
 // The whole way through the main window: linked configurations, a list page left in one
 // tab, the other tab's edits, quit, and what the files hold afterwards.
-class StammdatenBeendenTest : public StammdatenTest {
+class StammdatenBeendenTest : public StammdatenProgrammTest {
   protected:
     void TearDown() override {
         haupt.reset();
-        delegate.reset();
-        StammdatenTest::TearDown();
+        StammdatenProgrammTest::TearDown();
     }
     Applikationsansicht* ansicht(const std::shared_ptr<Applikationskonfiguration>& k) const {
         return qobject_cast<Applikationsansicht*>(k->ansicht());
@@ -42,7 +39,6 @@ class StammdatenBeendenTest : public StammdatenTest {
         return inhalt;
     }
     std::unique_ptr<Hauptansicht> haupt;
-    std::unique_ptr<AppDelegate> delegate;
     QList<QMap<QString, QByteArray>> dateienBeiFrage;
 };
 
@@ -113,12 +109,8 @@ TEST_F(StammdatenBeendenTest, BeendenFragtVorDemErsetzenVonZeichen) {
         dm.applikationen() = {a};
         dm.setAktiveApplikation(a);
 
-        delegate = std::make_unique<AppDelegate>();
-        delegate->applicationDidFinishLaunching();
-        Hauptansicht* h = delegate->hauptansicht();
-        ASSERT_TRUE(QTest::qWaitFor([h] { return !h->ladenAusstehend(); }, 10000));
-        h->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(h));
+        Hauptansicht* h = programmStarten();
+        ASSERT_TRUE(h->isActiveWindow());
         ansicht(a)->navigation("Datenbanken/Mitarbeiter");
         auto* seite = dynamic_cast<KonfigurationDatenbanken*>(ansicht(a)->aktiveDetailansicht());
         ASSERT_TRUE(seite);

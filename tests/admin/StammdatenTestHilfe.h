@@ -12,9 +12,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "app/AppDelegate.h"
 #include "app/Applikationsansicht.h"
+#include "app/Hauptansicht.h"
 #include "app/Seiten.h"
+#include "model/DatenmodellMaterial.h"
 #include "platform/widgets/Alerts.h"
 #include "platform/widgets/Dateiauswahl.h"
 #include "store/Applikationskonfiguration.h"
@@ -101,6 +105,40 @@ class StammdatenTest : public ::testing::Test {
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
     }
+
+    using Zeilen = DatenmodellApplikation::Zeilenliste;
+
+    // A list page's path with the reading and writing of its table in the model.
+    struct Liste {
+        QString pfad;
+        std::function<Zeilen(const DatenmodellApplikation&)> lesen;
+        std::function<void(DatenmodellApplikation&, const Zeilen&)> schreiben;
+    };
+    static const std::vector<Liste>& listen() {
+        static const std::vector<Liste> alle{
+            {"Datenbanken/Ausgeführte Arbeiten",
+             [](const DatenmodellApplikation& m) { return *m.arbeitenauswahl(); },
+             [](DatenmodellApplikation& m, const Zeilen& z) { *m.arbeitenauswahl() = z; }},
+            {"Datenbanken/Material (Freitext)",
+             [](const DatenmodellApplikation& m) { return *m.materialfreitextauswahl(); },
+             [](DatenmodellApplikation& m, const Zeilen& z) { *m.materialfreitextauswahl() = z; }},
+            {"Datenbanken/Mitarbeiter",
+             [](const DatenmodellApplikation& m) { return *m.mitarbeiterauswahl(); },
+             [](DatenmodellApplikation& m, const Zeilen& z) { *m.mitarbeiterauswahl() = z; }},
+            {"Datenbanken/Fahrtpauschalen",
+             [](const DatenmodellApplikation& m) { return *m.fahrtpauschalenauswahl(); },
+             [](DatenmodellApplikation& m, const Zeilen& z) { *m.fahrtpauschalenauswahl() = z; }},
+            {"Datenbanken/Material",
+             [](const DatenmodellApplikation& m) {
+                 return m.material()->materialauswahl().value(0).zeilen();
+             },
+             [](DatenmodellApplikation& m, const Zeilen& z) {
+                 m.material()->materialauswahlGruppen() = {"Standard"};
+                 m.material()->materialauswahl() = {DatenmodellMaterial::Gruppe(z)};
+             }},
+        };
+        return alle;
+    }
     // A file "artikel.csv" in the temporary folder with this content.
     QString testdatei(const QByteArray& inhalt) {
         const QString pfad = wurzel.filePath(QStringLiteral("artikel.csv"));
@@ -123,4 +161,24 @@ class StammdatenTest : public ::testing::Test {
     QList<int> antworten;
     QStringList panels;
     std::optional<QString> datei;
+};
+
+// The program itself over these configurations: started as at launch, its main window shown.
+class StammdatenProgrammTest : public StammdatenTest {
+  protected:
+    void TearDown() override {
+        delegate.reset();
+        StammdatenTest::TearDown();
+    }
+    // Starts the program; returns its main window once it has loaded and is active.
+    Hauptansicht* programmStarten() {
+        delegate = std::make_unique<AppDelegate>();
+        delegate->applicationDidFinishLaunching();
+        Hauptansicht* h = delegate->hauptansicht();
+        EXPECT_TRUE(QTest::qWaitFor([h] { return !h->ladenAusstehend(); }, 10000));
+        h->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(h));
+        return h;
+    }
+    std::unique_ptr<AppDelegate> delegate;
 };

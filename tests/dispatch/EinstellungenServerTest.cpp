@@ -137,6 +137,38 @@ TEST_F(EinstellungenServerTest, NeuerZugangObenUndSortiertBeimNaechstenZeigen) {
     EXPECT_EQ(tabelle->item(2, 0)->text(), "Bert");
 }
 
+// A double click on "Neu", as the window system delivers it (press, release, press as a double
+// click, release), begins one account with its name in editing; the name typed lands in it.
+// A second "Neu" once the name is typed begins the next one.
+TEST_F(EinstellungenServerTest, DoppelklickAufNeuBeginntEinenZugang) {
+    *server->mitarbeiterauswahlFTP() = {{"Zoe", "ftp://z/"}};
+    seite->aktualisieren();
+    QApplication::processEvents();
+    QWindow* fenster = seite->windowHandle();
+    const auto aufNeu = [&] {
+        auto* neu = tabelle->cellWidget(0, 0)->findChild<QPushButton*>("auswahl");
+        return fenster->mapFromGlobal(neu->mapToGlobal(neu->rect().center()));
+    };
+    const auto tippen = [&](const QString& text) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, fenster, Qt::Key(c.toUpper().unicode()), QString(c),
+                                c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+    };
+    QTest::mouseDClick(fenster, Qt::LeftButton, {}, aufNeu());
+    QApplication::processEvents();
+    EXPECT_EQ(*server->mitarbeiterauswahlFTP(), QList<QStringList>({{""}, {"Zoe", "ftp://z/"}}));
+    EXPECT_EQ(tabelle->rowCount(), 3);
+    EXPECT_EQ(tabelle->currentRow(), 1);
+    tippen("Bert");
+    QTest::mouseDClick(fenster, Qt::LeftButton, {}, aufNeu());
+    QApplication::processEvents();
+    tippen("Cem");
+    QTest::keyClick(fenster, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tabelle->item(1, 0)->text() == "Cem"; }));
+    EXPECT_EQ(*server->mitarbeiterauswahlFTP(),
+              QList<QStringList>({{"Cem"}, {"Bert"}, {"Zoe", "ftp://z/"}}));
+}
+
 TEST_F(EinstellungenServerTest, EditierteZelleLandetInIhrerZeile) {
     *server->mitarbeiterauswahlFTP() = {{"a"}, {"b"}};
     seite->aktualisieren();

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -35,9 +36,10 @@ class OffeneBerichteEntscheidungTest : public DispatchTest {
 };
 
 // The choice window over a page in the main window's first size shows every file the user must
-// decide on without scrolling: 6 in the size it opens with (also with a file name or an
+// decide on without scrolling: 1 and 6 in the size it opens with (also with a file name or an
 // address wider than the window, the address putting a scroll bar below the list), 30 in a
-// window as high as the screen's free area allows, whose list then scrolls.
+// window as high as the screen's free area allows, whose list then scrolls. Its explanation
+// shows whole in every case, down to its last words on what "Später entscheiden" does.
 TEST_F(OffeneBerichteEntscheidungTest, ZeigtAlleDateienBisZurBildschirmhoehe) {
     QWidget seite;
     seite.resize(Fensterrahmen::KHauptfenster);
@@ -47,7 +49,9 @@ TEST_F(OffeneBerichteEntscheidungTest, ZeigtAlleDateienBisZurBildschirmhoehe) {
     const struct {
         int n;
         Lang lang;
-    } faelle[] = {{6, Lang::Nichts}, {6, Lang::Adresse}, {6, Lang::Dateiname}, {30, Lang::Nichts}};
+    } faelle[] = {{1, Lang::Nichts},  {1, Lang::Adresse},  {1, Lang::Dateiname},
+                  {6, Lang::Nichts},  {6, Lang::Adresse},  {6, Lang::Dateiname},
+                  {30, Lang::Nichts}, {30, Lang::Adresse}, {30, Lang::Dateiname}};
     for (const auto& [n, lang] : faelle) {
         SCOPED_TRACE(QStringLiteral("%1 Dateien, %2").arg(n).arg(int(lang)).toStdString());
         QPointer<OffeneBerichteEntscheidung> dialog =
@@ -58,12 +62,30 @@ TEST_F(OffeneBerichteEntscheidungTest, ZeigtAlleDateienBisZurBildschirmhoehe) {
         ASSERT_EQ(tabelle->rowCount(), n);
         EXPECT_TRUE(frei.contains(dialog->frameGeometry()));
         EXPECT_LE(dialog->minimumSizeHint().height(), frei.height());
+        // The explanation has the height its lines need, lies inside the window, and its text
+        // as the label draws it (wrapped, centred vertically) stays inside the label.
+        const auto* hinweis = dialog->findChild<QLabel*>("hinweis");
+        ASSERT_TRUE(hinweis);
+        ASSERT_TRUE(hinweis->text().endsWith("fragt erneut."));
+        const auto ganzerHinweis = [&] {
+            QApplication::processEvents();
+            EXPECT_TRUE(hinweis->isVisible());
+            EXPECT_GE(hinweis->height(), hinweis->heightForWidth(hinweis->width()));
+            EXPECT_TRUE(dialog->rect().contains(
+                QRect(hinweis->mapTo(dialog.data(), QPoint(0, 0)), hinweis->size())));
+            const QRect text = hinweis->fontMetrics().boundingRect(
+                hinweis->contentsRect(), int(hinweis->alignment()) | Qt::TextWordWrap,
+                hinweis->text());
+            EXPECT_TRUE(hinweis->contentsRect().contains(text))
+                << text.top() << ".." << text.bottom() << " in " << hinweis->height();
+        };
+        ganzerHinweis();
         // Rows whose tick box and number show whole.
         int ganz = 0;
         for (int r = 0; r < n; ++r)
             ganz +=
                 tabelle->viewport()->rect().contains(tabelle->visualItemRect(tabelle->item(r, 0)));
-        if (n == 6) {
+        if (n <= 6) {
             EXPECT_EQ(ganz, n);
             EXPECT_FALSE(tabelle->verticalScrollBar()->isVisible());
             EXPECT_EQ(tabelle->horizontalScrollBar()->isVisible(), lang == Lang::Adresse);
@@ -73,6 +95,9 @@ TEST_F(OffeneBerichteEntscheidungTest, ZeigtAlleDateienBisZurBildschirmhoehe) {
             // The list took the room the screen has: the window stands on its full height.
             EXPECT_GE(dialog->frameGeometry().height(), frei.height() - 1);
         }
+        // Made as small as the user can make it, the window still shows the whole text.
+        dialog->resize(1, 1);
+        ganzerHinweis();
         dialog->reject();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog; }, 5000));
     }
