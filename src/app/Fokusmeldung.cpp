@@ -11,6 +11,12 @@ namespace {
 
 const QString kName = QStringLiteral("fokusmeldung");
 
+// A notification no longer waits: wartet and vorziehen pass it, and its queued call does nothing.
+void erledigen(QObject* meldung) {
+    meldung->setObjectName(QString());
+    meldung->deleteLater();
+}
+
 void posten(QWidget* feld) {
     const QWidget* fokus = feld->window()->focusWidget();
     if (fokus && fokus != feld && !feld->isAncestorOf(fokus)) return;
@@ -29,8 +35,7 @@ void melden(QWidget* feld, Qt::FocusReason grund) {
         meldung,
         [meldung] {
             if (meldung->objectName() != kName) return;  // posted early
-            meldung->setObjectName(QString());
-            meldung->deleteLater();
+            erledigen(meldung);
             posten(static_cast<QWidget*>(meldung->parent()));
         },
         Qt::QueuedConnection);
@@ -42,10 +47,8 @@ bool wartet(const QWidget* feld) {
 
 void verwerfen(QWidget* feld) {
     if (!feld) return;
-    for (QObject* meldung : feld->findChildren<QObject*>(kName, Qt::FindDirectChildrenOnly)) {
-        meldung->setObjectName(QString());
-        meldung->deleteLater();
-    }
+    for (QObject* meldung : feld->findChildren<QObject*>(kName, Qt::FindDirectChildrenOnly))
+        erledigen(meldung);
 }
 
 bool vorziehen(QWidget* feld) {
@@ -56,8 +59,7 @@ bool vorziehen(QWidget* feld) {
         // A notification may open a picker, close the window or destroy the field.
         if (!f) break;
         gewartet = true;
-        meldung->setObjectName(QString());
-        meldung->deleteLater();
+        erledigen(meldung);
         posten(f);
     }
     return gewartet;

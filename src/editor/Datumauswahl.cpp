@@ -284,18 +284,29 @@ std::optional<double> Datumauswahl::zeilenwert() const {
     return mitUhrzeit(tag, zeit.hour(), zeit.minute());
 }
 
-bool Datumauswahl::zeileUebernehmen() {
+QWidget* Datumauswahl::zeile() const {
+    return dauerFeld_ ? static_cast<QWidget*>(dauerFeld_) : datumFeld_;
+}
+
+bool Datumauswahl::zeileLesen() {
     const auto wert = zeilenwert();
-    if (!wert) {
-        melden();
-        return false;
-    }
-    vorschlag(*wert, dauerFeld_ ? static_cast<QWidget*>(dauerFeld_) : datumFeld_);
-    return true;
+    if (wert) vorschlag(*wert, zeile());
+    return wert.has_value();
+}
+
+bool Datumauswahl::zeileUebernehmen() {
+    if (zeileLesen()) return true;
+    melden();
+    return false;
+}
+
+void Datumauswahl::abschnittWaehlen(int abschnitt) {
+    datumFeld_->setCurrentSectionIndex(abschnitt);
+    datumFeld_->setSelectedSection(datumFeld_->sectionAt(abschnitt));
 }
 
 void Datumauswahl::melden() {
-    QWidget* zeile = dauerFeld_ ? static_cast<QWidget*>(dauerFeld_) : datumFeld_;
+    QWidget* zeile = this->zeile();
     // As wide as the picker is: the notice wraps instead of widening it.
     const QWidget* zweit = uhr_ ? static_cast<QWidget*>(uhr_) : kalender_;
     hinweis_->setFixedWidth(std::max(zeile->width(), zweit ? zweit->width() : 0));
@@ -331,10 +342,7 @@ bool Datumauswahl::kurzesJahrLesen() {
     if (static_cast<const QAbstractSpinBox*>(datumFeld_)->validate(text, position) ==
         QValidator::Acceptable)
         return false;
-    const auto wert = zeilenwert();
-    if (!wert) return false;
-    vorschlag(*wert, datumFeld_);
-    return true;
+    return zeileLesen();
 }
 
 void Datumauswahl::aktionFertig() {
@@ -396,18 +404,14 @@ bool Datumauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
     // A click elsewhere in the picker (its "Fertig", the calendar) leaves the line, which would
     // put back the previous value over a line that it cannot read, or clamp a year: the line
     // takes its value, or stays as typed for "Fertig" to report.
-    if (objekt == datumFeld_ && ereignis->type() == QEvent::FocusOut) {
-        const auto wert = zeilenwert();
-        if (!wert) return true;
-        vorschlag(*wert, datumFeld_);
-    }
+    if (objekt == datumFeld_ && ereignis->type() == QEvent::FocusOut && !zeileLesen()) return true;
     // The field moves on by itself once a section is full ("14" of "14.12.2026", "07" of
     // "07:45"): the separator typed next would skip the section it moved to as well, and so
     // would Right. Left and Right select the neighbouring section, as in the duration line:
     // the field would only move its caret and then take no digits ("07", Right, "45" lost
     // the "45").
     if (objekt == datumFeld_ && ereignis->type() == QEvent::KeyPress &&
-        !DatumauswahlRechnung::nurModifikator(static_cast<QKeyEvent*>(ereignis)->key())) {
+        !Popupweiterleitung::nurModifikator(static_cast<QKeyEvent*>(ereignis)->key())) {
         const auto* taste = static_cast<QKeyEvent*>(ereignis);
         // A character counts with whatever modifier the keyboard types it (Shift, AltGr).
         const QString text = Popupweiterleitung::tipptText(*taste) ? taste->text() : QString();
@@ -423,9 +427,7 @@ bool Datumauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
         // Leaving a two-digit year ("14.12.26"), which the field itself would put back.
         const int abschnittVorher = datumFeld_->currentSectionIndex();
         if ((trenner || (pfeil && taste->key() == Qt::Key_Right)) && kurzesJahrLesen()) {
-            const int abschnitt = std::min(abschnittVorher + 1, datumFeld_->sectionCount() - 1);
-            datumFeld_->setCurrentSectionIndex(abschnitt);
-            datumFeld_->setSelectedSection(datumFeld_->sectionAt(abschnitt));
+            abschnittWaehlen(std::min(abschnittVorher + 1, datumFeld_->sectionCount() - 1));
             return true;
         }
         // Return takes what the line shows or says that it reads as none. A year typed halfway
@@ -442,10 +444,8 @@ bool Datumauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
         }
         if (pfeil) {
             const int richtung = taste->key() == Qt::Key_Left ? -1 : weitergerueckt ? 0 : 1;
-            const int abschnitt = std::clamp(datumFeld_->currentSectionIndex() + richtung, 0,
-                                             datumFeld_->sectionCount() - 1);
-            datumFeld_->setCurrentSectionIndex(abschnitt);
-            datumFeld_->setSelectedSection(datumFeld_->sectionAt(abschnitt));
+            abschnittWaehlen(std::clamp(datumFeld_->currentSectionIndex() + richtung, 0,
+                                        datumFeld_->sectionCount() - 1));
             return true;
         }
     }

@@ -108,7 +108,15 @@ class Datumauswahl : public QWidget {
     // text as typed and the value as it was, and gives the line the focus back; false then.
     // Never the previous value unseen, never a value clamped into a range.
     bool zeileUebernehmen();
+    // The line's field: the duration or the date and clock field.
+    QWidget* zeile() const;
+    // Takes the value the line shows when it reads as one (zeilenwert); false, and nothing
+    // done, when it does not.
+    bool zeileLesen();
+    // Says in the picker that the line reads as no value, keeping it as typed.
     void melden();
+    // Selects a section of the date and clock field, so that typed digits replace it.
+    void abschnittWaehlen(int abschnitt);
     // While typing, a date line that Qt's field would put back (a two-digit year, "14.12.26")
     // but that reads as a date: takes it; true then.
     bool kurzesJahrLesen();

@@ -88,7 +88,7 @@ void Dauerfeld::keyPressEvent(QKeyEvent* ereignis) {
         return;
     }
     // Shift pressed for the next character leaves the section being typed as it is.
-    if (DatumauswahlRechnung::nurModifikator(ereignis->key())) {
+    if (Popupweiterleitung::nurModifikator(ereignis->key())) {
         QSpinBox::keyPressEvent(ereignis);
         return;
     }

@@ -252,10 +252,11 @@ std::optional<Journal> journalLesen(const QString& pfad) {
     if (!datei.exists()) return journal;
     if (!datei.open(QIODevice::ReadOnly)) return std::nullopt;
     const Dateistand stand = dateistand(datei);
-    const auto daten = FileBytes::read(pfad);
-    if (!daten) return std::nullopt;
-    if (!daten->startsWith(kKopf)) {
-        const auto wurzel = KeyedArchive::unarchive(*daten);
+    // Through the handle whose state is remembered: what is read is what was looked at.
+    const QByteArray daten = datei.readAll();
+    if (datei.error() != QFileDevice::NoError) return std::nullopt;
+    if (!daten.startsWith(kKopf)) {
+        const auto wurzel = KeyedArchive::unarchive(daten);
         if (!wurzel || !wurzel->isArray()) return std::nullopt;
         for (const QCborValue& v : wurzel->toArray()) {
             const auto vormerkung = eintragDekodieren(v);
@@ -268,11 +269,11 @@ std::optional<Journal> journalLesen(const QString& pfad) {
     Sammlung sammlung;
     qsizetype zeilen = 0;
     qsizetype ende = -1;  // where what cannot be read begins
-    for (qsizetype pos = kKopf.size(); pos < daten->size();) {
-        const qsizetype umbruch = daten->indexOf('\n', pos);
+    for (qsizetype pos = kKopf.size(); pos < daten.size();) {
+        const qsizetype umbruch = daten.indexOf('\n', pos);
         const auto eintrag = umbruch < 0
                                  ? std::nullopt
-                                 : zeileLesen(QByteArrayView(*daten).sliced(pos, umbruch - pos));
+                                 : zeileLesen(QByteArrayView(daten).sliced(pos, umbruch - pos));
         if (!eintrag) {
             if (ende < 0) ende = pos;
         } else if (ende >= 0) {
@@ -281,19 +282,19 @@ std::optional<Journal> journalLesen(const QString& pfad) {
             sammlung.aufnehmen(*eintrag);
             ++zeilen;
         }
-        pos = umbruch < 0 ? daten->size() : umbruch + 1;
+        pos = umbruch < 0 ? daten.size() : umbruch + 1;
     }
     if (ende >= 0)
         qCWarning(lcFiles).noquote()
             << QStringLiteral(
                    "OffeneBerichteVermerke:journal unvollständiges Ende verworfen "
                    "(%1 Bytes): %2")
-                   .arg(daten->size() - ende)
+                   .arg(daten.size() - ende)
                    .arg(pfad);
     journal.liste = sammlung.liste();
     journal.ganz = ende < 0;
     journal.kompakt = journal.ganz && zeilen == journal.liste.size();
-    if (journal.ganz && stand.groesse == daten->size()) merken(pfad, stand);
+    if (journal.ganz && stand.groesse == daten.size()) merken(pfad, stand);
     return journal;
 }
 

@@ -61,26 +61,6 @@ std::optional<double> dauerAusText(const QString& text) {
     return static_cast<double>(*stunden * 3600 + *minuten * 60);
 }
 
-bool nurModifikator(int taste) {
-    switch (taste) {
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Meta:
-        case Qt::Key_Alt:
-        case Qt::Key_AltGr:
-        case Qt::Key_CapsLock:
-        case Qt::Key_NumLock:
-        case Qt::Key_Super_L:
-        case Qt::Key_Super_R:
-        case Qt::Key_Hyper_L:
-        case Qt::Key_Hyper_R:
-        case Qt::Key_Mode_switch:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool datumImBereich(QDate tag) {
     return tag.isValid() && tag.year() >= fruehestesJahr && tag.year() <= spaetestesJahr;
 }

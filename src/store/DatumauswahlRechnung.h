@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
-#include <Qt>
 #include <optional>
 
 // The arithmetic of the date, clock and duration picker, free of widgets. Values are seconds
@@ -37,10 +36,6 @@ inline constexpr double maxDauer = 9999.0 * 3600.0 + 59.0 * 60.0;
 inline constexpr int fruehestesJahr = 1900;
 inline constexpr int spaetestesJahr = 2999;
 bool datumImBereich(QDate tag);
-
-// Whether a key only modifies others (Shift, AltGr, Control, ...): a keyboard sends it as a
-// press of its own before the character, which must not end what the keys before began.
-bool nurModifikator(int taste);
 
 // A clock time typed as hours and minutes of one or two digits each ("07:45", "7:5" is 07:05;
 // hour below 24, minutes below 60); none for anything else, also for a part left empty

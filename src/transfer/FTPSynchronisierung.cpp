@@ -1717,13 +1717,13 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
         doppelt.insert(name);
         ok = false;
     }
-    // What the run adds to the records (lauf), handed to the owner as it goes: only what came
-    // since the last hand-over (neu) joins the owner's copy, so that a put's hand-over does not
-    // grow with the number of reports.
-    OffeneBerichteVermerke::Aenderungen lauf;
+    // What the run adds to the records, handed to the owner as it goes: only what came since
+    // the last hand-over (neu) joins the owner's copy, so that a put's hand-over does not grow
+    // with the number of reports. The contents this run puts (imLauf) count as known.
     OffeneBerichteVermerke::Aenderungen neu;
+    OffeneBerichteVermerke::Pruefsummen imLauf;
     const auto aufnehmen = [&](const OffeneBerichteVermerke::Aenderungen& a) {
-        OffeneBerichteVermerke::danach(lauf, a);
+        imLauf.unite(a.bekannt);
         OffeneBerichteVermerke::danach(neu, a);
     };
     const auto festhalten = [&] {
@@ -1798,7 +1798,7 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
     };
     const auto bekannt = [&](const QByteArray& daten) {
         const QByteArray summe = OffeneBerichteVermerke::pruefsumme(daten);
-        return s_.vermerke.bekannt(summe) || lauf.bekannt.contains(summe);
+        return s_.vermerke.bekannt(summe) || imLauf.contains(summe);
     };
     // A report the office has not changed since it put it replaces the server's file only
     // while that holds what the office put or took: a tablet's rewrite is newer. What the

@@ -34,6 +34,17 @@ class NeueZeileTest : public StammdatenProgrammTest {
         EXPECT_EQ(dateien, 1) << zaun.toStdString();
         return zeilen;
     }
+    // The program over configuration a alone: its main window's window and a's view.
+    void starten(QWindow*& fenster, Applikationsansicht*& ansicht) {
+        Datenmodell& dm = Datenmodell::datenmodell();
+        dm.applikationen() = {a};
+        dm.setAktiveApplikation(a);
+        Hauptansicht* h = programmStarten();
+        ASSERT_TRUE(h->isActiveWindow());
+        fenster = h->windowHandle();
+        ansicht = qobject_cast<Applikationsansicht*>(a->ansicht());
+        ASSERT_TRUE(ansicht);
+    }
 };
 
 // Double click, click or Space on "Neu", keys typed after it, Return, Space, Ctrl+S: every
@@ -62,14 +73,9 @@ TEST_F(NeueZeileTest, NeuLegtEineZeileAnUndGespeichertWirdNurGetipptes) {
         {{"Doppelklick", "Rohr", "KlickAufZaun", "Strg+S"}, {"Rohr"}},
     };
 
-    Datenmodell& dm = Datenmodell::datenmodell();
-    dm.applikationen() = {a};
-    dm.setAktiveApplikation(a);
-    Hauptansicht* h = programmStarten();
-    ASSERT_TRUE(h->isActiveWindow());
-    QWindow* fenster = h->windowHandle();
-    auto* ansicht = qobject_cast<Applikationsansicht*>(a->ansicht());
-    ASSERT_TRUE(ansicht);
+    QWindow* fenster = nullptr;
+    Applikationsansicht* ansicht = nullptr;
+    ASSERT_NO_FATAL_FAILURE(starten(fenster, ansicht));
 
     const auto taste = [fenster](Qt::Key k, const QString& text = {},
                                  Qt::KeyboardModifiers umschalter = Qt::NoModifier) {
@@ -176,14 +182,9 @@ TEST_F(NeueZeileTest, GruppenwechselBehaeltDasGetippte) {
         QStringList erste;
     } faelle[] = {{"Rohr", {"Rohr", "Zaunerste"}}, {"", {"Zaunerste"}}};
 
-    Datenmodell& dm = Datenmodell::datenmodell();
-    dm.applikationen() = {a};
-    dm.setAktiveApplikation(a);
-    Hauptansicht* h = programmStarten();
-    ASSERT_TRUE(h->isActiveWindow());
-    QWindow* fenster = h->windowHandle();
-    auto* ansicht = qobject_cast<Applikationsansicht*>(a->ansicht());
-    ASSERT_TRUE(ansicht);
+    QWindow* fenster = nullptr;
+    Applikationsansicht* ansicht = nullptr;
+    ASSERT_NO_FATAL_FAILURE(starten(fenster, ansicht));
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.text.toStdString());
         ansicht->navigation("Datenbanken/Material");

@@ -167,12 +167,3 @@ TEST(DatumauswahlRechnung, DatumNurGanzUndImBereich) {
         DatumauswahlRechnung::datumAusText(QStringLiteral("12/4/2026"), QStringLiteral("M/d/yyyy")),
         QDate(2026, 12, 4));
 }
-
-TEST(DatumauswahlRechnung, NurModifikatortasten) {
-    for (const int taste : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_AltGr,
-                            Qt::Key_Meta, Qt::Key_CapsLock})
-        EXPECT_TRUE(DatumauswahlRechnung::nurModifikator(taste)) << taste;
-    for (const int taste : {Qt::Key_Colon, Qt::Key_Period, Qt::Key_1, Qt::Key_A, Qt::Key_Tab,
-                            Qt::Key_Return, Qt::Key_Right, Qt::Key_Backspace})
-        EXPECT_FALSE(DatumauswahlRechnung::nurModifikator(taste)) << taste;
-}

@@ -112,6 +112,26 @@ bool Popupweiterleitung::tipptText(const QKeyEvent& taste) {
            !(taste.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
+bool Popupweiterleitung::nurModifikator(int taste) {
+    switch (taste) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Meta:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_Hyper_L:
+        case Qt::Key_Hyper_R:
+        case Qt::Key_Mode_switch:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool Popupweiterleitung::imPopup(const QObject* objekt) const {
     const auto* w = qobject_cast<const QWidget*>(objekt);
     return w && (w == popup_ || popup_->isAncestorOf(w));

@@ -35,6 +35,9 @@ class Popupweiterleitung : public QObject {
     static bool nimmtText(const QWidget* w);
     // Whether the key types text: printable, without a command modifier.
     static bool tipptText(const QKeyEvent& taste);
+    // Whether a key only modifies others (Shift, AltGr, Control, ...): a keyboard sends it as a
+    // press of its own before the character, which must not end what the keys before began.
+    static bool nurModifikator(int taste);
 
     ~Popupweiterleitung() override;
 
