@@ -1283,6 +1283,20 @@ std::vector<Vermerkschaden> vermerkschaeden() {
              dateiSchreiben(anwendung, OffeneBerichteVermerke::dateinameVormerkungen, "kaputt");
          },
          true, true},
+        {"Vormerkung in der Mitte verfälscht",
+         [](D anwendung, S) {
+             // A damaged line with a whole one after it is no end cut short by a kill.
+             const auto summe = OffeneBerichteVermerke::pruefsumme;
+             ASSERT_TRUE(OffeneBerichteVermerke::vormerken(
+                 anwendung, {{"s", "x.xml", summe("x")}, {"s", "y.xml", summe("y")}}));
+             const QString pfad =
+                 anwendung + QLatin1Char('/') + OffeneBerichteVermerke::dateinameVormerkungen;
+             QByteArray d = lesen(pfad);
+             const qsizetype zweite = d.indexOf('\n') + 1;
+             d[zweite + 20] = d[zweite + 20] == 'A' ? 'B' : 'A';
+             dateiSchreiben(anwendung, OffeneBerichteVermerke::dateinameVormerkungen, d);
+         },
+         true, true},
         {"alte Dateien", [](D a, S s) { altVermerke(a, s + " 17.xml\n"); }, false, true},
         {"alte Dateien mit 2 MiB",
          [](D a, S s) { altVermerke(a, vieleZeilen(12000) + s + " 17.xml\n" + vieleZeilen(10)); },
