@@ -602,7 +602,7 @@ bool BearbeitenController::eventFilter(QObject* objekt, QEvent* ereignis) {
         // as the first of its line. A focus notification still waiting opens it first.
         const auto* taste = static_cast<QKeyEvent*>(ereignis);
         if (taste->key() != Qt::Key_Tab && taste->key() != Qt::Key_Backtab &&
-            !taste->text().isEmpty()) {
+            taste->key() != Qt::Key_Escape && !taste->text().isEmpty()) {
             if (!Fokusmeldung::vorziehen(datum_) || !datumauswahl_) datumauswahlEinblenden();
             if (Popupweiterleitung::tipptText(*taste))
                 Popupweiterleitung::nachreichen(datum_, *taste);

@@ -147,4 +147,20 @@ TEST_F(EditorAuswahlTest, DatumSofortInDenBericht) {
     EXPECT_FALSE(bericht->datum().isValid());
 }
 
+TEST_F(EditorAuswahlTest, EscapeImDatumOeffnetKeineAuswahl) {
+    seite->aktualisieren();
+    auto* datum = seite->findChild<QLineEdit*>("datum");
+    datum->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    if (seite->datumauswahl()) seite->datumauswahl()->aktionAbbruch();
+    QApplication::processEvents();
+    ASSERT_EQ(seite->datumauswahl(), nullptr);
+    // Escape after the popover closed leaves the field alone; a typed key still opens it.
+    QTest::keyClick(datum, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(seite->datumauswahl(), nullptr);
+    Tastatur::tippen(datum, QStringLiteral("1"));
+    EXPECT_NE(seite->datumauswahl(), nullptr);
+}
+
 }  // namespace
