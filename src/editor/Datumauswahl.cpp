@@ -319,9 +319,13 @@ void Datumauswahl::melden() {
             QStringLiteral("Datum nicht erkannt: „%1“. Bitte geben Sie das Datum "
                            "z. B. als „%2“ ein.")
                 .arg(datumFeld_->text(), Datenmodell::stringFromDate(datum()).value_or(QString())));
+    const QRect vorher = popover_ ? popover_->geometry() : QRect();
     hinweis_->show();
+    // The layouts take the shown notice in now: sized from a layout not yet told of it, the
+    // popover would grow by the rest later, downwards over its field.
+    if (layout()) layout()->activate();
     if (popover_) {
-        const QRect vorher = popover_->geometry();
+        if (popover_->layout()) popover_->layout()->activate();
         popover_->adjustSize();
         // Shown above its field, the popover grows upwards and leaves the field visible.
         const QWidget* anker = popover_->anker();
@@ -430,15 +434,17 @@ bool Datumauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
             abschnittWaehlen(std::min(abschnittVorher + 1, datumFeld_->sectionCount() - 1));
             return true;
         }
-        // Return takes what the line shows or says that it reads as none. A year typed halfway
-        // is not left either: the picker says so.
+        // Return takes what the line shows or says that it reads as none. A year the field
+        // cannot hold (typed halfway, or below its least, "0026" shown as "0000") is not left
+        // either, where the field would put back the whole previous date: the picker says so.
         const bool eingabe = taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter;
         if (eingabe && !zeileUebernehmen()) return true;
         const bool jahrVerlassen = (trenner || (pfeil && taste->key() == Qt::Key_Right)) &&
                                    datumFeld_->currentSection() == QDateTimeEdit::YearSection;
-        if (jahrVerlassen &&
-            datumFeld_->sectionText(QDateTimeEdit::YearSection).trimmed().size() < 4 &&
-            !zeilenwert()) {
+        const QString jahr = datumFeld_->sectionText(QDateTimeEdit::YearSection).trimmed();
+        const bool jahrHaltbar =
+            jahr.size() == 4 && jahr.toInt() >= datumFeld_->minimumDate().year();
+        if (jahrVerlassen && !jahrHaltbar && !zeilenwert()) {
             melden();
             return true;
         }

@@ -13,6 +13,7 @@
 #include "editor/Datumauswahl.h"
 #include "editor/MaterialerfassungController.h"
 #include "editor/ZeiterfassungController.h"
+#include "platform/widgets/Popover.h"
 #include "support/Tastatur.h"
 
 // Typing and clicking while a picker is open, as a user does it: keys go to whatever has the
@@ -590,6 +591,39 @@ TEST_F(ZeiterfassungTest, UnlesbareZeileJederAuswahlSetztNichts) {
     }
 }
 
+// A picker shown above its field (no room below it) that reports an unreadable line grows
+// upwards: the notice never covers the field the picker belongs to.
+TEST_F(ZeiterfassungTest, HinweisUeberDemFeldLaesstDasFeldFrei) {
+    ZeiterfassungController f;
+    ASSERT_TRUE(aktiv(f));
+    QWidget* feld = kind(f, "fahrzeit2");
+    const QRect flaeche = f.screen()->availableGeometry();
+    // The field's bottom just above the screen's bottom edge.
+    f.move(f.x(), f.y() + flaeche.bottom() - 4 - feld->mapToGlobal(feld->rect().bottomLeft()).y());
+    warten();
+    klicken(feld);
+    ASSERT_NE(f.datumauswahl(), nullptr);
+    Popover* popover = f.datumauswahl()->popover();
+    ASSERT_NE(popover, nullptr);
+    const QRect feldGlobal(feld->mapToGlobal(QPoint(0, 0)), feld->size());
+    ASSERT_LE(popover->geometry().bottom(), feldGlobal.top()) << "shown above its field";
+    QLineEdit* zeile = auswahlzeile(f);
+    ASSERT_NO_FATAL_FAILURE(inDieStundenKlicken(zeile));
+    tippen(f, QStringLiteral("abc"));
+    QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+    warten();
+    auto* hinweis = f.datumauswahl()->findChild<QLabel*>(QStringLiteral("hinweis"));
+    ASSERT_NE(hinweis, nullptr);
+    ASSERT_TRUE(hinweis->isVisible());
+    EXPECT_LE(popover->geometry().bottom(), feldGlobal.top());
+    // The notice whole inside the popover.
+    EXPECT_GE(hinweis->height(), hinweis->heightForWidth(hinweis->width()));
+    EXPECT_TRUE(
+        popover->rect().contains(QRect(hinweis->mapTo(popover, QPoint(0, 0)), hinweis->size())));
+    QTest::keyClick(f.windowHandle(), Qt::Key_Escape);
+    warten();
+}
+
 // Keys typed right after the click into a duration field may come before the field's focus
 // notice, together with the click: they are the user's typing into the field, and so is the
 // rest; no picker opens over them ("02:30" with two early keys had become ":30", saved as
@@ -911,6 +945,7 @@ TEST_F(SeiteneingabeTest, UnlesbaresDatumDerSeiteSetztNichts) {
                            {"\b", ".06.2025 09:30", false},
                            {"⌦", ".06.2025 09:30", false},
                            {"14.12.0026", nullptr, false},
+                           {"14.12.0026 11:45", nullptr, false},
                            {"14.12.1026 09:30", "14.12.1026 09:30", false},
                            {"14.12.1026 11:45", "14.12.1026 11:45", false},
                            {"14.12.2026 11:45", "14.12.2026 11:45", true}};
