@@ -5,6 +5,9 @@
 // upload of 2,000 costs at most 1.5 times per report what that of 200 costs
 // (Wachstum_je_Bericht), and its ratio to the unchanged upload is at most 1.5 times that ratio
 // at 200 (Wachstum_Verhaeltnis). VELMORA_OFFENE_RUNDEN sets the rounds (3), medians.
+// erster_Fortschritt<n>_ms: from the start of the first upload until the progress it shows (as
+// the pages and the scheduler compute it, in whole percent) first leaves 0 %; target: within
+// the first second at both sizes.
 //
 // BM_Vormerken: the uploads' journal step alone, one put's entry added to the journal of an
 // upload of that many reports that has put half of them.
@@ -69,13 +72,25 @@ std::shared_ptr<Applikationskonfiguration> konfiguration(const QTemporaryDir& di
 }
 
 // One upload of the open reports as the owner runs it (saved just before); its wall time in
-// milliseconds, negative when it failed.
-double hochladen(const std::shared_ptr<Applikationskonfiguration>& k, QString& fehler) {
+// milliseconds, negative when it failed. fortschritt: the milliseconds until the progress
+// first showed 1 % or more (looked at every millisecond, as a timer would).
+double hochladen(const std::shared_ptr<Applikationskonfiguration>& k, QString& fehler,
+                 double* fortschritt = nullptr) {
     k->datenmodellApplikationSpeichern();
     FTPSynchronisierung job;
     QElapsedTimer uhr;
     uhr.start();
     job.startTransfer(true, false, FTPServerablage::OffeneBerichte, k);
+    if (fortschritt) {
+        *fortschritt = -1;
+        while (!job.warten(std::chrono::milliseconds(1))) {
+            const qint64 gesamt = job.dateianzahlGesamt();
+            if (gesamt > 0 && job.dateianzahlTransferiert() * 100 / gesamt >= 1) {
+                *fortschritt = uhr.nsecsElapsed() / 1e6;
+                break;
+            }
+        }
+    }
     job.warten(std::chrono::hours(1));
     const double ms = uhr.nsecsElapsed() / 1e6;
     job.ergebnisUebernehmen();
@@ -87,12 +102,14 @@ double hochladen(const std::shared_ptr<Applikationskonfiguration>& k, QString& f
 struct Messung {
     double erst = 0;
     double unveraendert = 0;
+    double fortschritt = 0;
 };
 
 void BM_OffeneBerichteHochladen(benchmark::State& state) {
     const std::vector<int> groessen{200, 2000};
     for (auto _ : state) {
-        std::vector<std::vector<double>> erst(groessen.size()), unveraendert(groessen.size());
+        std::vector<std::vector<double>> erst(groessen.size()), unveraendert(groessen.size()),
+            fortschritt(groessen.size());
         for (int r = 0; r < runden(); ++r) {
             for (size_t g = 0; g < groessen.size(); ++g) {
                 QTemporaryDir dir;
@@ -100,7 +117,8 @@ void BM_OffeneBerichteHochladen(benchmark::State& state) {
                 QDir().mkpath(server().wurzel());
                 const auto k = konfiguration(dir, groessen[g]);
                 QString fehler;
-                const double e = hochladen(k, fehler);
+                double f = -1;
+                const double e = hochladen(k, fehler, &f);
                 const double u = e < 0 ? -1 : hochladen(k, fehler);
                 if (e < 0 || u < 0) {
                     state.SkipWithError(fehler.toUtf8().constData());
@@ -108,14 +126,18 @@ void BM_OffeneBerichteHochladen(benchmark::State& state) {
                 }
                 erst[g].push_back(e);
                 unveraendert[g].push_back(u);
+                // A run that ended before showing 1 % counts with its whole time.
+                fortschritt[g].push_back(f < 0 ? e : f);
                 // The puts' passive ports leave TIME_WAIT behind; a short rest between uploads.
                 std::this_thread::sleep_for(std::chrono::seconds(2));
             }
         }
         std::vector<Messung> m;
         for (size_t g = 0; g < groessen.size(); ++g) {
-            m.push_back({prozess::median(erst[g]), prozess::median(unveraendert[g])});
+            m.push_back({prozess::median(erst[g]), prozess::median(unveraendert[g]),
+                         prozess::median(fortschritt[g])});
             const std::string n = std::to_string(groessen[g]);
+            state.counters["erster_Fortschritt" + n + "_ms"] = m[g].fortschritt;
             state.counters["erst" + n + "_ms"] = m[g].erst;
             state.counters["erst" + n + "_ms_je_Bericht"] = m[g].erst / groessen[g];
             state.counters["unveraendert" + n + "_ms"] = m[g].unveraendert;

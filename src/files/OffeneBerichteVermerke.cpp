@@ -2,13 +2,17 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
 #include <QCborArray>
 #include <QCborMap>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QStringDecoder>
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <functional>
@@ -152,8 +156,9 @@ std::optional<Vormerkung> eintragDekodieren(const QCborValue& v) {
 // the entry's checksum and the entry itself (an archive in Base64), so that an entry is added by
 // appending its line: the cost of adding one does not grow with the journal. A line cut short
 // by a kill while it was appended, or what a lost write left behind the last line, is
-// recognised by its checksum and dropped; every line before it stays. An earlier version wrote
-// the journal whole as one archive, which is read as well.
+// recognised by its checksum and dropped; every line before it stays. A line whose checksum
+// holds was written whole and is never dropped. An earlier version wrote the journal whole as
+// one archive, which is read as well.
 const QByteArray kKopf = QByteArrayLiteral("velmora-vormerkungen 1\n");
 constexpr qsizetype kZeilensumme = 16;
 
@@ -166,11 +171,17 @@ QByteArray zeile(const Vormerkung& v) {
     return zeilensumme(text) + ' ' + text + '\n';
 }
 
-// The entry of a line (without its line end); none when the line is not whole.
+// Whether a line (without its line end) is as it was written: its checksum holds.
+bool zeileGanz(QByteArrayView zeile) {
+    return zeile.size() > kZeilensumme + 1 && zeile.at(kZeilensumme) == ' ' &&
+           zeilensumme(zeile.sliced(kZeilensumme + 1)) == zeile.first(kZeilensumme);
+}
+
+// The entry of a line (without its line end); none when the line is not whole or holds no
+// entry.
 std::optional<Vormerkung> zeileLesen(QByteArrayView zeile) {
-    if (zeile.size() <= kZeilensumme + 1 || zeile.at(kZeilensumme) != ' ') return std::nullopt;
+    if (!zeileGanz(zeile)) return std::nullopt;
     const QByteArrayView text = zeile.sliced(kZeilensumme + 1);
-    if (zeilensumme(text) != zeile.first(kZeilensumme)) return std::nullopt;
     const auto base64 =
         QByteArray::fromBase64Encoding(text.toByteArray(), QByteArray::AbortOnBase64DecodingErrors);
     const auto wert = base64 ? KeyedArchive::unarchive(*base64) : std::nullopt;
@@ -210,7 +221,7 @@ class Sammlung {
 struct Journal {
     QList<Vormerkung> liste;
     // Whether a line appended to the file is read after these entries (the current form,
-    // nothing cut short at its end).
+    // nothing cut short at its end, the file there).
     bool ganz = true;
     // Whether the file holds these entries as a rewrite would write them (also no entry
     // replaced by a later one).
@@ -243,30 +254,84 @@ Dateistand dateistand(const QFileDevice& datei) {
             qint64(st.st_mtim.tv_nsec)};
 }
 
-// The journal's entries; none when it is there but cannot be read. A damaged line followed by
-// a whole one is no cut-short end: the journal then cannot be read.
+// Every entry of each journal as this program last read it whole or wrote it: a journal file
+// removed while the program runs (a user tidying the folder, a backup tool) is written whole
+// again from here, and nothing it held is lost.
+QHash<QString, Sammlung>& gehalteneJournale() {
+    static QHash<QString, Sammlung> journale;
+    return journale;
+}
+
+// Whether the unreadable rest at the end of a journal holds a line that was written whole
+// (its checksum holds): a kill cuts the last line only, and never leaves it whole with its
+// line end. So a whole line whose content is no entry (a later version's), or a line feed
+// changed into something else (before the last line: two lines read as one), is damage; only
+// a rest that holds no whole line, or the last line with just its line end missing, was cut
+// short. Lines hold no blank but the one after their checksum.
+bool ganzeZeileImRest(QByteArrayView rest) {
+    for (qsizetype blank = rest.indexOf(' ', kZeilensumme); blank >= 0;
+         blank = rest.indexOf(' ', blank + 1)) {
+        const qsizetype anfang = blank - kZeilensumme;
+        const qsizetype umbruch = rest.indexOf('\n', blank);
+        if (anfang == 0 && umbruch < 0) {
+            // The last line: cut short, or whole with another byte for its line end.
+            if (zeileGanz(rest.chopped(1))) return true;
+            continue;
+        }
+        const qsizetype ende = umbruch < 0 ? rest.size() : umbruch;
+        if (zeileGanz(rest.sliced(anfang, ende - anfang))) return true;
+    }
+    return false;
+}
+
+// The journal's entries; none when it is there but cannot be read. Only the end of its last
+// line can be cut short by a kill: any other damage (a damaged line followed by a whole one, a
+// whole line that holds no entry) makes the journal unreadable.
 std::optional<Journal> journalLesen(const QString& pfad) {
     Journal journal;
     bekannteJournale().remove(pfad);
     QFile datei(pfad);
-    if (!datei.exists()) return journal;
-    if (!datei.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!datei.exists()) {
+        // Removed while the program runs: what it held is written again with the next entry.
+        const auto gehalten = gehalteneJournale().constFind(pfad);
+        if (gehalten != gehalteneJournale().cend()) {
+            journal.liste = gehalten->liste();
+            journal.ganz = journal.kompakt = journal.liste.isEmpty();
+            if (!journal.liste.isEmpty())
+                qCWarning(lcFiles).noquote()
+                    << QStringLiteral(
+                           "OffeneBerichteVermerke:journal fehlt, %1 Einträge werden neu "
+                           "geschrieben: %2")
+                           .arg(journal.liste.size())
+                           .arg(pfad);
+        }
+        return journal;
+    }
+    const auto unlesbar = [&](const QString& warum) -> std::optional<Journal> {
+        gehalteneJournale().remove(pfad);
+        qCWarning(lcFiles).noquote()
+            << QStringLiteral("OffeneBerichteVermerke:journal unlesbar (%1): %2").arg(warum, pfad);
+        return std::nullopt;
+    };
+    if (!datei.open(QIODevice::ReadOnly)) return unlesbar(datei.errorString());
     const Dateistand stand = dateistand(datei);
     // Through the handle whose state is remembered: what is read is what was looked at.
     const QByteArray daten = datei.readAll();
-    if (datei.error() != QFileDevice::NoError) return std::nullopt;
+    if (datei.error() != QFileDevice::NoError) return unlesbar(datei.errorString());
+    Sammlung sammlung;
     if (!daten.startsWith(kKopf)) {
         const auto wurzel = KeyedArchive::unarchive(daten);
-        if (!wurzel || !wurzel->isArray()) return std::nullopt;
+        if (!wurzel || !wurzel->isArray()) return unlesbar(QStringLiteral("kein Journal"));
         for (const QCborValue& v : wurzel->toArray()) {
             const auto vormerkung = eintragDekodieren(v);
-            if (!vormerkung) return std::nullopt;
+            if (!vormerkung) return unlesbar(QStringLiteral("Eintrag"));
             journal.liste.append(*vormerkung);
+            sammlung.aufnehmen(*vormerkung);
         }
         journal.ganz = journal.kompakt = false;
+        gehalteneJournale().insert(pfad, sammlung);
         return journal;
     }
-    Sammlung sammlung;
     qsizetype zeilen = 0;
     qsizetype ende = -1;  // where what cannot be read begins
     for (qsizetype pos = kKopf.size(); pos < daten.size();) {
@@ -277,13 +342,15 @@ std::optional<Journal> journalLesen(const QString& pfad) {
         if (!eintrag) {
             if (ende < 0) ende = pos;
         } else if (ende >= 0) {
-            return std::nullopt;
+            return unlesbar(QStringLiteral("beschädigte Zeile bei Byte %1").arg(ende));
         } else {
             sammlung.aufnehmen(*eintrag);
             ++zeilen;
         }
         pos = umbruch < 0 ? daten.size() : umbruch + 1;
     }
+    if (ende >= 0 && ganzeZeileImRest(QByteArrayView(daten).sliced(ende)))
+        return unlesbar(QStringLiteral("beschädigtes Ende bei Byte %1").arg(ende));
     if (ende >= 0)
         qCWarning(lcFiles).noquote()
             << QStringLiteral(
@@ -294,9 +361,13 @@ std::optional<Journal> journalLesen(const QString& pfad) {
     journal.liste = sammlung.liste();
     journal.ganz = ende < 0;
     journal.kompakt = journal.ganz && zeilen == journal.liste.size();
+    gehalteneJournale().insert(pfad, sammlung);
     if (journal.ganz && stand.groesse == daten.size()) merken(pfad, stand);
     return journal;
 }
+
+// errno of the last failed write of the journal (0: none, or the file was not appendable).
+int schreibfehler = 0;
 
 bool journalSchreiben(const QString& ordner, const QList<Vormerkung>& liste) {
     const QString pfad = pfadIn(ordner, OffeneBerichteVermerke::dateinameVormerkungen);
@@ -306,12 +377,18 @@ bool journalSchreiben(const QString& ordner, const QList<Vormerkung>& liste) {
         for (const QString& rest : QDir(ordner).entryList(QDir::Files | QDir::Hidden))
             if (AtomicFile::isTemporaryOf(rest, OffeneBerichteVermerke::dateinameVormerkungen))
                 ok = QFile::remove(pfadIn(ordner, rest)) && ok;
+        if (ok) gehalteneJournale().remove(pfad);
         return ok;
     }
     QByteArray daten = kKopf;
     for (const auto& v : liste) daten += zeile(v);
-    if (!AtomicFile::ensureFolder(ordner, true) || !AtomicFile::write(pfad, daten, true))
+    if (!AtomicFile::ensureFolder(ordner, true) || !AtomicFile::write(pfad, daten, true)) {
+        schreibfehler = errno;
         return false;
+    }
+    Sammlung sammlung;
+    for (const auto& v : liste) sammlung.aufnehmen(v);
+    gehalteneJournale().insert(pfad, sammlung);
     QFile datei(pfad);
     if (datei.open(QIODevice::ReadOnly) && datei.size() == daten.size())
         merken(pfad, dateistand(datei));
@@ -338,30 +415,71 @@ bool endetGanz(QFile& datei) {
     }
 }
 
+// Whether the file at pfad is still the one open as datei (not removed or replaced meanwhile).
+bool nochDa(const QString& pfad, const QFileDevice& datei) {
+    struct stat da {};
+    struct stat offen {};
+    return ::stat(QFile::encodeName(pfad).constData(), &da) == 0 &&
+           ::fstat(datei.handle(), &offen) == 0 && da.st_dev == offen.st_dev &&
+           da.st_ino == offen.st_ino;
+}
+
 // Appends the entries' lines to the journal and makes them durable, when the file is as this
 // program last read it whole or wrote it (so every line in it is whole); false (the journal
-// as it was) when it is not, or the write failed.
+// as it was) when it is not, is gone, or the write failed. Never creates the file.
 bool anhaengen(const QString& pfad, const QList<Vormerkung>& neu) {
     QFile datei(pfad);
     const auto bekannt = bekannteJournale().constFind(pfad);
-    if (bekannt == bekannteJournale().cend() || !datei.open(QIODevice::ReadWrite) ||
+    if (bekannt == bekannteJournale().cend() ||
+        !datei.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) ||
         dateistand(datei) != bekannt.value() || !endetGanz(datei))
         return false;
     QByteArray zeilen;
     for (const Vormerkung& v : neu) zeilen += zeile(v);
     const qint64 groesse = datei.size();
     if (vorAnhaengen) vorAnhaengen(pfad, zeilen);
-    if (datei.seek(groesse) && datei.write(zeilen) == zeilen.size() && datei.flush() &&
-        ::fsync(datei.handle()) == 0) {
+    bool ok = true;
+    for (qint64 geschrieben = 0; ok && geschrieben < zeilen.size();) {
+        const ssize_t n = ::pwrite(datei.handle(), zeilen.constData() + geschrieben,
+                                   size_t(zeilen.size() - geschrieben), groesse + geschrieben);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (!ok) schreibfehler = n < 0 ? errno : ENOSPC;
+        geschrieben += std::max<ssize_t>(n, 0);
+    }
+    if (ok && ::fsync(datei.handle()) != 0) {
+        schreibfehler = errno;
+        ok = false;
+    }
+    // Removed or replaced while the lines went in: they went nowhere.
+    if (ok && nochDa(pfad, datei)) {
         merken(pfad, dateistand(datei));
+        auto gehalten = gehalteneJournale().find(pfad);
+        if (gehalten != gehalteneJournale().end())
+            for (const Vormerkung& v : neu) gehalten->aufnehmen(v);
         return true;
     }
     // Nothing of it stays behind: a later line would otherwise follow a broken one.
     bekannteJournale().remove(pfad);
-    datei.resize(groesse);
+    if (!ok) datei.resize(groesse);
     return false;
 }
 
+// Why the journal in ordner could not be written, in German.
+QString ursacheText(const QString& ordner, int fehlernummer) {
+    // A full disk may also show as a failure of another step (a rename, a sync).
+    const QStorageInfo platz(ordner);
+    const qint64 frei = ::geteuid() == 0 ? platz.bytesFree() : platz.bytesAvailable();
+    if (fehlernummer == ENOSPC || fehlernummer == EDQUOT || (platz.isValid() && frei < 4096))
+        return QStringLiteral("Auf dem Datenträger ist kein Speicherplatz mehr frei.");
+    if (fehlernummer == EROFS) return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+    if (fehlernummer == EACCES || fehlernummer == EPERM)
+        return QStringLiteral("Der Zugriff wurde verweigert.");
+    if (fehlernummer != 0)
+        return QStringLiteral("Die Datei konnte nicht geschrieben werden (%1).")
+            .arg(QString::fromLocal8Bit(std::strerror(fehlernummer)));
+    return QStringLiteral("Die Datei konnte nicht geschrieben werden.");
+}
 }  // namespace
 
 const QStringList OffeneBerichteVermerke::altdateien = {
@@ -606,20 +724,33 @@ void OffeneBerichteVermerke::setVorAnhaengen(
     vorAnhaengen = std::move(hook);
 }
 
-bool OffeneBerichteVermerke::vormerken(const QString& ordner, const QList<Vormerkung>& neu) {
-    if (ordner.isEmpty()) return false;
+bool OffeneBerichteVermerke::vormerken(const QString& ordner, const QList<Vormerkung>& neu,
+                                       QString* ursache) {
+    const auto gescheitert = [&](const QString& warum) {
+        if (ursache) *ursache = warum;
+        return false;
+    };
+    if (ordner.isEmpty())
+        return gescheitert(QStringLiteral("Es ist kein Ordner für die Aufzeichnung bekannt."));
     std::lock_guard lock(journalsperre());
+    schreibfehler = 0;
     const QString pfad = pfadIn(ordner, dateinameVormerkungen);
     if (anhaengen(pfad, neu)) return true;
     // Not as this program left it: read whole first (the lines before are all checked).
     const auto journal = journalLesen(pfad);
-    if (!journal) return false;  // what is there stays for the next load to report
+    if (!journal) {
+        // What is there stays for the next load to report.
+        return gescheitert(
+            QStringLiteral("Die vorhandene Aufzeichnung '%1' kann nicht gelesen werden.")
+                .arg(pfad));
+    }
     if (journal->ganz && QFileInfo::exists(pfad) && anhaengen(pfad, neu)) return true;
     // Absent, of an earlier version, cut short at its end, or not appendable: written whole.
     Sammlung sammlung;
     for (const Vormerkung& v : journal->liste) sammlung.aufnehmen(v);
     for (const Vormerkung& v : neu) sammlung.aufnehmen(v);
-    return journalSchreiben(ordner, sammlung.liste());
+    if (journalSchreiben(ordner, sammlung.liste())) return true;
+    return gescheitert(ursacheText(ordner, schreibfehler));
 }
 
 std::optional<QList<OffeneBerichteVermerke::Vormerkung>> OffeneBerichteVermerke::vormerkungen(

@@ -156,11 +156,14 @@ class OffeneBerichteVermerke {
     // three hold a lock among the threads of the program. An entry is added by appending a
     // line and making it durable (so one put's entry costs the same however long the journal
     // is); the journal is written whole, atomically, when it is new, of an earlier version,
-    // cut short at its end by a kill, or shortened.
+    // cut short at its end by a kill, removed while the program runs, or shortened.
     static const QString dateinameVormerkungen;
     // Adds to the journal; an entry whose put succeeded replaces the entry of its intent.
-    // False when it could not be written (or cannot be read).
-    static bool vormerken(const QString& ordner, const QList<Vormerkung>& neu);
+    // False when it could not be written (or cannot be read); ursache then says why, in
+    // German (a full disk as such). A journal removed while the program runs is written whole
+    // again: the program holds every entry it read or wrote.
+    static bool vormerken(const QString& ordner, const QList<Vormerkung>& neu,
+                          QString* ursache = nullptr);
     // Kill trials: called with the journal's path and the lines right before they are
     // appended to it. None by default; not for threads adding while it is set.
     static void setVorAnhaengen(

@@ -477,6 +477,10 @@ bool FTPClient::put(const std::optional<QUrl>& url, const QByteArray& datei) {
         // What this failed upload left is gone only with the next upload that succeeds.
         std::lock_guard lock(felder_);
         aufgeraeumt_.remove(elternverzeichnis(*url).adjusted(QUrl::RemoveUserInfo).toString());
+        // A server gone during the put is gone at the file put, never at its hidden temporary
+        // name: the user knows the one, not the other.
+        if (verlorenBei_ && ziel && *verlorenBei_ == ziel->adjusted(QUrl::RemoveUserInfo))
+            verlorenBei_ = url->adjusted(QUrl::RemoveUserInfo);
     }
     lockFreigeben();
     if (!ok)

@@ -64,9 +64,10 @@ class FTPClient {
     // A server that did not answer or dropped the connection (refused, reset, timed out) is
     // taken as gone: a failed read is not tried again, and a read of several files tries none
     // of the rest. Errors of one file (a refused name, a read beyond its limit) keep their
-    // retries. The URL of the request that found its server gone, until a later request
-    // reaches a server or verbindungZuruecksetzen() (a job calls it when a run starts): a job
-    // stops trying further files then.
+    // retries. The URL of the request that found its server gone (for a put the file's own URL,
+    // never its temporary name), until a later request reaches a server or
+    // verbindungZuruecksetzen() (a job calls it when a run starts): a job stops trying further
+    // files then.
     std::optional<QUrl> verbindungVerloren() const;
     void verbindungZuruecksetzen();
 

@@ -124,6 +124,18 @@ QString vermerkeUnbekannt(const QStringList& nummern) {
                "werden.")
         .arg(nummern.join(QStringLiteral(", ")));
 }
+// The uploads' journal in ordner could not record a put (ursache: why): before the first put
+// (erste) nothing is put, else nothing more.
+QString nichtVorgemerkt(const QString& ordner, const QString& ursache, bool erste) {
+    return QStringLiteral(
+               "Die Vormerkung der hochzuladenden offenen Berichte konnte im Ordner '%1' nicht "
+               "gespeichert werden: %2 Damit keine Datei auf den Server gelangt, die nicht als "
+               "eigene vermerkt ist, %3 Sobald dort wieder gespeichert werden kann, lädt der "
+               "nächste Abgleich hoch, was fehlt.")
+        .arg(ordner, ursache,
+             erste ? QStringLiteral("wurde kein offener Bericht hochgeladen.")
+                   : QStringLiteral("wurden die übrigen offenen Berichte nicht hochgeladen."));
+}
 QString konfigurationUnvollstaendig(const QString& name) {
     return QStringLiteral(
                "Die Konfiguration '%1' wurde nicht vollständig geladen oder gespeichert. Damit "
@@ -842,7 +854,9 @@ bool FTPSynchronisierung::aktualisierungDateianzahlGesamt(const QStringList& lis
             if (abgebrochen()) return false;
             if (gelistet.namen) gesamt += qint32(gelistet.namen->size());
         } else {
-            gesamt += qint32(offeneBerichte0().size());
+            // Each report's file is made before it is put: making it is work the progress
+            // shows as well (the making of 2,000 files takes seconds).
+            gesamt += 2 * qint32(offeneBerichte0().size());
         }
     }
     dateianzahlGesamt_ = gesamt;
@@ -1782,8 +1796,9 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
         }
         d.summe = OffeneBerichteVermerke::pruefsumme(*d.inhalt);
         aufnehmen({{}, {{name, true}}});
+        zaehlen();
+        if (abgebrochen()) return;
     }
-    if (abgebrochen()) return;
     const QSet<QString> vorhanden(dateien ? QSet<QString>(dateien->cbegin(), dateien->cend())
                                           : QSet<QString>());
     // The content of a server file; none (and the item failed) when it cannot be read.
@@ -1828,21 +1843,28 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
         }
         d.hochladen = true;
         vormerkungen.append({s_.vermerkschluessel, name, d.summe});
-        aufnehmen({{d.summe}});
+        imLauf.insert(d.summe);
     }
     // What is about to be put is known, by name and content, before the first put, in the
     // journal beside the persistent data, so that an upload killed at any point leaves no
     // file of this office's that the next run takes for a tablet's. That the report counts as
     // put is recorded only after its put succeeded: a failed or interrupted put leaves it
-    // changed, and the next upload puts it over whatever the server holds then.
-    festhalten();
-    const auto insJournal = [&](const QList<OffeneBerichteVermerke::Vormerkung>& liste) {
-        if (!OffeneBerichteVermerke::vormerken(s_.anwendungsordner, liste))
-            qCWarning(lcTransfer).noquote()
-                << "FTPSynchronisierung:offeneBerichte Vormerkung nicht gespeichert"
-                << s_.anwendungsordner;
+    // changed, and the next upload puts it over whatever the server holds then. Nothing is put
+    // that the journal cannot record (a full disk): the run stops there and says why.
+    const auto insJournal = [&](const QList<OffeneBerichteVermerke::Vormerkung>& liste,
+                                bool erste) {
+        QString ursache;
+        if (OffeneBerichteVermerke::vormerken(s_.anwendungsordner, liste, &ursache)) return true;
+        fehlerHinzufuegen(nichtVorgemerkt(s_.anwendungsordner, ursache, erste));
+        ok = false;
+        return false;
     };
-    if (!vormerkungen.isEmpty()) insJournal(vormerkungen);
+    if (!vormerkungen.isEmpty() && !insJournal(vormerkungen, true)) {
+        festhalten();
+        return;
+    }
+    for (const auto& v : vormerkungen) aufnehmen({{v.summe}});
+    festhalten();
     for (qsizetype i = 0; i < berichte.size(); ++i) {
         const QString& name = ziel.at(i);
         const Dokument& d = dokumente.at(i);
@@ -1858,11 +1880,15 @@ void FTPSynchronisierung::itemOffeneBerichte(const QStringList& listing, bool& o
             }
         } else {
             zaehlen();
-            insJournal({{s_.vermerkschluessel, name, d.summe, d.stand, d.datum}});
+            // The put went through: the report counts as put in what is handed over, also
+            // when the journal cannot say so (its intent there keeps the file known).
+            const bool vermerkt =
+                insJournal({{s_.vermerkschluessel, name, d.summe, d.stand, d.datum}}, false);
             OffeneBerichteVermerke::Aenderungen gesetzt;
             OffeneBerichteVermerke::staendeAufnehmen(gesetzt.stand, d.stand, d.datum);
             aufnehmen(gesetzt);
             festhalten();
+            if (!vermerkt) return;
         }
         if (abgebrochen()) return;
     }

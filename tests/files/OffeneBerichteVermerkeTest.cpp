@@ -2,6 +2,7 @@
 
 #include <QCborArray>
 #include <QCborMap>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -391,4 +392,118 @@ TEST(OffeneBerichteVermerke, JournalDerVorversionGehtWeiter) {
     ASSERT_TRUE(OffeneBerichteVermerke::vormerken(ordner.path(), {gelungen(drei)}));
     EXPECT_EQ(OffeneBerichteVermerke::vormerkungen(ordner.path()),
               (Vormerkungen{zwei, gelungen(eins), gelungen(drei)}));
+}
+
+namespace {
+
+// A journal line as the program writes it: its checksum, a blank, the text.
+QByteArray journalzeile(const QByteArray& text) {
+    return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(16) + ' ' +
+           text + '\n';
+}
+
+}  // namespace
+
+// The journal removed while the program runs (a user tidying the folder, a backup tool): the
+// next entry writes it whole again with every entry it held, as a journal never removed holds
+// them, and it goes on from there; taking entries out after another removal keeps the rest.
+TEST(OffeneBerichteVermerke, EntferntesJournalWirdGanzNeuGeschrieben) {
+    const QString server = QStringLiteral("büro@ftp://127.0.0.1/v");
+    const QList<OffeneBerichteVermerke::Vormerkung> absichten{
+        {server, QStringLiteral("Sánchez-1.xml"), summe("datei 1")},
+        {server, QStringLiteral("Łukasz §2 €.xml"), summe("datei 2")},
+        {server, QStringLiteral("3.xml"), summe("datei 3")}};
+    QTemporaryDir ordner;
+    QTemporaryDir vergleich;
+    const QString pfad = ordner.filePath(OffeneBerichteVermerke::dateinameVormerkungen);
+    for (const QString& o : {ordner.path(), vergleich.path()}) {
+        ASSERT_TRUE(OffeneBerichteVermerke::vormerken(o, absichten));
+        ASSERT_TRUE(OffeneBerichteVermerke::vormerken(o, {gelungen(absichten.at(0))}));
+    }
+    ASSERT_TRUE(QFile::remove(pfad));
+    QString ursache;
+    for (const QString& o : {ordner.path(), vergleich.path()})
+        EXPECT_TRUE(OffeneBerichteVermerke::vormerken(o, {gelungen(absichten.at(1))}, &ursache))
+            << ursache.toStdString();
+    // On disk, whole: a copy in a folder this program never saw (as the next start reads it).
+    const Vormerkungen erwartet{absichten.at(2), gelungen(absichten.at(0)),
+                                gelungen(absichten.at(1))};
+    QTemporaryDir neustart;
+    ASSERT_TRUE(
+        QFile::copy(pfad, neustart.filePath(OffeneBerichteVermerke::dateinameVormerkungen)));
+    EXPECT_EQ(OffeneBerichteVermerke::vormerkungen(neustart.path()), erwartet);
+    EXPECT_EQ(OffeneBerichteVermerke::vormerkungen(vergleich.path()), erwartet);
+    EXPECT_EQ(OffeneBerichteVermerke::vormerkungen(ordner.path()), erwartet);
+    // Appended to as before.
+    for (const QString& o : {ordner.path(), vergleich.path()})
+        ASSERT_TRUE(OffeneBerichteVermerke::vormerken(o, {gelungen(absichten.at(2))}));
+    EXPECT_EQ(OffeneBerichteVermerke::vormerkungen(ordner.path()),
+              OffeneBerichteVermerke::vormerkungen(vergleich.path()));
+
+    // Removed again, then the entries the records took leave it: the rest stays on disk.
+    ASSERT_TRUE(QFile::remove(pfad));
+    ASSERT_TRUE(
+        OffeneBerichteVermerke::vormerkungenErledigt(ordner.path(), {gelungen(absichten.at(0))}));
+    QTemporaryDir zweiterNeustart;
+    ASSERT_TRUE(
+        QFile::copy(pfad, zweiterNeustart.filePath(OffeneBerichteVermerke::dateinameVormerkungen)));
+    EXPECT_EQ(OffeneBerichteVermerke::vormerkungen(zweiterNeustart.path()),
+              (Vormerkungen{gelungen(absichten.at(1)), gelungen(absichten.at(2))}));
+}
+
+// Only the last line can be cut short by a kill. A line feed before the last line changed
+// into anything else makes the last two lines read as one damaged line; a whole last line with
+// another byte for its line end was not cut short; a whole last line whose checksum holds but
+// which holds no entry (a later version's) was written whole: each is damage. The journal
+// cannot be read (the load reports it), nothing is added to it, and it stays as it is.
+TEST(OffeneBerichteVermerke, BeschaedigtesEndeWirdGemeldet) {
+    const QString server = QStringLiteral("büro@ftp://127.0.0.1/v");
+    const QList<OffeneBerichteVermerke::Vormerkung> absichten{
+        {server, QStringLiteral("Sánchez-1.xml"), summe("datei 1")},
+        {server, QStringLiteral("Łukasz §2 €.xml"), summe("datei 2")},
+        {server, QStringLiteral("3.xml"), summe("datei 3")}};
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath(OffeneBerichteVermerke::dateinameVormerkungen);
+    ASSERT_TRUE(OffeneBerichteVermerke::vormerken(ordner.path(), absichten));
+    ASSERT_TRUE(OffeneBerichteVermerke::vormerken(ordner.path(), {gelungen(absichten.at(0))}));
+    const QByteArray ganz = dateiLesen(pfad);
+    ASSERT_TRUE(ganz.endsWith('\n'));
+    const qsizetype vorLetzter = ganz.lastIndexOf('\n', ganz.size() - 2);
+    ASSERT_GT(vorLetzter, 0);
+
+    struct Fall {
+        QString name;
+        QByteArray datei;
+    };
+    QList<Fall> faelle;
+    for (const char ersatz : {'A', ' ', '\r', '\0'}) {
+        QByteArray datei = ganz;
+        datei[vorLetzter] = ersatz;
+        faelle.append({QStringLiteral("Zeilenende vor der letzten Zeile wird %1")
+                           .arg(int(static_cast<unsigned char>(ersatz))),
+                       datei});
+    }
+    QByteArray letztes = ganz;
+    letztes[ganz.size() - 1] = 'A';
+    faelle.append({QStringLiteral("Zeilenende der letzten Zeile wird A"), letztes});
+    const QByteArray spaeter =
+        KeyedArchive::archivedData(QCborArray{server, QStringLiteral("4.xml"),
+                                              QString::fromLatin1(summe("datei 4")), 1, 2, 3, 4})
+            .toBase64();
+    faelle.append({QStringLiteral("ganze letzte Zeile einer späteren Version"),
+                   ganz + journalzeile(spaeter)});
+    faelle.append({QStringLiteral("ganze letzte Zeile ohne Archiv"),
+                   ganz + journalzeile(QByteArray("kein Eintrag").toBase64())});
+
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name.toStdString());
+        ASSERT_TRUE(schreiben(pfad, fall.datei));
+        EXPECT_EQ(OffeneBerichteVermerke::vormerkungen(ordner.path()), std::nullopt);
+        QString ursache;
+        EXPECT_FALSE(OffeneBerichteVermerke::vormerken(ordner.path(), {gelungen(absichten.at(1))},
+                                                       &ursache));
+        EXPECT_TRUE(ursache.contains(pfad)) << ursache.toStdString();
+        EXPECT_FALSE(OffeneBerichteVermerke::vormerkungenErledigt(ordner.path(), {}));
+        EXPECT_EQ(dateiLesen(pfad), fall.datei);
+    }
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCborArray>
 #include <QCborMap>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -1297,6 +1299,37 @@ std::vector<Vermerkschaden> vermerkschaeden() {
              dateiSchreiben(anwendung, OffeneBerichteVermerke::dateinameVormerkungen, d);
          },
          true, true},
+        {"Zeilenende vor der letzten Vormerkung verändert",
+         [](D anwendung, S) {
+             // The last two lines read as one: no end cut short by a kill.
+             const auto summe = OffeneBerichteVermerke::pruefsumme;
+             ASSERT_TRUE(OffeneBerichteVermerke::vormerken(
+                 anwendung, {{"s", "x.xml", summe("x")}, {"s", "y.xml", summe("y")}}));
+             QByteArray d = lesen(anwendung + QLatin1Char('/') +
+                                  OffeneBerichteVermerke::dateinameVormerkungen);
+             d[d.lastIndexOf('\n', d.size() - 2)] = 'A';
+             dateiSchreiben(anwendung, OffeneBerichteVermerke::dateinameVormerkungen, d);
+         },
+         true, true},
+        {"ganze letzte Vormerkung einer späteren Version",
+         [](D anwendung, S) {
+             // Its checksum holds: written whole, and read as no entry.
+             const auto summe = OffeneBerichteVermerke::pruefsumme;
+             ASSERT_TRUE(
+                 OffeneBerichteVermerke::vormerken(anwendung, {{"s", "x.xml", summe("x")}}));
+             const QByteArray text =
+                 KeyedArchive::archivedData(
+                     QCborArray{"s", "z.xml", QString::fromLatin1(summe("z")), 1, 2, 3, 4})
+                     .toBase64();
+             const QByteArray zeile =
+                 QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(16) + ' ' +
+                 text + '\n';
+             dateiSchreiben(anwendung, OffeneBerichteVermerke::dateinameVormerkungen,
+                            lesen(anwendung + QLatin1Char('/') +
+                                  OffeneBerichteVermerke::dateinameVormerkungen) +
+                                zeile);
+         },
+         true, true},
         {"alte Dateien", [](D a, S s) { altVermerke(a, s + " 17.xml\n"); }, false, true},
         {"alte Dateien mit 2 MiB",
          [](D a, S s) { altVermerke(a, vieleZeilen(12000) + s + " 17.xml\n" + vieleZeilen(10)); },
@@ -2379,4 +2412,100 @@ TEST(FTPSynchronisierungTest, NurWasDieDateiTraegtIstEineAenderung) {
                   QStringList{fall.bueroGewinnt ? "17:Heizung gewartet"
                                                 : "17:Heizung gewartet, Tablett"});
     }
+}
+
+// The uploads' journal removed while an upload runs (at the first put's entry, after the
+// journal was opened for it): the program holds every entry, writes the journal whole again
+// and goes on. Every report is put; the program killed right after the upload (no take-over,
+// no save) starts with nothing reported damaged, knows every file on the server as its own
+// and counts every report as put.
+TEST(FTPSynchronisierungTest, EntferntesJournalWirdImUploadNeuGeschrieben) {
+    FTPTestServer server;
+    Konfiguration k(QStringLiteral("Journal entfernt"), server);
+    k.modell().stundenberichte()->setListe(
+        {bericht(QStringLiteral("17")), bericht(QStringLiteral("18")),
+         bericht(QStringLiteral("21"), QStringLiteral("Sánchez, Łukasz § €"))});
+    k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
+    ASSERT_TRUE(k.speichern());
+    int eintraege = 0;
+    OffeneBerichteVermerke::setVorAnhaengen([&](const QString& pfad, const QByteArray&) {
+        if (++eintraege == 1) EXPECT_TRUE(QFile::remove(pfad));
+    });
+    auto j = job();
+    const bool gelaufen = lauf(*j, true, false, A::OffeneBerichte, k);
+    OffeneBerichteVermerke::setVorAnhaengen(nullptr);
+    ASSERT_TRUE(gelaufen);
+    EXPECT_EQ(j->fehler(), QStringList());
+    EXPECT_EQ(j->synchronisierungFTPlokalAustausch(), 0);
+    EXPECT_EQ(eintraege, 3);
+
+    auto neu = neuGestartet(k);
+    ASSERT_TRUE(neu->datenmodellApplikationLaden());
+    const Konfigurationsspeicher& speicher = neu->datenmodell()->speicher();
+    EXPECT_EQ(speicher.beschaedigteDateien(), QStringList());
+    EXPECT_TRUE(speicher.vermerkeLesbar());
+    for (const auto& b : neu->datenmodell()->stundenberichte()->liste()) {
+        SCOPED_TRACE(b->berichtNrAktuell().toStdString());
+        const QByteArray dort = server.lesen(variante() + QStringLiteral("/OffeneBerichte/") +
+                                             b->berichtNrAktuell() + QStringLiteral(".xml"));
+        ASSERT_FALSE(dort.isEmpty());
+        EXPECT_TRUE(speicher.vermerke().bekannt(OffeneBerichteVermerke::pruefsumme(dort)));
+        EXPECT_TRUE(
+            speicher.vermerke().standBekannt(OffeneBerichteVermerke::berichtsstaende(*b), false));
+    }
+}
+
+// A put that fails because the server goes away while the file is put: the run names the
+// report's file, once, and never the hidden temporary name the file went to first.
+TEST(FTPSynchronisierungTest, FehlgeschlagenerPutNenntNurDieBerichtsdatei) {
+    FTPTestServer server(0, false, FTPTestServer::Verhalten::Sterblich);
+    Konfiguration k(QStringLiteral("Nur die Berichtsdatei"), server);
+    k.modell().stundenberichte()->setListe({bericht(QStringLiteral("17"))});
+    k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
+    ASSERT_TRUE(k.speichern());
+    ASSERT_TRUE(server.sterbenBeiAblage(QStringLiteral("17.xml")));
+    auto j = job();
+    ASSERT_TRUE(lauf(*j, true, false, A::OffeneBerichte, k));
+    EXPECT_TRUE(server.beendet(10000));
+    const QString datei = server.adresse() + variante() + QStringLiteral("/OffeneBerichte/17.xml");
+    EXPECT_EQ(j->fehler(),
+              QStringList{QStringLiteral("Der ftp-Inhalt '%1' konnte nicht geschrieben werden. "
+                                         "Bitte prüfen Sie die verwendete URL sowie die "
+                                         "Schreibberechtigung im Verzeichnis.")
+                              .arg(datei)});
+    const QString status = j->statusText(false, false);
+    EXPECT_FALSE(status.contains(FTPClient::uploadPraefix)) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("OffeneBerichte: nicht transferiert")));
+}
+
+// The first upload of many open reports makes every report's file before the first put: the
+// progress counts that making as work, so it moves from the start instead of standing at 0 %
+// until the first put. Looked at when the journal of the files about to be put is written,
+// right before the first put.
+TEST(FTPSynchronisierungTest, FortschrittZaehltDasErzeugenDerDateien) {
+    FTPTestServer server;
+    Konfiguration k(QStringLiteral("Fortschritt"), server);
+    QList<std::shared_ptr<Stundenbericht>> liste;
+    for (int i = 1; i <= 40; ++i) liste.append(bericht(QString::number(i)));
+    k.modell().stundenberichte()->setListe(liste);
+    k.modell().setAktuellerBericht(liste.first());
+    ASSERT_TRUE(k.speichern());
+    auto j = job();
+    const QString journal = Konfigurationsorte::von(k.k.get()).anwendungsordner + QLatin1Char('/') +
+                            OffeneBerichteVermerke::dateinameVormerkungen;
+    std::optional<std::pair<qint32, qint32>> vorDemErstenPut;
+    AtomicFile::setBeforeReplace([&](const QString& pfad) {
+        if (pfad == journal && !vorDemErstenPut)
+            vorDemErstenPut = {j->dateianzahlTransferiert(), j->dateianzahlGesamt()};
+    });
+    const bool gelaufen = lauf(*j, true, false, A::OffeneBerichte, k);
+    AtomicFile::setBeforeReplace(nullptr);
+    ASSERT_TRUE(gelaufen);
+    EXPECT_EQ(j->fehler(), QStringList());
+    ASSERT_TRUE(vorDemErstenPut);
+    EXPECT_EQ(server.befehle(QStringLiteral("RNTO"), variante() + "/OffeneBerichte/1.xml"), 1);
+    // One unit for the start, one per file made (all 40 by then), none put yet.
+    EXPECT_EQ(vorDemErstenPut->first, 1 + 40);
+    EXPECT_GE(vorDemErstenPut->first * 100 / vorDemErstenPut->second, 45);
+    EXPECT_EQ(j->dateianzahlTransferiert(), j->dateianzahlGesamt());
 }
