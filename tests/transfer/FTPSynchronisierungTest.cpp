@@ -2429,7 +2429,9 @@ TEST(FTPSynchronisierungTest, EntferntesJournalWirdImUploadNeuGeschrieben) {
     ASSERT_TRUE(k.speichern());
     int eintraege = 0;
     OffeneBerichteVermerke::setVorAnhaengen([&](const QString& pfad, const QByteArray&) {
-        if (++eintraege == 1) EXPECT_TRUE(QFile::remove(pfad));
+        if (++eintraege == 1) {
+            EXPECT_TRUE(QFile::remove(pfad));
+        }
     });
     auto j = job();
     const bool gelaufen = lauf(*j, true, false, A::OffeneBerichte, k);

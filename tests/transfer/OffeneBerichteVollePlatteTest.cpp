@@ -199,7 +199,9 @@ TEST(OffeneBerichteVollePlatte, NichtsWirdOhneVormerkungHochgeladen) {
     const QCborMap lauf = wert.toMap();
     ASSERT_TRUE(lauf.contains(QStringLiteral("status"))) << "der Lauf begann nicht";
     // Failed, with its cause and where: no space left in the folder of the persistent data.
-    const QStringList fehler = lauf.value(QStringLiteral("fehler")).toArray().toStringList();
+    QStringList fehler;
+    for (const QCborValue& satz : lauf.value(QStringLiteral("fehler")).toArray())
+        fehler.append(satz.toString());
     EXPECT_EQ(fehler.size(), 1) << fehler.join('\n').toStdString();
     const QString satz = fehler.value(0);
     EXPECT_TRUE(
