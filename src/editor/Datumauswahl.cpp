@@ -1,5 +1,6 @@
 #include "editor/Datumauswahl.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/Datumsfeld.h"
 #include "editor/Dauerfeld.h"
 #include "platform/widgets/Abschlussknoepfe.h"
 #include "platform/widgets/Popover.h"
@@ -62,7 +64,7 @@ Datumauswahl::Datumauswahl(const QString& layout, QWidget* eltern)
                 [this](int minuten) { vorschlag(minuten * 60.0, dauerFeld_); });
         haupt = dauerFeld_;
     } else {
-        datumFeld_ = new QDateTimeEdit(this);
+        datumFeld_ = new Datumsfeld(this);
         datumFeld_->setKeyboardTracking(false);
         datumFeld_->setTimeSpec(Qt::LocalTime);
         // As wide as the field goes, so that no typed year is refused or clamped while it is
@@ -89,11 +91,15 @@ Datumauswahl::Datumauswahl(const QString& layout, QWidget* eltern)
         kalender_->setGridVisible(false);
         kalender_->setDateRange(QDate(DatumauswahlRechnung::fruehestesJahr, 1, 1),
                                 QDate(DatumauswahlRechnung::spaetestesJahr, 12, 31));
-        connect(kalender_, &QCalendarWidget::clicked, this, [this](QDate tag) {
-            // The calendar proposes another day at the value's clock time.
+        // The calendar proposes another day at the value's clock time: clicked, or chosen with
+        // the keys (arrows, a typed day), which change only its selection.
+        const auto tagVorschlagen = [this](QDate tag) {
             const QTime zeit = ausSekunden(wert_).time();
             vorschlag(mitUhrzeit(tag, zeit.hour(), zeit.minute()), kalender_);
-        });
+        };
+        connect(kalender_, &QCalendarWidget::clicked, this, tagVorschlagen);
+        connect(kalender_, &QCalendarWidget::selectionChanged, this,
+                [this, tagVorschlagen] { tagVorschlagen(kalender_->selectedDate()); });
         connect(kalender_, &QCalendarWidget::activated, this, [this] { aktionFertig(); });
         zweit = kalender_;
     } else {
@@ -147,6 +153,10 @@ Datumauswahl::Datumauswahl(const QString& layout, QWidget* eltern)
     haupt->installEventFilter(this);
     if (datumFeld_)
         if (auto* zeile = datumFeld_->findChild<QLineEdit*>()) zeile->installEventFilter(this);
+    if (kalender_) {
+        kalenderTage_ = kalender_->findChild<QAbstractItemView*>();
+        if (kalenderTage_) kalenderTage_->installEventFilter(this);
+    }
     if (art_ == Art::NurZeit)
         setTimeInterval(0.0);
     else
@@ -300,11 +310,6 @@ bool Datumauswahl::zeileUebernehmen() {
     return false;
 }
 
-void Datumauswahl::abschnittWaehlen(int abschnitt) {
-    datumFeld_->setCurrentSectionIndex(abschnitt);
-    datumFeld_->setSelectedSection(datumFeld_->sectionAt(abschnitt));
-}
-
 void Datumauswahl::melden() {
     QWidget* zeile = this->zeile();
     // As wide as the picker is: the notice wraps instead of widening it.
@@ -388,6 +393,20 @@ bool Datumauswahl::focusNextPrevChild(bool vor) {
 }
 
 bool Datumauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
+    // A day typed into the calendar goes into the line, which shows it and takes it as any typed
+    // date: the calendar's own entry would put it into the month it last chose itself, not the
+    // one it shows ("14" had become the 14th of today's month).
+    if (objekt == kalenderTage_ && ereignis->type() == QEvent::KeyPress) {
+        const auto* taste = static_cast<QKeyEvent*>(ereignis);
+        if (Popupweiterleitung::tipptText(*taste) && taste->text().size() == 1 &&
+            taste->text().at(0).isDigit()) {
+            datumFeld_->setFocus(Qt::TabFocusReason);
+            QKeyEvent weitergegeben(QEvent::KeyPress, taste->key(), taste->modifiers(),
+                                    taste->text());
+            QCoreApplication::sendEvent(datumFeld_, &weitergegeben);
+            return true;
+        }
+    }
     // The field selects no section when a popover hands it the focus, and it takes digits only
     // into a selected section: it takes that focus as from Tab, which selects the first one,
     // so that digits typed at once count from the first keystroke.
@@ -402,7 +421,10 @@ bool Datumauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (datumFeld_ && ereignis->type() == QEvent::MouseButtonRelease && objekt != datumFeld_) {
         const bool ergebnis = QWidget::eventFilter(objekt, ereignis);
         const int abschnitt = datumFeld_->currentSectionIndex();
-        if (abschnitt >= 0) datumFeld_->setSelectedSection(datumFeld_->sectionAt(abschnitt));
+        if (datumFeld_->gehalten())
+            datumFeld_->abschnittWaehlen(abschnitt);
+        else if (abschnitt >= 0)
+            datumFeld_->setSelectedSection(datumFeld_->sectionAt(abschnitt));
         return ergebnis;
     }
     // A click elsewhere in the picker (its "Fertig", the calendar) leaves the line, which would
@@ -431,7 +453,8 @@ bool Datumauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
         // Leaving a two-digit year ("14.12.26"), which the field itself would put back.
         const int abschnittVorher = datumFeld_->currentSectionIndex();
         if ((trenner || (pfeil && taste->key() == Qt::Key_Right)) && kurzesJahrLesen()) {
-            abschnittWaehlen(std::min(abschnittVorher + 1, datumFeld_->sectionCount() - 1));
+            datumFeld_->abschnittWaehlen(
+                std::min(abschnittVorher + 1, datumFeld_->sectionCount() - 1));
             return true;
         }
         // Return takes what the line shows or says that it reads as none. A year the field
@@ -448,10 +471,17 @@ bool Datumauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
             melden();
             return true;
         }
+        // A line held as typed (a day the month has not) would be put back by the field's own
+        // move to the next section.
+        if (trenner && datumFeld_->gehalten()) {
+            datumFeld_->abschnittWaehlen(
+                std::min(datumFeld_->currentSectionIndex() + 1, datumFeld_->sectionCount() - 1));
+            return true;
+        }
         if (pfeil) {
             const int richtung = taste->key() == Qt::Key_Left ? -1 : weitergerueckt ? 0 : 1;
-            abschnittWaehlen(std::clamp(datumFeld_->currentSectionIndex() + richtung, 0,
-                                        datumFeld_->sectionCount() - 1));
+            datumFeld_->abschnittWaehlen(std::clamp(datumFeld_->currentSectionIndex() + richtung, 0,
+                                                    datumFeld_->sectionCount() - 1));
             return true;
         }
     }

@@ -9,11 +9,12 @@
 
 class Datumauswahl;
 class Popover;
+class QAbstractItemView;
 class QCalendarWidget;
-class QDateTimeEdit;
 class QDial;
 class QLabel;
 class QPushButton;
+class Datumsfeld;
 class Dauerfeld;
 
 // The owner's answers; both optional (the defaults do nothing).
@@ -115,8 +116,6 @@ class Datumauswahl : public QWidget {
     bool zeileLesen();
     // Says in the picker that the line reads as no value, keeping it as typed.
     void melden();
-    // Selects a section of the date and clock field, so that typed digits replace it.
-    void abschnittWaehlen(int abschnitt);
     // While typing, a date line that Qt's field would put back (a two-digit year, "14.12.26")
     // but that reads as a date: takes it; true then.
     bool kurzesJahrLesen();
@@ -136,9 +135,11 @@ class Datumauswahl : public QWidget {
     DatumauswahlDelegat* delegate_ = nullptr;
     QPointer<Popover> popover_;
 
-    QDateTimeEdit* datumFeld_ = nullptr;
+    Datumsfeld* datumFeld_ = nullptr;
     Dauerfeld* dauerFeld_ = nullptr;
     QCalendarWidget* kalender_ = nullptr;
+    // The calendar's days, which take the keys while it has the focus.
+    QAbstractItemView* kalenderTage_ = nullptr;
     QDial* uhr_ = nullptr;
     QLabel* hinweis_ = nullptr;
     Abbauschutz abbauschutz_{this};

@@ -1,4 +1,6 @@
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -525,6 +527,8 @@ TEST_F(ZeiterfassungTest, UnlesbareZeileDerAuswahlWirdGemeldet) {
 // user finishes. The date picker at 15.06.2025 had taken "14", Backspace ("14..2025") and a
 // line without its day as 15.06.2025 unseen, and a year "1026" as 14.09.1752; the clock line
 // without its minutes had gone back to its time, the duration line had lost the letters typed.
+// A day or time that does not exist stays as typed: the line had cut "29.02.2025" to 28.02.2025
+// and "31.04.2026" to 30.04.2026 while it was typed, and "25:99" had become 02:09, all taken.
 TEST_F(ZeiterfassungTest, UnlesbareZeileJederAuswahlSetztNichts) {
     enum class Weg { Return, Knopf, Tab };
     struct Fall {
@@ -540,6 +544,11 @@ TEST_F(ZeiterfassungTest, UnlesbareZeileJederAuswahlSetztNichts) {
         {"datum", "14.12.0026", nullptr, "Datum"},
         {"datum", "14.12.1026", "14.12.1026", "Datum"},
         {"datum", "14.12.3026", "14.12.3026", "Datum"},
+        {"datum", "29.02.2025", "29.02.2025", "Datum"},
+        {"datum", "31.04.2026", "31.04.2026", "Datum"},
+        {"datum", "31042026", "31.04.2026", "Datum"},
+        {"arbeitszeitBeginn", "25:99", "25:99", "Zeitangabe"},
+        {"arbeitszeitBeginn", "2599", "25:99", "Zeitangabe"},
         {"arbeitszeitBeginn", "07\b", "07:", "Zeitangabe"},
         {"arbeitszeitBeginn", "⌦", ":00", "Zeitangabe"},
         {"arbeitszeit", "abc", "abc:00", "Zeitangabe"},
@@ -933,7 +942,9 @@ TEST_F(SeiteneingabeTest, DatumSchnellOderInDerFormDerSeiteGetippt) {
 // The editor page's date and time picker at 15.06.2025 09:30: a line that shows no date, or a
 // date outside the years a report may carry, is said to read as none and sets nothing, however
 // the user finishes ("14.12.1026 09:30" had become 14.09.1752 00:00, "14", Backspace had kept
-// 15.06.2025 unseen). The date typed in full is taken with the time the line shows.
+// 15.06.2025 unseen). The date typed in full is taken with the time the line shows. A day or
+// time that does not exist stays as typed and sets nothing either (the line had cut the day to
+// the months last one while it was typed, and made 02:09 of "25:99").
 TEST_F(SeiteneingabeTest, UnlesbaresDatumDerSeiteSetztNichts) {
     enum class Weg { Return, Knopf, Tab };
     struct Fall {
@@ -948,6 +959,9 @@ TEST_F(SeiteneingabeTest, UnlesbaresDatumDerSeiteSetztNichts) {
                            {"14.12.0026 11:45", nullptr, false},
                            {"14.12.1026 09:30", "14.12.1026 09:30", false},
                            {"14.12.1026 11:45", "14.12.1026 11:45", false},
+                           {"29.02.2025 09:30", "29.02.2025 09:30", false},
+                           {"31.04.2026 11:45", "31.04.2026 11:45", false},
+                           {"14.12.2026 25:99", "14.12.2026 25:99", false},
                            {"14.12.2026 11:45", "14.12.2026 11:45", true}};
     for (const Fall& fall : faelle) {
         for (const Weg weg : {Weg::Return, Weg::Knopf, Weg::Tab}) {
@@ -988,6 +1002,103 @@ TEST_F(SeiteneingabeTest, UnlesbaresDatumDerSeiteSetztNichts) {
             EXPECT_EQ(bericht->datum(), vorher);
             EXPECT_EQ(datum->text(), vorherGezeigt);
         }
+    }
+}
+
+namespace {
+
+// Ways to choose a day in the calendar of an open date picker, starting at 11.06.2025: a click
+// on a day (the shown one, or the one after it), then keys into the calendar ("→", "↓" press
+// Right and Down, digits type a day), finished with Return or "Fertig".
+struct Kalenderwahl {
+    int klickAufTag;  // days after the shown one
+    const char* tasten;
+    bool knopf;
+    QDate tag;
+};
+
+const QDate kKalenderAnfang(2025, 6, 11);  // a Wednesday: the day after is in the same row
+
+const Kalenderwahl kKalenderwahlen[] = {
+    {0, "→", false, QDate(2025, 6, 12)},  {0, "↓", false, QDate(2025, 6, 18)},
+    {0, "→", true, QDate(2025, 6, 12)},   {0, "↓", true, QDate(2025, 6, 18)},
+    {1, "→", false, QDate(2025, 6, 13)},  {1, "→→↓", true, QDate(2025, 6, 21)},
+    {0, "14", false, QDate(2025, 6, 14)}, {0, "←←", true, QDate(2025, 6, 9)}};
+
+// Chooses the day in the open picker's calendar as the case says and finishes.
+void imKalenderWaehlen(QWidget& fenster, Datumauswahl* auswahl, const Kalenderwahl& wahl) {
+    ASSERT_NE(auswahl, nullptr);
+    auto* kalender = auswahl->findChild<QCalendarWidget*>(QStringLiteral("datum2"));
+    ASSERT_NE(kalender, nullptr);
+    ASSERT_EQ(kalender->selectedDate(), kKalenderAnfang);
+    auto* tage = kalender->findChild<QAbstractItemView*>();
+    ASSERT_NE(tage, nullptr);
+    const QModelIndex gezeigt = tage->currentIndex();
+    const QModelIndex ziel = gezeigt.siblingAtColumn(gezeigt.column() + wahl.klickAufTag);
+    ASSERT_TRUE(ziel.isValid());
+    klicken(tage->viewport(), tage->visualRect(ziel).center());
+    ASSERT_EQ(kalender->selectedDate(), kKalenderAnfang.addDays(wahl.klickAufTag));
+    for (const QChar c : QString::fromUtf8(wahl.tasten)) {
+        if (c == u'→' || c == u'←' || c == u'↓')
+            QTest::keyClick(fenster.windowHandle(), c == u'→'   ? Qt::Key_Right
+                                                    : c == u'←' ? Qt::Key_Left
+                                                                : Qt::Key_Down);
+        else
+            Tastatur::tippen(fenster.windowHandle(), QString(c));
+        warten();
+    }
+    // A typed day is shown when the calendar takes it, with Return.
+    if (!QString::fromUtf8(wahl.tasten).at(0).isDigit())
+        EXPECT_EQ(kalender->selectedDate(), wahl.tag);
+    if (wahl.knopf)
+        klicken(auswahl->findChild<QPushButton*>(QStringLiteral("fertig")));
+    else
+        QTest::keyClick(fenster.windowHandle(), Qt::Key_Return);
+    warten();
+}
+
+}  // namespace
+
+// The day the calendar of the time entry's date picker shows chosen when the user finishes is
+// the day taken: chosen with the keys, it had been the day before them (only a click counted).
+TEST_F(ZeiterfassungTest, ImKalenderMitTastenGewaehlterTag) {
+    for (const Kalenderwahl& wahl : kKalenderwahlen) {
+        SCOPED_TRACE(std::to_string(wahl.klickAufTag) + " " + wahl.tasten +
+                     (wahl.knopf ? " Fertig" : " Return"));
+        alarme.clear();
+        auto t = std::make_shared<Taetigkeit>();
+        t->setDatum(QDateTime(kKalenderAnfang, QTime(8, 0)));
+        bericht->setTaetigkeiten(std::make_shared<TaetigkeitListe>(TaetigkeitListe{t}));
+        ZeiterfassungController f;
+        f.setTaetigkeit(t);
+        ASSERT_TRUE(aktiv(f));
+        klicken(kind(f, "datum"));
+        ASSERT_NO_FATAL_FAILURE(imKalenderWaehlen(f, f.datumauswahl(), wahl));
+        EXPECT_EQ(f.datumauswahl(), nullptr);
+        EXPECT_EQ(text(f, "datum"), Datenmodell::stringFromDate(QDateTime(wahl.tag, {})));
+        klicken(kind<QPushButton>(f, "fertig"));
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(alarme.isEmpty());
+        EXPECT_EQ(t->datum().date(), wahl.tag);
+    }
+}
+
+// The same on the editor page: the report takes the day the calendar shows, at its time.
+TEST_F(SeiteneingabeTest, ImKalenderMitTastenGewaehlterTag) {
+    for (const Kalenderwahl& wahl : kKalenderwahlen) {
+        SCOPED_TRACE(std::to_string(wahl.klickAufTag) + " " + wahl.tasten +
+                     (wahl.knopf ? " Fertig" : " Return"));
+        bericht->setDatum(QDateTime(kKalenderAnfang, QTime(9, 30)));
+        seite->aktualisieren();
+        auto* datum = seite->findChild<QLineEdit*>("datum");
+        ASSERT_NE(datum, nullptr);
+        seite->findChild<QWidget*>("unsichtbarerFokus")->setFocus(Qt::OtherFocusReason);
+        warten();
+        klicken(datum);
+        ASSERT_NO_FATAL_FAILURE(imKalenderWaehlen(*seite, seite->datumauswahl(), wahl));
+        EXPECT_EQ(seite->datumauswahl(), nullptr);
+        EXPECT_EQ(bericht->datum(), QDateTime(wahl.tag, QTime(9, 30)));
+        EXPECT_EQ(datum->text(), Datenmodell::stringFromDateTime(bericht->datum()));
     }
 }
 
