@@ -215,8 +215,13 @@ TEST_F(AdministrationAppAktualisierungTest, NeinUndJaOhnePruefbareSignatur) {
     suchen();
     ASSERT_EQ(alarme.size(), 2);
     EXPECT_EQ(alarme[1].nachricht, "Aktualisierung");
+    // The notice says why.
     EXPECT_EQ(alarme[1].text,
-              "Die Aktualisierung konnte nicht durchgeführt werden. Velmora wird nicht beendet.");
+              QStringLiteral("Die Aktualisierung konnte nicht durchgeführt werden. Das Paket der "
+                             "neuen Version konnte nicht geprüft werden (keine Signatur). Es "
+                             "wurde nur unter '%1' gespeichert und nicht installiert. Velmora "
+                             "wird nicht beendet.")
+                  .arg(downloads_.filePath(AppAktualisierung::paketdatei)));
     EXPECT_EQ(alarme[1].knoepfe, QStringList{"OK"});
     EXPECT_EQ(status(), "Aktualisierung abgebrochen");
     EXPECT_EQ(beendet, 0);
