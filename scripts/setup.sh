@@ -9,6 +9,7 @@ PACKAGES=(
     fonts-urw-base35 fonts-dejavu-core
     poppler-utils python3 python3-pyftpdlib xvfb xauth xdg-utils locales
     gpg gpgv ccache mold
+    dpkg-dev librsvg2-bin lintian desktop-file-utils appstream libfile-mimeinfo-perl
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -9,20 +10,35 @@
 #include "app/Hauptansicht.h"
 #include "app/Seiten.h"
 #include "platform/Beendigungssignale.h"
+#include "platform/Befehlszeile.h"
 #include "platform/Qtuebersetzung.h"
 #include "platform/Speicherverwaltung.h"
 
 int main(int argc, char** argv) {
     Speicherverwaltung::einrichten();
+    // Read before the application object: --version and --help answer without a display,
+    // and Qt takes its own options out of argv when it starts.
+    QStringList argumente;
+    for (int i = 0; i < argc; ++i) argumente.append(QString::fromLocal8Bit(argv[i]));
+    const Befehlszeile befehl = Befehlszeile::auswerten(argumente);
+    if (befehl.aktion() != Befehlszeile::Aktion::Starten) {
+        std::FILE* ziel = befehl.aktion() == Befehlszeile::Aktion::Fehler ? stderr : stdout;
+        std::fputs(befehl.ausgabe().toLocal8Bit().constData(), ziel);
+        return std::fflush(ziel) == 0 ? befehl.status() : 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
+    QApplication::setApplicationVersion(Befehlszeile::version());
+    // The installed icon; the desktop's generic one where Velmora runs from its build.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("velmora")));
     Qtuebersetzung::einrichten(app);
     if (QApplication::style() && QApplication::style()->name() == QLatin1String("windows"))
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
-    QStringList dateien = QApplication::arguments().mid(1);
+    const QStringList dateien = befehl.dateien();
     Einzelinstanz einzelinstanz;
     if (einzelinstanz.anAndereInstanzSenden(dateien)) return 0;
 

@@ -12,16 +12,13 @@
 #include <algorithm>
 #include <array>
 
+#include "Version.h"
 #include "platform/AtomicFile.h"
 #include "platform/Curlbibliothek.h"
 #include "platform/FileBytes.h"
 #include "platform/Logging.h"
 #include "platform/NumberText.h"
 #include "store/Datenmodell.h"
-
-#ifndef VELMORA_VERSION
-#error "VELMORA_VERSION must name the project version (major.minor)"
-#endif
 
 namespace {
 
