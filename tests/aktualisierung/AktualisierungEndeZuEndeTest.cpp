@@ -258,7 +258,7 @@ TEST_F(AktualisierungEndeZuEndeTest, VonDerGebautenZurNaechstenVersion) {
     suchen();
     ASSERT_EQ(alarme.size(), 2) << status().toStdString();
     EXPECT_TRUE(alarme[1].text.startsWith(kAbgelehnt)) << alarme[1].text.toStdString();
-    EXPECT_TRUE(alarme[1].text.contains(QLatin1String("Signatur von einem anderen Schlüssel")))
+    EXPECT_TRUE(alarme[1].text.contains(QStringLiteral("Signatur von einem anderen Schlüssel")))
         << alarme[1].text.toStdString();
     EXPECT_EQ(status(), QStringLiteral("Aktualisierung abgebrochen"));
     nichtsUebergeben(laufend);
@@ -283,8 +283,9 @@ TEST_F(AktualisierungEndeZuEndeTest, VonDerGebautenZurNaechstenVersion) {
             .arg(laufend, naechste)))
         << alarme[0].text.toStdString();
     const QString hinweise = info.mid(2).join(QLatin1Char('\n'));
-    if (!hinweise.isEmpty())
+    if (!hinweise.isEmpty()) {
         EXPECT_EQ(seite->findChild<QTextEdit*>("versionInfo")->toPlainText(), hinweise);
+    }
     const QString deb = downloads_.filePath(AppAktualisierung::installationsdatei);
     ASSERT_EQ(uebergeben, QStringList{deb});
     EXPECT_EQ(beendet, 1);
