@@ -16,11 +16,7 @@
 #include <QTextEdit>
 #include <QThread>
 
-#include "admin/AdministrationAppAktualisierung.h"
-#include "admin/AdministrationTestHilfe.h"
-#include "support/HTTPTestServer.h"
-#include "support/Testschluessel.h"
-#include "transfer/AppAktualisierung.h"
+#include "admin/AktualisierungsseiteHilfe.h"
 
 namespace {
 
@@ -89,13 +85,12 @@ QByteArray lesen(const QString& pfad) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class AktualisierungEndeZuEndeTest : public AdministrationTest {
+class AktualisierungEndeZuEndeTest : public AktualisierungsseiteTest {
   protected:
     void SetUp() override {
         if (::geteuid() != 0)
             GTEST_SKIP() << "The update test installs packages with dpkg and runs only as root.";
-        AdministrationTest::SetUp();
-        ASSERT_TRUE(server_.laeuft());
+        AktualisierungsseiteTest::SetUp();
         ASSERT_TRUE(schluessel_.ok());
         ASSERT_TRUE(fremderSchluessel_.ok());
         ASSERT_TRUE(downloads_.isValid());
@@ -109,25 +104,8 @@ class AktualisierungEndeZuEndeTest : public AdministrationTest {
         dirs.close();
         ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
                   downloads_.path());
-
-        Datenmodell& dm = Datenmodell::datenmodell();
-        dm.setAppAktualisierungURL(server_.adresse());
-        dm.setAppAktualisierungSchluesseldatei(schluessel_.schluessel());
-        dm.setAppAktualisierungFingerabdruck(schluessel_.fingerabdruck());
         // The job as the page makes it, from the settings; only the installer is the test's.
-        AdministrationAppAktualisierung::setAktualisierungFabrik([this] {
-            auto a = std::make_unique<AppAktualisierung>();
-            a->setInstallierer([this](const QString& pfad) {
-                uebergeben << pfad;
-                return true;
-            });
-            return a;
-        });
-        AdministrationAppAktualisierung::setBeenden([this] { ++beendet; });
-        ansicht = std::make_unique<Applikationsansicht>(1);
-        ansicht->navigation("   Softwareaktualisierung/Administration");
-        seite = qobject_cast<AdministrationAppAktualisierung*>(ansicht->aktiveDetailansicht());
-        ASSERT_TRUE(seite);
+        seiteOeffnen(schluessel_, std::nullopt);
     }
     void TearDown() override {
         if (::geteuid() != 0) return;
@@ -136,14 +114,8 @@ class AktualisierungEndeZuEndeTest : public AdministrationTest {
             const Lauf weg = dpkg({QStringLiteral("-r"), QStringLiteral("velmora")});
             EXPECT_EQ(weg.code, 0) << weg.ausgabe.toStdString();
         }
-        ansicht.reset();
-        AdministrationAppAktualisierung::setAktualisierungFabrik(nullptr);
-        AdministrationAppAktualisierung::setBeenden(nullptr);
-        Datenmodell& dm = Datenmodell::datenmodell();
-        dm.setAppAktualisierungURL(QString());
-        dm.setAppAktualisierungSchluesseldatei(QString());
-        dm.setAppAktualisierungFingerabdruck(QString());
-        AdministrationTest::TearDown();
+        seiteSchliessen();
+        AktualisierungsseiteTest::TearDown();
     }
 
     // The package of this version among those the package command made.
@@ -172,43 +144,29 @@ class AktualisierungEndeZuEndeTest : public AdministrationTest {
     }
     QString served(const QString& datei) const { return server_.wurzel() + "/" + kOrdner + datei; }
 
-    // A look with the page's button, ticked until the page stops following it; a question is
-    // answered "Ja".
+    // A look with the page's button, followed to its end; a question is answered "Ja".
     void suchen() {
         alarme.clear();
         antworten = {0};
-        uebergeben.clear();
+        installiert.clear();
         beendet = 0;
         QDir(downloads_.path()).removeRecursively();
         QDir().mkpath(downloads_.path());
-        QTest::mouseClick(seite->findChild<QPushButton*>("aktualisierungJetzt"), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] {
-                if (seite->timer()->isActive()) seite->timerAppAktualisierung();
-                return !seite->timer()->isActive();
-            },
-            120000));
-    }
-    QString status() const {
-        return seite->findChild<QLabel*>("aktualisierungAktuelleSuche")->text();
+        QTest::mouseClick(c<QPushButton>("aktualisierungJetzt"), Qt::LeftButton);
+        bisZumEnde(120000);
     }
     // Nothing reached the installer, the program goes on, and no package to install lies in
     // the Downloads folder.
-    void nichtsUebergeben(const QString& installiert) const {
-        EXPECT_TRUE(uebergeben.isEmpty()) << uebergeben.join(' ').toStdString();
+    void nichtsUebergeben(const QString& version) const {
+        EXPECT_TRUE(installiert.isEmpty()) << installiert.join(' ').toStdString();
         EXPECT_EQ(beendet, 0);
         EXPECT_FALSE(QFile::exists(downloads_.filePath(AppAktualisierung::installationsdatei)));
-        EXPECT_EQ(installierteVersion(), installiert);
+        EXPECT_EQ(installierteVersion(), version);
     }
 
-    HTTPTestServer server_;
     Testschluessel schluessel_;
     Testschluessel fremderSchluessel_;
     QTemporaryDir downloads_;
-    std::unique_ptr<Applikationsansicht> ansicht;
-    AdministrationAppAktualisierung* seite = nullptr;
-    QStringList uebergeben;
-    int beendet = 0;
     bool installiertDurchTest = false;
 };
 
@@ -229,8 +187,8 @@ TEST_F(AktualisierungEndeZuEndeTest, VonDerGebautenZurNaechstenVersion) {
     // The office runs the current version.
     ASSERT_TRUE(installierteVersion().isEmpty()) << "velmora is installed already";
     installiertDurchTest = true;
-    const Lauf installiert = dpkg({QStringLiteral("-i"), alt});
-    ASSERT_EQ(installiert.code, 0) << installiert.ausgabe.toStdString();
+    const Lauf vorher = dpkg({QStringLiteral("-i"), alt});
+    ASSERT_EQ(vorher.code, 0) << vorher.ausgabe.toStdString();
     ASSERT_EQ(installierteVersion(), laufend);
     EXPECT_TRUE(nennt(versionsausgabe(), laufend)) << versionsausgabe().toStdString();
 
@@ -284,16 +242,16 @@ TEST_F(AktualisierungEndeZuEndeTest, VonDerGebautenZurNaechstenVersion) {
         << alarme[0].text.toStdString();
     const QString hinweise = info.mid(2).join(QLatin1Char('\n'));
     if (!hinweise.isEmpty()) {
-        EXPECT_EQ(seite->findChild<QTextEdit*>("versionInfo")->toPlainText(), hinweise);
+        EXPECT_EQ(c<QTextEdit>("versionInfo")->toPlainText(), hinweise);
     }
     const QString deb = downloads_.filePath(AppAktualisierung::installationsdatei);
-    ASSERT_EQ(uebergeben, QStringList{deb});
+    ASSERT_EQ(installiert, QStringList{deb});
     EXPECT_EQ(beendet, 1);
     EXPECT_EQ(QCryptographicHash::hash(lesen(deb), QCryptographicHash::Sha256),
               QCryptographicHash::hash(lesen(neu), QCryptographicHash::Sha256));
 
     // The installer installs exactly the file it was handed.
-    const Lauf aktualisiert = dpkg({QStringLiteral("-i"), uebergeben[0]});
+    const Lauf aktualisiert = dpkg({QStringLiteral("-i"), installiert[0]});
     ASSERT_EQ(aktualisiert.code, 0) << aktualisiert.ausgabe.toStdString();
     EXPECT_EQ(installierteVersion(), naechste);
     EXPECT_TRUE(nennt(versionsausgabe(), naechste)) << versionsausgabe().toStdString();
