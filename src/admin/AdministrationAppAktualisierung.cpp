@@ -310,9 +310,11 @@ void AdministrationAppAktualisierung::frage() {
     if (!appAktualisierung_->applikationAktualisieren(&grund)) {
         qCWarning(lcGui).noquote()
             << QStringLiteral("AdministrationAppAktualisierung:frage %1").arg(grund);
+        // Why, in the user's words: a changed package, another key, no installer.
+        QString text = QStringLiteral("Die Aktualisierung konnte nicht durchgeführt werden.");
+        if (!grund.isEmpty()) text += QLatin1Char(' ') + grund;
         Alerts::hinweis(this, QStringLiteral("Aktualisierung"),
-                        QStringLiteral("Die Aktualisierung konnte nicht durchgeführt werden. "
-                                       "Velmora wird nicht beendet."));
+                        text + QStringLiteral(" Velmora wird nicht beendet."));
         aktualisierungAktuelleSuche_->setText(kAbgebrochen);
         return;
     }

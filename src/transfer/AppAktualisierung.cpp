@@ -418,12 +418,26 @@ bool AppAktualisierung::signaturPruefen(const QByteArray& daten, const QByteArra
                     QStringLiteral("1"), QStringLiteral("--keyring"), schluesselring, sig, paket},
                    {}, &code);
     if (!status) return melden(QStringLiteral("gpgv nicht ausführbar"));
-    if (code != 0) return melden(QStringLiteral("Signatur ungültig"));
+    QList<QList<QByteArray>> meldungen;
+    for (const QByteArray& zeile : status->split('\n')) {
+        QList<QByteArray> felder = zeile.trimmed().split(' ');
+        if (felder.size() >= 2 && felder[0] == "[GNUPG:]") meldungen.append(std::move(felder));
+    }
+    const auto gemeldet = [&meldungen](const char* wort) {
+        return std::any_of(meldungen.cbegin(), meldungen.cend(),
+                           [wort](const QList<QByteArray>& m) { return m[1] == wort; });
+    };
+    if (code != 0) {
+        // The key fits but the data does not: the package was changed or damaged on its way.
+        if (gemeldet("BADSIG")) return melden(QStringLiteral("Signatur passt nicht zum Paket"));
+        if (gemeldet("NO_PUBKEY"))
+            return melden(QStringLiteral("Signatur von einem anderen Schlüssel"));
+        return melden(QStringLiteral("Signatur ungültig"));
+    }
     // "[GNUPG:] VALIDSIG <fingerprint> <date> <time> <expiry> <version> <reserved> <algorithm>
     // <hash> <class> <primary key fingerprint>"
-    for (const QByteArray& zeile : status->split('\n')) {
-        const QList<QByteArray> felder = zeile.trimmed().split(' ');
-        if (felder.size() < 3 || felder[0] != "[GNUPG:]" || felder[1] != "VALIDSIG") continue;
+    for (const QList<QByteArray>& felder : meldungen) {
+        if (felder.size() < 3 || felder[1] != "VALIDSIG") continue;
         const QString schluesselFpr = QString::fromLatin1(felder[2]).toUpper();
         const QString primaerFpr =
             felder.size() >= 12 ? QString::fromLatin1(felder[11]).toUpper() : QString();

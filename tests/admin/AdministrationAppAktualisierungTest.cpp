@@ -6,18 +6,14 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "AdministrationTestHilfe.h"
-#include "admin/AdministrationAppAktualisierung.h"
-#include "support/HTTPTestServer.h"
-#include "support/Testschluessel.h"
-#include "transfer/AppAktualisierung.h"
+#include "AktualisierungsseiteHilfe.h"
 #include "transfer/FTPServerablage.h"
 
 namespace {
 
 const QString kOrdner = QStringLiteral("files/velmora/velmoramac/");
 
-class AdministrationAppAktualisierungTest : public AdministrationTest {
+class AdministrationAppAktualisierungTest : public AktualisierungsseiteTest {
   protected:
     static void SetUpTestSuite() { schluessel_ = new Testschluessel(); }
     static void TearDownTestSuite() {
@@ -25,58 +21,20 @@ class AdministrationAppAktualisierungTest : public AdministrationTest {
         schluessel_ = nullptr;
     }
     void SetUp() override {
-        AdministrationTest::SetUp();
-        ASSERT_TRUE(server_.laeuft());
-        Datenmodell& dm = Datenmodell::datenmodell();
-        dm.setAppAktualisierungLetztePruefung(std::nullopt);
-        dm.setAppAktualisierungManuell(false);
-        dm.setAppAktualisierungModus(0);
-        dm.setAppAktualisierungURL(server_.adresse());
-        dm.setAppAktualisierungSchluesseldatei(schluessel_->schluessel());
-        dm.setAppAktualisierungFingerabdruck(schluessel_->fingerabdruck());
-        AdministrationAppAktualisierung::setAktualisierungFabrik([this] {
-            auto a = std::make_unique<AppAktualisierung>();
-            a->setDownloadordner(downloads_.path());
-            a->setInstallierer([this](const QString& pfad) {
-                installiert << pfad;
-                return true;
-            });
-            return a;
-        });
-        AdministrationAppAktualisierung::setBeenden([this] { ++beendet; });
-        ansicht = std::make_unique<Applikationsansicht>(1);
-        ansicht->navigation("   Softwareaktualisierung/Administration");
-        seite = qobject_cast<AdministrationAppAktualisierung*>(ansicht->aktiveDetailansicht());
-        ASSERT_TRUE(seite);
+        AktualisierungsseiteTest::SetUp();
+        seiteOeffnen(*schluessel_, downloads_.path());
     }
     void TearDown() override {
-        ansicht.reset();
-        AdministrationAppAktualisierung::setAktualisierungFabrik(nullptr);
-        AdministrationAppAktualisierung::setBeenden(nullptr);
-        Datenmodell& dm = Datenmodell::datenmodell();
-        dm.setAppAktualisierungURL(QString());
-        dm.setAppAktualisierungSchluesseldatei(QString());
-        dm.setAppAktualisierungFingerabdruck(QString());
-        dm.setAppAktualisierungLetztePruefung(std::nullopt);
-        AdministrationTest::TearDown();
+        seiteSchliessen();
+        AktualisierungsseiteTest::TearDown();
     }
-    template <typename T>
-    T* c(const char* name) const {
-        return seite->findChild<T*>(name);
-    }
-    QString status() const { return c<QLabel>("aktualisierungAktuelleSuche")->text(); }
     // Looks now and ticks until the page stops following the job.
     void suchen() {
         QTest::mouseClick(c<QPushButton>("aktualisierungJetzt"), Qt::LeftButton);
         EXPECT_EQ(status(), "Suche gestartet...");
         EXPECT_FALSE(c<QPushButton>("aktualisierungJetzt")->isEnabled());
         EXPECT_FALSE(c<QProgressBar>("aktualisierungFortschrittSuche")->isHidden());
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] {
-                if (seite->timer()->isActive()) seite->timerAppAktualisierung();
-                return !seite->timer()->isActive();
-            },
-            30000));
+        bisZumEnde(30000);
         EXPECT_TRUE(c<QPushButton>("aktualisierungJetzt")->isEnabled());
         EXPECT_TRUE(c<QProgressBar>("aktualisierungFortschrittSuche")->isHidden());
     }
@@ -97,12 +55,7 @@ class AdministrationAppAktualisierungTest : public AdministrationTest {
     }
 
     static inline Testschluessel* schluessel_ = nullptr;
-    HTTPTestServer server_;
     QTemporaryDir downloads_;
-    std::unique_ptr<Applikationsansicht> ansicht;
-    AdministrationAppAktualisierung* seite = nullptr;
-    QStringList installiert;
-    int beendet = 0;
 };
 
 TEST_F(AdministrationAppAktualisierungTest, InRuheUndEinstellungen) {
@@ -215,8 +168,13 @@ TEST_F(AdministrationAppAktualisierungTest, NeinUndJaOhnePruefbareSignatur) {
     suchen();
     ASSERT_EQ(alarme.size(), 2);
     EXPECT_EQ(alarme[1].nachricht, "Aktualisierung");
+    // The notice says why.
     EXPECT_EQ(alarme[1].text,
-              "Die Aktualisierung konnte nicht durchgeführt werden. Velmora wird nicht beendet.");
+              QStringLiteral("Die Aktualisierung konnte nicht durchgeführt werden. Das Paket der "
+                             "neuen Version konnte nicht geprüft werden (keine Signatur). Es "
+                             "wurde nur unter '%1' gespeichert und nicht installiert. Velmora "
+                             "wird nicht beendet.")
+                  .arg(downloads_.filePath(AppAktualisierung::paketdatei)));
     EXPECT_EQ(alarme[1].knoepfe, QStringList{"OK"});
     EXPECT_EQ(status(), "Aktualisierung abgebrochen");
     EXPECT_EQ(beendet, 0);

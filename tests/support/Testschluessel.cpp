@@ -17,7 +17,9 @@ Testschluessel::Testschluessel() {
     ok_ = ok_ && !fingerabdruck_.isEmpty() &&
           gpg({QStringLiteral("--output"), schluessel(), QStringLiteral("--export")}) &&
           gpg({QStringLiteral("--armor"), QStringLiteral("--output"), schluesselArmored(),
-               QStringLiteral("--export")});
+               QStringLiteral("--export")}) &&
+          gpg({QStringLiteral("--output"), geheimerSchluessel(),
+               QStringLiteral("--export-secret-keys")});
 }
 
 Testschluessel::~Testschluessel() {

@@ -18,6 +18,8 @@ class Testschluessel {
     QString fingerabdruck() const { return fingerabdruck_; }
     QString schluessel() const { return home_.filePath(QStringLiteral("schluessel.gpg")); }
     QString schluesselArmored() const { return home_.filePath(QStringLiteral("schluessel.asc")); }
+    // The secret key as a file (gpg --export-secret-keys, no passphrase), as a maker signs with.
+    QString geheimerSchluessel() const { return home_.filePath(QStringLiteral("geheim.gpg")); }
 
     // A detached binary signature over the data; empty when gpg failed.
     QByteArray signieren(const QByteArray& daten) const;

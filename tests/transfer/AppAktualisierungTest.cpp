@@ -117,6 +117,7 @@ TEST_F(AppAktualisierungTest, NurEinVerifiziertesPaketWirdInstalliert) {
     struct Lauf {
         bool installiert = false;
         QStringList gestartet;
+        QString grund;
     };
     const auto installieren = [&](const Z::Einstellungen& e) {
         Lauf lauf;
@@ -127,7 +128,7 @@ TEST_F(AppAktualisierungTest, NurEinVerifiziertesPaketWirdInstalliert) {
             lauf.gestartet << pfad;
             return true;
         });
-        lauf.installiert = a->applikationAktualisieren();
+        lauf.installiert = a->applikationAktualisieren(&lauf.grund);
         return lauf;
     };
     const QString pkg = downloads_.filePath(Z::paketdatei);
@@ -139,12 +140,25 @@ TEST_F(AppAktualisierungTest, NurEinVerifiziertesPaketWirdInstalliert) {
     EXPECT_TRUE(lauf.gestartet.isEmpty());
     EXPECT_TRUE(QFile::exists(pkg));
 
-    // A signature over other data.
-    ASSERT_TRUE(server_.schreiben(kOrdner + Z::signaturdatei, schluessel_->signieren("anders")));
-    lauf = installieren(einstellungen());
-    EXPECT_FALSE(lauf.installiert);
-    EXPECT_TRUE(lauf.gestartet.isEmpty());
-    EXPECT_FALSE(QFile::exists(deb));
+    // A signature over other data, and one by a key that is not the configured one: each
+    // refused with its reason.
+    const Testschluessel fremder;
+    ASSERT_TRUE(fremder.ok());
+    const struct {
+        QByteArray signatur;
+        const char* grund;
+    } falsche[] = {
+        {schluessel_->signieren("anders"), "(Signatur passt nicht zum Paket)"},
+        {fremder.signieren(paket), "(Signatur von einem anderen Schlüssel)"},
+    };
+    for (const auto& fall : falsche) {
+        ASSERT_TRUE(server_.schreiben(kOrdner + Z::signaturdatei, fall.signatur));
+        lauf = installieren(einstellungen());
+        EXPECT_FALSE(lauf.installiert);
+        EXPECT_TRUE(lauf.gestartet.isEmpty());
+        EXPECT_FALSE(QFile::exists(deb));
+        EXPECT_TRUE(lauf.grund.contains(QString::fromUtf8(fall.grund))) << lauf.grund.toStdString();
+    }
 
     // A good signature, but the configured fingerprint names another key.
     ASSERT_TRUE(server_.schreiben(kOrdner + Z::signaturdatei, schluessel_->signieren(paket)));
