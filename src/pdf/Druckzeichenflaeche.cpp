@@ -1,6 +1,7 @@
 #include "pdf/Druckzeichenflaeche.h"
 
 #include <QPagedPaintDevice>
+#include <QPainter>
 
 #include "platform/Druckeinpassung.h"
 #include "platform/Logging.h"
@@ -36,6 +37,19 @@ void Druckzeichenflaeche::seiteBeginnen() {
     maler().setTransform(einpassung_);
     // A paper without area gets a blank sheet, as the page cannot be placed on it.
     setZeichnet(passt_);
+}
+
+void Druckzeichenflaeche::bild(const QRectF& rect, const QImage& bild) {
+    if (!bild.hasAlphaChannel()) {
+        MalerZeichenflaeche::bild(rect, bild);
+        return;
+    }
+    QImage aufWeiss(bild.size(), QImage::Format_RGB32);
+    aufWeiss.fill(Qt::white);
+    QPainter maler(&aufWeiss);
+    maler.drawImage(0, 0, bild);
+    maler.end();
+    MalerZeichenflaeche::bild(rect, aufWeiss);
 }
 
 bool Druckzeichenflaeche::abschliessen() {

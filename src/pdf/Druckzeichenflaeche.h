@@ -25,6 +25,10 @@ class Druckzeichenflaeche : public MalerZeichenflaeche {
     bool istBereit() const { return bereit_; }
 
     void seiteBeginnen() override;
+    // Paper is white: an image with transparency (a signature) is put on white first, so that
+    // a printer fed through PostScript, which knows no transparency, need not turn the whole
+    // page into one picture.
+    void bild(const QRectF& rect, const QImage& bild) override;
     // False when the device failed: the painter did not start, a sheet could not be begun or
     // the output could not be finished.
     bool abschliessen() override;

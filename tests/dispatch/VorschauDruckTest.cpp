@@ -49,11 +49,11 @@ double abweichung(const QImage& a, const QImage& b) {
     return double(anders) / (a.width() * a.height());
 }
 
-// Pixels of an image (or a mask) that are not black.
-qint64 gedecktePixel(const QImage& bild) {
+// Dark pixels of an image.
+qint64 dunklePixel(const QImage& bild) {
     qint64 n = 0;
     for (int y = 0; y < bild.height(); ++y)
-        for (int x = 0; x < bild.width(); ++x) n += qGray(bild.pixel(x, y)) > 0;
+        for (int x = 0; x < bild.width(); ++x) n += qGray(bild.pixel(x, y)) < 128;
     return n;
 }
 
@@ -61,8 +61,8 @@ qint64 gedecktePixel(const QImage& bild) {
 
 // "Drucken" prints the report as its PDF is drawn: the printout (the print path's PDF output)
 // holds the report's texts as text, page for page as in the archived PDF that is mailed, the
-// signatures as the PDF's images, in a file not much larger than that PDF; the dialog's page
-// range chooses the pages drawn.
+// signatures as the PDF's images (put on white), in a file not much larger than that PDF; the
+// dialog's page range chooses the pages drawn.
 TEST_F(VorschauTest, DruckBehaeltTextLinienUndUnterschriften) {
     bericht->setArbeiten(langeArbeiten());
     auto f = oeffnen(true);
@@ -132,17 +132,15 @@ TEST_F(VorschauTest, DruckBehaeltTextLinienUndUnterschriften) {
         EXPECT_EQ(alles.contains(QStringLiteral("Hans Meier")), mitLetzter);
         EXPECT_EQ(alles.contains(QStringLiteral("Eva Schulz")), mitLetzter);
         if (mitLetzter) {
-            const QList<QImage> gedruckteBilder = PdfWerkzeuge::bildinhalte(gedruckt);
-            const QList<QImage> pdfBilder = PdfWerkzeuge::bildinhalte(pdf);
-            ASSERT_EQ(gedruckteBilder.size(), pdfBilder.size());
-            qint64 gedeckt = 0;
-            for (int i = 0; i < pdfBilder.size(); ++i) {
-                const QImage a = gedruckteBilder[i].convertToFormat(QImage::Format_ARGB32);
-                EXPECT_EQ(a, pdfBilder[i].convertToFormat(QImage::Format_ARGB32)) << i;
-                if (a.size() == QSize(900, 300)) gedeckt += gedecktePixel(a);
+            // On white and without masks (which a PostScript printer would turn into a
+            // picture of the whole page), each with its strokes.
+            int unterschriften = 0;
+            for (const QImage& bild : PdfWerkzeuge::bildinhalte(gedruckt)) {
+                ASSERT_EQ(bild.size(), QSize(900, 300));
+                EXPECT_GT(dunklePixel(bild), 200);
+                ++unterschriften;
             }
-            // The strokes: the masks of both signatures cover some of their images.
-            EXPECT_GT(gedeckt, 200);
+            EXPECT_EQ(unterschriften, 2);
         }
     }
 }

@@ -136,8 +136,10 @@ TEST(Druckzeichenflaeche, SeitenWieImPdfAufJedemPapier) {
                 EXPECT_EQ(PdfWerkzeuge::text(gedruckt, seite), PdfWerkzeuge::text(*pdf, seite));
             }
         }
-        EXPECT_EQ(PdfWerkzeuge::bilder(gedruckt).size(), PdfWerkzeuge::bilder(*pdf).size());
-        EXPECT_FALSE(PdfWerkzeuge::bilder(gedruckt).isEmpty());
+        // The signature once, as an image without a mask.
+        const QStringList bilder = PdfWerkzeuge::bilder(gedruckt);
+        ASSERT_EQ(bilder.size(), 1);
+        EXPECT_TRUE(bilder[0].contains(QStringLiteral(" image "))) << bilder[0].toStdString();
     }
 }
 
