@@ -286,6 +286,7 @@ void VorschauController::renderingStarten() {
 void VorschauController::renderingFertig() {
     if (!rendert_) return;
     bericht_ = auftrag_.ergebnis();
+    protokoll_ = auftrag_.protokoll();
     if (geschlossen_) {
         rendert_ = false;
         return;
@@ -466,7 +467,12 @@ void VorschauController::archivierungsfehler() {
 void VorschauController::aktionDrucken() {
     if (geschlossen_ || !modell_) return;
     uebernehmen();
-    if (!PDFDruck::drucken(this, dokument_, PDFGenerator::seitengroesse())) return;
+    // The report as its PDF is drawn; the shown document's pages as images only when its
+    // drawing is missing.
+    const QSizeF papier = PDFGenerator::seitengroesse();
+    const bool gedruckt = protokoll_ ? PDFDruck::drucken(this, *protokoll_, papier)
+                                     : PDFDruck::drucken(this, dokument_, papier);
+    if (!gedruckt) return;
     if (!ablage_.archivieren(bericht_) || !ablage_.alsGedrucktMarkieren()) {
         archivierungsfehler();
         return;

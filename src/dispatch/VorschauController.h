@@ -110,6 +110,8 @@ class VorschauController : public QDialog, public TextbausteinauswahlDelegat {
     bool rendert_ = false;
     bool ausstehend_ = false;
     std::optional<QByteArray> bericht_;
+    // The drawing of bericht_, which printing draws onto the printer.
+    std::shared_ptr<const Zeichenprotokoll> protokoll_;
     Vorschauablage ablage_;
 
     QPdfDocument* dokument_ = nullptr;

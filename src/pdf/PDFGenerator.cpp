@@ -9,6 +9,7 @@
 #include "model/Stundenbericht.h"
 #include "pdf/PDFBerichtskoerper.h"
 #include "pdf/PdfZeichenflaeche.h"
+#include "pdf/ProtokollierendeZeichenflaeche.h"
 #include "platform/Logging.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
@@ -44,6 +45,11 @@ const Textmetrik& PDFGenerator::metrik() const { return flaeche_->metrik(); }
 
 bool PDFGenerator::flaecheOeffnen(QIODevice* ziel, const QSizeF& seitengroesse) {
     flaeche_ = fabrik_ ? fabrik_(ziel, seitengroesse) : nullptr;
+    if (flaeche_ && diesenDurchgangProtokollieren_) {
+        protokoll_ = std::make_shared<Zeichenprotokoll>(seitengroesse);
+        flaeche_ =
+            std::make_unique<ProtokollierendeZeichenflaeche>(std::move(flaeche_), protokoll_);
+    }
     seiteOffen_ = false;
     frischeSeite_ = false;
     return flaeche_ != nullptr;
@@ -948,6 +954,7 @@ bool PDFGenerator::generierePDFIntern(QByteArray& puffer,
 }
 
 std::optional<QByteArray> PDFGenerator::zweiDurchgaenge(const QList<Unterschrift>& unterschriften) {
+    protokoll_.reset();
     if (!s_) return std::nullopt;
     // The first pass only counts the pages; the second prints "page n of m".
     seitenGesamt_ = 0;
@@ -966,7 +973,13 @@ std::optional<QByteArray> PDFGenerator::zweiDurchgaenge(const QList<Unterschrift
     }
     QByteArray zweiter;
     zweiter.reserve(300000);
-    if (!generierePDFIntern(zweiter, unterschriften)) return std::nullopt;
+    diesenDurchgangProtokollieren_ = protokollieren_;
+    const bool ok = generierePDFIntern(zweiter, unterschriften);
+    diesenDurchgangProtokollieren_ = false;
+    if (!ok) {
+        protokoll_.reset();
+        return std::nullopt;
+    }
     return zweiter;
 }
 

@@ -13,6 +13,7 @@
 #include "model/Strichkonfiguration.h"
 #include "pdf/PDFSchnappschuss.h"
 #include "pdf/Zeichenflaeche.h"
+#include "pdf/Zeichenprotokoll.h"
 
 class QIODevice;
 
@@ -45,6 +46,12 @@ class PDFGenerator {
     // the rest is rendered. The page is the same as page 1 of the whole PDF.
     using ErsteSeite = std::function<void(const QByteArray& pdf)>;
     void setErsteSeite(ErsteSeite ersteSeite) { ersteSeite_ = std::move(ersteSeite); }
+
+    // With this set, the entry points also record the drawing of the PDF they return, so
+    // that it can be drawn again onto a printer (protokoll()).
+    void setProtokollieren(bool protokollieren) { protokollieren_ = protokollieren; }
+    // The drawing of the last PDF an entry point returned; null when none was recorded.
+    std::shared_ptr<const Zeichenprotokoll> protokoll() const { return protokoll_; }
 
     // --- Entry points: two passes, the second knows the page count -------------------------
 
@@ -250,6 +257,10 @@ class PDFGenerator {
     ErsteSeite ersteSeite_;
     // Pages a pass renders before it ends (0: all).
     int seitenGrenze_ = 0;
+    bool protokollieren_ = false;
+    // The pass that opens its surface now records into protokoll_.
+    bool diesenDurchgangProtokollieren_ = false;
+    std::shared_ptr<Zeichenprotokoll> protokoll_;
     std::unique_ptr<Zeichenflaeche> flaeche_;
     // True from neueSeite until something of the body was drawn: a unit that does not fit
     // such a fresh page is drawn cut instead of waiting for a page with more room.

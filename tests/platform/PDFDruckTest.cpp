@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include "pdf/Zeichenprotokoll.h"
 #include "platform/widgets/Druckeinstellungen.h"
 #include "platform/widgets/PDFDruck.h"
 #include "support/PdfWerkzeuge.h"
@@ -136,4 +137,38 @@ TEST_F(PDFDruckTest, SeitenbereichAusDemDialog) {
         const QByteArray gedruckt = PdfWerkzeuge::lesen(ziel());
         EXPECT_EQ(PdfWerkzeuge::seiten(gedruckt), fall.seiten) << fall.von << "-" << fall.bis;
     }
+}
+
+// A report's drawing: cancelled, nothing is printed; a drawing without pages shows no dialog.
+// Accepted, its pages are printed as drawn, text as text.
+TEST_F(PDFDruckTest, ZeichnungDesBerichts) {
+    Zeichenprotokoll leer({595, 841});
+    druckInDatei();
+    EXPECT_FALSE(PDFDruck::drucken(nullptr, leer, {595, 841}));
+    EXPECT_EQ(dialoge, 0);
+
+    Zeichenprotokoll protokoll({595, 841});
+    for (int i = 1; i <= 2; ++i) {
+        protokoll.seiteBeginnen();
+        protokoll.text(QStringLiteral("Seite%1").arg(i), {50, 100}, Schriftkonfiguration(), {});
+        protokoll.rechteck({40, 80, 200, 40}, 1, Qt::black);
+    }
+    Druckeinstellungen::setDialogbeantworter([this](QPrinter& drucker) {
+        ++dialoge;
+        drucker.setOutputFormat(QPrinter::PdfFormat);
+        drucker.setOutputFileName(ziel());
+        return false;
+    });
+    EXPECT_FALSE(PDFDruck::drucken(nullptr, protokoll, {595, 841}));
+    EXPECT_EQ(dialoge, 1);
+    EXPECT_FALSE(QFile::exists(ziel()));
+
+    druckInDatei();
+    ASSERT_TRUE(PDFDruck::drucken(nullptr, protokoll, {611, 791}));
+    const QByteArray gedruckt = PdfWerkzeuge::lesen(ziel());
+    EXPECT_EQ(PdfWerkzeuge::seiten(gedruckt), 2);
+    EXPECT_TRUE(PdfWerkzeuge::seitengroesse(gedruckt).startsWith(QStringLiteral("611 x 791")));
+    EXPECT_TRUE(PdfWerkzeuge::text(gedruckt, 1).contains(QStringLiteral("Seite1")));
+    EXPECT_TRUE(PdfWerkzeuge::text(gedruckt, 2).contains(QStringLiteral("Seite2")));
+    EXPECT_TRUE(PdfWerkzeuge::bilder(gedruckt).isEmpty());
 }

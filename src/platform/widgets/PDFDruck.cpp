@@ -6,19 +6,56 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pdf/Druckzeichenflaeche.h"
+#include "pdf/Zeichenprotokoll.h"
 #include "platform/Druckeinpassung.h"
 #include "platform/Logging.h"
 #include "platform/widgets/Druckeinstellungen.h"
+
+std::pair<int, int> PDFDruck::seitenbereich(const QPrinter& drucker, int seiten) {
+    int erste = 1;
+    int letzte = seiten;
+    if (drucker.printRange() == QPrinter::PageRange && drucker.fromPage() > 0) {
+        erste = std::min(drucker.fromPage(), letzte);
+        if (drucker.toPage() > 0) letzte = std::clamp(drucker.toPage(), erste, letzte);
+    }
+    return {erste, letzte};
+}
+
+bool PDFDruck::dialog(QWidget* eltern, int seiten, const QSizeF& papier) {
+    Druckeinstellungen::einrichten(papier);
+    if (!Druckeinstellungen::dialogZeigen(eltern, seiten)) {
+        qCInfo(lcGui) << "PDFDruck:drucken abgebrochen";
+        return false;
+    }
+    return true;
+}
+
+bool PDFDruck::drucken(QWidget* eltern, const Zeichenprotokoll& protokoll, const QSizeF& papier) {
+    if (protokoll.seiten() <= 0) return false;
+    if (!dialog(eltern, protokoll.seiten(), papier)) return false;
+    QPrinter& drucker = Druckeinstellungen::drucker();
+    Druckzeichenflaeche flaeche(drucker, protokoll.seitengroesse(),
+                                drucker.paperRect(QPrinter::DevicePixel));
+    if (!flaeche.istBereit()) {
+        qCWarning(lcGui) << "PDFDruck:drucken Drucker nicht bereit";
+        return false;
+    }
+    const auto [erste, letzte] = seitenbereich(drucker, protokoll.seiten());
+    for (int seite = erste; seite <= letzte; ++seite) protokoll.abspielen(seite, flaeche);
+    if (!flaeche.abschliessen()) {
+        qCWarning(lcGui) << "PDFDruck:drucken Druck fehlgeschlagen";
+        return false;
+    }
+    qCInfo(lcGui) << "PDFDruck:drucken" << letzte - erste + 1 << "Seiten";
+    return true;
+}
 
 bool PDFDruck::drucken(QWidget* eltern, QPdfDocument* dokument, const QSizeF& papier) {
     if (!dokument || dokument->status() != QPdfDocument::Status::Ready ||
         dokument->pageCount() <= 0)
         return false;
-    Druckeinstellungen::einrichten(papier);
-    if (!Druckeinstellungen::dialogZeigen(eltern, dokument->pageCount())) {
-        qCInfo(lcGui) << "PDFDruck:drucken abgebrochen";
-        return false;
-    }
+    if (!dialog(eltern, dokument->pageCount(), papier)) return false;
     QPrinter& drucker = Druckeinstellungen::drucker();
     QPainter maler;
     if (!maler.begin(&drucker)) {
@@ -26,15 +63,9 @@ bool PDFDruck::drucken(QWidget* eltern, QPdfDocument* dokument, const QSizeF& pa
         return false;
     }
     const int dpi = std::clamp(drucker.resolution(), 72, KMaxDpi);
-    // The pages chosen in the dialog (counted from 1), cut to the document's.
-    int erste = 0;
-    int letzte = dokument->pageCount() - 1;
-    if (drucker.printRange() == QPrinter::PageRange && drucker.fromPage() > 0) {
-        erste = std::min(drucker.fromPage() - 1, letzte);
-        if (drucker.toPage() > 0) letzte = std::clamp(drucker.toPage() - 1, erste, letzte);
-    }
-    for (int seite = erste; seite <= letzte; ++seite) {
-        if (seite > erste && !drucker.newPage()) {
+    const auto [erste, letzte] = seitenbereich(drucker, dokument->pageCount());
+    for (int seite = erste - 1; seite <= letzte - 1; ++seite) {
+        if (seite > erste - 1 && !drucker.newPage()) {
             maler.end();
             qCWarning(lcGui) << "PDFDruck:drucken neue Seite fehlgeschlagen" << seite;
             return false;
@@ -54,6 +85,6 @@ bool PDFDruck::drucken(QWidget* eltern, QPdfDocument* dokument, const QSizeF& pa
         maler.drawImage(ziel, bild);
     }
     if (!maler.end()) return false;
-    qCInfo(lcGui) << "PDFDruck:drucken" << letzte - erste + 1 << "Seiten";
+    qCInfo(lcGui) << "PDFDruck:drucken Bilder" << letzte - erste + 1 << "Seiten";
     return true;
 }
