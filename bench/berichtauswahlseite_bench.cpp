@@ -108,7 +108,7 @@ void warten(const std::function<bool()>& fertig, double& strecke) {
     }
 }
 
-Messung seiteMessen(DatenmodellApplikation& m, int offen, int auftraege) {
+Messung seiteMessen(int offen, int auftraege) {
     Messung e;
     std::vector<double> oeffnen, sortieren, scroll, strecke;
     for (int lauf = 0; lauf < kLaeufe; ++lauf) {
@@ -250,7 +250,7 @@ int main(int argc, char** argv) {
         m.stundenberichte()->setListe(offene);
         m.setAktuellerBericht(offene.value(0));
         m.arbeitsauftraegeNeu()->setListe(neue);
-        s = seiteMessen(m, offen, auftraege);
+        s = seiteMessen(offen, auftraege);
         n = nacktMessen(m, offene, neue);
     };
     // A first round warms the fonts, the style and the collator up for both; not reported.
