@@ -845,6 +845,20 @@ TEST_F(BerichtauswahlTest, SeitePasstInDieErsteGroesseDesHauptfensters) {
         EXPECT_LE(k->sizeHint().width(), k->width());
         EXPECT_TRUE(ganzSichtbar(k));
     }
+    // The rows' buttons are drawn by the lists: each row's button stands whole in its list.
+    for (const QTableView* liste : {s->offeneBerichte(), s->arbeitsauftraegeNeu()}) {
+        for (int r = 0; r < liste->model()->rowCount(); ++r) {
+            const QRect knopf =
+                s->zeilen(liste)->auswahlRechteck(liste->visualRect(liste->model()->index(r, 0)));
+            if (!liste->viewport()->rect().intersects(knopf)) continue;
+            ++knoepfe;
+            EXPECT_TRUE(liste->viewport()->rect().contains(knopf)) << r;
+            EXPECT_TRUE(sichtbar.contains(QRect(
+                liste->viewport()->mapTo(bereich->viewport(), knopf.topLeft()), knopf.size())))
+                << r;
+            EXPECT_GE(knopf.width(), liste->fontMetrics().horizontalAdvance("Auswahl")) << r;
+        }
+    }
     EXPECT_GE(knoepfe, 7);
     for (const QLabel* l : s->findChildren<QLabel*>()) {
         if (!l->isVisible()) continue;
