@@ -4,8 +4,9 @@
 // five runs: opening (filled until both lists hold every row, then painted), re-sorting (the
 // other order, painted) and scrolling (twenty positions across the list, each painted); the
 // longest stretch without event processing while the page opens; and the memory the filled
-// page holds per row. Target: the rows beyond 200 cost the page at most twice what they cost
-// the bare view, no stretch longer than 100 ms, and the memory per row flat.
+// page holds per row (the bytes in use on the main thread's heap, counted by the allocator).
+// Target: the rows beyond 200 cost the page at most twice what they cost the bare view, no stretch
+// longer than 100 ms, and the memory per row flat.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -13,6 +14,8 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
+
+#include <mimalloc.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +75,19 @@ struct Messung {
     double bytesJeZeile = 0;
 };
 
+// The bytes of the blocks in use on this thread's heap (all of the page's work is on it).
+double belegtBytes() {
+    size_t bytes = 0;
+    mi_heap_visit_blocks(
+        mi_heap_get_default(), false,
+        [](const mi_heap_t*, const mi_heap_area_t* bereich, void*, size_t, void* summe) {
+            *static_cast<size_t*>(summe) += bereich->used * bereich->block_size;
+            return true;
+        },
+        &bytes);
+    return double(bytes);
+}
+
 long belegtKiB() {
     Speicherverwaltung::freigeben();
     return prozess::statusKiB("VmRSS");
@@ -118,7 +134,7 @@ Messung seiteMessen(int offen, int auftraege) {
         seite->show();
         QApplication::processEvents();
         seite->repaint();
-        const long leer = belegtKiB();
+        const double leer = belegtBytes();
         const auto gefuellt = [&] {
             return seite->offeneBerichte()->model()->rowCount() == offen &&
                    seite->arbeitsauftraegeNeu()->model()->rowCount() == auftraege;
@@ -136,7 +152,7 @@ Messung seiteMessen(int offen, int auftraege) {
         strecke.push_back(laengste);
         if (lauf == 0) {
             QApplication::processEvents();
-            e.bytesJeZeile = double(belegtKiB() - leer) * 1024.0 / (offen + auftraege);
+            e.bytesJeZeile = (belegtBytes() - leer) / (offen + auftraege);
         }
 
         auto* sortierung = seite->findChild<Segmentschalter*>(QStringLiteral("sortierung"));
@@ -185,7 +201,7 @@ Messung nacktMessen(const DatenmodellApplikation& m, const QList<Bericht>& offen
         fenster.show();
         QApplication::processEvents();
         fenster.repaint();
-        const long leer = belegtKiB();
+        const double leer = belegtBytes();
         QElapsedTimer uhr;
         uhr.start();
         const QList<Bericht>* listen[] = {&offen, &auftraege};
@@ -203,8 +219,7 @@ Messung nacktMessen(const DatenmodellApplikation& m, const QList<Bericht>& offen
         fenster.repaint();
         oeffnen.push_back(ms(uhr));
         if (lauf == 0)
-            e.bytesJeZeile =
-                double(belegtKiB() - leer) * 1024.0 / (offen.size() + auftraege.size());
+            e.bytesJeZeile = (belegtBytes() - leer) / double(offen.size() + auftraege.size());
 
         uhr.restart();
         for (auto& modell : modelle)
