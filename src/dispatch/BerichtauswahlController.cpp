@@ -9,8 +9,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableWidget>
-#include <QTextEdit>
+#include <QSet>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -38,24 +38,6 @@ namespace {
 
 constexpr qint32 kOffeneBerichte = 0x200;
 
-QTableWidget* liste(QWidget* eltern, const char* name) {
-    auto* t = new QTableWidget(0, 1, eltern);
-    t->setObjectName(QString::fromLatin1(name));
-    t->horizontalHeader()->hide();
-    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    t->verticalHeader()->hide();
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setTabKeyNavigation(false);
-    return t;
-}
-
-void zeileWaehlen(QTableWidget* tabelle, const QWidget* view) {
-    for (int r = 0; r < tabelle->rowCount(); ++r)
-        if (tabelle->cellWidget(r, 0) == view) tabelle->selectRow(r);
-}
-
 void clientEinrichten(FTPClient& ftp) {
     ftp.setNWiederholungenGet(5);
     ftp.setTimeout(20.0);
@@ -82,24 +64,28 @@ BerichtauswahlController::BerichtauswahlController(QWidget* eltern)
     layout->addLayout(kopf);
 
     auto* panels = new QHBoxLayout;
-    const auto panel = [this, panels](const char* name, const QString& titel, QTableWidget*& t,
-                                      const char* tabelle, QWidget*& feld) {
+    const auto panel = [this, panels](const char* name, const QString& titel, QTableView*& t,
+                                      const char* tabelle, QWidget*& feld,
+                                      Berichtauswahlmodell*& modell,
+                                      BerichtauswahleintragView*& zeilen) {
         feld = new QWidget(this);
         feld->setObjectName(QString::fromLatin1(name));
         auto* l = new QVBoxLayout(feld);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(new QLabel(titel, feld));
-        t = liste(feld, tabelle);
+        t = liste(feld, tabelle, modell, zeilen);
         l->addWidget(t, 1);
         panels->addWidget(feld, 1);
     };
     panel("berichteLinks", QStringLiteral("Offene Berichte"), offeneBerichte_, "offeneBerichte",
-          berichteLinks_);
+          berichteLinks_, offeneBerichteSortiert_, offeneZeilen_);
     panel("berichteRechts", QStringLiteral("Neue Arbeitsaufträge"), arbeitsauftraegeNeu_,
-          "arbeitsauftraegeNeu", berichteRechts_);
+          "arbeitsauftraegeNeu", berichteRechts_, arbeitsauftraegeNeuSortiert_, auftragZeilen_);
     layout->addLayout(panels, 1);
-    offeneBerichte_->installEventFilter(this);
-    arbeitsauftraegeNeu_->installEventFilter(this);
+    connect(offeneZeilen_, &BerichtauswahleintragView::auswahl, this,
+            [this](const QModelIndex& zeile) { aktionOffenerBerichtAuswahl(zeile.row()); });
+    connect(auftragZeilen_, &BerichtauswahleintragView::auswahl, this,
+            [this](const QModelIndex& zeile) { aktionArbeitsauftragNeuAuswahl(zeile.row()); });
 
     // The transfers of the open reports and those of the work orders each in a row of their
     // own, the cancel beside the progress: one row of all of them is wider than the page
@@ -181,6 +167,10 @@ BerichtauswahlController::BerichtauswahlController(QWidget* eltern)
 }
 
 BerichtauswahlController::~BerichtauswahlController() {
+    // A title being edited loses its focus as the lists go: nothing reacts to that any more.
+    offeneZeilen_->abbauen();
+    auftragZeilen_->abbauen();
+    fuellung_.reset();
     Transferbelegung::freigeben(this);
     // The workers stop between files; the jobs wait for them when they go.
     ftpSynchronisierung_->abbruch();
@@ -213,114 +203,144 @@ void BerichtauswahlController::uebernehmen() {
 
 // ---- Lists ----
 
-void BerichtauswahlController::zeilenSichern() {
-    const auto sichern = [](QList<Zeile>& zeilen, const QList<BerichtauswahleintragView*>& views) {
-        for (qsizetype i = 0; i < zeilen.size() && i < views.size(); ++i) {
-            if (!views.at(i)) continue;
-            zeilen[i].text = views.at(i)->eintrag()->toPlainText();
-            zeilen[i].geaendert = views.at(i)->geaendert();
-        }
+QTableView* BerichtauswahlController::liste(QWidget* eltern, const char* name,
+                                            Berichtauswahlmodell*& modell,
+                                            BerichtauswahleintragView*& zeilen) {
+    auto* t = new QTableView(eltern);
+    t->setObjectName(QString::fromLatin1(name));
+    t->horizontalHeader()->hide();
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    t->verticalHeader()->hide();
+    // Each row as high as its title's lines, set by the page as rows come and titles change
+    // (measuring every row on each change would cost what the list holds).
+    t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    t->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setTabKeyNavigation(false);
+    modell = new Berichtauswahlmodell(t);
+    t->setModel(modell);
+    zeilen = new BerichtauswahleintragView(t);
+    t->setItemDelegate(zeilen);
+    t->installEventFilter(this);
+    const auto hoehen = [t, zeilen](int von, int bis) {
+        QHeaderView* kopf = t->verticalHeader();
+        for (int r = von; r <= bis; ++r)
+            kopf->resizeSection(r, zeilen->hoehe(t->model()->index(r, 0)));
     };
-    sichern(offeneZeilen_, offeneBerichteSortiert_);
-    sichern(auftragZeilen_, arbeitsauftraegeNeuSortiert_);
+    connect(modell, &QAbstractItemModel::rowsInserted, t,
+            [hoehen](const QModelIndex&, int von, int bis) { hoehen(von, bis); });
+    // A title that gains or loses a line changes its row's height.
+    connect(modell, &QAbstractItemModel::dataChanged, t,
+            [hoehen](const QModelIndex& oben, const QModelIndex& unten) {
+                hoehen(oben.row(), unten.row());
+            });
+    // The ended editing gives the title to the report at once.
+    connect(zeilen, &BerichtauswahleintragView::bearbeitungBeendet, this,
+            [m = modell](const QModelIndex& zeile) {
+                if (zeile.row() < 0 || zeile.row() >= m->size()) return;
+                const Berichtauswahlmodell::Zeile& z = m->at(zeile.row());
+                if (z.geaendert && z.bericht) z.bericht->setBezeichnung(z.text);
+            });
+    return t;
+}
+
+BerichtauswahleintragView* BerichtauswahlController::zeilen(const QTableView* liste) const {
+    if (liste == offeneBerichte_) return offeneZeilen_;
+    if (liste == arbeitsauftraegeNeu_) return auftragZeilen_;
+    return nullptr;
 }
 
 void BerichtauswahlController::titelUebernehmen() {
-    zeilenSichern();
-    for (const QList<Zeile>* zeilen : {&offeneZeilen_, &auftragZeilen_})
-        for (const Zeile& z : *zeilen)
-            if (z.geaendert && z.bericht) z.bericht->setBezeichnung(z.text);
+    for (const Berichtauswahlmodell* zeilen :
+         {offeneBerichteSortiert_, arbeitsauftraegeNeuSortiert_})
+        for (int r = 0; r < zeilen->size(); ++r)
+            if (const auto& z = zeilen->at(r); z.geaendert && z.bericht)
+                z.bericht->setBezeichnung(z.text);
 }
 
 void BerichtauswahlController::aktualisierung() {
     // A title typed into a row reaches its report before the rows are made anew.
     titelUebernehmen();
-    const auto modell = Datenmodell::datenmodell().aktivesModell();
-    offeneZeilen_.clear();
-    auftragZeilen_.clear();
-    if (modell) {
-        for (const Bericht& b : modell->stundenberichte()->liste())
-            if (b) offeneZeilen_.append({b, Berichtauswahlliste::berichttitel(*modell, *b), false});
-        for (const Bericht& b : modell->arbeitsauftraegeNeu()->liste())
-            if (b)
-                auftragZeilen_.append({b, Berichtauswahlliste::berichttitel(*modell, *b), false});
+    auto f = std::make_unique<Fuellung>();
+    f->ordnung = Berichtauswahlliste::titelordnung();
+    f->modell = Datenmodell::datenmodell().aktivesModell();
+    if (f->modell) {
+        f->berichte[0] = f->modell->stundenberichte()->liste();
+        f->berichte[1] = f->modell->arbeitsauftraegeNeu()->liste();
     }
-    offeneBerichteSortiert_.clear();
-    arbeitsauftraegeNeuSortiert_.clear();
-    aktionSortierungGeaendert();
+    for (size_t l = 0; l < 2; ++l) f->zeilen[l].reserve(size_t(f->berichte[l].size()));
+    f->nummer = ++fuellungen_;
+    fuellung_ = std::move(f);
+    fuellungWeiter();
     umnummerierenZeigen();
 }
 
-void BerichtauswahlController::sortieren(QList<Zeile>& zeilen) const {
-    const auto modell = Datenmodell::datenmodell().aktivesModell();
-    if (!modell) return;
+void BerichtauswahlController::fuellungWeiter() {
+    Fuellung& f = *fuellung_;
+    int schritt = kZeilenJeSchritt;
+    for (size_t l = 0; l < 2; ++l) {
+        while (schritt > 0 && f.naechster[l] < f.berichte[l].size()) {
+            const Bericht& b = f.berichte[l].at(f.naechster[l]++);
+            if (!b) continue;
+            f.zeilen[l].push_back(Berichtauswahlmodell::zeile(*f.modell, b, f.ordnung));
+            --schritt;
+        }
+    }
+    if (f.naechster[0] < f.berichte[0].size() || f.naechster[1] < f.berichte[1].size()) {
+        // The rest after what came meanwhile: input, painting, the transfers' ticks.
+        QMetaObject::invokeMethod(
+            this,
+            [this, nummer = f.nummer] {
+                if (fuellung_ && fuellung_->nummer == nummer) fuellungWeiter();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    fuellungAbschliessen();
+}
+
+void BerichtauswahlController::fuellungAbschliessen() {
+    const std::unique_ptr<Fuellung> f = std::move(fuellung_);
+    // A report that left its list while the rows were made (deleted meanwhile) is not shown.
+    if (f->modell) {
+        const QList<Bericht> jetzt[2] = {f->modell->stundenberichte()->liste(),
+                                         f->modell->arbeitsauftraegeNeu()->liste()};
+        for (size_t l = 0; l < 2; ++l) {
+            if (jetzt[l] == f->berichte[l]) continue;
+            QSet<const Stundenbericht*> da;
+            for (const Bericht& b : jetzt[l]) da.insert(b.get());
+            std::erase_if(f->zeilen[l], [&da](const Berichtauswahlmodell::Zeile& z) {
+                return !da.contains(z.bericht.get());
+            });
+        }
+    }
     const int segment = sortierung_->selectedSegment();
-    std::sort(zeilen.begin(), zeilen.end(), [&](const Zeile& a, const Zeile& b) {
-        return Berichtauswahlliste::kleiner(*modell, *a.bericht, *b.bericht, segment);
-    });
+    offeneBerichteSortiert_->setZeilen(std::move(f->zeilen[0]), segment);
+    arbeitsauftraegeNeuSortiert_->setZeilen(std::move(f->zeilen[1]), segment);
+    // A title being edited stays in sight where its row went.
+    for (QTableView* t : {offeneBerichte_, arbeitsauftraegeNeu_})
+        if (zeilen(t)->eintrag()) t->scrollTo(t->currentIndex());
+    Q_EMIT listenGefuellt();
 }
 
 void BerichtauswahlController::aktionSortierungGeaendert() {
-    zeilenSichern();
-    sortieren(offeneZeilen_);
-    sortieren(auftragZeilen_);
-    tabellenNeuLaden();
-}
-
-void BerichtauswahlController::tabellenNeuLaden() {
-    tabelleFuellen(offeneBerichte_, offeneZeilen_, offeneBerichteSortiert_, true);
-    tabelleFuellen(arbeitsauftraegeNeu_, auftragZeilen_, arbeitsauftraegeNeuSortiert_, false);
-}
-
-void BerichtauswahlController::tabelleFuellen(QTableWidget* tabelle, QList<Zeile>& zeilen,
-                                              QList<BerichtauswahleintragView*>& views,
-                                              bool offen) {
-    tabelle->clearContents();
-    tabelle->setRowCount(int(zeilen.size()));
-    views.clear();
-    for (int i = 0; i < zeilen.size(); ++i) {
-        const Zeile& z = zeilen.at(i);
-        auto* view = new BerichtauswahleintragView(z.bericht, z.text);
-        view->setGeaendert(z.geaendert);
-        connect(view, &BerichtauswahleintragView::textGeaendert, this, [tabelle, view] {
-            for (int r = 0; r < tabelle->rowCount(); ++r)
-                if (tabelle->cellWidget(r, 0) == view) tabelle->setRowHeight(r, view->hoehe());
-        });
-        connect(view, &BerichtauswahleintragView::angeklickt, this, [tabelle, view] {
-            zeileWaehlen(tabelle, view);
-            tabelle->setFocus(Qt::MouseFocusReason);
-        });
-        // The row whose title is edited is the selected one, so that after Return a second
-        // Return opens its report; the ended editing gives the title to the report at once.
-        connect(view, &BerichtauswahleintragView::bearbeitungBegonnen, this,
-                [tabelle, view] { zeileWaehlen(tabelle, view); });
-        connect(view, &BerichtauswahleintragView::bearbeitungBeendet, this, [tabelle, view] {
-            if (view->geaendert() && view->bericht())
-                view->bericht()->setBezeichnung(view->eintrag()->toPlainText());
-            tabelle->setFocus(Qt::OtherFocusReason);
-        });
-        connect(view, &BerichtauswahleintragView::menuetaste, view->auswahl(), &QPushButton::click);
-        connect(view->auswahl(), &QPushButton::clicked, this, [this, view, offen] {
-            if (offen)
-                aktionOffenerBerichtAuswahl(view);
-            else
-                aktionArbeitsauftragNeuAuswahl(view);
-        });
-        tabelle->setCellWidget(i, 0, view);
-        tabelle->setRowHeight(i, view->hoehe());
-        views.append(view);
-    }
+    // A rebuild under way sorts by the segment selected when it ends.
+    const int segment = sortierung_->selectedSegment();
+    offeneBerichteSortiert_->sortieren(segment);
+    arbeitsauftraegeNeuSortiert_->sortieren(segment);
 }
 
 bool BerichtauswahlController::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (ereignis->type() == QEvent::KeyPress &&
         (objekt == offeneBerichte_ || objekt == arbeitsauftraegeNeu_) &&
-        listentaste(static_cast<QTableWidget*>(objekt), *static_cast<QKeyEvent*>(ereignis)))
+        listentaste(static_cast<QTableView*>(objekt), *static_cast<QKeyEvent*>(ereignis)))
         return true;
     return QWidget::eventFilter(objekt, ereignis);
 }
 
-bool BerichtauswahlController::listentaste(QTableWidget* tabelle, const QKeyEvent& taste) {
+bool BerichtauswahlController::listentaste(QTableView* tabelle, const QKeyEvent& taste) {
     if (taste.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     const int k = taste.key();
@@ -334,18 +354,23 @@ bool BerichtauswahlController::listentaste(QTableWidget* tabelle, const QKeyEven
         nummer = gewaehlt.first().row();
     else if (gewaehlt.isEmpty() && tabelle->currentIndex().isValid())
         nummer = tabelle->currentIndex().row();
-    auto* zeile = qobject_cast<BerichtauswahleintragView*>(tabelle->cellWidget(nummer, 0));
-    if (!zeile) return false;
+    const bool offen = tabelle == offeneBerichte_;
+    const Berichtauswahlmodell& zeilen =
+        offen ? *offeneBerichteSortiert_ : *arbeitsauftraegeNeuSortiert_;
+    if (nummer < 0 || nummer >= zeilen.size()) return false;
     if (gewaehlt.isEmpty()) tabelle->selectRow(nummer);
     if (k == Qt::Key_F2) {
-        zeile->eintrag()->setFocus(Qt::ShortcutFocusReason);
+        this->zeilen(tabelle)->bearbeiten(zeilen.index(nummer));
     } else if (k == Qt::Key_Menu) {
-        zeile->auswahl()->click();
-    } else if (tabelle == offeneBerichte_) {
-        berichtKontext_ = zeile->bericht();
+        if (offen)
+            aktionOffenerBerichtAuswahl(nummer);
+        else
+            aktionArbeitsauftragNeuAuswahl(nummer);
+    } else if (offen) {
+        berichtKontext_ = zeilen.at(nummer).bericht;
         aktionOffenerBerichtAuswahlBearbeiten();
     } else {
-        aktionArbeitsauftragNeuAuswahl(zeile);
+        aktionArbeitsauftragNeuAuswahl(nummer);
     }
     return true;
 }
@@ -363,10 +388,14 @@ void BerichtauswahlController::bearbeitenOeffnen() {
     if (Applikationsansicht* a = ansicht()) a->navigation(QStringLiteral("Bearbeiten"));
 }
 
-void BerichtauswahlController::aktionOffenerBerichtAuswahl(BerichtauswahleintragView* zeile) {
-    if (!zeile) return;
-    berichtKontext_ = zeile->bericht();
-    menue_->popup(zeile->auswahl()->mapToGlobal(QPoint(10, 10)));
+void BerichtauswahlController::aktionOffenerBerichtAuswahl(int zeile) {
+    if (zeile < 0 || zeile >= offeneBerichteSortiert_->size()) return;
+    berichtKontext_ = offeneBerichteSortiert_->at(zeile).bericht;
+    // The menu opens at the row's button.
+    const QModelIndex index = offeneBerichteSortiert_->index(zeile);
+    offeneBerichte_->scrollTo(index);
+    const QRect knopf = offeneZeilen_->auswahlRechteck(offeneBerichte_->visualRect(index));
+    menue_->popup(offeneBerichte_->viewport()->mapToGlobal(knopf.topLeft() + QPoint(10, 10)));
 }
 
 void BerichtauswahlController::aktionOffenerBerichtAuswahlBearbeiten() {
@@ -386,10 +415,12 @@ void BerichtauswahlController::aktionOffenerBerichtAuswahlDuplizieren() {
     aktualisierung();
 }
 
-void BerichtauswahlController::aktionArbeitsauftragNeuAuswahl(BerichtauswahleintragView* zeile) {
+void BerichtauswahlController::aktionArbeitsauftragNeuAuswahl(int zeile) {
     const auto modell = Datenmodell::datenmodell().aktivesModell();
-    if (!modell || !zeile || !zeile->bericht()) return;
-    berichtKontext_ = zeile->bericht();
+    if (!modell || zeile < 0 || zeile >= arbeitsauftraegeNeuSortiert_->size() ||
+        !arbeitsauftraegeNeuSortiert_->at(zeile).bericht)
+        return;
+    berichtKontext_ = arbeitsauftraegeNeuSortiert_->at(zeile).bericht;
     titelUebernehmen();
     modell->arbeitsauftraegeNeu()->removeOne(berichtKontext_.get());
     modell->stundenberichte()->append(berichtKontext_);
@@ -402,7 +433,7 @@ void BerichtauswahlController::aktionArbeitsauftragNeuAuswahl(Berichtauswahleint
 
 bool BerichtauswahlController::respondsToSelector(Bearbeitungsbefehl befehl) const {
     if (befehl != Bearbeitungsbefehl::Loeschen) return false;
-    for (const QTableWidget* t : {offeneBerichte_, arbeitsauftraegeNeu_})
+    for (const QTableView* t : {offeneBerichte_, arbeitsauftraegeNeu_})
         if (t->hasFocus()) return t->selectionModel()->selectedRows().size() == 1;
     return false;
 }
@@ -412,13 +443,10 @@ void BerichtauswahlController::bearbeitungsbefehl(Bearbeitungsbefehl befehl) {
     const auto modell = Datenmodell::datenmodell().aktivesModell();
     if (!modell) return;
     const bool offen = offeneBerichte_->hasFocus();
-    QTableWidget* tabelle = offen ? offeneBerichte_ : arbeitsauftraegeNeu_;
-    QList<Zeile>& zeilen = offen ? offeneZeilen_ : auftragZeilen_;
-    QList<BerichtauswahleintragView*>& views =
-        offen ? offeneBerichteSortiert_ : arbeitsauftraegeNeuSortiert_;
+    QTableView* tabelle = offen ? offeneBerichte_ : arbeitsauftraegeNeu_;
+    Berichtauswahlmodell& zeilen = offen ? *offeneBerichteSortiert_ : *arbeitsauftraegeNeuSortiert_;
     const int zeile = tabelle->selectionModel()->selectedRows().first().row();
     if (zeile < 0 || zeile >= zeilen.size()) return;
-    zeilenSichern();
     const Bericht r = zeilen.at(zeile).bericht;
     if (offen) {
         modell->stundenberichte()->removeOne(r.get());
@@ -426,17 +454,13 @@ void BerichtauswahlController::bearbeitungsbefehl(Bearbeitungsbefehl befehl) {
             modell->neuerBericht(false);
             aktualisierung();
         } else {
-            zeilen.removeAt(zeile);
-            views.removeAt(zeile);
-            tabelle->removeRow(zeile);
+            zeilen.entfernen(zeile);
         }
         if (modell->aktuellerBericht() == r)
             modell->setAktuellerBericht(modell->stundenberichte()->at(0));
     } else {
         modell->arbeitsauftraegeNeu()->removeOne(r.get());
-        zeilen.removeAt(zeile);
-        views.removeAt(zeile);
-        tabelle->removeRow(zeile);
+        zeilen.entfernen(zeile);
     }
 }
 

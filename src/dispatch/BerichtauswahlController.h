@@ -1,18 +1,23 @@
 #pragma once
 
+#include <QCollator>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/DetailansichtProtokoll.h"
+#include "store/Berichtauswahlmodell.h"
 #include "store/Transferbelegung.h"
 
 class Applikationsansicht;
 class Applikationskonfiguration;
 class BerichtauswahleintragView;
+class DatenmodellApplikation;
 class FTPAbgleichArbeitsauftraege;
 class FTPSynchronisierung;
 class QKeyEvent;
@@ -20,7 +25,7 @@ class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QTimer;
 class Segmentschalter;
 class Stundenbericht;
@@ -30,10 +35,16 @@ class Stundenbericht;
 // work order taken over; the Edit menu's delete removes the selected row of the focused list.
 // Four buttons load and store the open reports on the local server and exchange the work
 // orders; the transfers run on the page's own job objects and are polled every 0.1 s.
+// Each list is a model drawn by a delegate, so what the page costs grows with what is on
+// screen. A rebuild makes its rows in steps with the event loop running between them and
+// puts them in place at once; rows whose report stays keep their selection and their title.
 class BerichtauswahlController : public QWidget, public DetailansichtProtokoll {
     Q_OBJECT
   public:
     using Bericht = std::shared_ptr<Stundenbericht>;
+
+    // The rows a rebuild makes before it lets the event loop run.
+    static constexpr int kZeilenJeSchritt = 250;
 
     explicit BerichtauswahlController(QWidget* eltern = nullptr);
     ~BerichtauswahlController() override;
@@ -43,13 +54,19 @@ class BerichtauswahlController : public QWidget, public DetailansichtProtokoll {
     bool respondsToSelector(Bearbeitungsbefehl befehl) const override;
     void bearbeitungsbefehl(Bearbeitungsbefehl befehl) override;
 
-    // Rebuilds both lists from the model (edited titles reach their reports first).
+    // Rebuilds both lists from the model (edited titles reach their reports first). Up to
+    // kZeilenJeSchritt rows are made at once, the rest in later turns of the event loop;
+    // until all are made the lists show their rows of before.
     void aktualisierung();
+    // Whether a rebuild is still making rows.
+    bool fuellungLaeuft() const { return fuellung_ != nullptr; }
     void aktionSortierungGeaendert();
-    void aktionOffenerBerichtAuswahl(BerichtauswahleintragView* zeile);
+    // The button of the row (in display order) of the open reports.
+    void aktionOffenerBerichtAuswahl(int zeile);
     void aktionOffenerBerichtAuswahlBearbeiten();
     void aktionOffenerBerichtAuswahlDuplizieren();
-    void aktionArbeitsauftragNeuAuswahl(BerichtauswahleintragView* zeile);
+    // The button of the row (in display order) of the new work orders.
+    void aktionArbeitsauftragNeuAuswahl(int zeile);
 
     // Transfers.
     void aktionOffeneBerichteLaden();
@@ -66,14 +83,15 @@ class BerichtauswahlController : public QWidget, public DetailansichtProtokoll {
     // another number; its button is shown only while there is one.
     void aktionArbeitsauftraegeUmnummerieren();
 
-    QTableWidget* offeneBerichte() const { return offeneBerichte_; }
-    QTableWidget* arbeitsauftraegeNeu() const { return arbeitsauftraegeNeu_; }
-    const QList<BerichtauswahleintragView*>& offeneBerichteSortiert() const {
-        return offeneBerichteSortiert_;
+    QTableView* offeneBerichte() const { return offeneBerichte_; }
+    QTableView* arbeitsauftraegeNeu() const { return arbeitsauftraegeNeu_; }
+    // The rows of each list, in display order.
+    const Berichtauswahlmodell& offeneBerichteSortiert() const { return *offeneBerichteSortiert_; }
+    const Berichtauswahlmodell& arbeitsauftraegeNeuSortiert() const {
+        return *arbeitsauftraegeNeuSortiert_;
     }
-    const QList<BerichtauswahleintragView*>& arbeitsauftraegeNeuSortiert() const {
-        return arbeitsauftraegeNeuSortiert_;
-    }
+    // The delegate that draws the rows of one of the two lists.
+    BerichtauswahleintragView* zeilen(const QTableView* liste) const;
     QMenu* menueOffeneBerichteAuswahl() const { return menue_; }
     Bericht berichtKontext() const { return berichtKontext_; }
     FTPSynchronisierung& ftpSynchronisierung() const { return *ftpSynchronisierung_; }
@@ -82,28 +100,36 @@ class BerichtauswahlController : public QWidget, public DetailansichtProtokoll {
     }
     bool transferLaeuft() const;
 
+  Q_SIGNALS:
+    // A rebuild has put all its rows in place.
+    void listenGefuellt();
+
   protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
   private:
+    // A rebuild under way: the reports it lists and the rows made of them so far.
+    struct Fuellung {
+        std::shared_ptr<DatenmodellApplikation> modell;
+        std::array<QList<Bericht>, 2> berichte;
+        std::array<qsizetype, 2> naechster{};
+        std::array<std::vector<Berichtauswahlmodell::Zeile>, 2> zeilen;
+        QCollator ordnung;
+        quint64 nummer = 0;
+    };
+
+    QTableView* liste(QWidget* eltern, const char* name, Berichtauswahlmodell*& modell,
+                      BerichtauswahleintragView*& zeilen);
     // Keys on a list with one selected row, or none selected and a current one: Return opens
     // the row's report (an open report in the editor, a work order taken over), the menu key
     // acts as the row's button, F2 edits its title. False for any other key.
-    bool listentaste(QTableWidget* tabelle, const QKeyEvent& taste);
+    bool listentaste(QTableView* tabelle, const QKeyEvent& taste);
     // The share of transferred files in the page and, while the run goes on, in the tab.
     void fortschrittZeigen(const Applikationskonfiguration& k, qint64 transferiert, qint64 gesamt,
                            bool ende);
-    struct Zeile {
-        Bericht bericht;
-        QString text;
-        bool geaendert = false;
-    };
-    void tabelleFuellen(QTableWidget* tabelle, QList<Zeile>& zeilen,
-                        QList<BerichtauswahleintragView*>& views, bool offen);
-    void zeilenSichern();
+    void fuellungWeiter();
+    void fuellungAbschliessen();
     void titelUebernehmen();
-    void sortieren(QList<Zeile>& zeilen) const;
-    void tabellenNeuLaden();
     // Saves the configuration and starts a transfer of the kind; the status view shows why
     // one did not start.
     void transferStarten(
@@ -120,8 +146,8 @@ class BerichtauswahlController : public QWidget, public DetailansichtProtokoll {
     Segmentschalter* sortierung_ = nullptr;
     QWidget* berichteLinks_ = nullptr;
     QWidget* berichteRechts_ = nullptr;
-    QTableWidget* offeneBerichte_ = nullptr;
-    QTableWidget* arbeitsauftraegeNeu_ = nullptr;
+    QTableView* offeneBerichte_ = nullptr;
+    QTableView* arbeitsauftraegeNeu_ = nullptr;
     QPushButton* offeneBerichteLaden_ = nullptr;
     QPushButton* offeneBerichteSpeichern_ = nullptr;
     QPushButton* arbeitsauftraegeLaden_ = nullptr;
@@ -133,10 +159,12 @@ class BerichtauswahlController : public QWidget, public DetailansichtProtokoll {
     QPlainTextEdit* status_ = nullptr;
     QMenu* menue_ = nullptr;
 
-    QList<Zeile> offeneZeilen_;
-    QList<Zeile> auftragZeilen_;
-    QList<BerichtauswahleintragView*> offeneBerichteSortiert_;
-    QList<BerichtauswahleintragView*> arbeitsauftraegeNeuSortiert_;
+    Berichtauswahlmodell* offeneBerichteSortiert_ = nullptr;
+    Berichtauswahlmodell* arbeitsauftraegeNeuSortiert_ = nullptr;
+    BerichtauswahleintragView* offeneZeilen_ = nullptr;
+    BerichtauswahleintragView* auftragZeilen_ = nullptr;
+    std::unique_ptr<Fuellung> fuellung_;
+    quint64 fuellungen_ = 0;
     Bericht berichtKontext_;
     bool gefuellt_ = false;
 

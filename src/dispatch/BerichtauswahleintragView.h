@@ -1,55 +1,90 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
-#include <memory>
+#include <QFont>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <optional>
 
-class QPushButton;
+class QAbstractItemView;
 class QTextEdit;
-class Stundenbericht;
 
-// One row of the report-selection lists: the report's title, several lines and editable, and
-// the row's button. The row belongs to one report; geaendert tells that its title was edited
-// since the row was built. In the title, Return ends the editing (Shift+Return breaks the
-// line), Escape ends it with the title it had when the editing began, and the menu key acts
-// as the row's menu key in its list.
-class BerichtauswahleintragView : public QWidget {
+// The rows of a report-selection list, all drawn by this one delegate over the list's model
+// (no widget per row): a row shows its title `eintrag` (several lines, each elided to the
+// row's width, the whole title as tool tip) and its button `auswahl`. A click on the button
+// asks for the row's action (auswahl); a click on the title edits it in place, with the
+// caret where the click was, in a text field named "eintrag" that exists only while the
+// title is edited. What is typed reaches the model at once and marks the row. In the title,
+// Return ends the editing (Shift+Return breaks the line), Escape ends it with the title and
+// mark it had when the editing began, the menu key acts as the row's button, and Tab leaves
+// the list. Switching to a menu or another window does not end the editing.
+class BerichtauswahleintragView : public QStyledItemDelegate {
     Q_OBJECT
   public:
-    BerichtauswahleintragView(std::shared_ptr<Stundenbericht> bericht, const QString& text,
-                              QWidget* eltern = nullptr);
+    explicit BerichtauswahleintragView(QAbstractItemView* liste);
 
-    QTextEdit* eintrag() const { return eintrag_; }
-    QPushButton* auswahl() const { return auswahl_; }
-    const std::shared_ptr<Stundenbericht>& bericht() const { return bericht_; }
-    bool geaendert() const { return geaendert_; }
-    void setGeaendert(bool wert) { geaendert_ = wert; }
-    // The height the row needs for its title.
-    int hoehe() const;
+    // The height of the row: its title's lines, at least the button.
+    int hoehe(const QModelIndex& zeile) const;
+    // Where the title and the button lie in a row drawn in zeile.
+    QRect eintragRechteck(const QRect& zeile) const;
+    QRect auswahlRechteck(const QRect& zeile) const;
+    // Selects the row and edits its title; with a point of the list's viewport inside the
+    // title, the caret goes there.
+    void bearbeiten(const QModelIndex& zeile, std::optional<QPoint> klick = std::nullopt);
+    // The title being edited now, or none.
+    QTextEdit* eintrag() const { return bearbeitung_.feld; }
+    // Ends all reactions to the editor's events: the list is being destroyed.
+    void abbauen() { abbau_ = true; }
+
+    void paint(QPainter* maler, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* eltern, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* modell,
+                      const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+    bool editorEvent(QEvent* ereignis, QAbstractItemModel* modell,
+                     const QStyleOptionViewItem& option, const QModelIndex& index) override;
+    bool helpEvent(QHelpEvent* ereignis, QAbstractItemView* liste,
+                   const QStyleOptionViewItem& option, const QModelIndex& index) override;
 
   Q_SIGNALS:
-    // The title was edited; the row's height may have changed.
-    void textGeaendert();
-    // A click beside the title and the button: the row is to be selected.
-    void angeklickt();
-    // The title took the focus for editing.
-    void bearbeitungBegonnen();
-    // Return or Escape ended the editing of the title.
-    void bearbeitungBeendet();
-    // The menu key was pressed in the title.
-    void menuetaste();
+    // The row's button was clicked, or the menu key pressed in its title.
+    void auswahl(const QModelIndex& zeile);
+    // Return, Escape or Tab ended the editing of the row's title.
+    void bearbeitungBeendet(const QModelIndex& zeile);
 
   protected:
-    void mousePressEvent(QMouseEvent* ereignis) override;
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
   private:
-    std::shared_ptr<Stundenbericht> bericht_;
-    QTextEdit* eintrag_ = nullptr;
-    QPushButton* auswahl_ = nullptr;
-    bool geaendert_ = false;
+    QSize knopfgroesse() const;
+    int hoehe(const QString& titel, const QFontMetrics& schrift) const;
+    void knopfMalen(QPainter* maler, const QStyleOptionViewItem& option, const QRect& rechteck,
+                    bool gedrueckt) const;
+    // Leaves the editing; the model keeps what was typed.
+    void beenden(QTextEdit* feld, bool zuruecksetzen);
+
+    QAbstractItemView* liste_ = nullptr;
+    // The row whose button is held down.
+    QPersistentModelIndex gedrueckt_;
     // The editing under way, and what Escape puts back.
-    bool bearbeitung_ = false;
-    QString textVorher_;
-    bool geaendertVorher_ = false;
+    struct Bearbeitung {
+        QPointer<QTextEdit> feld;
+        QPersistentModelIndex zeile;
+        QString textVorher;
+        bool geaendertVorher = false;
+    };
+    mutable Bearbeitung bearbeitung_;
+    // The button's size and the font and style it was measured with.
+    struct Knopf {
+        QFont schrift;
+        const QStyle* stil = nullptr;
+        QSize groesse;
+    };
+    mutable Knopf knopf_;
+    bool abbau_ = false;
 };

@@ -30,15 +30,31 @@ QString Berichtauswahlliste::berichttitel(const DatenmodellApplikation& modell,
     return text;
 }
 
+QCollator Berichtauswahlliste::titelordnung() {
+    QCollator ordnung{QLocale()};
+    ordnung.setCaseSensitivity(Qt::CaseInsensitive);
+    return ordnung;
+}
+
+Berichtauswahlliste::Schluessel Berichtauswahlliste::schluessel(const Stundenbericht& bericht,
+                                                                const QString& titel,
+                                                                const QCollator& ordnung) {
+    const QDateTime datum = bericht.datum();
+    return {datum.isValid(), datum.isValid() ? datum.toMSecsSinceEpoch() : 0,
+            ordnung.sortKey(titel)};
+}
+
+bool Berichtauswahlliste::kleiner(const Schluessel& a, const Schluessel& b, int sortierung) {
+    if (sortierung == 1) {
+        if (a.datiert && b.datiert) return a.datum < b.datum;
+        if (a.datiert != b.datiert) return a.datiert;
+    }
+    return a.titel.compare(b.titel) < 0;
+}
+
 bool Berichtauswahlliste::kleiner(const DatenmodellApplikation& modell, const Stundenbericht& a,
                                   const Stundenbericht& b, int sortierung) {
-    if (sortierung == 1) {
-        const bool da = a.datum().isValid();
-        const bool db = b.datum().isValid();
-        if (da && db) return a.datum() < b.datum();
-        if (da != db) return da;
-    }
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator.compare(berichttitel(modell, a), berichttitel(modell, b)) < 0;
+    const QCollator ordnung = titelordnung();
+    return kleiner(schluessel(a, berichttitel(modell, a), ordnung),
+                   schluessel(b, berichttitel(modell, b), ordnung), sortierung);
 }

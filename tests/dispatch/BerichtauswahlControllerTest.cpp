@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -48,10 +49,38 @@ class BerichtauswahlTest : public DispatchTest {
         m->stundenberichte()->setListe(berichte);
         m->setAktuellerBericht(berichte.value(0));
     }
-    QStringList titel(const QList<BerichtauswahleintragView*>& zeilen) const {
+    static QStringList titel(const Berichtauswahlmodell& zeilen) {
         QStringList t;
-        for (auto* z : zeilen) t << z->eintrag()->toPlainText();
+        for (int r = 0; r < zeilen.size(); ++r) t << zeilen.at(r).text;
         return t;
+    }
+    // A point of a list's viewport in its row, given relative to the row, to its title or to
+    // its button.
+    static QPoint inDerZeile(const QTableView* liste, int zeile, QPoint punkt) {
+        return liste->visualRect(liste->model()->index(zeile, 0)).topLeft() + punkt;
+    }
+    QPoint imTitel(const QTableView* liste, int zeile, QPoint punkt) const {
+        return seite->zeilen(liste)
+                   ->eintragRechteck(liste->visualRect(liste->model()->index(zeile, 0)))
+                   .topLeft() +
+               punkt;
+    }
+    QPoint aufDemKnopf(const QTableView* liste, int zeile) const {
+        return seite->zeilen(liste)
+            ->auswahlRechteck(liste->visualRect(liste->model()->index(zeile, 0)))
+            .center();
+    }
+    // A click into a row's title, x from the title's left (the end of its first line when
+    // negative): the title is then edited in its own text field, which has the focus.
+    QTextEdit* titelAnklicken(QTableView* liste, int zeile, int x = -1) {
+        liste->scrollTo(liste->model()->index(zeile, 0));
+        const QRect titel = seite->zeilen(liste)->eintragRechteck(
+            liste->visualRect(liste->model()->index(zeile, 0)));
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                          titel.topLeft() + QPoint(x < 0 ? titel.width() - 4 : x, 8));
+        auto* feld = qobject_cast<QTextEdit*>(QApplication::focusWidget());
+        EXPECT_TRUE(feld && feld == seite->zeilen(liste)->eintrag());
+        return feld;
     }
     QString status() const { return seite->findChild<QPlainTextEdit*>("status")->toPlainText(); }
     bool transferEnde() {
@@ -62,7 +91,7 @@ class BerichtauswahlTest : public DispatchTest {
             },
             30000);
     }
-    void loeschen(QTableWidget* tabelle, int zeile) {
+    void loeschen(QTableView* tabelle, int zeile) {
         tabelle->setFocus();
         tabelle->selectRow(zeile);
         ASSERT_TRUE(seite->respondsToSelector(Bearbeitungsbefehl::Loeschen));
@@ -115,7 +144,7 @@ TEST_F(BerichtauswahlTest, DuplizierenGibtNaechsteNummerUndLeerenTitel) {
     offeneSetzen({a});
     m->setBerichtNr(20);
     seite->aktualisieren();
-    seite->aktionOffenerBerichtAuswahl(seite->offeneBerichteSortiert().at(0));
+    seite->aktionOffenerBerichtAuswahl(0);
     EXPECT_EQ(seite->berichtKontext(), a);
     seite->menueOffeneBerichteAuswahl()->close();
     seite->aktionOffenerBerichtAuswahlDuplizieren();
@@ -134,12 +163,12 @@ TEST_F(BerichtauswahlTest, GetippterTitelUeberstehtDuplizieren) {
     auto b = bericht("2", "B");
     offeneSetzen({a, b});
     seite->aktualisieren();
-    auto* zeile = seite->offeneBerichteSortiert().at(0);
-    zeile->eintrag()->setFocus();
-    zeile->eintrag()->moveCursor(QTextCursor::End);
-    Tastatur::tippen(zeile->eintrag(), " neu");
-    EXPECT_TRUE(zeile->geaendert());
-    seite->aktionOffenerBerichtAuswahl(seite->offeneBerichteSortiert().at(1));
+    QTextEdit* eintrag = titelAnklicken(seite->offeneBerichte(), 0);
+    ASSERT_TRUE(eintrag);
+    eintrag->moveCursor(QTextCursor::End);
+    Tastatur::tippen(eintrag, " neu");
+    EXPECT_TRUE(seite->offeneBerichteSortiert().at(0).geaendert);
+    seite->aktionOffenerBerichtAuswahl(1);
     seite->menueOffeneBerichteAuswahl()->close();
     seite->aktionOffenerBerichtAuswahlDuplizieren();
     EXPECT_EQ(a->bezeichnung(), "A neu");
@@ -150,12 +179,13 @@ TEST_F(BerichtauswahlTest, GetippterTitelUeberstehtErneutesZeigen) {
     auto a = bericht("1", "A");
     offeneSetzen({a});
     seite->aktualisieren();
-    auto* zeile = seite->offeneBerichteSortiert().at(0);
-    zeile->eintrag()->moveCursor(QTextCursor::End);
-    zeile->eintrag()->insertPlainText("2");
+    QTextEdit* eintrag = titelAnklicken(seite->offeneBerichte(), 0);
+    ASSERT_TRUE(eintrag);
+    eintrag->moveCursor(QTextCursor::End);
+    eintrag->insertPlainText("2");
     seite->aktualisieren();
     EXPECT_EQ(a->bezeichnung(), "A2");
-    EXPECT_EQ(seite->offeneBerichteSortiert().at(0)->eintrag()->toPlainText(), "A2");
+    EXPECT_EQ(seite->offeneBerichteSortiert().at(0).text, "A2");
 }
 
 TEST_F(BerichtauswahlTest, LetztenBerichtLoeschenHinterlaesstEinenNeuen) {
@@ -180,7 +210,8 @@ TEST_F(BerichtauswahlTest, AktuellenLoeschenMachtErstenAktuell) {
     seite->offeneBerichte()->selectAll();
     EXPECT_FALSE(seite->respondsToSelector(Bearbeitungsbefehl::Loeschen));
     // A click beside a row's title selects the row and focuses its list.
-    QTest::mouseClick(seite->offeneBerichteSortiert().at(1), Qt::LeftButton, {}, QPoint(3, 5));
+    QTest::mouseClick(seite->offeneBerichte()->viewport(), Qt::LeftButton, {},
+                      inDerZeile(seite->offeneBerichte(), 1, QPoint(3, 5)));
     EXPECT_TRUE(seite->offeneBerichte()->hasFocus());
     ASSERT_TRUE(seite->respondsToSelector(Bearbeitungsbefehl::Loeschen));
     seite->bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
@@ -201,7 +232,11 @@ TEST_F(BerichtauswahlTest, ArbeitsauftragUebernehmenOeffnetDenEditor) {
     s->aktualisieren();
     ASSERT_EQ(s->arbeitsauftraegeNeuSortiert().size(), 1);
     const qint32 nr = m->berichtNr();
-    QTest::mouseClick(s->arbeitsauftraegeNeuSortiert().at(0)->auswahl(), Qt::LeftButton);
+    QTest::mouseClick(s->arbeitsauftraegeNeu()->viewport(), Qt::LeftButton, {},
+                      s->zeilen(s->arbeitsauftraegeNeu())
+                          ->auswahlRechteck(s->arbeitsauftraegeNeu()->visualRect(
+                              s->arbeitsauftraegeNeuSortiert().index(0)))
+                          .center());
     EXPECT_TRUE(m->arbeitsauftraegeNeu()->isEmpty());
     EXPECT_TRUE(m->stundenberichte()->contains(auftrag.get()));
     EXPECT_EQ(m->aktuellerBericht(), auftrag);
@@ -239,7 +274,7 @@ TEST_F(BerichtauswahlTest, EinTabJeListeUndReturnOeffnetDenBericht) {
     QTest::keyClick(fenster, Qt::Key_Down);
     const auto gewaehlt = s->offeneBerichte()->selectionModel()->selectedRows();
     ASSERT_EQ(gewaehlt.size(), 1);
-    const auto bericht = s->offeneBerichteSortiert().at(gewaehlt.first().row())->bericht();
+    const auto bericht = s->offeneBerichteSortiert().at(gewaehlt.first().row()).bericht;
     m->setAktuellerBericht(m->stundenberichte()->at(gewaehlt.first().row() == 0 ? 1 : 0));
     QTest::keyClick(fenster, Qt::Key_Return);
     EXPECT_EQ(m->aktuellerBericht(), bericht);
@@ -259,50 +294,45 @@ TEST_F(BerichtauswahlTest, TitelbearbeitungEndetMitReturnUndEscape) {
     offeneSetzen({a, b});
     seite->aktualisieren();
     QWindow* fenster = seite->windowHandle();
-    const auto klickInDenTitel = [](QTextEdit* titel, int x) {
-        QTest::mouseClick(titel->viewport(), Qt::LeftButton, {}, QPoint(x, 8));
-        ASSERT_EQ(QApplication::focusWidget(), titel);
-    };
-    const auto gewaehlt = [this] {
+    QTableView* liste = seite->offeneBerichte();
+    const auto gewaehlt = [liste] {
         QList<int> zeilen;
-        for (const auto& i : seite->offeneBerichte()->selectionModel()->selectedRows())
-            zeilen << i.row();
+        for (const auto& i : liste->selectionModel()->selectedRows()) zeilen << i.row();
         return zeilen;
     };
-    QTextEdit* titel = seite->offeneBerichteSortiert().at(0)->eintrag();
+    const auto titel = [this](int zeile) { return seite->offeneBerichteSortiert().at(zeile).text; };
 
     // Return in the middle of the text breaks no line and changes nothing.
-    klickInDenTitel(titel, titel->fontMetrics().horizontalAdvance("Berichtnu") + 4);
+    ASSERT_TRUE(titelAnklicken(liste, 0, liste->fontMetrics().horizontalAdvance("Berichtnu") + 4));
     EXPECT_EQ(gewaehlt(), QList<int>{0});
     QTest::keyClick(fenster, Qt::Key_Return);
-    EXPECT_EQ(titel->toPlainText(), "Berichtnummer: 55");
-    EXPECT_EQ(QApplication::focusWidget(), seite->offeneBerichte());
-    EXPECT_FALSE(seite->offeneBerichteSortiert().at(0)->geaendert());
+    EXPECT_EQ(titel(0), "Berichtnummer: 55");
+    EXPECT_EQ(QApplication::focusWidget(), liste);
+    EXPECT_FALSE(seite->offeneBerichteSortiert().at(0).geaendert);
 
     // Typed and ended with Return: the report has the title at once.
-    klickInDenTitel(titel, titel->viewport()->width() - 4);
+    ASSERT_TRUE(titelAnklicken(liste, 0));
     Tastatur::tippen(QApplication::focusWidget(), " neu");
     QTest::keyClick(fenster, Qt::Key_Return);
-    EXPECT_EQ(titel->toPlainText(), "Berichtnummer: 55 neu");
+    EXPECT_EQ(titel(0), "Berichtnummer: 55 neu");
     EXPECT_EQ(a->bezeichnung(), "Berichtnummer: 55 neu");
-    EXPECT_EQ(QApplication::focusWidget(), seite->offeneBerichte());
+    EXPECT_EQ(QApplication::focusWidget(), liste);
     EXPECT_EQ(gewaehlt(), QList<int>{0});
 
     // Escape puts back the title of before the editing, and the list has the focus.
-    klickInDenTitel(titel, titel->viewport()->width() - 4);
+    ASSERT_TRUE(titelAnklicken(liste, 0));
     Tastatur::tippen(QApplication::focusWidget(), " und mehr");
     QTest::keyClick(fenster, Qt::Key_Escape);
-    EXPECT_EQ(titel->toPlainText(), "Berichtnummer: 55 neu");
-    EXPECT_EQ(QApplication::focusWidget(), seite->offeneBerichte());
+    EXPECT_EQ(titel(0), "Berichtnummer: 55 neu");
+    EXPECT_EQ(QApplication::focusWidget(), liste);
 
     // A title never edited before stays unedited after Escape: leaving writes nothing.
-    QTextEdit* zweiter = seite->offeneBerichteSortiert().at(1)->eintrag();
-    klickInDenTitel(zweiter, zweiter->viewport()->width() - 4);
+    ASSERT_TRUE(titelAnklicken(liste, 1));
     EXPECT_EQ(gewaehlt(), QList<int>{1});
     Tastatur::tippen(QApplication::focusWidget(), "xyz");
     QTest::keyClick(fenster, Qt::Key_Escape);
-    EXPECT_EQ(zweiter->toPlainText(), "Beta");
-    EXPECT_FALSE(seite->offeneBerichteSortiert().at(1)->geaendert());
+    EXPECT_EQ(titel(1), "Beta");
+    EXPECT_FALSE(seite->offeneBerichteSortiert().at(1).geaendert);
     b->setBezeichnung("anders");
     seite->uebernehmen();
     EXPECT_EQ(b->bezeichnung(), "anders");
@@ -318,13 +348,15 @@ TEST_F(BerichtauswahlTest, F2BearbeitetSofortUndMenuetasteImTitelOeffnetDasZeile
     offeneSetzen({a, b});
     seite->aktualisieren();
     QWindow* fenster = seite->windowHandle();
-    QTableWidget* liste = seite->offeneBerichte();
+    QTableView* liste = seite->offeneBerichte();
     liste->setFocus(Qt::TabFocusReason);
     liste->selectionModel()->setCurrentIndex(liste->model()->index(1, 0),
                                              QItemSelectionModel::NoUpdate);
     ASSERT_TRUE(liste->selectionModel()->selectedRows().isEmpty());
     QTest::keyClick(fenster, Qt::Key_F2);
-    QTextEdit* titel = seite->offeneBerichteSortiert().at(1)->eintrag();
+    QTextEdit* titel = seite->zeilen(liste)->eintrag();
+    ASSERT_TRUE(titel);
+    EXPECT_EQ(titel->objectName(), "eintrag");
     EXPECT_EQ(QApplication::focusWidget(), titel);
     ASSERT_EQ(liste->selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(liste->selectionModel()->selectedRows().first().row(), 1);
@@ -492,7 +524,7 @@ TEST_F(BerichtauswahlTest, ArbeitsauftraegeLadenUndDuplikatUeberlebt) {
     seite->aktualisieren();
     seite->abgleichArbeitsauftraegeStarten(true);
     // A duplicate made while the exchange runs stays.
-    seite->aktionOffenerBerichtAuswahl(seite->offeneBerichteSortiert().at(0));
+    seite->aktionOffenerBerichtAuswahl(0);
     seite->menueOffeneBerichteAuswahl()->close();
     seite->aktionOffenerBerichtAuswahlDuplizieren();
     const qint32 zaehler = m->berichtNr();
@@ -813,6 +845,20 @@ TEST_F(BerichtauswahlTest, SeitePasstInDieErsteGroesseDesHauptfensters) {
         EXPECT_LE(k->sizeHint().width(), k->width());
         EXPECT_TRUE(ganzSichtbar(k));
     }
+    // The rows' buttons are drawn by the lists: each row's button stands whole in its list.
+    for (const QTableView* liste : {s->offeneBerichte(), s->arbeitsauftraegeNeu()}) {
+        for (int r = 0; r < liste->model()->rowCount(); ++r) {
+            const QRect knopf =
+                s->zeilen(liste)->auswahlRechteck(liste->visualRect(liste->model()->index(r, 0)));
+            if (!liste->viewport()->rect().intersects(knopf)) continue;
+            ++knoepfe;
+            EXPECT_TRUE(liste->viewport()->rect().contains(knopf)) << r;
+            EXPECT_TRUE(sichtbar.contains(QRect(
+                liste->viewport()->mapTo(bereich->viewport(), knopf.topLeft()), knopf.size())))
+                << r;
+            EXPECT_GE(knopf.width(), liste->fontMetrics().horizontalAdvance("Auswahl")) << r;
+        }
+    }
     EXPECT_GE(knoepfe, 7);
     for (const QLabel* l : s->findChildren<QLabel*>()) {
         if (!l->isVisible()) continue;
@@ -839,6 +885,213 @@ TEST_F(BerichtauswahlTest, SeitePasstInDieErsteGroesseDesHauptfensters) {
     EXPECT_EQ(reihenfolge, (QStringList{"offeneBerichteLaden", "offeneBerichteSpeichern",
                                         "arbeitsauftraegeLaden", "arbeitsauftraegeSpeichern",
                                         "arbeitsauftraegeUmnummerieren", "abbruch"}));
+}
+
+// With thousands of rows in both lists the page does what it does with a few: the rows come
+// sorted, the keys move and extend the selection, the Edit menu's delete is offered for one
+// selected row and removes its report, the menu key opens the row's menu for the report of
+// the selected row, a duplicate refills the list with the selected report still selected,
+// another sort order keeps it selected too, F2 edits its title, Return opens it, and the
+// button of a work order far down the list takes that order over.
+TEST_F(BerichtauswahlTest, TausendeZeilenTastaturAuswahlUndKnoepfe) {
+    constexpr int kOffen = 3000;
+    constexpr int kAuftraege = 2000;
+    QList<Bericht> offene(kOffen);
+    for (int i = 0; i < kOffen; ++i) {
+        // The model's order is neither the title order nor the date order.
+        const int n = (i * 7) % kOffen;
+        offene[i] =
+            bericht(QString::number(n + 1), QStringLiteral("Bericht %1").arg(n, 4, 10, QChar('0')));
+        offene[i]->setDatum(
+            QDateTime(QDate(2026, 1, 1), QTime(8, 0)).addSecs(60 * ((n * 37) % kOffen)));
+    }
+    QList<Bericht> auftraege;
+    for (int i = 0; i < kAuftraege; ++i) {
+        auftraege.append(bericht("", QStringLiteral("Auftrag %1").arg(i, 4, 10, QChar('0'))));
+        auftraege.last()->setArbeitsauftrag(true);
+    }
+    offeneSetzen(offene);
+    m->arbeitsauftraegeNeu()->setListe(auftraege);
+    m->setSortierungBerichtauswahl(0);
+
+    seitenRegistrieren();
+    Applikationsansicht ansicht;
+    ansicht.navigation("     Berichtauswahl");
+    auto* s = dynamic_cast<BerichtauswahlController*>(ansicht.aktiveDetailansicht());
+    ASSERT_NE(s, nullptr);
+    ansicht.resize(1100, 700);
+    ansicht.show();
+    ansicht.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ansicht));
+    const auto gefuellt = [s] { return QTest::qWaitFor([s] { return !s->fuellungLaeuft(); }); };
+    ASSERT_TRUE(gefuellt());
+    QWindow* fenster = ansicht.windowHandle();
+    QTableView* liste = s->offeneBerichte();
+    const Berichtauswahlmodell& zeilen = s->offeneBerichteSortiert();
+    ASSERT_EQ(liste->model()->rowCount(), kOffen);
+    ASSERT_EQ(s->arbeitsauftraegeNeu()->model()->rowCount(), kAuftraege);
+    QStringList erwartet;
+    for (int n = 0; n < kOffen; ++n)
+        erwartet << QStringLiteral("Bericht %1").arg(n, 4, 10, QChar('0'));
+    EXPECT_EQ(titel(zeilen), erwartet);
+    const auto gewaehlt = [liste] {
+        QList<int> r;
+        for (const auto& i : liste->selectionModel()->selectedRows()) r << i.row();
+        return r;
+    };
+
+    // Ctrl+End goes to the last row, Up one back; Shift+Up extends the selection to two rows,
+    // for which delete is not offered; Down selects one again.
+    liste->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(fenster, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(fenster, Qt::Key_Up);
+    EXPECT_EQ(gewaehlt(), QList<int>{kOffen - 2});
+    QTest::keyClick(fenster, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(gewaehlt().size(), 2);
+    EXPECT_FALSE(s->respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    QTest::keyClick(fenster, Qt::Key_Down);
+    EXPECT_EQ(gewaehlt(), QList<int>{kOffen - 2});
+    ASSERT_TRUE(s->respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    const Bericht weg = zeilen.at(kOffen - 2).bericht;
+    EXPECT_EQ(weg->bezeichnung(), "Bericht 2998");
+    s->bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
+    EXPECT_FALSE(m->stundenberichte()->contains(weg.get()));
+    EXPECT_EQ(m->stundenberichte()->size(), kOffen - 1);
+    ASSERT_EQ(liste->model()->rowCount(), kOffen - 1);
+    EXPECT_EQ(zeilen.at(kOffen - 3).text, "Bericht 2997");
+    EXPECT_EQ(zeilen.at(kOffen - 2).text, "Bericht 2999");
+
+    // The menu key on a row in the middle opens its menu; "Duplizieren" from the keyboard
+    // refills the list, and the row's report is still the one selected.
+    liste->selectRow(1500);
+    const Bericht auswahl = zeilen.at(1500).bericht;
+    QTest::keyClick(fenster, Qt::Key_Menu);
+    QMenu* menue = s->menueOffeneBerichteAuswahl();
+    ASSERT_EQ(QApplication::activePopupWidget(), menue);
+    EXPECT_EQ(s->berichtKontext(), auswahl);
+    QTest::keyClick(menue, Qt::Key_Down);
+    QTest::keyClick(menue, Qt::Key_Down);
+    QTest::keyClick(menue, Qt::Key_Return);
+    ASSERT_TRUE(gefuellt());
+    EXPECT_EQ(m->stundenberichte()->size(), kOffen);
+    EXPECT_EQ(liste->model()->rowCount(), kOffen);
+    ASSERT_EQ(gewaehlt().size(), 1);
+    EXPECT_EQ(zeilen.at(gewaehlt().first()).bericht, auswahl);
+    EXPECT_EQ(QApplication::focusWidget(), liste);
+
+    // By date: another order, the same report selected.
+    QTest::mouseClick(s->findChild<Segmentschalter*>("sortierung")->findChild<QWidget*>("segment1"),
+                      Qt::LeftButton);
+    ASSERT_EQ(gewaehlt().size(), 1);
+    EXPECT_EQ(zeilen.at(gewaehlt().first()).bericht, auswahl);
+    for (int r = 1; r < zeilen.size(); ++r) {
+        const auto& vorher = zeilen.at(r - 1).bericht;
+        const auto& jetzt = zeilen.at(r).bericht;
+        ASSERT_TRUE(!jetzt->datum().isValid() ||
+                    (vorher->datum().isValid() && vorher->datum() <= jetzt->datum()))
+            << r;
+    }
+
+    // F2 edits the selected row's title; Return gives it to the report; Return again opens
+    // the report in the editor.
+    liste->setFocus(Qt::TabFocusReason);
+    const QString vorher = auswahl->bezeichnung();
+    QTest::keyClick(fenster, Qt::Key_F2);
+    ASSERT_EQ(QApplication::focusWidget(), s->zeilen(liste)->eintrag());
+    QTest::keyClick(fenster, Qt::Key_End, Qt::ControlModifier);
+    Tastatur::tippen(QApplication::focusWidget(), " Keller");
+    QTest::keyClick(fenster, Qt::Key_Return);
+    EXPECT_EQ(auswahl->bezeichnung(), vorher + " Keller");
+    EXPECT_EQ(QApplication::focusWidget(), liste);
+    QTest::keyClick(fenster, Qt::Key_Return);
+    EXPECT_EQ(m->aktuellerBericht(), auswahl);
+    EXPECT_EQ(ansicht.aktiveDetailansicht(), ansicht.bearbeitenController());
+
+    // The button of a work order far down the list takes it over.
+    ansicht.navigation("     Berichtauswahl");
+    ASSERT_TRUE(gefuellt());
+    QTableView* auftragliste = s->arbeitsauftraegeNeu();
+    const QModelIndex weit = auftragliste->model()->index(1234, 0);
+    auftragliste->scrollTo(weit);
+    const Bericht auftrag = s->arbeitsauftraegeNeuSortiert().at(1234).bericht;
+    EXPECT_EQ(auftrag->bezeichnung(), "Auftrag 1234");
+    QTest::mouseClick(
+        auftragliste->viewport(), Qt::LeftButton, {},
+        s->zeilen(auftragliste)->auswahlRechteck(auftragliste->visualRect(weit)).center());
+    EXPECT_EQ(m->arbeitsauftraegeNeu()->size(), kAuftraege - 1);
+    EXPECT_FALSE(m->arbeitsauftraegeNeu()->contains(auftrag.get()));
+    EXPECT_TRUE(m->stundenberichte()->contains(auftrag.get()));
+    EXPECT_EQ(m->aktuellerBericht(), auftrag);
+    EXPECT_EQ(ansicht.aktiveDetailansicht(), ansicht.bearbeitenController());
+}
+
+// The window stays responsive while the page fills with 2,000 open reports: an event posted
+// right after the fill began is delivered before the list holds its rows, and the event loop
+// turns several times until it does.
+TEST_F(BerichtauswahlTest, FuellenMitZweitausendBerichtenLaesstEreignisseDurch) {
+    QList<Bericht> offene;
+    for (int i = 0; i < 2000; ++i)
+        offene.append(bericht(QString::number(i + 1), QStringLiteral("Bericht %1").arg(i)));
+    offeneSetzen(offene);
+    const QAbstractItemModel* zeilen = seite->offeneBerichte()->model();
+    int zeilenBeimEreignis = -1;
+    int runden = 0;
+    QTimer zaehler;
+    zaehler.setInterval(0);
+    QObject::connect(&zaehler, &QTimer::timeout, [&] {
+        if (zeilen->rowCount() < 2000) ++runden;
+    });
+    zaehler.start();
+    seite->aktualisieren();
+    QTimer::singleShot(0, seite.get(), [&] { zeilenBeimEreignis = zeilen->rowCount(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zeilen->rowCount() == 2000; }, 30000));
+    EXPECT_EQ(zeilenBeimEreignis, 0);
+    EXPECT_GE(runden, 3);
+}
+
+// What the user types into a title and the row selected survive a refill that runs while
+// the user types (2,000 reports arriving, as at the end of a download): the title's text
+// field stays open with the focus and every key, and the row stays selected, now at its
+// place among the new rows.
+TEST_F(BerichtauswahlTest, EingabeUndAuswahlUeberstehenEinNeuesFuellen) {
+    auto a = bericht("1", "Alpha");
+    auto b = bericht("2", "Beta");
+    offeneSetzen({a, b});
+    seite->aktualisieren();
+    QTableView* liste = seite->offeneBerichte();
+    QTextEdit* feld = titelAnklicken(liste, 1);
+    ASSERT_TRUE(feld);
+    feld->moveCursor(QTextCursor::End);
+
+    QList<Bericht> alle{a, b};
+    for (int i = 0; i < 2000; ++i)
+        alle.append(bericht(QString::number(i + 3),
+                            QStringLiteral("Bericht %1").arg(i, 4, 10, QChar('0'))));
+    m->stundenberichte()->setListe(alle);
+    seite->aktualisierung();
+    ASSERT_TRUE(seite->fuellungLaeuft());
+    QString getippt;
+    while (seite->fuellungLaeuft()) {
+        Tastatur::tippen(QApplication::focusWidget(), "x");
+        getippt += 'x';
+        QCoreApplication::processEvents();
+    }
+    Tastatur::tippen(QApplication::focusWidget(), "y");
+    getippt += 'y';
+    EXPECT_GE(getippt.size(), 3);
+    ASSERT_EQ(liste->model()->rowCount(), 2002);
+    EXPECT_EQ(QApplication::focusWidget(), feld);
+    const Berichtauswahlmodell& zeilen = seite->offeneBerichteSortiert();
+    const int zeile = zeilen.zeileVon(b.get());
+    EXPECT_EQ(zeile, 2001);
+    EXPECT_EQ(zeilen.at(zeile).text, "Beta" + getippt);
+    EXPECT_EQ(feld->toPlainText(), "Beta" + getippt);
+    const auto gewaehlt = liste->selectionModel()->selectedRows();
+    ASSERT_EQ(gewaehlt.size(), 1);
+    EXPECT_EQ(gewaehlt.first().row(), zeile);
+    QTest::keyClick(feld, Qt::Key_Return);
+    EXPECT_EQ(b->bezeichnung(), "Beta" + getippt);
+    EXPECT_EQ(a->bezeichnung(), "Alpha");
 }
 
 }  // namespace

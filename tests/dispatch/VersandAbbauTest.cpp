@@ -1,8 +1,11 @@
+#include <QTableView>
+
 #include "DispatchTestHilfe.h"
 #include "app/Seiten.h"
 #include "app/Textbausteinauswahl.h"
 #include "dispatch/ArchivController.h"
 #include "dispatch/BerichtauswahlController.h"
+#include "dispatch/BerichtauswahleintragView.h"
 #include "dispatch/DirektversandController.h"
 #include "dispatch/EinstellungenServer.h"
 #include "dispatch/VorschauController.h"
@@ -60,7 +63,14 @@ TEST_F(VersandAbbau, VersandseitenMitFokusInJedemFeld) {
     }
     {
         SCOPED_TRACE("Berichtauswahl");
-        aufBeideArtenZerstoeren([] { return new BerichtauswahlController; }, &aktualisieren);
+        // A title is a text field while it is edited: the page goes with one open.
+        aufBeideArtenZerstoeren([] { return new BerichtauswahlController; },
+                                [](QWidget& s) {
+                                    auto& seite = static_cast<BerichtauswahlController&>(s);
+                                    seite.aktualisieren();
+                                    QTableView* liste = seite.offeneBerichte();
+                                    seite.zeilen(liste)->bearbeiten(liste->model()->index(0, 0));
+                                });
     }
 }
 
