@@ -67,6 +67,7 @@ inline Schritt messen(
 
 // The resident memory in KiB after giving back what the allocator holds free.
 inline long speicherKiB() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     malloc_trim(0);
     return prozess::statusKiB("VmRSS");
 }
@@ -103,6 +104,22 @@ struct Ergebnis {
     double kibJeZeile = 0;
 };
 
+// The least of several runs, step by step: other work on the machine only ever adds.
+inline Ergebnis bestes(const std::function<Ergebnis()>& lauf, int laeufe = 3) {
+    Ergebnis b = lauf();
+    for (int i = 1; i < laeufe; ++i) {
+        const Ergebnis e = lauf();
+        for (auto [x, y] :
+             {std::pair{&b.oeffnen, &e.oeffnen}, std::pair{&b.sortieren, &e.sortieren},
+              std::pair{&b.filtern, &e.filtern}, std::pair{&b.scrollen, &e.scrollen}}) {
+            x->ms = std::min(x->ms, y->ms);
+            x->strecke = std::min(x->strecke, y->strecke);
+        }
+        b.kibJeZeile = std::min(b.kibJeZeile, e.kibJeZeile);
+    }
+    return b;
+}
+
 inline Ergebnis nacktMessen(const std::function<QList<QStringList>()>& zeilen, int spalten,
                             const QString& filterwort, QSize groesse = QSize(900, 600)) {
     Ergebnis e;
@@ -134,8 +151,8 @@ inline Ergebnis nacktMessen(const std::function<QList<QStringList>()>& zeilen, i
 inline void vergleichDrucken(const char* seite, int klein, int gross, const Ergebnis& sk,
                              const Ergebnis& sg, const Ergebnis& nk, const Ergebnis& ng) {
     std::printf(
-        "\n%s: %d und %d Zeilen, Seite gegen nackte Tabelle (ms; längste Strecke ohne "
-        "Ereignisse in Klammern)\n",
+        "\n%s: %d und %d Zeilen, Seite gegen nackte Tabelle (ms, das Beste von drei Läufen; "
+        "längste Strecke ohne Ereignisse in Klammern)\n",
         seite, klein, gross);
     std::printf("  %-10s %16s %16s %16s %16s %9s\n", "Schritt", "Seite klein", "Seite groß",
                 "nackt klein", "nackt groß", "Faktor");

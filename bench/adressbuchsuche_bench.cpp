@@ -144,10 +144,10 @@ void fenstervergleich() {
     using namespace listenmessung;
     fensterMessen(1000);
     nacktMessen(1000);
-    const Ergebnis nk = nacktMessen(1000);
-    const Ergebnis fk = fensterMessen(1000);
-    const Ergebnis ng = nacktMessen(10000);
-    const Ergebnis fg = fensterMessen(10000);
+    const Ergebnis nk = bestes([&] { return nacktMessen(1000); });
+    const Ergebnis fk = bestes([&] { return fensterMessen(1000); });
+    const Ergebnis ng = bestes([&] { return nacktMessen(10000); });
+    const Ergebnis fg = bestes([&] { return fensterMessen(10000); });
     vergleichDrucken("Internes Adressbuch", 1000, 10000, fk, fg, nk, ng);
 }
 

@@ -260,11 +260,25 @@ void seitenvergleich() {
         Schritt s;
         seiteMessen(n, s);
     }
-    Schritt kaltKlein, kaltGross;
-    const Ergebnis nk = nacktMessen(10000);
-    const Ergebnis sk = seiteMessen(10000, kaltKlein);
-    const Ergebnis ng = nacktMessen(100000);
-    const Ergebnis sg = seiteMessen(100000, kaltGross);
+    Schritt kaltKlein{1e9, 1e9}, kaltGross{1e9, 1e9};
+    const auto kaltBestes = [](Schritt& bisher, const Schritt& neu) {
+        bisher.ms = std::min(bisher.ms, neu.ms);
+        bisher.strecke = std::min(bisher.strecke, neu.strecke);
+    };
+    const Ergebnis nk = bestes([&] { return nacktMessen(10000); });
+    const Ergebnis sk = bestes([&] {
+        Schritt kalt;
+        const Ergebnis e = seiteMessen(10000, kalt);
+        kaltBestes(kaltKlein, kalt);
+        return e;
+    });
+    const Ergebnis ng = bestes([&] { return nacktMessen(100000); });
+    const Ergebnis sg = bestes([&] {
+        Schritt kalt;
+        const Ergebnis e = seiteMessen(100000, kalt);
+        kaltBestes(kaltGross, kalt);
+        return e;
+    });
     vergleichDrucken("Archivseite", 10000, 100000, sk, sg, nk, ng);
     std::printf("  öffnen ohne Listing-Cache: %.1f (%.1f) / %.1f (%.1f) ms\n", kaltKlein.ms,
                 kaltKlein.strecke, kaltGross.ms, kaltGross.strecke);

@@ -104,10 +104,10 @@ void listenvergleich() {
     using namespace listenmessung;
     navigationMessen(10);
     nacktMessen(10);
-    const Ergebnis nk = nacktMessen(10);
-    const Ergebnis sk = navigationMessen(10);
-    const Ergebnis ng = nacktMessen(100);
-    const Ergebnis sg = navigationMessen(100);
+    const Ergebnis nk = bestes([&] { return nacktMessen(10); });
+    const Ergebnis sk = bestes([&] { return navigationMessen(10); });
+    const Ergebnis ng = bestes([&] { return nacktMessen(100); });
+    const Ergebnis sg = bestes([&] { return navigationMessen(100); });
     vergleichDrucken(
         "Navigation (Zeilen: Konfigurationen, je eine Liste; 'sortieren': neu "
         "füllen; Speicher je Liste)",

@@ -150,22 +150,26 @@ int main(int argc, char** argv) {
     materialNackt(1000);
     materialseite(1000);
 
-    const Ergebnis nk = materialNackt(10000);
-    const Ergebnis sk = materialseite(10000);
-    const Ergebnis ng = materialNackt(100000);
-    const Ergebnis sg = materialseite(100000);
+    const Ergebnis nk = bestes([&] { return materialNackt(10000); });
+    const Ergebnis sk = bestes([&] { return materialseite(10000); });
+    const Ergebnis ng = bestes([&] { return materialNackt(100000); });
+    const Ergebnis sg = bestes([&] { return materialseite(100000); });
     vergleichDrucken("Materialkatalog", 10000, 100000, sk, sg, nk, ng);
 
-    const Ergebnis mnk = listeNackt(1000, 6);
-    const Ergebnis msk = listenseite<KonfigurationDatenbankenMitarbeiter>(1000, 6, true);
-    const Ergebnis mng = listeNackt(10000, 6);
-    const Ergebnis msg = listenseite<KonfigurationDatenbankenMitarbeiter>(10000, 6, true);
+    const Ergebnis mnk = bestes([&] { return listeNackt(1000, 6); });
+    const Ergebnis msk =
+        bestes([&] { return listenseite<KonfigurationDatenbankenMitarbeiter>(1000, 6, true); });
+    const Ergebnis mng = bestes([&] { return listeNackt(10000, 6); });
+    const Ergebnis msg =
+        bestes([&] { return listenseite<KonfigurationDatenbankenMitarbeiter>(10000, 6, true); });
     vergleichDrucken("Mitarbeiter", 1000, 10000, msk, msg, mnk, mng);
 
-    const Ergebnis ank = listeNackt(1000, 1);
-    const Ergebnis ask = listenseite<KonfigurationDatenbankenArbeiten>(1000, 1, false);
-    const Ergebnis ang = listeNackt(10000, 1);
-    const Ergebnis asg = listenseite<KonfigurationDatenbankenArbeiten>(10000, 1, false);
+    const Ergebnis ank = bestes([&] { return listeNackt(1000, 1); });
+    const Ergebnis ask =
+        bestes([&] { return listenseite<KonfigurationDatenbankenArbeiten>(1000, 1, false); });
+    const Ergebnis ang = bestes([&] { return listeNackt(10000, 1); });
+    const Ergebnis asg =
+        bestes([&] { return listenseite<KonfigurationDatenbankenArbeiten>(10000, 1, false); });
     vergleichDrucken("Ausgeführte Arbeiten", 1000, 10000, ask, asg, ank, ang);
     return 0;
 }
