@@ -45,6 +45,14 @@ void schreibe(const QString& pfad, const QByteArray& inhalt) {
     if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size()) std::abort();
 }
 
+// A report's XML: the client, the work (every 50th holds the words searched for), the number.
+QByteArray berichtXml(const QString& auftraggeber, int nr) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<stundenbericht><rechnungsadresse>" +
+           auftraggeber.toUtf8() + "\nStraße 1</rechnungsadresse><arbeiten>" +
+           (nr % 50 == 0 ? "Kesselhaus Dichtung" : "Heizung entlüftet") + "</arbeiten><berichtNr>" +
+           QByteArray::number(nr) + "</berichtNr></stundenbericht>\n";
+}
+
 struct Seitenarchiv {
     QTemporaryDir ordner;
     std::shared_ptr<Archiv> archiv;
@@ -62,13 +70,7 @@ struct Seitenarchiv {
                 if (!name) std::abort();
                 const QString basis = archiv->getPfad(auftraggeber) + QLatin1Char('/');
                 schreibe(basis + *name, QByteArray("%PDF-1.4\n") + QByteArray(3000, 'x'));
-                schreibe(basis + Archiv::getXMLName(*name),
-                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<stundenbericht>"
-                         "<rechnungsadresse>" +
-                             auftraggeber.toUtf8() + "\nStraße 1</rechnungsadresse><arbeiten>" +
-                             (nr % 50 == 0 ? "Kesselhaus Dichtung" : "Heizung entlüftet") +
-                             "</arbeiten><berichtNr>" + QByteArray::number(nr) +
-                             "</berichtNr></stundenbericht>\n");
+                schreibe(basis + Archiv::getXMLName(*name), berichtXml(auftraggeber, nr));
             }
         }
     }
@@ -160,13 +162,7 @@ QString grossesArchiv(int anzahl) {
                                     : nr % 7 == 0 ? ".NV-D.pdf"
                                                   : ".NV.pdf";
             schreibe(pfad + basis + zustand, QByteArray("%PDF-1.4\n"));
-            schreibe(pfad + basis + QStringLiteral(".xml"),
-                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<stundenbericht>"
-                     "<rechnungsadresse>" +
-                         auftraggeber.toUtf8() + "\nStraße 1</rechnungsadresse><arbeiten>" +
-                         (nr % 50 == 0 ? "Kesselhaus Dichtung" : "Heizung entlüftet") +
-                         "</arbeiten><berichtNr>" + QByteArray::number(nr) +
-                         "</berichtNr></stundenbericht>\n");
+            schreibe(pfad + basis + QStringLiteral(".xml"), berichtXml(auftraggeber, nr));
         }
     }
     schreibe(fertig, "");

@@ -63,8 +63,8 @@ class ArchivController : public QWidget, public DetailansichtProtokoll, public A
     // Whether the page is still reading the archive's listing: in slices, between which the
     // window handles its events; the rows follow when it is read.
     bool fuellt() const { return fuellt_; }
-    // The longest slice of reading the listing between two turns of the event loop (0: one
-    // client folder each turn).
+    // The longest slice of reading the listing between two turns of the event loop (0: the
+    // fewest client folders each turn).
     void setFuellscheibe(std::chrono::milliseconds scheibe) { fuellscheibe_ = scheibe; }
     // The report shown: its PDF's name and client folder; none when none is shown.
     const std::optional<QString>& anzeigekontextDateiname() const {

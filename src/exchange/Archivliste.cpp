@@ -38,9 +38,14 @@ bool Archivliste::listingLaden(std::chrono::milliseconds frist) {
         ladeordner_ = archiv_->getAuftraggeberverzeichnisse();
     // A folder listed before costs a look into the cache. A change of the archive meanwhile
     // only makes the rows read that folder again.
-    while (geladen_ < ladeordner_.size()) {
+    // A few folders each call whatever the time: a small archive is read at once, also on a
+    // busy machine.
+    constexpr int kMindestens = 8;
+    for (int gelesen = 1; geladen_ < ladeordner_.size(); ++gelesen) {
         archiv_->getStundenzettel(ladeordner_.at(geladen_++));
-        if (geladen_ < ladeordner_.size() && uhr.elapsed() >= frist.count()) return false;
+        if (gelesen >= kMindestens && geladen_ < ladeordner_.size() &&
+            uhr.elapsed() >= frist.count())
+            return false;
     }
     ladeordner_.clear();
     geladen_ = 0;

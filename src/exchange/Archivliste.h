@@ -41,7 +41,7 @@ class Archivliste {
     QList<Archiveintrag> getArchivNachDatum() const;
 
     // Reads the archive's listing folder by folder until it is complete or the time is up
-    // (at least one folder each call): true when every folder is listed, so that the rows and
+    // (at least eight folders each call): true when every folder is listed, so that the rows and
     // the date list are built without reading the disk. A page calls it between the events
     // of its window until it gives true.
     bool listingLaden(std::chrono::milliseconds frist);

@@ -410,7 +410,7 @@ TEST_F(KonfigurationDatenbankenMaterialTest, TausendeArtikelTastaturAuswahlUndBe
     QTest::keyClick(t, Qt::Key_Down);
     EXPECT_EQ(t->currentIndex().row(), 1);
     EXPECT_EQ(t->selectionModel()->selectedRows().size(), 1);
-    Tastatur::tippen(nullptr, QStringLiteral("X"));
+    Tastatur::tippen(static_cast<QWidget*>(nullptr), QStringLiteral("X"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(zeile(1).first(), erwartet[0].first() + "X");
 

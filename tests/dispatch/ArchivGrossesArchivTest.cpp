@@ -99,7 +99,7 @@ class ArchivGrossesArchivTest : public ::testing::Test {
 };
 
 TEST_F(ArchivGrossesArchivTest, FuelltZwischenDenEreignissenUndVerliertNichtsVomNutzer) {
-    // One folder per turn of the event loop, as a large archive is read.
+    // The fewest folders per turn of the event loop, as a large archive is read.
     seite->setFuellscheibe(std::chrono::milliseconds(0));
     seite->aktualisieren();
     ASSERT_TRUE(seite->fuellt());
@@ -113,7 +113,7 @@ TEST_F(ArchivGrossesArchivTest, FuelltZwischenDenEreignissenUndVerliertNichtsVom
     QTest::keyClick(suche(), Qt::Key_Return);
     EXPECT_TRUE(seite->fuellt());
     EXPECT_EQ(suche()->text(), QStringLiteral("kesselhaus"));
-    EXPECT_TRUE(suche()->hasFocus());
+    EXPECT_EQ(seite->focusWidget(), suche());
     gefuellt();
     EXPECT_FALSE(seite->findChild<QProgressBar*>("fortschritt")->isVisible());
     // Every 100th report, each under its own folder's group row.
@@ -140,9 +140,9 @@ TEST_F(ArchivGrossesArchivTest, TastenAuswahlUndMenueMitTausendenBerichten) {
     EXPECT_FALSE(eintrag("versenden")->isEnabled());
     EXPECT_TRUE(eintrag("loeschen")->isEnabled());
 
-    // End: the last report, shown, with its menu items.
+    // Ctrl+End: the last report, shown, with its menu items.
     tabelle()->setFocus();
-    QTest::keyClick(tabelle(), Qt::Key_End);
+    QTest::keyClick(tabelle(), Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(tabelle()->currentIndex().row(), zeilen() - 1);
     ASSERT_TRUE(seite->anzeigekontextDateiname());
     EXPECT_EQ(seite->anzeigekontextAuftraggeber(), QStringLiteral("Kunde 39"));
@@ -150,8 +150,8 @@ TEST_F(ArchivGrossesArchivTest, TastenAuswahlUndMenueMitTausendenBerichten) {
     EXPECT_TRUE(eintrag("versenden")->isEnabled());
     EXPECT_TRUE(eintrag("drucken")->isEnabled());
 
-    // Home: a group row, which changes nothing shown.
-    QTest::keyClick(tabelle(), Qt::Key_Home);
+    // Ctrl+Home: a group row, which changes nothing shown.
+    QTest::keyClick(tabelle(), Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(tabelle()->selectionModel()->selectedRows().value(0).row(), 0);
     EXPECT_EQ(seite->anzeigekontextDateiname(), letzter);
     EXPECT_TRUE(eintrag("versenden")->isEnabled());
@@ -181,10 +181,15 @@ TEST_F(ArchivGrossesArchivTest, TastenAuswahlUndMenueMitTausendenBerichten) {
     gefuellt();
     EXPECT_EQ(zeilen(), kOrdner * kJeOrdner - 1);
     EXPECT_EQ(titel(0), QString::number(kOrdner * kJeOrdner));
+    // The focus puts the current row on the first without selecting it; Down and Up then
+    // show the second and the first report.
     tabelle()->setFocus();
     QTest::keyClick(tabelle(), Qt::Key_Down);
-    EXPECT_EQ(tabelle()->currentIndex().row(), 0);
+    EXPECT_EQ(tabelle()->currentIndex().row(), 1);
     EXPECT_TRUE(eintrag("versenden")->isEnabled());
+    EXPECT_EQ(seite->anzeigekontextAuftraggeber(), QStringLiteral("Kunde 38"));
+    QTest::keyClick(tabelle(), Qt::Key_Up);
+    EXPECT_EQ(tabelle()->currentIndex().row(), 0);
     EXPECT_EQ(seite->anzeigekontextAuftraggeber(), QStringLiteral("Kunde 39"));
 }
 
