@@ -394,8 +394,13 @@ TEST_F(KonfigurationDatenbankenMaterialTest, TausendeArtikelTastaturAuswahlUndBe
     };
     for (int i = 0; i < erwartet.size(); ++i) ASSERT_EQ(zeile(i + 1), erwartet[i]) << i;
 
-    // Ctrl+End to the last row, Shift+Up twice: three rows selected; the Edit menu deletes them.
-    t->setFocus();
+    // A click on the first article, Ctrl+End to the last row, Shift+Up twice: three rows
+    // selected; the Edit menu deletes them.
+    ansicht->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ansicht.get()));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                      t->visualRect(t->model()->index(1, 0)).center());
+    EXPECT_EQ(t->currentIndex().row(), 1);
     QTest::keyClick(t, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(t->currentIndex().row(), 5000);
     QTest::keyClick(t, Qt::Key_Up, Qt::ShiftModifier);
@@ -405,12 +410,15 @@ TEST_F(KonfigurationDatenbankenMaterialTest, TausendeArtikelTastaturAuswahlUndBe
     s->bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
     EXPECT_EQ(t->model()->rowCount(), 4998);
 
-    // Ctrl+Home, Down: the first article; typed text replaces nothing but goes into its cell.
+    // Ctrl+Home, Down: the first article; F2 edits it, what is typed goes after its text.
     QTest::keyClick(t, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(t, Qt::Key_Down);
     EXPECT_EQ(t->currentIndex().row(), 1);
     EXPECT_EQ(t->selectionModel()->selectedRows().size(), 1);
-    Tastatur::tippen(static_cast<QWidget*>(nullptr), QStringLiteral("X"));
+    QTest::keyClick(t, Qt::Key_F2);
+    ASSERT_TRUE(QApplication::focusWidget());
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("zelleneditor"));
+    Tastatur::tippen(QApplication::focusWidget(), QStringLiteral("X"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(zeile(1).first(), erwartet[0].first() + "X");
 
