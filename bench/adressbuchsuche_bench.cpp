@@ -3,14 +3,23 @@
 // itself) and typed into the window's search field (search, group list, entry list and
 // form). The peer is each at a quarter of the size: the search must grow linearly with the
 // entries (exponent <= 1.1); the window also fills its lists and the form's group choice.
+//
+// Then the window against a bare Qt view of its entry list, side by side at 1,000 and 10,000
+// entries in a tenth as many groups: open (the window built, filled and painted), list every
+// entry (the group row "Alle Einträge" chosen, which sorts them), filter (a search word),
+// scroll (to the last entry). Target: the entries beyond 1,000 cost at most twice what they
+// cost the bare view, no stretch without event processing above 100 ms, the memory per
+// entry flat.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "Listenmessung.h"
 #include "Prozess.h"
 #include "addressbook/AdressbuchauswahlInternController.h"
 #include "files/Adressbuch.h"
@@ -66,12 +75,92 @@ Zeiten suchenMs(int eintraege) {
     return ms;
 }
 
+// ---- The window against a bare view ----
+
+std::shared_ptr<Applikationskonfiguration> buchMit(int eintraege) {
+    auto k = Applikationskonfiguration::init();
+    k->setName(QStringLiteral("Adressen"));
+    k->setApplikationsname(QStringLiteral("Velmora"));
+    auto& buch = k->datenmodell()->adressbuch()->eintraege();
+    for (int i = 0; i < eintraege; ++i) {
+        const quint32 h = quint32(i) * 2654435761U;
+        auto e = std::make_shared<Adressbucheintrag>();
+        e->setNachname(QStringLiteral("Kunde %1").arg(h % 1000003));
+        e->setVorname(QStringLiteral("Łukasz"));
+        e->setFirma(QStringLiteral("Bau %1 GmbH").arg(i % 97));
+        e->setOrt(i % 2 ? QStringLiteral("Hamburg") : QStringLiteral("Bremen"));
+        e->setGruppe(QStringLiteral("Gruppe %1").arg(i % (eintraege / 10)));
+        buch.append(e);
+    }
+    Datenmodell::datenmodell().setAktiveApplikation(k);
+    return k;
+}
+
+listenmessung::Ergebnis fensterMessen(int eintraege) {
+    using namespace listenmessung;
+    const auto k = buchMit(eintraege);
+    Ergebnis e;
+    std::unique_ptr<AdressbuchauswahlInternController> fenster;
+    const long vorher = speicherKiB();
+    e.oeffnen = messen([&] {
+        fenster = std::make_unique<AdressbuchauswahlInternController>();
+        fenster->resize(1000, 650);
+        fenster->show();
+    });
+    e.kibJeZeile = double(speicherKiB() - vorher) / eintraege;
+    auto* gruppen = fenster->findChild<QListWidget*>(QStringLiteral("gruppen"));
+    auto* personen = fenster->findChild<QListWidget*>(QStringLiteral("personen"));
+    if (!gruppen || !personen) std::abort();
+    // The group row "Alle Einträge" (the empty group sorts first).
+    gruppen->setCurrentRow(1);
+    e.sortieren = messen([&] { gruppen->setCurrentRow(0); });
+    if (personen->count() != eintraege) std::abort();
+    e.filtern = messen(
+        [&] { fenster->findChild<QLineEdit*>(QStringLiteral("suche"))->setText("hamburg"); });
+    fenster->findChild<QLineEdit*>(QStringLiteral("suche"))->setText(QString());
+    gruppen->setCurrentRow(0);
+    e.scrollen = messen([&] { personen->scrollToBottom(); });
+    fenster.reset();
+    Datenmodell::datenmodell().setAktiveApplikation(nullptr);
+    return e;
+}
+
+listenmessung::Ergebnis nacktMessen(int eintraege) {
+    const auto k = buchMit(eintraege);
+    const auto buch = k->datenmodell()->adressbuch();
+    const auto e = listenmessung::nacktMessen(
+        [&] {
+            QList<QStringList> zeilen;
+            for (const auto& eintrag : buch->eintraege())
+                zeilen.append({eintrag->nameZusammenfassung()});
+            return zeilen;
+        },
+        1, QStringLiteral("hamburg"), QSize(300, 500));
+    Datenmodell::datenmodell().setAktiveApplikation(nullptr);
+    return e;
+}
+
+void fenstervergleich() {
+    using namespace listenmessung;
+    fensterMessen(1000);
+    nacktMessen(1000);
+    const Ergebnis nk = bestes([&] { return nacktMessen(1000); });
+    const Ergebnis fk = bestes([&] { return fensterMessen(1000); });
+    const Ergebnis ng = bestes([&] { return nacktMessen(10000); });
+    const Ergebnis fg = bestes([&] { return fensterMessen(10000); });
+    vergleichDrucken("Internes Adressbuch", 1000, 10000, fk, fg, nk, ng);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "velmora.*.info=false");
     QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("NUR_SEITENVERGLEICH")) {
+        fenstervergleich();
+        return 0;
+    }
     std::vector<double> suche, fenster;
     for (const int eintraege : {2000, 4000, 8000}) {
         std::vector<double> s, f;
@@ -89,5 +178,6 @@ int main(int argc, char** argv) {
     std::printf("Exponent 2.000 -> 8.000 Einträge: Suche %.2f (Ziel <= 1.1), Fenster %.2f\n",
                 std::log(suche[2] / suche[0]) / std::log(4.0),
                 std::log(fenster[2] / fenster[0]) / std::log(4.0));
+    fenstervergleich();
     return 0;
 }

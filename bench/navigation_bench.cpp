@@ -2,6 +2,13 @@
 // program up (the number of distinct running navigation timers over their interval). The
 // peer is the same count with one configuration, in the same run: the target is the same
 // figure whatever the number of configurations (one timer for the window).
+//
+// Then the navigation lists against bare Qt views of the same rows, side by side with 10 and
+// 100 configurations (one navigation list per configuration's workspace, the first one shown,
+// as in the main window's tabs): open (every list built and the shown one painted), refill
+// (every list rebuilt, as after a change of the navigation entries), scroll (the shown list
+// to its end). Target: the lists beyond 10 cost at most twice what bare lists of the same
+// rows cost, no stretch without event processing above 100 ms, the memory per list flat.
 #include <QApplication>
 #include <QSet>
 #include <QTimer>
@@ -10,8 +17,13 @@
 #include <vector>
 
 #include <QFrame>
+#include "Listenmessung.h"
 #include "app/Applikationsansicht.h"
 #include "app/NavigationController.h"
+#include "app/Navigationstabelle.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
+#include "store/Navigationseintraege.h"
 
 namespace {
 
@@ -22,6 +34,84 @@ double weckrufeJeSekunde(const std::vector<std::unique_ptr<NavigationController>
     double je = 0;
     for (QTimer* t : timer) je += 1000.0 / t->interval();
     return je;
+}
+
+// ---- The lists against bare views ----
+
+struct Listen {
+    QWidget fenster;
+    std::vector<std::unique_ptr<QWidget>> seiten;
+};
+
+listenmessung::Ergebnis navigationMessen(int konfigurationen) {
+    using namespace listenmessung;
+    auto k = Applikationskonfiguration::init();
+    k->setName(QStringLiteral("Navigation"));
+    k->setApplikationsname(QStringLiteral("Velmora"));
+    Datenmodell::datenmodell().setAktiveApplikation(k);
+    std::vector<std::unique_ptr<NavigationController>> liste;
+    Ergebnis e;
+    const long vorher = speicherKiB();
+    e.oeffnen = messen([&] {
+        for (int i = 0; i < konfigurationen; ++i) {
+            liste.push_back(std::make_unique<NavigationController>(nullptr));
+            liste.back()->resize(260, 700);
+            liste.back()->aktualisieren();
+        }
+        liste.front()->show();
+    });
+    e.kibJeZeile = double(speicherKiB() - vorher) / konfigurationen;
+    e.sortieren = messen([&] {
+        for (auto& n : liste) n->aktualisieren();
+    });
+    e.scrollen = messen([&] { liste.front()->auswahl()->scrollToBottom(); });
+    liste.clear();
+    Datenmodell::datenmodell().setAktiveApplikation(nullptr);
+    return e;
+}
+
+listenmessung::Ergebnis nacktMessen(int konfigurationen) {
+    using namespace listenmessung;
+    QList<QStringList> zeilen;
+    for (const auto& z : Navigationseintraege::konfigurationsliste(
+             QStringLiteral("Navigation"), -1, false, [](const QString& id) { return id; }))
+        zeilen.append({z.beschriftung});
+    std::vector<std::unique_ptr<Nacktansicht>> liste;
+    Ergebnis e;
+    const long vorher = speicherKiB();
+    const auto fuellen = [&](Nacktansicht& a) {
+        a.modell = std::make_unique<Nacktmodell>(zeilen, 1);
+        a.proxy.setSourceModel(a.modell.get());
+        a.tabelle.setModel(&a.proxy);
+    };
+    e.oeffnen = messen([&] {
+        for (int i = 0; i < konfigurationen; ++i) {
+            liste.push_back(std::make_unique<Nacktansicht>());
+            liste.back()->tabelle.resize(260, 700);
+            fuellen(*liste.back());
+        }
+        liste.front()->tabelle.show();
+    });
+    e.kibJeZeile = double(speicherKiB() - vorher) / konfigurationen;
+    e.sortieren = messen([&] {
+        for (auto& a : liste) fuellen(*a);
+    });
+    e.scrollen = messen([&] { liste.front()->tabelle.scrollToBottom(); });
+    return e;
+}
+
+void listenvergleich() {
+    using namespace listenmessung;
+    navigationMessen(10);
+    nacktMessen(10);
+    const Ergebnis nk = bestes([&] { return nacktMessen(10); });
+    const Ergebnis sk = bestes([&] { return navigationMessen(10); });
+    const Ergebnis ng = bestes([&] { return nacktMessen(100); });
+    const Ergebnis sg = bestes([&] { return navigationMessen(100); });
+    vergleichDrucken(
+        "Navigation (Zeilen: Konfigurationen, je eine Liste; 'sortieren': neu "
+        "füllen; Speicher je Liste)",
+        10, 100, sk, sg, nk, ng);
 }
 
 }  // namespace
@@ -39,5 +129,7 @@ int main(int argc, char** argv) {
         "Navigationstakt: %.1f Weckrufe/s mit 100 Konfigurationen, %.1f mit einer, "
         "Verhältnis %.2f (Ziel 1)\n",
         hundert, eine, hundert / eine);
+    liste.clear();
+    listenvergleich();
     return 0;
 }

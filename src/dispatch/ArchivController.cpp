@@ -58,9 +58,13 @@ ArchivController::ArchivController(const QString& nibName, QWidget* eltern) : QW
     menueAufbauen();
     sucheTakt_.setInterval(100);
     connect(&sucheTakt_, &QTimer::timeout, this, [this] { sucheAbfragen(); });
+    fuellTakt_.setSingleShot(true);
+    fuellTakt_.setInterval(0);
+    connect(&fuellTakt_, &QTimer::timeout, this, [this] { fuellenFortsetzen(); });
 }
 
 ArchivController::~ArchivController() {
+    fuellTakt_.stop();
     sucheTakt_.stop();
     suche_.reset();
     if (archivmenue_) Hauptmenue::entfernen(archivmenue_->menuAction());
@@ -200,8 +204,16 @@ void ArchivController::aktualisieren() {
 void ArchivController::uebernehmen() {
     // Leaving the page stops a search (its result would meet a changed page); showing the page
     // again starts it afresh.
-    sucheFortsetzen_ = sucheLaeuft();
+    sucheFortsetzen_ = sucheLaeuft() || std::exchange(sucheNachFuellen_, false);
     sucheAnhalten();
+    // A listing half read is read on when the page is shown again, not meanwhile.
+    if (fuellt_) {
+        fuellTakt_.stop();
+        fuellt_ = false;
+        initialisiert_ = false;
+        auswahlNachFuellen_.reset();
+        fortschritt_->hide();
+    }
     if (const auto m = Datenmodell::datenmodell().aktivesModell();
         m && liste_.archiv() == m->archiv()) {
         m->setArchivsortierungChronologisch(sortierungChronologisch_->isChecked());
@@ -229,19 +241,46 @@ void ArchivController::neuAufbauen() {
     liste_.verwerfen();
     ++aufbauzaehler_;
     initialisiert_ = true;
+    auswahlNachFuellen_.reset();
+    fuellenFortsetzen();
+}
+
+void ArchivController::fuellenFortsetzen() {
+    // A large archive read at once (a first showing, or after the archive was changed behind
+    // its back) would stop the window for seconds: it is read in slices, the progress shown.
+    if (!liste_.listingLaden(fuellscheibe_)) {
+        if (!fuellt_) {
+            fuellt_ = true;
+            // The rows shown may be another archive's: none until this one is read.
+            const QSignalBlocker sperre(archiv_->selectionModel());
+            modell_->leeren();
+            fortschritt_->show();
+        }
+        fortschritt_->setValue(int(liste_.listingFortschritt() * 1000));
+        fuellTakt_.start();
+        return;
+    }
+    if (std::exchange(fuellt_, false)) fortschritt_->hide();
     if (sortierungChronologisch_->isChecked())
         aktionSortierungGeandert();
     else
         tabelleNeuLaden();
+    if (const auto bericht = std::exchange(auswahlNachFuellen_, std::nullopt))
+        berichtAuswaehlen(bericht->first, bericht->second);
+    if (std::exchange(sucheNachFuellen_, false) && !sucheLaeuft()) aktionSuche();
 }
 
 void ArchivController::tabelleNeuLaden() {
+    // While the listing is read the rows wait for it; its end builds them.
+    if (fuellt_) return;
     const QSignalBlocker sperre(archiv_->selectionModel());
     liste_.setChronologisch(sortierungChronologisch_->isChecked());
     modell_->neuLaden();
 }
 
 void ArchivController::aktionSortierungGeandert() {
+    // The end of the reading follows the check box as it then is.
+    if (fuellt_) return;
     if (sortierungChronologisch_->isChecked() && !liste_.datumslisteVorhanden()) {
         liste_.datumslisteAufbauen();
         if (!sucheFeld_->text().isEmpty()) aktionSuche();
@@ -282,6 +321,10 @@ void ArchivController::anzeigeLeeren() {
 }
 
 void ArchivController::berichtAuswaehlen(const QString& dateiname, const QString& auftraggeber) {
+    if (fuellt_) {
+        auswahlNachFuellen_ = {dateiname, auftraggeber};
+        return;
+    }
     const auto zeile = liste_.zeileZu(dateiname, auftraggeber);
     if (!zeile) return;
     archiv_->clearSelection();
@@ -294,6 +337,11 @@ void ArchivController::berichtAuswaehlen(const QString& dateiname, const QString
 void ArchivController::aktionSuche() {
     sucheAnhalten();
     const QString text = sucheFeld_->text();
+    // The search reads the whole listing: it starts once the page has read it.
+    if (fuellt_) {
+        sucheNachFuellen_ = !text.isEmpty();
+        return;
+    }
     if (text.isEmpty()) {
         if (liste_.sucheAktiv()) {
             liste_.sucheBeenden();

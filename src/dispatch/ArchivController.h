@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -59,6 +60,12 @@ class ArchivController : public QWidget, public DetailansichtProtokoll, public A
     void setHauptmenue(QMenuBar* leiste);
     const Archivliste& liste() const { return liste_; }
     bool sucheLaeuft() const { return bool(suche_); }
+    // Whether the page is still reading the archive's listing: in slices, between which the
+    // window handles its events; the rows follow when it is read.
+    bool fuellt() const { return fuellt_; }
+    // The longest slice of reading the listing between two turns of the event loop (0: the
+    // fewest client folders each turn).
+    void setFuellscheibe(std::chrono::milliseconds scheibe) { fuellscheibe_ = scheibe; }
     // The report shown: its PDF's name and client folder; none when none is shown.
     const std::optional<QString>& anzeigekontextDateiname() const {
         return anzeigekontextDateiname_;
@@ -73,6 +80,8 @@ class ArchivController : public QWidget, public DetailansichtProtokoll, public A
     void aufbauen();
     void menueAufbauen();
     void neuAufbauen();
+    // The next slice of the listing; the rows once it is read.
+    void fuellenFortsetzen();
     void tabelleNeuLaden();
     void auswahlGeaendert();
     void anzeigeLeeren();
@@ -104,6 +113,12 @@ class ArchivController : public QWidget, public DetailansichtProtokoll, public A
 
     std::unique_ptr<Archivsuche> suche_;
     QTimer sucheTakt_;
+    QTimer fuellTakt_;
+    std::chrono::milliseconds fuellscheibe_{40};
+    bool fuellt_ = false;
+    // What waits for the listing: a search the user started, a report to select.
+    bool sucheNachFuellen_ = false;
+    std::optional<std::pair<QString, QString>> auswahlNachFuellen_;
     std::optional<QString> anzeigekontextDateiname_;
     QString anzeigekontextAuftraggeber_;
     bool initialisiert_ = false;

@@ -14,6 +14,12 @@ void ArchivTabellenmodell::neuLaden() {
     endResetModel();
 }
 
+void ArchivTabellenmodell::leeren() {
+    beginResetModel();
+    liste_.zeilenVerwerfen();
+    endResetModel();
+}
+
 void ArchivTabellenmodell::zeilenGeaendert() {
     if (rowCount() > 0) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0));
 }

@@ -18,6 +18,8 @@ class ArchivTabellenmodell : public QAbstractTableModel {
 
     // The list's rows are rebuilt and shown anew.
     void neuLaden();
+    // No rows until the next neuLaden().
+    void leeren();
     // The rows' texts changed in place (a renamed PDF).
     void zeilenGeaendert();
 

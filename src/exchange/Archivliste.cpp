@@ -1,5 +1,7 @@
 #include "exchange/Archivliste.h"
 
+#include <QElapsedTimer>
+#include <QLocale>
 #include <algorithm>
 
 #include "exchange/Archiv.h"
@@ -23,7 +25,35 @@ Archivliste::Archivliste(std::shared_ptr<Archiv> archiv) : archiv_(std::move(arc
 void Archivliste::setArchiv(std::shared_ptr<Archiv> archiv) {
     if (archiv == archiv_) return;
     archiv_ = std::move(archiv);
+    ladeordner_.clear();
+    geladen_ = 0;
     verwerfen();
+}
+
+bool Archivliste::listingLaden(std::chrono::milliseconds frist) {
+    if (!archiv_) return true;
+    QElapsedTimer uhr;
+    uhr.start();
+    if (geladen_ == 0 && ladeordner_.isEmpty())
+        ladeordner_ = archiv_->getAuftraggeberverzeichnisse();
+    // A folder listed before costs a look into the cache. A change of the archive meanwhile
+    // only makes the rows read that folder again.
+    // A few folders each call whatever the time: a small archive is read at once, also on a
+    // busy machine.
+    constexpr int kMindestens = 8;
+    for (int gelesen = 1; geladen_ < ladeordner_.size(); ++gelesen) {
+        archiv_->getStundenzettel(ladeordner_.at(geladen_++));
+        if (gelesen >= kMindestens && geladen_ < ladeordner_.size() &&
+            uhr.elapsed() >= frist.count())
+            return false;
+    }
+    ladeordner_.clear();
+    geladen_ = 0;
+    return true;
+}
+
+double Archivliste::listingFortschritt() const {
+    return ladeordner_.isEmpty() ? 1.0 : double(geladen_) / double(ladeordner_.size());
 }
 
 QStringList Archivliste::getAuftraggeberverzeichnisse() const {
@@ -44,16 +74,30 @@ QList<Archiveintrag> Archivliste::getArchivNachDatum() const {
 QList<Archiveintrag> Archivliste::alleEintraege() const {
     QList<Archiveintrag> alle;
     if (!archiv_) return alle;
-    for (const QString& auftraggeber : archiv_->getAuftraggeberverzeichnisse())
-        alle += archiv_->getStundenzettel(auftraggeber);
+    QList<QList<Archiveintrag>> ordner;
+    qsizetype anzahl = 0;
+    for (const QString& auftraggeber : archiv_->getAuftraggeberverzeichnisse()) {
+        ordner.append(archiv_->getStundenzettel(auftraggeber));
+        anzahl += ordner.constLast().size();
+    }
+    alle.reserve(anzahl);
+    for (const QList<Archiveintrag>& eintraege : std::as_const(ordner)) alle += eintraege;
     return alle;
 }
 
 void Archivliste::datumslisteAufbauen() {
     if (archivNachDatum_) return;
     QList<Archiveintrag> liste = alleEintraege();
-    nachDatumSortieren(liste);
+    nachDatumSortieren(liste, datumsteile());
     archivNachDatum_ = std::move(liste);
+}
+
+QHash<QString, std::optional<QDate>>& Archivliste::datumsteile() {
+    if (const QString locale = QLocale().name(); locale != datumsteileLocale_) {
+        datumsteile_.clear();
+        datumsteileLocale_ = locale;
+    }
+    return datumsteile_;
 }
 
 void Archivliste::verwerfen() {
@@ -62,8 +106,14 @@ void Archivliste::verwerfen() {
 }
 
 void Archivliste::nachDatumSortieren(QList<Archiveintrag>& eintraege) {
+    QHash<QString, std::optional<QDate>> gelesen;
+    nachDatumSortieren(eintraege, gelesen);
+}
+
+void Archivliste::nachDatumSortieren(QList<Archiveintrag>& eintraege,
+                                     QHash<QString, std::optional<QDate>>& gelesen) {
     // The archive's order is oldest first and never calls two names of one folder equal.
-    Archiv::sortiereNachDateizeitstempel(eintraege);
+    Archiv::sortiereNachDateizeitstempel(eintraege, gelesen);
     std::reverse(eintraege.begin(), eintraege.end());
 }
 
@@ -76,7 +126,7 @@ void Archivliste::suchergebnisSetzen(const QList<Archiveintrag>& treffer) {
     archivNachDatumSuchergebnis_.reset();
     if (archivNachDatum_) {
         QList<Archiveintrag> datum = treffer;
-        nachDatumSortieren(datum);
+        nachDatumSortieren(datum, datumsteile());
         archivNachDatumSuchergebnis_ = std::move(datum);
     }
 }
@@ -113,6 +163,12 @@ void Archivliste::zeilenAufbauen() {
         zeilen_ += 1 + int(g.eintraege.size());
         gruppen_.append(std::move(g));
     }
+}
+
+void Archivliste::zeilenVerwerfen() {
+    gruppen_.clear();
+    datumszeilen_.clear();
+    zeilen_ = 0;
 }
 
 int Archivliste::zeilenanzahl() const { return zeilen_; }

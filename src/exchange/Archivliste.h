@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QDate>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -37,6 +40,14 @@ class Archivliste {
     QList<Archiveintrag> getStundenzettel(const QString& auftraggeber) const;
     QList<Archiveintrag> getArchivNachDatum() const;
 
+    // Reads the archive's listing folder by folder until it is complete or the time is up
+    // (at least eight folders each call): true when every folder is listed, so that the rows and
+    // the date list are built without reading the disk. A page calls it between the events
+    // of its window until it gives true.
+    bool listingLaden(std::chrono::milliseconds frist);
+    // How much of the listing listingLaden has read, 0 to 1.
+    double listingFortschritt() const;
+
     // Every entry of the archive itself, folder by folder, oldest first in each.
     QList<Archiveintrag> alleEintraege() const;
     // The date list: built from the whole archive once, kept until verwerfen().
@@ -57,6 +68,8 @@ class Archivliste {
 
     // Rebuilds the rows from the sources (after each change of view, search or archive).
     void zeilenAufbauen();
+    // No rows until the next zeilenAufbauen (while the listing is read).
+    void zeilenVerwerfen();
     int zeilenanzahl() const;
     // The entry of a row; its folder through verzeichnis (client view, also for a group row).
     std::optional<Archiveintrag> getArchiveintragZuZeile(int zeile,
@@ -70,6 +83,9 @@ class Archivliste {
     static QString bild(const QString& dateiname);
     // Newest first: later date first, within one date the higher number first.
     static void nachDatumSortieren(QList<Archiveintrag>& eintraege);
+    // The same with the dates of date parts read before (filled as they are read).
+    static void nachDatumSortieren(QList<Archiveintrag>& eintraege,
+                                   QHash<QString, std::optional<QDate>>& gelesen);
 
     // The page's own changes: an entry deleted from the archive (with its folder, when the
     // archive removed that), and a PDF renamed.
@@ -85,6 +101,15 @@ class Archivliste {
     const Gruppe* gruppeZuZeile(int zeile) const;
 
     std::shared_ptr<Archiv> archiv_;
+    // listingLaden: the folders to read and how many of them are read.
+    QStringList ladeordner_;
+    qsizetype geladen_ = 0;
+    // The dates of the date parts of file names, read once for every build of the date list
+    // and search (tens of thousands of names share a few thousand dates), and the locale
+    // that read them.
+    QHash<QString, std::optional<QDate>> datumsteile_;
+    QString datumsteileLocale_;
+    QHash<QString, std::optional<QDate>>& datumsteile();
     bool chronologisch_ = false;
     std::optional<QList<Archiveintrag>> archivNachDatum_;
     std::optional<QMap<QString, QList<Archiveintrag>>> archivSuchergebnis_;

@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QFileInfo>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <algorithm>
 
@@ -348,12 +349,18 @@ void telefon(XMLGeneratorBasis& xml, const QString& typ, const QString& nummer) 
 }  // namespace
 
 QStringList Adressbuch::getGruppen() const {
+    // A set of the names seen: a search of the list for each entry grew with entries times
+    // groups.
     QStringList gruppen;
+    QSet<QString> gesehen;
     for (const auto& e : eintraege_) {
         const QString g = e->gruppe();
-        if (!gruppen.contains(g)) gruppen.append(g);
+        if (!gesehen.contains(g)) {
+            gesehen.insert(g);
+            gruppen.append(g);
+        }
     }
-    if (!gruppen.contains(QString())) gruppen.append(QString());
+    if (!gesehen.contains(QString())) gruppen.append(QString());
     std::stable_sort(gruppen.begin(), gruppen.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });

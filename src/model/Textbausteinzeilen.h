@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 // Row order of the list picker: the first cells compared by the user's current locale
 // (case and accents count); a row without cells counts as one empty cell. Answers less
@@ -80,14 +82,27 @@ class Textbausteinzeilen {
     static Einfuegung einfuegen(const QString& bisher, int anfang, int laenge,
                                 const QString& eingefuegt, bool anAktuellePosition);
 
+    // The order in which the texts stand sorted by the locale, texts that compare equal
+    // keeping theirs; none when they stand so already. A null pointer is the empty text.
+    static std::optional<std::vector<qsizetype>> sortierfolge(
+        const std::vector<const QString*>& texte);
+
   private:
     static QCollator collator();
 };
 
 template <typename Liste, typename Zugriff>
 void Textbausteinzeilen::sortieren(Liste& liste, Zugriff zeileVon) {
-    const QCollator c = collator();
-    std::stable_sort(liste.begin(), liste.end(), [&](const auto& a, const auto& b) {
-        return vergleichen(c, zeileVon(a), zeileVon(b)) < 0;
-    });
+    std::vector<const QString*> texte;
+    texte.reserve(size_t(liste.size()));
+    for (const auto& eintrag : liste) {
+        const QStringList& zeile = zeileVon(eintrag);
+        texte.push_back(zeile.isEmpty() ? nullptr : &zeile.constFirst());
+    }
+    const auto folge = sortierfolge(texte);
+    if (!folge) return;
+    Liste sortiert;
+    sortiert.reserve(liste.size());
+    for (const qsizetype i : *folge) sortiert.append(std::move(liste[i]));
+    liste = std::move(sortiert);
 }

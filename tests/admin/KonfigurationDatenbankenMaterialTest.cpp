@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QCollator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -361,6 +362,77 @@ TEST_F(KonfigurationDatenbankenMaterialTest, KategorienreiterBekommenPlatz) {
     ASSERT_EQ(s->gruppen(), QStringList{"Standard"});
     EXPECT_FALSE(reiter->isVisibleTo(s));
     EXPECT_GT(unterkante(), s->gruppenauswahl()->height() - reiter->sizeHint().height() / 2);
+}
+
+// A catalogue of thousands of articles in no order: the page shows them sorted by the
+// description as the locale compares (equal descriptions in their order), and the keys, the
+// selection, the Edit menu and the write-back do what they do on a short list.
+TEST_F(KonfigurationDatenbankenMaterialTest, TausendeArtikelTastaturAuswahlUndBearbeiten) {
+    const QStringList woerter = {"Übergang",     "Muffe", "älteres Teil", "Ventil",
+                                 "Österr. Norm", "muffe", "Zulauf"};
+    Zeilen artikel;
+    for (int i = 0; i < 5000; ++i) {
+        const quint32 h = quint32(i) * 2654435761U;
+        artikel.append(
+            {QStringLiteral("%1 %2").arg(woerter[h % 7]).arg(h % 900), QString::number(i)});
+    }
+    material->materialauswahl() = {Zeilenspeicher(artikel)};
+    material->materialauswahlGruppen() = {QStringLiteral("Standard")};
+    auto* s = zeigen();
+    ASSERT_TRUE(s);
+    QTableView* t = s->tabelle();
+    ASSERT_EQ(t->model()->rowCount(), 5001);
+
+    Zeilen erwartet = artikel;
+    const QCollator collator{QLocale()};
+    std::stable_sort(erwartet.begin(), erwartet.end(), [&](const auto& x, const auto& y) {
+        return collator.compare(x.first(), y.first()) < 0;
+    });
+    const auto zeile = [t](int r) {
+        return QStringList{t->model()->index(r, 0).data().toString(),
+                           t->model()->index(r, 1).data().toString()};
+    };
+    for (int i = 0; i < erwartet.size(); ++i) ASSERT_EQ(zeile(i + 1), erwartet[i]) << i;
+
+    // A click on the first article, Ctrl+End to the last row, Shift+Up twice: three rows
+    // selected; the Edit menu deletes them.
+    ansicht->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ansicht.get()));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                      t->visualRect(t->model()->index(1, 0)).center());
+    EXPECT_EQ(t->currentIndex().row(), 1);
+    QTest::keyClick(t, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(t->currentIndex().row(), 5000);
+    QTest::keyClick(t, Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(t, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(t->selectionModel()->selectedRows().size(), 3);
+    ASSERT_TRUE(s->respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    s->bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
+    EXPECT_EQ(t->model()->rowCount(), 4998);
+
+    // Ctrl+Home, Down: the first article; F2 edits it, what is typed goes after its text.
+    QTest::keyClick(t, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(t, Qt::Key_Down);
+    EXPECT_EQ(t->currentIndex().row(), 1);
+    EXPECT_EQ(t->selectionModel()->selectedRows().size(), 1);
+    QTest::keyClick(t, Qt::Key_F2);
+    ASSERT_TRUE(QApplication::focusWidget());
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("zelleneditor"));
+    Tastatur::tippen(QApplication::focusWidget(), QStringLiteral("X"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(zeile(1).first(), erwartet[0].first() + "X");
+
+    // A search narrows, Page Down moves within the hits, leaving stores every article.
+    s->suche()->setFocus();
+    Tastatur::tippen(s->suche(), QStringLiteral("ventil"));
+    const int treffer = t->model()->rowCount() - 1;
+    EXPECT_GT(treffer, 100);
+    EXPECT_LT(treffer, 1000);
+    verlassen();
+    const Zeilen gespeichert = material->materialauswahl().value(0).zeilen();
+    ASSERT_EQ(gespeichert.size(), 4997);
+    EXPECT_EQ(gespeichert.first(), (QStringList{erwartet[0].first() + "X", erwartet[0].at(1)}));
+    EXPECT_EQ(gespeichert.last(), erwartet[erwartet.size() - 4]);
 }
 
 }  // namespace

@@ -121,6 +121,35 @@ TEST(TextbausteinzeilenTest, OrdnungNachDemGebietsschema) {
     EXPECT_EQ(gleich, (QList<QStringList>{{"a"}, {"x", "1"}, {"x", "2"}, {"x", "3"}}));
 }
 
+// The order of thousands of rows is the order a stable sort comparing each pair by the
+// locale gives: umlauts, case, other scripts, digits, empty rows, and texts that the locale
+// calls equal though their characters differ (a composed and a decomposed umlaut) in the
+// order they came.
+TEST(TextbausteinzeilenTest, GrosseListeWieDerPaarweiseVergleich) {
+    QLocale::setDefault(QLocale("de_DE"));
+    const QStringList teile = {"Ärger",  "arger",   "Zulauf",  "zulauf",
+                               "Łukasz", "Sánchez", "10",      "9",
+                               "",       "§ 3",     "€-Preis", QString::fromUtf8("A\u0308rger"),
+                               "Muffe",  "muffe 2"};
+    QList<QStringList> zeilen;
+    for (int i = 0; i < 3000; ++i) {
+        const quint32 h = quint32(i) * 2654435761U;
+        if (h % 97 == 0)
+            zeilen.append(QStringList());
+        else
+            zeilen.append({teile[h % teile.size()] + (h % 3 ? QString() : QString::number(h % 5)),
+                           QString::number(i)});
+    }
+    QList<QStringList> erwartet = zeilen;
+    std::stable_sort(erwartet.begin(), erwartet.end(),
+                     [](const auto& a, const auto& b) { return compareCSVZeilen(a, b) < 0; });
+    Z::sortieren(zeilen);
+    EXPECT_EQ(zeilen, erwartet);
+    // Sorted rows stay as they are.
+    Z::sortieren(zeilen);
+    EXPECT_EQ(zeilen, erwartet);
+}
+
 TEST(TextbausteinzeilenTest, TextEinfuegen) {
     const struct {
         QString bisher;

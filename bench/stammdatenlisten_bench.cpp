@@ -1,0 +1,175 @@
+// The master-data list pages against a bare Qt view of the same rows, side by side in one
+// run at two sizes: the material catalogue page with 10,000 and 100,000 articles (in no
+// order, as an import leaves them), the employees page and the executed-work page with 1,000
+// and 10,000 rows. Steps: open (fill, sort, paint), re-sort (leave and show again, which
+// sorts anew), filter (a search word), scroll (to the last row). Target: the rows beyond the
+// smaller size cost at most twice what they cost the bare view, no stretch without event
+// processing above 100 ms, the memory per row flat.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTableView>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Listenmessung.h"
+#include "admin/KonfigurationDatenbankenArbeiten.h"
+#include "admin/KonfigurationDatenbankenMaterial.h"
+#include "admin/KonfigurationDatenbankenMitarbeiter.h"
+#include "app/ApplikationBezeichnungAendern.h"
+#include "model/DatenmodellMaterial.h"
+#include "platform/Speicherverwaltung.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
+
+using namespace listenmessung;
+
+namespace {
+
+// A scrambled but repeatable order of 0 .. n-1.
+quint32 streuen(quint32 i) {
+    i ^= i >> 16;
+    i *= 0x45d9f3bU;
+    i ^= i >> 16;
+    return i;
+}
+
+QList<QStringList> artikelzeilen(int anzahl) {
+    static const char* const woerter[] = {"Kupferrohr",   "Übergang", "Muffe",        "Ventil",
+                                          "Flansch",      "Bogen",    "Dübel",        "Schraube",
+                                          "älteres Teil", "Zulauf",   "Österr. Norm", "Abzweig"};
+    QList<QStringList> zeilen;
+    zeilen.reserve(anzahl);
+    for (int i = 0; i < anzahl; ++i) {
+        const quint32 h = streuen(quint32(i));
+        zeilen.append({QStringLiteral("%1 %2 mm, Nr. %3")
+                           .arg(QString::fromUtf8(woerter[h % 12]))
+                           .arg(h % 40)
+                           .arg(h % 1000003),
+                       QString::number(100000 + i), i % 3 ? QStringLiteral("m") : "Stück",
+                       QStringLiteral("%1,%2").arg(h % 500).arg(h % 100, 2, 10, QLatin1Char('0')),
+                       QString(), QStringLiteral("19"), QStringLiteral("10")});
+    }
+    return zeilen;
+}
+
+QList<QStringList> personenzeilen(int anzahl, int spalten) {
+    QList<QStringList> zeilen;
+    zeilen.reserve(anzahl);
+    for (int i = 0; i < anzahl; ++i) {
+        const quint32 h = streuen(quint32(i));
+        QStringList z{QStringLiteral("Müller-%1 Łukasz").arg(h % 1000003)};
+        for (int s = 1; s < spalten; ++s) z.append(QStringLiteral("%1").arg((h >> s) % 97));
+        zeilen.append(z);
+    }
+    return zeilen;
+}
+
+std::shared_ptr<Applikationskonfiguration> konfiguration() {
+    auto k = Applikationskonfiguration::init();
+    k->setName(QStringLiteral("Listen"));
+    k->setApplikationsname(QStringLiteral("Velmora"));
+    Datenmodell::datenmodell().setAktiveApplikation(k);
+    return k;
+}
+
+// The page's steps over the rows the configuration holds.
+template <typename Seite>
+Ergebnis seiteMessen(const QString& filterwort, qsizetype zeilen) {
+    Ergebnis e;
+    Seite seite;
+    seite.resize(900, 600);
+    const long vorher = speicherKiB();
+    e.oeffnen = messen([&] {
+        seite.aktualisieren();
+        seite.show();
+    });
+    e.kibJeZeile = double(speicherKiB() - vorher) / double(zeilen);
+    if (seite.tabelle()->model()->rowCount() != zeilen + 1) std::abort();
+    e.sortieren = messen([&] {
+        seite.uebernehmen();
+        seite.aktualisieren();
+    });
+    e.filtern = messen([&] {
+        seite.suche()->setText(filterwort);
+        seite.aktionSuche();
+    });
+    seite.suche()->setText(QString());
+    seite.aktionSuche();
+    e.scrollen = messen([&] { seite.tabelle()->scrollToBottom(); });
+    seite.uebernehmen();
+    return e;
+}
+
+Ergebnis materialseite(int anzahl) {
+    auto k = konfiguration();
+    const QList<QStringList> zeilen = artikelzeilen(anzahl);
+    k->datenmodell()->material()->materialauswahl() = {Zeilenspeicher(zeilen)};
+    k->datenmodell()->material()->materialauswahlGruppen() = {QStringLiteral("Standard")};
+    const Ergebnis e = seiteMessen<KonfigurationDatenbankenMaterial>("ventil 1", anzahl);
+    Datenmodell::datenmodell().setAktiveApplikation(nullptr);
+    return e;
+}
+
+Ergebnis materialNackt(int anzahl) {
+    auto k = konfiguration();
+    k->datenmodell()->material()->materialauswahl() = {Zeilenspeicher(artikelzeilen(anzahl))};
+    const auto material = k->datenmodell()->material();
+    const Ergebnis e =
+        nacktMessen([&] { return material->materialauswahl().value(0).zeilen(); }, 7, "ventil 1");
+    Datenmodell::datenmodell().setAktiveApplikation(nullptr);
+    return e;
+}
+
+template <typename Seite>
+Ergebnis listenseite(int anzahl, int spalten, bool mitarbeiter) {
+    auto k = konfiguration();
+    auto& tabelle = mitarbeiter ? *k->datenmodell()->mitarbeiterauswahl()
+                                : *k->datenmodell()->arbeitenauswahl();
+    tabelle = personenzeilen(anzahl, spalten);
+    const Ergebnis e = seiteMessen<Seite>("łukasz 7", anzahl);
+    Datenmodell::datenmodell().setAktiveApplikation(nullptr);
+    return e;
+}
+
+Ergebnis listeNackt(int anzahl, int spalten) {
+    const QList<QStringList> quelle = personenzeilen(anzahl, spalten);
+    return nacktMessen([&] { return quelle; }, spalten, "łukasz 7");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Speicherverwaltung::einrichten();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "velmora.*.info=false");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    // Warm-up: the first page and table pay for fonts and styles.
+    materialNackt(1000);
+    materialseite(1000);
+
+    const Ergebnis nk = bestes([&] { return materialNackt(10000); });
+    const Ergebnis sk = bestes([&] { return materialseite(10000); });
+    const Ergebnis ng = bestes([&] { return materialNackt(100000); });
+    const Ergebnis sg = bestes([&] { return materialseite(100000); });
+    vergleichDrucken("Materialkatalog", 10000, 100000, sk, sg, nk, ng);
+
+    const Ergebnis mnk = bestes([&] { return listeNackt(1000, 6); });
+    const Ergebnis msk =
+        bestes([&] { return listenseite<KonfigurationDatenbankenMitarbeiter>(1000, 6, true); });
+    const Ergebnis mng = bestes([&] { return listeNackt(10000, 6); });
+    const Ergebnis msg =
+        bestes([&] { return listenseite<KonfigurationDatenbankenMitarbeiter>(10000, 6, true); });
+    vergleichDrucken("Mitarbeiter", 1000, 10000, msk, msg, mnk, mng);
+
+    const Ergebnis ank = bestes([&] { return listeNackt(1000, 1); });
+    const Ergebnis ask =
+        bestes([&] { return listenseite<KonfigurationDatenbankenArbeiten>(1000, 1, false); });
+    const Ergebnis ang = bestes([&] { return listeNackt(10000, 1); });
+    const Ergebnis asg =
+        bestes([&] { return listenseite<KonfigurationDatenbankenArbeiten>(10000, 1, false); });
+    vergleichDrucken("Ausgeführte Arbeiten", 1000, 10000, ask, asg, ank, ang);
+    return 0;
+}
