@@ -59,8 +59,8 @@ class StartTest : public AppTest {
     // bytes and time of change.
     QMap<QString, QPair<QByteArray, QDateTime>> dateien(const Applikationskonfiguration& k) const {
         QMap<QString, QPair<QByteArray, QDateTime>> stand;
-        for (const QString& ordner :
-             {k.pfad(), Datenmodell::datenmodell().pfad() + "/applikationen/" + k.name()}) {
+        for (const QString& ordner : QStringList{
+                 k.pfad(), Datenmodell::datenmodell().pfad() + "/applikationen/" + k.name()}) {
             QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString pfad = it.next();
@@ -185,7 +185,8 @@ TEST_F(StartTest, BeendenWaehrendDesLesensSpeichertNichtsUeberUngeleseneKonfigur
     liste.at(3)->datenmodell()->setMitarbeiterauswahl(
         std::make_shared<DatenmodellApplikation::Zeilenliste>(
             DatenmodellApplikation::Zeilenliste{{"Geändert", "52,00", "", "", "17", ""}}));
-    QTest::qWait(20);  // a later time of change would show a write
+    QTest::qSleep(
+        20);  // a later time of change would show a write (no events: nothing more is read)
 
     delegate->applicationWillTerminate();
     EXPECT_EQ(mitarbeiterAufDerPlatte(*liste.at(3)), "Geändert");
@@ -214,7 +215,7 @@ TEST_F(StartTest, SpeichernVorDemLesenUeberschreibtNichts) {
     ASSERT_EQ(liste.at(1)->ansicht(), nullptr);
     ASSERT_EQ(liste.at(2)->ansicht(), nullptr);
     const auto vorher = dateien(*liste.at(1));
-    QTest::qWait(20);
+    QTest::qSleep(20);  // a later time of change would show a write (no events)
 
     dm.store();
     EXPECT_FALSE(liste.at(2)->datenmodell()->speichern(true));
