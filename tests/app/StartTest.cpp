@@ -79,6 +79,15 @@ class StartTest : public AppTest {
         return titel;
     }
 
+    // A report file as the user opens it with the program.
+    QString berichtdatei() {
+        const QString pfad = wurzel.path() + "/bericht.xml";
+        QFile f(pfad);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<stundenbericht/>");
+        return pfad;
+    }
+
     // Starts the program as main() does; returns its window.
     Hauptansicht* programmStarten() {
         delegate = std::make_unique<AppDelegate>();
@@ -143,12 +152,7 @@ TEST_F(StartTest, FensterVorDenKonfigurationenDannDieGezeigteZuerst) {
 TEST_F(StartTest, DateiVonDerBefehlszeileNachDemLesenImEditor) {
     const auto liste = konfigurationen(5);
     Datenmodell::datenmodell().setAktiveApplikation(liste.at(2));
-    const QString xml = wurzel.path() + "/bericht.xml";
-    {
-        QFile f(xml);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<stundenbericht/>");
-    }
+    const QString xml = berichtdatei();
     Hauptansicht* h = programmStarten();
     EXPECT_TRUE(delegate->applicationOpenFile(xml));
     ASSERT_TRUE(allesGeladen(*h));
@@ -263,12 +267,7 @@ TEST_F(StartTest, ReiterFuellenSichInDerReihenfolgeDesLesens) {
 TEST_F(StartTest, BeendenVorDemErstenLesenNimmtDieGeoeffneteDateiNochAuf) {
     const auto liste = konfigurationen(4);
     Datenmodell::datenmodell().setAktiveApplikation(liste.at(1));
-    const QString xml = wurzel.path() + "/bericht.xml";
-    {
-        QFile f(xml);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<stundenbericht/>");
-    }
+    const QString xml = berichtdatei();
     Hauptansicht* h = programmStarten();
     ASSERT_TRUE(h->ersteAnsichtAusstehend());
     EXPECT_TRUE(delegate->applicationOpenFile(xml));
