@@ -54,12 +54,6 @@ int main(int argc, char** argv) {
         QTimer::singleShot(0, &delegate, [&delegate, dateien] {
             for (const QString& datei : dateien) delegate.applicationOpenFile(datei);
         });
-    // The start-up benchmark waits for this line.
-    if (qEnvironmentVariableIsSet("VELMORA_MELDUNG_GEZEIGT"))
-        QTimer::singleShot(0, [] {
-            std::fputs("gezeigt\n", stdout);
-            std::fflush(stdout);
-        });
     QObject::connect(&einzelinstanz, &Einzelinstanz::dateienOeffnen, &delegate,
                      [&delegate](const QStringList& pfade) {
                          if (Hauptansicht* haupt = delegate.hauptansicht()) {

@@ -1,18 +1,15 @@
 // The bare Qt program the start-up benchmark compares Velmora with: an empty main window,
-// announced on stdout once shown.
+// announced on stdout once painted, as Velmora announces its own.
 #include <QApplication>
 #include <QMainWindow>
-#include <QTimer>
-#include <cstdio>
+
+#include "app/Startmeldung.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QMainWindow fenster;
     fenster.resize(700, 600);
+    if (Startmeldung::erwuenscht()) Startmeldung::nachErstemMalen(&fenster);
     fenster.show();
-    QTimer::singleShot(0, [] {
-        std::fputs("gezeigt\n", stdout);
-        std::fflush(stdout);
-    });
     return QApplication::exec();
 }

@@ -10,12 +10,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
 
 #include "app/Applikationsansicht.h"
 #include "app/Fensterrahmen.h"
 #include "app/Hauptansicht.h"
+#include "app/Startmeldung.h"
 #include "files/Konfigurationsspeicher.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/FileBytes.h"
@@ -43,12 +46,25 @@ AppDelegate::AppDelegate() = default;
 AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching() {
-    hauptansicht_ = std::make_unique<Hauptansicht>();
+    // The window shows before any configuration is read: the shown tab's one follows its
+    // first paint, the others come after it.
+    hauptansicht_ = std::make_unique<Hauptansicht>(nullptr, Hauptansicht::Start::NachDemErstenBild);
+    connect(hauptansicht_.get(), &Hauptansicht::ersteAnsichtGeladen, this,
+            &AppDelegate::ausstehendeDateienOeffnen);
     menuesAufbauen();
     hauptansicht_->setGeometry(Fensterrahmen::oeffnen(Datenmodell::datenmodell().rectHauptfenster(),
                                                       Fensterrahmen::startwertHauptfenster(),
                                                       Fensterrahmen::KHauptfenster));
     Fensterrahmen::nachpassen(hauptansicht_.get());
+    // The start-up measurements and the tests that start the program wait for these lines.
+    if (Startmeldung::erwuenscht()) {
+        Startmeldung::nachErstemMalen(hauptansicht_.get());
+        if (hauptansicht_->ladenAusstehend())
+            connect(hauptansicht_.get(), &Hauptansicht::konfigurationenGelesen, this,
+                    [] { Startmeldung::zeile("gelesen"); });
+        else
+            QTimer::singleShot(0, this, [] { Startmeldung::zeile("gelesen"); });
+    }
     hauptansicht_->show();
     anpassungMenue();
     Benachrichtigungen::zentrale().beobachten(Benachrichtigung::ApplikationskonfigurationAenderung,
@@ -205,6 +221,11 @@ void AppDelegate::anpassungMenue() {
 
 bool AppDelegate::applicationOpenFile(const QString& pfad) {
     Hauptansicht* haupt = Hauptansicht::hauptansicht();
+    // A file opened during the start goes to the shown configuration once that is read.
+    if (haupt && haupt->ersteAnsichtAusstehend()) {
+        dateienAusstehend_.append(pfad);
+        return true;
+    }
     if (!haupt || !aktiveApplikation()) {
         Alerts::hinweis(haupt, QStringLiteral("Velmora Berichtimport"),
                         QStringLiteral("Zum Import eines Berichts muss Velmora bereits gestartet "
@@ -228,10 +249,16 @@ bool AppDelegate::applicationOpenFile(const QString& pfad) {
     return true;
 }
 
+void AppDelegate::ausstehendeDateienOeffnen() {
+    for (const QString& pfad : std::exchange(dateienAusstehend_, {})) applicationOpenFile(pfad);
+}
+
 void AppDelegate::applicationWillTerminate() {
     if (beendet_) return;
     beendet_ = true;
     Benachrichtigungen::zentrale().entfernen(this);
+    // Files the user opened before the quit came are taken in and saved with the rest.
+    if (hauptansicht_ && !dateienAusstehend_.isEmpty()) hauptansicht_->ersteAnsichtLaden();
     if (hauptansicht_) hauptansicht_->applicationWillTerminate();
     Datenmodell& dm = Datenmodell::datenmodell();
     // Save first: the old folder of a renamed configuration goes only once the new one is

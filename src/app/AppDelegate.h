@@ -49,6 +49,8 @@ class AppDelegate : public QObject {
     static void aufraeumenApplikationen();
 
   private:
+    // The files opened while the start had not read the shown configuration yet.
+    void ausstehendeDateienOeffnen();
     void menuesAufbauen();
     void bearbeitenAktualisieren();
 
@@ -56,5 +58,6 @@ class AppDelegate : public QObject {
     QMenu* menueApplikationskonfiguration_ = nullptr;
     QMenu* menueApplikationskonfigurationNeu_ = nullptr;
     QMenu* menueBearbeiten_ = nullptr;
+    QStringList dateienAusstehend_;
     bool beendet_ = false;
 };

@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <utility>
 
 #include "app/ApplikationBezeichnungAendern.h"
 #include "app/Applikationsansicht.h"
@@ -42,7 +43,7 @@ QString endung(const QString& pfad) { return QFileInfo(pfad).suffix().toLower();
 
 Hauptansicht* Hauptansicht::hauptansicht() { return instanz().data(); }
 
-Hauptansicht::Hauptansicht(QWidget* eltern) : QMainWindow(eltern) {
+Hauptansicht::Hauptansicht(QWidget* eltern, Start start) : QMainWindow(eltern) {
     instanz() = this;
     setObjectName(QStringLiteral("hauptansicht"));
     setWindowTitle(QStringLiteral("Velmora"));
@@ -53,7 +54,7 @@ Hauptansicht::Hauptansicht(QWidget* eltern) : QMainWindow(eltern) {
     applikationsauswahl_->setMovable(true);
     applikationsauswahl_->tabBar()->installEventFilter(this);
     setCentralWidget(applikationsauswahl_);
-    windowDidLoad();
+    windowDidLoad(start);
 }
 
 Hauptansicht::~Hauptansicht() {
@@ -61,7 +62,8 @@ Hauptansicht::~Hauptansicht() {
     if (instanz() == this) instanz() = nullptr;
 }
 
-void Hauptansicht::windowDidLoad() {
+void Hauptansicht::windowDidLoad(Start start) {
+    start_ = start;
     Datenmodell& dm = Datenmodell::datenmodell();
     // Code that works in another configuration makes it active first (an archived report
     // taken up into it): it must find that configuration read, not read over its changes later.
@@ -78,25 +80,24 @@ void Hauptansicht::windowDidLoad() {
         const QSignalBlocker sperre(applikationsauswahl_);
         applikationsauswahl_->setCurrentIndex(gemerkterTab);
     }
-    // The tab shown must have its workspace before the window appears.
-    reiterLaden(applikationsauswahl_->currentIndex());
-    dm.setAktiveApplikation(gemerkt);
-    if (getTabViewItem(gemerkt.get()) >= 0)
-        if (auto* ansicht =
-                qobject_cast<Applikationsansicht*>(applikationsauswahl_->currentWidget()))
-            ansicht->aktualisieren();
-    vorherigeAnsicht_ = qobject_cast<Applikationsansicht*>(applikationsauswahl_->currentWidget());
-    // The window opens with the navigation list focused, not the first text field of the
-    // panel above it: typing straight away must not replace the report-number format.
-    if (vorherigeAnsicht_) vorherigeAnsicht_->navigationController()->auswahl()->setFocus();
     connect(applikationsauswahl_, &QTabWidget::currentChanged, this, &Hauptansicht::tabGewaehlt);
-    // Reading begins once the event loop has run once: the window is painted and the
-    // requests of the start (files to open) are served first.
-    if (ladenAusstehend())
-        QTimer::singleShot(0, this,
-                           [this] { QTimer::singleShot(0, this, &Hauptansicht::naechsteLaden); });
-    else
-        ladenBeendet();
+    if (start == Start::NachDemErstenBild) {
+        // Nothing is read before the window is on screen: the shown tab's configuration comes
+        // first after its first paint (event), the others after it. A window that is not
+        // painted soon (hidden, minimised) starts reading all the same.
+        ersteAnsichtAusstehend_ = true;
+        QTimer::singleShot(kSpaetesterStart, this, &Hauptansicht::startFortsetzen);
+    } else {
+        // The tab shown has its workspace before the window appears.
+        gezeigtenReiterLaden();
+        // Reading goes on once the event loop has run once: the window is painted and the
+        // requests of the start (files to open) are served first.
+        if (ladenAusstehend())
+            QTimer::singleShot(
+                0, this, [this] { QTimer::singleShot(0, this, &Hauptansicht::startFortsetzen); });
+        else
+            ladenBeendet();
+    }
 
     // The first-start question never comes up inside an open panel or alert.
     nachModal(2000, [this] {
@@ -116,8 +117,54 @@ void Hauptansicht::windowDidLoad() {
     hintergrundplaner_->starten();
 }
 
+void Hauptansicht::gezeigtenReiterLaden() {
+    ersteAnsichtAusstehend_ = false;
+    Datenmodell& dm = Datenmodell::datenmodell();
+    const auto gemerkt = dm.aktiveApplikation();
+    const int index = applikationsauswahl_->currentIndex();
+    // The administration tab of a start that waited for its window fills once every
+    // configuration is read (naechsteLaden), not in one stretch that freezes the window.
+    if (start_ == Start::Sofort || index != getTabViewItemAdministration()) reiterLaden(index);
+    dm.setAktiveApplikation(gemerkt);
+    if (getTabViewItem(gemerkt.get()) >= 0)
+        if (auto* ansicht =
+                qobject_cast<Applikationsansicht*>(applikationsauswahl_->currentWidget()))
+            ansicht->aktualisieren();
+    vorherigeAnsicht_ = qobject_cast<Applikationsansicht*>(applikationsauswahl_->currentWidget());
+    // The window opens with the navigation list focused, not the first text field of the
+    // panel above it: typing straight away must not replace the report-number format. Where
+    // the user has put the focus meanwhile, it stays.
+    QWidget* fokus = QApplication::focusWidget();
+    if (vorherigeAnsicht_ && (!fokus || fokus == this || !isAncestorOf(fokus)))
+        vorherigeAnsicht_->navigationController()->auswahl()->setFocus();
+    Q_EMIT ersteAnsichtGeladen();
+}
+
+void Hauptansicht::ersteAnsichtLaden() {
+    if (ersteAnsichtAusstehend_) gezeigtenReiterLaden();
+}
+
+void Hauptansicht::startFortsetzen() {
+    if (startFortgesetzt_) return;
+    if (ersteAnsichtAusstehend_) gezeigtenReiterLaden();
+    startFortgesetzt_ = true;
+    if (ladenAusstehend())
+        QTimer::singleShot(0, this, &Hauptansicht::naechsteLaden);
+    else
+        ladenBeendet();
+}
+
+bool Hauptansicht::event(QEvent* ereignis) {
+    // The first paint of a start that waits for it: reading begins once it is on screen.
+    if (ereignis->type() == QEvent::Paint && ersteAnsichtAusstehend_ && !startGeplant_) {
+        startGeplant_ = true;
+        QTimer::singleShot(0, this, &Hauptansicht::startFortsetzen);
+    }
+    return QMainWindow::event(ereignis);
+}
+
 void Hauptansicht::verbundLaden(const std::shared_ptr<Applikationskonfiguration>& k) {
-    if (!k || !ausstehend_.contains(k)) return;
+    if (beendet_ || !k || !ausstehend_.contains(k)) return;
     Datenmodell& dm = Datenmodell::datenmodell();
     const auto gemerkt = dm.aktiveApplikation();
     Datenmodell::Applikationsliste verbund;
@@ -137,6 +184,7 @@ void Hauptansicht::verbundLaden(const std::shared_ptr<Applikationskonfiguration>
         ansichtEinsetzen(m);
     }
     dm.setAktiveApplikation(gemerkt);
+    for (const auto& m : verbund) Q_EMIT konfigurationGelesen(m.get());
 }
 
 void Hauptansicht::reiterLaden(int index) {
@@ -147,6 +195,7 @@ void Hauptansicht::reiterLaden(int index) {
 }
 
 void Hauptansicht::restlicheLaden() {
+    if (beendet_ || !ladenAusstehend()) return;
     while (!ausstehend_.isEmpty()) verbundLaden(ausstehend_.first());
     administrationEinsetzen();
     ladenBeendet();
@@ -226,7 +275,7 @@ void Hauptansicht::closeEvent(QCloseEvent* ereignis) {
 }
 
 void Hauptansicht::naechsteLaden() {
-    if (!ladenAusstehend()) return;
+    if (beendet_ || !ladenAusstehend()) return;
     // Background work waits while a modal dialog runs (the whole program waits for it).
     if (Alerts::modalOffen()) {
         QTimer::singleShot(100, this, &Hauptansicht::naechsteLaden);
@@ -243,6 +292,7 @@ void Hauptansicht::naechsteLaden() {
 }
 
 void Hauptansicht::ladenBeendet() {
+    Q_EMIT konfigurationenGelesen();
     if (fehlgeschlagen_.isEmpty()) return;
     QString fehler;
     for (const auto& applikation : Datenmodell::datenmodell().applikationen())
@@ -283,6 +333,9 @@ QWidget* Hauptansicht::neuerPlatzhalter() {
 }
 
 void Hauptansicht::platzhalterErzeugen(const std::shared_ptr<Applikationskonfiguration>& k) {
+    // Until its files are read, nothing saves over them (automatic saves, the quit, the
+    // user's save command) and nothing tidies its folders.
+    if (k->datenmodell()) k->datenmodell()->speicher().setWartetAufLesen(true);
     QWidget* platzhalter = neuerPlatzhalter();
     tabKonfiguration_.insert(platzhalter, k);
     const QSignalBlocker sperre(applikationsauswahl_);
@@ -360,8 +413,11 @@ void Hauptansicht::pruefungStartOhneApplikationskonfiguration() {
 }
 
 void Hauptansicht::applicationWillTerminate() {
-    // Nothing is written back or saved over a configuration that was never read.
-    restlicheLaden();
+    // What is not read yet stays as it is on disk: it has no workspace to write back, and
+    // its configuration counts as not loaded, so the quit's save leaves its files alone.
+    // Nothing more is read in this session.
+    beendet_ = true;
+    ersteAnsichtAusstehend_ = false;
     Datenmodell& dm = Datenmodell::datenmodell();
     Datenmodell::Applikationsliste liste;
     for (int i = 0; i < applikationsauswahl_->count(); ++i) {
@@ -426,6 +482,8 @@ void Hauptansicht::tabGewaehlt(int index) {
 
 void Hauptansicht::tabAktivieren(int index) {
     reiterLaden(index);
+    // A tab the user chose before the start read the shown one is the first view.
+    const bool erste = std::exchange(ersteAnsichtAusstehend_, false);
     Datenmodell& dm = Datenmodell::datenmodell();
     dm.setAktiveApplikation(konfigurationZuTab(index));
     const auto aktiv = dm.aktiveApplikation();
@@ -434,6 +492,7 @@ void Hauptansicht::tabAktivieren(int index) {
     auto* ansicht = qobject_cast<Applikationsansicht*>(applikationsauswahl_->widget(index));
     vorherigeAnsicht_ = ansicht;
     if (ansicht) ansicht->aktualisieren();
+    if (erste) Q_EMIT ersteAnsichtGeladen();
 }
 
 // ---- Adding, renaming, deleting ----

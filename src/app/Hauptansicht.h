@@ -24,8 +24,15 @@ class QTabWidget;
 class Hauptansicht : public QMainWindow {
     Q_OBJECT
   public:
-    // Builds the window and runs the whole start-up; registers itself as the main window.
-    explicit Hauptansicht(QWidget* eltern = nullptr);
+    // When the start reads the shown tab's configuration: in the constructor (Sofort), or
+    // once the window was first painted (NachDemErstenBild, the program's own start: the
+    // window appears before anything is read).
+    enum class Start { Sofort, NachDemErstenBild };
+    // A window that is not painted this long after it was built reads all the same.
+    static constexpr int kSpaetesterStart = 500;
+
+    // Builds the window and runs the start-up; registers itself as the main window.
+    explicit Hauptansicht(QWidget* eltern = nullptr, Start start = Start::Sofort);
     ~Hauptansicht() override;
 
     // The main window, or none before it was created.
@@ -46,16 +53,23 @@ class Hauptansicht : public QMainWindow {
     // waits for input, each tab getting its workspace once its configuration is read. A tab
     // chosen earlier reads its configuration at once.
     bool ladenAusstehend() const { return !ausstehend_.isEmpty() || !administration_; }
-    // Reads every configuration still waiting and builds the administration workspace (before
-    // quitting, and for the administration tab, which serves them all).
+    // Reads every configuration still waiting and builds the administration workspace (for
+    // the administration tab, which serves them all).
     void restlicheLaden();
+    // Whether the shown tab waits for the first paint to be read (Start::NachDemErstenBild);
+    // then no configuration is active in its workspace yet.
+    bool ersteAnsichtAusstehend() const { return ersteAnsichtAusstehend_; }
+    // Reads the shown tab's configuration now when it still waits (files opened before a
+    // quit go there).
+    void ersteAnsichtLaden();
 
     // Creates the tab of a configuration (which must be the active one); its index.
     int applikationsansichtErzeugen(const std::shared_ptr<Applikationskonfiguration>& k);
     void administrationErzeugen();
     void pruefungStartOhneApplikationskonfiguration();
     // Writes tab order, administration index, window frame, navigation widths and every
-    // workspace's page back into the data store (saves nothing).
+    // workspace's page back into the data store (saves nothing). Configurations not read yet
+    // stay unread: the quit's save leaves their files alone.
     void applicationWillTerminate();
 
     Applikationsansicht* aktiveApplikationsansicht() const;
@@ -97,7 +111,16 @@ class Hauptansicht : public QMainWindow {
     bool prepareForDragOperation(const QStringList& pfade) const;
     bool performDragOperation(const QStringList& pfade);
 
+  Q_SIGNALS:
+    // Every configuration is read and the administration workspace built.
+    void konfigurationenGelesen();
+    // The shown tab has its workspace and its configuration is active.
+    void ersteAnsichtGeladen();
+    // A configuration was read and its tab has its workspace, in the order of reading.
+    void konfigurationGelesen(Applikationskonfiguration* k);
+
   protected:
+    bool event(QEvent* ereignis) override;
     // A tab moves only when the selected one is dragged: a press on another tab selects it
     // and nothing more.
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
@@ -109,7 +132,12 @@ class Hauptansicht : public QMainWindow {
     void dropEvent(QDropEvent* ereignis) override;
 
   private:
-    void windowDidLoad();
+    void windowDidLoad(Start start);
+    // Reads the shown tab's configuration (with those linked to it), makes the remembered
+    // configuration active again and focuses its navigation list.
+    void gezeigtenReiterLaden();
+    // After the first paint (or at once): the shown tab, then the others one by one.
+    void startFortsetzen();
     // Reads k and the configurations linked to it, shares their sub-objects and gives their
     // tabs their workspaces; nothing when k does not wait.
     void verbundLaden(const std::shared_ptr<Applikationskonfiguration>& k);
@@ -152,5 +180,11 @@ class Hauptansicht : public QMainWindow {
     Datenmodell::Applikationsliste ausstehend_;
     Datenmodell::Applikationsliste fehlgeschlagen_;
     Hintergrundplaner* hintergrundplaner_ = nullptr;
+    Start start_ = Start::Sofort;
+    bool ersteAnsichtAusstehend_ = false;
+    bool startGeplant_ = false;
+    bool startFortgesetzt_ = false;
+    // After the quit nothing more is read.
+    bool beendet_ = false;
     Abbauschutz abbauschutz_{this};
 };

@@ -106,7 +106,7 @@ void Konfigurationsspeicher::abgleichMerken(const QString& pfad,
         bildabgleich_.remove(pfad);
 }
 
-bool Konfigurationsspeicher::geladen() const { return beschaedigt_.isEmpty(); }
+bool Konfigurationsspeicher::geladen() const { return !wartetAufLesen_ && beschaedigt_.isEmpty(); }
 
 QStringList Konfigurationsspeicher::beschaedigteDateien() const {
     QStringList pfade;
@@ -236,6 +236,7 @@ bool Konfigurationsspeicher::ladenEinstellungen() {
 
 bool Konfigurationsspeicher::laden() {
     const Konfigurationsorte orte = orte_();
+    wartetAufLesen_ = false;
     beschaedigt_.clear();
     unlesbareBilder_.clear();
     bildabgleich_.clear();
@@ -335,6 +336,10 @@ QStringList Konfigurationsspeicher::schadensmeldungen() const {
 }
 
 QString Konfigurationsspeicher::nichtGeladenMeldung() const {
+    if (wartetAufLesen_)
+        return QStringLiteral(
+            "Die Konfiguration wird noch geladen. Bis dahin wird sie nicht gespeichert, und "
+            "nichts wird übertragen.");
     if (geladen()) return QString();
     return QStringLiteral(
                "Die Konfiguration wurde nicht vollständig geladen. Damit keine unlesbare Datei "
@@ -514,6 +519,13 @@ bool Konfigurationsspeicher::speichern(Anlass anlass) {
         Stammdatentabellen::dateipfad(orte.anwendungsordner, Persistenzdaten::dateiname);
     const QString einstellungspfad =
         Stammdatentabellen::dateipfad(ordner, Einstellungsdatei::dateiname);
+    // Files not read yet are as they are on disk: no save of any kind writes over them.
+    if (wartetAufLesen_) {
+        qCWarning(lcFiles).noquote()
+            << QStringLiteral("Datenmodell:store: %1, %2 - nicht gespeichert, noch nicht gelesen")
+                   .arg(archivpfad, einstellungspfad);
+        return false;
+    }
     if (anlass == Anlass::Automatisch && !geladen()) {
         qCWarning(lcFiles).noquote()
             << QStringLiteral(

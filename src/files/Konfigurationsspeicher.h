@@ -88,7 +88,14 @@ class Konfigurationsspeicher {
     void vermerkeEntschieden(const OffeneBerichteVermerke::Aenderungen& aenderungen,
                              const OffeneBerichteVermerke::Pruefsummen& abgelehnt);
 
-    // False while a file of the configuration exists but could not be read.
+    // A configuration that is listed but whose files are not read yet (the main window reads
+    // them after its start): until laden() it counts as not loaded, and no save, not even
+    // the user's own, writes its files.
+    void setWartetAufLesen(bool wartet) { wartetAufLesen_ = wartet; }
+    bool wartetAufLesen() const { return wartetAufLesen_; }
+
+    // False while a file of the configuration exists but could not be read, or while its
+    // files wait to be read.
     bool geladen() const;
     // German messages for the user about the last load: for each file it could not read, what
     // the user's save will set aside and put in its place; then files it refused for another
@@ -116,6 +123,7 @@ class Konfigurationsspeicher {
     Stammdatentabellen::Basisnamen basisnamen() const;
 
   private:
+    bool wartetAufLesen_ = false;
     // What each loader last found damaged, by loader.
     enum class Bereich {
         Einstellungen,

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "files/Konfigurationsspeicher.h"
 #include "model/CSVTabelle.h"
 #include "platform/AtomicFile.h"
 #include "platform/KeyedArchive.h"
@@ -549,6 +550,9 @@ bool Datenmodell::konfigurationSpeichern(qsizetype i) {
                    .arg(applikation->name());
         return false;
     }
+    // Not read yet: nothing in memory differs from its files, and they stay as they are.
+    if (applikation->datenmodell() && applikation->datenmodell()->speicher().wartetAufLesen())
+        return true;
     return applikation->datenmodellApplikationSpeichern();
 }
 

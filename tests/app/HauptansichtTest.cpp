@@ -310,7 +310,8 @@ TEST_F(HauptansichtTest, BeendenVorDemNachladenUeberschreibtNichts) {
     haupt = std::make_unique<Hauptansicht>();
     ASSERT_TRUE(haupt->ladenAusstehend());
     haupt->applicationWillTerminate();
-    EXPECT_FALSE(haupt->ladenAusstehend());
+    // Not read at the quit either: its files stay as they are, and the save passes it by.
+    EXPECT_EQ(b->ansicht(), nullptr);
     EXPECT_TRUE(dm.store());
     auto wieder = Applikationskonfiguration::init();
     wieder->setName("B");
