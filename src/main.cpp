@@ -9,6 +9,7 @@
 #include "app/Hauptansicht.h"
 #include "app/Seiten.h"
 #include "platform/Beendigungssignale.h"
+#include "platform/Protokolldatei.h"
 #include "platform/Qtuebersetzung.h"
 #include "platform/Speicherverwaltung.h"
 
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
     QStringList dateien = QApplication::arguments().mid(1);
     Einzelinstanz einzelinstanz;
     if (einzelinstanz.anAndereInstanzSenden(dateien)) return 0;
+    // Started from the menu, the terminal's output is seen by nobody: the log goes to a file.
+    const Protokolldatei protokoll;
 
     seitenRegistrieren();
     AppDelegate delegate;
