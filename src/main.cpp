@@ -11,6 +11,7 @@
 #include "app/Seiten.h"
 #include "platform/Beendigungssignale.h"
 #include "platform/Befehlszeile.h"
+#include "platform/Protokolldatei.h"
 #include "platform/Qtuebersetzung.h"
 #include "platform/Speicherverwaltung.h"
 
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
     const QStringList dateien = befehl.dateien();
     Einzelinstanz einzelinstanz;
     if (einzelinstanz.anAndereInstanzSenden(dateien)) return 0;
+    // Started from the menu, the terminal's output is seen by nobody: the log goes to a file.
+    const Protokolldatei protokoll;
 
     seitenRegistrieren();
     AppDelegate delegate;

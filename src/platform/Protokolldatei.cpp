@@ -1,0 +1,98 @@
+#include "platform/Protokolldatei.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QRecursiveMutex>
+
+namespace {
+
+struct Ausgabe {
+    QRecursiveMutex sperre;  // recursive: a warning raised while writing must not deadlock
+    QFile datei;
+    QtMessageHandler vorher = nullptr;
+};
+
+// The handler is a plain function: it reaches the file through this object, which outlives
+// every Protokolldatei, so a thread still logging while one is destroyed finds a closed file.
+Ausgabe& ausgabe() {
+    static Ausgabe instanz;
+    return instanz;
+}
+
+const char* stufe(QtMsgType typ) {
+    switch (typ) {
+        case QtDebugMsg:
+            return "debug";
+        case QtInfoMsg:
+            return "info";
+        case QtWarningMsg:
+            return "warnung";
+        case QtCriticalMsg:
+            return "kritisch";
+        case QtFatalMsg:
+            return "fatal";
+    }
+    return "?";
+}
+
+void schreiben(QtMsgType typ, const QMessageLogContext& kontext, const QString& text) {
+    Ausgabe& a = ausgabe();
+    QtMessageHandler vorher = nullptr;
+    {
+        QMutexLocker lock(&a.sperre);
+        vorher = a.vorher;
+        if (a.datei.isOpen()) {
+            // One line per message: a line feed inside the text would split an entry.
+            QString zeile = text;
+            zeile.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            const QByteArray z = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() +
+                                 ' ' + stufe(typ) + ' ' +
+                                 (kontext.category ? kontext.category : "default") + ": " +
+                                 zeile.toUtf8() + '\n';
+            a.datei.write(z);
+            a.datei.flush();
+        }
+    }
+    if (vorher) vorher(typ, kontext, text);
+}
+
+}  // namespace
+
+QString Protokolldatei::standardpfad() {
+    QString basis = qEnvironmentVariable("XDG_STATE_HOME");
+    if (basis.isEmpty() || !QDir::isAbsolutePath(basis))
+        basis = QDir::homePath() + QStringLiteral("/.local/state");
+    return basis + QStringLiteral("/velmora/velmora.log");
+}
+
+Protokolldatei::Protokolldatei(const QString& pfad) : m_pfad(pfad) {
+    Ausgabe& a = ausgabe();
+    const QFileInfo info(m_pfad);
+    QDir().mkpath(info.absolutePath());
+    if (info.exists() && info.size() > KGroesstGroesse) {
+        const QString alt = m_pfad + QStringLiteral(".1");
+        QFile::remove(alt);
+        QFile::rename(m_pfad, alt);
+    }
+    QMutexLocker lock(&a.sperre);
+    a.datei.setFileName(m_pfad);
+    if (a.datei.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        a.datei.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    a.vorher = qInstallMessageHandler(schreiben);
+}
+
+Protokolldatei::~Protokolldatei() {
+    Ausgabe& a = ausgabe();
+    QMutexLocker lock(&a.sperre);
+    qInstallMessageHandler(a.vorher);
+    a.vorher = nullptr;
+    a.datei.close();
+}
+
+bool Protokolldatei::offen() const {
+    QMutexLocker lock(&ausgabe().sperre);
+    return ausgabe().datei.isOpen();
+}
