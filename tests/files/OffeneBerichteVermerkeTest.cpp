@@ -396,6 +396,14 @@ TEST(OffeneBerichteVermerke, JournalDerVorversionGehtWeiter) {
 
 namespace {
 
+// An upload's three intents, names with letters beyond German.
+Vormerkungen dreiAbsichten() {
+    const QString server = QStringLiteral("büro@ftp://127.0.0.1/v");
+    return {{server, QStringLiteral("Sánchez-1.xml"), summe("datei 1")},
+            {server, QStringLiteral("Łukasz §2 €.xml"), summe("datei 2")},
+            {server, QStringLiteral("3.xml"), summe("datei 3")}};
+}
+
 // A journal line as the program writes it: its checksum, a blank, the text.
 QByteArray journalzeile(const QByteArray& text) {
     return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(16) + ' ' +
@@ -408,11 +416,7 @@ QByteArray journalzeile(const QByteArray& text) {
 // next entry writes it whole again with every entry it held, as a journal never removed holds
 // them, and it goes on from there; taking entries out after another removal keeps the rest.
 TEST(OffeneBerichteVermerke, EntferntesJournalWirdGanzNeuGeschrieben) {
-    const QString server = QStringLiteral("büro@ftp://127.0.0.1/v");
-    const QList<OffeneBerichteVermerke::Vormerkung> absichten{
-        {server, QStringLiteral("Sánchez-1.xml"), summe("datei 1")},
-        {server, QStringLiteral("Łukasz §2 €.xml"), summe("datei 2")},
-        {server, QStringLiteral("3.xml"), summe("datei 3")}};
+    const Vormerkungen absichten = dreiAbsichten();
     QTemporaryDir ordner;
     QTemporaryDir vergleich;
     const QString pfad = ordner.filePath(OffeneBerichteVermerke::dateinameVormerkungen);
@@ -457,11 +461,7 @@ TEST(OffeneBerichteVermerke, EntferntesJournalWirdGanzNeuGeschrieben) {
 // which holds no entry (a later version's) was written whole: each is damage. The journal
 // cannot be read (the load reports it), nothing is added to it, and it stays as it is.
 TEST(OffeneBerichteVermerke, BeschaedigtesEndeWirdGemeldet) {
-    const QString server = QStringLiteral("büro@ftp://127.0.0.1/v");
-    const QList<OffeneBerichteVermerke::Vormerkung> absichten{
-        {server, QStringLiteral("Sánchez-1.xml"), summe("datei 1")},
-        {server, QStringLiteral("Łukasz §2 €.xml"), summe("datei 2")},
-        {server, QStringLiteral("3.xml"), summe("datei 3")}};
+    const Vormerkungen absichten = dreiAbsichten();
     QTemporaryDir ordner;
     const QString pfad = ordner.filePath(OffeneBerichteVermerke::dateinameVormerkungen);
     ASSERT_TRUE(OffeneBerichteVermerke::vormerken(ordner.path(), absichten));
@@ -487,7 +487,7 @@ TEST(OffeneBerichteVermerke, BeschaedigtesEndeWirdGemeldet) {
     letztes[ganz.size() - 1] = 'A';
     faelle.append({QStringLiteral("Zeilenende der letzten Zeile wird A"), letztes});
     const QByteArray spaeter =
-        KeyedArchive::archivedData(QCborArray{server, QStringLiteral("4.xml"),
+        KeyedArchive::archivedData(QCborArray{absichten.at(0).schluessel, QStringLiteral("4.xml"),
                                               QString::fromLatin1(summe("datei 4")), 1, 2, 3, 4})
             .toBase64();
     faelle.append({QStringLiteral("ganze letzte Zeile einer späteren Version"),

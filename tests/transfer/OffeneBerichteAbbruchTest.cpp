@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "Probekonfiguration.h"
 #include "exchange/XMLImport.h"
 #include "files/Konfigurationsspeicher.h"
 #include "files/OffeneBerichteVermerke.h"
@@ -75,15 +76,10 @@ struct Abbruchprobe {
     }
 
     std::shared_ptr<Applikationskonfiguration> konfiguration() const {
-        auto k = Applikationskonfiguration::init();
-        k->setName(QStringLiteral("Abbruch Sánchez"));
-        k->setApplikationsname(RessourcenManager::man()->applikationen().value(0));
-        k->setPfad(wurzel.path() + QStringLiteral("/konfiguration"));
-        return k;
+        return probekonfiguration(QStringLiteral("Abbruch Sánchez"), wurzel.path());
     }
     std::shared_ptr<Applikationskonfiguration> gestartet() const {
-        auto k = konfiguration();
-        return k->datenmodellApplikationLaden() ? k : nullptr;
+        return probeGestartet(QStringLiteral("Abbruch Sánchez"), wurzel.path());
     }
 
     // An upload as the owner runs it: saved before, the result taken over and saved after.
@@ -99,11 +95,7 @@ struct Abbruchprobe {
     // Reports 1 and 2 put before, 1 edited since, 3 to 5 new.
     void einrichten() {
         auto k = konfiguration();
-        QDir().mkpath(k->pfad());
-        auto s = k->datenmodell()->server();
-        s->setSynchronisierungFTPlokal(server.adresse());
-        s->setSynchronisierungFTPlokalUser(FTPTestServer::kUser);
-        s->setSynchronisierungFTPlokalPasswd(FTPTestServer::kPasswd);
+        probeserver(*k, server);
         const auto bericht = [](const QString& nummer) {
             auto b = std::make_shared<Stundenbericht>();
             b->setBerichtNrAktuell(nummer);
@@ -211,14 +203,7 @@ struct Abbruchprobe {
             ASSERT_TRUE(dort);
             EXPECT_EQ(dort->arbeiten(), b->arbeiten());
         }
-        auto j = FTPSynchronisierung::init();
-        j->ftp().setPausenEinheit(5ms);
-        ASSERT_TRUE(j->startTransfer(true, true, A::OffeneBerichte, k));
-        ASSERT_TRUE(j->warten(60s));
-        EXPECT_EQ(j->fehler(), QStringList());
-        EXPECT_TRUE(j->offeneBerichteAdd().isEmpty());
-        EXPECT_TRUE(j->kandidaten().isEmpty());
-        j->ergebnisUebernehmen();
+        ASSERT_NO_FATAL_FAILURE(nichtsZuLaden(k));
         EXPECT_EQ(offene(*gestartet()), erwartet);
     }
 };

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Probekonfiguration.h"
 #include "files/Konfigurationsspeicher.h"
 #include "model/Stundenbericht.h"
 #include "platform/KeyedArchive.h"
@@ -103,15 +104,10 @@ struct VollePlatte {
     QTemporaryDir protokollordner;
 
     std::shared_ptr<Applikationskonfiguration> konfiguration() const {
-        auto k = Applikationskonfiguration::init();
-        k->setName(QStringLiteral("Volle Platte Sánchez"));
-        k->setApplikationsname(RessourcenManager::man()->applikationen().value(0));
-        k->setPfad(wurzel.path() + QStringLiteral("/konfiguration"));
-        return k;
+        return probekonfiguration(QStringLiteral("Volle Platte Sánchez"), wurzel.path());
     }
     std::shared_ptr<Applikationskonfiguration> gestartet() const {
-        auto k = konfiguration();
-        return k->datenmodellApplikationLaden() ? k : nullptr;
+        return probeGestartet(QStringLiteral("Volle Platte Sánchez"), wurzel.path());
     }
     QString anwendungsordner() const {
         return Konfigurationsorte::von(konfiguration().get()).anwendungsordner;
@@ -126,11 +122,7 @@ struct VollePlatte {
     // carry; saved.
     void einrichten() const {
         auto k = konfiguration();
-        QDir().mkpath(k->pfad());
-        auto s = k->datenmodell()->server();
-        s->setSynchronisierungFTPlokal(server.adresse());
-        s->setSynchronisierungFTPlokalUser(FTPTestServer::kUser);
-        s->setSynchronisierungFTPlokalPasswd(FTPTestServer::kPasswd);
+        probeserver(*k, server);
         QList<std::shared_ptr<Stundenbericht>> liste;
         for (const QString& nummer : kNummern) {
             auto b = std::make_shared<Stundenbericht>();
@@ -224,21 +216,13 @@ TEST(OffeneBerichteVollePlatte, NichtsWirdOhneVormerkungHochgeladen) {
     auto k = probe.gestartet();
     ASSERT_TRUE(k);
     EXPECT_EQ(berichtsdaten(*k), daten);
-    auto j = FTPSynchronisierung::init();
-    j->ftp().setPausenEinheit(5ms);
-    ASSERT_TRUE(j->startTransfer(true, true, A::OffeneBerichte, k));
-    ASSERT_TRUE(j->warten(60s));
-    EXPECT_EQ(j->fehler(), QStringList());
-    EXPECT_TRUE(j->offeneBerichteAdd().isEmpty());
-    EXPECT_TRUE(j->offeneBerichteRemove().isEmpty());
-    EXPECT_TRUE(j->kandidaten().isEmpty());
-    j->ergebnisUebernehmen();
+    ASSERT_NO_FATAL_FAILURE(nichtsZuLaden(k));
     EXPECT_EQ(berichtsdaten(*k), daten);
 
     // With space again, the next upload puts what was left, and a download then takes nothing.
     ASSERT_TRUE(platte.leeren());
     ASSERT_TRUE(k->datenmodellApplikationSpeichern());
-    j = FTPSynchronisierung::init();
+    auto j = FTPSynchronisierung::init();
     j->ftp().setPausenEinheit(5ms);
     ASSERT_TRUE(j->startTransfer(true, false, A::OffeneBerichte, k));
     ASSERT_TRUE(j->warten(60s));
@@ -250,13 +234,7 @@ TEST(OffeneBerichteVollePlatte, NichtsWirdOhneVormerkungHochgeladen) {
         EXPECT_TRUE(probe.server.lesen(probe.offenDort(nummer))
                         .contains(("Heizung gewartet, Łukasz § € " + nummer).toUtf8()))
             << nummer.toStdString();
-    j = FTPSynchronisierung::init();
-    j->ftp().setPausenEinheit(5ms);
-    ASSERT_TRUE(j->startTransfer(true, true, A::OffeneBerichte, k));
-    ASSERT_TRUE(j->warten(60s));
-    EXPECT_EQ(j->fehler(), QStringList());
-    EXPECT_TRUE(j->offeneBerichteAdd().isEmpty());
-    j->ergebnisUebernehmen();
+    ASSERT_NO_FATAL_FAILURE(nichtsZuLaden(k));
     EXPECT_EQ(berichtsdaten(*k), daten);
     EXPECT_EQ(berichtsdaten(*probe.gestartet()), daten);
 }
