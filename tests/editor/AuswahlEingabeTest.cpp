@@ -1047,9 +1047,10 @@ void imKalenderWaehlen(QWidget& fenster, Datumauswahl* auswahl, const Kalenderwa
             Tastatur::tippen(fenster.windowHandle(), QString(c));
         warten();
     }
-    // A typed day is shown when the calendar takes it, with Return.
-    if (!QString::fromUtf8(wahl.tasten).at(0).isDigit())
+    // A typed day goes into the picker's line.
+    if (!QString::fromUtf8(wahl.tasten).at(0).isDigit()) {
         EXPECT_EQ(kalender->selectedDate(), wahl.tag);
+    }
     if (wahl.knopf)
         klicken(auswahl->findChild<QPushButton*>(QStringLiteral("fertig")));
     else
