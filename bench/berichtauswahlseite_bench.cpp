@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTableWidget>  // the page's lists before they became models
 
 #include <mimalloc.h>
 #include <algorithm>
