@@ -1,12 +1,13 @@
 // The report-selection page with 200 and 2,000 open reports (and half as many new work
-// orders), side by side with a bare Qt view of the same rows: two QTableViews over
-// QStandardItemModels holding the same title texts. Measured offscreen, each the median of
-// five runs: opening (filled until both lists hold every row, then painted), re-sorting (the
-// other order, painted) and scrolling (twenty positions across the list, each painted); the
-// longest stretch without event processing while the page opens; and the memory the filled
-// page holds per row (the bytes in use on the main thread's heap, counted by the allocator).
-// Target: the rows beyond 200 cost the page at most twice what they cost the bare view, no stretch
-// longer than 100 ms, and the memory per row flat.
+// orders), side by side with a bare Qt view of the same rows in the page's order: two
+// QTableViews over QStandardItemModels holding the same title texts. Measured offscreen, the
+// page and the bare views in turns, each the median of five runs: opening (filled until both
+// lists hold every row, then painted), re-sorting (the other order, painted) and scrolling
+// (twenty positions across the list, each painted); the longest stretch without event
+// processing while the page opens; and the memory the filled page holds per row (the bytes
+// in use on the main thread's heap, counted by the allocator). Target: the rows beyond 200
+// cost the page at most twice what they cost the bare views, no stretch longer than 100 ms,
+// and the memory per row flat.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTableWidget>  // the page's lists before they became models
 
 #include <mimalloc.h>
 #include <algorithm>
@@ -124,10 +126,11 @@ void warten(const std::function<bool()>& fertig, double& strecke) {
     }
 }
 
-Messung seiteMessen(int offen, int auftraege) {
+// One run of the page; its memory in the first run.
+Messung seiteMessen(int offen, int auftraege, int lauf) {
     Messung e;
     std::vector<double> oeffnen, sortieren, scroll, strecke;
-    for (int lauf = 0; lauf < kLaeufe; ++lauf) {
+    {
         const long vorher = belegtKiB();
         auto seite = std::make_unique<BerichtauswahlController>();
         seite->resize(1100, 700);
@@ -177,12 +180,13 @@ Messung seiteMessen(int offen, int auftraege) {
     return e;
 }
 
-// The same rows in two bare table views beside each other.
+// One run of the same rows in two bare table views beside each other, shown in order as
+// the page shows them.
 Messung nacktMessen(const DatenmodellApplikation& m, const QList<Bericht>& offen,
-                    const QList<Bericht>& auftraege) {
+                    const QList<Bericht>& auftraege, int lauf) {
     Messung e;
     std::vector<double> oeffnen, sortieren, scroll;
-    for (int lauf = 0; lauf < kLaeufe; ++lauf) {
+    {
         QWidget fenster;
         auto* layout = new QHBoxLayout(&fenster);
         std::vector<QTableView*> tabellen;
@@ -213,6 +217,7 @@ Messung nacktMessen(const DatenmodellApplikation& m, const QList<Bericht>& offen
             for (const Bericht& b : *listen[i])
                 zeilen.append(new QStandardItem(Berichtauswahlliste::berichttitel(m, *b)));
             modell.insertColumn(0, zeilen);
+            modell.sort(0);
             tabellen[size_t(i)]->setModel(&modell);
         }
         QApplication::processEvents();
@@ -234,6 +239,21 @@ Messung nacktMessen(const DatenmodellApplikation& m, const QList<Bericht>& offen
     e.oeffnen = prozess::median(oeffnen);
     e.sortieren = prozess::median(sortieren);
     e.scrollen = prozess::median(scroll);
+    return e;
+}
+
+// The medians of the runs, the longest stretch of all, the memory of the first run.
+Messung zusammenfassen(const std::vector<Messung>& laeufe) {
+    Messung e = laeufe.front();
+    const auto median = [&laeufe](double Messung::*feld) {
+        std::vector<double> werte;
+        for (const Messung& l : laeufe) werte.push_back(l.*feld);
+        return prozess::median(werte);
+    };
+    e.oeffnen = median(&Messung::oeffnen);
+    e.sortieren = median(&Messung::sortieren);
+    e.scrollen = median(&Messung::scrollen);
+    for (const Messung& l : laeufe) e.strecke = std::max(e.strecke, l.strecke);
     return e;
 }
 
@@ -265,8 +285,15 @@ int main(int argc, char** argv) {
         m.stundenberichte()->setListe(offene);
         m.setAktuellerBericht(offene.value(0));
         m.arbeitsauftraegeNeu()->setListe(neue);
-        s = seiteMessen(offen, auftraege);
-        n = nacktMessen(m, offene, neue);
+        // The page and the bare views in turns, so that what else the machine does meanwhile
+        // falls on both alike.
+        std::vector<Messung> seiten, nackte;
+        for (int lauf = 0; lauf < kLaeufe; ++lauf) {
+            seiten.push_back(seiteMessen(offen, auftraege, lauf));
+            nackte.push_back(nacktMessen(m, offene, neue, lauf));
+        }
+        s = zusammenfassen(seiten);
+        n = zusammenfassen(nackte);
     };
     // A first round warms the fonts, the style and the collator up for both; not reported.
     messen(groessen[0], seite[0], nackt[0]);
