@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "app/AppTestHilfe.h"
+#include "model/Stundenbericht.h"
 #include "store/Berichtsliste.h"
 #include "support/Testdaten.h"
 
@@ -78,7 +79,7 @@ class InstalliertesProgrammTest : public AppTest {
         QFile vorlage(testdaten(QStringLiteral("/exchange/bericht_klein.xml")));
         EXPECT_TRUE(vorlage.open(QIODevice::ReadOnly));
         QByteArray xml = vorlage.readAll();
-        xml.replace("<arbeiten/>", "<arbeiten>" + arbeiten.toUtf8() + "</arbeiten>");
+        xml.replace("<arbeiten/>", QByteArray("<arbeiten>" + arbeiten.toUtf8() + "</arbeiten>"));
         const QString pfad = wurzel.path() + "/" + name;
         QFile f(pfad);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
