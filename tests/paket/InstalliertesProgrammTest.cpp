@@ -52,7 +52,7 @@ QProcessEnvironment ohneBildschirm() {
 }
 
 // The command of a desktop entry's Exec line for the given files (%F, %f, %U, %u as the
-// desktop specification has them; no quoting is needed in ours).
+// desktop entry standard has them; no quoting is needed in ours).
 QStringList befehlDesEintrags(const QString& eintrag, const QString& datei) {
     QFile f(eintrag);
     if (!f.open(QIODevice::ReadOnly)) return {};
