@@ -982,7 +982,7 @@ TEST_F(AktualisierungTest, JaBeendetNurNachGeprueftemPaketUndGestartetemInstalle
     antworten = {2, 0};  // "Ja", then "OK"
     frage();
     ASSERT_EQ(alarme.size(), 2);
-    EXPECT_TRUE(alarme[1].text.contains("nicht geprüft werden (Signatur ungültig)"));
+    EXPECT_TRUE(alarme[1].text.contains("nicht geprüft werden (Signatur passt nicht zum Paket)"));
     EXPECT_TRUE(alarme[1].text.contains(downloads.filePath(AppAktualisierung::paketdatei)));
     EXPECT_TRUE(installiert.isEmpty());
     EXPECT_TRUE(haupt->isVisible());
