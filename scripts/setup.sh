@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Velmora needs to build, run and test (only what is missing).
 set -euo pipefail
+. "$(dirname "$0")/pakete.sh"
 PACKAGES=(
     build-essential cmake ninja-build pkg-config git
     qt6-base-dev qt6-pdf-dev libgl-dev qt6-translations-l10n
@@ -11,16 +12,7 @@ PACKAGES=(
     gpg gpgv ccache mold
     dpkg-dev librsvg2-bin lintian desktop-file-utils appstream libfile-mimeinfo-perl
 )
-missing=()
-for p in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    SUDO=""
-    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+pakete_installieren "${PACKAGES[@]}"
 # The tests run under the German locale.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     SUDO=""

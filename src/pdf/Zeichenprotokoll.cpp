@@ -32,39 +32,19 @@ void Zeichenprotokoll::anhaengen(Eintrag eintrag) {
 
 void Zeichenprotokoll::text(const QString& text, const QPointF& grundlinie,
                             const Schriftkonfiguration& schrift, const QString& link) {
-    Eintrag e;
-    e.art = Eintrag::Text;
-    e.text = text;
-    e.von = grundlinie;
-    e.schrift = schrift;
-    e.link = link;
-    anhaengen(std::move(e));
+    anhaengen(
+        {.art = Eintrag::Text, .text = text, .link = link, .von = grundlinie, .schrift = schrift});
 }
 
 void Zeichenprotokoll::linie(const QPointF& von, const QPointF& bis, double staerke,
                              const QColor& farbe) {
-    Eintrag e;
-    e.art = Eintrag::Linie;
-    e.von = von;
-    e.bis = bis;
-    e.staerke = staerke;
-    e.farbe = farbe;
-    anhaengen(std::move(e));
+    anhaengen({.art = Eintrag::Linie, .von = von, .bis = bis, .staerke = staerke, .farbe = farbe});
 }
 
 void Zeichenprotokoll::rechteck(const QRectF& rect, double staerke, const QColor& farbe) {
-    Eintrag e;
-    e.art = Eintrag::Rechteck;
-    e.rect = rect;
-    e.staerke = staerke;
-    e.farbe = farbe;
-    anhaengen(std::move(e));
+    anhaengen({.art = Eintrag::Rechteck, .rect = rect, .staerke = staerke, .farbe = farbe});
 }
 
 void Zeichenprotokoll::bild(const QRectF& rect, const QImage& bild) {
-    Eintrag e;
-    e.art = Eintrag::Bild;
-    e.rect = rect;
-    e.bild = bild;
-    anhaengen(std::move(e));
+    anhaengen({.art = Eintrag::Bild, .rect = rect, .bild = bild});
 }

@@ -37,15 +37,15 @@ class Zeichenprotokoll {
   private:
     struct Eintrag {
         enum Art { Text, Linie, Rechteck, Bild } art = Text;
-        QString text;  // Text
-        QString link;  // Text
-        QPointF von;   // Text: baseline start; Linie
-        QPointF bis;   // Linie
-        QRectF rect;   // Rechteck, Bild
+        QString text{};  // Text
+        QString link{};  // Text
+        QPointF von{};   // Text: baseline start; Linie
+        QPointF bis{};   // Linie
+        QRectF rect{};   // Rechteck, Bild
         double staerke = 0;
-        QColor farbe;
-        Schriftkonfiguration schrift;  // Text
-        QImage bild;                   // Bild (shared with the caller's image)
+        QColor farbe{};
+        Schriftkonfiguration schrift{};  // Text
+        QImage bild{};                   // Bild (shared with the caller's image)
     };
     void anhaengen(Eintrag eintrag);
 

@@ -163,6 +163,14 @@ class AktualisierungEndeZuEndeTest : public AktualisierungsseiteTest {
         EXPECT_FALSE(QFile::exists(downloads_.filePath(AppAktualisierung::installationsdatei)));
         EXPECT_EQ(installierteVersion(), version);
     }
+    // The search refused the update with the page's notice naming why, and handed nothing on.
+    void abgelehnt(const QString& grund, const QString& version) const {
+        ASSERT_EQ(alarme.size(), 2) << status().toStdString();
+        EXPECT_TRUE(alarme[1].text.startsWith(kAbgelehnt)) << alarme[1].text.toStdString();
+        EXPECT_TRUE(alarme[1].text.contains(grund)) << alarme[1].text.toStdString();
+        EXPECT_EQ(status(), QStringLiteral("Aktualisierung abgebrochen"));
+        nichtsUebergeben(version);
+    }
 
     Testschluessel schluessel_;
     Testschluessel fremderSchluessel_;
@@ -204,22 +212,12 @@ TEST_F(AktualisierungEndeZuEndeTest, VonDerGebautenZurNaechstenVersion) {
         ASSERT_EQ(f.write(daten), daten.size());
     }
     suchen();
-    ASSERT_EQ(alarme.size(), 2) << status().toStdString();
-    EXPECT_TRUE(alarme[1].text.startsWith(kAbgelehnt)) << alarme[1].text.toStdString();
-    EXPECT_TRUE(alarme[1].text.contains(QLatin1String("Signatur passt nicht zum Paket")))
-        << alarme[1].text.toStdString();
-    EXPECT_EQ(status(), QStringLiteral("Aktualisierung abgebrochen"));
-    nichtsUebergeben(laufend);
+    abgelehnt(QStringLiteral("Signatur passt nicht zum Paket"), laufend);
 
     // A signature by another key than the one in the settings.
     veroeffentlichen(neu, fremderSchluessel_);
     suchen();
-    ASSERT_EQ(alarme.size(), 2) << status().toStdString();
-    EXPECT_TRUE(alarme[1].text.startsWith(kAbgelehnt)) << alarme[1].text.toStdString();
-    EXPECT_TRUE(alarme[1].text.contains(QStringLiteral("Signatur von einem anderen Schlüssel")))
-        << alarme[1].text.toStdString();
-    EXPECT_EQ(status(), QStringLiteral("Aktualisierung abgebrochen"));
-    nichtsUebergeben(laufend);
+    abgelehnt(QStringLiteral("Signatur von einem anderen Schlüssel"), laufend);
 
     // An information file that offers no newer version: no question at all.
     veroeffentlichen(alt, schluessel_);

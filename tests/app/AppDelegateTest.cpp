@@ -23,6 +23,7 @@
 #include "platform/Benachrichtigungen.h"
 #include "store/Berichtsliste.h"
 #include "store/RessourcenManager.h"
+#include "support/Programmstart.h"
 
 namespace {
 
@@ -336,14 +337,7 @@ TEST_F(AppDelegateTest, BeendenSchreibtNurGeaenderteDateien) {
     EXPECT_EQ(geschrieben(vorher),
               QString(dm.pfad() + "/applikationen/A/persistenzdaten").toStdString());
 
-    auto gelesen = Applikationskonfiguration::init();
-    gelesen->setName("A");
-    gelesen->setApplikationsname("Velmora");
-    gelesen->setPfad(a->pfad());
-    ASSERT_TRUE(gelesen->datenmodellApplikationLaden());
-    QStringList arbeiten;
-    for (const auto& b : gelesen->datenmodell()->stundenberichte()->liste())
-        if (b) arbeiten.append(b->arbeiten());
+    const QStringList arbeiten = gespeicherteArbeiten("A", a->pfad());
     EXPECT_TRUE(arbeiten.contains("Nach dem Start erfasst")) << arbeiten.join('|').toStdString();
 }
 

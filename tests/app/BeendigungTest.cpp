@@ -2,8 +2,7 @@
 #include <QProcess>
 
 #include "AppTestHilfe.h"
-#include "model/Stundenbericht.h"
-#include "store/Berichtsliste.h"
+#include "support/Programmstart.h"
 #include "support/Testdaten.h"
 
 namespace {
@@ -27,28 +26,8 @@ class BeendigungTest : public AppTest {
 
     // Starts the program on the report file and waits until its window is shown.
     bool starten(QProcess& programm) {
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert("QT_QPA_PLATFORM", "offscreen");
-        umgebung.insert("XDG_DATA_HOME", qEnvironmentVariable("XDG_DATA_HOME"));
-        umgebung.insert("XDG_CONFIG_HOME", qEnvironmentVariable("XDG_CONFIG_HOME"));
-        // Its single-instance socket lives here, apart from any other Velmora.
-        QDir().mkpath(wurzel.path() + "/tmp");
-        umgebung.insert("TMPDIR", wurzel.path() + "/tmp");
-        umgebung.insert("VELMORA_MELDUNG_GEZEIGT", "1");
-        programm.setProcessEnvironment(umgebung);
-        programm.setProcessChannelMode(QProcess::SeparateChannels);
-        programm.start(QStringLiteral(VELMORA_PROGRAMM), {berichtdatei()});
-        if (!programm.waitForStarted(30000)) return false;
-        QByteArray ausgabe;
-        return QTest::qWaitFor(
-                   [&] {
-                       programm.waitForReadyRead(50);
-                       ausgabe += programm.readAllStandardOutput();
-                       return ausgabe.contains("gezeigt") ||
-                              programm.state() == QProcess::NotRunning;
-                   },
-                   60000) &&
-               programm.state() == QProcess::Running;
+        return velmoraStarten(programm, wurzel.path(),
+                              {QStringLiteral(VELMORA_PROGRAMM), berichtdatei()});
     }
 };
 
@@ -72,14 +51,7 @@ TEST_F(BeendigungTest, SignalDesDesktopsSpeichertVorherGemachteAenderungen) {
         EXPECT_EQ(programm.exitCode(), 0) << signal;
 
         // As at the next start: the imported report is among the open reports.
-        auto gelesen = Applikationskonfiguration::init();
-        gelesen->setName("A");
-        gelesen->setApplikationsname("Velmora");
-        gelesen->setPfad(a->pfad());
-        ASSERT_TRUE(gelesen->datenmodellApplikationLaden()) << signal;
-        QStringList arbeiten;
-        for (const auto& b : gelesen->datenmodell()->stundenberichte()->liste())
-            if (b) arbeiten.append(b->arbeiten());
+        const QStringList arbeiten = gespeicherteArbeiten("A", a->pfad());
         EXPECT_TRUE(arbeiten.contains("Vor dem Signal erfasst"))
             << signal << " " << arbeiten.join('|').toStdString();
     }

@@ -44,6 +44,19 @@ void klicken(QWidget* w) {
     klicken(w, w->rect().center());
 }
 
+// The picker has closed with the day in the window's date field; "Fertig" then closes the
+// window without an alert and the entry has that day.
+void tagUebernommen(ZeiterfassungController& f, const Taetigkeit& t, const QDate& tag,
+                    const QList<Alarm>& alarme) {
+    EXPECT_EQ(f.datumauswahl(), nullptr);
+    EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("datum"))->text(),
+              Datenmodell::stringFromDate(QDateTime(tag, {})));
+    klicken(f.findChild<QPushButton*>(QStringLiteral("fertig")));
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_EQ(t.datum().date(), tag);
+}
+
 // Keys into the window, which hands them to its open popup or its focus; "→" and "←" press
 // Right and Left, "⌦" Delete.
 void tippen(QWidget& fenster, const QString& text) {
@@ -777,12 +790,7 @@ TEST_F(ZeiterfassungTest, DatumInDerFormDesFeldesInDerZeileDerAuswahl) {
             else
                 QTest::keyClick(f.windowHandle(), weg == Weg::Tab ? Qt::Key_Tab : Qt::Key_Return);
             warten();
-            EXPECT_EQ(f.datumauswahl(), nullptr);
-            EXPECT_EQ(text(f, "datum"), Datenmodell::stringFromDate(QDateTime(fall.tag, {})));
-            klicken(kind<QPushButton>(f, "fertig"));
-            EXPECT_FALSE(f.isVisible());
-            EXPECT_TRUE(alarme.isEmpty());
-            EXPECT_EQ(t->datum().date(), fall.tag);
+            tagUebernommen(f, *t, fall.tag, alarme);
         }
     }
 }
@@ -1075,12 +1083,7 @@ TEST_F(ZeiterfassungTest, ImKalenderMitTastenGewaehlterTag) {
         ASSERT_TRUE(aktiv(f));
         klicken(kind(f, "datum"));
         ASSERT_NO_FATAL_FAILURE(imKalenderWaehlen(f, f.datumauswahl(), wahl));
-        EXPECT_EQ(f.datumauswahl(), nullptr);
-        EXPECT_EQ(text(f, "datum"), Datenmodell::stringFromDate(QDateTime(wahl.tag, {})));
-        klicken(kind<QPushButton>(f, "fertig"));
-        EXPECT_FALSE(f.isVisible());
-        EXPECT_TRUE(alarme.isEmpty());
-        EXPECT_EQ(t->datum().date(), wahl.tag);
+        tagUebernommen(f, *t, wahl.tag, alarme);
     }
 }
 

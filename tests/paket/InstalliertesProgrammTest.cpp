@@ -5,8 +5,7 @@
 #include <QStandardPaths>
 
 #include "app/AppTestHilfe.h"
-#include "model/Stundenbericht.h"
-#include "store/Berichtsliste.h"
+#include "support/Programmstart.h"
 #include "support/Testdaten.h"
 
 // The installed package, as an office meets it: the program in the PATH, its answers on the
@@ -98,49 +97,17 @@ class InstalliertesProgrammTest : public AppTest {
         dm.setAktiveApplikation(a);
         EXPECT_TRUE(dm.store());
 
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert("QT_QPA_PLATFORM", "offscreen");
-        umgebung.insert("XDG_DATA_HOME", qEnvironmentVariable("XDG_DATA_HOME"));
-        umgebung.insert("XDG_CONFIG_HOME", qEnvironmentVariable("XDG_CONFIG_HOME"));
-        // Its single-instance socket lives here, apart from any other Velmora.
-        QDir().mkpath(wurzel.path() + "/tmp");
-        umgebung.insert("TMPDIR", wurzel.path() + "/tmp");
-        umgebung.insert("VELMORA_MELDUNG_GEZEIGT", "1");
         QProcess programm;
-        programm.setProcessEnvironment(umgebung);
-        programm.setWorkingDirectory(ordner);
-        programm.start(befehl.first(), befehl.mid(1));
-        if (!programm.waitForStarted(30000)) {
-            ADD_FAILURE() << "startet nicht: " << befehl.join(' ').toStdString();
-            return {};
-        }
-        QByteArray ausgabe;
-        const bool gezeigt = QTest::qWaitFor(
-            [&] {
-                programm.waitForReadyRead(50);
-                ausgabe += programm.readAllStandardOutput();
-                return ausgabe.contains("gezeigt") || programm.state() == QProcess::NotRunning;
-            },
-            60000);
-        if (!gezeigt || programm.state() != QProcess::Running) {
-            ADD_FAILURE() << "kein Fenster: " << programm.readAllStandardError().toStdString();
-            programm.kill();
-            programm.waitForFinished();
+        if (!velmoraStarten(programm, wurzel.path(), befehl, ordner)) {
+            ADD_FAILURE() << "kein Fenster: " << befehl.join(' ').toStdString() << " "
+                          << programm.readAllStandardError().toStdString();
             return {};
         }
         ::kill(pid_t(programm.processId()), SIGTERM);
         EXPECT_TRUE(programm.waitForFinished(60000));
         EXPECT_EQ(programm.exitCode(), 0) << programm.readAllStandardError().toStdString();
 
-        auto gelesen = Applikationskonfiguration::init();
-        gelesen->setName("A");
-        gelesen->setApplikationsname("Velmora");
-        gelesen->setPfad(a->pfad());
-        EXPECT_TRUE(gelesen->datenmodellApplikationLaden());
-        QStringList arbeiten;
-        for (const auto& b : gelesen->datenmodell()->stundenberichte()->liste())
-            if (b) arbeiten.append(b->arbeiten());
-        return arbeiten;
+        return gespeicherteArbeiten("A", a->pfad());
     }
 };
 
