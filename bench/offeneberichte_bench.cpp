@@ -9,6 +9,11 @@
 // the pages and the scheduler compute it, in whole percent) first leaves 0 %; target: within
 // the first second at both sizes.
 //
+// BM_OffeneBerichteHerunterladen: the download of 200 and 2,000 open reports that an upload
+// just put, into a configuration that knows none of them: erster_Fortschritt<n>_ms as above,
+// laengster_Stillstand<n>_ms the longest time the shown percentage stood still, and
+// uebernehmen<n>_ms the taking over of the result on the main thread after the end.
+//
 // BM_Vormerken: the uploads' journal step alone, one put's entry added to the journal of an
 // upload of that many reports that has put half of them.
 #include <benchmark/benchmark.h>
@@ -16,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -24,6 +30,7 @@
 #include "files/OffeneBerichteVermerke.h"
 #include "model/Stundenbericht.h"
 #include "store/Applikationskonfiguration.h"
+#include "store/Berichtsliste.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/DatenmodellServereinstellungen.h"
 #include "store/RessourcenManager.h"
@@ -99,6 +106,30 @@ double hochladen(const std::shared_ptr<Applikationskonfiguration>& k, QString& f
     return -1;
 }
 
+// Samples a running job every millisecond: when its shown percentage first left 0 %, and the
+// longest time it stood still.
+struct Fortschrittsverlauf {
+    double erster = -1;
+    double laengsterStillstand = 0;
+
+    void verfolgen(const FTPSynchronisierung& job, const QElapsedTimer& uhr) {
+        qint64 zuletzt = -1;
+        double seit = 0;
+        while (!job.warten(std::chrono::milliseconds(1))) {
+            const qint64 gesamt = job.dateianzahlGesamt();
+            const qint64 prozent = gesamt > 0 ? job.dateianzahlTransferiert() * 100 / gesamt : 0;
+            const double jetzt = uhr.nsecsElapsed() / 1e6;
+            if (prozent >= 1 && erster < 0) erster = jetzt;
+            if (prozent != zuletzt) {
+                laengsterStillstand = std::max(laengsterStillstand, jetzt - seit);
+                zuletzt = prozent;
+                seit = jetzt;
+            }
+        }
+        laengsterStillstand = std::max(laengsterStillstand, uhr.nsecsElapsed() / 1e6 - seit);
+    }
+};
+
 struct Messung {
     double erst = 0;
     double unveraendert = 0;
@@ -153,6 +184,54 @@ void BM_OffeneBerichteHochladen(benchmark::State& state) {
     }
 }
 
+void BM_OffeneBerichteHerunterladen(benchmark::State& state) {
+    const std::vector<int> groessen{200, 2000};
+    for (auto _ : state) {
+        std::vector<std::vector<double>> erster(groessen.size()), still(groessen.size()),
+            uebernehmen(groessen.size());
+        for (int r = 0; r < runden(); ++r) {
+            for (size_t g = 0; g < groessen.size(); ++g) {
+                QTemporaryDir dir;
+                QDir(server().wurzel()).removeRecursively();
+                QDir().mkpath(server().wurzel());
+                QString fehler;
+                if (hochladen(konfiguration(dir, groessen[g]), fehler) < 0) {
+                    state.SkipWithError(fehler.toUtf8().constData());
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::seconds(2));
+                const auto ziel = konfiguration(dir, 0);
+                FTPSynchronisierung job;
+                QElapsedTimer uhr;
+                uhr.start();
+                job.startTransfer(true, true, FTPServerablage::OffeneBerichte, ziel);
+                Fortschrittsverlauf verlauf;
+                verlauf.verfolgen(job, uhr);
+                const double ende = uhr.nsecsElapsed() / 1e6;
+                QElapsedTimer u;
+                u.start();
+                job.ergebnisUebernehmen();
+                if (job.synchronisierungFTPlokalAustausch() != 0 ||
+                    ziel->datenmodell()->stundenberichte()->liste().size() < groessen[g]) {
+                    state.SkipWithError(job.fehler().join(QLatin1Char(' ')).toUtf8().constData());
+                    return;
+                }
+                uebernehmen[g].push_back(u.nsecsElapsed() / 1e6);
+                erster[g].push_back(verlauf.erster < 0 ? ende : verlauf.erster);
+                still[g].push_back(verlauf.laengsterStillstand);
+                std::this_thread::sleep_for(std::chrono::seconds(2));
+            }
+        }
+        for (size_t g = 0; g < groessen.size(); ++g) {
+            const std::string n = std::to_string(groessen[g]);
+            state.counters["erster_Fortschritt" + n + "_ms"] = prozess::median(erster[g]);
+            state.counters["laengster_Stillstand" + n + "_ms"] = prozess::median(still[g]);
+            state.counters["uebernehmen" + n + "_ms"] = prozess::median(uebernehmen[g]);
+        }
+        state.SetIterationTime(prozess::median(erster.back()) / 1000);
+    }
+}
+
 // The journal of an upload of range(0) reports that has put half of them: all intents, the
 // entries of the first half's puts; each iteration records one more put.
 void BM_Vormerken(benchmark::State& state) {
@@ -182,6 +261,10 @@ void BM_Vormerken(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OffeneBerichteHochladen)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
+BENCHMARK(BM_OffeneBerichteHerunterladen)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseManualTime();
