@@ -928,11 +928,28 @@ QList<Archiveintrag> Archiv::getStundenzettel(const QString& auftraggeber) {
         stand = generation_;
     }
     QList<Archiveintrag> liste = leseStundenzettel(auftraggeber);
+    stundenzettelUebernehmen(auftraggeber, liste, stand);
+    return liste;
+}
+
+std::optional<QList<Archiveintrag>> Archiv::gelisteteStundenzettel(const QString& auftraggeber) {
+    std::lock_guard cache(cacheSperre_);
+    sicherstellenCache();
+    return archiv_->value(auftraggeber);
+}
+
+quint64 Archiv::listingstand() const {
+    std::lock_guard cache(cacheSperre_);
+    return generation_;
+}
+
+bool Archiv::stundenzettelUebernehmen(const QString& auftraggeber,
+                                      const QList<Archiveintrag>& liste, quint64 stand) {
     // Stored only when neither the cache nor this client changed while the folder was read.
     std::lock_guard cache(cacheSperre_);
-    if (archiv_ && verworfenBei_ <= stand && veraltetBei_.value(auftraggeber) <= stand)
-        archiv_->insert(auftraggeber, liste);
-    return liste;
+    if (!archiv_ || verworfenBei_ > stand || veraltetBei_.value(auftraggeber) > stand) return false;
+    archiv_->insert(auftraggeber, liste);
+    return true;
 }
 
 QList<Archiveintrag> Archiv::leseStundenzettel(const QString& auftraggeber) {

@@ -132,6 +132,15 @@ class Archiv {
     QStringList getAuftraggeberverzeichnisse();
     // The reports of a client, sorted by date and index.
     QList<Archiveintrag> getStundenzettel(const QString& auftraggeber);
+    // The reports of a client as the listing cache holds them, without reading; none while
+    // the folder is not listed.
+    std::optional<QList<Archiveintrag>> gelisteteStundenzettel(const QString& auftraggeber);
+    // Where the listing stands, for a client's list read elsewhere (a worker's archive over
+    // the same folder): stundenzettelUebernehmen takes it into the cache unless the cache or
+    // that client changed since the stand; false when it did.
+    quint64 listingstand() const;
+    bool stundenzettelUebernehmen(const QString& auftraggeber, const QList<Archiveintrag>& liste,
+                                  quint64 stand);
     // Orders two archive file names by the date of their base and then by their index. A
     // date that does not read back orders before every date.
     static std::weak_ordering dateizeitstempelvergleich(const QString& dateiname,
@@ -146,12 +155,14 @@ class Archiv {
     bool suchtextVorhanden(const QString& suchtext, const QString& dateiname,
                            const QString& auftraggeber);
 
+    // The configuration folder the archive lies in.
+    QString konfigurationsordner() const;
+
   private:
     friend struct ArchivTestzugang;
 
     using Cache = QHash<QString, std::optional<QList<Archiveintrag>>>;
 
-    QString konfigurationsordner() const;
     std::optional<QString> auftraggeberordner(const QString& auftraggeber) const;
     // getDateipfad without the check of the entry itself (for renaming and removing).
     std::optional<QString> eintragspfad(const QString& auftraggeber,
