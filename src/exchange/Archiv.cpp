@@ -1088,3 +1088,50 @@ bool Archiv::suchtextVorhanden(const QString& suchtext, const QString& dateiname
     if (lesung.fehler && !lesung.sucheErfolgreich) protokolliereFehler(xmlPfad, lesung);
     return lesung.sucheErfolgreich;
 }
+
+QList<bool> Archiv::suchtreffer(const QList<Archiveintrag>& eintraege, const QStringList& woerter,
+                                const std::function<bool(qsizetype)>& weiter) {
+    const qsizetype n = eintraege.size();
+    QList<bool> treffer(n, false);
+    const QString archivpfad = getPfad();
+    const bool mitIndex = !woerter.isEmpty() && !archivpfad.isEmpty() && index();
+    // What the index needs of a file, taken by the helpers; the index itself is only asked here.
+    struct Blick {
+        QString xmlName;
+        std::optional<Archivindex::Stand> stand;
+    };
+    std::vector<Blick> blicke(size_t(mitIndex ? n : 0));
+    constexpr qsizetype kGruppe = 256;
+    std::atomic<bool> halt = false;
+    const auto blicken = [&](qsizetype g) {
+        if (!mitIndex || halt) return;
+        for (qsizetype i = g * kGruppe; i < std::min(n, (g + 1) * kGruppe); ++i) {
+            const Archiveintrag& e = eintraege[i];
+            Blick& b = blicke[size_t(i)];
+            b.xmlName = getXMLName(e.dateiname());
+            if (einzelneKomponente(e.auftraggeber()) && einzelneKomponente(b.xmlName))
+                b.stand = Archivindex::Stand::von(archivpfad + QLatin1Char('/') + e.auftraggeber() +
+                                                  QLatin1Char('/') + b.xmlName);
+        }
+    };
+    const auto vorhanden = [&](const QString& wort, qsizetype i) {
+        const Archiveintrag& e = eintraege[i];
+        if (mitIndex && !wort.isEmpty() && blicke[size_t(i)].stand) {
+            const Blick& b = blicke[size_t(i)];
+            if (const auto antwort =
+                    index_->suchtextVorhanden(wort, e.auftraggeber(), b.xmlName, *b.stand))
+                return *antwort;
+        }
+        return suchtextVorhanden(wort, e.dateiname(), e.auftraggeber());
+    };
+    const auto pruefen = [&](qsizetype g) {
+        if (halt) return;
+        const qsizetype ende = std::min(n, (g + 1) * kGruppe);
+        for (qsizetype i = g * kGruppe; i < ende; ++i)
+            treffer[i] = std::all_of(woerter.cbegin(), woerter.cend(),
+                                     [&](const QString& w) { return vorhanden(w, i); });
+        if (!weiter(ende)) halt = true;
+    };
+    parallel((n + kGruppe - 1) / kGruppe, blicken, pruefen);
+    return treffer;
+}

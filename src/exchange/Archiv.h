@@ -154,6 +154,11 @@ class Archiv {
     // Whether the text occurs, ignoring case, in the text of an element of the report XML.
     bool suchtextVorhanden(const QString& suchtext, const QString& dateiname,
                            const QString& auftraggeber);
+    // For each report whether every word occurs in it as suchtextVorhanden tells, for many
+    // reports at once: their files are looked at side by side. weiter is told how many reports
+    // are done, after each group of them; when it says no, the rest count as no hits.
+    QList<bool> suchtreffer(const QList<Archiveintrag>& eintraege, const QStringList& woerter,
+                            const std::function<bool(qsizetype)>& weiter);
 
     // The configuration folder the archive lies in.
     QString konfigurationsordner() const;
