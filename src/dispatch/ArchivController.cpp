@@ -49,7 +49,7 @@ ArchivController::ArchivController(const QString& nibName, QWidget* eltern) : QW
     setObjectName(QStringLiteral("archivController"));
     aufbauen();
     menueAufbauen();
-    sucheTakt_.setInterval(100);
+    sucheTakt_.setInterval(10);
     connect(&sucheTakt_, &QTimer::timeout, this, [this] { sucheAbfragen(); });
     fuellTakt_.setSingleShot(true);
     // The worker is looked after a few times a frame, without keeping a core busy.
@@ -359,7 +359,7 @@ void ArchivController::aktionSuche() {
     if (!a) return;
     // The search reads a snapshot of the listing; the page takes no other archive action
     // until it has ended.
-    suche_ = std::make_unique<Archivsuche>(a->konfigurationsordner(), liste_.alleEintraege(), text);
+    suche_ = std::make_unique<Archivsuche>(a->nebenarchiv(), liste_.alleEintraege(), text);
     archivmenue_->setEnabled(false);
     fortschritt_->setValue(0);
     fortschritt_->show();

@@ -483,6 +483,14 @@ QString Archiv::konfigurationsordner() const {
     return applikationskonfiguration_ ? applikationskonfiguration_->pfad() : konfigurationsordner_;
 }
 
+std::shared_ptr<Archiv> Archiv::nebenarchiv() {
+    // A configuration whose folder moved gets a new one there.
+    const QString ordner = konfigurationsordner();
+    if (!nebenarchiv_ || nebenarchiv_->konfigurationsordner() != ordner)
+        nebenarchiv_ = std::make_shared<Archiv>(ordner);
+    return nebenarchiv_;
+}
+
 // ---- Paths and names ----
 
 QString Archiv::getPfad() const {

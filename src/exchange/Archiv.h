@@ -163,6 +163,12 @@ class Archiv {
     // The configuration folder the archive lies in.
     QString konfigurationsordner() const;
 
+    // An archive over the same folder for the workers of the listing and the search, kept so
+    // that its index is read once rather than at every run. One worker at a time uses it,
+    // holding its nutzung() lock. Main thread only (the kept archive itself: its worker).
+    std::shared_ptr<Archiv> nebenarchiv();
+    std::mutex& nutzung() { return nutzung_; }
+
   private:
     friend struct ArchivTestzugang;
 
@@ -221,5 +227,7 @@ class Archiv {
     };
     QHash<QString, Belegung> belegungen_;
     std::atomic<quint64> invalidierungen_{0};
+    std::shared_ptr<Archiv> nebenarchiv_;
+    std::mutex nutzung_;
     std::chrono::milliseconds sperrfrist_{10000};
 };

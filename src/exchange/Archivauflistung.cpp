@@ -3,9 +3,9 @@
 #include "exchange/Archiv.h"
 #include "exchange/Archivliste.h"
 
-Archivauflistung::Archivauflistung(const QString& konfigurationsordner, QList<Ordner> ordner,
+Archivauflistung::Archivauflistung(std::shared_ptr<Archiv> nebenarchiv, QList<Ordner> ordner,
                                    bool datumsliste, Datumsteile datumsteile)
-    : konfigurationsordner_(konfigurationsordner),
+    : archiv_(std::move(nebenarchiv)),
       ordner_(std::move(ordner)),
       mitDatumsliste_(datumsliste),
       datumsteile_(std::move(datumsteile)) {
@@ -30,14 +30,14 @@ double Archivauflistung::fortschritt() const {
 }
 
 void Archivauflistung::ausfuehren() {
-    // No archive is made without need: a listing with every folder read opens none.
-    std::optional<Archiv> archiv;
+    const std::lock_guard sperre(archiv_->nutzung());
+    // Its listing of an earlier run is no longer what the disk holds; its index still counts.
+    if (zuLesen_ > 0) archiv_->invalidate();
     qsizetype anzahl = 0;
     for (Ordner& o : ordner_) {
         if (thread_.abgebrochen()) return;
         if (!o.gelesen) {
-            if (!archiv) archiv.emplace(konfigurationsordner_);
-            o.eintraege = archiv->getStundenzettel(o.auftraggeber);
+            o.eintraege = archiv_->getStundenzettel(o.auftraggeber);
             o.gelesen = true;
             ++gelesen_;
         }

@@ -5,14 +5,17 @@
 #include <QList>
 #include <QString>
 #include <atomic>
+#include <memory>
 #include <optional>
 
 #include "model/Archiveintrag.h"
 #include "transfer/Arbeitsthread.h"
 
+class Archiv;
+
 // The archive page's listing on a worker thread: the client folders not yet listed are read
-// through an archive of its own over the configuration folder, so that it shares nothing with
-// the main thread but the counters, and on request the date list is built from all folders
+// through the archive's Archiv::nebenarchiv, lent to it for the run, so that it shares nothing
+// with the main thread but the counters, and on request the date list is built from all folders
 // and sorted newest first. The main thread takes the results over once fertig(); cancelled by
 // abbrechen() or when the object goes.
 class Archivauflistung {
@@ -29,7 +32,7 @@ class Archivauflistung {
 
     // ordner in the order of the client folders; the date list follows that order for
     // reports the date order does not tell apart.
-    Archivauflistung(const QString& konfigurationsordner, QList<Ordner> ordner, bool datumsliste,
+    Archivauflistung(std::shared_ptr<Archiv> nebenarchiv, QList<Ordner> ordner, bool datumsliste,
                      Datumsteile datumsteile = {});
     ~Archivauflistung();
     Archivauflistung(const Archivauflistung&) = delete;
@@ -53,7 +56,7 @@ class Archivauflistung {
   private:
     void ausfuehren();
 
-    const QString konfigurationsordner_;
+    const std::shared_ptr<Archiv> archiv_;
     QList<Ordner> ordner_;
     const bool mitDatumsliste_;
     std::optional<QList<Archiveintrag>> datumsliste_;

@@ -84,8 +84,8 @@ bool Archivliste::listingLaden(std::chrono::milliseconds frist, bool mitDatumsli
 
 bool Archivliste::auflistungStarten(QList<Archivauflistung::Ordner> ordner, bool mitDatumsliste,
                                     std::chrono::milliseconds frist) {
-    auflistung_ = std::make_unique<Archivauflistung>(
-        archiv_->konfigurationsordner(), std::move(ordner), mitDatumsliste, datumsteile());
+    auflistung_ = std::make_unique<Archivauflistung>(archiv_->nebenarchiv(), std::move(ordner),
+                                                     mitDatumsliste, datumsteile());
     auflistung_->starten();
     if (!auflistung_->warten(frist)) return false;
     return listingLaden(frist, mitDatumsliste);

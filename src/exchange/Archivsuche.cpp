@@ -5,7 +5,11 @@
 
 Archivsuche::Archivsuche(const QString& konfigurationsordner, QList<Archiveintrag> eintraege,
                          const QString& suchtext)
-    : konfigurationsordner_(konfigurationsordner),
+    : Archivsuche(std::make_shared<Archiv>(konfigurationsordner), std::move(eintraege), suchtext) {}
+
+Archivsuche::Archivsuche(std::shared_ptr<Archiv> nebenarchiv, QList<Archiveintrag> eintraege,
+                         const QString& suchtext)
+    : archiv_(std::move(nebenarchiv)),
       eintraege_(std::move(eintraege)),
       woerter_(Suchwoerter::zerlegen(suchtext)) {}
 
@@ -26,10 +30,10 @@ double Archivsuche::fortschritt() const {
 }
 
 void Archivsuche::ausfuehren() {
-    Archiv archiv(konfigurationsordner_);
+    const std::lock_guard sperre(archiv_->nutzung());
     // The test of a report stops at the first word that does not occur.
     const QList<bool> treffer =
-        archiv.suchtreffer(eintraege_, woerter_, [this](qsizetype geprueft) {
+        archiv_->suchtreffer(eintraege_, woerter_, [this](qsizetype geprueft) {
             geprueft_ = geprueft;
             return !thread_.abgebrochen();
         });
