@@ -92,10 +92,13 @@ bool Archivliste::auflistungStarten(QList<Archivauflistung::Ordner> ordner, bool
 }
 
 bool Archivliste::auflistungUebernehmen() {
-    if (auflistung_->abgebrochen() || archiv_->listingstand() != auflistungsstand_) return false;
+    if (auflistung_->abgebrochen()) return false;
+    // Each folder that did not change meanwhile counts; the date list only when none did.
+    bool alle = archiv_->listingstand() == auflistungsstand_;
     for (const Archivauflistung::Ordner& o : auflistung_->ordner())
-        if (!archiv_->stundenzettelUebernehmen(o.auftraggeber, o.eintraege, auflistungsstand_))
-            return false;
+        alle = archiv_->stundenzettelUebernehmen(o.auftraggeber, o.eintraege, auflistungsstand_) &&
+               alle;
+    if (!alle) return false;
     if (auflistung_->datumsliste() && !archivNachDatum_) {
         archivNachDatum_ = auflistung_->datumsliste();
         if (QLocale().name() == datumsteileLocale_) datumsteile_ = auflistung_->datumsteile();

@@ -282,4 +282,20 @@ TEST_F(ArchivGrossesArchivTest, AuswahlUndSuchtextUeberstehenEinNeuesFuellen) {
     EXPECT_EQ(zeilen(), 2 * (kOrdner * kJeOrdner / 100));
 }
 
+TEST_F(ArchivGrossesArchivTest, EinWaehrendDesFuellensArchivierterBerichtErscheint) {
+    seite->setFuellscheibe(std::chrono::milliseconds(0));
+    seite->aktualisieren();
+    ASSERT_TRUE(seite->fuellt());
+    // Archived by the preview while the worker reads: the listing it read is out of date, and
+    // the page lists the archive as it now is.
+    QString auftraggeber = QStringLiteral("Neukunde");
+    const auto name = archiv->neuerStundenzettel(auftraggeber, QStringLiteral("05.03.26"));
+    ASSERT_TRUE(name);
+    schreibe(archiv->getPfad(auftraggeber) + QLatin1Char('/') + *name, "%PDF-1.4\n");
+    gefuellt();
+    ASSERT_EQ(zeilen(), kOrdner * (kJeOrdner + 1) + 2);
+    EXPECT_EQ(titel(kOrdner * (kJeOrdner + 1)), auftraggeber);
+    EXPECT_EQ(titel(kOrdner * (kJeOrdner + 1) + 1), QStringLiteral("05.03.26"));
+}
+
 }  // namespace
