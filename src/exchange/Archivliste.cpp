@@ -1,6 +1,5 @@
 #include "exchange/Archivliste.h"
 
-#include <QElapsedTimer>
 #include <QLocale>
 #include <algorithm>
 

@@ -51,8 +51,6 @@ class Archivliste {
     // calls it between the events of its window until it gives true. An archive changed meanwhile
     // is read again.
     bool listingLaden(std::chrono::milliseconds frist, bool mitDatumsliste = false);
-    // Whether a worker is reading the listing.
-    bool listingLaeuft() const { return bool(auflistung_); }
     // How much of the listing listingLaden has read, 0 to 1.
     double listingFortschritt() const;
 
