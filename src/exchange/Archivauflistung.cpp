@@ -31,11 +31,9 @@ double Archivauflistung::fortschritt() const {
 
 void Archivauflistung::ausfuehren() {
     const std::lock_guard sperre(archiv_->nutzung());
-    // Its listing of an earlier run is no longer what the disk holds; its index still counts.
-    if (zuLesen_ > 0) archiv_->invalidate();
     qsizetype anzahl = 0;
     for (Ordner& o : ordner_) {
-        if (thread_.abgebrochen()) return;
+        if (thread_.abgebrochen()) break;
         if (!o.gelesen) {
             o.eintraege = archiv_->getStundenzettel(o.auftraggeber);
             o.gelesen = true;
@@ -43,6 +41,9 @@ void Archivauflistung::ausfuehren() {
         }
         anzahl += o.eintraege.size();
     }
+    // Only its index is kept for the next run: the lists go to the main thread's archive,
+    // which holds them from now on, and the next run reads the disk as it then is.
+    archiv_->invalidate();
     if (!mitDatumsliste_ || thread_.abgebrochen()) return;
     QList<Archiveintrag> alle;
     alle.reserve(anzahl);
