@@ -41,6 +41,7 @@ constexpr qsizetype kDatumslisteJeMs = 500;
 }  // namespace
 
 bool Archivliste::listingLaden(std::chrono::milliseconds frist, bool mitDatumsliste) {
+    std::erase_if(ausklingend_, [](const auto& a) { return a->fertig(); });
     if (!archiv_) return true;
     if (auflistung_) {
         if (!auflistung_->fertig()) return false;
@@ -154,7 +155,13 @@ QHash<QString, std::optional<QDate>>& Archivliste::datumsteile() {
 }
 
 void Archivliste::verwerfen() {
-    auflistung_.reset();
+    // A worker stopped midway ends on its own (a sort under way is not cut short); the caller
+    // does not wait for it.
+    if (auflistung_) {
+        auflistung_->abbrechen();
+        if (!auflistung_->fertig()) ausklingend_.push_back(std::move(auflistung_));
+        auflistung_.reset();
+    }
     archivNachDatum_.reset();
     sucheBeenden();
 }

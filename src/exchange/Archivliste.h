@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "exchange/Archivauflistung.h"
 #include "model/Archiveintrag.h"
@@ -116,6 +117,8 @@ class Archivliste {
     // listingLaden's worker and the archive's listing stand when it began.
     std::unique_ptr<Archivauflistung> auflistung_;
     quint64 auflistungsstand_ = 0;
+    // Workers stopped by verwerfen and not yet ended.
+    std::vector<std::unique_ptr<Archivauflistung>> ausklingend_;
     // The dates of the date parts of file names, read once for every build of the date list
     // and search (tens of thousands of names share a few thousand dates), and the locale
     // that read them.
