@@ -42,13 +42,6 @@ namespace {
 
 const QString kLoeschen = QStringLiteral("Archivinhalt löschen");
 
-// The configuration folder an archive lies in (the search's own archive reads there).
-QString konfigurationsordner(const Archiv& archiv) {
-    if (const auto* k = archiv.applikationskonfiguration()) return k->pfad();
-    const QString pfad = archiv.getPfad();
-    return pfad.isEmpty() ? QString() : pfad.chopped(QStringLiteral("/Archiv").size());
-}
-
 }  // namespace
 
 ArchivController::ArchivController(const QString& nibName, QWidget* eltern) : QWidget(eltern) {
@@ -56,10 +49,11 @@ ArchivController::ArchivController(const QString& nibName, QWidget* eltern) : QW
     setObjectName(QStringLiteral("archivController"));
     aufbauen();
     menueAufbauen();
-    sucheTakt_.setInterval(100);
+    sucheTakt_.setInterval(10);
     connect(&sucheTakt_, &QTimer::timeout, this, [this] { sucheAbfragen(); });
     fuellTakt_.setSingleShot(true);
-    fuellTakt_.setInterval(0);
+    // The worker is looked after a few times a frame, without keeping a core busy.
+    fuellTakt_.setInterval(10);
     connect(&fuellTakt_, &QTimer::timeout, this, [this] { fuellenFortsetzen(); });
 }
 
@@ -209,6 +203,7 @@ void ArchivController::uebernehmen() {
     // A listing half read is read on when the page is shown again, not meanwhile.
     if (fuellt_) {
         fuellTakt_.stop();
+        liste_.verwerfen();
         fuellt_ = false;
         initialisiert_ = false;
         auswahlNachFuellen_.reset();
@@ -246,12 +241,15 @@ void ArchivController::neuAufbauen() {
 }
 
 void ArchivController::fuellenFortsetzen() {
-    // A large archive read at once (a first showing, or after the archive was changed behind
-    // its back) would stop the window for seconds: it is read in slices, the progress shown.
-    if (!liste_.listingLaden(fuellscheibe_)) {
+    // A large archive read or sorted at once (a first showing, the archive changed behind
+    // its back, the first list by date) would stop the window for seconds: a worker does it
+    // while the window handles its events, the progress shown.
+    const bool chronologisch = sortierungChronologisch_->isChecked();
+    const bool datumslisteFehlte = chronologisch && !liste_.datumslisteVorhanden();
+    if (!liste_.listingLaden(fuellscheibe_, chronologisch)) {
         if (!fuellt_) {
             fuellt_ = true;
-            // The rows shown may be another archive's: none until this one is read.
+            // The rows shown may be another archive's or view's: none until these are read.
             const QSignalBlocker sperre(archiv_->selectionModel());
             modell_->leeren();
             fortschritt_->show();
@@ -261,10 +259,9 @@ void ArchivController::fuellenFortsetzen() {
         return;
     }
     if (std::exchange(fuellt_, false)) fortschritt_->hide();
-    if (sortierungChronologisch_->isChecked())
-        aktionSortierungGeandert();
-    else
-        tabelleNeuLaden();
+    // A new date list runs the search again, as the view switch does.
+    if (datumslisteFehlte && !sucheFeld_->text().isEmpty()) aktionSuche();
+    tabelleNeuLaden();
     if (const auto bericht = std::exchange(auswahlNachFuellen_, std::nullopt))
         berichtAuswaehlen(bericht->first, bericht->second);
     if (std::exchange(sucheNachFuellen_, false) && !sucheLaeuft()) aktionSuche();
@@ -273,19 +270,28 @@ void ArchivController::fuellenFortsetzen() {
 void ArchivController::tabelleNeuLaden() {
     // While the listing is read the rows wait for it; its end builds them.
     if (fuellt_) return;
-    const QSignalBlocker sperre(archiv_->selectionModel());
-    liste_.setChronologisch(sortierungChronologisch_->isChecked());
-    modell_->neuLaden();
+    {
+        const QSignalBlocker sperre(archiv_->selectionModel());
+        liste_.setChronologisch(sortierungChronologisch_->isChecked());
+        modell_->neuLaden();
+    }
+    // The report shown stays selected among the new rows, and so stays at hand.
+    if (!anzeigekontextDateiname_) return;
+    const auto zeile = liste_.zeileZu(*anzeigekontextDateiname_, anzeigekontextAuftraggeber_);
+    if (!zeile) return;
+    const QModelIndex index = modell_->index(*zeile, 0);
+    archiv_->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    archiv_->scrollTo(index);
 }
 
 void ArchivController::aktionSortierungGeandert() {
     // The end of the reading follows the check box as it then is.
     if (fuellt_) return;
-    if (sortierungChronologisch_->isChecked() && !liste_.datumslisteVorhanden()) {
-        liste_.datumslisteAufbauen();
-        if (!sucheFeld_->text().isEmpty()) aktionSuche();
-    }
-    tabelleNeuLaden();
+    if (sortierungChronologisch_->isChecked() && !liste_.datumslisteVorhanden())
+        fuellenFortsetzen();
+    else
+        tabelleNeuLaden();
 }
 
 // ---- Showing a report ----
@@ -353,7 +359,7 @@ void ArchivController::aktionSuche() {
     if (!a) return;
     // The search reads a snapshot of the listing; the page takes no other archive action
     // until it has ended.
-    suche_ = std::make_unique<Archivsuche>(konfigurationsordner(*a), liste_.alleEintraege(), text);
+    suche_ = std::make_unique<Archivsuche>(a->nebenarchiv(), liste_.alleEintraege(), text);
     archivmenue_->setEnabled(false);
     fortschritt_->setValue(0);
     fortschritt_->show();

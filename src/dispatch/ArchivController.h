@@ -60,11 +60,11 @@ class ArchivController : public QWidget, public DetailansichtProtokoll, public A
     void setHauptmenue(QMenuBar* leiste);
     const Archivliste& liste() const { return liste_; }
     bool sucheLaeuft() const { return bool(suche_); }
-    // Whether the page is still reading the archive's listing: in slices, between which the
-    // window handles its events; the rows follow when it is read.
+    // Whether the page is still reading the archive's listing or sorting its date list: on a
+    // worker thread, while the window handles its events; the rows follow when it is done.
     bool fuellt() const { return fuellt_; }
-    // The longest slice of reading the listing between two turns of the event loop (0: the
-    // fewest client folders each turn).
+    // How long the page does such work itself or waits for the worker before the window
+    // handles its events again (0: every larger archive and date list on the worker).
     void setFuellscheibe(std::chrono::milliseconds scheibe) { fuellscheibe_ = scheibe; }
     // The report shown: its PDF's name and client folder; none when none is shown.
     const std::optional<QString>& anzeigekontextDateiname() const {

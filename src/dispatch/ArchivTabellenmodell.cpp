@@ -1,9 +1,23 @@
 #include "dispatch/ArchivTabellenmodell.h"
 
 #include <QFont>
+#include <QHash>
 #include <QIcon>
 
 #include "exchange/Archivliste.h"
+
+namespace {
+
+// The few state images, loaded once rather than for every row drawn.
+QIcon symbol(const QString& bild) {
+    static QHash<QString, QIcon> geladen;
+    auto it = geladen.constFind(bild);
+    if (it == geladen.constEnd())
+        it = geladen.insert(bild, QIcon(QStringLiteral(":/images/") + bild));
+    return *it;
+}
+
+}  // namespace
 
 ArchivTabellenmodell::ArchivTabellenmodell(Archivliste& liste, QObject* eltern)
     : QAbstractTableModel(eltern), liste_(liste) {}
@@ -48,12 +62,15 @@ QVariant ArchivTabellenmodell::data(const QModelIndex& index, int role) const {
             return liste_.istGruppenzeile(index.row());
         case Qt::DecorationRole:
             if (zelle->bild.isEmpty()) return {};
-            return QIcon(QStringLiteral(":/images/") + zelle->bild);
+            return symbol(zelle->bild);
         case Qt::FontRole:
             if (liste_.istGruppenzeile(index.row())) {
-                QFont f;
-                f.setBold(true);
-                return f;
+                static const QFont fett = [] {
+                    QFont f;
+                    f.setBold(true);
+                    return f;
+                }();
+                return fett;
             }
             return {};
         default:

@@ -483,6 +483,14 @@ QString Archiv::konfigurationsordner() const {
     return applikationskonfiguration_ ? applikationskonfiguration_->pfad() : konfigurationsordner_;
 }
 
+std::shared_ptr<Archiv> Archiv::nebenarchiv() {
+    // A configuration whose folder moved gets a new one there.
+    const QString ordner = konfigurationsordner();
+    if (!nebenarchiv_ || nebenarchiv_->konfigurationsordner() != ordner)
+        nebenarchiv_ = std::make_shared<Archiv>(ordner);
+    return nebenarchiv_;
+}
+
 // ---- Paths and names ----
 
 QString Archiv::getPfad() const {
@@ -928,11 +936,28 @@ QList<Archiveintrag> Archiv::getStundenzettel(const QString& auftraggeber) {
         stand = generation_;
     }
     QList<Archiveintrag> liste = leseStundenzettel(auftraggeber);
+    stundenzettelUebernehmen(auftraggeber, liste, stand);
+    return liste;
+}
+
+std::optional<QList<Archiveintrag>> Archiv::gelisteteStundenzettel(const QString& auftraggeber) {
+    std::lock_guard cache(cacheSperre_);
+    sicherstellenCache();
+    return archiv_->value(auftraggeber);
+}
+
+quint64 Archiv::listingstand() const {
+    std::lock_guard cache(cacheSperre_);
+    return generation_;
+}
+
+bool Archiv::stundenzettelUebernehmen(const QString& auftraggeber,
+                                      const QList<Archiveintrag>& liste, quint64 stand) {
     // Stored only when neither the cache nor this client changed while the folder was read.
     std::lock_guard cache(cacheSperre_);
-    if (archiv_ && verworfenBei_ <= stand && veraltetBei_.value(auftraggeber) <= stand)
-        archiv_->insert(auftraggeber, liste);
-    return liste;
+    if (!archiv_ || verworfenBei_ > stand || veraltetBei_.value(auftraggeber) > stand) return false;
+    archiv_->insert(auftraggeber, liste);
+    return true;
 }
 
 QList<Archiveintrag> Archiv::leseStundenzettel(const QString& auftraggeber) {
@@ -1070,4 +1095,51 @@ bool Archiv::suchtextVorhanden(const QString& suchtext, const QString& dateiname
     }
     if (lesung.fehler && !lesung.sucheErfolgreich) protokolliereFehler(xmlPfad, lesung);
     return lesung.sucheErfolgreich;
+}
+
+QList<bool> Archiv::suchtreffer(const QList<Archiveintrag>& eintraege, const QStringList& woerter,
+                                const std::function<bool(qsizetype)>& weiter) {
+    const qsizetype n = eintraege.size();
+    QList<bool> treffer(n, false);
+    const QString archivpfad = getPfad();
+    const bool mitIndex = !woerter.isEmpty() && !archivpfad.isEmpty() && index();
+    // What the index needs of a file, taken by the helpers; the index itself is only asked here.
+    struct Blick {
+        QString xmlName;
+        std::optional<Archivindex::Stand> stand;
+    };
+    std::vector<Blick> blicke(size_t(mitIndex ? n : 0));
+    constexpr qsizetype kGruppe = 256;
+    std::atomic<bool> halt = false;
+    const auto blicken = [&](qsizetype g) {
+        if (!mitIndex || halt) return;
+        for (qsizetype i = g * kGruppe; i < std::min(n, (g + 1) * kGruppe); ++i) {
+            const Archiveintrag& e = eintraege[i];
+            Blick& b = blicke[size_t(i)];
+            b.xmlName = getXMLName(e.dateiname());
+            if (einzelneKomponente(e.auftraggeber()) && einzelneKomponente(b.xmlName))
+                b.stand = Archivindex::Stand::von(archivpfad + QLatin1Char('/') + e.auftraggeber() +
+                                                  QLatin1Char('/') + b.xmlName);
+        }
+    };
+    const auto vorhanden = [&](const QString& wort, qsizetype i) {
+        const Archiveintrag& e = eintraege[i];
+        if (mitIndex && !wort.isEmpty() && blicke[size_t(i)].stand) {
+            const Blick& b = blicke[size_t(i)];
+            if (const auto antwort =
+                    index_->suchtextVorhanden(wort, e.auftraggeber(), b.xmlName, *b.stand))
+                return *antwort;
+        }
+        return suchtextVorhanden(wort, e.dateiname(), e.auftraggeber());
+    };
+    const auto pruefen = [&](qsizetype g) {
+        if (halt) return;
+        const qsizetype ende = std::min(n, (g + 1) * kGruppe);
+        for (qsizetype i = g * kGruppe; i < ende; ++i)
+            treffer[i] = std::all_of(woerter.cbegin(), woerter.cend(),
+                                     [&](const QString& w) { return vorhanden(w, i); });
+        if (!weiter(ende)) halt = true;
+    };
+    parallel((n + kGruppe - 1) / kGruppe, blicken, pruefen);
+    return treffer;
 }

@@ -132,6 +132,15 @@ class Archiv {
     QStringList getAuftraggeberverzeichnisse();
     // The reports of a client, sorted by date and index.
     QList<Archiveintrag> getStundenzettel(const QString& auftraggeber);
+    // The reports of a client as the listing cache holds them, without reading; none while
+    // the folder is not listed.
+    std::optional<QList<Archiveintrag>> gelisteteStundenzettel(const QString& auftraggeber);
+    // Where the listing stands, for a client's list read elsewhere (a worker's archive over
+    // the same folder): stundenzettelUebernehmen takes it into the cache unless the cache or
+    // that client changed since the stand; false when it did.
+    quint64 listingstand() const;
+    bool stundenzettelUebernehmen(const QString& auftraggeber, const QList<Archiveintrag>& liste,
+                                  quint64 stand);
     // Orders two archive file names by the date of their base and then by their index. A
     // date that does not read back orders before every date.
     static std::weak_ordering dateizeitstempelvergleich(const QString& dateiname,
@@ -145,13 +154,26 @@ class Archiv {
     // Whether the text occurs, ignoring case, in the text of an element of the report XML.
     bool suchtextVorhanden(const QString& suchtext, const QString& dateiname,
                            const QString& auftraggeber);
+    // For each report whether every word occurs in it as suchtextVorhanden tells, for many
+    // reports at once: their files are looked at side by side. weiter is told how many reports
+    // are done, after each group of them; when it says no, the rest count as no hits.
+    QList<bool> suchtreffer(const QList<Archiveintrag>& eintraege, const QStringList& woerter,
+                            const std::function<bool(qsizetype)>& weiter);
+
+    // The configuration folder the archive lies in.
+    QString konfigurationsordner() const;
+
+    // An archive over the same folder for the workers of the listing and the search, kept so
+    // that its index is read once rather than at every run. One worker at a time uses it,
+    // holding its nutzung() lock. Main thread only (the kept archive itself: its worker).
+    std::shared_ptr<Archiv> nebenarchiv();
+    std::mutex& nutzung() { return nutzung_; }
 
   private:
     friend struct ArchivTestzugang;
 
     using Cache = QHash<QString, std::optional<QList<Archiveintrag>>>;
 
-    QString konfigurationsordner() const;
     std::optional<QString> auftraggeberordner(const QString& auftraggeber) const;
     // getDateipfad without the check of the entry itself (for renaming and removing).
     std::optional<QString> eintragspfad(const QString& auftraggeber,
@@ -205,5 +227,7 @@ class Archiv {
     };
     QHash<QString, Belegung> belegungen_;
     std::atomic<quint64> invalidierungen_{0};
+    std::shared_ptr<Archiv> nebenarchiv_;
+    std::mutex nutzung_;
     std::chrono::milliseconds sperrfrist_{10000};
 };

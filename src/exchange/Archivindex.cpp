@@ -106,6 +106,8 @@ Archivindex::~Archivindex() {
 void Archivindex::schliessen() {
     sqlite3_finalize(einfuegen_);
     einfuegen_ = nullptr;
+    sqlite3_finalize(ordnerLesen_);
+    ordnerLesen_ = nullptr;
     // A statement of a reading still open (given up midway) keeps the connection only until
     // it is finalized; sqlite3_close would refuse and leave it open for good.
     if (db_) sqlite3_close_v2(db_);
@@ -162,7 +164,7 @@ void Archivindex::aufgeben(const char* wobei, int rc) {
                                                     : QString::fromUtf8(sqlite3_errstr(rc)));
     schliessen();
     inTransaktion_ = false;
-    eintraege_.reset();
+    eintraege_.clear();
     treffer_.clear();
     letzterOrdner_ = nullptr;
     letzteTreffer_ = nullptr;
@@ -281,63 +283,59 @@ bool Archivindex::offen() {
     return false;
 }
 
-// Every entry's stand and numbers into eintraege_, once.
-bool Archivindex::laden() {
-    if (eintraege_) return true;
-    if (!offen()) return false;
-    QHash<QString, Ordner> alle;
-    Anweisung s(db_,
-                "SELECT schluessel, groesse, aenderung, status, inode, berichtNr, "
-                "berichtNrOrig FROM berichte");
-    if (!s.s) {
-        aufgeben("lesen", sqlite3_errcode(db_));
-        return false;
-    }
-    // The key is the client folder's name, "/" and the XML name; neither name holds "/".
-    // Rows of one client mostly follow each other: its folder is looked up once for them.
-    QByteArray auftraggeberUtf8;
-    Ordner* ordner = nullptr;
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(s.s)) == SQLITE_ROW) {
-        // Only rows of the form this index writes.
-        if (sqlite3_column_type(s.s, 0) != SQLITE_TEXT || !nummerZulaessig(s.s, 5) ||
-            !nummerZulaessig(s.s, 6))
-            continue;
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.s, 0));
-        const int laenge = sqlite3_column_bytes(s.s, 0);
-        if (laenge > kGroessterSchluessel) continue;
-        const auto* trenner =
-            text ? static_cast<const char*>(std::memchr(text, '/', laenge)) : nullptr;
-        if (!trenner) continue;  // no key this index writes
-        const QByteArrayView auftraggeber(text, trenner - text);
-        if (!ordner || auftraggeber != auftraggeberUtf8) {
-            auftraggeberUtf8 = auftraggeber.toByteArray();
-            ordner = &alle[QString::fromUtf8(auftraggeberUtf8)];
-        }
-        Eintrag e;
-        e.stand = {sqlite3_column_int64(s.s, 1), sqlite3_column_int64(s.s, 2),
-                   sqlite3_column_int64(s.s, 3), sqlite3_column_int64(s.s, 4)};
-        e.berichtNr = spalteOptional(s.s, 5);
-        e.berichtNrOrig = spalteOptional(s.s, 6);
-        ordner->insert(QString::fromUtf8(trenner + 1, text + laenge - trenner - 1), std::move(e));
-    }
-    if (rc != SQLITE_DONE) {
-        aufgeben("lesen", rc);
-        return false;
-    }
-    eintraege_ = std::move(alle);
-    letzterOrdner_ = nullptr;
-    return true;
-}
-
+// A client's entries with their stands and numbers into eintraege_, once: read when the
+// client is first asked for, so that one folder listed again costs its own rows only.
 const Archivindex::Ordner* Archivindex::ordner(const QString& auftraggeber) {
-    if (!laden()) return nullptr;
-    if (!letzterOrdner_ || auftraggeber != letzterAuftraggeber_) {
-        const auto it = eintraege_->constFind(auftraggeber);
-        if (it == eintraege_->constEnd()) return nullptr;
-        letzterAuftraggeber_ = auftraggeber;
-        letzterOrdner_ = &*it;
+    if (letzterOrdner_ && auftraggeber == letzterAuftraggeber_) return letzterOrdner_;
+    auto it = eintraege_.constFind(auftraggeber);
+    if (it == eintraege_.constEnd()) {
+        if (!offen()) return nullptr;
+        // The key is the client folder's name, "/" and the XML name; neither name holds "/".
+        // The client's keys are those from its name and "/" up to its name and "0", the next
+        // character.
+        if (!ordnerLesen_ && sqlite3_prepare_v2(db_,
+                                                "SELECT schluessel, groesse, aenderung, status, "
+                                                "inode, berichtNr, berichtNrOrig FROM berichte "
+                                                "WHERE schluessel >= ?1 AND schluessel < ?2",
+                                                -1, &ordnerLesen_, nullptr) != SQLITE_OK) {
+            aufgeben("lesen", sqlite3_errcode(db_));
+            return nullptr;
+        }
+        sqlite3_stmt* const s = ordnerLesen_;
+        const QByteArray name = auftraggeber.toUtf8();
+        const QByteArray von = name + '/';
+        const QByteArray bis = name + '0';
+        sqlite3_bind_text(s, 1, von.constData(), int(von.size()), SQLITE_STATIC);
+        sqlite3_bind_text(s, 2, bis.constData(), int(bis.size()), SQLITE_STATIC);
+        Ordner ordner;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            // Only rows of the form this index writes.
+            if (sqlite3_column_type(s, 0) != SQLITE_TEXT || !nummerZulaessig(s, 5) ||
+                !nummerZulaessig(s, 6))
+                continue;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            const int laenge = sqlite3_column_bytes(s, 0);
+            if (!text || laenge > kGroessterSchluessel || laenge <= von.size() ||
+                std::memchr(text + von.size(), '/', laenge - von.size()))
+                continue;  // no key this index writes
+            Eintrag e;
+            e.stand = {sqlite3_column_int64(s, 1), sqlite3_column_int64(s, 2),
+                       sqlite3_column_int64(s, 3), sqlite3_column_int64(s, 4)};
+            e.berichtNr = spalteOptional(s, 5);
+            e.berichtNrOrig = spalteOptional(s, 6);
+            ordner.insert(QString::fromUtf8(text + von.size(), laenge - von.size()), std::move(e));
+        }
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        if (rc != SQLITE_DONE) {
+            aufgeben("lesen", rc);
+            return nullptr;
+        }
+        it = eintraege_.insert(auftraggeber, std::move(ordner));
     }
+    letzterAuftraggeber_ = auftraggeber;
+    letzterOrdner_ = &*it;
     return letzterOrdner_;
 }
 
@@ -386,7 +384,8 @@ void Archivindex::aufnehmen(const QString& auftraggeber, const QString& xmlName,
     sqlite3_clear_bindings(a);
     if (rc != SQLITE_DONE) return aufgeben("schreiben", rc);
     // The cached lookups point into the maps that change here.
-    if (eintraege_) (*eintraege_)[auftraggeber].insert(xmlName, eintrag);
+    if (const auto it = eintraege_.find(auftraggeber); it != eintraege_.end())
+        it->insert(xmlName, eintrag);
     letzterOrdner_ = nullptr;
     treffer_.clear();
     letzteTreffer_ = nullptr;

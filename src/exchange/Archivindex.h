@@ -80,19 +80,19 @@ class Archivindex {
     bool ersetzen();
     bool ausfuehren(const char* sql);
     int ausfuehrenRc(const char* sql);
-    bool laden();
     const Ordner* ordner(const QString& auftraggeber);
     const Treffer* treffer(const QString& suchtext);
 
     QString dateipfad_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* einfuegen_ = nullptr;
+    sqlite3_stmt* ordnerLesen_ = nullptr;
     bool unbrauchbar_ = false;
     bool ersetzt_ = false;
     std::optional<std::chrono::steady_clock::time_point> besetztBis_;
     bool inTransaktion_ = false;
-    // Every entry's stand and numbers, read once, per client.
-    std::optional<QHash<QString, Ordner>> eintraege_;
+    // Every entry's stand and numbers per client, each client's read once when first asked.
+    QHash<QString, Ordner> eintraege_;
     // Per folded search text, per client the files whose texts hold it (as the index says).
     QHash<QString, Treffer> treffer_;
     // The last client and search text asked for: callers go through a folder at a time.

@@ -1,6 +1,5 @@
 #include "exchange/Archivliste.h"
 
-#include <QElapsedTimer>
 #include <QLocale>
 #include <algorithm>
 
@@ -22,38 +21,93 @@ void umbenennenIn(QList<Archiveintrag>& liste, const QString& auftraggeber, cons
 
 Archivliste::Archivliste(std::shared_ptr<Archiv> archiv) : archiv_(std::move(archiv)) {}
 
+Archivliste::~Archivliste() = default;
+
 void Archivliste::setArchiv(std::shared_ptr<Archiv> archiv) {
     if (archiv == archiv_) return;
-    archiv_ = std::move(archiv);
-    ladeordner_.clear();
-    geladen_ = 0;
     verwerfen();
+    archiv_ = std::move(archiv);
 }
 
-bool Archivliste::listingLaden(std::chrono::milliseconds frist) {
+namespace {
+
+// Up to this many folders not yet listed are read on the calling thread: a small archive is
+// listed at once, also on a busy machine.
+constexpr int kOrdnerSofort = 8;
+// A date list is sorted on the calling thread when it is sorted well within the time given,
+// at this many reports a millisecond (a slow machine's pace).
+constexpr qsizetype kDatumslisteJeMs = 500;
+
+}  // namespace
+
+bool Archivliste::listingLaden(std::chrono::milliseconds frist, bool mitDatumsliste) {
+    std::erase_if(ausklingend_, [](const auto& a) { return a->fertig(); });
     if (!archiv_) return true;
-    QElapsedTimer uhr;
-    uhr.start();
-    if (geladen_ == 0 && ladeordner_.isEmpty())
-        ladeordner_ = archiv_->getAuftraggeberverzeichnisse();
-    // A folder listed before costs a look into the cache. A change of the archive meanwhile
-    // only makes the rows read that folder again.
-    // A few folders each call whatever the time: a small archive is read at once, also on a
-    // busy machine.
-    constexpr int kMindestens = 8;
-    for (int gelesen = 1; geladen_ < ladeordner_.size(); ++gelesen) {
-        archiv_->getStundenzettel(ladeordner_.at(geladen_++));
-        if (gelesen >= kMindestens && geladen_ < ladeordner_.size() &&
-            uhr.elapsed() >= frist.count())
-            return false;
+    if (auflistung_) {
+        if (!auflistung_->fertig()) return false;
+        const bool uebernommen = auflistungUebernehmen();
+        auflistung_.reset();
+        // Changed while the worker read: read again what is not listed now.
+        if (!uebernommen) return listingLaden(frist, mitDatumsliste);
     }
-    ladeordner_.clear();
-    geladen_ = 0;
+    const bool datumsliste = mitDatumsliste && !archivNachDatum_;
+    // The stand before the names: a change from here on is seen when the results come back.
+    const quint64 stand = archiv_->listingstand();
+    QList<Archivauflistung::Ordner> ordner;
+    int offen = 0;
+    qsizetype anzahl = 0;
+    for (const QString& auftraggeber : archiv_->getAuftraggeberverzeichnisse()) {
+        auto eintraege = archiv_->gelisteteStundenzettel(auftraggeber);
+        if (!eintraege) ++offen;
+        anzahl += eintraege ? eintraege->size() : 0;
+        ordner.append(
+            {auftraggeber, eintraege.value_or(QList<Archiveintrag>()), eintraege.has_value()});
+    }
+    if (offen > kOrdnerSofort) {
+        auflistungsstand_ = stand;
+        return auflistungStarten(std::move(ordner), datumsliste, frist);
+    }
+    for (Archivauflistung::Ordner& o : ordner) {
+        if (o.gelesen) continue;
+        o.eintraege = archiv_->getStundenzettel(o.auftraggeber);
+        o.gelesen = true;
+        anzahl += o.eintraege.size();
+    }
+    if (!datumsliste) return true;
+    if (anzahl <= frist.count() * kDatumslisteJeMs) {
+        datumslisteAufbauen();
+        return true;
+    }
+    auflistungsstand_ = stand;
+    return auflistungStarten(std::move(ordner), true, frist);
+}
+
+bool Archivliste::auflistungStarten(QList<Archivauflistung::Ordner> ordner, bool mitDatumsliste,
+                                    std::chrono::milliseconds frist) {
+    auflistung_ = std::make_unique<Archivauflistung>(archiv_->nebenarchiv(), std::move(ordner),
+                                                     mitDatumsliste, datumsteile());
+    auflistung_->starten();
+    if (!auflistung_->warten(frist)) return false;
+    return listingLaden(frist, mitDatumsliste);
+}
+
+bool Archivliste::auflistungUebernehmen() {
+    if (auflistung_->abgebrochen()) return false;
+    // Each folder that did not change meanwhile counts; the date list only when none did.
+    bool alle = archiv_->listingstand() == auflistungsstand_;
+    for (const Archivauflistung::Ordner& o : auflistung_->ordner())
+        alle = archiv_->stundenzettelUebernehmen(o.auftraggeber, o.eintraege, auflistungsstand_) &&
+               alle;
+    if (!alle) return false;
+    if (auflistung_->datumsliste() && !archivNachDatum_) {
+        archivNachDatum_ = auflistung_->datumsliste();
+        if (QLocale().name() == datumsteileLocale_) datumsteile_ = auflistung_->datumsteile();
+    }
     return true;
 }
 
 double Archivliste::listingFortschritt() const {
-    return ladeordner_.isEmpty() ? 1.0 : double(geladen_) / double(ladeordner_.size());
+    return auflistung_ ? auflistung_->fortschritt() : 1.0;
 }
 
 QStringList Archivliste::getAuftraggeberverzeichnisse() const {
@@ -101,6 +155,13 @@ QHash<QString, std::optional<QDate>>& Archivliste::datumsteile() {
 }
 
 void Archivliste::verwerfen() {
+    // A worker stopped midway ends on its own (a sort under way is not cut short); the caller
+    // does not wait for it.
+    if (auflistung_) {
+        auflistung_->abbrechen();
+        if (!auflistung_->fertig()) ausklingend_.push_back(std::move(auflistung_));
+        auflistung_.reset();
+    }
     archivNachDatum_.reset();
     sucheBeenden();
 }

@@ -9,7 +9,9 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "exchange/Archivauflistung.h"
 #include "model/Archiveintrag.h"
 
 class Archiv;
@@ -28,6 +30,9 @@ class Archivliste {
     };
 
     explicit Archivliste(std::shared_ptr<Archiv> archiv = nullptr);
+    ~Archivliste();
+    Archivliste(const Archivliste&) = delete;
+    Archivliste& operator=(const Archivliste&) = delete;
 
     // Another archive drops the lists; the rows follow at the next zeilenAufbauen().
     void setArchiv(std::shared_ptr<Archiv> archiv);
@@ -40,11 +45,13 @@ class Archivliste {
     QList<Archiveintrag> getStundenzettel(const QString& auftraggeber) const;
     QList<Archiveintrag> getArchivNachDatum() const;
 
-    // Reads the archive's listing folder by folder until it is complete or the time is up
-    // (at least eight folders each call): true when every folder is listed, so that the rows and
-    // the date list are built without reading the disk. A page calls it between the events
-    // of its window until it gives true.
-    bool listingLaden(std::chrono::milliseconds frist);
+    // Reads the archive's listing until every folder is listed, so that the rows are built
+    // without reading the disk, and with mitDatumsliste the date list too. A few folders, and a
+    // date list that sorts well within frist, are done here at once; more goes to a worker
+    // thread, waited for up to frist when it starts, then only looked at. True when done; a page
+    // calls it between the events of its window until it gives true. An archive changed meanwhile
+    // is read again.
+    bool listingLaden(std::chrono::milliseconds frist, bool mitDatumsliste = false);
     // How much of the listing listingLaden has read, 0 to 1.
     double listingFortschritt() const;
 
@@ -53,7 +60,7 @@ class Archivliste {
     // The date list: built from the whole archive once, kept until verwerfen().
     void datumslisteAufbauen();
     bool datumslisteVorhanden() const { return archivNachDatum_.has_value(); }
-    // Drops the date list and the search result.
+    // Drops the date list and the search result, and stops a listing under way.
     void verwerfen();
 
     // The search result from its hits (in folder order): per folder, the folder names sorted,
@@ -100,10 +107,18 @@ class Archivliste {
     };
     const Gruppe* gruppeZuZeile(int zeile) const;
 
+    // Starts the worker over the folders and waits for it up to frist.
+    bool auflistungStarten(QList<Archivauflistung::Ordner> ordner, bool mitDatumsliste,
+                           std::chrono::milliseconds frist);
+    // Takes the worker's results over; false when the archive changed while it read.
+    bool auflistungUebernehmen();
+
     std::shared_ptr<Archiv> archiv_;
-    // listingLaden: the folders to read and how many of them are read.
-    QStringList ladeordner_;
-    qsizetype geladen_ = 0;
+    // listingLaden's worker and the archive's listing stand when it began.
+    std::unique_ptr<Archivauflistung> auflistung_;
+    quint64 auflistungsstand_ = 0;
+    // Workers stopped by verwerfen and not yet ended.
+    std::vector<std::unique_ptr<Archivauflistung>> ausklingend_;
     // The dates of the date parts of file names, read once for every build of the date list
     // and search (tens of thousands of names share a few thousand dates), and the locale
     // that read them.

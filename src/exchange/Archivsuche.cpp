@@ -5,7 +5,11 @@
 
 Archivsuche::Archivsuche(const QString& konfigurationsordner, QList<Archiveintrag> eintraege,
                          const QString& suchtext)
-    : konfigurationsordner_(konfigurationsordner),
+    : Archivsuche(std::make_shared<Archiv>(konfigurationsordner), std::move(eintraege), suchtext) {}
+
+Archivsuche::Archivsuche(std::shared_ptr<Archiv> nebenarchiv, QList<Archiveintrag> eintraege,
+                         const QString& suchtext)
+    : archiv_(std::move(nebenarchiv)),
       eintraege_(std::move(eintraege)),
       woerter_(Suchwoerter::zerlegen(suchtext)) {}
 
@@ -26,14 +30,14 @@ double Archivsuche::fortschritt() const {
 }
 
 void Archivsuche::ausfuehren() {
-    Archiv archiv(konfigurationsordner_);
-    for (const Archiveintrag& e : eintraege_) {
-        if (thread_.abgebrochen()) return;
-        // The test stops at the first word that does not occur.
-        const bool treffer = std::all_of(woerter_.cbegin(), woerter_.cend(), [&](const QString& w) {
-            return archiv.suchtextVorhanden(w, e.dateiname(), e.auftraggeber());
+    const std::lock_guard sperre(archiv_->nutzung());
+    // The test of a report stops at the first word that does not occur.
+    const QList<bool> treffer =
+        archiv_->suchtreffer(eintraege_, woerter_, [this](qsizetype geprueft) {
+            geprueft_ = geprueft;
+            return !thread_.abgebrochen();
         });
-        if (treffer) treffer_.append(e);
-        ++geprueft_;
-    }
+    if (thread_.abgebrochen()) return;
+    for (qsizetype i = 0; i < eintraege_.size(); ++i)
+        if (treffer[i]) treffer_.append(eintraege_[i]);
 }

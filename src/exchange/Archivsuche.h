@@ -9,14 +9,19 @@
 #include "model/Archiveintrag.h"
 #include "transfer/Arbeitsthread.h"
 
+class Archiv;
+
 // The archive page's search on a worker thread: over a snapshot of the listed entries, in
 // their order, a report is a hit when every word of the search text occurs, ignoring case,
 // in the text of some element of its XML. The worker reads the files through an archive of
-// its own over the configuration folder, so it shares nothing with the main thread but the
-// counters. Cancelled by abbrechen() or when the object goes.
+// its own over the configuration folder (or the archive's Archiv::nebenarchiv, lent to it
+// for the run), so it shares nothing with the main thread but the counters. Cancelled by
+// abbrechen() or when the object goes.
 class Archivsuche {
   public:
     Archivsuche(const QString& konfigurationsordner, QList<Archiveintrag> eintraege,
+                const QString& suchtext);
+    Archivsuche(std::shared_ptr<Archiv> nebenarchiv, QList<Archiveintrag> eintraege,
                 const QString& suchtext);
     ~Archivsuche();
     Archivsuche(const Archivsuche&) = delete;
@@ -34,7 +39,7 @@ class Archivsuche {
   private:
     void ausfuehren();
 
-    const QString konfigurationsordner_;
+    const std::shared_ptr<Archiv> archiv_;
     const QList<Archiveintrag> eintraege_;
     const QStringList woerter_;
     QList<Archiveintrag> treffer_;

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "dispatch/ArchivController.h"
 #include "exchange/Archiv.h"
@@ -84,6 +85,26 @@ class ArchivGrossesArchivTest : public ::testing::Test {
     QLineEdit* suche() const { return seite->findChild<QLineEdit*>("suche"); }
     QAction* eintrag(const char* name) const { return seite->findChild<QAction*>(name); }
     int zeilen() const { return tabelle()->model()->rowCount(); }
+    int gewaehlteZeile() const {
+        const QModelIndexList z = tabelle()->selectionModel()->selectedRows();
+        return z.size() == 1 ? z.first().row() : -1;
+    }
+    // Turns of the event loop until the page shows that many rows, and the rows it showed at
+    // the first turn after start().
+    std::pair<int, int> rundenBis(int anzahl, const std::function<void()>& start) {
+        int runden = 0;
+        QTimer zaehler;
+        zaehler.setInterval(0);
+        QObject::connect(&zaehler, &QTimer::timeout, [&] {
+            if (zeilen() != anzahl) ++runden;
+        });
+        zaehler.start();
+        int zeilenBeimEreignis = -1;
+        start();
+        QTimer::singleShot(0, seite.get(), [&] { zeilenBeimEreignis = zeilen(); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return zeilen() == anzahl && !seite->fuellt(); }, 60000));
+        return {runden, zeilenBeimEreignis};
+    }
     QString titel(int zeile) const { return tabelle()->model()->index(zeile, 0).data().toString(); }
     void gefuellt() {
         ASSERT_TRUE(
@@ -191,6 +212,90 @@ TEST_F(ArchivGrossesArchivTest, TastenAuswahlUndMenueMitTausendenBerichten) {
     QTest::keyClick(tabelle(), Qt::Key_Up);
     EXPECT_EQ(tabelle()->currentIndex().row(), 0);
     EXPECT_EQ(seite->anzeigekontextAuftraggeber(), QStringLiteral("Kunde 39"));
+}
+
+TEST_F(ArchivGrossesArchivTest, FuellenUndSortierenNachDatumLassenDieEreignisseDurch) {
+    // Everything that can wait on the worker, as with a large archive.
+    seite->setFuellscheibe(std::chrono::milliseconds(0));
+    const auto [runden, zeilenAmAnfang] =
+        rundenBis(kOrdner * (kJeOrdner + 1), [this] { seite->aktualisieren(); });
+    EXPECT_EQ(zeilenAmAnfang, 0);
+    EXPECT_GE(runden, 3);
+    EXPECT_EQ(titel(0), QStringLiteral("Kunde 00"));
+
+    // The first list by date is sorted on the worker as well; the window goes on meanwhile.
+    auto* datum = seite->findChild<QCheckBox*>("sortierungChronologisch");
+    datum->setFocus();
+    const auto [rundenDatum, zeilenAmAnfangDatum] =
+        rundenBis(kOrdner * kJeOrdner, [datum] { QTest::keyClick(datum, Qt::Key_Space); });
+    EXPECT_EQ(zeilenAmAnfangDatum, 0);
+    EXPECT_GE(rundenDatum, 1);
+    EXPECT_EQ(titel(0), QString::number(kOrdner * kJeOrdner));
+    EXPECT_EQ(titel(kOrdner * kJeOrdner - 1), QStringLiteral("1"));
+    EXPECT_EQ(seite->focusWidget(), datum);
+    // Back to the folders and by date again: the date list is kept, nothing waits.
+    QTest::keyClick(datum, Qt::Key_Space);
+    EXPECT_EQ(zeilen(), kOrdner * (kJeOrdner + 1));
+    QTest::keyClick(datum, Qt::Key_Space);
+    EXPECT_FALSE(seite->fuellt());
+    EXPECT_EQ(zeilen(), kOrdner * kJeOrdner);
+}
+
+TEST_F(ArchivGrossesArchivTest, AuswahlUndSuchtextUeberstehenEinNeuesFuellen) {
+    seite->aktualisieren();
+    gefuellt();
+    tabelle()->setFocus();
+    QTest::keyClick(tabelle(), Qt::Key_Down);
+    QTest::keyClick(tabelle(), Qt::Key_Down);
+    ASSERT_EQ(gewaehlteZeile(), 2);
+    ASSERT_TRUE(seite->anzeigekontextDateiname());
+    const QString gezeigt = *seite->anzeigekontextDateiname();
+    EXPECT_TRUE(eintrag("drucken")->isEnabled());
+
+    // The user starts typing a search; the archive changed behind the page's back and the
+    // page fills anew on the worker while the user types on.
+    suche()->setFocus();
+    Tastatur::tippen(suche(), QStringLiteral("Kessel"));
+    seite->setFuellscheibe(std::chrono::milliseconds(0));
+    archiv->invalidate();
+    seite->archivAktualisieren();
+    ASSERT_TRUE(seite->fuellt());
+    Tastatur::tippen(suche(), QStringLiteral("haus"));
+    gefuellt();
+    EXPECT_EQ(suche()->text(), QStringLiteral("Kesselhaus"));
+    EXPECT_EQ(seite->focusWidget(), suche());
+    // The report shown stays shown and selected, with its menu items.
+    EXPECT_EQ(zeilen(), kOrdner * (kJeOrdner + 1));
+    EXPECT_EQ(gewaehlteZeile(), 2);
+    EXPECT_EQ(seite->anzeigekontextDateiname(), gezeigt);
+    EXPECT_TRUE(eintrag("drucken")->isEnabled());
+    EXPECT_TRUE(eintrag("versenden")->isEnabled());
+    tabelle()->setFocus();
+    QTest::keyClick(tabelle(), Qt::Key_Down);
+    EXPECT_EQ(gewaehlteZeile(), 3);
+    EXPECT_NE(seite->anzeigekontextDateiname(), gezeigt);
+
+    // Return in the search field: the hits, every 100th report under its folder.
+    suche()->setFocus();
+    QTest::keyClick(suche(), Qt::Key_Return);
+    gefuellt();
+    EXPECT_EQ(zeilen(), 2 * (kOrdner * kJeOrdner / 100));
+}
+
+TEST_F(ArchivGrossesArchivTest, EinWaehrendDesFuellensArchivierterBerichtErscheint) {
+    seite->setFuellscheibe(std::chrono::milliseconds(0));
+    seite->aktualisieren();
+    ASSERT_TRUE(seite->fuellt());
+    // Archived by the preview while the worker reads: the listing it read is out of date, and
+    // the page lists the archive as it now is.
+    QString auftraggeber = QStringLiteral("Neukunde");
+    const auto name = archiv->neuerStundenzettel(auftraggeber, QStringLiteral("05.03.26"));
+    ASSERT_TRUE(name);
+    schreibe(archiv->getPfad(auftraggeber) + QLatin1Char('/') + *name, "%PDF-1.4\n");
+    gefuellt();
+    ASSERT_EQ(zeilen(), kOrdner * (kJeOrdner + 1) + 2);
+    EXPECT_EQ(titel(kOrdner * (kJeOrdner + 1)), auftraggeber);
+    EXPECT_EQ(titel(kOrdner * (kJeOrdner + 1) + 1), QStringLiteral("05.03.26"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "exchange/Archiv.h"
 #include "exchange/Archivleerung.h"
@@ -148,6 +149,58 @@ TEST_F(ArchivlisteTest, SucheAufDemArbeitsthread) {
     liste.sucheBeenden();
     liste.zeilenAufbauen();
     EXPECT_EQ(liste.zeilenanzahl(), 3);
+}
+
+// An archive of more folders than are read at once: the listing and the date list come from
+// the worker, the same as read and sorted here; a report changed behind the archive's back is
+// read again by the worker's kept archive, for the listing and for the search.
+TEST_F(ArchivlisteTest, ListingUndDatumslisteAufDemArbeitsthread) {
+    for (int o = 0; o < 12; ++o)
+        for (int b = 1; b <= 3; ++b)
+            bericht(QStringLiteral("Kunde %1").arg(o, 2, 10, QLatin1Char('0')),
+                    QStringLiteral("0%1.0%2.26%3.NV.pdf")
+                        .arg(b)
+                        .arg(o % 9 + 1)
+                        .arg(o % 2 ? QStringLiteral("_2") : QString()),
+                    QString::number(o * 10 + b), QStringLiteral("Adresse %1").arg(o));
+    const auto laden = [&](Archivliste& l) {
+        int runden = 1;
+        while (!l.listingLaden(std::chrono::milliseconds(0), true)) {
+            ++runden;
+            QThread::msleep(2);
+        }
+        return runden;
+    };
+    const auto zeilen = [](Archivliste& l, bool chronologisch) {
+        l.setChronologisch(chronologisch);
+        l.zeilenAufbauen();
+        QStringList z;
+        for (int i = 0; i < l.zeilenanzahl(); ++i)
+            z.append(l.zelle(i)->titel + "|" + l.zelle(i)->untertitel);
+        return z;
+    };
+    EXPECT_GT(laden(liste), 1);
+    EXPECT_DOUBLE_EQ(liste.listingFortschritt(), 1.0);
+    EXPECT_TRUE(archiv->valid());
+    Archivliste hier(std::make_shared<Archiv>(dir.path()));
+    hier.datumslisteAufbauen();
+    EXPECT_EQ(zeilen(liste, false), zeilen(hier, false));
+    EXPECT_EQ(zeilen(liste, true), zeilen(hier, true));
+    EXPECT_EQ(zeilen(liste, true).size(), 36);
+
+    // Changed behind the archive's back (another size, another number), then listed anew.
+    schreibe(QStringLiteral("Kunde 05"), QStringLiteral("02.06.26_2.xml"),
+             "<stundenbericht><berichtNr>Neu-52</berichtNr><rechnungsadresse>Kesselhaus"
+             "</rechnungsadresse></stundenbericht>");
+    archiv->invalidate();
+    liste.verwerfen();
+    EXPECT_GT(laden(liste), 1);
+    EXPECT_TRUE(zeilen(liste, true).contains(QStringLiteral("Neu-52|02.06.26_2/Kunde 05")));
+    Archivsuche suche(archiv->nebenarchiv(), liste.alleEintraege(), QStringLiteral("kesselhaus"));
+    suche.starten();
+    while (!suche.fertig()) QThread::msleep(2);
+    ASSERT_EQ(suche.treffer().size(), 1);
+    EXPECT_EQ(suche.treffer().first().berichtNr(), QStringLiteral("Neu-52"));
 }
 
 TEST_F(ArchivlisteTest, GanzesArchivLeerenBehaeltRechteUndFolgtKeinemLink) {
