@@ -10,10 +10,13 @@
 // scroll (to the last entry). Target: the entries beyond 1,000 cost at most twice what they
 // cost the bare view, no stretch without event processing above 100 ms, the memory per
 // entry flat.
+//
+// The same four steps for the picker over the desktop's contacts, at the same sizes against
+// the same bare view of its person list.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QListWidget>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,15 +24,25 @@
 
 #include "Listenmessung.h"
 #include "Prozess.h"
+#include "addressbook/AdressbuchauswahlController.h"
 #include "addressbook/AdressbuchauswahlInternController.h"
 #include "files/Adressbuch.h"
 #include "files/Adressbuchsuche.h"
+#include "files/Systemadressbuch.h"
 #include "model/Adressbucheintrag.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 
 namespace {
+
+// A row of a list view becomes the current and the selected one, as a click does.
+void zeileWaehlen(QAbstractItemView* liste, int zeile) {
+    liste->selectionModel()->setCurrentIndex(liste->model()->index(zeile, 0),
+                                             QItemSelectionModel::ClearAndSelect);
+}
+
+int zeilen(const QAbstractItemView* liste) { return liste->model()->rowCount(); }
 
 struct Zeiten {
     double suche = 0;
@@ -108,17 +121,17 @@ listenmessung::Ergebnis fensterMessen(int eintraege) {
         fenster->show();
     });
     e.kibJeZeile = double(speicherKiB() - vorher) / eintraege;
-    auto* gruppen = fenster->findChild<QListWidget*>(QStringLiteral("gruppen"));
-    auto* personen = fenster->findChild<QListWidget*>(QStringLiteral("personen"));
+    auto* gruppen = fenster->findChild<QAbstractItemView*>(QStringLiteral("gruppen"));
+    auto* personen = fenster->findChild<QAbstractItemView*>(QStringLiteral("personen"));
     if (!gruppen || !personen) std::abort();
     // The group row "Alle Einträge" (the empty group sorts first).
-    gruppen->setCurrentRow(1);
-    e.sortieren = messen([&] { gruppen->setCurrentRow(0); });
-    if (personen->count() != eintraege) std::abort();
+    zeileWaehlen(gruppen, 1);
+    e.sortieren = messen([&] { zeileWaehlen(gruppen, 0); });
+    if (zeilen(personen) != eintraege) std::abort();
     e.filtern = messen(
         [&] { fenster->findChild<QLineEdit*>(QStringLiteral("suche"))->setText("hamburg"); });
     fenster->findChild<QLineEdit*>(QStringLiteral("suche"))->setText(QString());
-    gruppen->setCurrentRow(0);
+    zeileWaehlen(gruppen, 0);
     e.scrollen = messen([&] { personen->scrollToBottom(); });
     fenster.reset();
     Datenmodell::datenmodell().setAktiveApplikation(nullptr);
@@ -140,6 +153,74 @@ listenmessung::Ergebnis nacktMessen(int eintraege) {
     return e;
 }
 
+// ---- The contacts picker against a bare view ----
+
+QList<VCard::Person> kontakte(int personen) {
+    QList<VCard::Person> liste;
+    liste.reserve(personen);
+    for (int i = 0; i < personen; ++i) {
+        const quint32 h = quint32(i) * 2654435761U;
+        VCard::Person p;
+        p.nachname = QStringLiteral("Kunde %1").arg(h % 1000003);
+        p.vorname = QStringLiteral("Łukasz");
+        p.organisation = QStringLiteral("Bau %1 GmbH").arg(i % 97);
+        VCard::Adresse a;
+        a.ort = i % 2 ? QStringLiteral("Hamburg") : QStringLiteral("Bremen");
+        p.adressen.append(a);
+        p.kategorien.append(QStringLiteral("Gruppe %1").arg(i % (personen / 10)));
+        liste.append(p);
+    }
+    return liste;
+}
+
+listenmessung::Ergebnis kontaktauswahlMessen(int personen) {
+    using namespace listenmessung;
+    const QList<VCard::Person> liste = kontakte(personen);
+    Ergebnis e;
+    std::unique_ptr<AdressbuchauswahlController> fenster;
+    const long vorher = speicherKiB();
+    e.oeffnen = messen([&] {
+        fenster = std::make_unique<AdressbuchauswahlController>(Systemadressbuch(liste), nullptr);
+        fenster->resize(800, 600);
+        fenster->show();
+    });
+    e.kibJeZeile = double(speicherKiB() - vorher) / personen;
+    auto* gruppen = fenster->findChild<QAbstractItemView*>(QStringLiteral("gruppen"));
+    auto* personenliste = fenster->findChild<QAbstractItemView*>(QStringLiteral("personen"));
+    if (!gruppen || !personenliste) std::abort();
+    zeileWaehlen(gruppen, 1);
+    e.sortieren = messen([&] { zeileWaehlen(gruppen, 0); });
+    if (zeilen(personenliste) != personen) std::abort();
+    e.filtern = messen(
+        [&] { fenster->findChild<QLineEdit*>(QStringLiteral("suche"))->setText("hamburg"); });
+    fenster->findChild<QLineEdit*>(QStringLiteral("suche"))->setText(QString());
+    e.scrollen = messen([&] { personenliste->scrollToBottom(); });
+    fenster.reset();
+    return e;
+}
+
+listenmessung::Ergebnis kontakteNacktMessen(int personen) {
+    const QList<VCard::Person> liste = kontakte(personen);
+    return listenmessung::nacktMessen(
+        [&] {
+            QList<QStringList> zeilen;
+            for (const auto& p : liste) zeilen.append({Systemadressbuch::getPersonenname(p)});
+            return zeilen;
+        },
+        1, QStringLiteral("hamburg"), QSize(300, 500));
+}
+
+void kontaktvergleich() {
+    using namespace listenmessung;
+    kontaktauswahlMessen(1000);
+    kontakteNacktMessen(1000);
+    const Ergebnis nk = bestes([&] { return kontakteNacktMessen(1000); });
+    const Ergebnis fk = bestes([&] { return kontaktauswahlMessen(1000); });
+    const Ergebnis ng = bestes([&] { return kontakteNacktMessen(10000); });
+    const Ergebnis fg = bestes([&] { return kontaktauswahlMessen(10000); });
+    vergleichDrucken("Kontaktauswahl", 1000, 10000, fk, fg, nk, ng);
+}
+
 void fenstervergleich() {
     using namespace listenmessung;
     fensterMessen(1000);
@@ -159,6 +240,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("NUR_SEITENVERGLEICH")) {
         fenstervergleich();
+        kontaktvergleich();
         return 0;
     }
     std::vector<double> suche, fenster;
@@ -179,5 +261,6 @@ int main(int argc, char** argv) {
                 std::log(suche[2] / suche[0]) / std::log(4.0),
                 std::log(fenster[2] / fenster[0]) / std::log(4.0));
     fenstervergleich();
+    kontaktvergleich();
     return 0;
 }

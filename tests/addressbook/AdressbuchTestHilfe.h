@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
-#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include "platform/widgets/Textlistenansicht.h"
 
 #include "files/Adressbuch.h"
 #include "model/Adressbucheintrag.h"
@@ -65,9 +65,9 @@ class AdressbuchFensterTest : public ::testing::Test {
         return e;
     }
 
-    static QStringList zeilen(const QListWidget* liste) {
+    static QStringList zeilen(const Textlistenansicht* liste) {
         QStringList t;
-        for (int i = 0; i < liste->count(); ++i) t.append(liste->item(i)->text());
+        for (int i = 0; i < liste->count(); ++i) t.append(liste->text(i));
         return t;
     }
 

@@ -18,8 +18,8 @@ TEST_F(AdressbuchauswahlTest, OeffnenWaehlenUndUebernehmen) {
     AdressbuchauswahlController f;
     f.setWindowTitle(QStringLiteral("Rechnungsadresse"));
     f.open();
-    auto* gruppen = f.findChild<QListWidget*>("gruppen");
-    auto* personen = f.findChild<QListWidget*>("personen");
+    auto* gruppen = f.findChild<Textlistenansicht*>("gruppen");
+    auto* personen = f.findChild<Textlistenansicht*>("personen");
     auto* info = f.findChild<QLabel*>("info");
     ASSERT_TRUE(gruppen && personen && info);
     EXPECT_EQ(zeilen(gruppen),
@@ -60,8 +60,8 @@ TEST_F(AdressbuchauswahlTest, OeffnenWaehlenUndUebernehmen) {
 TEST_F(AdressbuchauswahlTest, SucheNachZweiWoertern) {
     AdressbuchauswahlController f;
     f.open();
-    auto* gruppen = f.findChild<QListWidget*>("gruppen");
-    auto* personen = f.findChild<QListWidget*>("personen");
+    auto* gruppen = f.findChild<Textlistenansicht*>("gruppen");
+    auto* personen = f.findChild<Textlistenansicht*>("personen");
     Tastatur::tippen(f.findChild<QLineEdit*>("suche"), QStringLiteral("anna hamburg"));
     QTest::keyClick(f.findChild<QLineEdit*>("suche"), Qt::Key_Return);
     EXPECT_TRUE(f.isVisible());  // Return searches; it does not end the window
@@ -88,7 +88,7 @@ TEST_F(AdressbuchauswahlTest, AbbrechenUndEscapeGebenNichts) {
     for (const bool escape : {false, true}) {
         AdressbuchauswahlController f;
         f.open();
-        f.findChild<QListWidget*>("personen")->setCurrentRow(0);
+        f.findChild<Textlistenansicht*>("personen")->setCurrentRow(0);
         ASSERT_TRUE(f.personAuswahl());
         if (escape)
             QTest::keyClick(&f, Qt::Key_Escape);
@@ -102,9 +102,9 @@ TEST_F(AdressbuchauswahlTest, AbbrechenUndEscapeGebenNichts) {
 TEST_F(AdressbuchauswahlTest, UnlesbareKontakteZeigenNurAlleEintraege) {
     Datenmodell::datenmodell().setKontaktePfad(kontakte.filePath(QStringLiteral("fehlt.vcf")));
     AdressbuchauswahlController f;
-    EXPECT_EQ(zeilen(f.findChild<QListWidget*>("gruppen")),
+    EXPECT_EQ(zeilen(f.findChild<Textlistenansicht*>("gruppen")),
               QStringList{QStringLiteral("Alle Einträge")});
-    EXPECT_EQ(f.findChild<QListWidget*>("personen")->count(), 0);
+    EXPECT_EQ(f.findChild<Textlistenansicht*>("personen")->count(), 0);
 }
 
 TEST_F(AdressbuchauswahlTest, KontaktquelleWaehlen) {
@@ -122,11 +122,11 @@ TEST_F(AdressbuchauswahlTest, KontaktquelleWaehlen) {
     f.kontaktquelleSetzen(kontakte.path());
     EXPECT_EQ(Datenmodell::datenmodell().kontaktePfad(), kontakte.path());
     EXPECT_EQ(f.findChild<QLineEdit*>("suche")->text(), QString());
-    EXPECT_EQ(zeilen(f.findChild<QListWidget*>("gruppen")),
+    EXPECT_EQ(zeilen(f.findChild<Textlistenansicht*>("gruppen")),
               (QStringList{QStringLiteral("Alle Einträge"), QStringLiteral("Kunden"),
                            QStringLiteral("Lieferanten")}));
-    EXPECT_EQ(f.findChild<QListWidget*>("personen")->count(), 3);
-    EXPECT_EQ(f.findChild<QListWidget*>("gruppen")->currentRow(), 0);
+    EXPECT_EQ(f.findChild<Textlistenansicht*>("personen")->count(), 3);
+    EXPECT_EQ(f.findChild<Textlistenansicht*>("gruppen")->currentRow(), 0);
     EXPECT_FALSE(f.personAuswahl());
 }
 

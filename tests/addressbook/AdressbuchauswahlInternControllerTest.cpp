@@ -27,8 +27,8 @@ class AdressbuchInternTest : public AdressbuchFensterTest {
         e.at(1)->setOrt(QStringLiteral("Hamburg"));
     }
 
-    static QListWidget* liste(QWidget& f, const char* name) {
-        return f.findChild<QListWidget*>(name);
+    static Textlistenansicht* liste(QWidget& f, const char* name) {
+        return f.findChild<Textlistenansicht*>(name);
     }
     static QLineEdit* feld(AdressbuchauswahlInternController& f, const char* name) {
         return qobject_cast<QLineEdit*>(f.eingabe()->feld(QString::fromLatin1(name)));
@@ -52,7 +52,7 @@ TEST_F(AdressbuchInternTest, ListeOeffnenGruppeWaehlenUndBearbeiten) {
               (QStringList{QStringLiteral("Alle Einträge"), QStringLiteral("Kunden"),
                            QStringLiteral("Lieferanten")}));
     // No group chosen yet: every entry, sorted by display name.
-    EXPECT_TRUE(liste(f, "gruppen")->selectedItems().isEmpty());
+    EXPECT_TRUE(liste(f, "gruppen")->ausgewaehlteZeile() < 0);
     EXPECT_EQ(zeilen(liste(f, "personen")),
               (QStringList{QStringLiteral("Adam"), QStringLiteral("Berger"),
                            QStringLiteral("Müller"), QStringLiteral("Zeller")}));
@@ -230,7 +230,7 @@ TEST_F(AdressbuchInternTest, EintragAusKontakten) {
     imModalenFenster<AdressbuchauswahlController>([&](AdressbuchauswahlController* p) {
         ursprung = p->frameGeometry().topLeft();
         EXPECT_EQ(p->windowTitle(), QStringLiteral("Aus Kontakten …"));
-        p->findChild<QListWidget*>("personen")->setCurrentRow(0);
+        p->findChild<Textlistenansicht*>("personen")->setCurrentRow(0);
         p->aktionUebernehmen();
     });
     f.aktionEintragAusKontakten();
