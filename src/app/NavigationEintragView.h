@@ -42,6 +42,8 @@ class NavigationEintragView : public QWidget {
 
     // The group image of a name, 30 x 30 (desktop theme, else a built-in fallback).
     static QPixmap symbolbild(const QString& name);
+    // The selection marker, 16 x 16.
+    static QPixmap auswahlbild();
 
   protected:
     void resizeEvent(QResizeEvent* ereignis) override;

@@ -7,9 +7,15 @@
 #include "platform/Suchwoerter.h"
 
 Systemadressbuch::Systemadressbuch(QList<VCard::Person> personen) : personen_(std::move(personen)) {
+    // A set of the names seen: a search of the list for each category grew with persons
+    // times groups.
+    QSet<QString> gesehen;
     for (const VCard::Person& p : std::as_const(personen_))
         for (const QString& k : p.kategorien)
-            if (!gruppen_.contains(k)) gruppen_.append(k);
+            if (!gesehen.contains(k)) {
+                gesehen.insert(k);
+                gruppen_.append(k);
+            }
 }
 
 Systemadressbuch Systemadressbuch::laden(const QString& pfad) {

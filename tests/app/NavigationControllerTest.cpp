@@ -37,7 +37,7 @@ class NavigationControllerTest : public AppTest {
     }
     QStringList zeilen() const {
         QStringList liste;
-        for (auto* z : nav->navigationseintraege()) liste.append(z->beschriftung()->text());
+        for (const auto& z : nav->navigationseintraege()) liste.append(z.beschriftung);
         return liste;
     }
 
@@ -95,14 +95,14 @@ TEST_F(NavigationControllerTest, KlickAufEintragNavigiertAufKopfNicht) {
     auto* tabelle = nav->auswahl();
     protokollListe().clear();
     const auto klick = [tabelle](int zeile) {
-        const QRect r = tabelle->visualItemRect(tabelle->item(zeile, 0));
+        const QRect r = tabelle->zeilenrechteck(zeile);
         QTest::mouseClick(tabelle->viewport(), Qt::LeftButton, {}, r.center());
     };
     klick(0);  // the configuration's header
     EXPECT_TRUE(protokollListe().isEmpty());
     klick(7);  // "   Archiv"
     EXPECT_EQ(ansicht->aktiveDetailansicht(), ansicht->archivController());
-    EXPECT_TRUE(tabelle->selectedItems().isEmpty());
+    EXPECT_TRUE(tabelle->selectionModel()->selectedIndexes().isEmpty());
     protokollListe().clear();
     klick(7);
     EXPECT_EQ(protokollListe(),
@@ -308,19 +308,25 @@ TEST_F(NavigationControllerTest, MitarbeiterauswahlOeffnetBeimFokus) {
     EXPECT_EQ(modell->suchtextMitarbeiter(), "Sch");
 }
 
-// Each row is found by a name of its own, made from its navigation path.
+// Each row has a name of its own, made from its navigation path; the badges lie over the
+// report-selection row.
 TEST_F(NavigationControllerTest, JedeZeileHatIhrenNamen) {
-    auto* berichtauswahl = haupt->findChild<NavigationEintragView*>("navigationBerichtauswahl");
+    auto* berichtauswahl = haupt->findChild<QWidget*>("navigationBerichtauswahl");
     ASSERT_NE(berichtauswahl, nullptr);
-    EXPECT_EQ(berichtauswahl->beschriftung()->text(), "     Berichtauswahl");
     EXPECT_EQ(berichtauswahl, nav->navigationBerichtauswahl());
+    EXPECT_EQ(berichtauswahl->findChild<BadgeIconView*>("badgeIconOffeneBerichte"),
+              nav->badgeIconOffeneBerichte());
+    const int zeile = navigationszeile(*nav, "     Berichtauswahl");
+    ASSERT_GE(zeile, 0);
+    EXPECT_EQ(nav->navigationseintraege().at(zeile).beschriftung, "     Berichtauswahl");
     auto* admin = haupt->administration()->navigationController();
     for (const NavigationController* liste : {nav, admin}) {
         QStringList namen;
-        for (const auto* z : liste->navigationseintraege()) {
-            EXPECT_TRUE(z->objectName().startsWith("navigation")) << z->stag().toStdString();
-            EXPECT_FALSE(namen.contains(z->objectName())) << z->objectName().toStdString();
-            namen.append(z->objectName());
+        for (const auto& z : liste->navigationseintraege()) {
+            const QString name = NavigationEintragView::objektname(z.pfad);
+            EXPECT_TRUE(name.startsWith("navigation")) << z.pfad.toStdString();
+            EXPECT_FALSE(namen.contains(name)) << name.toStdString();
+            namen.append(name);
         }
     }
     struct Fall {
@@ -343,9 +349,7 @@ TEST_F(NavigationControllerTest, JedeZeileHatIhrenNamen) {
     for (const Fall& f : faelle)
         EXPECT_EQ(NavigationEintragView::objektname(QString::fromUtf8(f.pfad)).toStdString(),
                   f.name);
-    EXPECT_NE(admin->findChild<NavigationEintragView*>(
-                  "navigationServereinstellungenAdministrationAnbindungen"),
-              nullptr);
+    EXPECT_GE(navigationszeile(*admin, "   Servereinstellungen/Administration/Anbindungen"), 0);
 }
 
 namespace {
@@ -357,7 +361,7 @@ TEST_F(NavigationControllerTest, MarkierungFolgtDerGezeigtenSeite) {
     auto* tabelle = nav->auswahl();
     const auto zeile = [this](const QString& pfad) { return navigationszeile(*nav, pfad); };
     const auto klick = [tabelle](int z) {
-        const QRect r = tabelle->visualItemRect(tabelle->item(z, 0));
+        const QRect r = tabelle->zeilenrechteck(z);
         QTest::mouseClick(tabelle->viewport(), Qt::LeftButton, {}, r.center());
     };
     // The mark as the user sees it, with the focus on the page (not on the list).
@@ -367,7 +371,7 @@ TEST_F(NavigationControllerTest, MarkierungFolgtDerGezeigtenSeite) {
         EXPECT_EQ(markierteZeilen(*nav), QList<int>{navigationszeile(*nav, pfad)})
             << pfad.toStdString();
         EXPECT_EQ(tabelle->currentRow(), navigationszeile(*nav, pfad)) << pfad.toStdString();
-        EXPECT_TRUE(tabelle->selectedItems().isEmpty());
+        EXPECT_TRUE(tabelle->selectionModel()->selectedIndexes().isEmpty());
     };
     int antwort = 0;
     Applikationsansicht::fensterklasseRegistrieren(
