@@ -13,6 +13,8 @@
 #include "model/Stundenbericht.h"
 #include "platform/Benachrichtigungen.h"
 #include "store/Berichtsliste.h"
+#include "store/Navigationseintraege.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -416,6 +418,91 @@ TEST_F(NavigationControllerTest, MarkierungFolgtDerGezeigtenSeite) {
     modell->setNavigationseintraege(0);
     nav->autoAktualisierung();
     markiert("Bearbeiten");
+}
+
+}  // namespace
+
+namespace {
+
+// A window with 50 configurations: each workspace's list holds its own rows; in one of them
+// the mouse and the keys choose and walk rows as in a single one, the badges sit on that
+// list's report-selection row, and a rebuild of the list while the user types in the panel
+// leaves the typed text and the focus where they are.
+class NavigationVieleKonfigurationenTest : public AppTest {};
+
+TEST_F(NavigationVieleKonfigurationenTest, ListenTastaturMarkierungUndEingabe) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    QList<std::shared_ptr<Applikationskonfiguration>> liste;
+    for (int i = 1; i <= 50; ++i)
+        liste.append(gespeicherteKonfiguration(QStringLiteral("K%1").arg(i, 2, 10, QChar('0'))));
+    const auto k = liste.at(36);
+    dm.setAktiveApplikation(k);
+    auto haupt = std::make_unique<Hauptansicht>();
+    haupt->resize(1000, 700);
+    haupt->show();
+    ASSERT_TRUE(allesGeladen(*haupt));
+    haupt->applikationsauswahl()->setCurrentIndex(haupt->getTabViewItem(k.get()));
+    QApplication::processEvents();
+    auto* ansicht = qobject_cast<Applikationsansicht*>(k->ansicht());
+    ASSERT_NE(ansicht, nullptr);
+    NavigationController* nav = ansicht->navigationController();
+    int listen = 0;
+    for (const auto& andere : liste)
+        if (auto* a = qobject_cast<Applikationsansicht*>(andere->ansicht())) {
+            EXPECT_EQ(a->navigationController()->navigationseintraege().size(), 41);
+            ++listen;
+        }
+    EXPECT_EQ(listen, 50);
+
+    haupt->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(haupt.get()));
+    auto* tabelle = nav->auswahl();
+    const int allgemein = navigationszeile(*nav, Navigationseintraege::pfadStammdatenAllgemein());
+    ASSERT_GE(allgemein, 0);
+    tabelle->scrollTo(tabelle->model()->index(allgemein, 0));
+    QTest::mouseClick(tabelle->viewport(), Qt::LeftButton, {},
+                      tabelle->zeilenrechteck(allgemein).center());
+    EXPECT_EQ(ansicht->pfadGezeigt(), Navigationseintraege::pfadStammdatenAllgemein());
+    EXPECT_EQ(tabelle->currentRow(), allgemein);
+    EXPECT_TRUE(tabelle->selectionModel()->selectedIndexes().isEmpty());
+
+    // The arrow key goes on to the next row and shows its page; Tab leaves the list.
+    tabelle->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(tabelle->hasFocus());
+    QTest::keyClick(tabelle, Qt::Key_Down);
+    const QString naechste = nav->navigationseintraege().at(allgemein + 1).pfad;
+    EXPECT_EQ(tabelle->currentRow(), allgemein + 1);
+    EXPECT_EQ(ansicht->pfadGezeigt(), naechste);
+    protokollListe().clear();
+    QTest::keyClick(tabelle, Qt::Key_Tab);
+    EXPECT_FALSE(tabelle->hasFocus());
+    EXPECT_TRUE(protokollListe().isEmpty());
+    // The other workspaces' lists keep their own marks.
+    auto* erste = qobject_cast<Applikationsansicht*>(liste.first()->ansicht());
+    EXPECT_EQ(erste->navigationController()->auswahl()->currentRow(),
+              navigationszeile(*erste->navigationController(), "Bearbeiten"));
+
+    // The badges on this list's report-selection row.
+    k->datenmodell()->stundenberichte()->setListe(
+        {std::make_shared<Stundenbericht>(), std::make_shared<Stundenbericht>()});
+    nav->aktualisierungBerichtanzahlDirektkonfiguration();
+    ASSERT_NE(nav->badgeIconOffeneBerichte(), nullptr);
+    EXPECT_FALSE(nav->badgeIconOffeneBerichte()->isHidden());
+    EXPECT_EQ(nav->badgeIconOffeneBerichte()->label()->text(), "2");
+    EXPECT_TRUE(tabelle->isAncestorOf(nav->navigationBerichtauswahl()));
+
+    // Typing in the panel while the tick rebuilds the list.
+    auto* feld = nav->findChild<QLineEdit*>("berichtNrFormatvorlage");
+    ASSERT_NE(feld, nullptr);
+    QTest::mouseClick(feld, Qt::LeftButton);
+    feld->selectAll();
+    Tastatur::tippen(feld, QStringLiteral("A-%d"));
+    k->datenmodell()->setApplikationsanbindung(1);
+    nav->autoAktualisierung();
+    EXPECT_GE(navigationszeile(*nav, "   Internes Adressbuch"), 0);
+    EXPECT_EQ(feld->text(), QStringLiteral("A-%d"));
+    EXPECT_EQ(QApplication::focusWidget(), feld);
+    EXPECT_EQ(markierteZeilen(*nav), QList<int>{navigationszeile(*nav, naechste)});
 }
 
 }  // namespace
