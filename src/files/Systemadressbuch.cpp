@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/Logging.h"
+#include "platform/Namensschluessel.h"
 #include "platform/Suchwoerter.h"
 
 Systemadressbuch::Systemadressbuch(QList<VCard::Person> personen) : personen_(std::move(personen)) {
@@ -91,10 +92,10 @@ bool Systemadressbuch::namensvergleich(const QString& a, const QString& b) {
 void Systemadressbuch::sortieren(QList<int>& personen) const {
     QList<std::pair<QString, int>> namen;
     namen.reserve(personen.size());
-    for (int i : std::as_const(personen)) namen.append({getPersonenname(personen_.at(i)), i});
-    std::stable_sort(namen.begin(), namen.end(), [](const auto& a, const auto& b) {
-        return namensvergleich(a.first, b.first);
-    });
+    for (int i : std::as_const(personen))
+        namen.append({Namensschluessel::aus(getPersonenname(personen_.at(i))), i});
+    std::stable_sort(namen.begin(), namen.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     personen.clear();
     for (const auto& n : std::as_const(namen)) personen.append(n.second);
 }
