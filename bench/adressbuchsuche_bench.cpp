@@ -15,11 +15,14 @@
 // the same bare view of its person list.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "Listenmessung.h"
@@ -109,31 +112,42 @@ std::shared_ptr<Applikationskonfiguration> buchMit(int eintraege) {
     return k;
 }
 
-listenmessung::Ergebnis fensterMessen(int eintraege) {
+// The four steps on a window with a group list and an entry list: open (built, filled and
+// painted), list every row (the group row "Alle Einträge" chosen, which sorts them), filter
+// (a search word) and scroll (to the last row).
+listenmessung::Ergebnis fensterSchritte(const std::function<std::unique_ptr<QDialog>()>& bauen,
+                                        QSize groesse, int eintraege) {
     using namespace listenmessung;
-    const auto k = buchMit(eintraege);
     Ergebnis e;
-    std::unique_ptr<AdressbuchauswahlInternController> fenster;
+    std::unique_ptr<QDialog> fenster;
     const long vorher = speicherKiB();
     e.oeffnen = messen([&] {
-        fenster = std::make_unique<AdressbuchauswahlInternController>();
-        fenster->resize(1000, 650);
+        fenster = bauen();
+        fenster->resize(groesse);
         fenster->show();
     });
     e.kibJeZeile = double(speicherKiB() - vorher) / eintraege;
     auto* gruppen = fenster->findChild<QAbstractItemView*>(QStringLiteral("gruppen"));
     auto* personen = fenster->findChild<QAbstractItemView*>(QStringLiteral("personen"));
     if (!gruppen || !personen) std::abort();
-    // The group row "Alle Einträge" (the empty group sorts first).
     zeileWaehlen(gruppen, 1);
     e.sortieren = messen([&] { zeileWaehlen(gruppen, 0); });
     if (zeilen(personen) != eintraege) std::abort();
-    e.filtern = messen(
-        [&] { fenster->findChild<QLineEdit*>(QStringLiteral("suche"))->setText("hamburg"); });
-    fenster->findChild<QLineEdit*>(QStringLiteral("suche"))->setText(QString());
+    auto* suche = fenster->findChild<QLineEdit*>(QStringLiteral("suche"));
+    e.filtern = messen([&] { suche->setText(QStringLiteral("hamburg")); });
+    suche->setText(QString());
     zeileWaehlen(gruppen, 0);
     e.scrollen = messen([&] { personen->scrollToBottom(); });
     fenster.reset();
+    return e;
+}
+
+listenmessung::Ergebnis fensterMessen(int eintraege) {
+    const auto k = buchMit(eintraege);
+    // The group row "Alle Einträge" is the first: the empty group sorts first.
+    const auto e =
+        fensterSchritte([] { return std::make_unique<AdressbuchauswahlInternController>(); },
+                        QSize(1000, 650), eintraege);
     Datenmodell::datenmodell().setAktiveApplikation(nullptr);
     return e;
 }
@@ -174,29 +188,12 @@ QList<VCard::Person> kontakte(int personen) {
 }
 
 listenmessung::Ergebnis kontaktauswahlMessen(int personen) {
-    using namespace listenmessung;
     const QList<VCard::Person> liste = kontakte(personen);
-    Ergebnis e;
-    std::unique_ptr<AdressbuchauswahlController> fenster;
-    const long vorher = speicherKiB();
-    e.oeffnen = messen([&] {
-        fenster = std::make_unique<AdressbuchauswahlController>(Systemadressbuch(liste), nullptr);
-        fenster->resize(800, 600);
-        fenster->show();
-    });
-    e.kibJeZeile = double(speicherKiB() - vorher) / personen;
-    auto* gruppen = fenster->findChild<QAbstractItemView*>(QStringLiteral("gruppen"));
-    auto* personenliste = fenster->findChild<QAbstractItemView*>(QStringLiteral("personen"));
-    if (!gruppen || !personenliste) std::abort();
-    zeileWaehlen(gruppen, 1);
-    e.sortieren = messen([&] { zeileWaehlen(gruppen, 0); });
-    if (zeilen(personenliste) != personen) std::abort();
-    e.filtern = messen(
-        [&] { fenster->findChild<QLineEdit*>(QStringLiteral("suche"))->setText("hamburg"); });
-    fenster->findChild<QLineEdit*>(QStringLiteral("suche"))->setText(QString());
-    e.scrollen = messen([&] { personenliste->scrollToBottom(); });
-    fenster.reset();
-    return e;
+    return fensterSchritte(
+        [&] {
+            return std::make_unique<AdressbuchauswahlController>(Systemadressbuch(liste), nullptr);
+        },
+        QSize(800, 600), personen);
 }
 
 listenmessung::Ergebnis kontakteNacktMessen(int personen) {
@@ -210,26 +207,22 @@ listenmessung::Ergebnis kontakteNacktMessen(int personen) {
         1, QStringLiteral("hamburg"), QSize(300, 500));
 }
 
-void kontaktvergleich() {
+// A window against its bare twin at 1,000 and 10,000 rows, after one warm-up run of each.
+void vergleich(const char* name, listenmessung::Ergebnis (*seite)(int),
+               listenmessung::Ergebnis (*nackt)(int)) {
     using namespace listenmessung;
-    kontaktauswahlMessen(1000);
-    kontakteNacktMessen(1000);
-    const Ergebnis nk = bestes([&] { return kontakteNacktMessen(1000); });
-    const Ergebnis fk = bestes([&] { return kontaktauswahlMessen(1000); });
-    const Ergebnis ng = bestes([&] { return kontakteNacktMessen(10000); });
-    const Ergebnis fg = bestes([&] { return kontaktauswahlMessen(10000); });
-    vergleichDrucken("Kontaktauswahl", 1000, 10000, fk, fg, nk, ng);
+    seite(1000);
+    nackt(1000);
+    const Ergebnis nk = bestes([&] { return nackt(1000); });
+    const Ergebnis fk = bestes([&] { return seite(1000); });
+    const Ergebnis ng = bestes([&] { return nackt(10000); });
+    const Ergebnis fg = bestes([&] { return seite(10000); });
+    vergleichDrucken(name, 1000, 10000, fk, fg, nk, ng);
 }
 
 void fenstervergleich() {
-    using namespace listenmessung;
-    fensterMessen(1000);
-    nacktMessen(1000);
-    const Ergebnis nk = bestes([&] { return nacktMessen(1000); });
-    const Ergebnis fk = bestes([&] { return fensterMessen(1000); });
-    const Ergebnis ng = bestes([&] { return nacktMessen(10000); });
-    const Ergebnis fg = bestes([&] { return fensterMessen(10000); });
-    vergleichDrucken("Internes Adressbuch", 1000, 10000, fk, fg, nk, ng);
+    vergleich("Internes Adressbuch", fensterMessen, nacktMessen);
+    vergleich("Kontaktauswahl", kontaktauswahlMessen, kontakteNacktMessen);
 }
 
 }  // namespace
@@ -240,7 +233,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("NUR_SEITENVERGLEICH")) {
         fenstervergleich();
-        kontaktvergleich();
         return 0;
     }
     std::vector<double> suche, fenster;
@@ -261,6 +253,5 @@ int main(int argc, char** argv) {
                 std::log(suche[2] / suche[0]) / std::log(4.0),
                 std::log(fenster[2] / fenster[0]) / std::log(4.0));
     fenstervergleich();
-    kontaktvergleich();
     return 0;
 }

@@ -71,6 +71,22 @@ class AdressbuchFensterTest : public ::testing::Test {
         return t;
     }
 
+    struct Listen {
+        Textlistenansicht* gruppen = nullptr;
+        Textlistenansicht* personen = nullptr;
+    };
+    // Shows the window at the size as the active one and finds its group and entry lists.
+    static Listen zeigen(QWidget& f, QSize groesse) {
+        f.resize(groesse);
+        f.show();
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        Listen l{f.findChild<Textlistenansicht*>("gruppen"),
+                 f.findChild<Textlistenansicht*>("personen")};
+        EXPECT_TRUE(l.gruppen && l.personen);
+        return l;
+    }
+
     // Runs arbeit on the next modal window of type F once it is shown (inside exec()).
     template <class F>
     static void imModalenFenster(std::function<void(F*)> arbeit) {

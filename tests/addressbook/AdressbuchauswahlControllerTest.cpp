@@ -146,12 +146,8 @@ TEST_F(AdressbuchauswahlTest, DreitausendKontakteMitTastaturUndSuche) {
         liste.append(p);
     }
     AdressbuchauswahlController f(Systemadressbuch(liste), nullptr);
-    f.resize(800, 600);
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    auto* gruppen = f.findChild<Textlistenansicht*>("gruppen");
-    auto* personen = f.findChild<Textlistenansicht*>("personen");
+    const auto [gruppen, personen] = zeigen(f, QSize(800, 600));
+    ASSERT_TRUE(gruppen && personen);
     EXPECT_EQ(gruppen->count(), 301);
     EXPECT_EQ(personen->count(), 3000);
     EXPECT_EQ(personen->text(0), QStringLiteral("Anna Kunde 0001"));

@@ -432,12 +432,8 @@ class AdressbuchInternGrossTest : public AdressbuchFensterTest {
 TEST_F(AdressbuchInternGrossTest, TastaturSucheLoeschenUndOK) {
     const Adressbuch::Eintraege vorher = m->adressbuch()->eintraege();
     AdressbuchauswahlInternController f;
-    f.resize(1000, 650);
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    auto* gruppen = f.findChild<Textlistenansicht*>("gruppen");
-    auto* personen = f.findChild<Textlistenansicht*>("personen");
+    const auto [gruppen, personen] = zeigen(f, QSize(1000, 650));
+    ASSERT_TRUE(gruppen && personen);
     EXPECT_EQ(gruppen->count(), 301);
     EXPECT_EQ(personen->count(), 3000);
     EXPECT_EQ(personen->text(0), QStringLiteral("Kunde 0000"));
