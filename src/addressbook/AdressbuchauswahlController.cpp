@@ -32,6 +32,11 @@ AdressbuchauswahlController::AdressbuchauswahlController(Systemadressbuch adress
     Fensterrahmen::setzen(this, Datenmodell::datenmodell().rectAdressbuchauswahl());
 }
 
+AdressbuchauswahlController::~AdressbuchauswahlController() {
+    // The lists' texts come from members that go before the lists do.
+    for (Textlistenansicht* liste : {gruppen_, personen_}) liste->loesen();
+}
+
 std::optional<VCard::Person> AdressbuchauswahlController::oeffnen(QWidget* eltern,
                                                                   const QString& titel) {
     AdressbuchauswahlController fenster(eltern);

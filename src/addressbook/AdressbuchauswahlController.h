@@ -27,6 +27,7 @@ class AdressbuchauswahlController : public QDialog {
     explicit AdressbuchauswahlController(QWidget* eltern = nullptr);
     // Over the given contacts (tests).
     AdressbuchauswahlController(Systemadressbuch adressbuch, QWidget* eltern);
+    ~AdressbuchauswahlController() override;
 
     // Runs the picker modally, titled as given; the chosen person or none.
     static std::optional<VCard::Person> oeffnen(QWidget* eltern, const QString& titel);

@@ -81,6 +81,8 @@ AdressbuchauswahlInternController::AdressbuchauswahlInternController(
 
 AdressbuchauswahlInternController::~AdressbuchauswahlInternController() {
     if (popover_) popover_->close();
+    // The lists' texts come from members that go before the lists do.
+    for (Textlistenansicht* liste : {gruppen_, personen_}) liste->loesen();
 }
 
 std::shared_ptr<Adressbucheintrag> AdressbuchauswahlInternController::auswaehlen(

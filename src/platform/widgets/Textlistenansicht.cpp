@@ -25,3 +25,8 @@ int Textlistenansicht::ausgewaehlteZeile() const {
 QRect Textlistenansicht::zeilenrechteck(int zeile) const {
     return visualRect(modell_->index(zeile));
 }
+
+void Textlistenansicht::loesen() {
+    const QSignalBlocker sperre(this);
+    modell_->ersetzen(0, nullptr);
+}

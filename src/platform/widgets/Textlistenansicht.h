@@ -28,6 +28,9 @@ class Textlistenansicht : public QListView {
     // The one selected row, -1 when none is.
     int ausgewaehlteZeile() const;
     QRect zeilenrechteck(int zeile) const;
+    // No rows and no texts any more, without a selection signal: for an owner being destroyed,
+    // whose texts the rows would read.
+    void loesen();
 
   Q_SIGNALS:
     void auswahlGeaendert();
