@@ -2,6 +2,7 @@
 
 namespace Namensschluessel {
 
-QString aus(const QString& name) { return name.toCaseFolded(); }
+// Taken by value: a name made for the key is folded in its own buffer.
+QString aus(QString name) { return std::move(name).toCaseFolded(); }
 
 }  // namespace Namensschluessel

@@ -7,6 +7,6 @@
 // of names then folds each name once instead of in every comparison.
 namespace Namensschluessel {
 
-QString aus(const QString& name);
+QString aus(QString name);
 
 }  // namespace Namensschluessel
