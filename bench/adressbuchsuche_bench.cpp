@@ -207,22 +207,10 @@ listenmessung::Ergebnis kontakteNacktMessen(int personen) {
         1, QStringLiteral("hamburg"), QSize(300, 500));
 }
 
-// A window against its bare twin at 1,000 and 10,000 rows, after one warm-up run of each.
-void vergleich(const char* name, listenmessung::Ergebnis (*seite)(int),
-               listenmessung::Ergebnis (*nackt)(int)) {
-    using namespace listenmessung;
-    seite(1000);
-    nackt(1000);
-    const Ergebnis nk = bestes([&] { return nackt(1000); });
-    const Ergebnis fk = bestes([&] { return seite(1000); });
-    const Ergebnis ng = bestes([&] { return nackt(10000); });
-    const Ergebnis fg = bestes([&] { return seite(10000); });
-    vergleichDrucken(name, 1000, 10000, fk, fg, nk, ng);
-}
-
 void fenstervergleich() {
-    vergleich("Internes Adressbuch", fensterMessen, nacktMessen);
-    vergleich("Kontaktauswahl", kontaktauswahlMessen, kontakteNacktMessen);
+    listenmessung::vergleichen("Internes Adressbuch", 1000, 10000, fensterMessen, nacktMessen);
+    listenmessung::vergleichen("Kontaktauswahl", 1000, 10000, kontaktauswahlMessen,
+                               kontakteNacktMessen);
 }
 
 }  // namespace
