@@ -454,6 +454,8 @@ TEST_F(AdressbuchInternGrossTest, TastaturSucheLoeschenUndOK) {
     ASSERT_EQ(personen->ausgewaehlteZeile(), 1);
     ASSERT_TRUE(f.personAuswahl());
     EXPECT_EQ(f.personAuswahl()->nachname(), QStringLiteral("Kunde 0300"));
+    EXPECT_EQ(f.eingabe()->gruppe()->count(), 301);
+    EXPECT_EQ(f.eingabe()->gruppe()->currentText(), QStringLiteral("Gruppe 000"));
 
     // An edit in the form, then a search typed as a keyboard does.
     auto* ort = qobject_cast<QLineEdit*>(f.eingabe()->feld(QStringLiteral("eingabeOrt")));
@@ -482,6 +484,8 @@ TEST_F(AdressbuchInternGrossTest, TastaturSucheLoeschenUndOK) {
     personen->setFocus(Qt::TabFocusReason);
     personen->setCurrentRow(2999);
     EXPECT_EQ(f.personAuswahl()->nachname(), QStringLiteral("Kunde 2999"));
+    EXPECT_EQ(f.eingabe()->gruppe()->count(), 301);
+    EXPECT_EQ(f.eingabe()->gruppe()->currentText(), QStringLiteral("Gruppe 299"));
     antworten = {0};
     QTest::keyClick(personen, Qt::Key_Delete);
     ASSERT_EQ(alarme.size(), 1);
