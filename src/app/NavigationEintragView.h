@@ -5,9 +5,10 @@
 
 class QLabel;
 
-// One row of a navigation list: a white label, an optional group image (a row with an image
-// is a group header and cannot be selected), the navigation path it stands for (`stag`) and
-// a selection marker at its right edge.
+// One row of a navigation list as a view of its own: a white label, an optional group image
+// (a row with an image is a group header and cannot be selected), the navigation path it
+// stands for (`stag`) and a selection marker at its right edge. The lists themselves draw
+// their rows in this layout with Navigationsdelegat, without a view per row.
 class NavigationEintragView : public QWidget {
     Q_OBJECT
   public:
