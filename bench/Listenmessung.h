@@ -179,4 +179,18 @@ inline void vergleichDrucken(const char* seite, int klein, int gross, const Erge
     std::fflush(stdout);
 }
 
+// The page against its bare twin at both sizes, after one warm-up run of each, printed as
+// vergleichDrucken does.
+inline void vergleichen(const char* seite, int klein, int gross,
+                        const std::function<Ergebnis(int)>& messenSeite,
+                        const std::function<Ergebnis(int)>& messenNackt) {
+    messenSeite(klein);
+    messenNackt(klein);
+    const Ergebnis nk = bestes([&] { return messenNackt(klein); });
+    const Ergebnis sk = bestes([&] { return messenSeite(klein); });
+    const Ergebnis ng = bestes([&] { return messenNackt(gross); });
+    const Ergebnis sg = bestes([&] { return messenSeite(gross); });
+    vergleichDrucken(seite, klein, gross, sk, sg, nk, ng);
+}
+
 }  // namespace listenmessung

@@ -10,26 +10,42 @@
 // scroll (to the last entry). Target: the entries beyond 1,000 cost at most twice what they
 // cost the bare view, no stretch without event processing above 100 ms, the memory per
 // entry flat.
+//
+// The same four steps for the picker over the desktop's contacts, at the same sizes against
+// the same bare view of its person list.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QListWidget>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "Listenmessung.h"
 #include "Prozess.h"
+#include "addressbook/AdressbuchauswahlController.h"
 #include "addressbook/AdressbuchauswahlInternController.h"
 #include "files/Adressbuch.h"
 #include "files/Adressbuchsuche.h"
+#include "files/Systemadressbuch.h"
 #include "model/Adressbucheintrag.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 
 namespace {
+
+// A row of a list view becomes the current and the selected one, as a click does.
+void zeileWaehlen(QAbstractItemView* liste, int zeile) {
+    liste->selectionModel()->setCurrentIndex(liste->model()->index(zeile, 0),
+                                             QItemSelectionModel::ClearAndSelect);
+}
+
+int zeilen(const QAbstractItemView* liste) { return liste->model()->rowCount(); }
 
 struct Zeiten {
     double suche = 0;
@@ -96,31 +112,42 @@ std::shared_ptr<Applikationskonfiguration> buchMit(int eintraege) {
     return k;
 }
 
-listenmessung::Ergebnis fensterMessen(int eintraege) {
+// The four steps on a window with a group list and an entry list: open (built, filled and
+// painted), list every row (the group row "Alle Einträge" chosen, which sorts them), filter
+// (a search word) and scroll (to the last row).
+listenmessung::Ergebnis fensterSchritte(const std::function<std::unique_ptr<QDialog>()>& bauen,
+                                        QSize groesse, int eintraege) {
     using namespace listenmessung;
-    const auto k = buchMit(eintraege);
     Ergebnis e;
-    std::unique_ptr<AdressbuchauswahlInternController> fenster;
+    std::unique_ptr<QDialog> fenster;
     const long vorher = speicherKiB();
     e.oeffnen = messen([&] {
-        fenster = std::make_unique<AdressbuchauswahlInternController>();
-        fenster->resize(1000, 650);
+        fenster = bauen();
+        fenster->resize(groesse);
         fenster->show();
     });
     e.kibJeZeile = double(speicherKiB() - vorher) / eintraege;
-    auto* gruppen = fenster->findChild<QListWidget*>(QStringLiteral("gruppen"));
-    auto* personen = fenster->findChild<QListWidget*>(QStringLiteral("personen"));
+    auto* gruppen = fenster->findChild<QAbstractItemView*>(QStringLiteral("gruppen"));
+    auto* personen = fenster->findChild<QAbstractItemView*>(QStringLiteral("personen"));
     if (!gruppen || !personen) std::abort();
-    // The group row "Alle Einträge" (the empty group sorts first).
-    gruppen->setCurrentRow(1);
-    e.sortieren = messen([&] { gruppen->setCurrentRow(0); });
-    if (personen->count() != eintraege) std::abort();
-    e.filtern = messen(
-        [&] { fenster->findChild<QLineEdit*>(QStringLiteral("suche"))->setText("hamburg"); });
-    fenster->findChild<QLineEdit*>(QStringLiteral("suche"))->setText(QString());
-    gruppen->setCurrentRow(0);
+    zeileWaehlen(gruppen, 1);
+    e.sortieren = messen([&] { zeileWaehlen(gruppen, 0); });
+    if (zeilen(personen) != eintraege) std::abort();
+    auto* suche = fenster->findChild<QLineEdit*>(QStringLiteral("suche"));
+    e.filtern = messen([&] { suche->setText(QStringLiteral("hamburg")); });
+    suche->setText(QString());
+    zeileWaehlen(gruppen, 0);
     e.scrollen = messen([&] { personen->scrollToBottom(); });
     fenster.reset();
+    return e;
+}
+
+listenmessung::Ergebnis fensterMessen(int eintraege) {
+    const auto k = buchMit(eintraege);
+    // The group row "Alle Einträge" is the first: the empty group sorts first.
+    const auto e =
+        fensterSchritte([] { return std::make_unique<AdressbuchauswahlInternController>(); },
+                        QSize(1000, 650), eintraege);
     Datenmodell::datenmodell().setAktiveApplikation(nullptr);
     return e;
 }
@@ -140,15 +167,50 @@ listenmessung::Ergebnis nacktMessen(int eintraege) {
     return e;
 }
 
+// ---- The contacts picker against a bare view ----
+
+QList<VCard::Person> kontakte(int personen) {
+    QList<VCard::Person> liste;
+    liste.reserve(personen);
+    for (int i = 0; i < personen; ++i) {
+        const quint32 h = quint32(i) * 2654435761U;
+        VCard::Person p;
+        p.nachname = QStringLiteral("Kunde %1").arg(h % 1000003);
+        p.vorname = QStringLiteral("Łukasz");
+        p.organisation = QStringLiteral("Bau %1 GmbH").arg(i % 97);
+        VCard::Adresse a;
+        a.ort = i % 2 ? QStringLiteral("Hamburg") : QStringLiteral("Bremen");
+        p.adressen.append(a);
+        p.kategorien.append(QStringLiteral("Gruppe %1").arg(i % (personen / 10)));
+        liste.append(p);
+    }
+    return liste;
+}
+
+listenmessung::Ergebnis kontaktauswahlMessen(int personen) {
+    const QList<VCard::Person> liste = kontakte(personen);
+    return fensterSchritte(
+        [&] {
+            return std::make_unique<AdressbuchauswahlController>(Systemadressbuch(liste), nullptr);
+        },
+        QSize(800, 600), personen);
+}
+
+listenmessung::Ergebnis kontakteNacktMessen(int personen) {
+    const QList<VCard::Person> liste = kontakte(personen);
+    return listenmessung::nacktMessen(
+        [&] {
+            QList<QStringList> zeilen;
+            for (const auto& p : liste) zeilen.append({Systemadressbuch::getPersonenname(p)});
+            return zeilen;
+        },
+        1, QStringLiteral("hamburg"), QSize(300, 500));
+}
+
 void fenstervergleich() {
-    using namespace listenmessung;
-    fensterMessen(1000);
-    nacktMessen(1000);
-    const Ergebnis nk = bestes([&] { return nacktMessen(1000); });
-    const Ergebnis fk = bestes([&] { return fensterMessen(1000); });
-    const Ergebnis ng = bestes([&] { return nacktMessen(10000); });
-    const Ergebnis fg = bestes([&] { return fensterMessen(10000); });
-    vergleichDrucken("Internes Adressbuch", 1000, 10000, fk, fg, nk, ng);
+    listenmessung::vergleichen("Internes Adressbuch", 1000, 10000, fensterMessen, nacktMessen);
+    listenmessung::vergleichen("Kontaktauswahl", 1000, 10000, kontaktauswahlMessen,
+                               kontakteNacktMessen);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 // (every list rebuilt, as after a change of the navigation entries), scroll (the shown list
 // to its end). Target: the lists beyond 10 cost at most twice what bare lists of the same
 // rows cost, no stretch without event processing above 100 ms, the memory per list flat.
+//
+// Then the internal address book's link page (a row with a check button per configuration)
+// with 10 and 100 configurations against a bare table of their names: open, refill, scroll.
 #include <QApplication>
 #include <QSet>
 #include <QTimer>
@@ -17,7 +20,10 @@
 #include <vector>
 
 #include <QFrame>
+#include <QTableWidget>
 #include "Listenmessung.h"
+
+#include "admin/AdministrationAdressbuchIntern.h"
 #include "app/Applikationsansicht.h"
 #include "app/NavigationController.h"
 #include "app/Navigationstabelle.h"
@@ -100,18 +106,49 @@ listenmessung::Ergebnis nacktMessen(int konfigurationen) {
     return e;
 }
 
-void listenvergleich() {
+// ---- The link page against a bare table ----
+
+Datenmodell::Applikationsliste konfigurationenAnlegen(int anzahl) {
+    Datenmodell::Applikationsliste liste;
+    for (int i = 0; i < anzahl; ++i) {
+        auto k = Applikationskonfiguration::init();
+        k->setName(QStringLiteral("Konfiguration %1").arg(i));
+        k->setApplikationsname(QStringLiteral("Velmora"));
+        liste.append(k);
+    }
+    return liste;
+}
+
+listenmessung::Ergebnis anbindungsseiteMessen(int konfigurationen) {
     using namespace listenmessung;
-    navigationMessen(10);
-    nacktMessen(10);
-    const Ergebnis nk = bestes([&] { return nacktMessen(10); });
-    const Ergebnis sk = bestes([&] { return navigationMessen(10); });
-    const Ergebnis ng = bestes([&] { return nacktMessen(100); });
-    const Ergebnis sg = bestes([&] { return navigationMessen(100); });
-    vergleichDrucken(
-        "Navigation (Zeilen: Konfigurationen, je eine Liste; 'sortieren': neu "
-        "füllen; Speicher je Liste)",
-        10, 100, sk, sg, nk, ng);
+    Datenmodell& dm = Datenmodell::datenmodell();
+    dm.applikationen() = konfigurationenAnlegen(konfigurationen);
+    std::unique_ptr<AdministrationAdressbuchIntern> seite;
+    Ergebnis e;
+    const long vorher = speicherKiB();
+    e.oeffnen = messen([&] {
+        seite = std::make_unique<AdministrationAdressbuchIntern>();
+        seite->resize(700, 600);
+        seite->aktualisieren();
+        seite->show();
+    });
+    e.kibJeZeile = double(speicherKiB() - vorher) / konfigurationen;
+    e.sortieren = messen([&] { seite->aktualisieren(); });
+    e.scrollen = messen([&] { seite->auswahl()->scrollToBottom(); });
+    seite.reset();
+    dm.applikationen().clear();
+    return e;
+}
+
+listenmessung::Ergebnis anbindungenNacktMessen(int konfigurationen) {
+    const Datenmodell::Applikationsliste liste = konfigurationenAnlegen(konfigurationen);
+    return listenmessung::nacktMessen(
+        [&] {
+            QList<QStringList> zeilen;
+            for (const auto& k : liste) zeilen.append({k->name()});
+            return zeilen;
+        },
+        1, QStringLiteral("9"), QSize(700, 600));
 }
 
 }  // namespace
@@ -130,6 +167,12 @@ int main(int argc, char** argv) {
         "Verhältnis %.2f (Ziel 1)\n",
         hundert, eine, hundert / eine);
     liste.clear();
-    listenvergleich();
+    listenmessung::vergleichen(
+        "Navigation (Zeilen: Konfigurationen, je eine Liste; 'sortieren': neu füllen; Speicher "
+        "je Liste)",
+        10, 100, navigationMessen, nacktMessen);
+    listenmessung::vergleichen(
+        "Anbindung Internes Adressbuch (Zeilen: Konfigurationen; 'sortieren': neu füllen)", 10, 100,
+        anbindungsseiteMessen, anbindungenNacktMessen);
     return 0;
 }

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -16,6 +15,7 @@
 
 #include "app/Fensterrahmen.h"
 #include "platform/widgets/Suchfeld.h"
+#include "platform/widgets/Textlistenansicht.h"
 #include "store/Datenmodell.h"
 
 AdressbuchauswahlController::AdressbuchauswahlController(QWidget* eltern)
@@ -30,6 +30,11 @@ AdressbuchauswahlController::AdressbuchauswahlController(Systemadressbuch adress
     gruppenLaden();
     gruppen_->setCurrentRow(0);
     Fensterrahmen::setzen(this, Datenmodell::datenmodell().rectAdressbuchauswahl());
+}
+
+AdressbuchauswahlController::~AdressbuchauswahlController() {
+    // The lists' texts come from members that go before the lists do.
+    for (Textlistenansicht* liste : {gruppen_, personen_}) liste->loesen();
 }
 
 std::optional<VCard::Person> AdressbuchauswahlController::oeffnen(QWidget* eltern,
@@ -47,12 +52,12 @@ void AdressbuchauswahlController::aufbauen() {
     layout->addWidget(suche_);
 
     auto* teilung = new QSplitter(Qt::Horizontal, this);
-    gruppen_ = new QListWidget(teilung);
+    gruppen_ = new Textlistenansicht(teilung);
     gruppen_->setObjectName(QStringLiteral("gruppen"));
     auto* rechts = new QWidget(teilung);
     auto* rechtsLayout = new QVBoxLayout(rechts);
     rechtsLayout->setContentsMargins(0, 0, 0, 0);
-    personen_ = new QListWidget(rechts);
+    personen_ = new Textlistenansicht(rechts);
     personen_->setObjectName(QStringLiteral("personen"));
     info_ = new QLabel(rechts);
     // Addresses come from the user's contact files: never rich text.
@@ -103,11 +108,11 @@ void AdressbuchauswahlController::aufbauen() {
     layout->addLayout(knoepfe);
 
     connect(suche_, &QLineEdit::textChanged, this, [this] { aktionSuchen(); });
-    connect(gruppen_, &QListWidget::itemSelectionChanged, this,
+    connect(gruppen_, &Textlistenansicht::auswahlGeaendert, this,
             [this] { gruppenauswahlGeaendert(); });
-    connect(personen_, &QListWidget::itemSelectionChanged, this,
+    connect(personen_, &Textlistenansicht::auswahlGeaendert, this,
             [this] { personenauswahlGeaendert(); });
-    connect(personen_, &QListWidget::itemDoubleClicked, this, [this] { aktionUebernehmen(); });
+    connect(personen_, &Textlistenansicht::doubleClicked, this, [this] { aktionUebernehmen(); });
     connect(uebernehmen_, &QPushButton::clicked, this, [this] { aktionUebernehmen(); });
     connect(abbrechen_, &QPushButton::clicked, this, [this] { aktionAbbrechen(); });
     setTabOrder(suche_, gruppen_);
@@ -119,17 +124,17 @@ void AdressbuchauswahlController::aufbauen() {
 
 void AdressbuchauswahlController::gruppenLaden() {
     const QSignalBlocker sperre(gruppen_);
-    gruppen_->clear();
-    gruppen_->addItem(QStringLiteral("Alle Einträge"));
-    gruppen_->addItems(suchergebnis_ ? suchergebnis_->gruppen : adressbuch_.gruppen());
+    const QStringList& gruppen = suchergebnis_ ? suchergebnis_->gruppen : adressbuch_.gruppen();
+    gruppen_->ersetzen(int(gruppen.size()) + 1, [gruppen](int zeile) {
+        return zeile == 0 ? QStringLiteral("Alle Einträge") : gruppen.value(zeile - 1);
+    });
 }
 
 void AdressbuchauswahlController::gruppenauswahlGeaendert() {
-    const QList<QListWidgetItem*> auswahl = gruppen_->selectedItems();
-    const int zeile = auswahl.isEmpty() ? -1 : gruppen_->row(auswahl.first());
+    const int zeile = gruppen_->ausgewaehlteZeile();
     QList<int> liste;
     if (zeile > 0) {
-        const QString gruppe = gruppen_->item(zeile)->text();
+        const QString gruppe = gruppen_->text(zeile);
         if (suchergebnis_) {
             for (int p : std::as_const(suchergebnis_->personen))
                 if (adressbuch_.istMitglied(p, gruppe)) liste.append(p);
@@ -146,16 +151,17 @@ void AdressbuchauswahlController::gruppenauswahlGeaendert() {
     personAuswahl_.reset();
     info_->clear();
     const QSignalBlocker sperre(personen_);
-    personen_->clear();
-    for (int p : std::as_const(personenAuswahl_))
-        personen_->addItem(getPersonenname(adressbuch_.personen().at(p)));
+    personen_->ersetzen(int(personenAuswahl_.size()), [this](int zeile) {
+        return zeile < personenAuswahl_.size()
+                   ? getPersonenname(adressbuch_.personen().at(personenAuswahl_.at(zeile)))
+                   : QString();
+    });
 }
 
 void AdressbuchauswahlController::personenauswahlGeaendert() {
-    const QList<QListWidgetItem*> auswahl = personen_->selectedItems();
+    const int zeile = personen_->ausgewaehlteZeile();
     // A list that loses its selection keeps the chosen person.
-    if (auswahl.isEmpty()) return;
-    const int zeile = personen_->row(auswahl.first());
+    if (zeile < 0) return;
     if (zeile < 0 || zeile >= personenAuswahl_.size()) return;
     personAuswahl_ = personenAuswahl_.at(zeile);
     const VCard::Person& p = adressbuch_.personen().at(*personAuswahl_);

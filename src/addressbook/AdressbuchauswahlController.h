@@ -7,9 +7,9 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QToolButton;
+class Textlistenansicht;
 
 // The modal picker over the desktop's contacts: groups on the left ("Alle Einträge" first),
 // the persons of the chosen group sorted by name on the right, a preview of the chosen
@@ -27,6 +27,7 @@ class AdressbuchauswahlController : public QDialog {
     explicit AdressbuchauswahlController(QWidget* eltern = nullptr);
     // Over the given contacts (tests).
     AdressbuchauswahlController(Systemadressbuch adressbuch, QWidget* eltern);
+    ~AdressbuchauswahlController() override;
 
     // Runs the picker modally, titled as given; the chosen person or none.
     static std::optional<VCard::Person> oeffnen(QWidget* eltern, const QString& titel);
@@ -60,8 +61,8 @@ class AdressbuchauswahlController : public QDialog {
     std::optional<Systemadressbuch::Suchergebnis> suchergebnis_;
     QList<int> personenAuswahl_;
     std::optional<int> personAuswahl_;
-    QListWidget* gruppen_ = nullptr;
-    QListWidget* personen_ = nullptr;
+    Textlistenansicht* gruppen_ = nullptr;
+    Textlistenansicht* personen_ = nullptr;
     QLabel* info_ = nullptr;
     QLineEdit* suche_ = nullptr;
     QPushButton* uebernehmen_ = nullptr;

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -23,6 +22,7 @@
 #include "platform/widgets/Alerts.h"
 #include "platform/widgets/Popover.h"
 #include "platform/widgets/Suchfeld.h"
+#include "platform/widgets/Textlistenansicht.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -35,22 +35,19 @@ std::shared_ptr<Adressbuch> buchDerKonfiguration() {
     return m ? m->adressbuch() : nullptr;
 }
 
-// Sets the rows' texts in place: the selection stays where the rows stay, and no selection
-// signal is sent.
-void zeilenSetzen(QListWidget* liste, const QStringList& texte) {
-    const QSignalBlocker sperre(liste);
-    while (liste->count() > texte.size()) delete liste->takeItem(liste->count() - 1);
-    for (qsizetype i = 0; i < texte.size(); ++i) {
-        if (i < liste->count())
-            liste->item(int(i))->setText(texte.at(i));
-        else
-            liste->addItem(texte.at(i));
-    }
+// The working copy holds the book's entries themselves: an entry is copied when it is shown,
+// as only then can it change.
+std::shared_ptr<Adressbuch> arbeitskopie() {
+    auto kopie = std::make_shared<Adressbuch>();
+    if (const auto buch = buchDerKonfiguration()) kopie->eintraege() = buch->eintraege();
+    return kopie;
 }
 
-int ausgewaehlteZeile(const QListWidget* liste) {
-    const QList<QListWidgetItem*> auswahl = liste->selectedItems();
-    return auswahl.size() == 1 ? liste->row(auswahl.first()) : -1;
+// Sets the rows' texts in place: the selection stays where the rows stay, and no selection
+// signal is sent.
+void zeilenSetzen(Textlistenansicht* liste, qsizetype anzahl, Textlistenmodell::Texte texte) {
+    const QSignalBlocker sperre(liste);
+    liste->setTexte(int(anzahl), std::move(texte));
 }
 
 bool bestaetigt(QWidget* eltern, const QString& nachricht, const QString& text,
@@ -65,8 +62,7 @@ const QString kEingabenVerwerfen = QStringLiteral("Sollen die Eingaben verworfen
 
 AdressbuchauswahlInternController::AdressbuchauswahlInternController(QWidget* eltern)
     : QDialog(eltern) {
-    const auto buch = buchDerKonfiguration();
-    adressbuch_ = buch ? buch->copyWithZone() : std::make_shared<Adressbuch>();
+    adressbuch_ = arbeitskopie();
     gruppenGesamt_ = adressbuch_->getGruppen();
     aufbauen();
     modusEinrichten();
@@ -76,8 +72,7 @@ AdressbuchauswahlInternController::AdressbuchauswahlInternController(
     const std::shared_ptr<const Adressbucheintrag>& eintrag, bool aufnahmeInAdressbuch,
     QWidget* eltern)
     : QDialog(eltern), personInBearbeitung_(eintrag), aufnahmeInAdressbuch_(aufnahmeInAdressbuch) {
-    const auto buch = buchDerKonfiguration();
-    adressbuch_ = buch ? buch->copyWithZone() : std::make_shared<Adressbuch>();
+    adressbuch_ = arbeitskopie();
     gruppenGesamt_ = adressbuch_->getGruppen();
     if (!personInBearbeitung_) personInBearbeitung_ = std::make_shared<Adressbucheintrag>();
     aufbauen();
@@ -86,6 +81,8 @@ AdressbuchauswahlInternController::AdressbuchauswahlInternController(
 
 AdressbuchauswahlInternController::~AdressbuchauswahlInternController() {
     if (popover_) popover_->close();
+    // The lists' texts come from members that go before the lists do.
+    for (Textlistenansicht* liste : {gruppen_, personen_}) liste->loesen();
 }
 
 std::shared_ptr<Adressbucheintrag> AdressbuchauswahlInternController::auswaehlen(
@@ -123,9 +120,9 @@ void AdressbuchauswahlInternController::aufbauen() {
     links->setContentsMargins(0, 0, 0, 0);
     suche_ = new Suchfeld(listenbereich_);
     suche_->setObjectName(QStringLiteral("suche"));
-    gruppen_ = new QListWidget(listenbereich_);
+    gruppen_ = new Textlistenansicht(listenbereich_);
     gruppen_->setObjectName(QStringLiteral("gruppen"));
-    personen_ = new QListWidget(listenbereich_);
+    personen_ = new Textlistenansicht(listenbereich_);
     personen_->setObjectName(QStringLiteral("personen"));
     links->addWidget(suche_);
     links->addWidget(gruppen_, 1);
@@ -194,9 +191,9 @@ void AdressbuchauswahlInternController::aufbauen() {
     layout->addLayout(knoepfe);
 
     connect(suche_, &QLineEdit::textChanged, this, [this] { aktionSuchen(); });
-    connect(gruppen_, &QListWidget::itemSelectionChanged, this,
+    connect(gruppen_, &Textlistenansicht::auswahlGeaendert, this,
             [this] { gruppenauswahlGeaendert(); });
-    connect(personen_, &QListWidget::itemSelectionChanged, this,
+    connect(personen_, &Textlistenansicht::auswahlGeaendert, this,
             [this] { personenauswahlGeaendert(); });
     connect(neuanlage_, &QPushButton::clicked, this, [this] { aktionEintragAnlegen(); });
     connect(ausKontakten_, &QPushButton::clicked, this, [this] { aktionEintragAusKontakten(); });
@@ -208,7 +205,7 @@ void AdressbuchauswahlInternController::aufbauen() {
     connect(abbrechen_, &QPushButton::clicked, this, [this] { aktionAbbrechen(); });
     connect(uebernehmen_, &QPushButton::clicked, this, [this] { aktionUebernehmen(); });
     // The Delete key on a list deletes its selected group or entry.
-    for (QListWidget* liste : {gruppen_, personen_}) {
+    for (Textlistenansicht* liste : {gruppen_, personen_}) {
         auto* loeschen = new QAction(liste);
         loeschen->setShortcut(QKeySequence::Delete);
         loeschen->setShortcutContext(Qt::WidgetShortcut);
@@ -262,28 +259,30 @@ const QStringList& AdressbuchauswahlInternController::gruppenzeilen() const {
 }
 
 void AdressbuchauswahlInternController::gruppenNeuLaden() {
-    QStringList texte;
-    for (const QString& g : gruppenzeilen())
-        texte.append(g.isEmpty() ? QStringLiteral("Alle Einträge") : g);
-    zeilenSetzen(gruppen_, texte);
+    zeilenSetzen(gruppen_, gruppenzeilen().size(), [this](int zeile) {
+        const QStringList& zeilen = gruppenzeilen();
+        if (zeile >= zeilen.size()) return QString();
+        const QString& g = zeilen.at(zeile);
+        return g.isEmpty() ? QStringLiteral("Alle Einträge") : g;
+    });
 }
 
 void AdressbuchauswahlInternController::personenNeuLaden() {
-    QStringList texte;
-    if (personenAuswahl_)
-        for (const auto& e : std::as_const(*personenAuswahl_))
-            texte.append(e->nameZusammenfassung());
-    zeilenSetzen(personen_, texte);
+    zeilenSetzen(personen_, personenAuswahl_ ? personenAuswahl_->size() : 0, [this](int zeile) {
+        return personenAuswahl_ && zeile < personenAuswahl_->size()
+                   ? personenAuswahl_->at(zeile)->nameZusammenfassung()
+                   : QString();
+    });
 }
 
 QString AdressbuchauswahlInternController::aktuelleGruppenauswahl() const {
-    const int zeile = ausgewaehlteZeile(gruppen_);
+    const int zeile = gruppen_->ausgewaehlteZeile();
     const QStringList& zeilen = gruppenzeilen();
     return zeile >= 0 && zeile < zeilen.size() ? zeilen.at(zeile) : QString();
 }
 
 void AdressbuchauswahlInternController::gruppenauswahlGeaendert() {
-    const int zeile = ausgewaehlteZeile(gruppen_);
+    const int zeile = gruppen_->ausgewaehlteZeile();
     const bool gewaehlt = zeile >= 0 && zeile < gruppenzeilen().size();
     const QString gruppe = gewaehlt ? gruppenzeilen().at(zeile) : QString();
     Adressbuch::Eintraege liste;
@@ -305,7 +304,7 @@ void AdressbuchauswahlInternController::gruppenauswahlGeaendert() {
 
 void AdressbuchauswahlInternController::personenauswahlGeaendert() {
     eingabenUebernehmen();
-    const int zeile = ausgewaehlteZeile(personen_);
+    const int zeile = personen_->ausgewaehlteZeile();
     std::shared_ptr<Adressbucheintrag> eintrag;
     if (personenAuswahl_ && zeile >= 0 && zeile < personenAuswahl_->size())
         eintrag = personenAuswahl_->at(zeile);
@@ -325,8 +324,25 @@ void AdressbuchauswahlInternController::gleichenEintragAuswaehlen(
 
 // ---- Form ----
 
-void AdressbuchauswahlInternController::aktualisierungPersonenauswahl(
+std::shared_ptr<Adressbucheintrag> AdressbuchauswahlInternController::eigenerEintrag(
     const std::shared_ptr<Adressbucheintrag>& eintrag) {
+    // The single-entry mode shows copies only.
+    if (!eintrag || einzelmodus() || eigene_.contains(eintrag.get())) return eintrag;
+    auto kopie = eintrag->copyWithZone();
+    eigene_.insert(kopie.get());
+    // The copy takes the entry's place wherever the window lists it.
+    for (Adressbuch::Eintraege* liste : {&adressbuch_->eintraege(), &suchergebnisPersonen_,
+                                         personenAuswahl_ ? &*personenAuswahl_ : nullptr}) {
+        if (!liste) continue;
+        for (auto& e : *liste)
+            if (e == eintrag) e = kopie;
+    }
+    return kopie;
+}
+
+void AdressbuchauswahlInternController::aktualisierungPersonenauswahl(
+    const std::shared_ptr<Adressbucheintrag>& gezeigt) {
+    const auto eintrag = eigenerEintrag(gezeigt);
     personAuswahl_ = eintrag;
     if (eintrag) {
         eingabe_->fuellen(*eintrag, gruppenGesamt_);
@@ -348,7 +364,7 @@ void AdressbuchauswahlInternController::eingabenUebernehmen() {
         const auto zeile = personenAuswahl_->indexOf(personAuswahl_);
         if (zeile >= 0 && zeile < personen_->count()) {
             const QSignalBlocker sperre(personen_);
-            personen_->item(int(zeile))->setText(personAuswahl_->nameZusammenfassung());
+            personen_->modell()->zeileGeaendert(int(zeile));
         }
     }
     if (!geaendert) return;
@@ -381,6 +397,7 @@ void AdressbuchauswahlInternController::aktionSuchen() {
 
 void AdressbuchauswahlInternController::aktionEintragAnlegen() {
     auto eintrag = std::make_shared<Adressbucheintrag>();
+    eigene_.insert(eintrag.get());
     eintrag->setGruppe(aktuelleGruppenauswahl());
     adressbuch_->eintraege().append(eintrag);
     neuenEintragZeigen(eintrag);
@@ -408,12 +425,13 @@ void AdressbuchauswahlInternController::aktionEintragAusKontakten() {
     if (!person) return;
     const auto eintrag = adressbuch_->import(*person);
     if (!eintrag) return;
+    eigene_.insert(eintrag.get());
     eintrag->setGruppe(aktuelleGruppenauswahl());
     neuenEintragZeigen(eintrag);
 }
 
 void AdressbuchauswahlInternController::aktionPersonLoeschen() {
-    const int zeile = ausgewaehlteZeile(personen_);
+    const int zeile = personen_->ausgewaehlteZeile();
     if (!personenAuswahl_ || zeile < 0 || zeile >= personenAuswahl_->size()) return;
     const auto eintrag = personenAuswahl_->at(zeile);
     if (!bestaetigt(
@@ -429,7 +447,7 @@ void AdressbuchauswahlInternController::aktionPersonLoeschen() {
 }
 
 void AdressbuchauswahlInternController::aktionGruppeLoeschen() {
-    if (ausgewaehlteZeile(gruppen_) < 0) return;
+    if (gruppen_->ausgewaehlteZeile() < 0) return;
     const QString name = aktuelleGruppenauswahl();
     if (!bestaetigt(this, QStringLiteral("Löschung der Gruppe '%1'").arg(name),
                     QStringLiteral("Soll die ausgewählte Gruppe entfernt werden?")))
@@ -471,8 +489,8 @@ void AdressbuchauswahlInternController::aktionLoeschen() {
 
 bool AdressbuchauswahlInternController::loeschenMoeglich() const {
     const QWidget* fokus = focusWidget();
-    if (fokus == gruppen_) return !gruppen_->selectedItems().isEmpty();
-    if (fokus == personen_) return !personen_->selectedItems().isEmpty();
+    if (fokus == gruppen_) return gruppen_->ausgewaehlteZeile() >= 0;
+    if (fokus == personen_) return personen_->ausgewaehlteZeile() >= 0;
     return true;
 }
 

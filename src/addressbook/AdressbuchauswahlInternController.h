@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -12,10 +13,10 @@ class Adressbucheingabe;
 class Adressbucheintrag;
 class Popover;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
+class Textlistenansicht;
 
 // The modal window over the active configuration's internal address book.
 //
@@ -94,6 +95,10 @@ class AdressbuchauswahlInternController : public QDialog {
     void neuenEintragZeigen(const std::shared_ptr<Adressbucheintrag>& eintrag);
     // The entry list selects the first entry equal to the given one, when it lists one.
     void gleichenEintragAuswaehlen(const Adressbucheintrag& eintrag);
+    // The window's own copy of a book entry, made when the entry is first shown: until then
+    // the working copy shares the entry with the configuration's book.
+    std::shared_ptr<Adressbucheintrag> eigenerEintrag(
+        const std::shared_ptr<Adressbucheintrag>& eintrag);
     void infoPopover(const QString& text, QWidget* view);
     void schliessen();
 
@@ -105,14 +110,16 @@ class AdressbuchauswahlInternController : public QDialog {
     bool aufnahmeInAdressbuch_ = false;
     std::optional<QStringList> suchergebnisGruppen_;
     Adressbuch::Eintraege suchergebnisPersonen_;
+    // The entries the window made or copied; every other entry is the book's own.
+    QSet<const Adressbucheintrag*> eigene_;
 
     QSplitter* splitView_ = nullptr;
     QWidget* listenbereich_ = nullptr;
     QWidget* formularbereich_ = nullptr;
     QScrollArea* scrollView_ = nullptr;
     Adressbucheingabe* eingabe_ = nullptr;
-    QListWidget* gruppen_ = nullptr;
-    QListWidget* personen_ = nullptr;
+    Textlistenansicht* gruppen_ = nullptr;
+    Textlistenansicht* personen_ = nullptr;
     QLineEdit* suche_ = nullptr;
     QPushButton* neuanlage_ = nullptr;
     QPushButton* ausKontakten_ = nullptr;

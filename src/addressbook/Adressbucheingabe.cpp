@@ -119,8 +119,15 @@ void Adressbucheingabe::setFeldtext(const Adressbuchformular::Zeile& z, const QS
 }
 
 void Adressbucheingabe::fuellen(const Adressbucheintrag& eintrag, const QStringList& gruppen) {
-    gruppe_->clear();
-    gruppe_->addItems(gruppen);
+    // The same groups as at the last fill stay in the box (a book has hundreds of groups, and
+    // every entry shown fills the form); the box is then as a fresh fill leaves it.
+    if (gruppen != gruppenGefuellt_ || gruppe_->count() != gruppen.size()) {
+        gruppe_->clear();
+        gruppe_->addItems(gruppen);
+        gruppenGefuellt_ = gruppen;
+    } else {
+        gruppe_->setCurrentIndex(gruppen.isEmpty() ? -1 : 0);
+    }
     gefuellt_.clear();
     for (const Adressbuchformular::Zeile& z : std::as_const(zeilen_)) {
         const QString text = Adressbuchformular::text(eintrag, z.feld);

@@ -48,4 +48,6 @@ class Adressbucheingabe : public QWidget {
     int feldX_ = Adressbuchformular::feldX;
     // The texts of the number fields at the last fill.
     QHash<QString, QString> gefuellt_;
+    // The groups the box was filled with.
+    QStringList gruppenGefuellt_;
 };

@@ -20,9 +20,11 @@ namespace {
 
 const char* const kZeile = "zeile";
 
-QIcon auswahlbild(bool aktiv) {
-    return QIcon(aktiv ? QStringLiteral(":/images/AuswahlAktiv.png")
-                       : QStringLiteral(":/images/AuswahlInaktiv.png"));
+// Made once: a refill sets one of the two on every row.
+const QIcon& auswahlbild(bool aktiv) {
+    static const QIcon an(QStringLiteral(":/images/AuswahlAktiv.png"));
+    static const QIcon aus(QStringLiteral(":/images/AuswahlInaktiv.png"));
+    return aktiv ? an : aus;
 }
 
 // Pages of a configuration that showed data it no longer uses must not write them back.

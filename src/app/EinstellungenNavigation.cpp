@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/NavigationEintragView.h"
 #include "app/Navigationstabelle.h"
 #include "platform/widgets/Seitenende.h"
 #include "platform/widgets/Seitentitel.h"
@@ -13,11 +12,11 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Navigationseintraege.h"
+#include "store/Navigationsmodell.h"
 #include "store/RessourcenManager.h"
 
 EinstellungenNavigation::EinstellungenNavigation(QWidget* eltern) : QWidget(eltern) {
     setObjectName(QStringLiteral("einstellungenNavigationController"));
-    navigationseintraege_.reserve(40);
     auto* layout = new QVBoxLayout(this);
     auto* titel = Seitentitel::erzeugen(QStringLiteral("Navigation"), this);
     layout->addWidget(titel);
@@ -48,9 +47,8 @@ EinstellungenNavigation::EinstellungenNavigation(QWidget* eltern) : QWidget(elte
     auswahl_->setUmschaltliste(true);
     layout->addWidget(auswahl_, 1);
     connect(auswahl_, &Navigationstabelle::zeileGewaehlt, this, [this](int zeile) {
-        if (zeile < 0 || zeile >= navigationseintraege_.size()) return;
-        NavigationEintragView* view = navigationseintraege_.at(zeile);
-        view->setAuswahlAktiv(!view->auswahlAktiv());
+        if (zeile < 0 || zeile >= navigationseintraege().size()) return;
+        auswahl_->modell()->setAuswahlAktiv(zeile, !auswahlAktiv(zeile));
     });
 }
 
@@ -58,8 +56,17 @@ bool EinstellungenNavigation::focusNextPrevChild(bool vor) {
     return Seitenende::tab(this, vor) || QWidget::focusNextPrevChild(vor);
 }
 
-quint32 EinstellungenNavigation::enumZuNavigationseintrag(const NavigationEintragView* zeile) {
-    return zeile ? Navigationseintraege::bitZuPfad(zeile->stag()) : 0;
+quint32 EinstellungenNavigation::enumZuNavigationseintrag(
+    const Navigationseintraege::Zeile& zeile) {
+    return Navigationseintraege::bitZuPfad(zeile.pfad);
+}
+
+const QList<Navigationseintraege::Zeile>& EinstellungenNavigation::navigationseintraege() const {
+    return auswahl_->zeilen();
+}
+
+bool EinstellungenNavigation::auswahlAktiv(int zeile) const {
+    return auswahl_->modell()->auswahlAktiv(zeile);
 }
 
 void EinstellungenNavigation::aktualisieren() {
@@ -72,19 +79,13 @@ void EinstellungenNavigation::aktualisieren() {
         modell->direktkonfigurationUebernahmeBerichtnummer());
     direktkonfigurationBerichtnummerformat_->setChecked(
         modell->direktkonfigurationBerichtnummerformat());
-    navigationseintraege_.clear();
     const quint32 maske = static_cast<quint32>(modell->navigationseintraege());
     const auto zeilen = Navigationseintraege::einstellungsliste(
         [](const QString& id) { return RessourcenManager::man()->textZuIdentifizierer(id); });
-    for (const auto& z : zeilen) {
-        auto* view =
-            z.kopf() ? new NavigationEintragView(QRect(0, 0, 100, z.hoehe), z.beschriftung,
-                                                 NavigationEintragView::symbolbild(z.symbol))
-                     : new NavigationEintragView(QRect(0, 0, 100, z.hoehe), z.beschriftung, z.pfad);
-        if (const quint32 bit = enumZuNavigationseintrag(view)) view->setAuswahlAktiv(maske & bit);
-        navigationseintraege_.append(view);
-    }
-    auswahl_->setZeilen(navigationseintraege_);
+    auswahl_->setZeilen(zeilen);
+    for (int i = 0; i < zeilen.size(); ++i)
+        if (const quint32 bit = enumZuNavigationseintrag(zeilen.at(i)))
+            auswahl_->modell()->setAuswahlAktiv(i, maske & bit);
     gefuellt_ = true;
 }
 
@@ -102,8 +103,8 @@ void EinstellungenNavigation::uebernehmen() {
     modell->setDirektkonfigurationBerichtnummerformat(
         direktkonfigurationBerichtnummerformat_->checkState() == Qt::Checked);
     QList<std::pair<QString, bool>> zeilen;
-    for (const NavigationEintragView* view : navigationseintraege_)
-        zeilen.append({view->stag(), view->auswahlAktiv()});
+    for (int i = 0; i < navigationseintraege().size(); ++i)
+        zeilen.append({navigationseintraege().at(i).pfad, auswahlAktiv(i)});
     modell->setNavigationseintraege(
         Navigationseintraege::maskeUebernehmen(modell->navigationseintraege(), zeilen));
 }

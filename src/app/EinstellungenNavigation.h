@@ -4,8 +4,8 @@
 #include <QWidget>
 
 #include "app/DetailansichtProtokoll.h"
+#include "store/Navigationseintraege.h"
 
-class NavigationEintragView;
 class Navigationstabelle;
 class QCheckBox;
 
@@ -21,12 +21,12 @@ class EinstellungenNavigation : public QWidget, public DetailansichtProtokoll {
     void aktualisieren() override;
     void uebernehmen() override;
     // The bit of a row's path, 0 for none.
-    static quint32 enumZuNavigationseintrag(const NavigationEintragView* zeile);
+    static quint32 enumZuNavigationseintrag(const Navigationseintraege::Zeile& zeile);
 
     Navigationstabelle* auswahl() const { return auswahl_; }
-    const QList<NavigationEintragView*>& navigationseintraege() const {
-        return navigationseintraege_;
-    }
+    // The rows, in display order, and whether a row's marker is set.
+    const QList<Navigationseintraege::Zeile>& navigationseintraege() const;
+    bool auswahlAktiv(int zeile) const;
 
   protected:
     bool focusNextPrevChild(bool vor) override;
@@ -38,6 +38,5 @@ class EinstellungenNavigation : public QWidget, public DetailansichtProtokoll {
     QCheckBox* direktkonfigurationUebernahmeBerichtnummer_ = nullptr;
     QCheckBox* direktkonfigurationBerichtnummerformat_ = nullptr;
     Navigationstabelle* auswahl_ = nullptr;
-    QList<NavigationEintragView*> navigationseintraege_;
     bool gefuellt_ = false;
 };

@@ -14,7 +14,6 @@
 #include "app/Applikationsansicht.h"
 #include "app/BadgeIconView.h"
 #include "app/Hauptansicht.h"
-#include "app/NavigationEintragView.h"
 #include "app/Navigationstabelle.h"
 #include "app/Segmentschalter.h"
 #include "app/TextFieldNotify.h"
@@ -95,8 +94,8 @@ NavigationController::NavigationController(Applikationsansicht* applikationsansi
     listenlayout->addWidget(auswahl_);
     layout->addWidget(auswahlView_, 1);
     connect(auswahl_, &Navigationstabelle::zeileGewaehlt, this, [this](int zeile) {
-        if (zeile < 0 || zeile >= navigationseintraege_.size() || !applikationsansicht_) return;
-        applikationsansicht_->navigation(navigationseintraege_.at(zeile)->stag());
+        if (zeile < 0 || zeile >= navigationseintraege().size() || !applikationsansicht_) return;
+        applikationsansicht_->navigation(navigationseintraege().at(zeile).pfad);
     });
 
     aktualisieren();
@@ -240,33 +239,31 @@ void NavigationController::aktualisieren() {
             navigationAdressbuchIntern_,
             [](const QString& id) { return RessourcenManager::man()->textZuIdentifizierer(id); });
     }
-    navigationseintraege_.clear();
-    navigationBerichtauswahl_ = nullptr;
+    // The badges go with the widget over their row; a refill makes them anew.
+    delete navigationBerichtauswahl_.data();
     badgeIconOffeneBerichte_ = nullptr;
     badgeIconArbeitsauftraegeNeu_ = nullptr;
-    for (const auto& zeile : zeilen) {
-        NavigationEintragView* view =
-            zeile.kopf()
-                ? new NavigationEintragView(QRect(0, 0, 100, zeile.hoehe), zeile.beschriftung,
-                                            NavigationEintragView::symbolbild(zeile.symbol))
-                : new NavigationEintragView(QRect(0, 0, 100, zeile.hoehe), zeile.beschriftung,
-                                            zeile.pfad);
-        navigationseintraege_.append(view);
-        if (zeile.pfad == QLatin1String("     Berichtauswahl")) {
-            navigationBerichtauswahl_ = view;
-            const QColor hintergrund = Navigationstabelle::hintergrundfarbe();
-            badgeIconOffeneBerichte_ =
-                new BadgeIconView(QColor(0xf2, 0xc8, 0x1f), Qt::black, hintergrund, view);
-            badgeIconOffeneBerichte_->setObjectName(QStringLiteral("badgeIconOffeneBerichte"));
-            badgeIconArbeitsauftraegeNeu_ =
-                new BadgeIconView(QColor(0xd9, 0x30, 0x25), Qt::white, hintergrund, view);
-            badgeIconArbeitsauftraegeNeu_->setObjectName(
-                QStringLiteral("badgeIconArbeitsauftraegeNeu"));
-            badgeIconOffeneBerichte_->hide();
-            badgeIconArbeitsauftraegeNeu_->hide();
-        }
+    auswahl_->setZeilen(zeilen);
+    for (int i = 0; i < zeilen.size(); ++i) {
+        if (zeilen.at(i).pfad != QLatin1String("     Berichtauswahl")) continue;
+        auto* ueber = new QWidget(auswahl_->viewport());
+        ueber->setObjectName(QStringLiteral("navigationBerichtauswahl"));
+        const QColor hintergrund = Navigationstabelle::hintergrundfarbe();
+        badgeIconOffeneBerichte_ =
+            new BadgeIconView(QColor(0xf2, 0xc8, 0x1f), Qt::black, hintergrund, ueber);
+        badgeIconOffeneBerichte_->setObjectName(QStringLiteral("badgeIconOffeneBerichte"));
+        badgeIconArbeitsauftraegeNeu_ =
+            new BadgeIconView(QColor(0xd9, 0x30, 0x25), Qt::white, hintergrund, ueber);
+        badgeIconArbeitsauftraegeNeu_->setObjectName(
+            QStringLiteral("badgeIconArbeitsauftraegeNeu"));
+        badgeIconOffeneBerichte_->hide();
+        badgeIconArbeitsauftraegeNeu_->hide();
+        // The row's width before the list lays it out, as the badges are placed from it.
+        ueber->resize(auswahl_->viewport()->width(), zeilen.at(i).hoehe);
+        auswahl_->setIndexWidget(auswahl_->model()->index(i, 0), ueber);
+        navigationBerichtauswahl_ = ueber;
+        break;
     }
-    auswahl_->setZeilen(navigationseintraege_);
     if (applikationsansicht_) markieren(applikationsansicht_->pfadGezeigt());
 }
 
@@ -412,11 +409,15 @@ void NavigationController::notificationBecomeFirstReponder(QObject* sender) {
     if (sender && sender == name_ && !textauswahl_) mitarbeiterauswahlEinblenden();
 }
 
+const QList<Navigationseintraege::Zeile>& NavigationController::navigationseintraege() const {
+    return auswahl_->zeilen();
+}
+
 void NavigationController::markieren(const QString& pfad) {
     int zeile = -1;
-    for (int i = 0; i < navigationseintraege_.size(); ++i)
-        if (navigationseintraege_.at(i)->selektierbar() &&
-            navigationseintraege_.at(i)->stag() == pfad) {
+    const auto& zeilen = navigationseintraege();
+    for (int i = 0; i < zeilen.size(); ++i)
+        if (!zeilen.at(i).kopf() && zeilen.at(i).pfad == pfad) {
             zeile = i;
             break;
         }

@@ -6,13 +6,14 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "app/BadgeIconView.h"
 #include "app/Textbausteinauswahl.h"
 #include "app/TextbausteinauswahlDelegat.h"
 #include "platform/widgets/Abbauschutz.h"
+#include "store/Navigationseintraege.h"
 
 class Applikationsansicht;
-class BadgeIconView;
-class NavigationEintragView;
+
 class Navigationstabelle;
 class QLabel;
 class QLineEdit;
@@ -62,12 +63,12 @@ class NavigationController : public QWidget, public TextbausteinauswahlDelegat {
     Textbausteinauswahl* textauswahl() const { return textauswahl_; }
 
     Navigationstabelle* auswahl() const { return auswahl_; }
-    const QList<NavigationEintragView*>& navigationseintraege() const {
-        return navigationseintraege_;
-    }
+    // The rows, in display order.
+    const QList<Navigationseintraege::Zeile>& navigationseintraege() const;
     BadgeIconView* badgeIconOffeneBerichte() const { return badgeIconOffeneBerichte_; }
     BadgeIconView* badgeIconArbeitsauftraegeNeu() const { return badgeIconArbeitsauftraegeNeu_; }
-    NavigationEintragView* navigationBerichtauswahl() const { return navigationBerichtauswahl_; }
+    // What lies over the report-selection row: its count badges.
+    QWidget* navigationBerichtauswahl() const { return navigationBerichtauswahl_; }
     QWidget* direktkonfiguration() const { return direktkonfiguration_; }
     QWidget* direktkonfigurationGriff() const { return direktkonfigurationGriff_; }
     // The tick, shared by every workspace of the window.
@@ -98,10 +99,9 @@ class NavigationController : public QWidget, public TextbausteinauswahlDelegat {
     QWidget* direktkonfigurationBerichtnummerformat_ = nullptr;
     QWidget* auswahlView_ = nullptr;
     QToolButton* infoBerichtnummerformat_ = nullptr;
-    QList<NavigationEintragView*> navigationseintraege_;
-    BadgeIconView* badgeIconOffeneBerichte_ = nullptr;
-    BadgeIconView* badgeIconArbeitsauftraegeNeu_ = nullptr;
-    NavigationEintragView* navigationBerichtauswahl_ = nullptr;
+    QPointer<BadgeIconView> badgeIconOffeneBerichte_;
+    QPointer<BadgeIconView> badgeIconArbeitsauftraegeNeu_;
+    QPointer<QWidget> navigationBerichtauswahl_;
     bool navigationAdressbuchIntern_ = false;
     qint32 navigationEintraege_ = -1;
     QVariantAnimation* animation_ = nullptr;

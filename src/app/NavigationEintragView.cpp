@@ -33,8 +33,7 @@ NavigationEintragView::NavigationEintragView(const QRect& rahmen, const QString&
     selektierbar_ = symbol.isNull();
     auswahl_ = new QLabel(this);
     auswahl_->setObjectName(QStringLiteral("auswahl"));
-    auswahl_->setPixmap(QPixmap(QStringLiteral(":/images/AuswahlAktiv.png"))
-                            .scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    auswahl_->setPixmap(auswahlbild());
     auswahl_->setAlignment(Qt::AlignCenter);
     auswahl_->setAttribute(Qt::WA_TransparentForMouseEvents);
     auswahl_->hide();
@@ -116,6 +115,13 @@ void NavigationEintragView::anordnen() {
     beschriftung_->setGeometry(40, h - 25, std::max(0, w - 40), 20);
     if (symbol_) symbol_->setGeometry(0, h - 30, 30, 30);
     auswahl_->setGeometry(w - 25, 0, 20, h);
+}
+
+QPixmap NavigationEintragView::auswahlbild() {
+    // Decoded and scaled once, not for every row.
+    static const QPixmap bild = QPixmap(QStringLiteral(":/images/AuswahlAktiv.png"))
+                                    .scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return bild;
 }
 
 QPixmap NavigationEintragView::symbolbild(const QString& name) {

@@ -5,9 +5,10 @@
 
 class QLabel;
 
-// One row of a navigation list: a white label, an optional group image (a row with an image
-// is a group header and cannot be selected), the navigation path it stands for (`stag`) and
-// a selection marker at its right edge.
+// One row of a navigation list as a view of its own: a white label, an optional group image
+// (a row with an image is a group header and cannot be selected), the navigation path it
+// stands for (`stag`) and a selection marker at its right edge. The lists themselves draw
+// their rows in this layout with Navigationsdelegat, without a view per row.
 class NavigationEintragView : public QWidget {
     Q_OBJECT
   public:
@@ -42,6 +43,8 @@ class NavigationEintragView : public QWidget {
 
     // The group image of a name, 30 x 30 (desktop theme, else a built-in fallback).
     static QPixmap symbolbild(const QString& name);
+    // The selection marker, 16 x 16.
+    static QPixmap auswahlbild();
 
   protected:
     void resizeEvent(QResizeEvent* ereignis) override;

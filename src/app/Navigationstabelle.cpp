@@ -3,9 +3,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
-#include "app/NavigationEintragView.h"
+#include "app/Navigationsdelegat.h"
+#include "store/Navigationsmodell.h"
 
-Navigationstabelle::Navigationstabelle(QWidget* eltern) : QTableWidget(0, 1, eltern) {
+Navigationstabelle::Navigationstabelle(QWidget* eltern)
+    : QTableView(eltern), modell_(new Navigationsmodell(this)) {
+    setModel(modell_);
+    setItemDelegate(new Navigationsdelegat(this));
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
@@ -25,10 +29,10 @@ Navigationstabelle::Navigationstabelle(QWidget* eltern) : QTableWidget(0, 1, elt
     palette.setColor(QPalette::Window, hintergrundfarbe());
     palette.setColor(QPalette::Highlight, QColor(0x3d, 0x6f, 0xb0));
     setPalette(palette);
-    connect(this, &QTableWidget::itemSelectionChanged, this, [this] {
-        const QList<QTableWidgetItem*> gewaehlt = selectedItems();
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList gewaehlt = selectionModel()->selectedIndexes();
         if (gewaehlt.isEmpty()) return;
-        const int z = gewaehlt.first()->row();
+        const int z = gewaehlt.first().row();
         clearSelection();
         Q_EMIT zeileGewaehlt(z);
     });
@@ -36,42 +40,33 @@ Navigationstabelle::Navigationstabelle(QWidget* eltern) : QTableWidget(0, 1, elt
 
 QColor Navigationstabelle::hintergrundfarbe() { return QColor(0x2c, 0x34, 0x40); }
 
-void Navigationstabelle::setZeilen(const QList<NavigationEintragView*>& zeilen) {
-    const QSignalBlocker sperre(this);
+void Navigationstabelle::setZeilen(const QList<Navigationseintraege::Zeile>& zeilen) {
     markierung_ = -1;
-    clearContents();
-    setRowCount(int(zeilen.size()));
-    for (int i = 0; i < zeilen.size(); ++i) {
-        NavigationEintragView* view = zeilen.at(i);
-        auto* element = new QTableWidgetItem;
-        // A header takes neither a click nor the arrow keys, so it never becomes the current
-        // row while another page is shown.
-        element->setFlags(view->selektierbar() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
-                                               : Qt::NoItemFlags);
-        setItem(i, 0, element);
-        setRowHeight(i, view->height());
-        setCellWidget(i, 0, view);
-    }
+    modell_->setZeilen(zeilen);
+    for (int i = 0; i < zeilen.size(); ++i) setRowHeight(i, zeilen.at(i).hoehe);
 }
 
-NavigationEintragView* Navigationstabelle::zeile(int i) const {
-    return qobject_cast<NavigationEintragView*>(cellWidget(i, 0));
+const QList<Navigationseintraege::Zeile>& Navigationstabelle::zeilen() const {
+    return modell_->zeilen();
+}
+
+int Navigationstabelle::rowCount() const { return modell_->rowCount(); }
+
+int Navigationstabelle::currentRow() const { return currentIndex().row(); }
+
+QRect Navigationstabelle::zeilenrechteck(int zeile) const {
+    return visualRect(modell_->index(zeile, 0));
 }
 
 void Navigationstabelle::setMarkierung(int zeile) {
     markierung_ = zeile >= 0 && zeile < rowCount() ? zeile : -1;
     hervorheben(markierung_);
-    if (selectionModel())
-        selectionModel()->setCurrentIndex(
-            markierung_ >= 0 ? model()->index(markierung_, 0) : QModelIndex(),
-            QItemSelectionModel::NoUpdate);
+    selectionModel()->setCurrentIndex(
+        markierung_ >= 0 ? modell_->index(markierung_, 0) : QModelIndex(),
+        QItemSelectionModel::NoUpdate);
 }
 
-void Navigationstabelle::hervorheben(int zeile) {
-    for (int i = 0; i < rowCount(); ++i)
-        if (QTableWidgetItem* element = item(i, 0))
-            element->setBackground(i == zeile ? palette().highlight() : QBrush());
-}
+void Navigationstabelle::hervorheben(int zeile) { modell_->setHervorgehoben(zeile); }
 
 void Navigationstabelle::setUmschaltliste(bool umschaltliste) { umschaltliste_ = umschaltliste; }
 
@@ -81,28 +76,28 @@ QItemSelectionModel::SelectionFlags Navigationstabelle::selectionCommand(
         const int taste = static_cast<const QKeyEvent*>(ereignis)->key();
         if (taste != Qt::Key_Space && taste != Qt::Key_Select) return QItemSelectionModel::NoUpdate;
     }
-    return QTableWidget::selectionCommand(index, ereignis);
+    return QTableView::selectionCommand(index, ereignis);
 }
 
 void Navigationstabelle::keyboardSearch(const QString& suche) {
     // A found row would be chosen, and so switched.
-    if (!umschaltliste_) QTableWidget::keyboardSearch(suche);
+    if (!umschaltliste_) QTableView::keyboardSearch(suche);
 }
 
 void Navigationstabelle::currentChanged(const QModelIndex& aktuell, const QModelIndex& vorher) {
-    QTableWidget::currentChanged(aktuell, vorher);
+    QTableView::currentChanged(aktuell, vorher);
     if (umschaltliste_ && hasFocus()) hervorheben(aktuell.row());
 }
 
 void Navigationstabelle::focusInEvent(QFocusEvent* ereignis) {
-    QTableWidget::focusInEvent(ereignis);
+    QTableView::focusInEvent(ereignis);
     if (!umschaltliste_) return;
     // The first row is a header, which the arrow keys would not leave: they start from the
     // first row that can be chosen.
-    if (!currentIndex().isValid() && selectionModel())
+    if (!currentIndex().isValid())
         for (int i = 0; i < rowCount(); ++i)
-            if (item(i, 0) && (item(i, 0)->flags() & Qt::ItemIsSelectable)) {
-                selectionModel()->setCurrentIndex(model()->index(i, 0),
+            if (modell_->flags(modell_->index(i, 0)) & Qt::ItemIsSelectable) {
+                selectionModel()->setCurrentIndex(modell_->index(i, 0),
                                                   QItemSelectionModel::NoUpdate);
                 break;
             }
@@ -110,6 +105,6 @@ void Navigationstabelle::focusInEvent(QFocusEvent* ereignis) {
 }
 
 void Navigationstabelle::focusOutEvent(QFocusEvent* ereignis) {
-    QTableWidget::focusOutEvent(ereignis);
+    QTableView::focusOutEvent(ereignis);
     if (umschaltliste_) hervorheben(-1);
 }

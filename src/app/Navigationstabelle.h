@@ -1,20 +1,27 @@
 #pragma once
 
 #include <QList>
-#include <QTableWidget>
+#include <QTableView>
 
-class NavigationEintragView;
+#include "store/Navigationseintraege.h"
 
-// The one-column table of navigation rows: each row shows its row view at the view's own
-// height; header rows cannot be selected. Choosing a row reports it and deselects it at once,
-// so choosing the same row again reports it again.
-class Navigationstabelle : public QTableWidget {
+class Navigationsmodell;
+
+// The one-column table of navigation rows: a model of the rows and a delegate that draws
+// them, each row at its own height; header rows cannot be selected. Choosing a row reports it
+// and deselects it at once, so choosing the same row again reports it again.
+class Navigationstabelle : public QTableView {
     Q_OBJECT
   public:
     explicit Navigationstabelle(QWidget* eltern = nullptr);
-    // Replaces the rows (the table takes the views).
-    void setZeilen(const QList<NavigationEintragView*>& zeilen);
-    NavigationEintragView* zeile(int i) const;
+    // Replaces the rows.
+    void setZeilen(const QList<Navigationseintraege::Zeile>& zeilen);
+    const QList<Navigationseintraege::Zeile>& zeilen() const;
+    Navigationsmodell* modell() const { return modell_; }
+    int rowCount() const;
+    int currentRow() const;
+    // Where the row is drawn, in the viewport.
+    QRect zeilenrechteck(int zeile) const;
     // The mark of the page shown (-1: none): the row is drawn in the highlight colour whether
     // or not the list has the focus, and is the current row the arrow keys start from. It is
     // no selection, as choosing a row is what navigates.
@@ -42,6 +49,7 @@ class Navigationstabelle : public QTableWidget {
     // Draws the row in the highlight colour (-1: none).
     void hervorheben(int zeile);
 
+    Navigationsmodell* modell_;
     int markierung_ = -1;
     bool umschaltliste_ = false;
 };

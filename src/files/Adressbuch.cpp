@@ -11,6 +11,7 @@
 #include "model/XMLGeneratorBasis.h"
 #include "platform/FileBytes.h"
 #include "platform/Logging.h"
+#include "platform/Namensschluessel.h"
 #include "platform/NumberText.h"
 #include "platform/Suchwoerter.h"
 
@@ -376,11 +377,10 @@ Adressbuch::Eintraege Adressbuch::getEintraegeZuGruppe(const QString& gruppe,
         if (!gruppe.isEmpty() && e->gruppe() != gruppe) continue;
         const bool alle = std::all_of(woerter.cbegin(), woerter.cend(),
                                       [&](const QString& w) { return e->suchwortVorhanden(w); });
-        if (alle) treffer.append({e->nameZusammenfassung(), e});
+        if (alle) treffer.append({Namensschluessel::aus(e->nameZusammenfassung()), e});
     }
-    std::stable_sort(treffer.begin(), treffer.end(), [](const auto& a, const auto& b) {
-        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(treffer.begin(), treffer.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     Eintraege ergebnis;
     ergebnis.reserve(treffer.size());
     for (auto& t : treffer) ergebnis.append(std::move(t.second));

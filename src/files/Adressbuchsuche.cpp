@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/Namensschluessel.h"
 #include "platform/Suchwoerter.h"
 
 Adressbuchsuche::Ergebnis Adressbuchsuche::suchen(const Adressbuch& buch,
@@ -32,10 +33,10 @@ Adressbuchsuche::Ergebnis Adressbuchsuche::suchen(const Adressbuch& buch,
         if (p >= 0) getroffen.insert(eigene);
         if (alle >= 0) getroffen.insert(QString());
         const qsizetype erste = p < 0 ? alle : alle < 0 ? p : std::min(p, alle);
-        treffer.push_back({e->nameZusammenfassung(), erste, e});
+        treffer.push_back({Namensschluessel::aus(e->nameZusammenfassung()), erste, e});
     }
     std::stable_sort(treffer.begin(), treffer.end(), [](const Treffer& a, const Treffer& b) {
-        const int c = QString::compare(a.name, b.name, Qt::CaseInsensitive);
+        const int c = a.name.compare(b.name);
         return c != 0 ? c < 0 : a.gruppe < b.gruppe;
     });
 

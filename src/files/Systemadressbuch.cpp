@@ -4,12 +4,19 @@
 #include <algorithm>
 
 #include "platform/Logging.h"
+#include "platform/Namensschluessel.h"
 #include "platform/Suchwoerter.h"
 
 Systemadressbuch::Systemadressbuch(QList<VCard::Person> personen) : personen_(std::move(personen)) {
+    // A set of the names seen: a search of the list for each category grew with persons
+    // times groups.
+    QSet<QString> gesehen;
     for (const VCard::Person& p : std::as_const(personen_))
         for (const QString& k : p.kategorien)
-            if (!gruppen_.contains(k)) gruppen_.append(k);
+            if (!gesehen.contains(k)) {
+                gesehen.insert(k);
+                gruppen_.append(k);
+            }
 }
 
 Systemadressbuch Systemadressbuch::laden(const QString& pfad) {
@@ -85,10 +92,10 @@ bool Systemadressbuch::namensvergleich(const QString& a, const QString& b) {
 void Systemadressbuch::sortieren(QList<int>& personen) const {
     QList<std::pair<QString, int>> namen;
     namen.reserve(personen.size());
-    for (int i : std::as_const(personen)) namen.append({getPersonenname(personen_.at(i)), i});
-    std::stable_sort(namen.begin(), namen.end(), [](const auto& a, const auto& b) {
-        return namensvergleich(a.first, b.first);
-    });
+    for (int i : std::as_const(personen))
+        namen.append({Namensschluessel::aus(getPersonenname(personen_.at(i))), i});
+    std::stable_sort(namen.begin(), namen.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     personen.clear();
     for (const auto& n : std::as_const(namen)) personen.append(n.second);
 }

@@ -1,4 +1,4 @@
-#include <QListWidget>
+#include "platform/widgets/Textlistenansicht.h"
 
 #include "AdressbuchTestHilfe.h"
 #include "addressbook/AdressbuchauswahlController.h"
@@ -17,9 +17,9 @@ TEST_F(AdressbuchAbbau, InternesAdressbuchMitFokusInJedemFeld) {
     aufBeideArtenZerstoeren(
         [] { return new AdressbuchauswahlInternController; },
         [](QWidget& f) {
-            auto* gruppen = f.findChild<QListWidget*>(QStringLiteral("gruppen"));
+            auto* gruppen = f.findChild<Textlistenansicht*>(QStringLiteral("gruppen"));
             gruppen->setCurrentRow(0);
-            auto* personen = f.findChild<QListWidget*>(QStringLiteral("personen"));
+            auto* personen = f.findChild<Textlistenansicht*>(QStringLiteral("personen"));
             personen->setCurrentRow(0);
             QApplication::processEvents();
         });

@@ -61,8 +61,8 @@ TEST_F(AdressbuchRoutenTest, RechnungsadresseAusDemInternenAdressbuch) {
     EXPECT_TRUE(seite.findChild<QToolButton*>("aktionAusfuehrungsortAuswahl")->isEnabled());
 
     imModalenFenster<AdressbuchauswahlInternController>([](AdressbuchauswahlInternController* f) {
-        f->findChild<QListWidget*>("gruppen")->setCurrentRow(0);
-        f->findChild<QListWidget*>("personen")->setCurrentRow(0);
+        f->findChild<Textlistenansicht*>("gruppen")->setCurrentRow(0);
+        f->findChild<Textlistenansicht*>("personen")->setCurrentRow(0);
         f->aktionUebernehmen();
     });
     QTest::mouseClick(knopf, Qt::LeftButton);
@@ -98,7 +98,7 @@ TEST_F(AdressbuchRoutenTest, AusfuehrungsortAusDenKontakten) {
     ASSERT_TRUE(knopf->isEnabled());
     imModalenFenster<AdressbuchauswahlController>([this](AdressbuchauswahlController* f) {
         EXPECT_EQ(f->windowTitle(), m->ueberschriftAusfuehrungsortAusgabe());
-        f->findChild<QListWidget*>("personen")->setCurrentRow(0);  // Anna Berg
+        f->findChild<Textlistenansicht*>("personen")->setCurrentRow(0);  // Anna Berg
         f->aktionUebernehmen();
     });
     QTest::mouseClick(knopf, Qt::LeftButton);
@@ -140,14 +140,14 @@ TEST_F(AdressbuchRoutenTest, InternesAdressbuchZeigtBeimOeffnenAlleEintraege) {
         bool gruppeGewaehlt = true;
         imModalenFenster<AdressbuchauswahlInternController>(
             [&](AdressbuchauswahlInternController* f) {
-                auto* gruppen = f->findChild<QListWidget*>("gruppen");
-                auto* personen = f->findChild<QListWidget*>("personen");
+                auto* gruppen = f->findChild<Textlistenansicht*>("gruppen");
+                auto* personen = f->findChild<Textlistenansicht*>("personen");
                 const auto zeileKlicken = [personen](int zeile) {
                     QTest::mouseClick(personen->viewport(), Qt::LeftButton, {},
-                                      personen->visualItemRect(personen->item(zeile)).center());
+                                      personen->zeilenrechteck(zeile).center());
                 };
                 beimOeffnen = zeilen(personen);
-                gruppeGewaehlt = !gruppen->selectedItems().isEmpty();
+                gruppeGewaehlt = gruppen->ausgewaehlteZeile() >= 0;
 
                 QTest::mouseClick(f->findChild<QPushButton*>("neuanlage"), Qt::LeftButton);
                 QWidget* nachname = f->eingabe()->feld(QStringLiteral("eingabeNachname"));

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
-#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include "platform/widgets/Textlistenansicht.h"
 
 #include "files/Adressbuch.h"
 #include "model/Adressbucheintrag.h"
@@ -65,10 +65,26 @@ class AdressbuchFensterTest : public ::testing::Test {
         return e;
     }
 
-    static QStringList zeilen(const QListWidget* liste) {
+    static QStringList zeilen(const Textlistenansicht* liste) {
         QStringList t;
-        for (int i = 0; i < liste->count(); ++i) t.append(liste->item(i)->text());
+        for (int i = 0; i < liste->count(); ++i) t.append(liste->text(i));
         return t;
+    }
+
+    struct Listen {
+        Textlistenansicht* gruppen = nullptr;
+        Textlistenansicht* personen = nullptr;
+    };
+    // Shows the window at the size as the active one and finds its group and entry lists.
+    static Listen zeigen(QWidget& f, QSize groesse) {
+        f.resize(groesse);
+        f.show();
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        Listen l{f.findChild<Textlistenansicht*>("gruppen"),
+                 f.findChild<Textlistenansicht*>("personen")};
+        EXPECT_TRUE(l.gruppen && l.personen);
+        return l;
     }
 
     // Runs arbeit on the next modal window of type F once it is shown (inside exec()).

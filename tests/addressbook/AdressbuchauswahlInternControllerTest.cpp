@@ -27,8 +27,8 @@ class AdressbuchInternTest : public AdressbuchFensterTest {
         e.at(1)->setOrt(QStringLiteral("Hamburg"));
     }
 
-    static QListWidget* liste(QWidget& f, const char* name) {
-        return f.findChild<QListWidget*>(name);
+    static Textlistenansicht* liste(QWidget& f, const char* name) {
+        return f.findChild<Textlistenansicht*>(name);
     }
     static QLineEdit* feld(AdressbuchauswahlInternController& f, const char* name) {
         return qobject_cast<QLineEdit*>(f.eingabe()->feld(QString::fromLatin1(name)));
@@ -52,7 +52,7 @@ TEST_F(AdressbuchInternTest, ListeOeffnenGruppeWaehlenUndBearbeiten) {
               (QStringList{QStringLiteral("Alle Einträge"), QStringLiteral("Kunden"),
                            QStringLiteral("Lieferanten")}));
     // No group chosen yet: every entry, sorted by display name.
-    EXPECT_TRUE(liste(f, "gruppen")->selectedItems().isEmpty());
+    EXPECT_TRUE(liste(f, "gruppen")->ausgewaehlteZeile() < 0);
     EXPECT_EQ(zeilen(liste(f, "personen")),
               (QStringList{QStringLiteral("Adam"), QStringLiteral("Berger"),
                            QStringLiteral("Müller"), QStringLiteral("Zeller")}));
@@ -230,7 +230,7 @@ TEST_F(AdressbuchInternTest, EintragAusKontakten) {
     imModalenFenster<AdressbuchauswahlController>([&](AdressbuchauswahlController* p) {
         ursprung = p->frameGeometry().topLeft();
         EXPECT_EQ(p->windowTitle(), QStringLiteral("Aus Kontakten …"));
-        p->findChild<QListWidget*>("personen")->setCurrentRow(0);
+        p->findChild<Textlistenansicht*>("personen")->setCurrentRow(0);
         p->aktionUebernehmen();
     });
     f.aktionEintragAusKontakten();
@@ -404,6 +404,113 @@ TEST_F(AdressbuchInternTest, TabVonDerNummerInDieGruppe) {
         EXPECT_EQ(QApplication::focusWidget(), gruppe);
         EXPECT_EQ(gruppe->currentText(), QStringLiteral("Lieferanten"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A book of 3,000 entries in 300 groups: keys and clicks walk groups and entries, the form's
+// edit survives a search that refills both lists, Delete asks and removes, a new entry is
+// listed last and selected, and OK writes the edits while the entries never shown stay the
+// book's own objects.
+class AdressbuchInternGrossTest : public AdressbuchFensterTest {
+  protected:
+    void SetUp() override {
+        AdressbuchFensterTest::SetUp();
+        auto& e = m->adressbuch()->eintraege();
+        for (int i = 0; i < 3000; ++i) {
+            auto eintrag = AdressbuchFensterTest::eintrag(
+                QStringLiteral("Kunde %1").arg(i, 4, 10, QChar('0')),
+                QStringLiteral("Gruppe %1").arg(i % 300, 3, 10, QChar('0')));
+            eintrag->setOrt(i % 2 ? QStringLiteral("Hamburg") : QStringLiteral("Łódź"));
+            e.append(eintrag);
+        }
+    }
+};
+
+TEST_F(AdressbuchInternGrossTest, TastaturSucheLoeschenUndOK) {
+    const Adressbuch::Eintraege vorher = m->adressbuch()->eintraege();
+    AdressbuchauswahlInternController f;
+    const auto [gruppen, personen] = zeigen(f, QSize(1000, 650));
+    ASSERT_TRUE(gruppen && personen);
+    EXPECT_EQ(gruppen->count(), 301);
+    EXPECT_EQ(personen->count(), 3000);
+    EXPECT_EQ(personen->text(0), QStringLiteral("Kunde 0000"));
+    EXPECT_EQ(personen->text(2999), QStringLiteral("Kunde 2999"));
+
+    // The keys: into the group list (its first row current), down to the first group, Tab to
+    // its entries.
+    gruppen->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(gruppen->currentRow(), 0);
+    QTest::keyClick(gruppen, Qt::Key_Down);
+    ASSERT_EQ(gruppen->ausgewaehlteZeile(), 1);
+    EXPECT_EQ(gruppen->text(1), QStringLiteral("Gruppe 000"));
+    ASSERT_EQ(personen->count(), 10);
+    EXPECT_EQ(personen->text(1), QStringLiteral("Kunde 0300"));
+    QTest::keyClick(gruppen, Qt::Key_Tab);
+    ASSERT_TRUE(personen->hasFocus());
+    QTest::keyClick(personen, Qt::Key_Down);
+    ASSERT_EQ(personen->ausgewaehlteZeile(), 1);
+    ASSERT_TRUE(f.personAuswahl());
+    EXPECT_EQ(f.personAuswahl()->nachname(), QStringLiteral("Kunde 0300"));
+    EXPECT_EQ(f.eingabe()->gruppe()->count(), 301);
+    EXPECT_EQ(f.eingabe()->gruppe()->currentText(), QStringLiteral("Gruppe 000"));
+
+    // An edit in the form, then a search typed as a keyboard does.
+    auto* ort = qobject_cast<QLineEdit*>(f.eingabe()->feld(QStringLiteral("eingabeOrt")));
+    QTest::mouseClick(ort, Qt::LeftButton);
+    ort->selectAll();
+    Tastatur::tippen(ort, QStringLiteral("Kiel"));
+    Tastatur::tippen(f.findChild<QLineEdit*>("suche"), QStringLiteral("Kiel"));
+    EXPECT_TRUE(f.sucheAktiv());
+    EXPECT_EQ(zeilen(gruppen),
+              (QStringList{QStringLiteral("Alle Einträge"), QStringLiteral("Gruppe 000")}));
+    EXPECT_EQ(gruppen->ausgewaehlteZeile(), 0);
+    EXPECT_EQ(zeilen(personen), QStringList{QStringLiteral("Kunde 0300")});
+    EXPECT_EQ(personen->ausgewaehlteZeile(), -1);
+    // The search is over every entry, ignoring case and beyond German letters.
+    auto* suche = f.findChild<QLineEdit*>("suche");
+    suche->clear();
+    Tastatur::tippen(suche, QStringLiteral("ŁÓDŹ"));
+    // Every even entry but the one now in Kiel, in the even groups.
+    EXPECT_EQ(personen->count(), 1499);
+    EXPECT_EQ(gruppen->count(), 151);
+    suche->clear();
+    EXPECT_FALSE(f.sucheAktiv());
+    EXPECT_EQ(personen->count(), 3000);
+
+    // Delete on the entry list asks, and removes the selected entry.
+    personen->setFocus(Qt::TabFocusReason);
+    personen->setCurrentRow(2999);
+    EXPECT_EQ(f.personAuswahl()->nachname(), QStringLiteral("Kunde 2999"));
+    EXPECT_EQ(f.eingabe()->gruppe()->count(), 301);
+    EXPECT_EQ(f.eingabe()->gruppe()->currentText(), QStringLiteral("Gruppe 299"));
+    antworten = {0};
+    QTest::keyClick(personen, Qt::Key_Delete);
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.first().nachricht, QStringLiteral("Löschung des Eintrags 'Kunde 2999'"));
+    EXPECT_EQ(personen->count(), 2999);
+
+    // A new entry: listed last and selected, the name typed in the form on its row.
+    QTest::mouseClick(f.findChild<QPushButton*>("neuanlage"), Qt::LeftButton);
+    EXPECT_EQ(personen->count(), 3000);
+    EXPECT_EQ(personen->currentRow(), 2999);
+    QWidget* nachname = f.eingabe()->feld(QStringLiteral("eingabeNachname"));
+    QTest::mouseClick(nachname, Qt::LeftButton);
+    Tastatur::tippen(nachname, QStringLiteral("Neumann"));
+    personen->setCurrentRow(0);
+    EXPECT_EQ(personen->text(2999), QStringLiteral("Neumann"));
+
+    QTest::mouseClick(f.findChild<QPushButton*>("aktionUebernehmen"), Qt::LeftButton);
+    const auto& nachher = m->adressbuch()->eintraege();
+    ASSERT_EQ(nachher.size(), 3000);
+    EXPECT_EQ(nachher.at(300)->ort(), QStringLiteral("Kiel"));
+    EXPECT_NE(nachher.at(300), vorher.at(300));  // the window's copy
+    EXPECT_EQ(vorher.at(300)->ort(), QStringLiteral("Łódź"));
+    EXPECT_EQ(nachher.at(1), vorher.at(1));  // never shown: the same object
+    EXPECT_EQ(nachher.last()->nachname(), QStringLiteral("Neumann"));
+    EXPECT_EQ(nachher.at(2998), vorher.at(2998));
 }
 
 }  // namespace

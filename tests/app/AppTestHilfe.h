@@ -35,7 +35,7 @@ inline bool allesGeladen(const Hauptansicht& haupt) {
 // The row of a navigation path in a workspace's navigation list; -1 when it has none.
 inline int navigationszeile(const NavigationController& nav, const QString& pfad) {
     for (int i = 0; i < nav.navigationseintraege().size(); ++i)
-        if (nav.navigationseintraege().at(i)->stag() == pfad) return i;
+        if (nav.navigationseintraege().at(i).pfad == pfad) return i;
     return -1;
 }
 
@@ -47,7 +47,7 @@ inline QList<int> markierteZeilen(const NavigationController& nav) {
     const QRgb farbe = liste->palette().color(QPalette::Highlight).rgb();
     QList<int> zeilen;
     for (int i = 0; i < liste->rowCount(); ++i) {
-        const QRect r = liste->visualItemRect(liste->item(i, 0));
+        const QRect r = liste->zeilenrechteck(i);
         const QPoint punkt(r.left() + 35, r.center().y());
         if (bild.rect().contains(punkt) && bild.pixel(punkt) == farbe) zeilen << i;
     }

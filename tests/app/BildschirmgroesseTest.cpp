@@ -15,7 +15,6 @@
 #include "app/AppDelegate.h"
 #include "app/AppTestHilfe.h"
 #include "app/NavigationController.h"
-#include "app/NavigationEintragView.h"
 #include "app/Navigationstabelle.h"
 #include "app/Seiten.h"
 #include "editor/Erfassungsfenster.h"
@@ -107,8 +106,8 @@ class BildschirmgroesseTest : public AppTest {
     }
     // Clicks a navigation row as the user does: scrolled into view first.
     static void zeileKlicken(Navigationstabelle* tabelle, int zeile) {
-        tabelle->scrollToItem(tabelle->item(zeile, 0));
-        const QRect r = tabelle->visualItemRect(tabelle->item(zeile, 0));
+        tabelle->scrollTo(tabelle->model()->index(zeile, 0));
+        const QRect r = tabelle->zeilenrechteck(zeile);
         QTest::mouseClick(tabelle->viewport(), Qt::LeftButton, {}, r.center());
         QApplication::processEvents();
     }
@@ -121,9 +120,7 @@ class BildschirmgroesseTest : public AppTest {
         if (!nav) return gezeigt;
         Navigationstabelle* tabelle = nav->auswahl();
         for (int i = 0; i < tabelle->rowCount(); ++i) {
-            NavigationEintragView* zeile = tabelle->zeile(i);
-            const QString titel =
-                zeile && zeile->beschriftung() ? zeile->beschriftung()->text() : QString::number(i);
+            const QString titel = tabelle->zeilen().at(i).beschriftung;
             zeileKlicken(tabelle, i);
             gezeigt.append(titel.trimmed());
             const QString f = passtNicht(haupt);

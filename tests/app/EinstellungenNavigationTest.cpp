@@ -3,7 +3,6 @@
 
 #include "AppTestHilfe.h"
 #include "app/EinstellungenNavigation.h"
-#include "app/NavigationEintragView.h"
 #include "app/Navigationstabelle.h"
 #include "support/Tastatur.h"
 
@@ -21,14 +20,14 @@ class EinstellungenNavigationTest : public AppTest {
     }
     void klick(int zeile) {
         auto* tabelle = seite.auswahl();
-        tabelle->scrollToItem(tabelle->item(zeile, 0));
+        tabelle->scrollTo(tabelle->model()->index(zeile, 0));
         QTest::mouseClick(tabelle->viewport(), Qt::LeftButton, {},
-                          tabelle->visualItemRect(tabelle->item(zeile, 0)).center());
+                          tabelle->zeilenrechteck(zeile).center());
     }
     int zeileZu(const QString& pfad) const {
         const auto& zeilen = seite.navigationseintraege();
         for (int i = 0; i < zeilen.size(); ++i)
-            if (zeilen.at(i)->stag() == pfad) return i;
+            if (zeilen.at(i).pfad == pfad) return i;
         return -1;
     }
     std::shared_ptr<Applikationskonfiguration> k;
@@ -40,8 +39,9 @@ TEST_F(EinstellungenNavigationTest, StandardmaskeUnveraendertZurueck) {
     modell->setNavigationseintraege(-1);
     seite.aktualisieren();
     ASSERT_EQ(seite.navigationseintraege().size(), 30);
-    for (const auto* z : seite.navigationseintraege())
-        EXPECT_EQ(z->auswahlAktiv(), z->selektierbar()) << z->stag().toStdString();
+    for (int i = 0; i < seite.navigationseintraege().size(); ++i)
+        EXPECT_EQ(seite.auswahlAktiv(i), !seite.navigationseintraege().at(i).kopf())
+            << seite.navigationseintraege().at(i).pfad.toStdString();
     seite.uebernehmen();
     EXPECT_EQ(modell->navigationseintraege(), -1);
 }
@@ -52,7 +52,7 @@ TEST_F(EinstellungenNavigationTest, EinKlickLoeschtGenauSeinBitZweiKlicksNichts)
     const int zusatzfelder = zeileZu("     Zusatzfelder");
     ASSERT_GE(zusatzfelder, 0);
     klick(zusatzfelder);
-    EXPECT_FALSE(seite.navigationseintraege().at(zusatzfelder)->auswahlAktiv());
+    EXPECT_FALSE(seite.auswahlAktiv(zusatzfelder));
     klick(0);  // a group row: refused
     klick(zeileZu("   Synchronisierung"));
     klick(zeileZu("   Synchronisierung"));
@@ -76,7 +76,8 @@ TEST_F(EinstellungenNavigationTest, PfeiltastenSchaltenNichtsSpaceDieAktuelleZei
     ASSERT_TRUE(tabelle->hasFocus());
     const auto marker = [&] {
         QList<bool> an;
-        for (const auto* z : seite.navigationseintraege()) an.append(z->auswahlAktiv());
+        for (int i = 0; i < seite.navigationseintraege().size(); ++i)
+            an.append(seite.auswahlAktiv(i));
         return an;
     };
     const QList<bool> vorher = marker();
@@ -86,7 +87,7 @@ TEST_F(EinstellungenNavigationTest, PfeiltastenSchaltenNichtsSpaceDieAktuelleZei
     EXPECT_EQ(marker(), vorher);
     const int zeile = tabelle->currentRow();
     ASSERT_GE(zeile, 0);
-    ASSERT_TRUE(seite.navigationseintraege().at(zeile)->selektierbar());
+    ASSERT_FALSE(seite.navigationseintraege().at(zeile).kopf());
     QTest::keyClick(tabelle, Qt::Key_Space);
     QList<bool> erwartet = vorher;
     erwartet[zeile] = !erwartet[zeile];

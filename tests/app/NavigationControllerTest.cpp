@@ -13,6 +13,8 @@
 #include "model/Stundenbericht.h"
 #include "platform/Benachrichtigungen.h"
 #include "store/Berichtsliste.h"
+#include "store/Navigationseintraege.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ class NavigationControllerTest : public AppTest {
     }
     QStringList zeilen() const {
         QStringList liste;
-        for (auto* z : nav->navigationseintraege()) liste.append(z->beschriftung()->text());
+        for (const auto& z : nav->navigationseintraege()) liste.append(z.beschriftung);
         return liste;
     }
 
@@ -95,14 +97,14 @@ TEST_F(NavigationControllerTest, KlickAufEintragNavigiertAufKopfNicht) {
     auto* tabelle = nav->auswahl();
     protokollListe().clear();
     const auto klick = [tabelle](int zeile) {
-        const QRect r = tabelle->visualItemRect(tabelle->item(zeile, 0));
+        const QRect r = tabelle->zeilenrechteck(zeile);
         QTest::mouseClick(tabelle->viewport(), Qt::LeftButton, {}, r.center());
     };
     klick(0);  // the configuration's header
     EXPECT_TRUE(protokollListe().isEmpty());
     klick(7);  // "   Archiv"
     EXPECT_EQ(ansicht->aktiveDetailansicht(), ansicht->archivController());
-    EXPECT_TRUE(tabelle->selectedItems().isEmpty());
+    EXPECT_TRUE(tabelle->selectionModel()->selectedIndexes().isEmpty());
     protokollListe().clear();
     klick(7);
     EXPECT_EQ(protokollListe(),
@@ -308,19 +310,25 @@ TEST_F(NavigationControllerTest, MitarbeiterauswahlOeffnetBeimFokus) {
     EXPECT_EQ(modell->suchtextMitarbeiter(), "Sch");
 }
 
-// Each row is found by a name of its own, made from its navigation path.
+// Each row has a name of its own, made from its navigation path; the badges lie over the
+// report-selection row.
 TEST_F(NavigationControllerTest, JedeZeileHatIhrenNamen) {
-    auto* berichtauswahl = haupt->findChild<NavigationEintragView*>("navigationBerichtauswahl");
+    auto* berichtauswahl = haupt->findChild<QWidget*>("navigationBerichtauswahl");
     ASSERT_NE(berichtauswahl, nullptr);
-    EXPECT_EQ(berichtauswahl->beschriftung()->text(), "     Berichtauswahl");
     EXPECT_EQ(berichtauswahl, nav->navigationBerichtauswahl());
+    EXPECT_EQ(berichtauswahl->findChild<BadgeIconView*>("badgeIconOffeneBerichte"),
+              nav->badgeIconOffeneBerichte());
+    const int zeile = navigationszeile(*nav, "     Berichtauswahl");
+    ASSERT_GE(zeile, 0);
+    EXPECT_EQ(nav->navigationseintraege().at(zeile).beschriftung, "     Berichtauswahl");
     auto* admin = haupt->administration()->navigationController();
     for (const NavigationController* liste : {nav, admin}) {
         QStringList namen;
-        for (const auto* z : liste->navigationseintraege()) {
-            EXPECT_TRUE(z->objectName().startsWith("navigation")) << z->stag().toStdString();
-            EXPECT_FALSE(namen.contains(z->objectName())) << z->objectName().toStdString();
-            namen.append(z->objectName());
+        for (const auto& z : liste->navigationseintraege()) {
+            const QString name = NavigationEintragView::objektname(z.pfad);
+            EXPECT_TRUE(name.startsWith("navigation")) << z.pfad.toStdString();
+            EXPECT_FALSE(namen.contains(name)) << name.toStdString();
+            namen.append(name);
         }
     }
     struct Fall {
@@ -343,9 +351,7 @@ TEST_F(NavigationControllerTest, JedeZeileHatIhrenNamen) {
     for (const Fall& f : faelle)
         EXPECT_EQ(NavigationEintragView::objektname(QString::fromUtf8(f.pfad)).toStdString(),
                   f.name);
-    EXPECT_NE(admin->findChild<NavigationEintragView*>(
-                  "navigationServereinstellungenAdministrationAnbindungen"),
-              nullptr);
+    EXPECT_GE(navigationszeile(*admin, "   Servereinstellungen/Administration/Anbindungen"), 0);
 }
 
 namespace {
@@ -357,7 +363,7 @@ TEST_F(NavigationControllerTest, MarkierungFolgtDerGezeigtenSeite) {
     auto* tabelle = nav->auswahl();
     const auto zeile = [this](const QString& pfad) { return navigationszeile(*nav, pfad); };
     const auto klick = [tabelle](int z) {
-        const QRect r = tabelle->visualItemRect(tabelle->item(z, 0));
+        const QRect r = tabelle->zeilenrechteck(z);
         QTest::mouseClick(tabelle->viewport(), Qt::LeftButton, {}, r.center());
     };
     // The mark as the user sees it, with the focus on the page (not on the list).
@@ -367,7 +373,7 @@ TEST_F(NavigationControllerTest, MarkierungFolgtDerGezeigtenSeite) {
         EXPECT_EQ(markierteZeilen(*nav), QList<int>{navigationszeile(*nav, pfad)})
             << pfad.toStdString();
         EXPECT_EQ(tabelle->currentRow(), navigationszeile(*nav, pfad)) << pfad.toStdString();
-        EXPECT_TRUE(tabelle->selectedItems().isEmpty());
+        EXPECT_TRUE(tabelle->selectionModel()->selectedIndexes().isEmpty());
     };
     int antwort = 0;
     Applikationsansicht::fensterklasseRegistrieren(
@@ -412,6 +418,91 @@ TEST_F(NavigationControllerTest, MarkierungFolgtDerGezeigtenSeite) {
     modell->setNavigationseintraege(0);
     nav->autoAktualisierung();
     markiert("Bearbeiten");
+}
+
+}  // namespace
+
+namespace {
+
+// A window with 50 configurations: each workspace's list holds its own rows; in one of them
+// the mouse and the keys choose and walk rows as in a single one, the badges sit on that
+// list's report-selection row, and a rebuild of the list while the user types in the panel
+// leaves the typed text and the focus where they are.
+class NavigationVieleKonfigurationenTest : public AppTest {};
+
+TEST_F(NavigationVieleKonfigurationenTest, ListenTastaturMarkierungUndEingabe) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    QList<std::shared_ptr<Applikationskonfiguration>> liste;
+    for (int i = 1; i <= 50; ++i)
+        liste.append(gespeicherteKonfiguration(QStringLiteral("K%1").arg(i, 2, 10, QChar('0'))));
+    const auto k = liste.at(36);
+    dm.setAktiveApplikation(k);
+    auto haupt = std::make_unique<Hauptansicht>();
+    haupt->resize(1000, 700);
+    haupt->show();
+    ASSERT_TRUE(allesGeladen(*haupt));
+    haupt->applikationsauswahl()->setCurrentIndex(haupt->getTabViewItem(k.get()));
+    QApplication::processEvents();
+    auto* ansicht = qobject_cast<Applikationsansicht*>(k->ansicht());
+    ASSERT_NE(ansicht, nullptr);
+    NavigationController* nav = ansicht->navigationController();
+    int listen = 0;
+    for (const auto& andere : liste)
+        if (auto* a = qobject_cast<Applikationsansicht*>(andere->ansicht())) {
+            EXPECT_EQ(a->navigationController()->navigationseintraege().size(), 41);
+            ++listen;
+        }
+    EXPECT_EQ(listen, 50);
+
+    haupt->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(haupt.get()));
+    auto* tabelle = nav->auswahl();
+    const int allgemein = navigationszeile(*nav, Navigationseintraege::pfadStammdatenAllgemein());
+    ASSERT_GE(allgemein, 0);
+    tabelle->scrollTo(tabelle->model()->index(allgemein, 0));
+    QTest::mouseClick(tabelle->viewport(), Qt::LeftButton, {},
+                      tabelle->zeilenrechteck(allgemein).center());
+    EXPECT_EQ(ansicht->pfadGezeigt(), Navigationseintraege::pfadStammdatenAllgemein());
+    EXPECT_EQ(tabelle->currentRow(), allgemein);
+    EXPECT_TRUE(tabelle->selectionModel()->selectedIndexes().isEmpty());
+
+    // The arrow key goes on to the next row and shows its page; Tab leaves the list.
+    tabelle->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(tabelle->hasFocus());
+    QTest::keyClick(tabelle, Qt::Key_Down);
+    const QString naechste = nav->navigationseintraege().at(allgemein + 1).pfad;
+    EXPECT_EQ(tabelle->currentRow(), allgemein + 1);
+    EXPECT_EQ(ansicht->pfadGezeigt(), naechste);
+    protokollListe().clear();
+    QTest::keyClick(tabelle, Qt::Key_Tab);
+    EXPECT_FALSE(tabelle->hasFocus());
+    EXPECT_TRUE(protokollListe().isEmpty());
+    // The other workspaces' lists keep their own marks.
+    auto* erste = qobject_cast<Applikationsansicht*>(liste.first()->ansicht());
+    EXPECT_EQ(erste->navigationController()->auswahl()->currentRow(),
+              navigationszeile(*erste->navigationController(), "Bearbeiten"));
+
+    // The badges on this list's report-selection row.
+    k->datenmodell()->stundenberichte()->setListe(
+        {std::make_shared<Stundenbericht>(), std::make_shared<Stundenbericht>()});
+    nav->aktualisierungBerichtanzahlDirektkonfiguration();
+    ASSERT_NE(nav->badgeIconOffeneBerichte(), nullptr);
+    EXPECT_FALSE(nav->badgeIconOffeneBerichte()->isHidden());
+    EXPECT_EQ(nav->badgeIconOffeneBerichte()->label()->text(), "2");
+    EXPECT_TRUE(tabelle->isAncestorOf(nav->navigationBerichtauswahl()));
+
+    // Typing in the panel while the tick rebuilds the list.
+    auto* feld = nav->findChild<QLineEdit*>("berichtNrFormatvorlage");
+    ASSERT_NE(feld, nullptr);
+    QTest::mouseClick(feld, Qt::LeftButton);
+    feld->selectAll();
+    Tastatur::tippen(feld, QStringLiteral("A-%d"));
+    k->datenmodell()->setApplikationsanbindung(1);
+    nav->autoAktualisierung();
+    EXPECT_GE(navigationszeile(*nav, "   Internes Adressbuch"), 0);
+    EXPECT_EQ(feld->text(), QStringLiteral("A-%d"));
+    EXPECT_EQ(QApplication::focusWidget(), feld);
+    EXPECT_EQ(markierteZeilen(*nav), QList<int>{navigationszeile(*nav, naechste)});
 }
 
 }  // namespace
