@@ -83,14 +83,8 @@ void Hauptansicht::windowDidLoad(Start start) {
         applikationsauswahl_->setCurrentIndex(gemerkterTab);
     }
     connect(applikationsauswahl_, &QTabWidget::currentChanged, this, &Hauptansicht::tabGewaehlt);
-    // Reading starts at once, on worker threads: the shown tab's configurations first, then
-    // the others in tab order.
     leser_ = std::make_unique<Konfigurationsleser>();
     connect(leser_.get(), &Konfigurationsleser::gelesen, this, &Hauptansicht::gelesenGemeldet);
-    for (const auto& k :
-         ausstehenderVerbund(konfigurationZuTab(applikationsauswahl_->currentIndex())))
-        leser_->anfordern(k);
-    for (const auto& k : std::as_const(ausstehend_)) leser_->anfordern(k);
     if (start == Start::NachDemErstenBild) {
         // Nothing is put in place before the window is on screen: the shown tab's configuration
         // comes first after its first paint (event), the others after it. A window that is not
@@ -98,9 +92,11 @@ void Hauptansicht::windowDidLoad(Start start) {
         ersteAnsichtAusstehend_ = true;
         QTimer::singleShot(kSpaetesterStart, this, [this] {
             startGeplant_ = true;
+            lesenAnfordern();
             startFortsetzen();
         });
     } else {
+        lesenAnfordern();
         // The tab shown has its workspace before the window appears.
         gezeigtenReiterLaden();
         // Reading goes on once the event loop has run once: the window is painted and the
@@ -174,6 +170,14 @@ void Hauptansicht::startFortsetzen() {
         ladenBeendet();
 }
 
+void Hauptansicht::lesenAnfordern() {
+    // The shown tab's configurations first, then the others in tab order.
+    for (const auto& k :
+         ausstehenderVerbund(konfigurationZuTab(applikationsauswahl_->currentIndex())))
+        leser_->anfordern(k);
+    for (const auto& k : std::as_const(ausstehend_)) leser_->anfordern(k);
+}
+
 void Hauptansicht::gelesenGemeldet() {
     if (!startFortgesetzt_) {
         // Before the first paint nothing goes on; after it the shown tab may be read now.
@@ -196,6 +200,8 @@ bool Hauptansicht::event(QEvent* ereignis) {
     // The first paint of a start that waits for it: reading begins once it is on screen.
     if (ereignis->type() == QEvent::Paint && ersteAnsichtAusstehend_ && !startGeplant_) {
         startGeplant_ = true;
+        // The workers begin once the window is on screen: until then it has the machine.
+        lesenAnfordern();
         QTimer::singleShot(0, this, &Hauptansicht::startFortsetzen);
     }
     return QMainWindow::event(ereignis);

@@ -153,6 +153,8 @@ class Hauptansicht : public QMainWindow {
     void einsetzen(const QList<Konfigurationsleser::Ergebnis>& ergebnisse);
     // Builds the workspace of a configuration put in place.
     void ansichtBauen(const std::shared_ptr<Applikationskonfiguration>& k);
+    // Asks the workers for every configuration still to be read, the shown tab's first.
+    void lesenAnfordern();
     // A reading has finished: the start or the next step goes on.
     void gelesenGemeldet();
     // The next step of the start in a pass of the event loop of its own.

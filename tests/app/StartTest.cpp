@@ -374,8 +374,8 @@ TEST_F(StartTest, GeaenderteDateienNachDemLesenWerdenNeuGelesen) {
     Datenmodell& dm = Datenmodell::datenmodell();
     const auto liste = konfigurationen(3);
     dm.setAktiveApplikation(liste.at(0));
-    haupt = std::make_unique<Hauptansicht>(nullptr, Hauptansicht::Start::NachDemErstenBild);
-    // No event passes: the readings are done on their threads, none is put in place yet.
+    haupt = std::make_unique<Hauptansicht>();
+    // No event passes: the others' readings are done on their threads, none is put in place.
     QTest::qSleep(500);
     ASSERT_EQ(liste.at(2)->ansicht(), nullptr);
     mitarbeiterSpeichern(*liste.at(2), "Neu auf der Platte");
