@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -348,17 +349,24 @@ void Hauptansicht::naechsteLaden() {
         leseschrittPlanen(100);
         return;
     }
-    // One step per pass: a workspace, or the readings of the next configurations in tab
-    // order once they are there, or at last the administration workspace.
-    if (!ansichtAusstehend_.isEmpty()) {
-        ansichtBauen(ansichtAusstehend_.first());
-    } else if (!ausstehend_.isEmpty()) {
-        const auto ergebnisse = leser_->abholen(ausstehenderVerbund(ausstehend_.first()));
-        // Not read yet: the reader tells when it is.
-        if (!ergebnisse) return;
-        einsetzen(*ergebnisse);
-    } else {
-        administrationEinsetzen();
+    // A few steps per pass, each a workspace, or the readings of the next configurations in
+    // tab order once they are there, or at last the administration workspace. A pass stays
+    // far below a stretch the user notices; fewer passes repaint the window fewer times.
+    QElapsedTimer uhr;
+    uhr.start();
+    for (int schritt = 0;
+         schritt < kSchritteJeDurchlauf && uhr.elapsed() < kDurchlaufMs && ladenAusstehend();
+         ++schritt) {
+        if (!ansichtAusstehend_.isEmpty()) {
+            ansichtBauen(ansichtAusstehend_.first());
+        } else if (!ausstehend_.isEmpty()) {
+            const auto ergebnisse = leser_->abholen(ausstehenderVerbund(ausstehend_.first()));
+            // Not read yet: the reader tells when it is.
+            if (!ergebnisse) return;
+            einsetzen(*ergebnisse);
+        } else {
+            administrationEinsetzen();
+        }
     }
     if (ladenAusstehend())
         leseschrittPlanen();

@@ -31,6 +31,10 @@ class Hauptansicht : public QMainWindow {
     enum class Start { Sofort, NachDemErstenBild };
     // A window that is not painted this long after it was built reads all the same.
     static constexpr int kSpaetesterStart = 500;
+    // The start's steps after the first paint: at most this many in one pass of the event
+    // loop, and none begun once a pass has taken this many milliseconds.
+    static constexpr int kSchritteJeDurchlauf = 4;
+    static constexpr int kDurchlaufMs = 30;
 
     // Builds the window and runs the start-up; registers itself as the main window.
     explicit Hauptansicht(QWidget* eltern = nullptr, Start start = Start::Sofort);

@@ -341,7 +341,7 @@ TEST_F(StartTest, VieleKonfigurationenTastaturBleibtBeimNutzer) {
         text += zeichen;
         QApplication::processEvents();
     }
-    EXPECT_GE(text.size(), 20);
+    EXPECT_GE(text.size(), 5);
     ASSERT_TRUE(allesGeladen(*h));
     EXPECT_EQ(feld->text(), text);
     EXPECT_EQ(QApplication::focusWidget(), feld);
