@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -58,6 +59,8 @@ Hauptansicht::Hauptansicht(QWidget* eltern, Start start) : QMainWindow(eltern) {
 }
 
 Hauptansicht::~Hauptansicht() {
+    // No reading outlives the window that waits for it.
+    leser_.reset();
     Datenmodell::datenmodell().setVorbereitungAktivierung(nullptr);
     if (instanz() == this) instanz() = nullptr;
 }
@@ -81,13 +84,20 @@ void Hauptansicht::windowDidLoad(Start start) {
         applikationsauswahl_->setCurrentIndex(gemerkterTab);
     }
     connect(applikationsauswahl_, &QTabWidget::currentChanged, this, &Hauptansicht::tabGewaehlt);
+    leser_ = std::make_unique<Konfigurationsleser>();
+    connect(leser_.get(), &Konfigurationsleser::gelesen, this, &Hauptansicht::gelesenGemeldet);
     if (start == Start::NachDemErstenBild) {
-        // Nothing is read before the window is on screen: the shown tab's configuration comes
-        // first after its first paint (event), the others after it. A window that is not
-        // painted soon (hidden, minimised) starts reading all the same.
+        // Nothing is put in place before the window is on screen: the shown tab's configuration
+        // comes first after its first paint (event), the others after it. A window that is not
+        // painted soon (hidden, minimised) goes on all the same.
         ersteAnsichtAusstehend_ = true;
-        QTimer::singleShot(kSpaetesterStart, this, &Hauptansicht::startFortsetzen);
+        QTimer::singleShot(kSpaetesterStart, this, [this] {
+            startGeplant_ = true;
+            lesenAnfordern();
+            startFortsetzen();
+        });
     } else {
+        lesenAnfordern();
         // The tab shown has its workspace before the window appears.
         gezeigtenReiterLaden();
         // Reading goes on once the event loop has run once: the window is painted and the
@@ -145,46 +155,103 @@ void Hauptansicht::ersteAnsichtLaden() {
 }
 
 void Hauptansicht::startFortsetzen() {
-    if (startFortgesetzt_) return;
-    if (ersteAnsichtAusstehend_) gezeigtenReiterLaden();
+    if (startFortgesetzt_ || beendet_) return;
+    if (ersteAnsichtAusstehend_) {
+        // The window stays responsive until the shown tab's reading is there (gelesen).
+        const int index = applikationsauswahl_->currentIndex();
+        if (index != getTabViewItemAdministration() &&
+            !leser_->bereit(ausstehenderVerbund(konfigurationZuTab(index))))
+            return;
+        gezeigtenReiterLaden();
+    }
     startFortgesetzt_ = true;
     if (ladenAusstehend())
-        QTimer::singleShot(0, this, &Hauptansicht::naechsteLaden);
+        leseschrittPlanen();
     else
         ladenBeendet();
+}
+
+void Hauptansicht::lesenAnfordern() {
+    // The shown tab's configurations first, then the others in tab order.
+    for (const auto& k :
+         ausstehenderVerbund(konfigurationZuTab(applikationsauswahl_->currentIndex())))
+        leser_->anfordern(k);
+    for (const auto& k : std::as_const(ausstehend_)) leser_->anfordern(k);
+}
+
+void Hauptansicht::gelesenGemeldet() {
+    if (!startFortgesetzt_) {
+        // Before the first paint nothing goes on; after it the shown tab may be read now.
+        if (startGeplant_) startFortsetzen();
+        return;
+    }
+    leseschrittPlanen();
+}
+
+void Hauptansicht::leseschrittPlanen(int ms) {
+    if (schrittGeplant_ || beendet_) return;
+    schrittGeplant_ = true;
+    QTimer::singleShot(ms, this, [this] {
+        schrittGeplant_ = false;
+        naechsteLaden();
+    });
 }
 
 bool Hauptansicht::event(QEvent* ereignis) {
     // The first paint of a start that waits for it: reading begins once it is on screen.
     if (ereignis->type() == QEvent::Paint && ersteAnsichtAusstehend_ && !startGeplant_) {
         startGeplant_ = true;
+        // The workers begin once the window is on screen: until then it has the machine.
+        lesenAnfordern();
         QTimer::singleShot(0, this, &Hauptansicht::startFortsetzen);
     }
     return QMainWindow::event(ereignis);
 }
 
-void Hauptansicht::verbundLaden(const std::shared_ptr<Applikationskonfiguration>& k) {
-    if (beendet_ || !k || !ausstehend_.contains(k)) return;
+Datenmodell::Applikationsliste Hauptansicht::ausstehenderVerbund(
+    const std::shared_ptr<Applikationskonfiguration>& k) const {
+    Datenmodell::Applikationsliste verbund;
+    if (!k || !ausstehend_.contains(k)) return verbund;
+    for (const auto& m : Datenmodell::datenmodell().anbindungsverbund(k))
+        if (ausstehend_.contains(m)) verbund.append(m);
+    return verbund;
+}
+
+void Hauptansicht::einsetzen(const QList<Konfigurationsleser::Ergebnis>& ergebnisse) {
+    Datenmodell::Applikationsliste verbund;
+    // Every model is in place before any is shared or shown: linked workspaces are built on
+    // the shared sub-objects, never on ones about to be replaced.
+    for (const auto& ergebnis : ergebnisse) {
+        const auto& m = ergebnis.applikation;
+        ausstehend_.removeAll(m);
+        m->setDatenmodell(ergebnis.modell);
+        if (!ergebnis.ok) fehlgeschlagen_.append(m);
+        verbund.append(m);
+        ansichtAusstehend_.append(m);
+    }
+    Anbindungsart::teilen(Datenmodell::datenmodell(), verbund);
+}
+
+void Hauptansicht::ansichtBauen(const std::shared_ptr<Applikationskonfiguration>& k) {
+    // Taken off the list first: making it active below must not build it again.
+    if (ansichtAusstehend_.removeAll(k) == 0) return;
     Datenmodell& dm = Datenmodell::datenmodell();
     const auto gemerkt = dm.aktiveApplikation();
-    Datenmodell::Applikationsliste verbund;
-    for (const auto& m : dm.anbindungsverbund(k))
-        if (ausstehend_.contains(m)) verbund.append(m);
-    // Taken off the list first: making them active below must not start their reading again.
-    for (const auto& m : verbund) ausstehend_.removeAll(m);
-    // Every model is read before any is shared or shown: linked workspaces are built on the
-    // shared sub-objects, never on ones about to be replaced.
-    for (const auto& m : verbund) {
-        dm.setAktiveApplikation(m);
-        if (!m->datenmodellApplikationLaden()) fehlgeschlagen_.append(m);
-    }
-    Anbindungsart::teilen(dm, verbund);
-    for (const auto& m : verbund) {
-        dm.setAktiveApplikation(m);
-        ansichtEinsetzen(m);
-    }
+    dm.setAktiveApplikation(k);
+    ansichtEinsetzen(k);
     dm.setAktiveApplikation(gemerkt);
-    for (const auto& m : verbund) Q_EMIT konfigurationGelesen(m.get());
+    Q_EMIT konfigurationGelesen(k.get());
+}
+
+void Hauptansicht::verbundLaden(const std::shared_ptr<Applikationskonfiguration>& k) {
+    if (beendet_ || !k || (ausstehend_.isEmpty() && ansichtAusstehend_.isEmpty())) return;
+    if (const auto verbund = ausstehenderVerbund(k); !verbund.isEmpty())
+        einsetzen(leser_->abwarten(verbund));
+    // Its workspace and those of the configurations linked to it are built now.
+    Datenmodell::Applikationsliste ohneAnsicht;
+    for (const auto& m : Datenmodell::datenmodell().anbindungsverbund(k))
+        if (ansichtAusstehend_.contains(m)) ohneAnsicht.append(m);
+    for (const auto& m : ohneAnsicht) ansichtBauen(m);
 }
 
 void Hauptansicht::reiterLaden(int index) {
@@ -197,6 +264,7 @@ void Hauptansicht::reiterLaden(int index) {
 void Hauptansicht::restlicheLaden() {
     if (beendet_ || !ladenAusstehend()) return;
     while (!ausstehend_.isEmpty()) verbundLaden(ausstehend_.first());
+    while (!ansichtAusstehend_.isEmpty()) ansichtBauen(ansichtAusstehend_.first());
     administrationEinsetzen();
     ladenBeendet();
 }
@@ -278,15 +346,30 @@ void Hauptansicht::naechsteLaden() {
     if (beendet_ || !ladenAusstehend()) return;
     // Background work waits while a modal dialog runs (the whole program waits for it).
     if (Alerts::modalOffen()) {
-        QTimer::singleShot(100, this, &Hauptansicht::naechsteLaden);
+        leseschrittPlanen(100);
         return;
     }
-    if (ausstehend_.isEmpty())
-        administrationEinsetzen();
-    else
-        verbundLaden(ausstehend_.first());
+    // A few steps per pass, each a workspace, or the readings of the next configurations in
+    // tab order once they are there, or at last the administration workspace. A pass stays
+    // far below a stretch the user notices; fewer passes repaint the window fewer times.
+    QElapsedTimer uhr;
+    uhr.start();
+    for (int schritt = 0;
+         schritt < kSchritteJeDurchlauf && uhr.elapsed() < kDurchlaufMs && ladenAusstehend();
+         ++schritt) {
+        if (!ansichtAusstehend_.isEmpty()) {
+            ansichtBauen(ansichtAusstehend_.first());
+        } else if (!ausstehend_.isEmpty()) {
+            const auto ergebnisse = leser_->abholen(ausstehenderVerbund(ausstehend_.first()));
+            // Not read yet: the reader tells when it is.
+            if (!ergebnisse) return;
+            einsetzen(*ergebnisse);
+        } else {
+            administrationEinsetzen();
+        }
+    }
     if (ladenAusstehend())
-        QTimer::singleShot(0, this, &Hauptansicht::naechsteLaden);
+        leseschrittPlanen();
     else
         ladenBeendet();
 }
@@ -418,6 +501,10 @@ void Hauptansicht::applicationWillTerminate() {
     // Nothing more is read in this session.
     beendet_ = true;
     ersteAnsichtAusstehend_ = false;
+    leser_->beenden();
+    // Read but without a workspace yet, nothing changed them: they stay as they are on disk.
+    for (const auto& k : std::as_const(ansichtAusstehend_))
+        k->datenmodell()->speicher().setWartetAufLesen(true);
     Datenmodell& dm = Datenmodell::datenmodell();
     Datenmodell::Applikationsliste liste;
     for (int i = 0; i < applikationsauswahl_->count(); ++i) {
@@ -604,6 +691,7 @@ void Hauptansicht::applikationLoeschen() {
     Datenmodell& dm = Datenmodell::datenmodell();
     dm.applikationen().removeAll(k);
     ausstehend_.removeAll(k);
+    ansichtAusstehend_.removeAll(k);
     dm.anbindungenAdressbuchIntern().removeAll(k);
     dm.anbindungenZusatzfelder().removeAll(k);
     dm.anbindungenAuswahleintraege().removeAll(k);

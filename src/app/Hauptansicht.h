@@ -10,6 +10,7 @@
 #include "app/DetailansichtProtokoll.h"
 #include "platform/widgets/Abbauschutz.h"
 #include "store/Datenmodell.h"
+#include "store/Konfigurationsleser.h"
 
 class Applikationsansicht;
 #include "app/ApplikationBezeichnungAendern.h"
@@ -24,12 +25,16 @@ class QTabWidget;
 class Hauptansicht : public QMainWindow {
     Q_OBJECT
   public:
-    // When the start reads the shown tab's configuration: in the constructor (Sofort), or
-    // once the window was first painted (NachDemErstenBild, the program's own start: the
-    // window appears before anything is read).
+    // When the start puts the shown tab's configuration in place: in the constructor
+    // (Sofort), or once the window was first painted (NachDemErstenBild, the program's own
+    // start: the window appears before any configuration is in place).
     enum class Start { Sofort, NachDemErstenBild };
     // A window that is not painted this long after it was built reads all the same.
     static constexpr int kSpaetesterStart = 500;
+    // The start's steps after the first paint: at most this many in one pass of the event
+    // loop, and none begun once a pass has taken this many milliseconds.
+    static constexpr int kSchritteJeDurchlauf = 4;
+    static constexpr int kDurchlaufMs = 30;
 
     // Builds the window and runs the start-up; registers itself as the main window.
     explicit Hauptansicht(QWidget* eltern = nullptr, Start start = Start::Sofort);
@@ -48,11 +53,13 @@ class Hauptansicht : public QMainWindow {
     // once no configuration waits to be read.
     QString startfehler() const { return startfehler_; }
 
-    // At start only the configuration of the tab shown (with those linked to it) is read
-    // before the window appears; the others follow one after another while the program
-    // waits for input, each tab getting its workspace once its configuration is read. A tab
-    // chosen earlier reads its configuration at once.
-    bool ladenAusstehend() const { return !ausstehend_.isEmpty() || !administration_; }
+    // At start the configurations are read on worker threads, the shown tab's (with those
+    // linked to it) first; they are put in place in tab order and each tab gets its workspace
+    // in a pass of the event loop of its own while the program waits for input. A tab chosen
+    // earlier takes its configuration at once.
+    bool ladenAusstehend() const {
+        return !ausstehend_.isEmpty() || !ansichtAusstehend_.isEmpty() || !administration_;
+    }
     // Reads every configuration still waiting and builds the administration workspace (for
     // the administration tab, which serves them all).
     void restlicheLaden();
@@ -138,9 +145,24 @@ class Hauptansicht : public QMainWindow {
     void gezeigtenReiterLaden();
     // After the first paint (or at once): the shown tab, then the others one by one.
     void startFortsetzen();
-    // Reads k and the configurations linked to it, shares their sub-objects and gives their
-    // tabs their workspaces; nothing when k does not wait.
+    // Takes the readings of k and the configurations linked to it (waiting for them),
+    // shares their sub-objects and gives their tabs their workspaces; nothing when k waits
+    // for nothing.
     void verbundLaden(const std::shared_ptr<Applikationskonfiguration>& k);
+    // The configurations still to be read that must be put in place together with k.
+    Datenmodell::Applikationsliste ausstehenderVerbund(
+        const std::shared_ptr<Applikationskonfiguration>& k) const;
+    // Puts read models in place and shares the sub-objects of the linked ones; their tabs
+    // wait for their workspaces.
+    void einsetzen(const QList<Konfigurationsleser::Ergebnis>& ergebnisse);
+    // Builds the workspace of a configuration put in place.
+    void ansichtBauen(const std::shared_ptr<Applikationskonfiguration>& k);
+    // Asks the workers for every configuration still to be read, the shown tab's first.
+    void lesenAnfordern();
+    // A reading has finished: the start or the next step goes on.
+    void gelesenGemeldet();
+    // The next step of the start in a pass of the event loop of its own.
+    void leseschrittPlanen(int ms = 0);
     // What a tab needs before it shows: its configuration's link closure, or everything for
     // the administration tab.
     void reiterLaden(int index);
@@ -177,7 +199,11 @@ class Hauptansicht : public QMainWindow {
     QHash<QWidget*, std::shared_ptr<Applikationskonfiguration>> tabKonfiguration_;
     QPointer<Applikationsansicht> vorherigeAnsicht_;
     QString startfehler_;
+    // Not put in place yet, in tab order; put in place, waiting for their workspaces.
     Datenmodell::Applikationsliste ausstehend_;
+    Datenmodell::Applikationsliste ansichtAusstehend_;
+    std::unique_ptr<Konfigurationsleser> leser_;
+    bool schrittGeplant_ = false;
     Datenmodell::Applikationsliste fehlgeschlagen_;
     Hintergrundplaner* hintergrundplaner_ = nullptr;
     Start start_ = Start::Sofort;

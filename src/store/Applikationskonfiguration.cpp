@@ -9,6 +9,13 @@ const QString kApplikationsname = QStringLiteral("applikationsname");
 const QString kName = QStringLiteral("name");
 const QString kPfad = QStringLiteral("pfad");
 const QString kBreiteNavigation = QStringLiteral("breiteNavigation");
+
+void ladenMelden(const Applikationskonfiguration& k, bool ok) {
+    qCInfo(lcStore).noquote() << QStringLiteral("Datenmodell %1/%2 laden (%3)=%4")
+                                     .arg(k.name(), k.applikationsname(), k.pfad(),
+                                          QString::number(ok ? 1 : 0));
+}
+
 }  // namespace
 
 Applikationskonfiguration::Applikationskonfiguration()
@@ -41,10 +48,15 @@ void Applikationskonfiguration::setApplikationsname(const QString& applikationsn
 
 bool Applikationskonfiguration::datenmodellApplikationLaden() {
     const bool ok = datenmodell()->laden();
-    qCInfo(lcStore).noquote() << QStringLiteral("Datenmodell %1/%2 laden (%3)=%4")
-                                     .arg(name(), applikationsname(), pfad(),
-                                          QString::number(ok ? 1 : 0));
+    ladenMelden(*this, ok);
     return ok;
+}
+
+std::shared_ptr<DatenmodellApplikation> Applikationskonfiguration::datenmodellLesen(bool& ok) {
+    auto modell = std::make_shared<DatenmodellApplikation>(this);
+    ok = modell->laden();
+    ladenMelden(*this, ok);
+    return modell;
 }
 
 bool Applikationskonfiguration::datenmodellApplikationSpeichern() {

@@ -55,6 +55,14 @@ class Applikationskonfiguration {
     // with the configuration's name, variant and folder.
     bool datenmodellApplikationLaden();
     bool datenmodellApplikationSpeichern();
+    // Reads the configuration's files into a new model of its own, leaving the model in use
+    // alone (safe on a worker thread while nobody renames or moves the configuration); ok
+    // tells whether every file was read. Logged as datenmodellApplikationLaden.
+    std::shared_ptr<DatenmodellApplikation> datenmodellLesen(bool& ok);
+    // Puts a model read by datenmodellLesen in place of the one in use (main thread).
+    void setDatenmodell(std::shared_ptr<DatenmodellApplikation> modell) {
+        datenmodell_.set(std::move(modell));
+    }
 
     // The data store's archive keeps `applikationsname`, `name`, `pfad` and
     // `breiteNavigation`; reading gives a configuration with a fresh, unloaded model.

@@ -1,15 +1,18 @@
 #include <QDateTime>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QSet>
 #include <QTabWidget>
 
 #include "AppTestHilfe.h"
 #include "app/AppDelegate.h"
+#include "support/Tastatur.h"
 
 namespace {
 
 // The program's start with many configurations: the window comes first, the configurations
-// are read after it, one after another, and until one is read nothing writes over its files.
+// are read after it (on worker threads) and fill their tabs one after another, and until one
+// is in place nothing writes over its files.
 class StartTest : public AppTest {
   protected:
     void TearDown() override {
@@ -22,16 +25,19 @@ class StartTest : public AppTest {
     // the store and not read yet.
     std::shared_ptr<Applikationskonfiguration> konfigurationMitDaten(const QString& name) {
         auto k = gespeicherteKonfiguration(name);
+        mitarbeiterSpeichern(*k, "Mitarbeiter " + name);
+        return k;
+    }
+    // Writes a configuration's files with one employee, as another session would.
+    static void mitarbeiterSpeichern(const Applikationskonfiguration& k, const QString& name) {
         auto schreiber = Applikationskonfiguration::init();
-        schreiber->setName(name);
+        schreiber->setName(k.name());
         schreiber->setApplikationsname("Velmora");
-        schreiber->setPfad(k->pfad());
+        schreiber->setPfad(k.pfad());
         schreiber->datenmodell()->setMitarbeiterauswahl(
             std::make_shared<DatenmodellApplikation::Zeilenliste>(
-                DatenmodellApplikation::Zeilenliste{
-                    {"Mitarbeiter " + name, "52,00", "", "", "17", ""}}));
+                DatenmodellApplikation::Zeilenliste{{name, "52,00", "", "", "17", ""}}));
         EXPECT_TRUE(schreiber->datenmodell()->speichern(true));
-        return k;
     }
     Datenmodell::Applikationsliste konfigurationen(int anzahl) {
         Datenmodell::Applikationsliste liste;
@@ -280,6 +286,104 @@ TEST_F(StartTest, BeendenVorDemErstenLesenNimmtDieGeoeffneteDateiNochAuf) {
     EXPECT_EQ(editor->drops, QList<QByteArray>{"<stundenbericht/>"});
     for (const int i : {0, 2, 3}) EXPECT_EQ(liste.at(i)->ansicht(), nullptr) << i;
     EXPECT_TRUE(alarme.isEmpty());
+}
+
+// Fifty configurations, one of them damaged: the window shows before they are read, the tabs
+// fill in tab order after the shown one, which stays the active one; what the user types into
+// the shown page while the others load all arrives there; the damaged one stays not loaded,
+// is reported, and neither the start nor the quit writes over its files.
+TEST_F(StartTest, VieleKonfigurationenTastaturBleibtBeimNutzer) {
+    // The editor page of this test holds a text field.
+    Applikationsansicht::seitenklasseRegistrieren(
+        "BearbeitenController", [this](const QString&) -> QWidget* {
+            auto* s = new TestSeite("BearbeitenController");
+            (new QLineEdit(s))->setObjectName("eingabe");
+            seiten.append(s);
+            return s;
+        });
+    Datenmodell& dm = Datenmodell::datenmodell();
+    Datenmodell::Applikationsliste liste;
+    for (int i = 1; i <= 50; ++i) {
+        const QString name = QStringLiteral("K%1").arg(i, 2, 10, QChar('0'));
+        liste.append(i == 31 ? kaputteKonfiguration(name) : konfigurationMitDaten(name));
+    }
+    const auto kaputt = liste.at(30);
+    const auto kaputtVorher = dateien(*kaputt);
+    const auto gezeigt = liste.at(7);
+    dm.setAktiveApplikation(gezeigt);
+    QTest::qSleep(20);  // a later time of change would show a write
+
+    Hauptansicht* h = programmStarten();
+    QStringList reihenfolge;
+    QObject::connect(
+        h, &Hauptansicht::konfigurationGelesen, h,
+        [&reihenfolge](Applikationskonfiguration* k) { reihenfolge.append(k->name()); });
+    h->activateWindow();
+    QApplication::setActiveWindow(h);
+    EXPECT_TRUE(h->isVisible());
+    for (const auto& k : liste) EXPECT_EQ(k->ansicht(), nullptr) << k->name().toStdString();
+
+    ASSERT_TRUE(gelesen(*gezeigt));
+    EXPECT_EQ(dm.aktiveApplikation(), gezeigt);
+    EXPECT_TRUE(h->ladenAusstehend());
+    auto* feld = gezeigt->ansicht()->findChild<QLineEdit*>("eingabe");
+    ASSERT_NE(feld, nullptr);
+    feld->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), feld);
+
+    // One key per pass of the event loop for as long as tabs are loading, as a typing user
+    // meets them.
+    const QString zeilen = QStringLiteral("Kunde Müller: Rohr/Muffe 12 ÄÖÜ ");
+    QString text;
+    for (int i = 0; h->ladenAusstehend() && i < 5000; ++i) {
+        const QChar zeichen = zeilen.at(i % zeilen.size());
+        Tastatur::tippen(h->windowHandle(), QString(zeichen));
+        text += zeichen;
+        QApplication::processEvents();
+    }
+    EXPECT_GE(text.size(), 5);
+    ASSERT_TRUE(allesGeladen(*h));
+    EXPECT_EQ(feld->text(), text);
+    EXPECT_EQ(QApplication::focusWidget(), feld);
+    EXPECT_EQ(h->applikationsauswahl()->currentWidget(), gezeigt->ansicht());
+    EXPECT_EQ(dm.aktiveApplikation(), gezeigt);
+
+    QStringList erwartet{gezeigt->name()};
+    for (const auto& k : liste)
+        if (k != gezeigt) erwartet.append(k->name());
+    EXPECT_EQ(reihenfolge, erwartet);
+    for (const auto& k : liste) {
+        ASSERT_NE(k->ansicht(), nullptr) << k->name().toStdString();
+        EXPECT_EQ(h->applikationsauswahl()->widget(h->getTabViewItem(k.get())), k->ansicht());
+        if (k != kaputt) {
+            EXPECT_EQ(mitarbeiterImSpeicher(*k), "Mitarbeiter " + k->name());
+        }
+    }
+
+    EXPECT_FALSE(kaputt->datenmodell()->geladen());
+    EXPECT_TRUE(h->startfehler().contains(kaputt->name())) << h->startfehler().toStdString();
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.first().nachricht, "Fehler beim Laden der iPad-Applikationskonfigurationen");
+    delegate->applicationWillTerminate();
+    EXPECT_EQ(dateien(*kaputt), kaputtVorher);
+}
+
+// A configuration whose files change on disk after a worker read them is read again: the
+// tab shows what the files hold when it is put in place.
+TEST_F(StartTest, GeaenderteDateienNachDemLesenWerdenNeuGelesen) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    const auto liste = konfigurationen(3);
+    dm.setAktiveApplikation(liste.at(0));
+    haupt = std::make_unique<Hauptansicht>();
+    // No event passes: the others' readings are done on their threads, none is put in place.
+    QTest::qSleep(500);
+    ASSERT_EQ(liste.at(2)->ansicht(), nullptr);
+    mitarbeiterSpeichern(*liste.at(2), "Neu auf der Platte");
+
+    ASSERT_TRUE(allesGeladen(*haupt));
+    EXPECT_EQ(mitarbeiterImSpeicher(*liste.at(2)), "Neu auf der Platte");
+    EXPECT_EQ(mitarbeiterImSpeicher(*liste.at(1)), "Mitarbeiter K02");
+    EXPECT_TRUE(liste.at(2)->datenmodell()->geladen());
 }
 
 }  // namespace
