@@ -120,8 +120,12 @@ inline Ergebnis bestes(const std::function<Ergebnis()>& lauf, int laeufe = 3) {
     return b;
 }
 
+// A page that opens its rows sorted is compared with a bare view that opens sorted too
+// (sortiertOeffnen); its re-sort then takes the other order, as the proxy skips a sort by
+// the order it already has.
 inline Ergebnis nacktMessen(const std::function<QList<QStringList>()>& zeilen, int spalten,
-                            const QString& filterwort, QSize groesse = QSize(900, 600)) {
+                            const QString& filterwort, QSize groesse = QSize(900, 600),
+                            bool sortiertOeffnen = false) {
     Ergebnis e;
     auto ansicht = std::make_unique<Nacktansicht>();
     ansicht->tabelle.resize(groesse);
@@ -135,11 +139,14 @@ inline Ergebnis nacktMessen(const std::function<QList<QStringList>()>& zeilen, i
         n = z.size();
         ansicht->modell = std::make_unique<Nacktmodell>(std::move(z), spalten);
         ansicht->proxy.setSourceModel(ansicht->modell.get());
+        if (sortiertOeffnen) ansicht->proxy.sort(0, Qt::AscendingOrder);
         ansicht->tabelle.setModel(&ansicht->proxy);
         ansicht->tabelle.show();
     });
     e.kibJeZeile = double(speicherKiB() - vorher) / double(std::max<qsizetype>(1, n));
-    e.sortieren = messen([&] { ansicht->proxy.sort(0, Qt::AscendingOrder); });
+    e.sortieren = messen([&] {
+        ansicht->proxy.sort(0, sortiertOeffnen ? Qt::DescendingOrder : Qt::AscendingOrder);
+    });
     e.filtern = messen([&] { ansicht->proxy.setFilterFixedString(filterwort); });
     ansicht->proxy.setFilterFixedString(QString());
     e.scrollen = messen([&] { ansicht->tabelle.scrollToBottom(); });

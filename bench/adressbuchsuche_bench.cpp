@@ -9,7 +9,8 @@
 // entry (the group row "Alle Einträge" chosen, which sorts them), filter (a search word),
 // scroll (to the last entry). Target: the entries beyond 1,000 cost at most twice what they
 // cost the bare view, no stretch without event processing above 100 ms, the memory per
-// entry flat.
+// entry flat. The window opens with its entries sorted by name, so the bare view opens
+// sorted as well.
 //
 // The same four steps for the picker over the desktop's contacts, at the same sizes against
 // the same bare view of its person list.
@@ -162,7 +163,7 @@ listenmessung::Ergebnis nacktMessen(int eintraege) {
                 zeilen.append({eintrag->nameZusammenfassung()});
             return zeilen;
         },
-        1, QStringLiteral("hamburg"), QSize(300, 500));
+        1, QStringLiteral("hamburg"), QSize(300, 500), true);
     Datenmodell::datenmodell().setAktiveApplikation(nullptr);
     return e;
 }
@@ -204,7 +205,7 @@ listenmessung::Ergebnis kontakteNacktMessen(int personen) {
             for (const auto& p : liste) zeilen.append({Systemadressbuch::getPersonenname(p)});
             return zeilen;
         },
-        1, QStringLiteral("hamburg"), QSize(300, 500));
+        1, QStringLiteral("hamburg"), QSize(300, 500), true);
 }
 
 void fenstervergleich() {
