@@ -28,6 +28,7 @@
 
 #include "model/CSVTabelle.h"
 #include "model/Textbausteinzeilen.h"
+#include "platform/Parallelteile.h"
 #include "platform/Popoverlage.h"
 #include "platform/widgets/Popupweiterleitung.h"
 
@@ -332,9 +333,12 @@ void Textbausteinauswahl::setEditierbar(bool wert) {
 void Textbausteinauswahl::setAuswahl(const QList<Zeilenliste>& auswahl) {
     auswahl_.clear();
     for (const Zeilenliste& liste : auswahl) {
-        Gruppe g;
-        g.reserve(liste.size());
-        for (const QStringList& zeile : liste) g.append(std::make_shared<QStringList>(zeile));
+        // A catalogue's rows are made in slices on threads, each filling its own places.
+        Gruppe g(liste.size());
+        Zeile* ziel = g.data();
+        Parallelteile::bearbeiten(liste.size(), 16384, [&](qsizetype, qsizetype a, qsizetype b) {
+            for (qsizetype i = a; i < b; ++i) ziel[i] = std::make_shared<QStringList>(liste.at(i));
+        });
         auswahl_.append(std::move(g));
     }
     auswahlUngefiltert_.reset();
@@ -479,11 +483,22 @@ void Textbausteinauswahl::tabelleNeuLaden(const Zeilenhoehen* hoehen) {
 }
 
 Textbausteinauswahl::Zeilenhoehen Textbausteinauswahl::zeilenhoehenMessen(const Gruppe& gruppe) {
+    // Every cell of every row is looked at: a long list is measured in slices on threads.
+    constexpr qsizetype Mindestteil = 16384;
+    std::vector<std::vector<std::pair<const QStringList*, int>>> teile(
+        std::size_t(Parallelteile::anzahl(gruppe.size(), Mindestteil)));
+    Parallelteile::bearbeiten(gruppe.size(), Mindestteil,
+                              [&](qsizetype t, qsizetype anfang, qsizetype ende) {
+                                  for (qsizetype i = anfang; i < ende; ++i) {
+                                      const QStringList* zeile = gruppe.at(i).get();
+                                      const int hoehe = Textbausteinzeilen::zeilenhoehe(*zeile);
+                                      if (hoehe != Textbausteinzeilen::Zeilenhoehe)
+                                          teile[std::size_t(t)].emplace_back(zeile, hoehe);
+                                  }
+                              });
     Zeilenhoehen hoehen;
-    for (const Zeile& zeile : gruppe) {
-        const int hoehe = Textbausteinzeilen::zeilenhoehe(*zeile);
-        if (hoehe != Textbausteinzeilen::Zeilenhoehe) hoehen.insert(zeile.get(), hoehe);
-    }
+    for (const auto& teil : teile)
+        for (const auto& [zeile, hoehe] : teil) hoehen.insert(zeile, hoehe);
     return hoehen;
 }
 

@@ -105,13 +105,14 @@ std::optional<std::vector<qsizetype>> Sortierschluessel::folge() const {
     if (geordnet) return std::nullopt;
     // The first key bytes as numbers decide most comparisons without a look into the buffer;
     // equal keys are ordered by their place, which keeps the sort stable.
+    constexpr std::size_t Woerter = 3;
     struct Eintrag {
-        std::uint64_t anfang[2];
+        std::uint64_t anfang[Woerter];
         qsizetype index;
     };
     const auto kleiner = [this](const Eintrag& x, const Eintrag& y) {
-        if (x.anfang[0] != y.anfang[0]) return x.anfang[0] < y.anfang[0];
-        if (x.anfang[1] != y.anfang[1]) return x.anfang[1] < y.anfang[1];
+        for (std::size_t w = 0; w < Woerter; ++w)
+            if (x.anfang[w] != y.anfang[w]) return x.anfang[w] < y.anfang[w];
         const int r = vergleichen(x.index, y.index);
         return r != 0 ? r < 0 : x.index < y.index;
     };
@@ -125,7 +126,7 @@ std::optional<std::vector<qsizetype>> Sortierschluessel::folge() const {
             const std::size_t a0 = anfaenge_[std::size_t(i)];
             const std::size_t l = anfaenge_[std::size_t(i) + 1] - a0;
             e->index = i;
-            for (std::size_t h = 0; h < 2; ++h) {
+            for (std::size_t h = 0; h < Woerter; ++h) {
                 std::uint64_t wert = 0;
                 for (std::size_t k = 8 * h; k < 8 * h + 8; ++k)
                     wert = (wert << 8) | (k < l ? bytes_[a0 + k] : 0);
