@@ -333,12 +333,9 @@ void Textbausteinauswahl::setEditierbar(bool wert) {
 void Textbausteinauswahl::setAuswahl(const QList<Zeilenliste>& auswahl) {
     auswahl_.clear();
     for (const Zeilenliste& liste : auswahl) {
-        // A catalogue's rows are made in slices on threads, each filling its own places.
-        Gruppe g(liste.size());
-        Zeile* ziel = g.data();
-        Parallelteile::bearbeiten(liste.size(), 16384, [&](qsizetype, qsizetype a, qsizetype b) {
-            for (qsizetype i = a; i < b; ++i) ziel[i] = std::make_shared<QStringList>(liste.at(i));
-        });
+        Gruppe g;
+        g.reserve(liste.size());
+        for (const QStringList& zeile : liste) g.append(std::make_shared<QStringList>(zeile));
         auswahl_.append(std::move(g));
     }
     auswahlUngefiltert_.reset();

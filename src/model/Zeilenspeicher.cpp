@@ -4,8 +4,6 @@
 #include <QStringEncoder>
 #include <algorithm>
 
-#include "platform/Parallelteile.h"
-
 Zeilenspeicher::Zeilenspeicher(const QList<QStringList>& zeilen) {
     qsizetype zeichen = 0, zellen = 0;
     for (const QStringList& zeile : zeilen) {
@@ -43,12 +41,9 @@ QStringList Zeilenspeicher::value(qsizetype zeile) const {
 }
 
 QList<QStringList> Zeilenspeicher::zeilen() const {
-    QList<QStringList> liste(size());
-    // A catalogue's rows are made on several threads, each filling its own rows of the list.
-    QStringList* ziel = liste.data();
-    Parallelteile::bearbeiten(size(), 8192, [&](qsizetype, qsizetype anfang, qsizetype ende) {
-        for (qsizetype z = anfang; z < ende; ++z) ziel[z] = at(z);
-    });
+    QList<QStringList> liste;
+    liste.reserve(size());
+    for (qsizetype z = 0; z < size(); ++z) liste.append(at(z));
     return liste;
 }
 
