@@ -3,6 +3,7 @@
 #include <unicode/ucol.h>
 #include <QByteArray>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -27,6 +28,18 @@ Kollator kollatorOeffnen(const QByteArray& name) {
     return c;
 }
 
+// The ICU name of a locale; none for the C locale.
+QByteArray kollatorname(const QLocale& gebiet) {
+    if (gebiet.language() == QLocale::C) return {};
+    return gebiet.bcp47Name().replace(QLatin1Char('-'), QLatin1Char('_')).toLatin1();
+}
+
+const UChar* zeichenVon(QStringView text) {
+    static const char16_t leer[] = u"";
+    return text.isEmpty() ? reinterpret_cast<const UChar*>(leer)
+                          : reinterpret_cast<const UChar*>(text.utf16());
+}
+
 // The keys of one slice of the texts, back to back, and where each ends.
 struct Teil {
     std::vector<std::uint8_t> bytes;
@@ -37,7 +50,6 @@ void schluesselMachen(const QByteArray& name, const QStringView* texte, qsizetyp
     const Kollator c = kollatorOeffnen(name);
     teil.enden.reserve(std::size_t(n));
     teil.bytes.reserve(std::size_t(n) * 32);
-    static const char16_t leer[] = u"";
     for (qsizetype i = 0; i < n; ++i) {
         const QStringView text = texte[i];
         const std::size_t anfang = teil.bytes.size();
@@ -45,8 +57,7 @@ void schluesselMachen(const QByteArray& name, const QStringView* texte, qsizetyp
             const QByteArray utf8 = text.toUtf8();
             teil.bytes.insert(teil.bytes.end(), utf8.cbegin(), utf8.cend());
         } else {
-            const UChar* zeichen =
-                text.isEmpty() ? leer : reinterpret_cast<const UChar*>(text.utf16());
+            const UChar* zeichen = zeichenVon(text);
             const auto laenge = int32_t(text.size());
             // A key rarely takes more than two bytes a character; a longer one is made twice.
             std::size_t platz = std::size_t(laenge) * 3 + 16;
@@ -67,11 +78,30 @@ void schluesselMachen(const QByteArray& name, const QStringView* texte, qsizetyp
 
 }  // namespace
 
+bool Sortierschluessel::geordnet(const std::vector<QStringView>& texte, const QLocale& gebiet) {
+    const QByteArray name = kollatorname(gebiet);
+    if (name.isEmpty()) return false;
+    const auto n = qsizetype(texte.size());
+    std::atomic<bool> ungeordnet = false;
+    // Each slice also compares its first text with the one before it.
+    Parallelteile::bearbeiten(n, MindestteilProFaden, [&](qsizetype, qsizetype a, qsizetype b) {
+        const Kollator c = kollatorOeffnen(name);
+        if (!c) {
+            ungeordnet = true;
+            return;
+        }
+        for (qsizetype i = std::max<qsizetype>(a, 1); i < b && !ungeordnet; ++i) {
+            const QStringView x = texte[std::size_t(i - 1)], y = texte[std::size_t(i)];
+            if (ucol_strcoll(c.get(), zeichenVon(x), int32_t(x.size()), zeichenVon(y),
+                             int32_t(y.size())) == UCOL_GREATER)
+                ungeordnet = true;
+        }
+    });
+    return !ungeordnet;
+}
+
 Sortierschluessel::Sortierschluessel(const std::vector<QStringView>& texte, const QLocale& gebiet) {
-    const QByteArray name =
-        gebiet.language() == QLocale::C
-            ? QByteArray()
-            : gebiet.bcp47Name().replace(QLatin1Char('-'), QLatin1Char('_')).toLatin1();
+    const QByteArray name = kollatorname(gebiet);
     const auto n = qsizetype(texte.size());
     std::vector<Teil> teile(std::size_t(Parallelteile::anzahl(n, MindestteilProFaden)));
     Parallelteile::bearbeiten(n, MindestteilProFaden, [&](qsizetype t, qsizetype a, qsizetype b) {

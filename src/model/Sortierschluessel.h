@@ -18,6 +18,10 @@ class Sortierschluessel {
     explicit Sortierschluessel(const std::vector<QStringView>& texte,
                                const QLocale& gebiet = QLocale());
 
+    // Whether the texts stand in order already: cheaper than their keys, as two texts mostly
+    // differ early and are compared only that far (a list shown again was stored sorted).
+    static bool geordnet(const std::vector<QStringView>& texte, const QLocale& gebiet = QLocale());
+
     qsizetype size() const { return qsizetype(anfaenge_.size()) - 1; }
     // Less than, equal to or greater than 0, as the locale compares texts a and b.
     int vergleichen(qsizetype a, qsizetype b) const;

@@ -27,6 +27,7 @@ std::optional<std::vector<qsizetype>> Textbausteinzeilen::sortierfolge(
     std::vector<QStringView> sichten;
     sichten.reserve(texte.size());
     for (const QString* text : texte) sichten.push_back(text ? QStringView(*text) : QStringView());
+    if (Sortierschluessel::geordnet(sichten)) return std::nullopt;
     return Sortierschluessel(sichten).folge();
 }
 

@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
+#include <string>
 
 #include "model/Sortierschluessel.h"
 
@@ -43,6 +44,12 @@ TEST(Sortierschluessel, OrdnetWieDerCollatorDesGebietsschemas) {
         const auto folge = schluessel.folge();
         ASSERT_TRUE(folge);
         EXPECT_EQ(*folge, erwartet);
+        // The quick look at the order: the sorted texts stand in order, the given ones not
+        // (in the C locale it leaves the answer to the keys).
+        std::vector<QStringView> sortiert;
+        for (const qsizetype i : erwartet) sortiert.push_back(sichten[size_t(i)]);
+        EXPECT_EQ(Sortierschluessel::geordnet(sortiert, gebiet), std::string(name) != "C");
+        EXPECT_FALSE(Sortierschluessel::geordnet(sichten, gebiet));
     }
 }
 
@@ -51,6 +58,8 @@ TEST(Sortierschluessel, GeordneteTexteBrauchenKeineFolge) {
     const QStringList geordnet = {"", "Abzweig", "bogen", "Bogen", "Übergang", "Zulauf"};
     std::vector<QStringView> sichten(geordnet.cbegin(), geordnet.cend());
     EXPECT_FALSE(Sortierschluessel(sichten, QLocale("de_DE")).folge());
+    EXPECT_TRUE(Sortierschluessel::geordnet(sichten, QLocale("de_DE")));
+    EXPECT_TRUE(Sortierschluessel::geordnet({}, QLocale("de_DE")));
     EXPECT_FALSE(Sortierschluessel({}, QLocale("de_DE")).folge());
     EXPECT_FALSE(Sortierschluessel({QStringView(u"x")}, QLocale("de_DE")).folge());
 }
