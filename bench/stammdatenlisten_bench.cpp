@@ -1,15 +1,17 @@
 // The master-data list pages against a bare Qt view of the same rows, side by side in one
 // run at two sizes: the material catalogue page with 10,000 and 100,000 articles (in no
 // order, as an import leaves them), the employees, executed-work, free-text material and
-// travel-allowance pages with 1,000 and 10,000 rows, and the text-module picker with 10,000
-// and 100,000. Steps: open (fill, sort, paint), re-sort (leave and show again, which
-// sorts anew), filter (a search word), scroll (to the last row). Target: the rows beyond the
-// smaller size cost at most twice what they cost the bare view, no stretch without event
-// processing above 100 ms, the memory per row flat.
+// travel-allowance pages, the selection-entry and custom-field settings pages with 1,000 and
+// 10,000 rows, and the text-module picker with 10,000 and 100,000. Steps: open (fill, sort,
+// paint), re-sort (leave and show again, which sorts anew), filter (a search word), scroll
+// (to the last row). Target: the rows beyond the smaller size cost at most twice what they
+// cost the bare view, no stretch without event processing above 100 ms, the memory per row
+// flat.
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,8 +23,14 @@
 #include "admin/KonfigurationDatenbankenMitarbeiter.h"
 #include "app/ApplikationBezeichnungAendern.h"
 #include "app/Textbausteinauswahl.h"
+#include "editor/Editortabelle.h"
+#include "model/Auswahleintrag.h"
+#include "model/DatenmodellAuswahleintraege.h"
 #include "model/DatenmodellMaterial.h"
+#include "model/DatenmodellZusatzfelder.h"
 #include "platform/Speicherverwaltung.h"
+#include "settings/KonfigurationAktiveElementeAuswahleintraegeController.h"
+#include "settings/KonfigurationAktiveElementeZusatzfelderController.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -165,6 +173,56 @@ Ergebnis auswahlMessen(int anzahl) {
     return e;
 }
 
+// The two settings pages whose lists are rows of the configuration: the selection entries
+// (list 1) and the custom fields (field 1's choices). They have no search: only open,
+// re-sort (leave and show again) and scroll are measured.
+template <typename Seite>
+Ergebnis einstellungsseiteMessen(int anzahl, const std::function<QTableWidget*(Seite&)>& liste) {
+    Ergebnis e;
+    Seite seite;
+    seite.resize(900, 600);
+    const long vorher = speicherKiB();
+    e.oeffnen = messen([&] {
+        seite.aktualisieren();
+        seite.show();
+    });
+    e.kibJeZeile = double(speicherKiB() - vorher) / double(anzahl);
+    if (liste(seite)->rowCount() != anzahl + 1) std::abort();
+    e.sortieren = messen([&] {
+        seite.uebernehmen();
+        seite.aktualisieren();
+    });
+    e.scrollen = messen([&] { liste(seite)->scrollToBottom(); });
+    seite.uebernehmen();
+    return e;
+}
+
+Ergebnis auswahleintraegeSeite(int anzahl) {
+    auto k = konfiguration();
+    QList<Auswahleintrag>& eintraege = k->datenmodell()->auswahleintraege()->auswahleintraege(1);
+    for (const QStringList& zeile : personenzeilen(anzahl, 1)) {
+        Auswahleintrag eintrag;
+        eintrag.setBezeichnung(zeile.first());
+        eintraege.append(eintrag);
+    }
+    const Ergebnis e =
+        einstellungsseiteMessen<KonfigurationAktiveElementeAuswahleintraegeController>(
+            anzahl, [](auto& s) -> QTableWidget* { return s.eintraege(); });
+    Datenmodell::datenmodell().setAktiveApplikation(nullptr);
+    return e;
+}
+
+Ergebnis zusatzfelderSeite(int anzahl) {
+    auto k = konfiguration();
+    k->datenmodell()->zusatzfelder()->auswahlliste(1) = personenzeilen(anzahl, 1);
+    const Ergebnis e = einstellungsseiteMessen<KonfigurationAktiveElementeZusatzfelderController>(
+        anzahl, [](auto& s) {
+            return s.template findChild<QTableWidget*>(QStringLiteral("auswahlliste"));
+        });
+    Datenmodell::datenmodell().setAktiveApplikation(nullptr);
+    return e;
+}
+
 Ergebnis listeNackt(int anzahl, int spalten) {
     const QList<QStringList> quelle = personenzeilen(anzahl, spalten);
     return nacktMessen([&] { return quelle; }, spalten, "łukasz 7");
@@ -209,6 +267,19 @@ int main(int argc, char** argv) {
         const Ergebnis sk = bestes([&] { return l.seite(1000, l.spalten, l.art); });
         const Ergebnis ng = bestes([&] { return listeNackt(10000, l.spalten); });
         const Ergebnis sg = bestes([&] { return l.seite(10000, l.spalten, l.art); });
+        vergleichDrucken(l.name, 1000, 10000, sk, sg, nk, ng);
+    }
+
+    const struct {
+        const char* name;
+        std::function<Ergebnis(int)> seite;
+    } einstellungen[] = {{"Auswahleinträge", auswahleintraegeSeite},
+                         {"Zusatzfelder", zusatzfelderSeite}};
+    for (const auto& l : einstellungen) {
+        const Ergebnis nk = bestes([&] { return listeNackt(1000, 1); });
+        const Ergebnis sk = bestes([&] { return l.seite(1000); });
+        const Ergebnis ng = bestes([&] { return listeNackt(10000, 1); });
+        const Ergebnis sg = bestes([&] { return l.seite(10000); });
         vergleichDrucken(l.name, 1000, 10000, sk, sg, nk, ng);
     }
 
