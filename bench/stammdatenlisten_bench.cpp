@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 #include "Listenmessung.h"
 #include "admin/KonfigurationDatenbankenArbeiten.h"
@@ -87,9 +88,11 @@ std::shared_ptr<Applikationskonfiguration> konfiguration() {
     return k;
 }
 
-// The page's steps over the rows the configuration holds.
+// The page's steps over the rows the configuration holds, shown in its table below the
+// new-entry row. The settings pages have no search: no filter step there.
 template <typename Seite>
-Ergebnis seiteMessen(const QString& filterwort, qsizetype zeilen) {
+Ergebnis seiteMessen(qsizetype zeilen, const std::function<QTableView*(Seite&)>& tabelle,
+                     const QString& filterwort = QString()) {
     Ergebnis e;
     Seite seite;
     seite.resize(900, 600);
@@ -99,20 +102,28 @@ Ergebnis seiteMessen(const QString& filterwort, qsizetype zeilen) {
         seite.show();
     });
     e.kibJeZeile = double(speicherKiB() - vorher) / double(zeilen);
-    if (seite.tabelle()->model()->rowCount() != zeilen + 1) std::abort();
+    if (tabelle(seite)->model()->rowCount() != zeilen + 1) std::abort();
     e.sortieren = messen([&] {
         seite.uebernehmen();
         seite.aktualisieren();
     });
-    e.filtern = messen([&] {
-        seite.suche()->setText(filterwort);
+    if constexpr (std::is_base_of_v<Textbausteinauswahl, Seite>) {
+        e.filtern = messen([&] {
+            seite.suche()->setText(filterwort);
+            seite.aktionSuche();
+        });
+        seite.suche()->setText(QString());
         seite.aktionSuche();
-    });
-    seite.suche()->setText(QString());
-    seite.aktionSuche();
-    e.scrollen = messen([&] { seite.tabelle()->scrollToBottom(); });
+    }
+    e.scrollen = messen([&] { tabelle(seite)->scrollToBottom(); });
     seite.uebernehmen();
     return e;
+}
+
+// The table of a list page.
+template <typename Seite>
+QTableView* listentabelle(Seite& seite) {
+    return seite.tabelle();
 }
 
 Ergebnis materialseite(int anzahl) {
@@ -120,7 +131,8 @@ Ergebnis materialseite(int anzahl) {
     const QList<QStringList> zeilen = artikelzeilen(anzahl);
     k->datenmodell()->material()->materialauswahl() = {Zeilenspeicher(zeilen)};
     k->datenmodell()->material()->materialauswahlGruppen() = {QStringLiteral("Standard")};
-    const Ergebnis e = seiteMessen<KonfigurationDatenbankenMaterial>("ventil 1", anzahl);
+    const Ergebnis e = seiteMessen<KonfigurationDatenbankenMaterial>(
+        anzahl, listentabelle<KonfigurationDatenbankenMaterial>, "ventil 1");
     Datenmodell::datenmodell().setAktiveApplikation(nullptr);
     return e;
 }
@@ -139,7 +151,7 @@ template <typename Seite>
 Ergebnis listenseite(int anzahl, int spalten, Stammdatenliste::Art art) {
     auto k = konfiguration();
     *Stammdatenliste(art).tabelle(*k->datenmodell()) = personenzeilen(anzahl, spalten);
-    const Ergebnis e = seiteMessen<Seite>("łukasz 7", anzahl);
+    const Ergebnis e = seiteMessen<Seite>(anzahl, listentabelle<Seite>, "łukasz 7");
     Datenmodell::datenmodell().setAktiveApplikation(nullptr);
     return e;
 }
@@ -174,29 +186,7 @@ Ergebnis auswahlMessen(int anzahl) {
 }
 
 // The two settings pages whose lists are rows of the configuration: the selection entries
-// (list 1) and the custom fields (field 1's choices). They have no search: only open,
-// re-sort (leave and show again) and scroll are measured.
-template <typename Seite>
-Ergebnis einstellungsseiteMessen(int anzahl, const std::function<QTableWidget*(Seite&)>& liste) {
-    Ergebnis e;
-    Seite seite;
-    seite.resize(900, 600);
-    const long vorher = speicherKiB();
-    e.oeffnen = messen([&] {
-        seite.aktualisieren();
-        seite.show();
-    });
-    e.kibJeZeile = double(speicherKiB() - vorher) / double(anzahl);
-    if (liste(seite)->rowCount() != anzahl + 1) std::abort();
-    e.sortieren = messen([&] {
-        seite.uebernehmen();
-        seite.aktualisieren();
-    });
-    e.scrollen = messen([&] { liste(seite)->scrollToBottom(); });
-    seite.uebernehmen();
-    return e;
-}
-
+// (list 1) and the custom fields (field 1's choices).
 Ergebnis auswahleintraegeSeite(int anzahl) {
     auto k = konfiguration();
     QList<Auswahleintrag>& eintraege = k->datenmodell()->auswahleintraege()->auswahleintraege(1);
@@ -205,9 +195,8 @@ Ergebnis auswahleintraegeSeite(int anzahl) {
         eintrag.setBezeichnung(zeile.first());
         eintraege.append(eintrag);
     }
-    const Ergebnis e =
-        einstellungsseiteMessen<KonfigurationAktiveElementeAuswahleintraegeController>(
-            anzahl, [](auto& s) -> QTableWidget* { return s.eintraege(); });
+    const Ergebnis e = seiteMessen<KonfigurationAktiveElementeAuswahleintraegeController>(
+        anzahl, [](auto& s) -> QTableView* { return s.eintraege(); });
     Datenmodell::datenmodell().setAktiveApplikation(nullptr);
     return e;
 }
@@ -215,8 +204,8 @@ Ergebnis auswahleintraegeSeite(int anzahl) {
 Ergebnis zusatzfelderSeite(int anzahl) {
     auto k = konfiguration();
     k->datenmodell()->zusatzfelder()->auswahlliste(1) = personenzeilen(anzahl, 1);
-    const Ergebnis e = einstellungsseiteMessen<KonfigurationAktiveElementeZusatzfelderController>(
-        anzahl, [](auto& s) {
+    const Ergebnis e = seiteMessen<KonfigurationAktiveElementeZusatzfelderController>(
+        anzahl, [](auto& s) -> QTableView* {
             return s.template findChild<QTableWidget*>(QStringLiteral("auswahlliste"));
         });
     Datenmodell::datenmodell().setAktiveApplikation(nullptr);
@@ -275,11 +264,12 @@ int main(int argc, char** argv) {
         std::function<Ergebnis(int)> seite;
     } einstellungen[] = {{"Auswahleinträge", auswahleintraegeSeite},
                          {"Zusatzfelder", zusatzfelderSeite}};
+    // A text field per row: at 10,000 rows a single run takes minutes, so one run each.
     for (const auto& l : einstellungen) {
-        const Ergebnis nk = bestes([&] { return listeNackt(1000, 1); });
-        const Ergebnis sk = bestes([&] { return l.seite(1000); });
-        const Ergebnis ng = bestes([&] { return listeNackt(10000, 1); });
-        const Ergebnis sg = bestes([&] { return l.seite(10000); });
+        const Ergebnis nk = bestes([&] { return listeNackt(1000, 1); }, 1);
+        const Ergebnis sk = bestes([&] { return l.seite(1000); }, 1);
+        const Ergebnis ng = bestes([&] { return listeNackt(10000, 1); }, 1);
+        const Ergebnis sg = bestes([&] { return l.seite(10000); }, 1);
         vergleichDrucken(l.name, 1000, 10000, sk, sg, nk, ng);
     }
 
