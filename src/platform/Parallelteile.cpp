@@ -2,6 +2,7 @@
 
 #include <QThread>
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -17,7 +18,12 @@ void Parallelteile::bearbeiten(qsizetype n, qsizetype mindestens,
     const auto grenze = [&](qsizetype t) { return n * t / teile; };
     std::vector<std::jthread> helfer;
     helfer.reserve(std::size_t(teile));
-    for (qsizetype t = 1; t < teile; ++t)
-        helfer.emplace_back([&, t] { arbeit(t, grenze(t), grenze(t + 1)); });
+    qsizetype t = 1;
+    try {
+        for (; t < teile; ++t) helfer.emplace_back([&, t] { arbeit(t, grenze(t), grenze(t + 1)); });
+    } catch (const std::system_error&) {
+        // No thread to be had (a process at its limit): the slices left run here.
+    }
+    for (qsizetype rest = t; rest < teile; ++rest) arbeit(rest, grenze(rest), grenze(rest + 1));
     arbeit(0, 0, grenze(1));
 }
