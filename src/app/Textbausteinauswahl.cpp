@@ -28,6 +28,7 @@
 
 #include "model/CSVTabelle.h"
 #include "model/Textbausteinzeilen.h"
+#include "platform/Parallelteile.h"
 #include "platform/Popoverlage.h"
 #include "platform/widgets/Popupweiterleitung.h"
 
@@ -398,6 +399,8 @@ void Textbausteinauswahl::aktualisieren() {
     // Every group name has its list, even when the owner gave fewer.
     while (auswahl_.size() < gruppen_.size()) auswahl_.append(Gruppe());
 
+    // Measured before the sort, while the rows lie in memory in the order they are walked.
+    const Zeilenhoehen hoehen = zeilenhoehenMessen(auswahl_.constFirst());
     for (qsizetype i = 0; i < gruppen_.size() && !reihenfolgeBehalten_; ++i)
         Textbausteinzeilen::sortieren(auswahl_[i],
                                       [](const Zeile& z) -> const QStringList& { return *z; });
@@ -406,7 +409,7 @@ void Textbausteinauswahl::aktualisieren() {
     tabelle_->horizontalHeader()->setVisible(!spaltennamen_.isEmpty());
     aufbau_ = false;
     tabelleView_->show();
-    tabelleNeuLaden();
+    tabelleNeuLaden(&hoehen);
 }
 
 void Textbausteinauswahl::spaltenbreitenSetzen() {
@@ -459,10 +462,11 @@ int Textbausteinauswahl::tabellenzeile(qsizetype listenindex) const {
     return int(listenindex) + (editierbar_ ? 1 : 0);
 }
 
-void Textbausteinauswahl::tabelleNeuLaden() {
+void Textbausteinauswahl::tabelleNeuLaden(const Zeilenhoehen* hoehen) {
     modell_->neuLaden();
     spaltenbreitenSetzen();
-    zeilenhoehenSetzen();
+    const Gruppe* g = gezeigteGruppe();
+    zeilenhoehenSetzen(hoehen ? *hoehen : zeilenhoehenMessen(g ? *g : Gruppe()));
     if (editierbar_) {
         auto* neu = new QToolButton;
         neu->setObjectName(QStringLiteral("neu"));
@@ -475,14 +479,39 @@ void Textbausteinauswahl::tabelleNeuLaden() {
     }
 }
 
-void Textbausteinauswahl::zeilenhoehenSetzen() {
+Textbausteinauswahl::Zeilenhoehen Textbausteinauswahl::zeilenhoehenMessen(const Gruppe& gruppe) {
+    // Every cell of every row is looked at: a long list is measured in slices on threads.
+    constexpr qsizetype Mindestteil = 16384;
+    std::vector<std::vector<std::pair<const QStringList*, int>>> teile(
+        std::size_t(Parallelteile::anzahl(gruppe.size(), Mindestteil)));
+    Parallelteile::bearbeiten(gruppe.size(), Mindestteil,
+                              [&](qsizetype t, qsizetype anfang, qsizetype ende) {
+                                  for (qsizetype i = anfang; i < ende; ++i) {
+                                      const QStringList* zeile = gruppe.at(i).get();
+                                      const int hoehe = Textbausteinzeilen::zeilenhoehe(*zeile);
+                                      if (hoehe != Textbausteinzeilen::Zeilenhoehe)
+                                          teile[std::size_t(t)].emplace_back(zeile, hoehe);
+                                  }
+                              });
+    Zeilenhoehen hoehen;
+    for (const auto& teil : teile)
+        for (const auto& [zeile, hoehe] : teil) hoehen.insert(zeile, hoehe);
+    return hoehen;
+}
+
+void Textbausteinauswahl::zeilenhoehenSetzen(const Zeilenhoehen& hoehen) {
     const Gruppe* g = gezeigteGruppe();
-    if (!g) return;
-    for (qsizetype i = 0; i < g->size(); ++i) {
-        const int hoehe = Textbausteinzeilen::zeilenhoehe(*g->at(i));
-        if (hoehe != Textbausteinzeilen::Zeilenhoehe)
-            tabelle_->setRowHeight(tabellenzeile(i), hoehe);
-    }
+    if (!g || hoehen.isEmpty()) return;
+    // A header that may paint finds the place of each row it resizes, a pass over every row
+    // above it: with many rows of several lines that is a pass per row. Without updates it
+    // only takes the height; the table repaints the rows resized once, afterwards.
+    QHeaderView* kopf = tabelle_->verticalHeader();
+    const bool malen = kopf->updatesEnabled();
+    kopf->setUpdatesEnabled(false);
+    for (qsizetype i = 0; i < g->size(); ++i)
+        if (const auto h = hoehen.constFind(g->at(i).get()); h != hoehen.cend())
+            tabelle_->setRowHeight(tabellenzeile(i), *h);
+    kopf->setUpdatesEnabled(malen);
 }
 
 QList<int> Textbausteinauswahl::selektierteTabellenzeilen() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -167,8 +168,12 @@ class Textbausteinauswahl : public QWidget {
     // The rows of the selected data rows, in table order.
     Gruppe selektierteZeilen() const;
     bool tabelleHatFokus() const;
-    void tabelleNeuLaden();
-    void zeilenhoehenSetzen();
+    // The rows of more than one line and their heights.
+    using Zeilenhoehen = QHash<const QStringList*, int>;
+    static Zeilenhoehen zeilenhoehenMessen(const Gruppe& gruppe);
+    // hoehen: the shown group's row heights measured beforehand, when at hand.
+    void tabelleNeuLaden(const Zeilenhoehen* hoehen = nullptr);
+    void zeilenhoehenSetzen(const Zeilenhoehen& hoehen);
     void spaltenbreitenSetzen();
     void tabGewaehlt(int index);
     void waehlen(int tabellenzeile);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "model/CSVTabelle.h"
+#include "model/Sortierschluessel.h"
 
 namespace {
 
@@ -20,29 +21,14 @@ int compareCSVZeilen(const QStringList& zeile1, const QStringList& zeile2) {
     return Textbausteinzeilen::vergleichen(QCollator(QLocale()), zeile1, zeile2);
 }
 
-QCollator Textbausteinzeilen::collator() { return QCollator(QLocale()); }
-
 std::optional<std::vector<qsizetype>> Textbausteinzeilen::sortierfolge(
     const std::vector<const QString*>& texte) {
-    const size_t n = texte.size();
-    if (n < 2) return std::nullopt;
-    // Each text's key is made once and keys compare as bytes: comparing the texts by the
-    // locale at every step of the sort cost many times more than the keys.
-    const QCollator c = collator();
-    const QString leer;
-    std::vector<QCollatorSortKey> schluessel;
-    schluessel.reserve(n);
-    for (const QString* text : texte) schluessel.push_back(c.sortKey(text ? *text : leer));
-    bool geordnet = true;
-    for (size_t i = 1; i < n && geordnet; ++i)
-        geordnet = schluessel[i - 1].compare(schluessel[i]) <= 0;
-    if (geordnet) return std::nullopt;
-    std::vector<qsizetype> folge(n);
-    for (size_t i = 0; i < n; ++i) folge[i] = qsizetype(i);
-    std::stable_sort(folge.begin(), folge.end(), [&](qsizetype a, qsizetype b) {
-        return schluessel[size_t(a)].compare(schluessel[size_t(b)]) < 0;
-    });
-    return folge;
+    if (texte.size() < 2) return std::nullopt;
+    std::vector<QStringView> sichten;
+    sichten.reserve(texte.size());
+    for (const QString* text : texte) sichten.push_back(text ? QStringView(*text) : QStringView());
+    if (Sortierschluessel::geordnet(sichten)) return std::nullopt;
+    return Sortierschluessel(sichten).folge();
 }
 
 int Textbausteinzeilen::vergleichen(const QCollator& collator, const QStringList& zeile1,
@@ -112,8 +98,9 @@ QString Textbausteinzeilen::konvertierungNewline(const QString& text) {
 
 int Textbausteinzeilen::zeilenanzahl(const QString& text) {
     int n = 1;
+    // Every row of a long list is measured: most characters are passed with one comparison.
     for (const QChar c : text)
-        if (istZeilenumbruch(c)) ++n;
+        if (char16_t(c.unicode() - 0x0E) >= 0x85 - 0x0E && istZeilenumbruch(c)) ++n;
     return n;
 }
 

@@ -86,9 +86,6 @@ class Textbausteinzeilen {
     // keeping theirs; none when they stand so already. A null pointer is the empty text.
     static std::optional<std::vector<qsizetype>> sortierfolge(
         const std::vector<const QString*>& texte);
-
-  private:
-    static QCollator collator();
 };
 
 template <typename Liste, typename Zugriff>

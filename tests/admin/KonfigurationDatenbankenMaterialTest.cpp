@@ -371,7 +371,7 @@ TEST_F(KonfigurationDatenbankenMaterialTest, TausendeArtikelTastaturAuswahlUndBe
     const QStringList woerter = {"Übergang",     "Muffe", "älteres Teil", "Ventil",
                                  "Österr. Norm", "muffe", "Zulauf"};
     Zeilen artikel;
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 10000; ++i) {
         const quint32 h = quint32(i) * 2654435761U;
         artikel.append(
             {QStringLiteral("%1 %2").arg(woerter[h % 7]).arg(h % 900), QString::number(i)});
@@ -381,7 +381,7 @@ TEST_F(KonfigurationDatenbankenMaterialTest, TausendeArtikelTastaturAuswahlUndBe
     auto* s = zeigen();
     ASSERT_TRUE(s);
     QTableView* t = s->tabelle();
-    ASSERT_EQ(t->model()->rowCount(), 5001);
+    ASSERT_EQ(t->model()->rowCount(), 10001);
 
     Zeilen erwartet = artikel;
     const QCollator collator{QLocale()};
@@ -402,13 +402,13 @@ TEST_F(KonfigurationDatenbankenMaterialTest, TausendeArtikelTastaturAuswahlUndBe
                       t->visualRect(t->model()->index(1, 0)).center());
     EXPECT_EQ(t->currentIndex().row(), 1);
     QTest::keyClick(t, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(t->currentIndex().row(), 5000);
+    EXPECT_EQ(t->currentIndex().row(), 10000);
     QTest::keyClick(t, Qt::Key_Up, Qt::ShiftModifier);
     QTest::keyClick(t, Qt::Key_Up, Qt::ShiftModifier);
     EXPECT_EQ(t->selectionModel()->selectedRows().size(), 3);
     ASSERT_TRUE(s->respondsToSelector(Bearbeitungsbefehl::Loeschen));
     s->bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
-    EXPECT_EQ(t->model()->rowCount(), 4998);
+    EXPECT_EQ(t->model()->rowCount(), 9998);
 
     // Ctrl+Home, Down: the first article; F2 edits it, what is typed goes after its text.
     QTest::keyClick(t, Qt::Key_Home, Qt::ControlModifier);
@@ -427,10 +427,10 @@ TEST_F(KonfigurationDatenbankenMaterialTest, TausendeArtikelTastaturAuswahlUndBe
     Tastatur::tippen(s->suche(), QStringLiteral("ventil"));
     const int treffer = t->model()->rowCount() - 1;
     EXPECT_GT(treffer, 100);
-    EXPECT_LT(treffer, 1000);
+    EXPECT_LT(treffer, 2000);
     verlassen();
     const Zeilen gespeichert = material->materialauswahl().value(0).zeilen();
-    ASSERT_EQ(gespeichert.size(), 4997);
+    ASSERT_EQ(gespeichert.size(), 9997);
     EXPECT_EQ(gespeichert.first(), (QStringList{erwartet[0].first() + "X", erwartet[0].at(1)}));
     EXPECT_EQ(gespeichert.last(), erwartet[erwartet.size() - 4]);
 }

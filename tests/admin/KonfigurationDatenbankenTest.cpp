@@ -1,3 +1,4 @@
+#include <QCollator>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
@@ -521,6 +522,98 @@ TEST_F(KonfigurationDatenbankenTest, KlickAufDiePauschaleLaesstDenNamenStehen) {
     gelesen->setPfad(a->pfad());
     ASSERT_TRUE(gelesen->datenmodellApplikationLaden());
     EXPECT_EQ(*gelesen->datenmodell()->fahrtpauschalenauswahl(), Zeilen({{"Zone A", "13,00"}}));
+}
+
+// Every list page with thousands of rows in no order: they show sorted by the first cell as
+// the locale compares (equal ones in their order, rows of several lines their height), and
+// the keys, the selection, the Edit menu, typing into a cell and the write-back do what they
+// do on a short list.
+TEST_F(KonfigurationDatenbankenTest, TausendeZeilenTastaturAuswahlUndZurueckschreiben) {
+    const QStringList woerter = {"Übergang", "Müller", "älteres Teil", "Łukasz",      "Sánchez",
+                                 "muller",   "Zulauf", "§ 4",          "Österr. Norm"};
+    // Enough rows for the sort to share its work among threads.
+    constexpr int anzahl = 10000;
+    for (const Liste& liste : listen()) {
+        if (liste.pfad == QStringLiteral("Datenbanken/Material")) continue;
+        SCOPED_TRACE(liste.pfad.toStdString());
+        Zeilen zeilen;
+        for (int i = 0; i < anzahl; ++i) {
+            const quint32 h = quint32(i) * 2654435761U;
+            QString text = QStringLiteral("%1 %2").arg(woerter[h % woerter.size()]).arg(h % 700);
+            if (h % 11 == 0) text += QStringLiteral("\nzweite Zeile");
+            zeilen.append({text, QString::number(i)});
+        }
+        liste.schreiben(*a->datenmodell(), zeilen);
+        Applikationsansicht ansicht(0);
+        ansicht.resize(1000, 700);
+        ansicht.show();
+        ansicht.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ansicht));
+        auto* s = seite(ansicht, liste.pfad);
+        ASSERT_TRUE(s);
+        QTableView* t = s->tabelle();
+        ASSERT_EQ(t->model()->rowCount(), anzahl + 1);
+
+        Zeilen erwartet = zeilen;
+        const QCollator collator{QLocale()};
+        std::stable_sort(erwartet.begin(), erwartet.end(), [&](const auto& x, const auto& y) {
+            return collator.compare(x.first(), y.first()) < 0;
+        });
+        const auto text = [t](int r) { return t->model()->index(r, 0).data().toString(); };
+        for (int i = 0; i < anzahl; ++i) {
+            ASSERT_EQ(text(i + 1), erwartet[i].first()) << i;
+            ASSERT_EQ(t->rowHeight(i + 1), erwartet[i].first().contains('\n') ? 36 : 18) << i;
+        }
+
+        // Nothing selected: the Edit menu has nothing to delete or copy.
+        t->setFocus();
+        t->selectionModel()->clear();
+        EXPECT_FALSE(s->respondsToSelector(Bearbeitungsbefehl::Loeschen));
+        EXPECT_FALSE(s->respondsToSelector(Bearbeitungsbefehl::Kopieren));
+
+        // A click on the first row, Page Down moves a page, Ctrl+End to the last row, Shift+Up
+        // twice: three rows selected, which the Edit menu deletes.
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                          t->visualRect(t->model()->index(1, 0)).center());
+        EXPECT_EQ(t->currentIndex().row(), 1);
+        QTest::keyClick(t, Qt::Key_PageDown);
+        EXPECT_GT(t->currentIndex().row(), 10);
+        EXPECT_LT(t->currentIndex().row(), 60);
+        QTest::keyClick(t, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(t->currentIndex().row(), anzahl);
+        QTest::keyClick(t, Qt::Key_Up, Qt::ShiftModifier);
+        QTest::keyClick(t, Qt::Key_Up, Qt::ShiftModifier);
+        EXPECT_EQ(t->selectionModel()->selectedRows().size(), 3);
+        ASSERT_TRUE(s->respondsToSelector(Bearbeitungsbefehl::Loeschen));
+        EXPECT_TRUE(s->respondsToSelector(Bearbeitungsbefehl::Kopieren));
+        s->bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
+        EXPECT_EQ(t->model()->rowCount(), anzahl - 2);
+        erwartet.resize(anzahl - 3);
+
+        // Ctrl+Home, Down: the first row; a typed key opens its cell and goes after its text.
+        QTest::keyClick(t, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(t, Qt::Key_Down);
+        EXPECT_EQ(t->currentIndex().row(), 1);
+        EXPECT_EQ(t->selectionModel()->selectedRows().size(), 1);
+        Tastatur::tippen(t, QStringLiteral("Q"));
+        ASSERT_TRUE(QApplication::focusWidget());
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("zelleneditor"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        erwartet[0][0] += QStringLiteral("Q");
+        EXPECT_EQ(text(1), erwartet[0].first());
+
+        // The search narrows to the hits; leaving stores every row in the page's order.
+        s->suche()->setFocus();
+        EXPECT_FALSE(s->respondsToSelector(Bearbeitungsbefehl::Loeschen));
+        Tastatur::tippen(s->suche(), QStringLiteral("zulauf"));
+        const int treffer = t->model()->rowCount() - 1;
+        EXPECT_GT(treffer, 100);
+        EXPECT_LT(treffer, anzahl / 4);
+        ansicht.navigation(liste.pfad == QStringLiteral("Datenbanken/Mitarbeiter")
+                               ? QStringLiteral("Datenbanken/Fahrtpauschalen")
+                               : QStringLiteral("Datenbanken/Mitarbeiter"));
+        EXPECT_EQ(liste.lesen(*a->datenmodell()), erwartet);
+    }
 }
 
 }  // namespace

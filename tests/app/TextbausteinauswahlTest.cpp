@@ -198,6 +198,78 @@ TEST(TextbausteinauswahlTest, WahlImPopoverMeldetZeileUndSchliesst) {
     EXPECT_FALSE(a);
 }
 
+// A picker over 10,000 texts in no order, in its popover below a field: sorted as the locale
+// compares (equal texts in their order, texts of several lines their height); the arrows,
+// Page Down and Ctrl+End move the current row, the search narrows, and Return picks the row
+// the keys came to.
+TEST(TextbausteinauswahlTest, TausendeZeilenImPopoverTastaturUndWahl) {
+    QLocale::setDefault(QLocale("de_DE"));
+    QWidget fenster;
+    auto* feld = new QLineEdit(&fenster);
+    fenster.setGeometry(100, 100, 300, 100);
+    feld->setGeometry(10, 10, 200, 22);
+    fenster.show();
+    const QStringList woerter = {"Übergang", "Müller", "älteres Teil", "Łukasz",
+                                 "Sánchez",  "muller", "Zulauf",       "§ 4"};
+    Zeilen zeilen;
+    for (int i = 0; i < 10000; ++i) {
+        const quint32 h = quint32(i) * 2654435761U;
+        QString text = QStringLiteral("%1 %2").arg(woerter[h % woerter.size()]).arg(h % 500);
+        if (h % 13 == 0) text += QStringLiteral("\nmit Anfahrt");
+        zeilen.append({text, QString::number(i)});
+    }
+    Zeilen erwartet = zeilen;
+    const QCollator collator{QLocale()};
+    std::stable_sort(erwartet.begin(), erwartet.end(), [&](const auto& x, const auto& y) {
+        return collator.compare(x.first(), y.first()) < 0;
+    });
+
+    Protokoll delegat;
+    QPointer<Textbausteinauswahl> a = new Textbausteinauswahl;
+    a->setAuswahl({zeilen});
+    a->aktualisieren();
+    a->setDelegate(&delegat);
+    a->popoverZeigen(feld, 400);
+    ASSERT_TRUE(a->popover());
+    QTableView* t = a->tabelle();
+    ASSERT_EQ(t->model()->rowCount(), 10000);
+    for (int r = 0; r < 10000; ++r) {
+        ASSERT_EQ(t->model()->index(r, 0).data().toString(), erwartet[r].first()) << r;
+        ASSERT_EQ(t->rowHeight(r), erwartet[r].first().contains('\n') ? 36 : 18) << r;
+    }
+
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                      t->visualRect(t->model()->index(0, 0)).center());
+    QTest::keyClick(t, Qt::Key_Down);
+    QTest::keyClick(t, Qt::Key_PageDown);
+    const int nachSeite = t->currentIndex().row();
+    EXPECT_GT(nachSeite, 5);
+    EXPECT_LT(nachSeite, 40);
+    QTest::keyClick(t, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(t->currentIndex().row(), 9999);
+    QTest::keyClick(t, Qt::Key_Up);
+    EXPECT_EQ(t->selectionModel()->selectedRows().size(), 1);
+
+    // The search narrows to the rows holding every word; Return picks the current one.
+    Tastatur::tippen(a->suche(), QStringLiteral("zulauf 1"));
+    const int treffer = t->model()->rowCount();
+    EXPECT_GT(treffer, 50);
+    EXPECT_LT(treffer, 1250);
+    // (The number, a cell of its own, is not shown: the picker has one column.)
+    for (int r = 0; r < treffer; ++r)
+        ASSERT_TRUE(t->model()->index(r, 0).data().toString().startsWith("Zulauf")) << r;
+    t->setFocus();
+    QTest::keyClick(t, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(t, Qt::Key_Down);
+    const QString gewaehlt = t->model()->index(1, 0).data().toString();
+    QTest::keyClick(t, Qt::Key_Return);
+    ASSERT_EQ(delegat.gewaehlt.size(), 1);
+    EXPECT_EQ(delegat.gewaehlt.first().first(), gewaehlt);
+    EXPECT_TRUE(zeilen.contains(delegat.gewaehlt.first()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(a);
+}
+
 // A picker with nothing to pick (no rows, or only empty ones as an empty history reads back)
 // does not open; the popover that would have held it goes.
 TEST(TextbausteinauswahlTest, OhneAuswahlOeffnetKeinPopover) {

@@ -124,7 +124,7 @@ TEST(TextbausteinzeilenTest, OrdnungNachDemGebietsschema) {
 // The order of thousands of rows is the order a stable sort comparing each pair by the
 // locale gives: umlauts, case, other scripts, digits, empty rows, and texts that the locale
 // calls equal though their characters differ (a composed and a decomposed umlaut) in the
-// order they came.
+// order they came. Enough rows for the keys and the sort to be shared among threads.
 TEST(TextbausteinzeilenTest, GrosseListeWieDerPaarweiseVergleich) {
     QLocale::setDefault(QLocale("de_DE"));
     const QStringList teile = {"Ärger",  "arger",   "Zulauf",  "zulauf",
@@ -132,7 +132,7 @@ TEST(TextbausteinzeilenTest, GrosseListeWieDerPaarweiseVergleich) {
                                "",       "§ 3",     "€-Preis", QString::fromUtf8("A\u0308rger"),
                                "Muffe",  "muffe 2"};
     QList<QStringList> zeilen;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         const quint32 h = quint32(i) * 2654435761U;
         if (h % 97 == 0)
             zeilen.append(QStringList());

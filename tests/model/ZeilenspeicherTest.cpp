@@ -31,6 +31,12 @@ TEST(Zeilenspeicher, HoldsRowsAndComparesByContent) {
         EXPECT_EQ(iteriert, rows);
     }
     EXPECT_NE(Zeilenspeicher(latin1), Zeilenspeicher(breit));
+    // Enough rows for the lists to be made on several threads, each row in its place.
+    Rows viele;
+    for (int i = 0; i < 7000; ++i)
+        for (const QStringList& zeile : breit)
+            viele.append(zeile.isEmpty() ? zeile : zeile + QStringList{QString::number(i)});
+    EXPECT_EQ(Zeilenspeicher(viele).zeilen(), viele);
 
     // Cells of an unfinished row that were taken back leave nothing behind.
     Zeilenspeicher zurueck(latin1);
