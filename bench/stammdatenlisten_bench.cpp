@@ -6,7 +6,7 @@
 // paint), re-sort (leave and show again, which sorts anew), filter (a search word), scroll
 // (to the last row). Target: the rows beyond the smaller size cost at most twice what they
 // cost the bare view, no stretch without event processing above 100 ms, the memory per row
-// flat.
+// flat. Every page opens its rows sorted, so the bare view opens sorted as well.
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -141,8 +141,8 @@ Ergebnis materialNackt(int anzahl) {
     auto k = konfiguration();
     k->datenmodell()->material()->materialauswahl() = {Zeilenspeicher(artikelzeilen(anzahl))};
     const auto material = k->datenmodell()->material();
-    const Ergebnis e =
-        nacktMessen([&] { return material->materialauswahl().value(0).zeilen(); }, 7, "ventil 1");
+    const Ergebnis e = nacktMessen([&] { return material->materialauswahl().value(0).zeilen(); }, 7,
+                                   "ventil 1", QSize(900, 600), true);
     Datenmodell::datenmodell().setAktiveApplikation(nullptr);
     return e;
 }
@@ -214,7 +214,7 @@ Ergebnis zusatzfelderSeite(int anzahl) {
 
 Ergebnis listeNackt(int anzahl, int spalten) {
     const QList<QStringList> quelle = personenzeilen(anzahl, spalten);
-    return nacktMessen([&] { return quelle; }, spalten, "łukasz 7");
+    return nacktMessen([&] { return quelle; }, spalten, "łukasz 7", QSize(900, 600), true);
 }
 
 }  // namespace
@@ -264,8 +264,10 @@ int main(int argc, char** argv) {
         std::function<Ergebnis(int)> seite;
     } einstellungen[] = {{"Auswahleinträge", auswahleintraegeSeite},
                          {"Zusatzfelder", zusatzfelderSeite}};
-    // A text field per row: at 10,000 rows a single run takes minutes, so one run each.
+    // A text field per row: at 10,000 rows a single run takes minutes, so one run each, and
+    // none when OHNE_EINSTELLUNGSSEITEN is set.
     for (const auto& l : einstellungen) {
+        if (qEnvironmentVariableIsSet("OHNE_EINSTELLUNGSSEITEN")) break;
         const Ergebnis nk = bestes([&] { return listeNackt(1000, 1); }, 1);
         const Ergebnis sk = bestes([&] { return l.seite(1000); }, 1);
         const Ergebnis ng = bestes([&] { return listeNackt(10000, 1); }, 1);
