@@ -13,6 +13,7 @@
 #include "platform/Befehlszeile.h"
 #include "platform/Protokolldatei.h"
 #include "platform/Qtuebersetzung.h"
+#include "platform/Schriftenvorbereitung.h"
 #include "platform/Speicherverwaltung.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    const Schriftenvorbereitung schriften;
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));

@@ -17,9 +17,11 @@
 
 #include "app/ApplikationBezeichnungAendern.h"
 #include "app/Applikationsansicht.h"
+#include "app/Applikationsauswahl.h"
 #include "app/Hintergrundplaner.h"
 #include "app/NavigationController.h"
 #include "app/Navigationstabelle.h"
+#include "app/Reiterleiste.h"
 #include "files/Konfigurationsspeicher.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/FileBytes.h"
@@ -48,7 +50,7 @@ Hauptansicht::Hauptansicht(QWidget* eltern, Start start) : QMainWindow(eltern) {
     instanz() = this;
     setObjectName(QStringLiteral("hauptansicht"));
     setWindowTitle(QStringLiteral("Velmora"));
-    applikationsauswahl_ = new QTabWidget(this);
+    applikationsauswahl_ = new Applikationsauswahl(this);
     applikationsauswahl_->setObjectName(QStringLiteral("applikationsauswahl"));
     applikationsauswahl_->setDocumentMode(true);
     // Dragging the selected tab onto another moves it there; the selection stays.
@@ -73,12 +75,15 @@ void Hauptansicht::windowDidLoad(Start start) {
     dm.setVorbereitungAktivierung(
         [this](const std::shared_ptr<Applikationskonfiguration>& k) { verbundLaden(k); });
     const auto gemerkt = dm.aktiveApplikation();
+    Reiterleiste* leiste = applikationsauswahl_->reiterleiste();
+    leiste->sammelnBeginnen();
     for (const auto& applikation : Datenmodell::Applikationsliste(dm.applikationen())) {
         if (!applikation) continue;
         platzhalterErzeugen(applikation);
         ausstehend_.append(applikation);
     }
     administrationErzeugen();
+    leiste->sammelnBeenden();
     if (const int gemerkterTab = getTabViewItem(gemerkt.get()); gemerkterTab >= 0) {
         const QSignalBlocker sperre(applikationsauswahl_);
         applikationsauswahl_->setCurrentIndex(gemerkterTab);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/Applikationsauswahl.h"
 #include "app/DetailansichtProtokoll.h"
 #include "platform/widgets/Abbauschutz.h"
 #include "store/Datenmodell.h"
@@ -191,7 +192,7 @@ class Hauptansicht : public QMainWindow {
     bool editorSeiteGezeigt() const;
     bool archivSeiteGezeigt() const;
 
-    QTabWidget* applikationsauswahl_ = nullptr;
+    Applikationsauswahl* applikationsauswahl_ = nullptr;
     Applikationsansicht* administration_ = nullptr;
     // The administration tab's page: a stand-in until the workspace is built.
     QPointer<QWidget> administrationsreiter_;
