@@ -59,6 +59,12 @@ std::shared_ptr<DatenmodellApplikation> Applikationskonfiguration::datenmodellLe
     return modell;
 }
 
+void Applikationskonfiguration::setDatenmodell(std::shared_ptr<DatenmodellApplikation> modell) {
+    if (const auto bisher = datenmodell(); bisher && modell)
+        modell->statustexteUebernehmen(*bisher);
+    datenmodell_.set(std::move(modell));
+}
+
 bool Applikationskonfiguration::datenmodellApplikationSpeichern() {
     const bool ok = datenmodell()->speichern();
     qCInfo(lcStore).noquote() << QStringLiteral("Datenmodell %1/%2 speichern (%3)=%4")

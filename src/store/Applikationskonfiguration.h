@@ -59,10 +59,9 @@ class Applikationskonfiguration {
     // alone (safe on a worker thread while nobody renames or moves the configuration); ok
     // tells whether every file was read. Logged as datenmodellApplikationLaden.
     std::shared_ptr<DatenmodellApplikation> datenmodellLesen(bool& ok);
-    // Puts a model read by datenmodellLesen in place of the one in use (main thread).
-    void setDatenmodell(std::shared_ptr<DatenmodellApplikation> modell) {
-        datenmodell_.set(std::move(modell));
-    }
+    // Puts a model read by datenmodellLesen in place of the one in use (main thread); the
+    // status texts of the last runs stay, as they do over a reload.
+    void setDatenmodell(std::shared_ptr<DatenmodellApplikation> modell);
 
     // The data store's archive keeps `applikationsname`, `name`, `pfad` and
     // `breiteNavigation`; reading gives a configuration with a fresh, unloaded model.

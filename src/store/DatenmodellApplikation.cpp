@@ -145,6 +145,10 @@ bool DatenmodellApplikation::laden() {
     setLetzterAbgleichArbeitsauftraegeStatus(arbeitsauftraege);
     return ok;
 }
+void DatenmodellApplikation::statustexteUebernehmen(const DatenmodellApplikation& von) {
+    setLetzteSynchronisierungStatus(von.letzteSynchronisierungStatus());
+    setLetzterAbgleichArbeitsauftraegeStatus(von.letzterAbgleichArbeitsauftraegeStatus());
+}
 bool DatenmodellApplikation::ladenEinstellungen() { return speicher_->ladenEinstellungen(); }
 bool DatenmodellApplikation::ladenMitarbeiter() { return speicher_->ladenMitarbeiter(); }
 bool DatenmodellApplikation::ladenArbeiten() { return speicher_->ladenArbeiten(); }

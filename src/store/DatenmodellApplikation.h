@@ -56,6 +56,9 @@ class DatenmodellApplikation {
     // that exists but cannot be read leaves the configuration not loaded: saves then write
     // nothing unless the user saves on purpose (vomBenutzer).
     bool laden();
+    // The status texts of the last runs are no content of the files: a model read anew
+    // takes them over from the one it replaces.
+    void statustexteUebernehmen(const DatenmodellApplikation& von);
     bool ladenEinstellungen();
     bool ladenMitarbeiter();
     bool ladenArbeiten();

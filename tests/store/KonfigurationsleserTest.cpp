@@ -83,6 +83,16 @@ TEST_F(KonfigurationsleserTest, LiestInEigeneModelle) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return gelesen.size() == liste.size(); }, 2000));
     // Taken: asked again, it is read anew.
     EXPECT_FALSE(leser.bereit({liste.first()}));
+
+    // Put in place, a reading keeps the status texts of the last runs, which no file holds,
+    // as a reload does.
+    const auto& k = liste.first();
+    k->datenmodell()->setLetzteSynchronisierungStatus(QStringLiteral("Übertragung beendet."));
+    k->datenmodell()->setLetzterAbgleichArbeitsauftraegeStatus(QStringLiteral("Łukasz: 2 €"));
+    k->setDatenmodell(ergebnisse->first().modell);
+    EXPECT_EQ(k->datenmodell(), ergebnisse->first().modell);
+    EXPECT_EQ(k->datenmodell()->letzteSynchronisierungStatus(), "Übertragung beendet.");
+    EXPECT_EQ(k->datenmodell()->letzterAbgleichArbeitsauftraegeStatus(), "Łukasz: 2 €");
 }
 
 // Files that change after a reading (written, added, removed) make it be read again, both
