@@ -79,8 +79,11 @@ Protokolldatei::Protokolldatei(const QString& pfad) : m_pfad(pfad) {
     }
     QMutexLocker lock(&a.sperre);
     a.datei.setFileName(m_pfad);
-    if (a.datei.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        a.datei.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Made with the owner's rights only, never readable by others for a moment; an older
+    // file is narrowed as well.
+    const auto nurEigentuemer = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (a.datei.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text, nurEigentuemer))
+        a.datei.setPermissions(nurEigentuemer);
     a.vorher = qInstallMessageHandler(schreiben);
 }
 
