@@ -178,8 +178,11 @@ void BearbeitenController::aufbauen() {
 
     rechnungsadresseUebernehmen_ = new QToolButton(oben);
     rechnungsadresseUebernehmen_->setObjectName(QStringLiteral("rechnungsadresseUebernehmen"));
-    rechnungsadresseUebernehmen_->setIcon(
-        QIcon::fromTheme(QStringLiteral("go-next"), style()->standardIcon(QStyle::SP_ArrowRight)));
+    // The same picture on every configuration's page; the style decodes its image file each
+    // time it is asked.
+    static const QIcon uebernehmenBild =
+        QIcon::fromTheme(QStringLiteral("go-next"), style()->standardIcon(QStyle::SP_ArrowRight));
+    rechnungsadresseUebernehmen_->setIcon(uebernehmenBild);
     rechnungsadresseUebernehmen_->setToolTip(
         QStringLiteral("Rechnungsadresse als Ausführungsort übernehmen"));
     connect(rechnungsadresseUebernehmen_, &QToolButton::clicked, this,
@@ -652,28 +655,29 @@ void BearbeitenController::notificationBecomeFirstReponder(QObject* objekt) {
 
 // ---- Columns and cells ----
 
-void BearbeitenController::tabellenspalteErzeugen(QTableWidget* tabelle,
-                                                  const QString& ueberschrift) {
+void BearbeitenController::tabellenspaltenErzeugen(QTableWidget* tabelle,
+                                                   const QStringList& ueberschriften) {
     if (!tabelle) return;
-    const int col = tabelle->columnCount();
-    tabelle->insertColumn(col);
-    tabelle->setHorizontalHeaderItem(col, new QTableWidgetItem(ueberschrift));
-    tabelle->horizontalHeader()->setSectionResizeMode(col, QHeaderView::Fixed);
+    tabelle->setColumnCount(0);
+    // All columns at once: inserting them one by one lays out the header each time, which
+    // showed in building every configuration's editor page at start.
+    tabelle->setColumnCount(int(ueberschriften.size()));
+    for (int col = 0; col < ueberschriften.size(); ++col) {
+        tabelle->setHorizontalHeaderItem(col, new QTableWidgetItem(ueberschriften.at(col)));
+        tabelle->horizontalHeader()->setSectionResizeMode(col, QHeaderView::Fixed);
+    }
 }
 
 void BearbeitenController::tabellenspaltenZeiterfassungErzeugen(QTableWidget* tabelle) {
     if (!tabelle) return;
-    tabelle->setColumnCount(0);
-    for (const QString& u :
-         Editorspalten::zeiterfassungUeberschriften(*AktiveKonfiguration::modell()))
-        tabellenspalteErzeugen(tabelle, u);
+    tabellenspaltenErzeugen(
+        tabelle, Editorspalten::zeiterfassungUeberschriften(*AktiveKonfiguration::modell()));
 }
 
 void BearbeitenController::tabellenspaltenMaterialErzeugen(QTableWidget* tabelle) {
     if (!tabelle) return;
-    tabelle->setColumnCount(0);
-    for (const QString& u : Editorspalten::materialUeberschriften(*AktiveKonfiguration::modell()))
-        tabellenspalteErzeugen(tabelle, u);
+    tabellenspaltenErzeugen(tabelle,
+                            Editorspalten::materialUeberschriften(*AktiveKonfiguration::modell()));
 }
 
 void BearbeitenController::tabellenspaltenBreitenanpassung(QTableWidget* tabelle,

@@ -66,7 +66,7 @@ class BearbeitenController : public QWidget,
 
     // The columns and cells of the time and material tables, also for the settings pages'
     // preview tables. The switches and headings are the active configuration's.
-    static void tabellenspalteErzeugen(QTableWidget* tabelle, const QString& ueberschrift);
+    static void tabellenspaltenErzeugen(QTableWidget* tabelle, const QStringList& ueberschriften);
     static void tabellenspaltenZeiterfassungErzeugen(QTableWidget* tabelle);
     static void tabellenspaltenMaterialErzeugen(QTableWidget* tabelle);
     static void tabellenspaltenBreitenanpassung(QTableWidget* tabelle,
