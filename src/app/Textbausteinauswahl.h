@@ -9,9 +9,11 @@
 
 #include "app/DetailansichtProtokoll.h"
 #include "app/TextbausteinauswahlDelegat.h"
+#include "model/Zeilenspeicher.h"
 #include "platform/widgets/Abbauschutz.h"
 
 class QAction;
+class QEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -77,6 +79,15 @@ class Textbausteinauswahl : public QWidget {
     // Rebuilds tabs and columns from the lists, sorts every group, drops a search filter and
     // shows the first group. Subclasses fill the lists and then call this.
     virtual void aktualisieren();
+    // setAuswahl and aktualisieren over compactly held rows. A long list is turned into rows in
+    // slices between event-loop turns: meanwhile the table shows no rows, takes no edits and
+    // holds back the keys typed at it, which reach it once the rows are in (gefuellt()).
+    void aktualisierenAus(const QList<Zeilenspeicher>& gruppen);
+    // Whether rows are still being made; fuellungAbbrechen drops them and the held keys.
+    bool fuellt() const { return bool(fuellung_); }
+    void fuellungAbbrechen();
+    // Makes the rows left at once, for a step that needs them all.
+    void fuellungAbwarten();
     // The rows stay in the order given (a history, newest first) instead of being sorted.
     bool reihenfolgeBehalten() const { return reihenfolgeBehalten_; }
     void setReihenfolgeBehalten(bool wert) { reihenfolgeBehalten_ = wert; }
@@ -129,6 +140,10 @@ class Textbausteinauswahl : public QWidget {
     // When above 0 the search looks only at the first nSpalten cells of a row.
     int nSpalten() const { return nSpalten_; }
 
+  Q_SIGNALS:
+    // The rows of aktualisierenAus are in and shown.
+    void gefuellt();
+
   public Q_SLOTS:
     void aktionTabelleDoppelklick();
     void aktionFertig();
@@ -173,6 +188,10 @@ class Textbausteinauswahl : public QWidget {
     static Zeilenhoehen zeilenhoehenMessen(const Gruppe& gruppe);
     // hoehen: the shown group's row heights measured beforehand, when at hand.
     void tabelleNeuLaden(const Zeilenhoehen* hoehen = nullptr);
+    void gruppenSortieren(QList<Gruppe>& gruppen) const;
+    struct Fuellung;
+    void fuellschritt(const Fuellung* fuellung, bool inScheiben = true);
+    void fuellungBeenden();
     void zeilenhoehenSetzen(const Zeilenhoehen& hoehen);
     void spaltenbreitenSetzen();
     void tabGewaehlt(int index);
@@ -222,5 +241,6 @@ class Textbausteinauswahl : public QWidget {
     quint64 editierkontextCol_ = 0;
     // The row the new-entry button or Tab past the last cell added last.
     std::weak_ptr<QStringList> neueZeile_;
+    std::unique_ptr<Fuellung> fuellung_;
     Abbauschutz abbauschutz_{this};
 };
