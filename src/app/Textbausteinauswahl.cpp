@@ -470,23 +470,20 @@ void Textbausteinauswahl::fuellschritt(const Fuellung* fuellung, bool inScheiben
     Fuellung& f = *fuellung_;
     QElapsedTimer uhr;
     uhr.start();
-    while (f.gruppen.size() < f.quellen.size()) {
-        const Zeilenspeicher& quelle = f.quellen.at(f.gruppen.size());
+    // f.zeile: the next row of the last group begun; 0 once that group is complete.
+    while (f.zeile > 0 || f.gruppen.size() < f.quellen.size()) {
         if (f.zeile == 0) {
             f.gruppen.append(Gruppe());
-            f.gruppen.last().reserve(quelle.size());
+            f.gruppen.last().reserve(f.quellen.at(f.gruppen.size() - 1).size());
         }
+        const Zeilenspeicher& quelle = f.quellen.at(f.gruppen.size() - 1);
         Gruppe& g = f.gruppen.last();
         const qsizetype bis = std::min(quelle.size(), f.zeile + Fuellstueck);
         for (; f.zeile < bis; ++f.zeile)
             g.append(std::make_shared<QStringList>(quelle.at(f.zeile)));
-        if (f.zeile < quelle.size()) {
-            if (!inScheiben || uhr.elapsed() < FuellschrittMs) continue;
-            QTimer::singleShot(0, this, [this, fuellung] { fuellschritt(fuellung); });
-            return;
-        }
-        f.zeile = 0;
-        if (inScheiben && f.gruppen.size() < f.quellen.size() && uhr.elapsed() >= FuellschrittMs) {
+        if (f.zeile >= quelle.size()) f.zeile = 0;
+        const bool rest = f.zeile > 0 || f.gruppen.size() < f.quellen.size();
+        if (inScheiben && rest && uhr.elapsed() >= FuellschrittMs) {
             QTimer::singleShot(0, this, [this, fuellung] { fuellschritt(fuellung); });
             return;
         }
