@@ -498,10 +498,16 @@ void Textbausteinauswahl::fuellungBeenden() {
     QList<Gruppe>& ziel = auswahlUngefiltert_ ? *auswahlUngefiltert_ : auswahl_;
     for (qsizetype i = 0; i < f->gruppen.size() && i < ziel.size(); ++i)
         ziel[i] = std::move(f->gruppen[i]);
+    // The cell the user moved to before the rows came (the new-entry row) stays current: the
+    // keys held back go on from there, as they would have on the filled table.
+    const QModelIndex aktuell = tabelle_->currentIndex();
     if (auswahlUngefiltert_)
         aktionSuche();
     else
         tabelleNeuLaden();
+    if (const QModelIndex wieder = modell_->index(aktuell.row(), aktuell.column());
+        aktuell.isValid() && wieder.isValid())
+        tabelle_->selectionModel()->setCurrentIndex(wieder, QItemSelectionModel::NoUpdate);
     for (auto& taste : f->tasten) QCoreApplication::postEvent(tabelle_, taste.release());
     Q_EMIT gefuellt();
 }
