@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
         if (seite.tabelle()->model()->rowCount() != 100001) std::abort();
         seite.uebernehmen();
         seite.hide();
+        while (seite.gibtFrei()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         QApplication::processEvents();
         Speicherverwaltung::freigeben();
         nachBesuch.push_back(prozess::statusKiB("VmRSS") - start);

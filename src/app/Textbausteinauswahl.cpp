@@ -1067,9 +1067,30 @@ void Textbausteinauswahl::zeilenAnhaengen(const Zeilenliste& zeilen) {
 
 void Textbausteinauswahl::zeilenFreigeben() {
     fuellungAbbrechen();
+    QList<Gruppe> alt = std::move(auswahl_);
+    std::optional<QList<Gruppe>> altUngefiltert = std::move(auswahlUngefiltert_);
     auswahl_ = QList<Gruppe>(std::max<qsizetype>(1, gruppen_.size()));
     auswahlUngefiltert_.reset();
     tabelleNeuLaden();
+    // Dropping a long list's rows takes long: they go in slices between event-loop turns.
+    qsizetype zeilen = 0;
+    for (const Gruppe& g : alt) zeilen += g.size();
+    if (zeilen <= 2 * Fuellstueck) return;
+    const bool laeuft = !freigabe_.isEmpty();
+    freigabe_.append(std::move(alt));
+    if (altUngefiltert) freigabe_.append(std::move(*altUngefiltert));
+    if (!laeuft) QTimer::singleShot(0, this, &Textbausteinauswahl::freigabeschritt);
+}
+
+void Textbausteinauswahl::freigabeschritt() {
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!freigabe_.isEmpty() && uhr.elapsed() < FuellschrittMs) {
+        Gruppe& g = freigabe_.last();
+        g.resize(std::max<qsizetype>(0, g.size() - Fuellstueck));
+        if (g.isEmpty()) freigabe_.removeLast();
+    }
+    if (!freigabe_.isEmpty()) QTimer::singleShot(0, this, &Textbausteinauswahl::freigabeschritt);
 }
 
 bool Textbausteinauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {

@@ -131,6 +131,8 @@ class Textbausteinauswahl : public QWidget {
     // Drops every row (the groups stay, empty) and the search filter, and reloads the table:
     // for a page that was left and is filled anew when shown again.
     void zeilenFreigeben();
+    // Whether rows dropped so are still being freed, in slices between event-loop turns.
+    bool gibtFrei() const { return !freigabe_.isEmpty(); }
 
     // Group operations of the list pages (after asking the user).
     void gruppeNeu(const QString& name);
@@ -192,6 +194,7 @@ class Textbausteinauswahl : public QWidget {
     struct Fuellung;
     void fuellschritt(const Fuellung* fuellung, bool inScheiben = true);
     void fuellungBeenden();
+    void freigabeschritt();
     void zeilenhoehenSetzen(const Zeilenhoehen& hoehen);
     void spaltenbreitenSetzen();
     void tabGewaehlt(int index);
@@ -242,5 +245,6 @@ class Textbausteinauswahl : public QWidget {
     // The row the new-entry button or Tab past the last cell added last.
     std::weak_ptr<QStringList> neueZeile_;
     std::unique_ptr<Fuellung> fuellung_;
+    QList<Gruppe> freigabe_;
     Abbauschutz abbauschutz_{this};
 };
