@@ -39,6 +39,7 @@ struct Textbausteinauswahl::Fuellung {
     QList<Zeilenspeicher> quellen;
     QList<Gruppe> gruppen;
     qsizetype zeile = 0;
+    bool sortiert = false;
     std::vector<std::unique_ptr<QEvent>> tasten;
 };
 
@@ -488,12 +489,24 @@ void Textbausteinauswahl::fuellschritt(const Fuellung* fuellung, bool inScheiben
             return;
         }
     }
+    // The sort is the longest single piece: it gets a turn of its own, and so does the showing.
+    if (!f.sortiert) {
+        if (inScheiben && uhr.elapsed() > 0) {
+            QTimer::singleShot(0, this, [this, fuellung] { fuellschritt(fuellung); });
+            return;
+        }
+        gruppenSortieren(f.gruppen);
+        f.sortiert = true;
+        if (inScheiben) {
+            QTimer::singleShot(0, this, [this, fuellung] { fuellschritt(fuellung); });
+            return;
+        }
+    }
     fuellungBeenden();
 }
 
 void Textbausteinauswahl::fuellungBeenden() {
     const std::unique_ptr<Fuellung> f = std::move(fuellung_);
-    gruppenSortieren(f->gruppen);
     // A search typed while the rows were made filters them now.
     QList<Gruppe>& ziel = auswahlUngefiltert_ ? *auswahlUngefiltert_ : auswahl_;
     for (qsizetype i = 0; i < f->gruppen.size() && i < ziel.size(); ++i)
