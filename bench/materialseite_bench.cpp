@@ -47,11 +47,14 @@ int main(int argc, char** argv) {
     for (int besuch = 1; besuch <= 10; ++besuch) {
         seite.aktualisieren();
         seite.show();
+        // A large catalogue comes in slices between event-loop turns.
+        while (seite.fuellt()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         QApplication::processEvents();
         const long gezeigt = prozess::statusKiB("VmRSS") - start;
         if (seite.tabelle()->model()->rowCount() != 100001) std::abort();
         seite.uebernehmen();
         seite.hide();
+        while (seite.gibtFrei()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         QApplication::processEvents();
         Speicherverwaltung::freigeben();
         nachBesuch.push_back(prozess::statusKiB("VmRSS") - start);

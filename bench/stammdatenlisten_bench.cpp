@@ -96,17 +96,26 @@ Ergebnis seiteMessen(qsizetype zeilen, const std::function<QTableView*(Seite&)>&
     Ergebnis e;
     Seite seite;
     seite.resize(900, 600);
+    // A long list comes in slices: a step ends when its rows are in.
+    const auto gefuellt = [&] {
+        if constexpr (std::is_base_of_v<Textbausteinauswahl, Seite>) return !seite.fuellt();
+        return true;
+    };
     const long vorher = speicherKiB();
-    e.oeffnen = messen([&] {
-        seite.aktualisieren();
-        seite.show();
-    });
+    e.oeffnen = messen(
+        [&] {
+            seite.aktualisieren();
+            seite.show();
+        },
+        gefuellt);
     e.kibJeZeile = double(speicherKiB() - vorher) / double(zeilen);
     if (tabelle(seite)->model()->rowCount() != zeilen + 1) std::abort();
-    e.sortieren = messen([&] {
-        seite.uebernehmen();
-        seite.aktualisieren();
-    });
+    e.sortieren = messen(
+        [&] {
+            seite.uebernehmen();
+            seite.aktualisieren();
+        },
+        gefuellt);
     if constexpr (std::is_base_of_v<Textbausteinauswahl, Seite>) {
         e.filtern = messen([&] {
             seite.suche()->setText(filterwort);

@@ -64,13 +64,12 @@ void KonfigurationDatenbankenMaterial::aktualisieren() {
     const auto material = modell ? modell->material() : nullptr;
     if (!material) return;
     QStringList namen = material->materialauswahlGruppen();
-    QList<Zeilenliste> gruppen;
+    QList<DatenmodellMaterial::Gruppe> gruppen;
     for (qsizetype i = 0; i < namen.size(); ++i)
-        gruppen.append(material->materialauswahl().value(i).zeilen());
+        gruppen.append(material->materialauswahl().value(i));
     // A catalogue without categories shows the one every new catalogue has.
     if (namen.isEmpty()) namen.append(kStandard);
     setGruppen(namen);
-    setAuswahl(gruppen);
     setSpaltennamen({modell->ueberschriftArtikelbezeichnungAusgabe(),
                      modell->ueberschriftArtikelnummerAusgabe(),
                      RessourcenManager::man()->textZuIdentifizierer(
@@ -80,7 +79,8 @@ void KonfigurationDatenbankenMaterial::aktualisieren() {
                      modell->ueberschriftSteuersatzAusgabe(), QStringLiteral("Aufschlag [%]")});
     suche()->setText(modell->suchtextMaterial());
     ueberschrift()->setText(modell->ueberschriftMaterialAusgabe());
-    Textbausteinauswahl::aktualisieren();
+    // A large catalogue comes in slices; the page is written back only once it is all shown.
+    aktualisierenAus(gruppen);
     setGruppe(modell->materialauswahlGruppe());
     Hauptmenue::einfuegen(hauptmenue(), menueGruppe_);
     menueUGLImport_->setEnabled(true);
@@ -93,7 +93,10 @@ void KonfigurationDatenbankenMaterial::uebernehmen() {
     Hauptmenue::entfernen(menueGruppe_);
     const auto modell = Datenmodell::datenmodell().aktivesModell();
     const auto material = modell ? modell->material() : nullptr;
-    if (material && zurueckschreiben(material)) {
+    // Left before all rows were in: the page showed part of the catalogue, which stays as it is.
+    const bool ganz = !fuellt();
+    fuellungAbbrechen();
+    if (material && zurueckschreiben(material) && ganz) {
         editierenAbschliessen();
         const QList<Zeilenliste> alle = getAuswahlGesamt();
         // In place: every configuration of the link group holds this catalogue.
@@ -124,6 +127,8 @@ ApplikationBezeichnungAendern* KonfigurationDatenbankenMaterial::namensblattOeff
 }
 
 void KonfigurationDatenbankenMaterial::aktionGruppeNeu() {
+    // Group steps and imports work on every row of the catalogue.
+    fuellungAbwarten();
     auto* blatt = namensblattOeffnen(QString());
     connect(blatt, &QDialog::finished, this,
             &KonfigurationDatenbankenMaterial::gruppeNeuSheetDidEnd);
@@ -131,6 +136,7 @@ void KonfigurationDatenbankenMaterial::aktionGruppeNeu() {
 }
 
 void KonfigurationDatenbankenMaterial::aktionGruppeUmbenennen() {
+    fuellungAbwarten();
     auto* blatt = namensblattOeffnen(gruppen().value(gruppe()));
     connect(blatt, &QDialog::finished, this,
             &KonfigurationDatenbankenMaterial::gruppeUmbennenenSheetDidEnd);
@@ -170,6 +176,7 @@ void KonfigurationDatenbankenMaterial::gruppeUmbennenenSheetDidEnd(int returnCod
 }
 
 void KonfigurationDatenbankenMaterial::aktionGruppeLoeschen() {
+    fuellungAbwarten();
     const QString name = gruppen().value(gruppe());
     const int antwort = Alerts::zeigen(
         window(), QStringLiteral("Kategorie löschen"),
@@ -202,6 +209,7 @@ void KonfigurationDatenbankenMaterial::importiert(const QString& nachricht, cons
 }
 
 void KonfigurationDatenbankenMaterial::aktionEintraegeImportierenAusUGL() {
+    fuellungAbwarten();
     const QString titel = QStringLiteral("Import aus UGL-Datei");
     const auto pfad = Dateiauswahl::oeffnen(
         window(), titel,
@@ -223,6 +231,7 @@ void KonfigurationDatenbankenMaterial::aktionEintraegeImportierenAusUGL() {
 }
 
 void KonfigurationDatenbankenMaterial::aktionEintraegeImportierenAusCSV() {
+    fuellungAbwarten();
     const QString titel = QStringLiteral("Import aus CSV-Datei");
     const auto pfad = Dateiauswahl::oeffnen(
         window(), titel,

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,6 +26,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "model/CSVTabelle.h"
 #include "model/Textbausteinzeilen.h"
@@ -32,7 +34,21 @@
 #include "platform/Popoverlage.h"
 #include "platform/widgets/Popupweiterleitung.h"
 
+// Rows being made from compact rows, and the keys typed meanwhile.
+struct Textbausteinauswahl::Fuellung {
+    QList<Zeilenspeicher> quellen;
+    QList<Gruppe> gruppen;
+    qsizetype zeile = 0;
+    bool sortiert = false;
+    std::vector<std::unique_ptr<QEvent>> tasten;
+};
+
 namespace {
+
+// Below this many rows a list is made at once; above, in slices of about this many.
+constexpr qsizetype Fuellstueck = 8192;
+// A slice ends after this time, so that the event loop turns between slices.
+constexpr qint64 FuellschrittMs = 15;
 
 // 1 for Tab, -1 for Shift+Tab, 0 for other keys; Tab with Ctrl or Alt is left to others.
 int tabrichtung(const QKeyEvent& taste) {
@@ -319,6 +335,7 @@ Textbausteinauswahl::Textbausteinauswahl(QWidget* eltern) : QWidget(eltern) {
 }
 
 Textbausteinauswahl::~Textbausteinauswahl() {
+    fuellung_.reset();
     // The model reads this picker's lists; the table (a child) outlives them and still asks
     // for headers and cells while the window is hidden and its children deleted.
     tabelle_->setModel(nullptr);
@@ -331,6 +348,7 @@ void Textbausteinauswahl::setEditierbar(bool wert) {
 }
 
 void Textbausteinauswahl::setAuswahl(const QList<Zeilenliste>& auswahl) {
+    fuellungAbbrechen();
     auswahl_.clear();
     for (const Zeilenliste& liste : auswahl) {
         Gruppe g;
@@ -367,6 +385,7 @@ QList<Textbausteinauswahl::Zeilenliste> Textbausteinauswahl::getAuswahlGesamt() 
 }
 
 void Textbausteinauswahl::aktualisieren() {
+    fuellungAbbrechen();
     aufbau_ = true;
     gruppenauswahl_->setCurrentIndex(0);
     // The table stays alive in the first tab while the others go.
@@ -401,9 +420,7 @@ void Textbausteinauswahl::aktualisieren() {
 
     // Measured before the sort, while the rows lie in memory in the order they are walked.
     const Zeilenhoehen hoehen = zeilenhoehenMessen(auswahl_.constFirst());
-    for (qsizetype i = 0; i < gruppen_.size() && !reihenfolgeBehalten_; ++i)
-        Textbausteinzeilen::sortieren(auswahl_[i],
-                                      [](const Zeile& z) -> const QStringList& { return *z; });
+    gruppenSortieren(auswahl_);
 
     if (spaltennamen_.size() >= 2) tabelle_->horizontalHeader()->setStretchLastSection(false);
     tabelle_->horizontalHeader()->setVisible(!spaltennamen_.isEmpty());
@@ -411,6 +428,104 @@ void Textbausteinauswahl::aktualisieren() {
     tabelleView_->show();
     tabelleNeuLaden(&hoehen);
 }
+
+void Textbausteinauswahl::gruppenSortieren(QList<Gruppe>& gruppen) const {
+    if (reihenfolgeBehalten_) return;
+    for (Gruppe& g : gruppen)
+        Textbausteinzeilen::sortieren(g, [](const Zeile& z) -> const QStringList& { return *z; });
+}
+
+void Textbausteinauswahl::aktualisierenAus(const QList<Zeilenspeicher>& gruppen) {
+    fuellungAbbrechen();
+    qsizetype zeilen = 0;
+    for (const Zeilenspeicher& g : gruppen) zeilen += g.size();
+    auswahl_.clear();
+    auswahlUngefiltert_.reset();
+    if (zeilen <= 2 * Fuellstueck) {
+        for (const Zeilenspeicher& quelle : gruppen) {
+            Gruppe g;
+            g.reserve(quelle.size());
+            for (qsizetype i = 0; i < quelle.size(); ++i)
+                g.append(std::make_shared<QStringList>(quelle.at(i)));
+            auswahl_.append(std::move(g));
+        }
+        Textbausteinauswahl::aktualisieren();
+        return;
+    }
+    // The groups and tabs stand at once, empty, so that the caller may choose its group.
+    auswahl_ = QList<Gruppe>(gruppen.size());
+    Textbausteinauswahl::aktualisieren();
+    fuellung_ = std::make_unique<Fuellung>();
+    fuellung_->quellen = gruppen;
+    const Fuellung* f = fuellung_.get();
+    QTimer::singleShot(0, this, [this, f] { fuellschritt(f); });
+}
+
+void Textbausteinauswahl::fuellungAbwarten() {
+    if (fuellung_) fuellschritt(fuellung_.get(), false);
+}
+
+void Textbausteinauswahl::fuellschritt(const Fuellung* fuellung, bool inScheiben) {
+    // A timer of a fill that was dropped or replaced meanwhile.
+    if (fuellung_.get() != fuellung) return;
+    Fuellung& f = *fuellung_;
+    QElapsedTimer uhr;
+    uhr.start();
+    // f.zeile: the next row of the last group begun; 0 once that group is complete.
+    while (f.zeile > 0 || f.gruppen.size() < f.quellen.size()) {
+        if (f.zeile == 0) {
+            f.gruppen.append(Gruppe());
+            f.gruppen.last().reserve(f.quellen.at(f.gruppen.size() - 1).size());
+        }
+        const Zeilenspeicher& quelle = f.quellen.at(f.gruppen.size() - 1);
+        Gruppe& g = f.gruppen.last();
+        const qsizetype bis = std::min(quelle.size(), f.zeile + Fuellstueck);
+        for (; f.zeile < bis; ++f.zeile)
+            g.append(std::make_shared<QStringList>(quelle.at(f.zeile)));
+        if (f.zeile >= quelle.size()) f.zeile = 0;
+        const bool rest = f.zeile > 0 || f.gruppen.size() < f.quellen.size();
+        if (inScheiben && rest && uhr.elapsed() >= FuellschrittMs) {
+            QTimer::singleShot(0, this, [this, fuellung] { fuellschritt(fuellung); });
+            return;
+        }
+    }
+    // The sort is the longest single piece: it gets a turn of its own, and so does the showing.
+    if (!f.sortiert) {
+        if (inScheiben && uhr.elapsed() > 0) {
+            QTimer::singleShot(0, this, [this, fuellung] { fuellschritt(fuellung); });
+            return;
+        }
+        gruppenSortieren(f.gruppen);
+        f.sortiert = true;
+        if (inScheiben) {
+            QTimer::singleShot(0, this, [this, fuellung] { fuellschritt(fuellung); });
+            return;
+        }
+    }
+    fuellungBeenden();
+}
+
+void Textbausteinauswahl::fuellungBeenden() {
+    const std::unique_ptr<Fuellung> f = std::move(fuellung_);
+    // A search typed while the rows were made filters them now.
+    QList<Gruppe>& ziel = auswahlUngefiltert_ ? *auswahlUngefiltert_ : auswahl_;
+    for (qsizetype i = 0; i < f->gruppen.size() && i < ziel.size(); ++i)
+        ziel[i] = std::move(f->gruppen[i]);
+    // The cell the user moved to before the rows came (the new-entry row) stays current: the
+    // keys held back go on from there, as they would have on the filled table.
+    const QModelIndex aktuell = tabelle_->currentIndex();
+    if (auswahlUngefiltert_)
+        aktionSuche();
+    else
+        tabelleNeuLaden();
+    if (const QModelIndex wieder = modell_->index(aktuell.row(), aktuell.column());
+        aktuell.isValid() && wieder.isValid())
+        tabelle_->selectionModel()->setCurrentIndex(wieder, QItemSelectionModel::NoUpdate);
+    for (auto& taste : f->tasten) QCoreApplication::postEvent(tabelle_, taste.release());
+    Q_EMIT gefuellt();
+}
+
+void Textbausteinauswahl::fuellungAbbrechen() { fuellung_.reset(); }
 
 void Textbausteinauswahl::spaltenbreitenSetzen() {
     const qsizetype n = spaltennamen_.size();
@@ -690,7 +805,8 @@ void Textbausteinauswahl::aktionSuche() {
 // Editing
 
 void Textbausteinauswahl::aktionEintragNeu() {
-    if (!editierbar_) return;
+    // A row added now would go with the rows still being made.
+    if (!editierbar_ || fuellung_) return;
     // Pressed again while the new row still waits for its first key (the second click of a
     // double click): that row and its editor serve, no second row is made.
     if (auto* editor = qobject_cast<QPlainTextEdit*>(offenerEditor());
@@ -855,7 +971,7 @@ bool Textbausteinauswahl::tabelleHatFokus() const {
 }
 
 bool Textbausteinauswahl::respondsToSelector(Bearbeitungsbefehl befehl) const {
-    if (!tabelleHatFokus()) return false;
+    if (!tabelleHatFokus() || fuellung_) return false;
     switch (befehl) {
         case Bearbeitungsbefehl::Loeschen:
         case Bearbeitungsbefehl::Ausschneiden:
@@ -952,6 +1068,8 @@ void Textbausteinauswahl::paste() {
 }
 
 void Textbausteinauswahl::zeilenAnhaengen(const Zeilenliste& zeilen) {
+    // Rows added before the list is in would be dropped when it comes.
+    fuellungAbwarten();
     for (const QStringList& werte : zeilen) {
         const auto zeile = std::make_shared<QStringList>(werte);
         if (Gruppe* g = gezeigteGruppe()) g->append(zeile);
@@ -961,12 +1079,40 @@ void Textbausteinauswahl::zeilenAnhaengen(const Zeilenliste& zeilen) {
 }
 
 void Textbausteinauswahl::zeilenFreigeben() {
+    fuellungAbbrechen();
+    QList<Gruppe> alt = std::move(auswahl_);
+    std::optional<QList<Gruppe>> altUngefiltert = std::move(auswahlUngefiltert_);
     auswahl_ = QList<Gruppe>(std::max<qsizetype>(1, gruppen_.size()));
     auswahlUngefiltert_.reset();
     tabelleNeuLaden();
+    // Dropping a long list's rows takes long: they go in slices between event-loop turns.
+    qsizetype zeilen = 0;
+    for (const Gruppe& g : alt) zeilen += g.size();
+    if (zeilen <= 2 * Fuellstueck) return;
+    const bool laeuft = !freigabe_.isEmpty();
+    freigabe_.append(std::move(alt));
+    if (altUngefiltert) freigabe_.append(std::move(*altUngefiltert));
+    if (!laeuft) QTimer::singleShot(0, this, &Textbausteinauswahl::freigabeschritt);
+}
+
+void Textbausteinauswahl::freigabeschritt() {
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!freigabe_.isEmpty() && uhr.elapsed() < FuellschrittMs) {
+        Gruppe& g = freigabe_.last();
+        g.resize(std::max<qsizetype>(0, g.size() - Fuellstueck));
+        if (g.isEmpty()) freigabe_.removeLast();
+    }
+    if (!freigabe_.isEmpty()) QTimer::singleShot(0, this, &Textbausteinauswahl::freigabeschritt);
 }
 
 bool Textbausteinauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
+    // Keys typed while the rows are made are meant for the rows: they wait for them.
+    if (objekt == tabelle_ && fuellung_ &&
+        (ereignis->type() == QEvent::KeyPress || ereignis->type() == QEvent::KeyRelease)) {
+        fuellung_->tasten.emplace_back(ereignis->clone());
+        return true;
+    }
     // Tab on the table with no cell in editing (after Return, or a click) follows the same
     // rules as in an edit.
     if (objekt == tabelle_ && editierbar_ && ereignis->type() == QEvent::KeyPress &&

@@ -9,9 +9,11 @@
 
 #include "app/DetailansichtProtokoll.h"
 #include "app/TextbausteinauswahlDelegat.h"
+#include "model/Zeilenspeicher.h"
 #include "platform/widgets/Abbauschutz.h"
 
 class QAction;
+class QEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -77,6 +79,15 @@ class Textbausteinauswahl : public QWidget {
     // Rebuilds tabs and columns from the lists, sorts every group, drops a search filter and
     // shows the first group. Subclasses fill the lists and then call this.
     virtual void aktualisieren();
+    // setAuswahl and aktualisieren over compactly held rows. A long list is turned into rows in
+    // slices between event-loop turns: meanwhile the table shows no rows, takes no edits and
+    // holds back the keys typed at it, which reach it once the rows are in (gefuellt()).
+    void aktualisierenAus(const QList<Zeilenspeicher>& gruppen);
+    // Whether rows are still being made; fuellungAbbrechen drops them and the held keys.
+    bool fuellt() const { return bool(fuellung_); }
+    void fuellungAbbrechen();
+    // Makes the rows left at once, for a step that needs them all.
+    void fuellungAbwarten();
     // The rows stay in the order given (a history, newest first) instead of being sorted.
     bool reihenfolgeBehalten() const { return reihenfolgeBehalten_; }
     void setReihenfolgeBehalten(bool wert) { reihenfolgeBehalten_ = wert; }
@@ -120,6 +131,8 @@ class Textbausteinauswahl : public QWidget {
     // Drops every row (the groups stay, empty) and the search filter, and reloads the table:
     // for a page that was left and is filled anew when shown again.
     void zeilenFreigeben();
+    // Whether rows dropped so are still being freed, in slices between event-loop turns.
+    bool gibtFrei() const { return !freigabe_.isEmpty(); }
 
     // Group operations of the list pages (after asking the user).
     void gruppeNeu(const QString& name);
@@ -128,6 +141,10 @@ class Textbausteinauswahl : public QWidget {
 
     // When above 0 the search looks only at the first nSpalten cells of a row.
     int nSpalten() const { return nSpalten_; }
+
+  Q_SIGNALS:
+    // The rows of aktualisierenAus are in and shown.
+    void gefuellt();
 
   public Q_SLOTS:
     void aktionTabelleDoppelklick();
@@ -173,6 +190,11 @@ class Textbausteinauswahl : public QWidget {
     static Zeilenhoehen zeilenhoehenMessen(const Gruppe& gruppe);
     // hoehen: the shown group's row heights measured beforehand, when at hand.
     void tabelleNeuLaden(const Zeilenhoehen* hoehen = nullptr);
+    void gruppenSortieren(QList<Gruppe>& gruppen) const;
+    struct Fuellung;
+    void fuellschritt(const Fuellung* fuellung, bool inScheiben = true);
+    void fuellungBeenden();
+    void freigabeschritt();
     void zeilenhoehenSetzen(const Zeilenhoehen& hoehen);
     void spaltenbreitenSetzen();
     void tabGewaehlt(int index);
@@ -222,5 +244,7 @@ class Textbausteinauswahl : public QWidget {
     quint64 editierkontextCol_ = 0;
     // The row the new-entry button or Tab past the last cell added last.
     std::weak_ptr<QStringList> neueZeile_;
+    std::unique_ptr<Fuellung> fuellung_;
+    QList<Gruppe> freigabe_;
     Abbauschutz abbauschutz_{this};
 };

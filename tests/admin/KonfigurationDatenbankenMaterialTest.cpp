@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCollator>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -436,3 +437,66 @@ TEST_F(KonfigurationDatenbankenMaterialTest, TausendeArtikelTastaturAuswahlUndBe
 }
 
 }  // namespace
+
+// A large catalogue fills the page in slices: the event loop turns meanwhile, the page takes
+// no edits, keys typed right after showing reach the table once the rows are in (as the same
+// keys typed later do), and a page left before then writes back nothing.
+TEST_F(KonfigurationDatenbankenMaterialTest, GrosserKatalogLaesstEreignisseDurch) {
+    constexpr int Anzahl = 100000;
+    Zeilen artikel;
+    artikel.reserve(Anzahl);
+    for (int i = 0; i < Anzahl; ++i)
+        artikel.append({QStringLiteral("Artikel %1").arg(Anzahl - i, 6, 10, QChar('0')),
+                        QString::number(i), QStringLiteral("Stück"), QStringLiteral("1,50"),
+                        QString(), QStringLiteral("19"), QStringLiteral("10")});
+    material->materialauswahl() = {Zeilenspeicher(artikel)};
+    const DatenmodellMaterial::Gruppe vorher = material->materialauswahl().constFirst();
+
+    // Left at once: the catalogue stays as it was.
+    auto* s = zeigen();
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->fuellt());
+    verlassen();
+    EXPECT_EQ(material->materialauswahl().constFirst(), vorher);
+
+    const auto tippen = [](QTableView* tabelle) {
+        tabelle->setFocus();
+        QTest::keyClick(tabelle, Qt::Key_Down);
+        QTest::keyClick(tabelle, Qt::Key_Down);
+        QTest::keyClick(tabelle, Qt::Key_Down, Qt::ShiftModifier);
+    };
+    int runden = 0;
+    QTimer zaehler;
+    zaehler.setInterval(0);
+    QObject::connect(&zaehler, &QTimer::timeout, [&] {
+        if (s->fuellt()) ++runden;
+    });
+    zaehler.start();
+    s = zeigen();
+    ASSERT_TRUE(s);
+    tippen(s->tabelle());
+    // No row to edit, no row to add while the rows are being made.
+    EXPECT_EQ(s->tabelle()->model()->rowCount(), 1);
+    s->aktionEintragNeu();
+    EXPECT_EQ(s->tabelle()->model()->rowCount(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->fuellt(); }, 30000));
+    QApplication::processEvents();
+    zaehler.stop();
+    EXPECT_GE(runden, 3);
+    EXPECT_EQ(s->tabelle()->model()->rowCount(), Anzahl + 1);
+    const QModelIndexList frueh = s->tabelle()->selectionModel()->selectedRows();
+    const int fruehAktuell = s->tabelle()->currentIndex().row();
+    EXPECT_EQ(frueh.size(), 2);
+    EXPECT_EQ(s->tabelle()->model()->index(1, 0).data().toString(), "Artikel 000001");
+
+    // The same keys typed once the rows are in.
+    verlassen();
+    s = zeigen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->fuellt(); }, 30000));
+    tippen(s->tabelle());
+    EXPECT_EQ(s->tabelle()->selectionModel()->selectedRows(), frueh);
+    EXPECT_EQ(s->tabelle()->currentIndex().row(), fruehAktuell);
+    verlassen();
+    EXPECT_EQ(material->materialauswahl().constFirst().size(), Anzahl);
+    EXPECT_EQ(material->materialauswahl().constFirst().text(0, 0), "Artikel 000001");
+}
