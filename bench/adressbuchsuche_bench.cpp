@@ -28,6 +28,7 @@
 
 #include "Listenmessung.h"
 #include "Prozess.h"
+#include "Seitenumgebung.h"
 #include "addressbook/AdressbuchauswahlController.h"
 #include "addressbook/AdressbuchauswahlInternController.h"
 #include "files/Adressbuch.h"
@@ -217,8 +218,7 @@ void fenstervergleich() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "velmora.*.info=false");
+    seitenumgebungEinrichten();
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("NUR_SEITENVERGLEICH")) {
         fenstervergleich();

@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "Listenmessung.h"
+#include "Seitenumgebung.h"
 #include "dispatch/ArchivController.h"
 #include "exchange/Archiv.h"
 #include "exchange/Archivliste.h"
@@ -283,8 +284,7 @@ void seitenvergleich() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "velmora.*.info=false");
+    seitenumgebungEinrichten();
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
     if (qEnvironmentVariableIsSet("NUR_SEITENVERGLEICH")) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "Prozess.h"
+#include "Seitenumgebung.h"
 #include "app/Segmentschalter.h"
 #include "dispatch/BerichtauswahlController.h"
 #include "model/Stundenbericht.h"
@@ -264,9 +265,7 @@ double verhaeltnis(double seiteKlein, double seiteGross, double nacktKlein, doub
 }  // namespace
 
 int main(int argc, char** argv) {
-    Speicherverwaltung::einrichten();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "velmora.*.info=false");
+    seitenumgebungEinrichten();
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
     auto k = Applikationskonfiguration::init();

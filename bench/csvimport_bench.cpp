@@ -19,9 +19,9 @@
 #include <string>
 
 #include "Prozess.h"
+#include "Seitenumgebung.h"
 #include "admin/CSVImportController.h"
 #include "model/CSVTabelle.h"
-#include "platform/Speicherverwaltung.h"
 
 namespace {
 
@@ -104,9 +104,7 @@ Werte lauf(const std::string& selbst, const char* art, const QString& pfad) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Speicherverwaltung::einrichten();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "velmora.*.info=false");
+    seitenumgebungEinrichten();
     QApplication app(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--lauf") == 0)
         return einLauf(argv[2], QString::fromLocal8Bit(argv[3]));

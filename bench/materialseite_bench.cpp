@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Prozess.h"
+#include "Seitenumgebung.h"
 #include "Stammdatenfuellung.h"
 #include "admin/KonfigurationDatenbankenMaterial.h"
 #include "app/ApplikationBezeichnungAendern.h"
@@ -20,9 +21,7 @@
 #include "store/Datenmodell.h"
 
 int main(int argc, char** argv) {
-    Speicherverwaltung::einrichten();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "velmora.*.info=false");
+    seitenumgebungEinrichten();
     QApplication app(argc, argv);
     auto k = Applikationskonfiguration::init();
     k->setName(QStringLiteral("Material"));

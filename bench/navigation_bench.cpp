@@ -22,6 +22,7 @@
 #include <QFrame>
 #include <QTableWidget>
 #include "Listenmessung.h"
+#include "Seitenumgebung.h"
 
 #include "admin/AdministrationAdressbuchIntern.h"
 #include "app/Applikationsansicht.h"
@@ -154,8 +155,7 @@ listenmessung::Ergebnis anbindungenNacktMessen(int konfigurationen) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "velmora.*.info=false");
+    seitenumgebungEinrichten();
     QApplication app(argc, argv);
     std::vector<std::unique_ptr<NavigationController>> liste;
     liste.push_back(std::make_unique<NavigationController>(nullptr));

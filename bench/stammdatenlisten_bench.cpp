@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "Listenmessung.h"
+#include "Seitenumgebung.h"
 #include "admin/KonfigurationDatenbankenArbeiten.h"
 #include "admin/KonfigurationDatenbankenFahrtpauschalen.h"
 #include "admin/KonfigurationDatenbankenMaterial.h"
@@ -29,7 +30,6 @@
 #include "model/DatenmodellAuswahleintraege.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
-#include "platform/Speicherverwaltung.h"
 #include "settings/KonfigurationAktiveElementeAuswahleintraegeController.h"
 #include "settings/KonfigurationAktiveElementeZusatzfelderController.h"
 #include "store/Applikationskonfiguration.h"
@@ -229,9 +229,7 @@ Ergebnis listeNackt(int anzahl, int spalten) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Speicherverwaltung::einrichten();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "velmora.*.info=false");
+    seitenumgebungEinrichten();
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
     // Warm-up: the first page and table pay for fonts and styles.
