@@ -96,4 +96,29 @@ TEST(AdressbuchsucheTest, GleichesErgebnisWieDieSucheJeGruppe) {
     }
 }
 
+// A book large enough to be searched in several slices: the result is the same as the
+// search per group, and equal names keep the book's order across the slices.
+TEST(AdressbuchsucheTest, GrossesBuchGleichesErgebnisUeberAlleTeile) {
+    Adressbuch buch;
+    auto& e = buch.eintraege();
+    const QStringList gruppen{"", "Kunden", "Lieferanten", "Alt"};
+    const QStringList orte{"Hamburg", "Bremen", "hamburg-Altona", "Kiel"};
+    for (int i = 0; i < 6000; ++i) {
+        // Few names, so equal names lie in every slice.
+        auto neu = eintrag(QStringLiteral("Name %1").arg(i % 7), gruppen.at(i % 4), orte.at(i % 3));
+        neu->setVorname(QString::number(i));
+        e.append(neu);
+    }
+    for (const QString& text : {QStringLiteral("hamburg"), QStringLiteral("name 3"),
+                                QStringLiteral("Kiel"), QStringLiteral("59")}) {
+        for (const QStringList& liste : {buch.getGruppen(), QStringList{"Lieferanten", "Kunden"}}) {
+            const Adressbuchsuche::Ergebnis einmal = Adressbuchsuche::suchen(buch, liste, text);
+            const Adressbuchsuche::Ergebnis bisher = jeGruppe(buch, liste, text);
+            EXPECT_EQ(einmal.gruppen, bisher.gruppen) << text.toStdString();
+            EXPECT_EQ(einmal.treffer, bisher.treffer) << text.toStdString();
+        }
+    }
+    EXPECT_TRUE(Adressbuchsuche::suchen(buch, buch.getGruppen(), "Kiel").treffer.isEmpty());
+}
+
 }  // namespace
