@@ -14,6 +14,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class Segmentschalter;
+class Zeilenfelddelegat;
 
 // The selection-entry lists page: the three lists of entries every new report receives,
 // one at a time (heading, heading and label fonts, place in the report, the entries with
@@ -56,6 +57,8 @@ class KonfigurationAktiveElementeAuswahleintraegeController : public QWidget,
     QString getUeberschriftAusgabe(int liste) const;
     void ueberschriftGeaendert();
     void eintraegeLaden();
+    // The cell of a row: the entry's tick and text, or below the entries the new-entry row.
+    QWidget* zelle(int zeile);
     // Tab past the list: a new entry with its text focused, or the last entry when it is empty.
     void tabHinterDieListe();
     // Ends the edit of an entry's field that has the focus, before the rows change.
@@ -75,6 +78,7 @@ class KonfigurationAktiveElementeAuswahleintraegeController : public QWidget,
     QLineEdit* ueberschrift_ = nullptr;
     Segmentschalter* positionierung_ = nullptr;
     Editortabelle* eintraege_ = nullptr;
+    Zeilenfelddelegat* zellen_ = nullptr;
     QCheckBox* auswahleintraegeEditierbar_ = nullptr;
     QCheckBox* auswahleintraegeUebernehmen_ = nullptr;
     QPushButton* verknuepftMit_ = nullptr;

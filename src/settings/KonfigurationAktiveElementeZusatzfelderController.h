@@ -16,6 +16,7 @@ class QPushButton;
 class QTableWidget;
 class Segmentschalter;
 class SenkrechteBeschriftung;
+class Zeilenfelddelegat;
 
 // The custom fields page: one of the 16 custom fields at a time (active flag, caption with
 // its font, template, selection list), a row of rotated caption labels over the field
@@ -61,6 +62,8 @@ class KonfigurationAktiveElementeZusatzfelderController : public QWidget,
     // Tab past the list: a new row with its field focused, or the last row when it is empty.
     void tabHinterDieListe();
     void tabelleLaden();
+    // The field of a row: its first column's text, or below the rows the "Neu" button.
+    QWidget* zeilenfeld(int r);
     void feldAnzeigen(int k);
     QList<QStringList>& liste() {
         return auswahlen_[size_t(letztesAuswahlelement_)].auswahlliste();
@@ -77,6 +80,7 @@ class KonfigurationAktiveElementeZusatzfelderController : public QWidget,
 
     Segmentschalter* aktuellesAuswahlelement_ = nullptr;
     QTableWidget* auswahlliste_ = nullptr;
+    Zeilenfelddelegat* zeilen_ = nullptr;
     QCheckBox* auswahlAktiv_ = nullptr;
     QLineEdit* auswahlBezeichnung_ = nullptr;
     QLineEdit* auswahlSchablone_ = nullptr;
