@@ -234,9 +234,7 @@ class LangeAuswahlliste : public Auswahleintraege {
 };
 
 TEST_F(LangeAuswahlliste, ZeigtAlleZeilenMitZellenNurImBild) {
-    Seite seite;
-    aktivZeigen(seite);
-    seite.aktualisieren();
+    Seite& seite = gezeigteSeite<Seite>();
     Editortabelle* t = seite.eintraege();
     EXPECT_EQ(t->rowCount(), kAnzahl + 1);
     EXPECT_LT(seite.findChildren<AuswahleintragView*>().size(), 100);
@@ -254,9 +252,7 @@ TEST_F(LangeAuswahlliste, ZeigtAlleZeilenMitZellenNurImBild) {
 // Tab walks every field, row by row (the tick, then the text), scrolling the rows into view;
 // Shift+Tab walks back. What is typed lands in the field Tab reached and in its entry.
 TEST_F(LangeAuswahlliste, TabErreichtJedesFeldUndTippenLandetDort) {
-    Seite seite;
-    aktivZeigen(seite);
-    seite.aktualisieren();
+    Seite& seite = gezeigteSeite<Seite>();
     Editortabelle* t = seite.eintraege();
     QTest::mouseClick(zelle(t, 0)->textField(), Qt::LeftButton);
     ASSERT_EQ(fokus(), zelle(t, 0)->textField());
@@ -287,9 +283,7 @@ TEST_F(LangeAuswahlliste, TabErreichtJedesFeldUndTippenLandetDort) {
 
 // Space on a tick reached with Tab ticks that very entry.
 TEST_F(LangeAuswahlliste, LeertasteAufDemHakenDesErreichtenEintrags) {
-    Seite seite;
-    aktivZeigen(seite);
-    seite.aktualisieren();
+    Seite& seite = gezeigteSeite<Seite>();
     Editortabelle* t = seite.eintraege();
     QTest::mouseClick(zelle(t, 2000)->textField(), Qt::LeftButton);
     taste(seite, Qt::Key_Tab);
@@ -302,9 +296,7 @@ TEST_F(LangeAuswahlliste, LeertasteAufDemHakenDesErreichtenEintrags) {
 
 // Up and Down in an entry's text move the selected row, as in the table.
 TEST_F(LangeAuswahlliste, PfeiltastenWieInDerTabelle) {
-    Seite seite;
-    aktivZeigen(seite);
-    seite.aktualisieren();
+    Seite& seite = gezeigteSeite<Seite>();
     Editortabelle* t = seite.eintraege();
     QLineEdit* feld = zelle(t, 1500)->textField();
     QTest::mouseClick(feld, Qt::LeftButton);
@@ -327,9 +319,7 @@ TEST_F(LangeAuswahlliste, PfeiltastenWieInDerTabelle) {
 // Tab past the last entry starts a new one at the end of thousands; the Edit menu's delete
 // removes the clicked entry far down the list.
 TEST_F(LangeAuswahlliste, NeuerEintragUndLoeschenAmEnde) {
-    Seite seite;
-    aktivZeigen(seite);
-    seite.aktualisieren();
+    Seite& seite = gezeigteSeite<Seite>();
     Editortabelle* t = seite.eintraege();
     QTest::mouseClick(zelle(t, kAnzahl - 1)->textField(), Qt::LeftButton);
     taste(seite, Qt::Key_Tab);

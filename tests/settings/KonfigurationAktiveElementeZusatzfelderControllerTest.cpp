@@ -255,9 +255,7 @@ class LangeZusatzfeldliste : public Zusatzfelder {
 };
 
 TEST_F(LangeZusatzfeldliste, ZeigtAlleZeilenMitFeldernNurImBild) {
-    Seite seite;
-    aktivZeigen(seite);
-    seite.aktualisieren();
+    Seite& seite = gezeigteSeite<Seite>();
     auto* t = kind<QTableWidget>(seite, "auswahlliste");
     EXPECT_EQ(t->rowCount(), kAnzahl + 1);
     EXPECT_LT(seite.findChildren<QLineEdit*>("Inhalt").size(), 100);
@@ -273,9 +271,7 @@ TEST_F(LangeZusatzfeldliste, ZeigtAlleZeilenMitFeldernNurImBild) {
 // Shift+Tab walks back; Down and Up move to the next and previous row's field. What is typed
 // goes into the row reached.
 TEST_F(LangeZusatzfeldliste, TastaturErreichtJedeZeile) {
-    Seite seite;
-    aktivZeigen(seite);
-    seite.aktualisieren();
+    Seite& seite = gezeigteSeite<Seite>();
     auto* t = kind<QTableWidget>(seite, "auswahlliste");
     QTest::mouseClick(feld(seite, 0), Qt::LeftButton);
     ASSERT_EQ(fokus(), t->cellWidget(0, 0));
@@ -313,9 +309,7 @@ TEST_F(LangeZusatzfeldliste, TastaturErreichtJedeZeile) {
 // "Neu" below thousands of rows and Tab past the last row start a new row that takes what is
 // typed; the Edit menu's delete removes the clicked row far down the list.
 TEST_F(LangeZusatzfeldliste, NeuUndLoeschenAmEnde) {
-    Seite seite;
-    aktivZeigen(seite);
-    seite.aktualisieren();
+    Seite& seite = gezeigteSeite<Seite>();
     auto* t = kind<QTableWidget>(seite, "auswahlliste");
     QTest::mouseClick(feld(seite, kAnzahl), Qt::LeftButton);
     ASSERT_EQ(t->rowCount(), kAnzahl + 2);
@@ -345,9 +339,7 @@ TEST_F(LangeZusatzfeldliste, NeuUndLoeschenAmEnde) {
 // What is typed into a row stays through a field switch, the page being left and the quit's
 // write-back, also when the row was scrolled out of view meanwhile.
 TEST_F(LangeZusatzfeldliste, EingabeUeberlebtFeldwechselUndVerlassen) {
-    Seite seite;
-    aktivZeigen(seite);
-    seite.aktualisieren();
+    Seite& seite = gezeigteSeite<Seite>();
     auto* t = kind<QTableWidget>(seite, "auswahlliste");
     QTest::mouseClick(feld(seite, 2800), Qt::LeftButton);
     t->scrollToTop();
