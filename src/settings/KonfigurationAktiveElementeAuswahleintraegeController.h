@@ -22,7 +22,8 @@ class Zeilenfelddelegat;
 // Entries and fonts change the model at once; heading, place and switches on write-back. The
 // list ends the page's Tab order: Tab past its last entry (or the new-entry button) starts a
 // new entry, or takes the last one when it was begun and is still empty, as the list pages
-// start a new row (Seitenende).
+// start a new row (Seitenende). An entry's cell exists while its row is in view (or holds the
+// focus), so that a list of thousands opens and scrolls as fast as a short one.
 class KonfigurationAktiveElementeAuswahleintraegeController : public QWidget,
                                                               public DetailansichtProtokoll,
                                                               public SchrifteinstellungenDelegat {

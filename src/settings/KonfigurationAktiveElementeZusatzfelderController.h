@@ -24,7 +24,9 @@ class Zeilenfelddelegat;
 // copies filled by aktualisieren and written back by uebernehmen; the caption font goes to
 // the model as soon as the font editor finishes. The list ends the page's Tab order: Tab past
 // its last row (the last entry, or "Neu") starts a new row, or takes the last one when it was
-// begun and is still empty, as the list pages do (Seitenende).
+// begun and is still empty, as the list pages do (Seitenende). A row's text field exists while
+// its row is in view (or holds the focus), so that a list of thousands costs what a short one
+// does.
 class KonfigurationAktiveElementeZusatzfelderController : public QWidget,
                                                           public DetailansichtProtokoll,
                                                           public SchrifteinstellungenDelegat {
