@@ -294,7 +294,8 @@ TEST_F(LangeAuswahlliste, LeertasteAufDemHakenDesErreichtenEintrags) {
     EXPECT_EQ(listen().auswahleintraege(1).at(2000).ausgewaehlt(), vorher);
 }
 
-// Up and Down in an entry's text move the selected row, as in the table.
+// Up and Down in an entry's text move the table's selected row while the text keeps the
+// focus and its caret: what is typed next still lands there.
 TEST_F(LangeAuswahlliste, PfeiltastenWieInDerTabelle) {
     Seite& seite = gezeigteSeite<Seite>();
     Editortabelle* t = seite.eintraege();
@@ -303,16 +304,12 @@ TEST_F(LangeAuswahlliste, PfeiltastenWieInDerTabelle) {
     ASSERT_EQ(t->currentRow(), 1500);
     taste(seite, Qt::Key_Left);
     taste(seite, Qt::Key_Down);
-    const int nachUnten = t->currentRow();
-    QWidget* fokusNachUnten = fokus();
+    EXPECT_EQ(t->currentRow(), 1501);
+    EXPECT_EQ(fokus(), static_cast<QWidget*>(feld));
     taste(seite, Qt::Key_Up);
+    EXPECT_EQ(t->currentRow(), 1500);
     Tastatur::tippen(seite.windowHandle(), "q");
     taste(seite, Qt::Key_Return);
-    // What Qt's table does with the arrow keys, and where the next key lands, as a short
-    // list of cell widgets does.
-    EXPECT_EQ(nachUnten, 1501);
-    EXPECT_EQ(fokusNachUnten, static_cast<QWidget*>(feld));
-    EXPECT_EQ(t->currentRow(), 1500);
     EXPECT_EQ(name(1500), "Eintrag 150q0");
 }
 
