@@ -271,14 +271,11 @@ int main(int argc, char** argv) {
         std::function<Ergebnis(int)> seite;
     } einstellungen[] = {{"Auswahleinträge", auswahleintraegeSeite},
                          {"Zusatzfelder", zusatzfelderSeite}};
-    // A text field per row: at 10,000 rows a single run takes minutes, so one run each, and
-    // none when OHNE_EINSTELLUNGSSEITEN is set.
     for (const auto& l : einstellungen) {
-        if (qEnvironmentVariableIsSet("OHNE_EINSTELLUNGSSEITEN")) break;
-        const Ergebnis nk = bestes([&] { return listeNackt(1000, 1); }, 1);
-        const Ergebnis sk = bestes([&] { return l.seite(1000); }, 1);
-        const Ergebnis ng = bestes([&] { return listeNackt(10000, 1); }, 1);
-        const Ergebnis sg = bestes([&] { return l.seite(10000); }, 1);
+        const Ergebnis nk = bestes([&] { return listeNackt(1000, 1); });
+        const Ergebnis sk = bestes([&] { return l.seite(1000); });
+        const Ergebnis ng = bestes([&] { return listeNackt(10000, 1); });
+        const Ergebnis sg = bestes([&] { return l.seite(10000); });
         vergleichDrucken(l.name, 1000, 10000, sk, sg, nk, ng);
     }
 

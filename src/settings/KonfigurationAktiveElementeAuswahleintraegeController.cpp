@@ -20,6 +20,7 @@
 #include "platform/widgets/Infopopover.h"
 #include "platform/widgets/Seitenende.h"
 #include "platform/widgets/Tabellenfokus.h"
+#include "settings/Zeilenfelddelegat.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -92,10 +93,12 @@ KonfigurationAktiveElementeAuswahleintraegeController::
         return true;
     };
     layout->addWidget(eintraege_, 1);
+    // An entry's cell (its tick and text) is the editor of its row, open on the rows in view.
+    zellen_ = new Zeilenfelddelegat(eintraege_, [this](int zeile) { return zelle(zeile); });
     // A click lands in a row's cell, not in the table: the row of the focused cell is the
     // selected row, so that the Edit menu's delete removes it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* neu) {
-        const int zeile = Tabellenfokus::zeile(eintraege_, neu);
+        const int zeile = zellen_->zeile(neu);
         if (zeile >= 0) eintraege_->selectRow(zeile);
     });
 
@@ -170,6 +173,10 @@ void KonfigurationAktiveElementeAuswahleintraegeController::uebernehmen() {
     // Controls of an earlier refresh must not overwrite the shared lists.
     if (!gefuellt_) return;
     gefuellt_ = false;
+    // An entry being typed into (the program quits with the focus in it) keeps its text.
+    if (auto* feld = qobject_cast<QLineEdit*>(window()->focusWidget());
+        feld && zellen_->zeile(feld) >= 0)
+        Q_EMIT feld->editingFinished();
     schreiben();
 }
 
@@ -198,30 +205,30 @@ void KonfigurationAktiveElementeAuswahleintraegeController::ueberschriftGeaender
 }
 
 void KonfigurationAktiveElementeAuswahleintraegeController::eintraegeLaden() {
-    QList<Auswahleintrag>& liste = getAuswahleintraege();
+    const QList<Auswahleintrag>& liste = getAuswahleintraege();
     const int n = int(liste.size());
-    eintraege_->clearContents();
-    eintraege_->setRowCount(n + 1);
-    for (int zeile = 0; zeile <= n; ++zeile) {
-        auto* zelle = new AuswahleintragView;
-        if (zeile < n) {
-            zelle->setAuswahleintrag(&liste, zeile);
-            eintraege_->setCellWidget(zeile, 0, zelle);
-            if (liste[zeile].initialeBearbeitung()) {
-                QPointer<AuswahleintragView> z(zelle);
-                QTimer::singleShot(0, this, [z] {
-                    if (z) z->textField()->setFocus(Qt::OtherFocusReason);
-                });
-            }
-            continue;
-        }
-        zelle->alsNeuzeile();
-        zelle->auswahl()->setObjectName(QStringLiteral("neuerEintrag"));
-        connect(
-            zelle->auswahl(), &QToolButton::clicked, this,
-            &KonfigurationAktiveElementeAuswahleintraegeController::aktionAuswahleintragAufnehmen);
-        eintraege_->setCellWidget(zeile, 0, zelle);
+    zellen_->neuLaden(n + 1);
+    for (int zeile = 0; zeile < n; ++zeile) {
+        if (!liste[zeile].initialeBearbeitung()) continue;
+        QPointer<AuswahleintragView> z(qobject_cast<AuswahleintragView*>(zellen_->feld(zeile)));
+        QTimer::singleShot(0, this, [z] {
+            if (z) z->textField()->setFocus(Qt::OtherFocusReason);
+        });
     }
+}
+
+QWidget* KonfigurationAktiveElementeAuswahleintraegeController::zelle(int zeile) {
+    QList<Auswahleintrag>& liste = getAuswahleintraege();
+    auto* zelle = new AuswahleintragView;
+    if (zeile < liste.size()) {
+        zelle->setAuswahleintrag(&liste, zeile);
+        return zelle;
+    }
+    zelle->alsNeuzeile();
+    zelle->auswahl()->setObjectName(QStringLiteral("neuerEintrag"));
+    connect(zelle->auswahl(), &QToolButton::clicked, this,
+            &KonfigurationAktiveElementeAuswahleintraegeController::aktionAuswahleintragAufnehmen);
+    return zelle;
 }
 
 void KonfigurationAktiveElementeAuswahleintraegeController::bearbeitungBeenden() {
@@ -232,11 +239,15 @@ void KonfigurationAktiveElementeAuswahleintraegeController::bearbeitungBeenden()
 }
 
 bool KonfigurationAktiveElementeAuswahleintraegeController::focusNextPrevChild(bool vor) {
+    const auto weiter = [this] { tabHinterDieListe(); };
+    // Tab past the last entry starts a new one rather than stopping at the new-entry button.
     const int n = int(getAuswahleintraege().size());
     const auto* letzte = qobject_cast<AuswahleintragView*>(eintraege_->cellWidget(n - 1, 0));
-    return Seitenende::tab(
-               this, vor, [this] { tabHinterDieListe(); },
-               letzte ? letzte->textField() : nullptr) ||
+    if (vor && letzte && window()->focusWidget() == letzte->textField()) {
+        weiter();
+        return true;
+    }
+    return zellen_->tab(vor, weiter) || Seitenende::tab(this, vor, weiter) ||
            QWidget::focusNextPrevChild(vor);
 }
 
@@ -246,7 +257,7 @@ void KonfigurationAktiveElementeAuswahleintraegeController::tabHinterDieListe() 
     // An entry begun and still empty takes what is typed instead of a second one.
     if (liste.isEmpty() || !liste.last().bezeichnung().isEmpty()) aktionAuswahleintragAufnehmen();
     const int letzte = int(getAuswahleintraege().size()) - 1;
-    if (auto* zelle = qobject_cast<AuswahleintragView*>(eintraege_->cellWidget(letzte, 0))) {
+    if (auto* zelle = qobject_cast<AuswahleintragView*>(zellen_->feld(letzte))) {
         eintraege_->selectRow(letzte);
         zelle->textField()->setFocus(Qt::TabFocusReason);
     }

@@ -14,6 +14,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class Segmentschalter;
+class Zeilenfelddelegat;
 
 // The selection-entry lists page: the three lists of entries every new report receives,
 // one at a time (heading, heading and label fonts, place in the report, the entries with
@@ -21,7 +22,8 @@ class Segmentschalter;
 // Entries and fonts change the model at once; heading, place and switches on write-back. The
 // list ends the page's Tab order: Tab past its last entry (or the new-entry button) starts a
 // new entry, or takes the last one when it was begun and is still empty, as the list pages
-// start a new row (Seitenende).
+// start a new row (Seitenende). An entry's cell exists while its row is in view (or holds the
+// focus), so that a list of thousands opens and scrolls as fast as a short one.
 class KonfigurationAktiveElementeAuswahleintraegeController : public QWidget,
                                                               public DetailansichtProtokoll,
                                                               public SchrifteinstellungenDelegat {
@@ -56,6 +58,8 @@ class KonfigurationAktiveElementeAuswahleintraegeController : public QWidget,
     QString getUeberschriftAusgabe(int liste) const;
     void ueberschriftGeaendert();
     void eintraegeLaden();
+    // The cell of a row: the entry's tick and text, or below the entries the new-entry row.
+    QWidget* zelle(int zeile);
     // Tab past the list: a new entry with its text focused, or the last entry when it is empty.
     void tabHinterDieListe();
     // Ends the edit of an entry's field that has the focus, before the rows change.
@@ -75,6 +79,7 @@ class KonfigurationAktiveElementeAuswahleintraegeController : public QWidget,
     QLineEdit* ueberschrift_ = nullptr;
     Segmentschalter* positionierung_ = nullptr;
     Editortabelle* eintraege_ = nullptr;
+    Zeilenfelddelegat* zellen_ = nullptr;
     QCheckBox* auswahleintraegeEditierbar_ = nullptr;
     QCheckBox* auswahleintraegeUebernehmen_ = nullptr;
     QPushButton* verknuepftMit_ = nullptr;

@@ -19,6 +19,7 @@
 #include "platform/widgets/Seitenende.h"
 #include "platform/widgets/Tabellenfokus.h"
 #include "settings/SenkrechteBeschriftung.h"
+#include "settings/Zeilenfelddelegat.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -119,6 +120,9 @@ KonfigurationAktiveElementeZusatzfelderController::
     auswahlliste_->setSelectionMode(QAbstractItemView::SingleSelection);
     auswahlliste_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auswahlliste_->setTabKeyNavigation(false);
+    // A row's text field (below the rows the "Neu" button) is the editor of its row, open on
+    // the rows in view.
+    zeilen_ = new Zeilenfelddelegat(auswahlliste_, [this](int r) { return zeilenfeld(r); });
     linksLayout->addWidget(auswahlliste_, 1);
 }
 
@@ -198,34 +202,35 @@ void KonfigurationAktiveElementeZusatzfelderController::aktionAktivierungAuswahl
 }
 
 void KonfigurationAktiveElementeZusatzfelderController::tabelleLaden() {
+    zeilen_->neuLaden(int(liste().size()) + 1);
+}
+
+QWidget* KonfigurationAktiveElementeZusatzfelderController::zeilenfeld(int r) {
     const int feld = letztesAuswahlelement_;
     const QList<QStringList>& zeilen = liste();
-    const int anzahl = int(zeilen.size());
-    auswahlliste_->clearContents();
-    auswahlliste_->setRowCount(anzahl + 1);
-    for (int r = 0; r < anzahl; ++r) {
-        auto* inhalt = new Einzeilenfeld(zeilen.at(r).value(0));
-        inhalt->setObjectName(QStringLiteral("Inhalt"));
-        inhalt->setFrame(false);
-        // An edit goes into the row and field where it began, as it is typed.
-        connect(inhalt, &QLineEdit::textEdited, this, [this, feld, r](const QString& text) {
-            auto& l = auswahlen_[size_t(feld)].auswahlliste();
-            if (r >= l.size()) return;
-            QStringList& zeile = l[r];
-            if (zeile.isEmpty())
-                zeile.append(text);
-            else
-                zeile[0] = text;
-        });
-        inhalt->installEventFilter(this);
-        inhalt->setProperty("zeile", r);
-        auswahlliste_->setCellWidget(r, 0, inhalt);
+    if (r >= zeilen.size()) {
+        auto* neu = new QPushButton(QStringLiteral("Neu"));
+        neu->setObjectName(QStringLiteral("auswahl"));
+        connect(neu, &QPushButton::clicked, this,
+                &KonfigurationAktiveElementeZusatzfelderController::aktionEintragNeu);
+        return neu;
     }
-    auto* neu = new QPushButton(QStringLiteral("Neu"));
-    neu->setObjectName(QStringLiteral("auswahl"));
-    connect(neu, &QPushButton::clicked, this,
-            &KonfigurationAktiveElementeZusatzfelderController::aktionEintragNeu);
-    auswahlliste_->setCellWidget(anzahl, 0, neu);
+    auto* inhalt = new Einzeilenfeld(zeilen.at(r).value(0));
+    inhalt->setObjectName(QStringLiteral("Inhalt"));
+    inhalt->setFrame(false);
+    // An edit goes into the row and field where it began, as it is typed.
+    connect(inhalt, &QLineEdit::textEdited, this, [this, feld, r](const QString& text) {
+        auto& l = auswahlen_[size_t(feld)].auswahlliste();
+        if (r >= l.size()) return;
+        QStringList& zeile = l[r];
+        if (zeile.isEmpty())
+            zeile.append(text);
+        else
+            zeile[0] = text;
+    });
+    inhalt->installEventFilter(this);
+    inhalt->setProperty("zeile", r);
+    return inhalt;
 }
 
 bool KonfigurationAktiveElementeZusatzfelderController::eventFilter(QObject* objekt,
@@ -239,10 +244,15 @@ bool KonfigurationAktiveElementeZusatzfelderController::eventFilter(QObject* obj
 }
 
 bool KonfigurationAktiveElementeZusatzfelderController::focusNextPrevChild(bool vor) {
+    const auto weiter = [this] { tabHinterDieListe(); };
+    // Tab past the last row starts a new one rather than stopping at "Neu".
     const int n = int(liste().size());
     const QWidget* letzteZeile = n > 0 ? auswahlliste_->cellWidget(n - 1, 0) : nullptr;
-    return Seitenende::tab(
-               this, vor, [this] { tabHinterDieListe(); }, letzteZeile) ||
+    if (vor && letzteZeile && window()->focusWidget() == letzteZeile) {
+        weiter();
+        return true;
+    }
+    return zeilen_->tab(vor, weiter) || Seitenende::tab(this, vor, weiter) ||
            QWidget::focusNextPrevChild(vor);
 }
 
@@ -254,7 +264,7 @@ void KonfigurationAktiveElementeZusatzfelderController::tabHinterDieListe() {
     }
     // A row begun and still empty takes what is typed instead of a second one.
     auswahlliste_->selectRow(n - 1);
-    if (auto* feld = qobject_cast<QLineEdit*>(auswahlliste_->cellWidget(n - 1, 0)))
+    if (auto* feld = qobject_cast<QLineEdit*>(zeilen_->feld(n - 1)))
         feld->setFocus(Qt::TabFocusReason);
 }
 
@@ -263,7 +273,7 @@ void KonfigurationAktiveElementeZusatzfelderController::aktionEintragNeu() {
     liste().append(QStringList{QString()});
     tabelleLaden();
     auswahlliste_->selectRow(n);
-    if (auto* feld = qobject_cast<QLineEdit*>(auswahlliste_->cellWidget(n, 0))) feld->setFocus();
+    if (auto* feld = qobject_cast<QLineEdit*>(zeilen_->feld(n))) feld->setFocus();
 }
 
 bool KonfigurationAktiveElementeZusatzfelderController::respondsToSelector(

@@ -16,6 +16,7 @@ class QPushButton;
 class QTableWidget;
 class Segmentschalter;
 class SenkrechteBeschriftung;
+class Zeilenfelddelegat;
 
 // The custom fields page: one of the 16 custom fields at a time (active flag, caption with
 // its font, template, selection list), a row of rotated caption labels over the field
@@ -23,7 +24,9 @@ class SenkrechteBeschriftung;
 // copies filled by aktualisieren and written back by uebernehmen; the caption font goes to
 // the model as soon as the font editor finishes. The list ends the page's Tab order: Tab past
 // its last row (the last entry, or "Neu") starts a new row, or takes the last one when it was
-// begun and is still empty, as the list pages do (Seitenende).
+// begun and is still empty, as the list pages do (Seitenende). A row's text field exists while
+// its row is in view (or holds the focus), so that a list of thousands costs what a short one
+// does.
 class KonfigurationAktiveElementeZusatzfelderController : public QWidget,
                                                           public DetailansichtProtokoll,
                                                           public SchrifteinstellungenDelegat {
@@ -61,6 +64,8 @@ class KonfigurationAktiveElementeZusatzfelderController : public QWidget,
     // Tab past the list: a new row with its field focused, or the last row when it is empty.
     void tabHinterDieListe();
     void tabelleLaden();
+    // The field of a row: its first column's text, or below the rows the "Neu" button.
+    QWidget* zeilenfeld(int r);
     void feldAnzeigen(int k);
     QList<QStringList>& liste() {
         return auswahlen_[size_t(letztesAuswahlelement_)].auswahlliste();
@@ -77,6 +82,7 @@ class KonfigurationAktiveElementeZusatzfelderController : public QWidget,
 
     Segmentschalter* aktuellesAuswahlelement_ = nullptr;
     QTableWidget* auswahlliste_ = nullptr;
+    Zeilenfelddelegat* zeilen_ = nullptr;
     QCheckBox* auswahlAktiv_ = nullptr;
     QLineEdit* auswahlBezeichnung_ = nullptr;
     QLineEdit* auswahlSchablone_ = nullptr;

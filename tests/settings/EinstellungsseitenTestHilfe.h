@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <vector>
 
 #include "app/Applikationsansicht.h"
 #include "app/Seiten.h"
@@ -35,6 +36,7 @@ class EinstellungsseitenTest : public ::testing::Test {
         seitenRegistrieren();
     }
     void TearDown() override {
+        gezeigt_.clear();
         Applikationsansicht::registerLeeren();
         Alerts::setBeantworter(nullptr);
         Datenmodell::datenmodell().setAktiveApplikation(nullptr);
@@ -69,6 +71,16 @@ class EinstellungsseitenTest : public ::testing::Test {
         seite.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&seite));
     }
+    // A page shown as an active window and filled; it lives until the test ends.
+    template <class Seite>
+    Seite& gezeigteSeite() {
+        auto seite = std::make_unique<Seite>();
+        Seite& gezeigt = *seite;
+        gezeigt_.push_back(std::move(seite));
+        aktivZeigen(gezeigt);
+        gezeigt.aktualisieren();
+        return gezeigt;
+    }
     // Types text into an emptied line edit and ends the edit with Return.
     static void eintippen(const QWidget& w, const char* name, const QString& text,
                           bool beenden = true) {
@@ -84,4 +96,5 @@ class EinstellungsseitenTest : public ::testing::Test {
     std::shared_ptr<DatenmodellApplikation> m;
     QList<Alarm> alarme;
     QList<int> antworten;
+    std::vector<std::unique_ptr<QWidget>> gezeigt_;
 };

@@ -207,6 +207,161 @@ TEST_F(Auswahleintraege, VerschiebenMitFokussiertemEintrag) {
     EXPECT_EQ(namen(1), "B,C,A1");
 }
 
+// A long list: thousands of entries, of which only the rows in view have their cells. The
+// keyboard, the selection, adding, deleting and the write-back act as on a short list.
+class LangeAuswahlliste : public Auswahleintraege {
+  protected:
+    static constexpr int kAnzahl = 3000;
+    void SetUp() override {
+        Auswahleintraege::SetUp();
+        for (int i = 0; i < kAnzahl; ++i) {
+            Auswahleintrag e;
+            e.setBezeichnung(QStringLiteral("Eintrag %1").arg(i));
+            listen().auswahleintraege(1).append(e);
+        }
+    }
+    QString name(int i) { return listen().auswahleintraege(1).at(i).bezeichnung(); }
+    // The row's cell, its row scrolled into view as the user scrolls to it.
+    static AuswahleintragView* zelle(Editortabelle* t, int zeile) {
+        t->scrollTo(t->model()->index(zeile, 0));
+        return qobject_cast<AuswahleintragView*>(t->cellWidget(zeile, 0));
+    }
+    // Keys go to the window, which hands them to the focus widget, as the user's do.
+    static void taste(Seite& seite, Qt::Key t, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(seite.windowHandle(), t, m);
+    }
+    static QWidget* fokus() { return QApplication::focusWidget(); }
+};
+
+TEST_F(LangeAuswahlliste, ZeigtAlleZeilenMitZellenNurImBild) {
+    Seite& seite = gezeigteSeite<Seite>();
+    Editortabelle* t = seite.eintraege();
+    EXPECT_EQ(t->rowCount(), kAnzahl + 1);
+    EXPECT_LT(seite.findChildren<AuswahleintragView*>().size(), 100);
+    ASSERT_TRUE(zelle(t, 0));
+    EXPECT_EQ(zelle(t, 0)->textField()->text(), "Eintrag 0");
+    // Scrolled to the end: the last entry and the new-entry row have their cells.
+    t->scrollToBottom();
+    ASSERT_TRUE(qobject_cast<AuswahleintragView*>(t->cellWidget(kAnzahl - 1, 0)));
+    EXPECT_EQ(qobject_cast<AuswahleintragView*>(t->cellWidget(kAnzahl - 1, 0))->textField()->text(),
+              "Eintrag 2999");
+    EXPECT_TRUE(t->cellWidget(kAnzahl, 0)->findChild<QToolButton*>("neuerEintrag"));
+    EXPECT_LT(seite.findChildren<AuswahleintragView*>().size(), 100);
+}
+
+// Tab walks every field, row by row (the tick, then the text), scrolling the rows into view;
+// Shift+Tab walks back. What is typed lands in the field Tab reached and in its entry.
+TEST_F(LangeAuswahlliste, TabErreichtJedesFeldUndTippenLandetDort) {
+    Seite& seite = gezeigteSeite<Seite>();
+    Editortabelle* t = seite.eintraege();
+    QTest::mouseClick(zelle(t, 0)->textField(), Qt::LeftButton);
+    ASSERT_EQ(fokus(), zelle(t, 0)->textField());
+    taste(seite, Qt::Key_End);
+    Tastatur::tippen(seite.windowHandle(), "x");
+    for (int zeile = 1; zeile <= 60; ++zeile) {
+        taste(seite, Qt::Key_Tab);
+        auto* z = qobject_cast<AuswahleintragView*>(t->cellWidget(zeile, 0));
+        ASSERT_TRUE(z) << zeile;
+        ASSERT_EQ(fokus(), z->auswahl()) << zeile;
+        taste(seite, Qt::Key_Tab);
+        ASSERT_EQ(fokus(), z->textField()) << zeile;
+        EXPECT_EQ(t->currentRow(), zeile);
+        EXPECT_TRUE(t->visualRect(t->model()->index(zeile, 0)).intersects(t->viewport()->rect()));
+    }
+    // The text a Tab reached is all selected: typing replaces it.
+    Tastatur::tippen(seite.windowHandle(), "Sechzig");
+    taste(seite, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(fokus(), zelle(t, 60)->auswahl());
+    taste(seite, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(fokus(), zelle(t, 59)->textField());
+    EXPECT_EQ(t->currentRow(), 59);
+    EXPECT_EQ(name(0), "Eintrag 0x");
+    EXPECT_EQ(name(60), "Sechzig");
+    EXPECT_EQ(name(59), "Eintrag 59");
+    EXPECT_LT(seite.findChildren<AuswahleintragView*>().size(), 100);
+}
+
+// Space on a tick reached with Tab ticks that very entry.
+TEST_F(LangeAuswahlliste, LeertasteAufDemHakenDesErreichtenEintrags) {
+    Seite& seite = gezeigteSeite<Seite>();
+    Editortabelle* t = seite.eintraege();
+    QTest::mouseClick(zelle(t, 2000)->textField(), Qt::LeftButton);
+    taste(seite, Qt::Key_Tab);
+    ASSERT_EQ(fokus(), zelle(t, 2001)->auswahl());
+    const bool vorher = listen().auswahleintraege(1).at(2001).ausgewaehlt();
+    taste(seite, Qt::Key_Space);
+    EXPECT_NE(listen().auswahleintraege(1).at(2001).ausgewaehlt(), vorher);
+    EXPECT_EQ(listen().auswahleintraege(1).at(2000).ausgewaehlt(), vorher);
+}
+
+// Up and Down in an entry's text move the table's selected row while the text keeps the
+// focus and its caret: what is typed next still lands there.
+TEST_F(LangeAuswahlliste, PfeiltastenWieInDerTabelle) {
+    Seite& seite = gezeigteSeite<Seite>();
+    Editortabelle* t = seite.eintraege();
+    QLineEdit* feld = zelle(t, 1500)->textField();
+    QTest::mouseClick(feld, Qt::LeftButton);
+    ASSERT_EQ(t->currentRow(), 1500);
+    taste(seite, Qt::Key_Left);
+    taste(seite, Qt::Key_Down);
+    EXPECT_EQ(t->currentRow(), 1501);
+    EXPECT_EQ(fokus(), static_cast<QWidget*>(feld));
+    taste(seite, Qt::Key_Up);
+    EXPECT_EQ(t->currentRow(), 1500);
+    Tastatur::tippen(seite.windowHandle(), "q");
+    taste(seite, Qt::Key_Return);
+    EXPECT_EQ(name(1500), "Eintrag 150q0");
+}
+
+// Tab past the last entry starts a new one at the end of thousands; the Edit menu's delete
+// removes the clicked entry far down the list.
+TEST_F(LangeAuswahlliste, NeuerEintragUndLoeschenAmEnde) {
+    Seite& seite = gezeigteSeite<Seite>();
+    Editortabelle* t = seite.eintraege();
+    QTest::mouseClick(zelle(t, kAnzahl - 1)->textField(), Qt::LeftButton);
+    taste(seite, Qt::Key_Tab);
+    ASSERT_EQ(listen().auswahleintraege(1).size(), kAnzahl + 1);
+    QTRY_COMPARE(fokus(), static_cast<QWidget*>(zelle(t, kAnzahl)->textField()));
+    Tastatur::tippen(seite.windowHandle(), "Zone");
+    taste(seite, Qt::Key_Return);
+    EXPECT_EQ(name(kAnzahl), "Zone");
+    EXPECT_TRUE(listen().auswahleintraege(1).last().vordefiniert());
+    EXPECT_EQ(t->rowCount(), kAnzahl + 2);
+
+    QTest::mouseClick(zelle(t, 2500)->textField(), Qt::LeftButton);
+    EXPECT_EQ(t->currentRow(), 2500);
+    ASSERT_TRUE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    seite.bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
+    EXPECT_EQ(listen().auswahleintraege(1).size(), kAnzahl);
+    EXPECT_EQ(name(2500), "Eintrag 2501");
+    EXPECT_EQ(name(2499), "Eintrag 2499");
+    EXPECT_EQ(t->rowCount(), kAnzahl + 1);
+    EXPECT_EQ(zelle(t, 2500)->textField()->text(), "Eintrag 2501");
+}
+
+// Text typed into an entry whose edit has not ended yet is kept: when the page is left
+// (another page shown) and when the program quits (write-back with the focus in the field).
+TEST_F(LangeAuswahlliste, OffeneEingabeUeberlebtVerlassenUndBeenden) {
+    for (const bool beenden : {false, true}) {
+        SCOPED_TRACE(beenden ? "beenden" : "verlassen");
+        Seite seite;
+        aktivZeigen(seite);
+        seite.aktualisieren();
+        Editortabelle* t = seite.eintraege();
+        const int zeile = beenden ? 2300 : 2200;
+        QTest::mouseClick(zelle(t, zeile)->textField(), Qt::LeftButton);
+        // Scrolled away meanwhile: the field with the focus stays.
+        t->scrollToTop();
+        taste(seite, Qt::Key_End);
+        Tastatur::tippen(seite.windowHandle(), beenden ? "B" : "V");
+        if (beenden)
+            seite.uebernehmen();
+        else
+            seite.hide();
+        EXPECT_EQ(name(zeile), beenden ? "Eintrag 2300B" : "Eintrag 2200V");
+    }
+}
+
 TEST_F(Auswahleintraege, VerknuepfungsanzeigeNurInDerGruppe) {
     auto k2 = neueKonfiguration(QStringLiteral("Werkstatt"));
     Seite seite;

@@ -229,6 +229,135 @@ TEST_F(Zusatzfelder, VerknuepfteKonfigurationenUeberlebenDasBeenden) {
     Datenmodell::datenmodell().anbindungenZusatzfelder().clear();
 }
 
+// A long selection list: thousands of rows, of which only those in view have their fields.
+// The keyboard, the selection, adding, deleting and the write-back act as on a short list.
+class LangeZusatzfeldliste : public Zusatzfelder {
+  protected:
+    static constexpr int kAnzahl = 3000;
+    void SetUp() override {
+        Zusatzfelder::SetUp();
+        QList<QStringList> zeilen;
+        for (int i = 0; i < kAnzahl; ++i)
+            zeilen.append({QStringLiteral("Zeile %1").arg(i, 4, 10, QLatin1Char('0'))});
+        felder().setAuswahlliste(1, zeilen);
+    }
+    // The row's field, its row scrolled into view as the user scrolls to it.
+    static QWidget* feld(const Seite& seite, int r) {
+        auto* t = kind<QTableWidget>(seite, "auswahlliste");
+        t->scrollTo(t->model()->index(r, 0));
+        return t->cellWidget(r, 0);
+    }
+    static void taste(Seite& seite, Qt::Key t, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(seite.windowHandle(), t, m);
+    }
+    QString text(int r) { return felder().auswahlliste(1).at(r).value(0); }
+    static QWidget* fokus() { return QApplication::focusWidget(); }
+};
+
+TEST_F(LangeZusatzfeldliste, ZeigtAlleZeilenMitFeldernNurImBild) {
+    Seite& seite = gezeigteSeite<Seite>();
+    auto* t = kind<QTableWidget>(seite, "auswahlliste");
+    EXPECT_EQ(t->rowCount(), kAnzahl + 1);
+    EXPECT_LT(seite.findChildren<QLineEdit*>("Inhalt").size(), 100);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(feld(seite, 0))->text(), "Zeile 0000");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(feld(seite, 1234))->text(), "Zeile 1234");
+    t->scrollToBottom();
+    EXPECT_EQ(qobject_cast<QLineEdit*>(t->cellWidget(kAnzahl - 1, 0))->text(), "Zeile 2999");
+    EXPECT_EQ(qobject_cast<QPushButton*>(t->cellWidget(kAnzahl, 0))->text(), "Neu");
+    EXPECT_LT(seite.findChildren<QLineEdit*>("Inhalt").size(), 100);
+}
+
+// Tab walks the rows' fields one by one, scrolling them into view and selecting their rows,
+// Shift+Tab walks back; Down and Up move to the next and previous row's field. What is typed
+// goes into the row reached.
+TEST_F(LangeZusatzfeldliste, TastaturErreichtJedeZeile) {
+    Seite& seite = gezeigteSeite<Seite>();
+    auto* t = kind<QTableWidget>(seite, "auswahlliste");
+    QTest::mouseClick(feld(seite, 0), Qt::LeftButton);
+    ASSERT_EQ(fokus(), t->cellWidget(0, 0));
+    taste(seite, Qt::Key_End);
+    Tastatur::tippen(seite.windowHandle(), "a");
+    for (int r = 1; r <= 60; ++r) {
+        taste(seite, Qt::Key_Tab);
+        ASSERT_TRUE(t->cellWidget(r, 0)) << r;
+        ASSERT_EQ(fokus(), t->cellWidget(r, 0)) << r;
+        EXPECT_EQ(t->currentRow(), r);
+        EXPECT_TRUE(t->visualRect(t->model()->index(r, 0)).intersects(t->viewport()->rect()));
+    }
+    // Reached with Tab, the text is all selected: typing replaces it.
+    Tastatur::tippen(seite.windowHandle(), "Sechzig");
+    taste(seite, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(fokus(), t->cellWidget(59, 0));
+    EXPECT_EQ(t->currentRow(), 59);
+    for (int r = 60; r <= 80; ++r) {
+        taste(seite, Qt::Key_Down);
+        ASSERT_EQ(fokus(), t->cellWidget(r, 0)) << r;
+        EXPECT_EQ(t->currentRow(), r);
+    }
+    taste(seite, Qt::Key_Up);
+    EXPECT_EQ(fokus(), t->cellWidget(79, 0));
+    taste(seite, Qt::Key_End);
+    Tastatur::tippen(seite.windowHandle(), "u");
+    seite.uebernehmen();
+    EXPECT_EQ(text(0), "Zeile 0000a");
+    EXPECT_EQ(text(60), "Sechzig");
+    EXPECT_EQ(text(79), "Zeile 0079u");
+    EXPECT_EQ(text(80), "Zeile 0080");
+    EXPECT_LT(seite.findChildren<QLineEdit*>("Inhalt").size(), 100);
+}
+
+// "Neu" below thousands of rows and Tab past the last row start a new row that takes what is
+// typed; the Edit menu's delete removes the clicked row far down the list.
+TEST_F(LangeZusatzfeldliste, NeuUndLoeschenAmEnde) {
+    Seite& seite = gezeigteSeite<Seite>();
+    auto* t = kind<QTableWidget>(seite, "auswahlliste");
+    QTest::mouseClick(feld(seite, kAnzahl), Qt::LeftButton);
+    ASSERT_EQ(t->rowCount(), kAnzahl + 2);
+    EXPECT_EQ(fokus(), t->cellWidget(kAnzahl, 0));
+    EXPECT_EQ(t->currentRow(), kAnzahl);
+    Tastatur::tippen(seite.windowHandle(), "Neu1");
+    taste(seite, Qt::Key_Tab);
+    ASSERT_EQ(t->rowCount(), kAnzahl + 3);
+    EXPECT_EQ(fokus(), t->cellWidget(kAnzahl + 1, 0));
+    Tastatur::tippen(seite.windowHandle(), "Neu2");
+
+    QTest::mouseClick(feld(seite, 1500), Qt::LeftButton);
+    EXPECT_EQ(t->currentRow(), 1500);
+    ASSERT_TRUE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
+    seite.bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
+    EXPECT_EQ(t->rowCount(), kAnzahl + 2);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(feld(seite, 1500))->text(), "Zeile 1501");
+    seite.uebernehmen();
+    const QList<QStringList> liste = felder().auswahlliste(1);
+    ASSERT_EQ(liste.size(), kAnzahl + 1);
+    EXPECT_EQ(liste.at(1499).value(0), "Zeile 1499");
+    EXPECT_EQ(liste.at(1500).value(0), "Zeile 1501");
+    EXPECT_EQ(liste.at(kAnzahl - 1).value(0), "Neu1");
+    EXPECT_EQ(liste.at(kAnzahl).value(0), "Neu2");
+}
+
+// What is typed into a row stays through a field switch, the page being left and the quit's
+// write-back, also when the row was scrolled out of view meanwhile.
+TEST_F(LangeZusatzfeldliste, EingabeUeberlebtFeldwechselUndVerlassen) {
+    Seite& seite = gezeigteSeite<Seite>();
+    auto* t = kind<QTableWidget>(seite, "auswahlliste");
+    QTest::mouseClick(feld(seite, 2800), Qt::LeftButton);
+    t->scrollToTop();
+    taste(seite, Qt::Key_End);
+    Tastatur::tippen(seite.windowHandle(), "X");
+    feldWaehlen(seite, 3);
+    EXPECT_EQ(t->rowCount(), 1);
+    feldWaehlen(seite, 0);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(feld(seite, 2800))->text(), "Zeile 2800X");
+    QTest::mouseClick(feld(seite, 2900), Qt::LeftButton);
+    taste(seite, Qt::Key_End);
+    Tastatur::tippen(seite.windowHandle(), "Y");
+    seite.hide();
+    seite.uebernehmen();
+    EXPECT_EQ(text(2800), "Zeile 2800X");
+    EXPECT_EQ(text(2900), "Zeile 2900Y");
+}
+
 TEST_F(Zusatzfelder, VerknuepfungsanzeigeNurInDerGruppe) {
     auto k2 = neueKonfiguration(QStringLiteral("Werkstatt"));
     auto k3 = neueKonfiguration(QStringLiteral("Lager"));

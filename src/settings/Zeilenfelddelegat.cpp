@@ -1,0 +1,178 @@
+#include "settings/Zeilenfelddelegat.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <algorithm>
+
+namespace {
+
+// A widget Tab stops at, as Qt's walk through the focus chain finds it.
+bool tabstopp(const QWidget* w) {
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() &&
+           w->isVisibleTo(w->window()) && !w->focusProxy();
+}
+
+}  // namespace
+
+Zeilenfelddelegat::Zeilenfelddelegat(QTableWidget* tabelle, Erzeugen erzeugen)
+    : QStyledItemDelegate(tabelle), tabelle_(tabelle), erzeugen_(std::move(erzeugen)) {
+    tabelle_->setItemDelegate(this);
+    // Scrolled rows get their fields before the table makes one of them current, which gives
+    // a row's field the focus.
+    connect(tabelle_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &Zeilenfelddelegat::abgleichen);
+    tabelle_->viewport()->installEventFilter(this);
+}
+
+void Zeilenfelddelegat::neuLaden(int zeilen) {
+    if (QWidget* fokus = tabelle_->window()->focusWidget(); fokus && zeile(fokus) >= 0)
+        fokus->clearFocus();
+    for (auto it = offen_.cbegin(); it != offen_.cend(); ++it)
+        if (it.value()) schliessen(it.key());
+    offen_.clear();
+    tabelle_->setRowCount(zeilen);
+    abgleichen();
+}
+
+QWidget* Zeilenfelddelegat::feld(int zeile) {
+    if (zeile < 0 || zeile >= tabelle_->rowCount()) return nullptr;
+    if (!offen(zeile)) {
+        tabelle_->scrollTo(tabelle_->model()->index(zeile, 0));
+        if (!offen(zeile)) oeffnen(zeile);
+    }
+    return offen(zeile);
+}
+
+int Zeilenfelddelegat::zeile(const QWidget* widget) const {
+    if (!widget) return -1;
+    for (auto it = offen_.cbegin(); it != offen_.cend(); ++it)
+        if (it.value() && (it.value() == widget || it.value()->isAncestorOf(widget)))
+            return it.key();
+    return -1;
+}
+
+bool Zeilenfelddelegat::tab(bool vor, const std::function<void()>& dahinter) {
+    QWidget* fokus = tabelle_->window()->focusWidget();
+    const int n = tabelle_->rowCount();
+    int z = -1;
+    qsizetype i = -1;
+    if (fokus != tabelle_) {
+        z = zeile(fokus);
+        if (z < 0) return false;
+        i = tabstopps(z).indexOf(fokus);
+    } else if (!vor) {
+        return false;
+    }
+    if (vor) {
+        if (z >= 0 && i >= 0 && i + 1 < tabstopps(z).size()) {
+            tabstopps(z).at(i + 1)->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        for (int r = z + 1; r < n; ++r)
+            if (const QList<QWidget*> stopps = tabstopps(r); !stopps.isEmpty()) {
+                stopps.first()->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        dahinter();
+        return true;
+    }
+    if (i > 0) {
+        tabstopps(z).at(i - 1)->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    for (int r = z - 1; r >= 0; --r)
+        if (const QList<QWidget*> stopps = tabstopps(r); !stopps.isEmpty()) {
+            stopps.last()->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+    tabelle_->setFocus(Qt::BacktabFocusReason);
+    return true;
+}
+
+QWidget* Zeilenfelddelegat::createEditor(QWidget* eltern, const QStyleOptionViewItem&,
+                                         const QModelIndex& index) const {
+    QWidget* feld = erzeugen_(index.row());
+    // Placed as a cell widget is: a field binds itself when it moves into the table.
+    if (feld) feld->setParent(eltern);
+    return feld;
+}
+
+void Zeilenfelddelegat::setEditorData(QWidget*, const QModelIndex&) const {}
+
+void Zeilenfelddelegat::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const {}
+
+void Zeilenfelddelegat::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                             const QModelIndex&) const {
+    editor->setGeometry(option.rect);
+}
+
+bool Zeilenfelddelegat::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (objekt == tabelle_->viewport()) {
+        if (ereignis->type() == QEvent::Resize) abgleichen();
+        return false;
+    }
+    // A row's field keeps its keys and its focus: Tab, Return and Escape act as in any field
+    // of the page, not as an item editor's commit and close.
+    return QObject::eventFilter(objekt, ereignis);
+}
+
+void Zeilenfelddelegat::abgleichen() {
+    const int n = tabelle_->rowCount();
+    int von = 0;
+    int bis = -1;
+    if (n > 0) {
+        // A table not shown yet has no height of its own: a screenful of rows counts.
+        int hoehe = tabelle_->viewport()->height();
+        if (const QScreen* bildschirm = tabelle_->screen(); bildschirm && !tabelle_->isVisible())
+            hoehe = std::max(hoehe, bildschirm->availableGeometry().height());
+        von = std::max(0, tabelle_->rowAt(0));
+        bis = tabelle_->rowAt(hoehe - 1);
+        bis = bis < 0 ? n - 1 : std::min(n - 1, bis + 1);
+    }
+    for (auto it = offen_.begin(); it != offen_.end();) {
+        const int z = it.key();
+        if (it.value() && ((z >= von && z <= bis) || hatFokus(it.value()))) {
+            ++it;
+            continue;
+        }
+        if (it.value()) schliessen(z);
+        it = offen_.erase(it);
+    }
+    // From the last row up: each new field goes right after the table in the focus chain.
+    for (int z = bis; z >= von; --z)
+        if (!offen(z)) oeffnen(z);
+}
+
+void Zeilenfelddelegat::oeffnen(int zeile) {
+    const QModelIndex index = tabelle_->model()->index(zeile, 0);
+    static_cast<QAbstractItemView*>(tabelle_)->openPersistentEditor(index);
+    QWidget* feld = tabelle_->indexWidget(index);
+    // The table selects an editor's text; a row's field shows its text unselected.
+    if (auto* text = qobject_cast<QLineEdit*>(feld)) text->deselect();
+    offen_.insert(zeile, feld);
+}
+
+void Zeilenfelddelegat::schliessen(int zeile) {
+    static_cast<QAbstractItemView*>(tabelle_)->closePersistentEditor(
+        tabelle_->model()->index(zeile, 0));
+}
+
+QWidget* Zeilenfelddelegat::offen(int zeile) const { return offen_.value(zeile).data(); }
+
+QList<QWidget*> Zeilenfelddelegat::tabstopps(int zeile) {
+    QList<QWidget*> stopps;
+    QWidget* f = feld(zeile);
+    if (!f) return stopps;
+    if (tabstopp(f)) stopps.append(f);
+    for (QWidget* kind : f->findChildren<QWidget*>())
+        if (tabstopp(kind)) stopps.append(kind);
+    return stopps;
+}
+
+bool Zeilenfelddelegat::hatFokus(const QWidget* feld) const {
+    const QWidget* fokus = tabelle_->window()->focusWidget();
+    return fokus && (fokus == feld || feld->isAncestorOf(fokus));
+}

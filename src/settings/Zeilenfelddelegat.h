@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QMap>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <functional>
+
+class QTableWidget;
+
+// The delegate of a one-column table whose rows are fields (text fields, buttons): a row's
+// field is its editor, made by the page, and editors are open on the rows in view only, so
+// that a list of thousands costs what the screen holds. An editor behaves as a field of its
+// own: keys, Tab and the focus reach it as any widget, and it writes what is typed itself, so
+// the delegate leaves the table's model alone. The field with the focus stays open while its
+// row is out of view, so that nothing typed in it is lost. The table holds rows without items.
+class Zeilenfelddelegat : public QStyledItemDelegate {
+    Q_OBJECT
+  public:
+    // The field of a row, made without a parent (the table places it).
+    using Erzeugen = std::function<QWidget*(int zeile)>;
+
+    Zeilenfelddelegat(QTableWidget* tabelle, Erzeugen erzeugen);
+
+    // The table now holds zeilen rows, all fields anew. A field with the focus loses it first,
+    // which ends its edit while the rows are still those it began on.
+    void neuLaden(int zeilen);
+    // The row's field, opened and its row scrolled into view when needed; none past the rows.
+    QWidget* feld(int zeile);
+    // The row whose field is or holds the widget; -1 for none.
+    int zeile(const QWidget* widget) const;
+    // Tab (vor) or Shift+Tab from the window's focus widget among the rows: to the next Tab stop
+    // in row order, from the table itself to the first row's, from the first row's back to the
+    // table; past the last row's last Tab stop runs dahinter. Returns false when the focus is
+    // neither the table nor in a row, or Shift+Tab leaves the table.
+    bool tab(bool vor, const std::function<void()>& dahinter);
+
+    QWidget* createEditor(QWidget* eltern, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* modell,
+                      const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+
+  protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
+  private:
+    // Opens the fields of the rows in view and closes those of the rows out of view.
+    void abgleichen();
+    void oeffnen(int zeile);
+    void schliessen(int zeile);
+    // The field of the row when it is open.
+    QWidget* offen(int zeile) const;
+    // The Tab stops of the row's field, in Tab order.
+    QList<QWidget*> tabstopps(int zeile);
+    bool hatFokus(const QWidget* feld) const;
+
+    QTableWidget* tabelle_;
+    Erzeugen erzeugen_;
+    QMap<int, QPointer<QWidget>> offen_;
+};
