@@ -1,8 +1,10 @@
 // From process start to the main window painted (offscreen): Velmora with 1, 20 and 100
 // configurations of realistic size (2 material groups of 2,000 articles, 50 employees, 500
 // executed-work texts, 16 selection lists, 300 address-book entries, a logo and 10 open
-// reports each) against a bare Qt program that paints an empty main window, side by side in
-// one run. Both announce the first paint of their window the same way (Startmeldung).
+// reports each) against two bare Qt programs, side by side in one run: one that paints an
+// empty main window, and one whose window has a menu bar and tabs with text (what of the gap
+// any text costs: fonts). All announce the first paint of their window the same way
+// (Startmeldung).
 // Velmora also says when every configuration is read; that time is the counter
 // "Gelesen_ms". Targets: the first paint at most 1.5 times the bare program at each size,
 // every configuration read within 1 s at 100.
@@ -101,7 +103,8 @@ struct Zeiten {
 
 // Starts the program and waits until it says its window is painted (and, when asked, that
 // every configuration is read).
-Zeiten starten(const QString& programm, const QString& wurzel, bool bisGelesen) {
+Zeiten starten(const QString& programm, const QString& wurzel, bool bisGelesen,
+               const QStringList& argumente = {}) {
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
     umgebung.insert(QStringLiteral("XDG_DATA_HOME"), wurzel + QStringLiteral("/xdg"));
     umgebung.insert(QStringLiteral("XDG_CONFIG_HOME"), wurzel + QStringLiteral("/config"));
@@ -115,7 +118,7 @@ Zeiten starten(const QString& programm, const QString& wurzel, bool bisGelesen) 
     prozess.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer uhr;
     uhr.start();
-    prozess.start(programm, {});
+    prozess.start(programm, argumente);
     Zeiten zeiten;
     QByteArray ausgabe;
     while (prozess.waitForReadyRead(60000)) {
@@ -148,6 +151,18 @@ void BM_LeeresFenster(benchmark::State& state) {
     }
 }
 
+void BM_FensterMitText(benchmark::State& state) {
+    for (auto _ : state) {
+        const Zeiten z = starten(QStringLiteral(LEERES_FENSTER), wurzelFuer(0), false,
+                                 {QStringLiteral("--mit-text")});
+        if (z.gezeigt < 0) {
+            state.SkipWithError("Fenster nicht gezeigt");
+            break;
+        }
+        state.SetIterationTime(z.gezeigt);
+    }
+}
+
 void BM_VelmoraStart(benchmark::State& state) {
     const int anzahl = int(state.range(0));
     if (!vorbereiten(anzahl)) {
@@ -167,12 +182,15 @@ void BM_VelmoraStart(benchmark::State& state) {
     state.counters["Gelesen_ms"] = benchmark::Counter(gelesen, benchmark::Counter::kAvgIterations);
 }
 
-// The bare program between Velmora's sizes, so that both meet the same machine state.
+// The bare programs between Velmora's sizes, so that all meet the same machine state.
 BENCHMARK(BM_LeeresFenster)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FensterMitText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_VelmoraStart)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LeeresFenster)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FensterMitText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_VelmoraStart)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LeeresFenster)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FensterMitText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_VelmoraStart)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

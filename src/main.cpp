@@ -4,6 +4,8 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
+#include <future>
+#include <thread>
 
 #include "app/AppDelegate.h"
 #include "app/Einzelinstanz.h"
@@ -15,6 +17,7 @@
 #include "platform/Qtuebersetzung.h"
 #include "platform/Schriftenvorbereitung.h"
 #include "platform/Speicherverwaltung.h"
+#include "store/Datenmodell.h"
 
 int main(int argc, char** argv) {
     Speicherverwaltung::einrichten();
@@ -29,8 +32,10 @@ int main(int argc, char** argv) {
         return std::fflush(ziel) == 0 ? befehl.status() : 1;
     }
 
-    QApplication app(argc, argv);
+    // Font configuration first: the window's first text waits for it, and nothing else does.
     const Schriftenvorbereitung schriften;
+    QApplication app(argc, argv);
+    const std::jthread schriftenliste = schriften.listeLesen();
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
@@ -46,13 +51,16 @@ int main(int argc, char** argv) {
     if (einzelinstanz.anAndereInstanzSenden(dateien)) return 0;
     // Started from the menu, the terminal's output is seen by nobody: the log goes to a file.
     const Protokolldatei protokoll;
+    // The data store's list of configurations is read on a thread while the window's parts
+    // are made; the window waits for it where it first asks for it.
+    const auto datenmodell = std::async(std::launch::async, [] { Datenmodell::datenmodell(); });
 
     seitenRegistrieren();
     AppDelegate delegate;
     // A logout, shutdown or closed terminal (SIGTERM, SIGHUP) and the end of the desktop
     // session quit the way the user's quit does: the loops end, then the quit steps save.
     Beendigungssignale signale([] { QCoreApplication::exit(0); });
-    delegate.applicationDidFinishLaunching();
+    delegate.applicationDidFinishLaunching([&schriften] { schriften.konfigurationAbwarten(); });
     // Files named on the command line ("Open with Velmora") are part of the start: they are
     // opened once the window with its configurations is shown.
     if (!dateien.isEmpty())

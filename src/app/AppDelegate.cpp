@@ -45,7 +45,7 @@ AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() = default;
 
-void AppDelegate::applicationDidFinishLaunching() {
+void AppDelegate::applicationDidFinishLaunching(const std::function<void()>& vorDemZeigen) {
     // The window shows before any configuration is read: the shown tab's one follows its
     // first paint, the others come after it.
     hauptansicht_ = std::make_unique<Hauptansicht>(nullptr, Hauptansicht::Start::NachDemErstenBild);
@@ -65,6 +65,7 @@ void AppDelegate::applicationDidFinishLaunching() {
         else
             QTimer::singleShot(0, this, [] { Startmeldung::zeile("gelesen"); });
     }
+    if (vorDemZeigen) vorDemZeigen();
     hauptansicht_->show();
     anpassungMenue();
     Benachrichtigungen::zentrale().beobachten(Benachrichtigung::ApplikationskonfigurationAenderung,

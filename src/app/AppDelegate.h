@@ -20,7 +20,9 @@ class AppDelegate : public QObject {
     ~AppDelegate() override;
 
     // Creates and shows the main window, sets its stored frame, builds the menus.
-    void applicationDidFinishLaunching();
+    // vorDemZeigen runs right before the window is first shown: what its first paint needs
+    // and is made elsewhere is waited for there.
+    void applicationDidFinishLaunching(const std::function<void()>& vorDemZeigen = {});
     // The new-configuration submenu: one entry per tablet-app variant, sorted.
     void anpassungMenue();
     // A report file opened with Velmora; whether the request was taken.

@@ -206,9 +206,12 @@ bool Hauptansicht::event(QEvent* ereignis) {
     // The first paint of a start that waits for it: reading begins once it is on screen.
     if (ereignis->type() == QEvent::Paint && ersteAnsichtAusstehend_ && !startGeplant_) {
         startGeplant_ = true;
-        // The workers begin once the window is on screen: until then it has the machine.
-        lesenAnfordern();
-        QTimer::singleShot(0, this, &Hauptansicht::startFortsetzen);
+        // The workers begin once the paint is on screen: until then the window has the
+        // machine (and the allocator) to itself.
+        QTimer::singleShot(0, this, [this] {
+            lesenAnfordern();
+            startFortsetzen();
+        });
     }
     return QMainWindow::event(ereignis);
 }

@@ -49,6 +49,27 @@ class AppDelegateTest : public AppTest {
     std::unique_ptr<AppDelegate> delegate;
 };
 
+// The start waits for what the first paint needs (the fonts) right before the window first
+// shows: once, with the window and its menus made, while it is still hidden.
+TEST_F(AppDelegateTest, VorDemErstenZeigenWirdEinmalGewartet) {
+    gespeicherteKonfiguration("A");
+    delegate = std::make_unique<AppDelegate>();
+    int aufrufe = 0;
+    std::optional<bool> sichtbar;
+    bool mitMenues = false;
+    delegate->applicationDidFinishLaunching([&] {
+        ++aufrufe;
+        sichtbar = delegate->hauptansicht()->isVisible();
+        mitMenues = delegate->menueApplikationskonfiguration() && delegate->menueBearbeiten();
+    });
+    EXPECT_EQ(aufrufe, 1);
+    EXPECT_EQ(sichtbar, false);
+    EXPECT_TRUE(mitMenues);
+    EXPECT_TRUE(delegate->hauptansicht()->isVisible());
+    QApplication::processEvents();
+    EXPECT_TRUE(allesGeladen(*delegate->hauptansicht()));
+}
+
 TEST_F(AppDelegateTest, DateiOeffnenOhneHauptfensterOderOhneAktiveKonfiguration) {
     const QString xml = datei("bericht.xml", "<stundenbericht/>");
     AppDelegate frueh;
