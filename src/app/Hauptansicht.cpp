@@ -434,7 +434,8 @@ void Hauptansicht::ansichtEinsetzen(const std::shared_ptr<Applikationskonfigurat
     const int index = getTabViewItem(k.get());
     if (index < 0) return;
     QWidget* platzhalter = applikationsauswahl_->widget(index);
-    auto* ansicht = new Applikationsansicht(0);
+    // Made inside the window: a page of a tab not chosen knows it is not on screen.
+    auto* ansicht = new Applikationsansicht(0, applikationsauswahl_);
     k->setAnsicht(ansicht);
     tabKonfiguration_.remove(platzhalter);
     tabKonfiguration_.insert(ansicht, k);
