@@ -452,14 +452,7 @@ void Hauptansicht::administrationEinsetzen() {
 }
 
 void Hauptansicht::reiterErsetzen(int index, QWidget* neu) {
-    QWidget* alt = applikationsauswahl_->widget(index);
-    const QSignalBlocker sperre(applikationsauswahl_);
-    const bool gezeigt = applikationsauswahl_->currentIndex() == index;
-    const QString titel = applikationsauswahl_->tabText(index);
-    applikationsauswahl_->removeTab(index);
-    applikationsauswahl_->insertTab(index, neu, titel);
-    if (gezeigt) applikationsauswahl_->setCurrentIndex(index);
-    alt->deleteLater();
+    if (QWidget* alt = applikationsauswahl_->seiteErsetzen(index, neu)) alt->deleteLater();
 }
 
 int Hauptansicht::applikationsansichtErzeugen(const std::shared_ptr<Applikationskonfiguration>& k) {
