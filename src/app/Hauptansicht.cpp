@@ -452,7 +452,11 @@ void Hauptansicht::administrationEinsetzen() {
 }
 
 void Hauptansicht::reiterErsetzen(int index, QWidget* neu) {
-    if (QWidget* alt = applikationsauswahl_->seiteErsetzen(index, neu)) alt->deleteLater();
+    if (QWidget* alt = applikationsauswahl_->seiteErsetzen(index, neu)) {
+        // Hidden now: removed at its size, it would have the tab's whole area painted again.
+        alt->setGeometry(QRect());
+        alt->deleteLater();
+    }
 }
 
 int Hauptansicht::applikationsansichtErzeugen(const std::shared_ptr<Applikationskonfiguration>& k) {
