@@ -437,7 +437,8 @@ void Hauptansicht::ansichtEinsetzen(const std::shared_ptr<Applikationskonfigurat
     const int index = getTabViewItem(k.get());
     if (index < 0) return;
     QWidget* platzhalter = applikationsauswahl_->widget(index);
-    auto* ansicht = new Applikationsansicht(0);
+    // Made inside the window: a page of a tab not chosen knows it is not on screen.
+    auto* ansicht = new Applikationsansicht(0, applikationsauswahl_);
     k->setAnsicht(ansicht);
     tabKonfiguration_.remove(platzhalter);
     tabKonfiguration_.insert(ansicht, k);
@@ -454,14 +455,11 @@ void Hauptansicht::administrationEinsetzen() {
 }
 
 void Hauptansicht::reiterErsetzen(int index, QWidget* neu) {
-    QWidget* alt = applikationsauswahl_->widget(index);
-    const QSignalBlocker sperre(applikationsauswahl_);
-    const bool gezeigt = applikationsauswahl_->currentIndex() == index;
-    const QString titel = applikationsauswahl_->tabText(index);
-    applikationsauswahl_->removeTab(index);
-    applikationsauswahl_->insertTab(index, neu, titel);
-    if (gezeigt) applikationsauswahl_->setCurrentIndex(index);
-    alt->deleteLater();
+    if (QWidget* alt = applikationsauswahl_->seiteErsetzen(index, neu)) {
+        // Hidden now: removed at its size, it would have the tab's whole area painted again.
+        alt->setGeometry(QRect());
+        alt->deleteLater();
+    }
 }
 
 int Hauptansicht::applikationsansichtErzeugen(const std::shared_ptr<Applikationskonfiguration>& k) {

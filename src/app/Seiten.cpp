@@ -84,8 +84,10 @@ void administrationsseitenRegistrieren() {
 
 void seitenRegistrieren() {
     Applikationsansicht::seitenklasseRegistrieren(
-        QStringLiteral("BearbeitenController"),
-        [](const QString& nib) -> QWidget* { return new BearbeitenController(nib); });
+        QStringLiteral("BearbeitenController"), [](const QString& nib) -> QWidget* {
+            // A tab's editor page is made on screen only once its tab is chosen.
+            return new BearbeitenController(nib, nullptr, BearbeitenController::Aufbau::BeimZeigen);
+        });
     // The windows the editor page opens with what they edit.
     Erfassungsfenster::setMaterialerfassung(&MaterialerfassungController::oeffnen);
     Erfassungsfenster::setZeiterfassung(&ZeiterfassungController::ausfuehren);

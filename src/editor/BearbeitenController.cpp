@@ -116,11 +116,10 @@ const QString BearbeitenController::dragTypTaetigkeit =
 const QString BearbeitenController::dragTypMaterial =
     QStringLiteral("application/x-velmora-drag-material");
 
-BearbeitenController::BearbeitenController(const QString& nibName, QWidget* eltern)
+BearbeitenController::BearbeitenController(const QString& nibName, QWidget* eltern, Aufbau aufbau)
     : QWidget(eltern), nibName_(nibName) {
     setObjectName(QStringLiteral("bearbeitenController"));
-    aufbauen();
-    menueAufbauen();
+    if (aufbau == Aufbau::Sofort) aufbauenFallsNoetig();
     zwischenablageTaetigkeiten_.setNeuLaden([this] { zeilenLaden(zeiterfassung_); });
     zwischenablageMaterial_.setNeuLaden([this] { zeilenLaden(material_); });
     Benachrichtigungen::zentrale().beobachten(
@@ -134,6 +133,28 @@ BearbeitenController::~BearbeitenController() {
 }
 
 // ---- Construction ----
+
+void BearbeitenController::aufbauenFallsNoetig() {
+    if (aufgebaut_) return;
+    aufgebaut_ = true;
+    aufbauen();
+    menueAufbauen();
+    if (!isVisible()) return;
+    // Made while the page is on screen: shown with it, not an event-loop turn later.
+    for (QWidget* kind : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!kind->isWindow() && !kind->testAttribute(Qt::WA_WState_ExplicitShowHide)) kind->show();
+    if (layout()) layout()->activate();
+}
+
+void BearbeitenController::showEvent(QShowEvent* ereignis) {
+    QWidget::showEvent(ereignis);
+    if (aufgebaut_) return;
+    aufbauenFallsNoetig();
+    // A tab being chosen is shown before its configuration becomes the active one: it is
+    // filled when that follows, never from another configuration's data.
+    if (fuellenAusstehend_ && fuellenFuer_.lock() == Datenmodell::datenmodell().aktiveApplikation())
+        aktualisieren();
+}
 
 void BearbeitenController::aufbauen() {
     auto* haupt = new QVBoxLayout(this);
@@ -439,6 +460,15 @@ void BearbeitenController::aktionenFreigeben() {
 // ---- Loading and writing back ----
 
 void BearbeitenController::aktualisieren() {
+    if (!aufgebaut_ && !isVisible() && window() != this && window()->isVisible()) {
+        // A page of a window on screen that is not shown itself (a tab not chosen): nothing
+        // to fill yet; its first show fills it from the data of that moment.
+        fuellenAusstehend_ = true;
+        fuellenFuer_ = Datenmodell::datenmodell().aktiveApplikation();
+        return;
+    }
+    aufbauenFallsNoetig();
+    fuellenAusstehend_ = false;
     const auto m = Datenmodell::datenmodell().aktivesModell();
     const auto b = Datenmodell::datenmodell().aktuellerBericht();
     if (!m || !b) return;
@@ -514,6 +544,8 @@ void BearbeitenController::geladenMerken() {
 }
 
 void BearbeitenController::uebernehmen() {
+    // Controls that never existed hold nothing the user typed.
+    if (!aufgebaut_) return;
     const auto b = Datenmodell::datenmodell().aktuellerBericht();
     // Only into the report the page was filled from, and only what the user changed since
     // (a text that merely passed through a control stays as the report holds it).
@@ -542,6 +574,7 @@ void BearbeitenController::uebernehmen() {
 }
 
 void BearbeitenController::aktualisierungBerichtnummer() {
+    if (!aufgebaut_) return;
     const auto b = Datenmodell::datenmodell().aktuellerBericht();
     berichtnummer_->setText(b ? b->berichtNrAktuell() : QString());
     geladen_.berichtnummer = berichtnummer_->text();
@@ -560,6 +593,7 @@ void BearbeitenController::resizeEvent(QResizeEvent* ereignis) {
 }
 
 void BearbeitenController::frameDidChange() {
+    if (!aufgebaut_) return;
     zusatzfeldzeileAnordnen();
     if (const auto m = Datenmodell::datenmodell().aktivesModell()) {
         ausgefuehrteArbeitenView_->setHidden(m->darstellungEntfallArbeitenView());

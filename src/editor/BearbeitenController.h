@@ -14,6 +14,7 @@
 #include "editor/Datumauswahl.h"
 #include "platform/widgets/Abbauschutz.h"
 
+class Applikationskonfiguration;
 class DatenmodellApplikation;
 class Editortabelle;
 class Material;
@@ -48,8 +49,13 @@ class BearbeitenController : public QWidget,
     static const QString dragTypTaetigkeit;
     static const QString dragTypMaterial;
 
+    // Sofort: the controls are made at once. BeimZeigen (a workspace's page): while the page
+    // sits hidden in a window on screen, they are made when it is first shown; until then it
+    // writes nothing back, and it fills from the data of that moment.
+    enum class Aufbau { Sofort, BeimZeigen };
+
     explicit BearbeitenController(const QString& nibName = QStringLiteral("Bearbeiten"),
-                                  QWidget* eltern = nullptr);
+                                  QWidget* eltern = nullptr, Aufbau aufbau = Aufbau::Sofort);
     ~BearbeitenController() override;
 
     // The page contract.
@@ -135,10 +141,13 @@ class BearbeitenController : public QWidget,
 
     // Lays the page out: custom-field row, lower blocks, column widths.
     void frameDidChange();
+    // Whether the controls exist.
+    bool aufgebaut() const { return aufgebaut_; }
 
   protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
     void resizeEvent(QResizeEvent* ereignis) override;
+    void showEvent(QShowEvent* ereignis) override;
 
   private:
     struct Geladen {
@@ -147,6 +156,7 @@ class BearbeitenController : public QWidget,
     };
 
     void aufbauen();
+    void aufbauenFallsNoetig();
     void menueAufbauen();
     void menueEinfuegen();
     void menueEntfernen();
@@ -213,6 +223,10 @@ class BearbeitenController : public QWidget,
     QAction* aktionDirektversand_ = nullptr;
 
     // State.
+    bool aufgebaut_ = false;
+    // A fill asked for before the controls existed, and the configuration active then.
+    bool fuellenAusstehend_ = false;
+    std::weak_ptr<Applikationskonfiguration> fuellenFuer_;
     std::weak_ptr<Stundenbericht> geladenerBericht_;
     Geladen geladen_;
     bool gefuellt_ = false;
