@@ -22,13 +22,13 @@ int compareCSVZeilen(const QStringList& zeile1, const QStringList& zeile2) {
 }
 
 std::optional<std::vector<qsizetype>> Textbausteinzeilen::sortierfolge(
-    const std::vector<const QString*>& texte) {
+    const std::vector<const QString*>& texte, const QLocale& gebiet) {
     if (texte.size() < 2) return std::nullopt;
     std::vector<QStringView> sichten;
     sichten.reserve(texte.size());
     for (const QString* text : texte) sichten.push_back(text ? QStringView(*text) : QStringView());
-    if (Sortierschluessel::geordnet(sichten)) return std::nullopt;
-    return Sortierschluessel(sichten).folge();
+    if (Sortierschluessel::geordnet(sichten, gebiet)) return std::nullopt;
+    return Sortierschluessel(sichten, gebiet).folge();
 }
 
 int Textbausteinzeilen::vergleichen(const QCollator& collator, const QStringList& zeile1,

@@ -3,17 +3,109 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <atomic>
 
-Zeilenspeicher::Zeilenspeicher(const QList<QStringList>& zeilen) {
-    qsizetype zeichen = 0, zellen = 0;
-    for (const QStringList& zeile : zeilen) {
-        zellen += zeile.size();
-        for (const QString& zelle : zeile) zeichen += zelle.size();
+#include "platform/Parallelteile.h"
+
+namespace {
+
+// Rows below this many are not worth a thread of their own.
+constexpr qsizetype MindestzeilenProFaden = 8192;
+
+// The bytes QStringEncoder makes of a text: a lone surrogate becomes U+FFFD, three bytes.
+qsizetype utf8Laenge(QStringView text) {
+    const char16_t* q = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype laenge = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = q[i];
+        if (c < 0x80)
+            laenge += 1;
+        else if (c < 0x800)
+            laenge += 2;
+        else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(q[i + 1])) {
+            laenge += 4;
+            ++i;
+        } else
+            laenge += 3;
     }
-    reservieren(zeichen);
-    zellenenden_.reserve(size_t(zellen));
-    zeilenenden_.reserve(size_t(zeilen.size()));
-    for (const QStringList& zeile : zeilen) append(zeile);
+    return laenge;
+}
+
+}  // namespace
+
+Zeilenspeicher::Zeilenspeicher(const QList<QStringList>& zeilen)
+    : Zeilenspeicher(ausZeilen(
+          zeilen.size(), [&zeilen](qsizetype i) -> const QStringList& { return zeilen.at(i); })) {}
+
+Zeilenspeicher Zeilenspeicher::ausZeilen(qsizetype n, const Zeilenzugriff& zeile) {
+    // First every slice's bytes and cells, then each slice writes its rows at its place. The
+    // threads only read the rows and write into the storage made here: what a thread
+    // allocates stays in its own pages (see Parallelteile).
+    const auto teile = size_t(Parallelteile::anzahl(n, MindestzeilenProFaden));
+    std::vector<qsizetype> bytes(teile + 1, 0), zellen(teile + 1, 0);
+    Parallelteile::bearbeiten(n, MindestzeilenProFaden, [&](qsizetype t, qsizetype a, qsizetype b) {
+        qsizetype nb = 0, nz = 0;
+        for (qsizetype i = a; i < b; ++i) {
+            const QStringList& z = zeile(i);
+            nz += z.size();
+            for (const QString& zelle : z) nb += utf8Laenge(zelle);
+        }
+        bytes[size_t(t) + 1] = nb;
+        zellen[size_t(t) + 1] = nz;
+    });
+    for (size_t t = 1; t <= teile; ++t) {
+        bytes[t] += bytes[t - 1];
+        zellen[t] += zellen[t - 1];
+    }
+    Zeilenspeicher s;
+    s.text_.resize(bytes[teile]);
+    s.laenge_ = bytes[teile];
+    s.zellenenden_.resize(size_t(zellen[teile]));
+    s.zeilenenden_.resize(size_t(n));
+    char* const text = s.text_.data();
+    std::atomic<bool> abweichung = false;
+    Parallelteile::bearbeiten(n, MindestzeilenProFaden, [&](qsizetype t, qsizetype a, qsizetype b) {
+        qsizetype ende = bytes[size_t(t)];
+        const qsizetype grenze = bytes[size_t(t) + 1];
+        auto k = size_t(zellen[size_t(t)]);
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        std::vector<char> puffer;
+        for (qsizetype i = a; i < b; ++i) {
+            for (const QString& zelle : zeile(i)) {
+                const QStringView q(zelle);
+                const qsizetype m = q.size();
+                const char16_t* u = q.utf16();
+                qsizetype j = 0;
+                if (ende + m <= grenze)
+                    for (; j < m && u[j] < 0x80; ++j) text[ende + j] = char(u[j]);
+                if (j == m) {
+                    ende += m;
+                } else {
+                    // Through a buffer of its own, so that a text counted wrong cannot write
+                    // past its slice.
+                    puffer.resize(size_t(3 * m + 4));
+                    const qsizetype l =
+                        encoder.appendToBuffer(puffer.data(), q.sliced(j)) - puffer.data();
+                    if (ende + j + l > grenze) {
+                        abweichung = true;
+                        return;
+                    }
+                    std::copy_n(puffer.data(), l, text + ende + j);
+                    ende += j + l;
+                }
+                s.zellenenden_[k++] = quint32(ende);
+            }
+            s.zeilenenden_[size_t(i)] = quint32(k);
+        }
+        if (ende != grenze) abweichung = true;
+    });
+    if (!abweichung) return s;
+    // Not to be reached: the counts differ from what the encoder made. Row by row then.
+    Zeilenspeicher einzeln;
+    for (qsizetype i = 0; i < n; ++i) einzeln.append(zeile(i));
+    einzeln.squeeze();
+    return einzeln;
 }
 
 Zeilenspeicher::Zeilenspeicher(std::initializer_list<QStringList> zeilen) {
