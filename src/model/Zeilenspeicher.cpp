@@ -3,7 +3,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
-#include <atomic>
+#include <cstring>
 
 #include "platform/Parallelteile.h"
 
@@ -12,26 +12,6 @@ namespace {
 // Rows below this many are not worth a thread of their own.
 constexpr qsizetype MindestzeilenProFaden = 8192;
 
-// The bytes QStringEncoder makes of a text: a lone surrogate becomes U+FFFD, three bytes.
-qsizetype utf8Laenge(QStringView text) {
-    const char16_t* q = text.utf16();
-    const qsizetype n = text.size();
-    qsizetype laenge = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = q[i];
-        if (c < 0x80)
-            laenge += 1;
-        else if (c < 0x800)
-            laenge += 2;
-        else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(q[i + 1])) {
-            laenge += 4;
-            ++i;
-        } else
-            laenge += 3;
-    }
-    return laenge;
-}
-
 }  // namespace
 
 Zeilenspeicher::Zeilenspeicher(const QList<QStringList>& zeilen)
@@ -39,73 +19,64 @@ Zeilenspeicher::Zeilenspeicher(const QList<QStringList>& zeilen)
           zeilen.size(), [&zeilen](qsizetype i) -> const QStringList& { return zeilen.at(i); })) {}
 
 Zeilenspeicher Zeilenspeicher::ausZeilen(qsizetype n, const Zeilenzugriff& zeile) {
-    // First every slice's bytes and cells, then each slice writes its rows at its place. The
-    // threads only read the rows and write into the storage made here: what a thread
-    // allocates stays in its own pages (see Parallelteile).
+    // The threads only read the rows and write into storage made here: what a thread
+    // allocates stays in its own pages (see Parallelteile). Each slice gets room for the most
+    // bytes its characters can take (the lengths are at hand without a look at the text), and
+    // the slices are moved together once their bytes are known.
     const auto teile = size_t(Parallelteile::anzahl(n, MindestzeilenProFaden));
-    std::vector<qsizetype> bytes(teile + 1, 0), zellen(teile + 1, 0);
+    std::vector<qsizetype> raum(teile + 1, 0), zellen(teile + 1, 0), ende(teile, 0);
     Parallelteile::bearbeiten(n, MindestzeilenProFaden, [&](qsizetype t, qsizetype a, qsizetype b) {
-        qsizetype nb = 0, nz = 0;
+        qsizetype zeichen = 0, nz = 0;
         for (qsizetype i = a; i < b; ++i) {
             const QStringList& z = zeile(i);
             nz += z.size();
-            for (const QString& zelle : z) nb += utf8Laenge(zelle);
+            for (const QString& zelle : z) zeichen += zelle.size();
         }
-        bytes[size_t(t) + 1] = nb;
+        // A UTF-16 unit never takes more than three bytes.
+        raum[size_t(t) + 1] = 3 * zeichen;
         zellen[size_t(t) + 1] = nz;
     });
     for (size_t t = 1; t <= teile; ++t) {
-        bytes[t] += bytes[t - 1];
+        raum[t] += raum[t - 1];
         zellen[t] += zellen[t - 1];
     }
     Zeilenspeicher s;
-    s.text_.resize(bytes[teile]);
-    s.laenge_ = bytes[teile];
+    // Room not yet written costs no memory.
+    s.text_.resize(raum[teile]);
     s.zellenenden_.resize(size_t(zellen[teile]));
     s.zeilenenden_.resize(size_t(n));
     char* const text = s.text_.data();
-    std::atomic<bool> abweichung = false;
     Parallelteile::bearbeiten(n, MindestzeilenProFaden, [&](qsizetype t, qsizetype a, qsizetype b) {
-        qsizetype ende = bytes[size_t(t)];
-        const qsizetype grenze = bytes[size_t(t) + 1];
+        char* z = text + raum[size_t(t)];
         auto k = size_t(zellen[size_t(t)]);
         QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-        std::vector<char> puffer;
         for (qsizetype i = a; i < b; ++i) {
             for (const QString& zelle : zeile(i)) {
                 const QStringView q(zelle);
                 const qsizetype m = q.size();
                 const char16_t* u = q.utf16();
                 qsizetype j = 0;
-                if (ende + m <= grenze)
-                    for (; j < m && u[j] < 0x80; ++j) text[ende + j] = char(u[j]);
-                if (j == m) {
-                    ende += m;
-                } else {
-                    // Through a buffer of its own, so that a text counted wrong cannot write
-                    // past its slice.
-                    puffer.resize(size_t(3 * m + 4));
-                    const qsizetype l =
-                        encoder.appendToBuffer(puffer.data(), q.sliced(j)) - puffer.data();
-                    if (ende + j + l > grenze) {
-                        abweichung = true;
-                        return;
-                    }
-                    std::copy_n(puffer.data(), l, text + ende + j);
-                    ende += j + l;
-                }
-                s.zellenenden_[k++] = quint32(ende);
+                for (; j < m && u[j] < 0x80; ++j) z[j] = char(u[j]);
+                z = j == m ? z + m : encoder.appendToBuffer(z + j, q.sliced(j));
+                // Where the cell ends within its slice; the slice's place is added below.
+                s.zellenenden_[k++] = quint32(z - (text + raum[size_t(t)]));
             }
             s.zeilenenden_[size_t(i)] = quint32(k);
         }
-        if (ende != grenze) abweichung = true;
+        ende[size_t(t)] = z - (text + raum[size_t(t)]);
     });
-    if (!abweichung) return s;
-    // Not to be reached: the counts differ from what the encoder made. Row by row then.
-    Zeilenspeicher einzeln;
-    for (qsizetype i = 0; i < n; ++i) einzeln.append(zeile(i));
-    einzeln.squeeze();
-    return einzeln;
+    qsizetype laenge = 0;
+    for (size_t t = 0; t < teile; ++t) {
+        if (laenge != raum[t]) std::memmove(text + laenge, text + raum[t], size_t(ende[t]));
+        for (auto k = size_t(zellen[t]); k < size_t(zellen[t + 1]); ++k)
+            s.zellenenden_[k] += quint32(laenge);
+        laenge += ende[t];
+    }
+    s.laenge_ = laenge;
+    // The room left over goes, and with it the pages the later slices wrote at first.
+    s.text_.truncate(laenge);
+    s.text_.squeeze();
+    return s;
 }
 
 Zeilenspeicher::Zeilenspeicher(std::initializer_list<QStringList> zeilen) {

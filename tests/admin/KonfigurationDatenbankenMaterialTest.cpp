@@ -537,14 +537,8 @@ TEST_F(KonfigurationDatenbankenMaterialTest, GrosserKatalogVerlassenUndGleichGes
     QObject::connect(&zaehler, &QTimer::timeout, [&] { ++runden; });
     zaehler.start();
     verlassen();
-    ASSERT_TRUE(a->datenmodell()->speichern(true));
-    auto gelesen = Applikationskonfiguration::init();
-    gelesen->setName(a->name());
-    gelesen->setApplikationsname(a->applikationsname());
-    gelesen->setPfad(a->pfad());
-    ASSERT_TRUE(gelesen->datenmodellApplikationLaden());
     const Zeilenspeicher gespeichert =
-        gelesen->datenmodell()->material()->materialauswahl().value(0);
+        gespeichertUndGelesen()->datenmodell()->material()->materialauswahl().value(0);
     ASSERT_EQ(gespeichert.size(), Anzahl);
     EXPECT_EQ(gespeichert.text(0, 0), "Tür 00000");
     EXPECT_EQ(gespeichert.text(0, 1), "A-1");
