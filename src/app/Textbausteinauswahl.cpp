@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
+#include <QStringDecoder>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
@@ -48,18 +49,25 @@ using Sortierfolgen = std::vector<std::optional<std::vector<qsizetype>>>;
 // rows, which it holds itself.
 Sortierfolgen sortierfolgenMachen(const QList<Zeilenspeicher>& quellen, const QLocale& gebiet) {
     Sortierfolgen folgen;
+    // As Zeilenspeicher::alsText reads a cell.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
     for (const Zeilenspeicher& quelle : quellen) {
-        std::vector<QString> erste(size_t(quelle.size()));
-        std::vector<const QString*> texte(size_t(quelle.size()), nullptr);
+        // The first cells as text back to back in one buffer, not one allocation per row.
+        qsizetype bytes = 0;
+        for (qsizetype i = 0; i < quelle.size(); ++i) bytes += quelle.zelle(i, 0).size();
+        std::vector<QChar> text(static_cast<size_t>(bytes));
+        std::vector<QStringView> texte(size_t(quelle.size()));
+        QChar* z = text.data();
         for (qsizetype i = 0; i < quelle.size(); ++i) {
-            if (quelle.spalten(i) == 0) continue;
-            erste[size_t(i)] = quelle.text(i, 0);
-            texte[size_t(i)] = &erste[size_t(i)];
+            const QUtf8StringView zelle = quelle.zelle(i, 0);
+            QChar* const anfang = z;
+            z = decoder.appendToBuffer(z, QByteArrayView(zelle.data(), zelle.size()));
+            texte[size_t(i)] = QStringView(anfang, z - anfang);
         }
         folgen.push_back(Textbausteinzeilen::sortierfolge(texte, gebiet));
     }
-    // The keys and texts were made on this thread: its memory goes back now, not when the
-    // thread ends.
+    // What was made on this thread goes back now, not when the thread ends.
     Speicherverwaltung::freigeben();
     return folgen;
 }

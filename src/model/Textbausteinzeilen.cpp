@@ -23,12 +23,17 @@ int compareCSVZeilen(const QStringList& zeile1, const QStringList& zeile2) {
 
 std::optional<std::vector<qsizetype>> Textbausteinzeilen::sortierfolge(
     const std::vector<const QString*>& texte, const QLocale& gebiet) {
-    if (texte.size() < 2) return std::nullopt;
     std::vector<QStringView> sichten;
     sichten.reserve(texte.size());
     for (const QString* text : texte) sichten.push_back(text ? QStringView(*text) : QStringView());
-    if (Sortierschluessel::geordnet(sichten, gebiet)) return std::nullopt;
-    return Sortierschluessel(sichten, gebiet).folge();
+    return sortierfolge(sichten, gebiet);
+}
+
+std::optional<std::vector<qsizetype>> Textbausteinzeilen::sortierfolge(
+    const std::vector<QStringView>& texte, const QLocale& gebiet) {
+    if (texte.size() < 2) return std::nullopt;
+    if (Sortierschluessel::geordnet(texte, gebiet)) return std::nullopt;
+    return Sortierschluessel(texte, gebiet).folge();
 }
 
 int Textbausteinzeilen::vergleichen(const QCollator& collator, const QStringList& zeile1,

@@ -88,6 +88,9 @@ class Textbausteinzeilen {
     // A worker passes the locale it was given.
     static std::optional<std::vector<qsizetype>> sortierfolge(
         const std::vector<const QString*>& texte, const QLocale& gebiet = QLocale());
+    // The same for views (a null view is the empty text).
+    static std::optional<std::vector<qsizetype>> sortierfolge(const std::vector<QStringView>& texte,
+                                                              const QLocale& gebiet);
 };
 
 template <typename Liste, typename Zugriff>
