@@ -31,6 +31,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "model/CSVTabelle.h"
@@ -540,7 +541,11 @@ void Textbausteinauswahl::aktualisierenAus(const QList<Zeilenspeicher>& gruppen)
         f->beobachter.setFuture(f->folgen);
         sortierfaeden().start([versprechen, quellen = f->quellen, gebiet = QLocale()] {
             versprechen->start();
-            versprechen->addResult(sortierfolgenMachen(*quellen, gebiet));
+            try {
+                versprechen->addResult(sortierfolgenMachen(*quellen, gebiet));
+            } catch (const std::bad_alloc&) {
+                // No result: the page sorts on its own thread.
+            }
             versprechen->finish();
         });
     }
@@ -584,7 +589,10 @@ void Textbausteinauswahl::fuellschritt(const Fuellung* fuellung, bool inScheiben
             }
             f.folgen.waitForFinished();
         }
-        const Sortierfolgen folgen = f.folgen.takeResult();
+        // A worker that failed (out of memory) left no result: the rows are sorted here.
+        if (f.folgen.resultCount() == 0) gruppenSortieren(f.gruppen);
+        const Sortierfolgen folgen =
+            f.folgen.resultCount() > 0 ? f.folgen.takeResult() : Sortierfolgen();
         for (size_t i = 0; i < folgen.size() && qsizetype(i) < f.gruppen.size(); ++i) {
             if (!folgen[i]) continue;
             Gruppe& g = f.gruppen[qsizetype(i)];
