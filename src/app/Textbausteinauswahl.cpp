@@ -91,6 +91,12 @@ QThreadPool& sortierfaeden() {
 // Rows being made from compact rows, and the keys typed meanwhile. The rows' order is found
 // on a worker at the same time.
 struct Textbausteinauswahl::Fuellung {
+    Fuellung() = default;
+    Fuellung(const Fuellung&) = delete;
+    Fuellung& operator=(const Fuellung&) = delete;
+    // A sort not yet begun for a fill that was dropped is not made.
+    ~Fuellung() { folgen.cancel(); }
+
     std::shared_ptr<const QList<Zeilenspeicher>> quellen;
     QList<Gruppe> gruppen;
     qsizetype zeile = 0;
@@ -542,7 +548,8 @@ void Textbausteinauswahl::aktualisierenAus(const QList<Zeilenspeicher>& gruppen)
         sortierfaeden().start([versprechen, quellen = f->quellen, gebiet = QLocale()] {
             versprechen->start();
             try {
-                versprechen->addResult(sortierfolgenMachen(*quellen, gebiet));
+                if (!versprechen->isCanceled())
+                    versprechen->addResult(sortierfolgenMachen(*quellen, gebiet));
             } catch (const std::bad_alloc&) {
                 // No result: the page sorts on its own thread.
             }
