@@ -98,12 +98,13 @@ void KonfigurationDatenbankenMaterial::uebernehmen() {
     fuellungAbbrechen();
     if (material && zurueckschreiben(material) && ganz) {
         editierenAbschliessen();
-        const QList<Zeilenliste> alle = getAuswahlGesamt();
+        QList<Zeilenspeicher> alle = getAuswahlGesamtKompakt();
         // In place: every configuration of the link group holds this catalogue.
         material->materialauswahl().clear();
         material->materialauswahlGruppen().clear();
         for (qsizetype i = 0; i < gruppen().size(); ++i) {
-            material->materialauswahl().append(alle.value(i));
+            material->materialauswahl().append(i < alle.size() ? std::move(alle[i])
+                                                               : Zeilenspeicher());
             material->materialauswahlGruppen().append(gruppen().at(i));
         }
         modell->setSuchtextMaterial(suche()->text());

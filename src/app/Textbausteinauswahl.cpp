@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -13,42 +15,109 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPromise>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
+#include <QStringDecoder>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "model/CSVTabelle.h"
 #include "model/Textbausteinzeilen.h"
 #include "platform/Parallelteile.h"
 #include "platform/Popoverlage.h"
+#include "platform/Speicherverwaltung.h"
 #include "platform/widgets/Popupweiterleitung.h"
 
-// Rows being made from compact rows, and the keys typed meanwhile.
+namespace {
+
+// Per group the order its rows stand sorted in; none where they stand so already.
+using Sortierfolgen = std::vector<std::optional<std::vector<qsizetype>>>;
+
+// The orders of the groups by their rows' first cells, on a worker: it reads only the compact
+// rows, which it holds itself.
+Sortierfolgen sortierfolgenMachen(const QList<Zeilenspeicher>& quellen, const QLocale& gebiet) {
+    Sortierfolgen folgen;
+    // As Zeilenspeicher::alsText reads a cell.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    for (const Zeilenspeicher& quelle : quellen) {
+        // The first cells as text back to back in one buffer, not one allocation per row.
+        qsizetype bytes = 0;
+        for (qsizetype i = 0; i < quelle.size(); ++i) bytes += quelle.zelle(i, 0).size();
+        std::vector<QChar> text(static_cast<size_t>(bytes));
+        std::vector<QStringView> texte(size_t(quelle.size()));
+        QChar* z = text.data();
+        for (qsizetype i = 0; i < quelle.size(); ++i) {
+            const QUtf8StringView zelle = quelle.zelle(i, 0);
+            QChar* const anfang = z;
+            z = decoder.appendToBuffer(z, QByteArrayView(zelle.data(), zelle.size()));
+            texte[size_t(i)] = QStringView(anfang, z - anfang);
+        }
+        folgen.push_back(Textbausteinzeilen::sortierfolge(texte, gebiet));
+    }
+    // What was made on this thread goes back now, not when the thread ends.
+    Speicherverwaltung::freigeben();
+    return folgen;
+}
+
+// The thread of the sorts. It ends as soon as it has nothing to do, and with it what its
+// allocator holds: kept waiting, it held the memory of every sort it had made.
+QThreadPool& sortierfaeden() {
+    static QThreadPool pool;
+    static const bool eingerichtet = [] {
+        pool.setMaxThreadCount(1);
+        pool.setExpiryTimeout(0);
+        return true;
+    }();
+    (void)eingerichtet;
+    return pool;
+}
+
+}  // namespace
+
+// Rows being made from compact rows, and the keys typed meanwhile. The rows' order is found
+// on a worker at the same time.
 struct Textbausteinauswahl::Fuellung {
-    QList<Zeilenspeicher> quellen;
+    Fuellung() = default;
+    Fuellung(const Fuellung&) = delete;
+    Fuellung& operator=(const Fuellung&) = delete;
+    // A sort not yet begun for a fill that was dropped is not made.
+    ~Fuellung() { folgen.cancel(); }
+
+    std::shared_ptr<const QList<Zeilenspeicher>> quellen;
     QList<Gruppe> gruppen;
     qsizetype zeile = 0;
     bool sortiert = false;
+    QFuture<Sortierfolgen> folgen;
+    QFutureWatcher<Sortierfolgen> beobachter;
+    // The rows are in and wait for their order.
+    bool wartet = false;
     std::vector<std::unique_ptr<QEvent>> tasten;
 };
 
 namespace {
 
-// Below this many rows a list is made at once; above, in slices of about this many.
+// Below twice this many rows a list is made at once; above, in slices.
 constexpr qsizetype Fuellstueck = 8192;
-// A slice ends after this time, so that the event loop turns between slices.
-constexpr qint64 FuellschrittMs = 15;
+// A slice ends after this time, so that the event loop turns between slices. A page left and
+// shown again frees its old rows and makes new ones at once, and both slices may run in one
+// turn: each is kept short.
+constexpr qint64 FuellschrittMs = 8;
+// A slice looks at the time after this many rows.
+constexpr qsizetype Zeitpruefung = 1024;
 
 // 1 for Tab, -1 for Shift+Tab, 0 for other keys; Tab with Ctrl or Alt is left to others.
 int tabrichtung(const QKeyEvent& taste) {
@@ -384,6 +453,14 @@ QList<Textbausteinauswahl::Zeilenliste> Textbausteinauswahl::getAuswahlGesamt() 
     return werte(auswahlUngefiltert_ ? *auswahlUngefiltert_ : auswahl_);
 }
 
+QList<Zeilenspeicher> Textbausteinauswahl::getAuswahlGesamtKompakt() const {
+    QList<Zeilenspeicher> ergebnis;
+    for (const Gruppe& g : auswahlUngefiltert_ ? *auswahlUngefiltert_ : auswahl_)
+        ergebnis.append(Zeilenspeicher::ausZeilen(
+            g.size(), [&g](qsizetype i) -> const QStringList& { return *g.at(i); }));
+    return ergebnis;
+}
+
 void Textbausteinauswahl::aktualisieren() {
     fuellungAbbrechen();
     aufbau_ = true;
@@ -456,8 +533,29 @@ void Textbausteinauswahl::aktualisierenAus(const QList<Zeilenspeicher>& gruppen)
     auswahl_ = QList<Gruppe>(gruppen.size());
     Textbausteinauswahl::aktualisieren();
     fuellung_ = std::make_unique<Fuellung>();
-    fuellung_->quellen = gruppen;
-    const Fuellung* f = fuellung_.get();
+    Fuellung* f = fuellung_.get();
+    f->quellen = std::make_shared<const QList<Zeilenspeicher>>(gruppen);
+    f->sortiert = reihenfolgeBehalten_;
+    if (!f->sortiert) {
+        connect(&f->beobachter, &QFutureWatcherBase::finished, this, [this, f] {
+            if (fuellung_.get() != f || !f->wartet) return;
+            f->wartet = false;
+            fuellschritt(f);
+        });
+        auto versprechen = std::make_shared<QPromise<Sortierfolgen>>();
+        f->folgen = versprechen->future();
+        f->beobachter.setFuture(f->folgen);
+        sortierfaeden().start([versprechen, quellen = f->quellen, gebiet = QLocale()] {
+            versprechen->start();
+            try {
+                if (!versprechen->isCanceled())
+                    versprechen->addResult(sortierfolgenMachen(*quellen, gebiet));
+            } catch (const std::bad_alloc&) {
+                // No result: the page sorts on its own thread.
+            }
+            versprechen->finish();
+        });
+    }
     QTimer::singleShot(0, this, [this, f] { fuellschritt(f); });
 }
 
@@ -472,31 +570,46 @@ void Textbausteinauswahl::fuellschritt(const Fuellung* fuellung, bool inScheiben
     QElapsedTimer uhr;
     uhr.start();
     // f.zeile: the next row of the last group begun; 0 once that group is complete.
-    while (f.zeile > 0 || f.gruppen.size() < f.quellen.size()) {
+    while (f.zeile > 0 || f.gruppen.size() < f.quellen->size()) {
         if (f.zeile == 0) {
             f.gruppen.append(Gruppe());
-            f.gruppen.last().reserve(f.quellen.at(f.gruppen.size() - 1).size());
+            f.gruppen.last().reserve(f.quellen->at(f.gruppen.size() - 1).size());
         }
-        const Zeilenspeicher& quelle = f.quellen.at(f.gruppen.size() - 1);
+        const Zeilenspeicher& quelle = f.quellen->at(f.gruppen.size() - 1);
         Gruppe& g = f.gruppen.last();
-        const qsizetype bis = std::min(quelle.size(), f.zeile + Fuellstueck);
+        const qsizetype bis = std::min(quelle.size(), f.zeile + Zeitpruefung);
         for (; f.zeile < bis; ++f.zeile)
             g.append(std::make_shared<QStringList>(quelle.at(f.zeile)));
         if (f.zeile >= quelle.size()) f.zeile = 0;
-        const bool rest = f.zeile > 0 || f.gruppen.size() < f.quellen.size();
+        const bool rest = f.zeile > 0 || f.gruppen.size() < f.quellen->size();
         if (inScheiben && rest && uhr.elapsed() >= FuellschrittMs) {
             QTimer::singleShot(0, this, [this, fuellung] { fuellschritt(fuellung); });
             return;
         }
     }
-    // The sort is the longest single piece: it gets a turn of its own, and so does the showing.
     if (!f.sortiert) {
-        if (inScheiben && uhr.elapsed() > 0) {
-            QTimer::singleShot(0, this, [this, fuellung] { fuellschritt(fuellung); });
-            return;
+        if (!f.folgen.isFinished()) {
+            // The worker's end goes on from here.
+            if (inScheiben) {
+                f.wartet = true;
+                return;
+            }
+            f.folgen.waitForFinished();
         }
-        gruppenSortieren(f.gruppen);
+        // A worker that failed (out of memory) left no result: the rows are sorted here.
+        if (f.folgen.resultCount() == 0) gruppenSortieren(f.gruppen);
+        const Sortierfolgen folgen =
+            f.folgen.resultCount() > 0 ? f.folgen.takeResult() : Sortierfolgen();
+        for (size_t i = 0; i < folgen.size() && qsizetype(i) < f.gruppen.size(); ++i) {
+            if (!folgen[i]) continue;
+            Gruppe& g = f.gruppen[qsizetype(i)];
+            Gruppe sortiert;
+            sortiert.reserve(g.size());
+            for (const qsizetype k : *folgen[i]) sortiert.append(std::move(g[k]));
+            g = std::move(sortiert);
+        }
         f.sortiert = true;
+        // The showing gets a turn of its own.
         if (inScheiben) {
             QTimer::singleShot(0, this, [this, fuellung] { fuellschritt(fuellung); });
             return;
@@ -1100,7 +1213,7 @@ void Textbausteinauswahl::freigabeschritt() {
     uhr.start();
     while (!freigabe_.isEmpty() && uhr.elapsed() < FuellschrittMs) {
         Gruppe& g = freigabe_.last();
-        g.resize(std::max<qsizetype>(0, g.size() - Fuellstueck));
+        g.resize(std::max<qsizetype>(0, g.size() - Zeitpruefung));
         if (g.isEmpty()) freigabe_.removeLast();
     }
     if (!freigabe_.isEmpty()) QTimer::singleShot(0, this, &Textbausteinauswahl::freigabeschritt);

@@ -52,6 +52,8 @@ class Textbausteinauswahl : public QWidget {
     QList<Zeilenliste> auswahl() const;
     // The full rows, also while a search filter is active.
     QList<Zeilenliste> getAuswahlGesamt() const;
+    // The same held compactly, made without a list of rows in between.
+    QList<Zeilenspeicher> getAuswahlGesamtKompakt() const;
     const QStringList& gruppen() const { return gruppen_; }
     void setGruppen(const QStringList& gruppen) { gruppen_ = gruppen; }
     const QStringList& spaltennamen() const { return spaltennamen_; }

@@ -22,13 +22,18 @@ int compareCSVZeilen(const QStringList& zeile1, const QStringList& zeile2) {
 }
 
 std::optional<std::vector<qsizetype>> Textbausteinzeilen::sortierfolge(
-    const std::vector<const QString*>& texte) {
-    if (texte.size() < 2) return std::nullopt;
+    const std::vector<const QString*>& texte, const QLocale& gebiet) {
     std::vector<QStringView> sichten;
     sichten.reserve(texte.size());
     for (const QString* text : texte) sichten.push_back(text ? QStringView(*text) : QStringView());
-    if (Sortierschluessel::geordnet(sichten)) return std::nullopt;
-    return Sortierschluessel(sichten).folge();
+    return sortierfolge(sichten, gebiet);
+}
+
+std::optional<std::vector<qsizetype>> Textbausteinzeilen::sortierfolge(
+    const std::vector<QStringView>& texte, const QLocale& gebiet) {
+    if (texte.size() < 2) return std::nullopt;
+    if (Sortierschluessel::geordnet(texte, gebiet)) return std::nullopt;
+    return Sortierschluessel(texte, gebiet).folge();
 }
 
 int Textbausteinzeilen::vergleichen(const QCollator& collator, const QStringList& zeile1,

@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -84,8 +85,12 @@ class Textbausteinzeilen {
 
     // The order in which the texts stand sorted by the locale, texts that compare equal
     // keeping theirs; none when they stand so already. A null pointer is the empty text.
+    // A worker passes the locale it was given.
     static std::optional<std::vector<qsizetype>> sortierfolge(
-        const std::vector<const QString*>& texte);
+        const std::vector<const QString*>& texte, const QLocale& gebiet = QLocale());
+    // The same for views (a null view is the empty text).
+    static std::optional<std::vector<qsizetype>> sortierfolge(const std::vector<QStringView>& texte,
+                                                              const QLocale& gebiet);
 };
 
 template <typename Liste, typename Zugriff>

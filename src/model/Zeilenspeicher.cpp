@@ -3,17 +3,80 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <cstring>
 
-Zeilenspeicher::Zeilenspeicher(const QList<QStringList>& zeilen) {
-    qsizetype zeichen = 0, zellen = 0;
-    for (const QStringList& zeile : zeilen) {
-        zellen += zeile.size();
-        for (const QString& zelle : zeile) zeichen += zelle.size();
+#include "platform/Parallelteile.h"
+
+namespace {
+
+// Rows below this many are not worth a thread of their own.
+constexpr qsizetype MindestzeilenProFaden = 8192;
+
+}  // namespace
+
+Zeilenspeicher::Zeilenspeicher(const QList<QStringList>& zeilen)
+    : Zeilenspeicher(ausZeilen(
+          zeilen.size(), [&zeilen](qsizetype i) -> const QStringList& { return zeilen.at(i); })) {}
+
+Zeilenspeicher Zeilenspeicher::ausZeilen(qsizetype n, const Zeilenzugriff& zeile) {
+    // The threads only read the rows and write into storage made here: what a thread
+    // allocates stays in its own pages (see Parallelteile). Each slice gets room for the most
+    // bytes its characters can take (the lengths are at hand without a look at the text), and
+    // the slices are moved together once their bytes are known.
+    const auto teile = size_t(Parallelteile::anzahl(n, MindestzeilenProFaden));
+    std::vector<qsizetype> raum(teile + 1, 0), zellen(teile + 1, 0), ende(teile, 0);
+    Parallelteile::bearbeiten(n, MindestzeilenProFaden, [&](qsizetype t, qsizetype a, qsizetype b) {
+        qsizetype zeichen = 0, nz = 0;
+        for (qsizetype i = a; i < b; ++i) {
+            const QStringList& z = zeile(i);
+            nz += z.size();
+            for (const QString& zelle : z) zeichen += zelle.size();
+        }
+        // A UTF-16 unit never takes more than three bytes.
+        raum[size_t(t) + 1] = 3 * zeichen;
+        zellen[size_t(t) + 1] = nz;
+    });
+    for (size_t t = 1; t <= teile; ++t) {
+        raum[t] += raum[t - 1];
+        zellen[t] += zellen[t - 1];
     }
-    reservieren(zeichen);
-    zellenenden_.reserve(size_t(zellen));
-    zeilenenden_.reserve(size_t(zeilen.size()));
-    for (const QStringList& zeile : zeilen) append(zeile);
+    Zeilenspeicher s;
+    // Room not yet written costs no memory.
+    s.text_.resize(raum[teile]);
+    s.zellenenden_.resize(size_t(zellen[teile]));
+    s.zeilenenden_.resize(size_t(n));
+    char* const text = s.text_.data();
+    Parallelteile::bearbeiten(n, MindestzeilenProFaden, [&](qsizetype t, qsizetype a, qsizetype b) {
+        char* z = text + raum[size_t(t)];
+        auto k = size_t(zellen[size_t(t)]);
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        for (qsizetype i = a; i < b; ++i) {
+            for (const QString& zelle : zeile(i)) {
+                const QStringView q(zelle);
+                const qsizetype m = q.size();
+                const char16_t* u = q.utf16();
+                qsizetype j = 0;
+                for (; j < m && u[j] < 0x80; ++j) z[j] = char(u[j]);
+                z = j == m ? z + m : encoder.appendToBuffer(z + j, q.sliced(j));
+                // Where the cell ends within its slice; the slice's place is added below.
+                s.zellenenden_[k++] = quint32(z - (text + raum[size_t(t)]));
+            }
+            s.zeilenenden_[size_t(i)] = quint32(k);
+        }
+        ende[size_t(t)] = z - (text + raum[size_t(t)]);
+    });
+    qsizetype laenge = 0;
+    for (size_t t = 0; t < teile; ++t) {
+        if (laenge != raum[t]) std::memmove(text + laenge, text + raum[t], size_t(ende[t]));
+        for (auto k = size_t(zellen[t]); k < size_t(zellen[t + 1]); ++k)
+            s.zellenenden_[k] += quint32(laenge);
+        laenge += ende[t];
+    }
+    s.laenge_ = laenge;
+    // The room left over goes, and with it the pages the later slices wrote at first.
+    s.text_.truncate(laenge);
+    s.text_.squeeze();
+    return s;
 }
 
 Zeilenspeicher::Zeilenspeicher(std::initializer_list<QStringList> zeilen) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <QUtf8StringView>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <vector>
@@ -22,6 +23,11 @@ class Zeilenspeicher {
     // Implicit, so that rows given as lists (tests, the pages' edited rows) convert.
     Zeilenspeicher(const QList<QStringList>& zeilen);  // NOLINT(google-explicit-constructor)
     Zeilenspeicher(std::initializer_list<QStringList> zeilen);
+    // The rows zeile(0) .. zeile(n - 1). A long list is encoded on several threads straight
+    // into storage of its final size, reserved here: zeile must serve them at the same time,
+    // and nothing may change the rows meanwhile.
+    using Zeilenzugriff = std::function<const QStringList&(qsizetype)>;
+    static Zeilenspeicher ausZeilen(qsizetype n, const Zeilenzugriff& zeile);
 
     qsizetype size() const { return qsizetype(zeilenenden_.size()); }
     bool isEmpty() const { return zeilenenden_.empty(); }

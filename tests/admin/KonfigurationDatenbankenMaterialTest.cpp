@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -499,4 +501,71 @@ TEST_F(KonfigurationDatenbankenMaterialTest, GrosserKatalogLaesstEreignisseDurch
     verlassen();
     EXPECT_EQ(material->materialauswahl().constFirst().size(), Anzahl);
     EXPECT_EQ(material->materialauswahl().constFirst().text(0, 0), "Artikel 000001");
+}
+
+// A large catalogue in no order, edited and left: the write-back is whole when the page is
+// left, so a save right after it writes every article sorted, with the edit just made and the
+// text still in an open editor. Shown again, the page fills while the event loop turns.
+TEST_F(KonfigurationDatenbankenMaterialTest, GrosserKatalogVerlassenUndGleichGespeichert) {
+    constexpr int Anzahl = 50000;
+    Zeilen artikel;
+    artikel.reserve(Anzahl);
+    for (int i = 0; i < Anzahl; ++i)
+        artikel.append({QStringLiteral("Tür %1").arg(i * 7919 % Anzahl, 5, 10, QChar('0')),
+                        QString::number(i), i % 5 ? QStringLiteral("m") : QStringLiteral("€"),
+                        i % 7 ? QStringLiteral("1,50") : QStringLiteral("Ø 1/2 Zoll")});
+    material->materialauswahl() = {Zeilenspeicher(artikel)};
+
+    auto* s = zeigen();
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->fuellt(); }, 30000));
+    zelleEditieren(s->tabelle(), 1, 1, "A-1");
+    // The next row's number typed, its editor still open.
+    const QModelIndex offen = s->tabelle()->model()->index(2, 1);
+    s->tabelle()->setCurrentIndex(offen);
+    s->tabelle()->edit(offen);
+    QPlainTextEdit* editor = nullptr;
+    for (auto* e : s->tabelle()->findChildren<QPlainTextEdit*>(QStringLiteral("zelleneditor")))
+        if (!e->isHidden()) editor = e;
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    Tastatur::tippen(editor, "B-2");
+
+    int runden = 0;
+    QTimer zaehler;
+    zaehler.setInterval(0);
+    QObject::connect(&zaehler, &QTimer::timeout, [&] { ++runden; });
+    zaehler.start();
+    verlassen();
+    const Zeilenspeicher gespeichert =
+        gespeichertUndGelesen()->datenmodell()->material()->materialauswahl().value(0);
+    ASSERT_EQ(gespeichert.size(), Anzahl);
+    EXPECT_EQ(gespeichert.text(0, 0), "Tür 00000");
+    EXPECT_EQ(gespeichert.text(0, 1), "A-1");
+    EXPECT_EQ(gespeichert.text(1, 0), "Tür 00001");
+    EXPECT_EQ(gespeichert.text(1, 1), "B-2");
+    const QCollator sortierung;
+    QStringList unsortiert;
+    QSet<QString> nummern;
+    for (qsizetype i = 0; i < Anzahl; ++i) {
+        if (i > 0 && sortierung.compare(gespeichert.text(i - 1, 0), gespeichert.text(i, 0)) > 0)
+            unsortiert.append(gespeichert.text(i, 0));
+        nummern.insert(gespeichert.text(i, 1));
+        // Each article keeps its own cells.
+        const int nummer = gespeichert.text(i, 1).toInt();
+        if (i > 1) {
+            EXPECT_EQ(gespeichert.at(i), artikel.at(nummer)) << i;
+        }
+    }
+    EXPECT_TRUE(unsortiert.isEmpty()) << unsortiert.size();
+    EXPECT_EQ(nummern.size(), Anzahl);
+
+    // Shown again: the rows come in slices.
+    runden = 0;
+    s = zeigen();
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->fuellt());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->fuellt(); }, 30000));
+    EXPECT_GE(runden, 3);
+    EXPECT_EQ(spalte(s->tabelle()).mid(0, 2), QStringList({"Tür 00000", "Tür 00001"}));
 }

@@ -26,16 +26,6 @@ class KonfigurationDatenbankenTest : public StammdatenTest {
         ansicht.navigation(pfad);
         return dynamic_cast<KonfigurationDatenbanken*>(ansicht.aktiveDetailansicht());
     }
-    // Configuration a saved, and read anew from its files as at the next start.
-    std::shared_ptr<Applikationskonfiguration> gespeichertUndGelesen() {
-        EXPECT_TRUE(a->datenmodell()->speichern(true));
-        auto gelesen = Applikationskonfiguration::init();
-        gelesen->setName(a->name());
-        gelesen->setApplikationsname(a->applikationsname());
-        gelesen->setPfad(a->pfad());
-        EXPECT_TRUE(gelesen->datenmodellApplikationLaden());
-        return gelesen;
-    }
 };
 
 TEST_F(KonfigurationDatenbankenTest, JedeZeileDerGruppeDatenbankenZeigtIhreSeite) {

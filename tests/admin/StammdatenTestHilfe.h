@@ -76,6 +76,16 @@ class StammdatenTest : public ::testing::Test {
     void aktiv(const std::shared_ptr<Applikationskonfiguration>& k) {
         Datenmodell::datenmodell().setAktiveApplikation(k);
     }
+    // Configuration a saved, and read anew from its files as at the next start.
+    std::shared_ptr<Applikationskonfiguration> gespeichertUndGelesen() {
+        EXPECT_TRUE(a->datenmodell()->speichern(true));
+        auto gelesen = Applikationskonfiguration::init();
+        gelesen->setName(a->name());
+        gelesen->setApplikationsname(a->applikationsname());
+        gelesen->setPfad(a->pfad());
+        EXPECT_TRUE(gelesen->datenmodellApplikationLaden());
+        return gelesen;
+    }
 
     // The texts of the table's data rows (the new-entry row left out), column c.
     static QStringList spalte(const QTableView* tabelle, int c = 0) {

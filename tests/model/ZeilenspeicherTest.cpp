@@ -37,6 +37,15 @@ TEST(Zeilenspeicher, HoldsRowsAndComparesByContent) {
         for (const QStringList& zeile : breit)
             viele.append(zeile.isEmpty() ? zeile : zeile + QStringList{QString::number(i)});
     EXPECT_EQ(Zeilenspeicher(viele).zeilen(), viele);
+    // Lone surrogates, which the encoding replaces, take their place in the slices as well:
+    // the same bytes as rows added one by one.
+    const QString hoch(QChar(0xD834)), tief(QChar(0xDD1E));
+    Rows kaputt = viele;
+    for (qsizetype i = 0; i < kaputt.size(); i += 997)
+        kaputt[i].append({hoch, tief + "x", "a" + hoch, tief + hoch + tief});
+    Zeilenspeicher einzeln;
+    for (const QStringList& zeile : kaputt) einzeln.append(zeile);
+    EXPECT_EQ(Zeilenspeicher(kaputt), einzeln);
 
     // Cells of an unfinished row that were taken back leave nothing behind.
     Zeilenspeicher zurueck(latin1);
