@@ -7,15 +7,7 @@
 #include <QTableWidget>
 #include <algorithm>
 
-namespace {
-
-// A widget Tab stops at, as Qt's walk through the focus chain finds it.
-bool tabstopp(const QWidget* w) {
-    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() &&
-           w->isVisibleTo(w->window()) && !w->focusProxy();
-}
-
-}  // namespace
+#include "platform/widgets/Seitenende.h"
 
 Zeilenfelddelegat::Zeilenfelddelegat(QTableWidget* tabelle, Erzeugen erzeugen)
     : QStyledItemDelegate(tabelle), tabelle_(tabelle), erzeugen_(std::move(erzeugen)) {
@@ -160,15 +152,22 @@ void Zeilenfelddelegat::schliessen(int zeile) {
         tabelle_->model()->index(zeile, 0));
 }
 
+QList<int> Zeilenfelddelegat::offeneZeilen() const {
+    QList<int> zeilen;
+    for (auto it = offen_.cbegin(); it != offen_.cend(); ++it)
+        if (it.value()) zeilen.append(it.key());
+    return zeilen;
+}
+
 QWidget* Zeilenfelddelegat::offen(int zeile) const { return offen_.value(zeile).data(); }
 
 QList<QWidget*> Zeilenfelddelegat::tabstopps(int zeile) {
     QList<QWidget*> stopps;
     QWidget* f = feld(zeile);
     if (!f) return stopps;
-    if (tabstopp(f)) stopps.append(f);
+    if (Seitenende::tabstopp(f)) stopps.append(f);
     for (QWidget* kind : f->findChildren<QWidget*>())
-        if (tabstopp(kind)) stopps.append(kind);
+        if (Seitenende::tabstopp(kind)) stopps.append(kind);
     return stopps;
 }
 

@@ -26,6 +26,9 @@ class Zeilenfelddelegat : public QStyledItemDelegate {
     void neuLaden(int zeilen);
     // The row's field, opened and its row scrolled into view when needed; none past the rows.
     QWidget* feld(int zeile);
+    // The rows whose fields are open, in row order: a page that changes what its rows show
+    // updates these, the others take it when they open.
+    QList<int> offeneZeilen() const;
     // The row whose field is or holds the widget; -1 for none.
     int zeile(const QWidget* widget) const;
     // Tab (vor) or Shift+Tab from the window's focus widget among the rows: to the next Tab stop
