@@ -60,28 +60,34 @@ bool Zeilenfelddelegat::tab(bool vor, const std::function<void()>& dahinter) {
     }
     if (vor) {
         if (z >= 0 && i >= 0 && i + 1 < tabstopps(z).size()) {
-            tabstopps(z).at(i + 1)->setFocus(Qt::TabFocusReason);
+            fokussieren(tabstopps(z).at(i + 1), z, Qt::TabFocusReason);
             return true;
         }
         for (int r = z + 1; r < n; ++r)
             if (const QList<QWidget*> stopps = tabstopps(r); !stopps.isEmpty()) {
-                stopps.first()->setFocus(Qt::TabFocusReason);
+                fokussieren(stopps.first(), r, Qt::TabFocusReason);
                 return true;
             }
         dahinter();
         return true;
     }
     if (i > 0) {
-        tabstopps(z).at(i - 1)->setFocus(Qt::BacktabFocusReason);
+        fokussieren(tabstopps(z).at(i - 1), z, Qt::BacktabFocusReason);
         return true;
     }
     for (int r = z - 1; r >= 0; --r)
         if (const QList<QWidget*> stopps = tabstopps(r); !stopps.isEmpty()) {
-            stopps.last()->setFocus(Qt::BacktabFocusReason);
+            fokussieren(stopps.last(), r, Qt::BacktabFocusReason);
             return true;
         }
     tabelle_->setFocus(Qt::BacktabFocusReason);
     return true;
+}
+
+void Zeilenfelddelegat::fokussieren(QWidget* ziel, int zeile, Qt::FocusReason grund) {
+    // A row's field is open one row past the bottom edge: the row Tab goes to is shown whole.
+    tabelle_->scrollTo(tabelle_->model()->index(zeile, 0));
+    ziel->setFocus(grund);
 }
 
 QWidget* Zeilenfelddelegat::createEditor(QWidget* eltern, const QStyleOptionViewItem&,

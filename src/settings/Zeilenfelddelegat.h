@@ -58,6 +58,8 @@ class Zeilenfelddelegat : public QStyledItemDelegate {
     // The Tab stops of the row's field, in Tab order.
     QList<QWidget*> tabstopps(int zeile);
     bool hatFokus(const QWidget* feld) const;
+    // Scrolls the row into view and gives its Tab stop the focus.
+    void fokussieren(QWidget* ziel, int zeile, Qt::FocusReason grund);
 
     QTableWidget* tabelle_;
     Erzeugen erzeugen_;

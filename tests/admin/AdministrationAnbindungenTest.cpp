@@ -1,4 +1,7 @@
+#include <QAbstractItemView>
+#include <QIcon>
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include "AdministrationTestHilfe.h"
 #include "admin/AdministrationAnbindungen.h"
@@ -231,6 +234,125 @@ TEST_F(AdministrationAnbindungenTest, EineGeloeschteKonfigurationTrittNichtBei) 
     EXPECT_EQ(Datenmodell::datenmodell().anbindungenFahrtpauschalen(), Liste{a});
     EXPECT_EQ(b->datenmodell()->fahrtpauschalenauswahl(), eigene);
     EXPECT_EQ(namen(seite), QStringList{"Alpha"});
+}
+
+// A large office's link page: a cell only for the rows in view, and the keyboard and the mouse
+// do on every row what they did when each row had its own cell.
+TEST_F(AdministrationAnbindungenTest, DreihundertKonfigurationenNurSichtbareZellen) {
+    constexpr int n = 300;
+    Liste liste;
+    for (int i = 0; i < n; ++i) {
+        auto k = Applikationskonfiguration::init();
+        k->setName(QString("K%1").arg(i, 3, 10, QChar('0')));
+        k->setApplikationsname("Velmora");
+        liste.append(k);
+    }
+    Datenmodell& dm = Datenmodell::datenmodell();
+    dm.applikationen() = liste;
+    Applikationsansicht ansicht(1);
+    ansicht.resize(900, 600);
+    ansicht.show();
+    ansicht.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ansicht));
+    ansicht.navigation("   Zusatzfelder/Administration");
+    QWidget* seite = ansicht.aktiveDetailansicht();
+    auto* tabelle = seite->findChild<QTableWidget*>("auswahl");
+    ASSERT_TRUE(tabelle);
+    ASSERT_EQ(tabelle->rowCount(), n);
+    const auto zelle = [tabelle](int zeile) {
+        return qobject_cast<AuswahleintragView*>(tabelle->cellWidget(zeile, 0));
+    };
+    const auto sichtbar = [tabelle](int zeile) {
+        return tabelle->viewport()->rect().contains(
+            tabelle->visualRect(tabelle->model()->index(zeile, 0)));
+    };
+    // Rows out of view have no cell; a screenful (and the focused row) does.
+    const auto zellenzahl = [tabelle] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return int(tabelle->findChildren<AuswahleintragView*>().size());
+    };
+    const int bildschirm = tabelle->viewport()->height() / tabelle->rowHeight(0) + 1;
+    EXPECT_GE(zellenzahl(), bildschirm - 1);
+    EXPECT_LE(zellenzahl(), bildschirm + 2);
+    const QImage an = QIcon(":/images/AuswahlAktiv.png").pixmap(16).toImage();
+    const QImage aus = QIcon(":/images/AuswahlInaktiv.png").pixmap(16).toImage();
+
+    // Tab reaches every row's button in order, the row scrolled into view.
+    ASSERT_TRUE(zelle(0));
+    zelle(0)->auswahl()->setFocus(Qt::TabFocusReason);
+    for (int i = 1; i < n; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* z = zelle(i);
+        ASSERT_TRUE(z) << i;
+        ASSERT_EQ(QApplication::focusWidget(), z->auswahl()) << i;
+        ASSERT_TRUE(sichtbar(i)) << i;
+        EXPECT_EQ(z->textField()->text(), liste[i]->name());
+        EXPECT_EQ(z->auswahl()->toolTip(), liste[i]->name());
+        if (i % 50 == 0) {
+            EXPECT_LE(zellenzahl(), bildschirm + 2) << i;
+        }
+    }
+    // Space on the last row joins its configuration: the first member, nothing asked.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_EQ(dm.anbindungenZusatzfelder(), Liste{liste[n - 1]});
+    EXPECT_TRUE(zelle(n - 1)->auswahl()->isChecked());
+    EXPECT_EQ(zelle(n - 1)->auswahl()->icon().pixmap(16).toImage(), an);
+    EXPECT_EQ(QApplication::focusWidget(), zelle(n - 1)->auswahl());
+    // Tab past the last row goes back to the first.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(zelle(0));
+    EXPECT_EQ(QApplication::focusWidget(), zelle(0)->auswahl());
+    EXPECT_TRUE(sichtbar(0));
+    EXPECT_LE(zellenzahl(), bildschirm + 2);
+    // Shift+Tab walks back row by row, scrolling.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), zelle(1)->auswahl());
+
+    // A click far down joins a second configuration: the question for shared data, at once.
+    tabelle->scrollTo(tabelle->model()->index(250, 0));
+    QApplication::processEvents();
+    ASSERT_TRUE(zelle(250));
+    EXPECT_EQ(zelle(250)->auswahl()->icon().pixmap(16).toImage(), aus);
+    antworten = {0};
+    QTest::mouseClick(zelle(250)->auswahl(), Qt::LeftButton);
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(dm.anbindungenZusatzfelder(), (Liste{liste[n - 1], liste[250]}));
+    EXPECT_EQ(liste[250]->datenmodell()->zusatzfelder(),
+              liste[n - 1]->datenmodell()->zusatzfelder());
+    EXPECT_TRUE(zelle(250)->auswahl()->isChecked());
+    EXPECT_FALSE(zelle(249)->auswahl()->isChecked());
+    // A row scrolled back into view shows its membership from the group.
+    tabelle->scrollToBottom();
+    QApplication::processEvents();
+    ASSERT_TRUE(zelle(n - 1));
+    EXPECT_TRUE(zelle(n - 1)->auswahl()->isChecked());
+    EXPECT_EQ(zelle(n - 1)->auswahl()->icon().pixmap(16).toImage(), an);
+    EXPECT_LE(zellenzahl(), bildschirm + 2);
+
+    // A configuration deleted far down joins nothing: its row goes.
+    dm.applikationen().removeAll(liste[n - 2]);
+    alarme.clear();
+    QTest::mouseClick(zelle(n - 2)->auswahl(), Qt::LeftButton);
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_EQ(dm.anbindungenZusatzfelder(), (Liste{liste[n - 1], liste[250]}));
+    ASSERT_EQ(tabelle->rowCount(), n - 1);
+    tabelle->scrollToBottom();
+    QApplication::processEvents();
+    ASSERT_TRUE(zelle(n - 2));
+    EXPECT_EQ(zelle(n - 2)->textField()->text(), liste[n - 1]->name());
+    EXPECT_LE(zellenzahl(), bildschirm + 2);
+
+    // A disabled table: the buttons of rows that come into view are disabled too.
+    tabelle->setEnabled(false);
+    tabelle->scrollToTop();
+    QApplication::processEvents();
+    ASSERT_TRUE(zelle(0));
+    EXPECT_FALSE(zelle(0)->auswahl()->isEnabled());
+    QTest::mouseClick(zelle(0)->auswahl(), Qt::LeftButton);
+    EXPECT_EQ(dm.anbindungenZusatzfelder(), (Liste{liste[n - 1], liste[250]}));
 }
 
 }  // namespace
