@@ -16,7 +16,24 @@ namespace {
 
 using Liste = Datenmodell::Applikationsliste;
 
-class AdministrationAnbindungenTest : public AdministrationTest {};
+class AdministrationAnbindungenTest : public AdministrationTest {
+  protected:
+    // A large office's configurations, K000, K001, …, in the data store.
+    static Liste vieleKonfigurationen(int n) {
+        Liste liste;
+        for (int i = 0; i < n; ++i) {
+            auto k = Applikationskonfiguration::init();
+            k->setName(QString("K%1").arg(i, 3, 10, QChar('0')));
+            k->setApplikationsname("Velmora");
+            liste.append(k);
+        }
+        Datenmodell::datenmodell().applikationen() = liste;
+        return liste;
+    }
+    static AuswahleintragView* zelle(const QTableWidget* tabelle, int zeile) {
+        return qobject_cast<AuswahleintragView*>(tabelle->cellWidget(zeile, 0));
+    }
+};
 
 TEST_F(AdministrationAnbindungenTest, MaterialGruppeFragtErstBeimZweitenUndTeiltDannEinObjekt) {
     const auto a = konfiguration("Alpha"), h = konfiguration("Haus", "Horalis"),
@@ -240,15 +257,8 @@ TEST_F(AdministrationAnbindungenTest, EineGeloeschteKonfigurationTrittNichtBei) 
 // do on every row what they did when each row had its own cell.
 TEST_F(AdministrationAnbindungenTest, DreihundertKonfigurationenNurSichtbareZellen) {
     constexpr int n = 300;
-    Liste liste;
-    for (int i = 0; i < n; ++i) {
-        auto k = Applikationskonfiguration::init();
-        k->setName(QString("K%1").arg(i, 3, 10, QChar('0')));
-        k->setApplikationsname("Velmora");
-        liste.append(k);
-    }
+    const Liste liste = vieleKonfigurationen(n);
     Datenmodell& dm = Datenmodell::datenmodell();
-    dm.applikationen() = liste;
     Applikationsansicht ansicht(1);
     ansicht.resize(900, 600);
     ansicht.show();
@@ -260,7 +270,7 @@ TEST_F(AdministrationAnbindungenTest, DreihundertKonfigurationenNurSichtbareZell
     ASSERT_TRUE(tabelle);
     ASSERT_EQ(tabelle->rowCount(), n);
     const auto zelle = [tabelle](int zeile) {
-        return qobject_cast<AuswahleintragView*>(tabelle->cellWidget(zeile, 0));
+        return AdministrationAnbindungenTest::zelle(tabelle, zeile);
     };
     const auto sichtbar = [tabelle](int zeile) {
         return tabelle->viewport()->rect().contains(
@@ -310,6 +320,9 @@ TEST_F(AdministrationAnbindungenTest, DreihundertKonfigurationenNurSichtbareZell
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), zelle(1)->auswahl());
+    // A refill while the user is in the rows leaves the focus where it is.
+    qobject_cast<AdministrationAnbindungen*>(seite)->aktualisieren();
+    EXPECT_EQ(QApplication::focusWidget(), zelle(1)->auswahl());
 
     // A click far down joins a second configuration: the question for shared data, at once.
     tabelle->scrollTo(tabelle->model()->index(250, 0));
@@ -353,6 +366,52 @@ TEST_F(AdministrationAnbindungenTest, DreihundertKonfigurationenNurSichtbareZell
     EXPECT_FALSE(zelle(0)->auswahl()->isEnabled());
     QTest::mouseClick(zelle(0)->auswahl(), Qt::LeftButton);
     EXPECT_EQ(dm.anbindungenZusatzfelder(), (Liste{liste[n - 1], liste[250]}));
+}
+
+// A page with fields of its own (the archive's interval and start button): Tab takes them
+// first, then the rows from the first, wherever the table is scrolled, and past the last row
+// back to the page's first field; Shift+Tab the other way.
+TEST_F(AdministrationAnbindungenTest, ErstDieFelderDerSeiteDannDieZeilen) {
+    constexpr int n = 100;
+    vieleKonfigurationen(n);
+    Applikationsansicht ansicht(1);
+    ansicht.resize(900, 600);
+    ansicht.show();
+    ansicht.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ansicht));
+    ansicht.navigation("   Archiv/Administration");
+    QWidget* seite = ansicht.aktiveDetailansicht();
+    auto* tabelle = seite->findChild<QTableWidget*>("auswahl");
+    auto* intervall = seite->findChild<QWidget*>("intervall");
+    auto* start = seite->findChild<QWidget*>("start");
+    ASSERT_TRUE(tabelle && intervall && start);
+    const auto taste = [](int t, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(t), m);
+    };
+
+    tabelle->scrollToBottom();
+    QApplication::processEvents();
+    intervall->setFocus(Qt::TabFocusReason);
+    taste(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), start);
+    taste(Qt::Key_Tab);
+    ASSERT_TRUE(zelle(tabelle, 0));
+    EXPECT_EQ(QApplication::focusWidget(), zelle(tabelle, 0)->auswahl());
+    taste(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), start);
+    taste(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), intervall);
+
+    tabelle->scrollToBottom();
+    QApplication::processEvents();
+    ASSERT_TRUE(zelle(tabelle, n - 1));
+    zelle(tabelle, n - 1)->auswahl()->setFocus(Qt::TabFocusReason);
+    taste(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), intervall);
+    // Shift+Tab from the page's first field leaves the page as before, not into the rows.
+    taste(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_NE(QApplication::focusWidget(), intervall);
+    EXPECT_FALSE(tabelle->isAncestorOf(QApplication::focusWidget()));
 }
 
 }  // namespace
