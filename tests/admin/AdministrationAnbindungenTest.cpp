@@ -30,6 +30,15 @@ class AdministrationAnbindungenTest : public AdministrationTest {
         Datenmodell::datenmodell().applikationen() = liste;
         return liste;
     }
+    // The page of the path in a shown and active administration workspace.
+    static QWidget* gezeigt(Applikationsansicht& ansicht, const QString& pfad) {
+        ansicht.resize(900, 600);
+        ansicht.show();
+        ansicht.activateWindow();
+        if (!QTest::qWaitForWindowActive(&ansicht)) return nullptr;
+        ansicht.navigation(pfad);
+        return ansicht.aktiveDetailansicht();
+    }
     static AuswahleintragView* zelle(const QTableWidget* tabelle, int zeile) {
         return qobject_cast<AuswahleintragView*>(tabelle->cellWidget(zeile, 0));
     }
@@ -260,12 +269,8 @@ TEST_F(AdministrationAnbindungenTest, DreihundertKonfigurationenNurSichtbareZell
     const Liste liste = vieleKonfigurationen(n);
     Datenmodell& dm = Datenmodell::datenmodell();
     Applikationsansicht ansicht(1);
-    ansicht.resize(900, 600);
-    ansicht.show();
-    ansicht.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&ansicht));
-    ansicht.navigation("   Zusatzfelder/Administration");
-    QWidget* seite = ansicht.aktiveDetailansicht();
+    QWidget* seite = gezeigt(ansicht, "   Zusatzfelder/Administration");
+    ASSERT_TRUE(seite);
     auto* tabelle = seite->findChild<QTableWidget*>("auswahl");
     ASSERT_TRUE(tabelle);
     ASSERT_EQ(tabelle->rowCount(), n);
@@ -375,12 +380,8 @@ TEST_F(AdministrationAnbindungenTest, ErstDieFelderDerSeiteDannDieZeilen) {
     constexpr int n = 100;
     vieleKonfigurationen(n);
     Applikationsansicht ansicht(1);
-    ansicht.resize(900, 600);
-    ansicht.show();
-    ansicht.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&ansicht));
-    ansicht.navigation("   Archiv/Administration");
-    QWidget* seite = ansicht.aktiveDetailansicht();
+    QWidget* seite = gezeigt(ansicht, "   Archiv/Administration");
+    ASSERT_TRUE(seite);
     auto* tabelle = seite->findChild<QTableWidget*>("auswahl");
     auto* intervall = seite->findChild<QWidget*>("intervall");
     auto* start = seite->findChild<QWidget*>("start");
