@@ -139,9 +139,30 @@ void Zeilenfelddelegat::abgleichen() {
         if (it.value()) schliessen(z);
         it = offen_.erase(it);
     }
-    // From the last row up: each new field goes right after the table in the focus chain.
+    bool neu = false;
     for (int z = bis; z >= von; --z)
-        if (!offen(z)) oeffnen(z);
+        if (!offen(z)) {
+            oeffnen(z);
+            neu = true;
+        }
+    if (neu) ordnen();
+}
+
+void Zeilenfelddelegat::ordnen() {
+    // Qt puts a new field at the end of the window's focus chain (a field without a focus
+    // policy of its own is not placed after the table): the open rows' focusable widgets in
+    // row order, so that Tab from outside meets the first row in view first.
+    QWidget* vorige = nullptr;
+    for (auto it = offen_.cbegin(); it != offen_.cend(); ++it) {
+        if (!it.value()) continue;
+        QList<QWidget*> widgets{it.value()};
+        widgets += it.value()->findChildren<QWidget*>();
+        for (QWidget* w : widgets) {
+            if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) continue;
+            if (vorige) QWidget::setTabOrder(vorige, w);
+            vorige = w;
+        }
+    }
 }
 
 void Zeilenfelddelegat::oeffnen(int zeile) {

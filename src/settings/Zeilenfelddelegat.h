@@ -51,6 +51,8 @@ class Zeilenfelddelegat : public QStyledItemDelegate {
   private:
     // Opens the fields of the rows in view and closes those of the rows out of view.
     void abgleichen();
+    // Puts the open rows' focusable widgets into the focus chain in row order.
+    void ordnen();
     void oeffnen(int zeile);
     void schliessen(int zeile);
     // The field of the row when it is open.

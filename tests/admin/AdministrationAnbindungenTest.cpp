@@ -292,9 +292,13 @@ TEST_F(AdministrationAnbindungenTest, DreihundertKonfigurationenNurSichtbareZell
     const QImage an = QIcon(":/images/AuswahlAktiv.png").pixmap(16).toImage();
     const QImage aus = QIcon(":/images/AuswahlInaktiv.png").pixmap(16).toImage();
 
-    // Tab reaches every row's button in order, the row scrolled into view.
+    // Tab from the navigation list enters the rows at the first one, then reaches every
+    // row's button in order, the row scrolled into view.
     ASSERT_TRUE(zelle(0));
-    zelle(0)->auswahl()->setFocus(Qt::TabFocusReason);
+    ansicht.navigationController()->auswahl()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && !seite->isAncestorOf(QApplication::focusWidget()); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), zelle(0)->auswahl());
     for (int i = 1; i < n; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         auto* z = zelle(i);
