@@ -59,8 +59,14 @@ AdministrationAnbindungen::AdministrationAnbindungen(const QString& titel, const
     auswahl_->setTabKeyNavigation(false);
     auswahl_->setFocusPolicy(Qt::NoFocus);
     layout_->addWidget(auswahl_, 1);
-    // A row's cell is the editor of its row, open on the rows in view only.
-    zellen_ = new Zeilenfelddelegat(auswahl_, [this](int zeile) { return zelle(zeile); });
+    // A row's cell is the editor of its row, open on the rows in view only. Cells of rows that left
+    // the view show the rows that come into view.
+    zellen_ = new Zeilenfelddelegat(
+        auswahl_, [this](int zeile) { return zelle(zeile); },
+        [this](QWidget* feld, int zeile) {
+            if (auto* z = qobject_cast<AuswahleintragView*>(feld))
+                zelleZeigen(*z, zeile, datenmodellAnbindungen());
+        });
 }
 
 QList<QWidget*> AdministrationAnbindungen::seitenfelder() const {

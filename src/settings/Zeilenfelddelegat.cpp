@@ -9,8 +9,11 @@
 
 #include "platform/widgets/Seitenende.h"
 
-Zeilenfelddelegat::Zeilenfelddelegat(QTableWidget* tabelle, Erzeugen erzeugen)
-    : QStyledItemDelegate(tabelle), tabelle_(tabelle), erzeugen_(std::move(erzeugen)) {
+Zeilenfelddelegat::Zeilenfelddelegat(QTableWidget* tabelle, Erzeugen erzeugen, Fuellen fuellen)
+    : QStyledItemDelegate(tabelle),
+      tabelle_(tabelle),
+      erzeugen_(std::move(erzeugen)),
+      fuellen_(std::move(fuellen)) {
     tabelle_->setItemDelegate(this);
     // Scrolled rows get their fields before the table makes one of them current, which gives
     // a row's field the focus.
@@ -92,6 +95,11 @@ void Zeilenfelddelegat::fokussieren(QWidget* ziel, int zeile, Qt::FocusReason gr
 
 QWidget* Zeilenfelddelegat::createEditor(QWidget* eltern, const QStyleOptionViewItem&,
                                          const QModelIndex& index) const {
+    while (fuellen_ && !vorrat_.isEmpty())
+        if (QPointer<QWidget> feld = vorrat_.takeLast(); feld && feld->parentWidget() == eltern) {
+            fuellen_(feld, index.row());
+            return feld;
+        }
     QWidget* feld = erzeugen_(index.row());
     // Placed as a cell widget is: a field binds itself when it moves into the table.
     if (feld) feld->setParent(eltern);
@@ -105,6 +113,15 @@ void Zeilenfelddelegat::setModelData(QWidget*, QAbstractItemModel*, const QModel
 void Zeilenfelddelegat::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                                              const QModelIndex&) const {
     editor->setGeometry(option.rect);
+}
+
+void Zeilenfelddelegat::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+    // The view has hidden it and taken its filter and connections: it can be placed again.
+    if (fuellen_ && vorrat_.size() < vorratGrenze_) {
+        vorrat_.append(editor);
+        return;
+    }
+    QStyledItemDelegate::destroyEditor(editor, index);
 }
 
 bool Zeilenfelddelegat::eventFilter(QObject* objekt, QEvent* ereignis) {
@@ -130,6 +147,7 @@ void Zeilenfelddelegat::abgleichen() {
         bis = tabelle_->rowAt(hoehe - 1);
         bis = bis < 0 ? n - 1 : std::min(n - 1, bis + 1);
     }
+    vorratGrenze_ = std::max<qsizetype>(vorratGrenze_, bis - von + 1);
     for (auto it = offen_.begin(); it != offen_.end();) {
         const int z = it.key();
         if (it.value() && ((z >= von && z <= bis) || hatFokus(it.value()))) {

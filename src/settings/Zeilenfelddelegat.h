@@ -18,8 +18,13 @@ class Zeilenfelddelegat : public QStyledItemDelegate {
   public:
     // The field of a row, made without a parent (the table places it).
     using Erzeugen = std::function<QWidget*(int zeile)>;
+    // Shows another row in a field made before.
+    using Fuellen = std::function<void(QWidget* feld, int zeile)>;
 
-    Zeilenfelddelegat(QTableWidget* tabelle, Erzeugen erzeugen);
+    // With fuellen the fields of rows that leave the view are kept, as many as the view holds,
+    // and given to rows that come into view: scrolling then makes no fields. Only for fields
+    // that keep nothing of their row but what fuellen sets.
+    Zeilenfelddelegat(QTableWidget* tabelle, Erzeugen erzeugen, Fuellen fuellen = {});
 
     // The table now holds zeilen rows, all fields anew. A field with the focus loses it first,
     // which ends its edit while the rows are still those it began on.
@@ -44,6 +49,7 @@ class Zeilenfelddelegat : public QStyledItemDelegate {
                       const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 
   protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
@@ -65,5 +71,9 @@ class Zeilenfelddelegat : public QStyledItemDelegate {
 
     QTableWidget* tabelle_;
     Erzeugen erzeugen_;
+    Fuellen fuellen_;
     QMap<int, QPointer<QWidget>> offen_;
+    // Closed fields kept for rows to come (with fuellen), hidden; at most vorratGrenze_.
+    mutable QList<QPointer<QWidget>> vorrat_;
+    qsizetype vorratGrenze_ = 0;
 };

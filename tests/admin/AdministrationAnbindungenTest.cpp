@@ -1,7 +1,7 @@
 #include <QAbstractItemView>
 #include <QIcon>
 #include <QLineEdit>
-#include <QScrollBar>
+#include <algorithm>
 
 #include "AdministrationTestHilfe.h"
 #include "admin/AdministrationAnbindungen.h"
@@ -281,12 +281,16 @@ TEST_F(AdministrationAnbindungenTest, DreihundertKonfigurationenNurSichtbareZell
         return tabelle->viewport()->rect().contains(
             tabelle->visualRect(tabelle->model()->index(zeile, 0)));
     };
-    // Rows out of view have no cell; a screenful (and the focused row) does.
-    const auto zellenzahl = [tabelle] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return int(tabelle->findChildren<AuswahleintragView*>().size());
-    };
+    // Rows out of view have no cell; a screenful (and the focused row) does. Cells kept for
+    // rows to come are hidden, at most another screenful.
     const int bildschirm = tabelle->viewport()->height() / tabelle->rowHeight(0) + 1;
+    const auto zellenzahl = [tabelle, bildschirm] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto alle = tabelle->findChildren<AuswahleintragView*>();
+        EXPECT_LE(alle.size(), 2 * (bildschirm + 2));
+        return int(std::count_if(alle.cbegin(), alle.cend(),
+                                 [tabelle](const QWidget* z) { return z->isVisibleTo(tabelle); }));
+    };
     EXPECT_GE(zellenzahl(), bildschirm - 1);
     EXPECT_LE(zellenzahl(), bildschirm + 2);
     const QImage an = QIcon(":/images/AuswahlAktiv.png").pixmap(16).toImage();
