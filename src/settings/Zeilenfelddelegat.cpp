@@ -7,18 +7,13 @@
 #include <QTableWidget>
 #include <algorithm>
 
-namespace {
+#include "platform/widgets/Seitenende.h"
 
-// A widget Tab stops at, as Qt's walk through the focus chain finds it.
-bool tabstopp(const QWidget* w) {
-    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() &&
-           w->isVisibleTo(w->window()) && !w->focusProxy();
-}
-
-}  // namespace
-
-Zeilenfelddelegat::Zeilenfelddelegat(QTableWidget* tabelle, Erzeugen erzeugen)
-    : QStyledItemDelegate(tabelle), tabelle_(tabelle), erzeugen_(std::move(erzeugen)) {
+Zeilenfelddelegat::Zeilenfelddelegat(QTableWidget* tabelle, Erzeugen erzeugen, Fuellen fuellen)
+    : QStyledItemDelegate(tabelle),
+      tabelle_(tabelle),
+      erzeugen_(std::move(erzeugen)),
+      fuellen_(std::move(fuellen)) {
     tabelle_->setItemDelegate(this);
     // Scrolled rows get their fields before the table makes one of them current, which gives
     // a row's field the focus.
@@ -68,32 +63,43 @@ bool Zeilenfelddelegat::tab(bool vor, const std::function<void()>& dahinter) {
     }
     if (vor) {
         if (z >= 0 && i >= 0 && i + 1 < tabstopps(z).size()) {
-            tabstopps(z).at(i + 1)->setFocus(Qt::TabFocusReason);
+            fokussieren(tabstopps(z).at(i + 1), z, Qt::TabFocusReason);
             return true;
         }
         for (int r = z + 1; r < n; ++r)
             if (const QList<QWidget*> stopps = tabstopps(r); !stopps.isEmpty()) {
-                stopps.first()->setFocus(Qt::TabFocusReason);
+                fokussieren(stopps.first(), r, Qt::TabFocusReason);
                 return true;
             }
         dahinter();
         return true;
     }
     if (i > 0) {
-        tabstopps(z).at(i - 1)->setFocus(Qt::BacktabFocusReason);
+        fokussieren(tabstopps(z).at(i - 1), z, Qt::BacktabFocusReason);
         return true;
     }
     for (int r = z - 1; r >= 0; --r)
         if (const QList<QWidget*> stopps = tabstopps(r); !stopps.isEmpty()) {
-            stopps.last()->setFocus(Qt::BacktabFocusReason);
+            fokussieren(stopps.last(), r, Qt::BacktabFocusReason);
             return true;
         }
     tabelle_->setFocus(Qt::BacktabFocusReason);
     return true;
 }
 
+void Zeilenfelddelegat::fokussieren(QWidget* ziel, int zeile, Qt::FocusReason grund) {
+    // A row's field is open one row past the bottom edge: the row Tab goes to is shown whole.
+    tabelle_->scrollTo(tabelle_->model()->index(zeile, 0));
+    ziel->setFocus(grund);
+}
+
 QWidget* Zeilenfelddelegat::createEditor(QWidget* eltern, const QStyleOptionViewItem&,
                                          const QModelIndex& index) const {
+    while (fuellen_ && !vorrat_.isEmpty())
+        if (QPointer<QWidget> feld = vorrat_.takeLast(); feld && feld->parentWidget() == eltern) {
+            fuellen_(feld, index.row());
+            return feld;
+        }
     QWidget* feld = erzeugen_(index.row());
     // Placed as a cell widget is: a field binds itself when it moves into the table.
     if (feld) feld->setParent(eltern);
@@ -107,6 +113,15 @@ void Zeilenfelddelegat::setModelData(QWidget*, QAbstractItemModel*, const QModel
 void Zeilenfelddelegat::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                                              const QModelIndex&) const {
     editor->setGeometry(option.rect);
+}
+
+void Zeilenfelddelegat::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+    // The view has hidden it and taken its filter and connections: it can be placed again.
+    if (fuellen_ && vorrat_.size() < vorratGrenze_) {
+        vorrat_.append(editor);
+        return;
+    }
+    QStyledItemDelegate::destroyEditor(editor, index);
 }
 
 bool Zeilenfelddelegat::eventFilter(QObject* objekt, QEvent* ereignis) {
@@ -132,6 +147,7 @@ void Zeilenfelddelegat::abgleichen() {
         bis = tabelle_->rowAt(hoehe - 1);
         bis = bis < 0 ? n - 1 : std::min(n - 1, bis + 1);
     }
+    vorratGrenze_ = std::max<qsizetype>(vorratGrenze_, bis - von + 1);
     for (auto it = offen_.begin(); it != offen_.end();) {
         const int z = it.key();
         if (it.value() && ((z >= von && z <= bis) || hatFokus(it.value()))) {
@@ -141,9 +157,30 @@ void Zeilenfelddelegat::abgleichen() {
         if (it.value()) schliessen(z);
         it = offen_.erase(it);
     }
-    // From the last row up: each new field goes right after the table in the focus chain.
+    bool neu = false;
     for (int z = bis; z >= von; --z)
-        if (!offen(z)) oeffnen(z);
+        if (!offen(z)) {
+            oeffnen(z);
+            neu = true;
+        }
+    if (neu) ordnen();
+}
+
+void Zeilenfelddelegat::ordnen() {
+    // Qt puts a new field at the end of the window's focus chain (a field without a focus
+    // policy of its own is not placed after the table): the open rows' focusable widgets in
+    // row order, so that Tab from outside meets the first row in view first.
+    QWidget* vorige = nullptr;
+    for (auto it = offen_.cbegin(); it != offen_.cend(); ++it) {
+        if (!it.value()) continue;
+        QList<QWidget*> widgets{it.value()};
+        widgets += it.value()->findChildren<QWidget*>();
+        for (QWidget* w : widgets) {
+            if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) continue;
+            if (vorige) QWidget::setTabOrder(vorige, w);
+            vorige = w;
+        }
+    }
 }
 
 void Zeilenfelddelegat::oeffnen(int zeile) {
@@ -160,15 +197,22 @@ void Zeilenfelddelegat::schliessen(int zeile) {
         tabelle_->model()->index(zeile, 0));
 }
 
+QList<int> Zeilenfelddelegat::offeneZeilen() const {
+    QList<int> zeilen;
+    for (auto it = offen_.cbegin(); it != offen_.cend(); ++it)
+        if (it.value()) zeilen.append(it.key());
+    return zeilen;
+}
+
 QWidget* Zeilenfelddelegat::offen(int zeile) const { return offen_.value(zeile).data(); }
 
 QList<QWidget*> Zeilenfelddelegat::tabstopps(int zeile) {
     QList<QWidget*> stopps;
     QWidget* f = feld(zeile);
     if (!f) return stopps;
-    if (tabstopp(f)) stopps.append(f);
+    if (Seitenende::tabstopp(f)) stopps.append(f);
     for (QWidget* kind : f->findChildren<QWidget*>())
-        if (tabstopp(kind)) stopps.append(kind);
+        if (Seitenende::tabstopp(kind)) stopps.append(kind);
     return stopps;
 }
 

@@ -18,14 +18,22 @@ class Zeilenfelddelegat : public QStyledItemDelegate {
   public:
     // The field of a row, made without a parent (the table places it).
     using Erzeugen = std::function<QWidget*(int zeile)>;
+    // Shows another row in a field made before.
+    using Fuellen = std::function<void(QWidget* feld, int zeile)>;
 
-    Zeilenfelddelegat(QTableWidget* tabelle, Erzeugen erzeugen);
+    // With fuellen the fields of rows that leave the view are kept, as many as the view holds,
+    // and given to rows that come into view: scrolling then makes no fields. Only for fields
+    // that keep nothing of their row but what fuellen sets.
+    Zeilenfelddelegat(QTableWidget* tabelle, Erzeugen erzeugen, Fuellen fuellen = {});
 
     // The table now holds zeilen rows, all fields anew. A field with the focus loses it first,
     // which ends its edit while the rows are still those it began on.
     void neuLaden(int zeilen);
     // The row's field, opened and its row scrolled into view when needed; none past the rows.
     QWidget* feld(int zeile);
+    // The rows whose fields are open, in row order: a page that changes what its rows show
+    // updates these, the others take it when they open.
+    QList<int> offeneZeilen() const;
     // The row whose field is or holds the widget; -1 for none.
     int zeile(const QWidget* widget) const;
     // Tab (vor) or Shift+Tab from the window's focus widget among the rows: to the next Tab stop
@@ -41,6 +49,7 @@ class Zeilenfelddelegat : public QStyledItemDelegate {
                       const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 
   protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
@@ -48,6 +57,8 @@ class Zeilenfelddelegat : public QStyledItemDelegate {
   private:
     // Opens the fields of the rows in view and closes those of the rows out of view.
     void abgleichen();
+    // Puts the open rows' focusable widgets into the focus chain in row order.
+    void ordnen();
     void oeffnen(int zeile);
     void schliessen(int zeile);
     // The field of the row when it is open.
@@ -55,8 +66,14 @@ class Zeilenfelddelegat : public QStyledItemDelegate {
     // The Tab stops of the row's field, in Tab order.
     QList<QWidget*> tabstopps(int zeile);
     bool hatFokus(const QWidget* feld) const;
+    // Scrolls the row into view and gives its Tab stop the focus.
+    void fokussieren(QWidget* ziel, int zeile, Qt::FocusReason grund);
 
     QTableWidget* tabelle_;
     Erzeugen erzeugen_;
+    Fuellen fuellen_;
     QMap<int, QPointer<QWidget>> offen_;
+    // Closed fields kept for rows to come (with fuellen), hidden; at most vorratGrenze_.
+    mutable QList<QPointer<QWidget>> vorrat_;
+    qsizetype vorratGrenze_ = 0;
 };

@@ -1,4 +1,7 @@
+#include <QAbstractItemView>
+#include <QIcon>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "AdministrationTestHilfe.h"
 #include "admin/AdministrationAnbindungen.h"
@@ -13,7 +16,33 @@ namespace {
 
 using Liste = Datenmodell::Applikationsliste;
 
-class AdministrationAnbindungenTest : public AdministrationTest {};
+class AdministrationAnbindungenTest : public AdministrationTest {
+  protected:
+    // A large office's configurations, K000, K001, …, in the data store.
+    static Liste vieleKonfigurationen(int n) {
+        Liste liste;
+        for (int i = 0; i < n; ++i) {
+            auto k = Applikationskonfiguration::init();
+            k->setName(QString("K%1").arg(i, 3, 10, QChar('0')));
+            k->setApplikationsname("Velmora");
+            liste.append(k);
+        }
+        Datenmodell::datenmodell().applikationen() = liste;
+        return liste;
+    }
+    // The page of the path in a shown and active administration workspace.
+    static QWidget* gezeigt(Applikationsansicht& ansicht, const QString& pfad) {
+        ansicht.resize(900, 600);
+        ansicht.show();
+        ansicht.activateWindow();
+        if (!QTest::qWaitForWindowActive(&ansicht)) return nullptr;
+        ansicht.navigation(pfad);
+        return ansicht.aktiveDetailansicht();
+    }
+    static AuswahleintragView* zelle(const QTableWidget* tabelle, int zeile) {
+        return qobject_cast<AuswahleintragView*>(tabelle->cellWidget(zeile, 0));
+    }
+};
 
 TEST_F(AdministrationAnbindungenTest, MaterialGruppeFragtErstBeimZweitenUndTeiltDannEinObjekt) {
     const auto a = konfiguration("Alpha"), h = konfiguration("Haus", "Horalis"),
@@ -231,6 +260,167 @@ TEST_F(AdministrationAnbindungenTest, EineGeloeschteKonfigurationTrittNichtBei) 
     EXPECT_EQ(Datenmodell::datenmodell().anbindungenFahrtpauschalen(), Liste{a});
     EXPECT_EQ(b->datenmodell()->fahrtpauschalenauswahl(), eigene);
     EXPECT_EQ(namen(seite), QStringList{"Alpha"});
+}
+
+// A large office's link page: a cell only for the rows in view, and the keyboard and the mouse
+// do on every row what they did when each row had its own cell.
+TEST_F(AdministrationAnbindungenTest, DreihundertKonfigurationenNurSichtbareZellen) {
+    constexpr int n = 300;
+    const Liste liste = vieleKonfigurationen(n);
+    Datenmodell& dm = Datenmodell::datenmodell();
+    Applikationsansicht ansicht(1);
+    QWidget* seite = gezeigt(ansicht, "   Zusatzfelder/Administration");
+    ASSERT_TRUE(seite);
+    auto* tabelle = seite->findChild<QTableWidget*>("auswahl");
+    ASSERT_TRUE(tabelle);
+    ASSERT_EQ(tabelle->rowCount(), n);
+    const auto zelle = [tabelle](int zeile) {
+        return AdministrationAnbindungenTest::zelle(tabelle, zeile);
+    };
+    const auto sichtbar = [tabelle](int zeile) {
+        return tabelle->viewport()->rect().contains(
+            tabelle->visualRect(tabelle->model()->index(zeile, 0)));
+    };
+    // Rows out of view have no cell; a screenful (and the focused row) does. Cells kept for
+    // rows to come are hidden, at most another screenful.
+    const int bildschirm = tabelle->viewport()->height() / tabelle->rowHeight(0) + 1;
+    const auto zellenzahl = [tabelle, bildschirm] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto alle = tabelle->findChildren<AuswahleintragView*>();
+        EXPECT_LE(alle.size(), 2 * (bildschirm + 2));
+        return int(std::count_if(alle.cbegin(), alle.cend(),
+                                 [tabelle](const QWidget* z) { return z->isVisibleTo(tabelle); }));
+    };
+    EXPECT_GE(zellenzahl(), bildschirm - 1);
+    EXPECT_LE(zellenzahl(), bildschirm + 2);
+    const QImage an = QIcon(":/images/AuswahlAktiv.png").pixmap(16).toImage();
+    const QImage aus = QIcon(":/images/AuswahlInaktiv.png").pixmap(16).toImage();
+
+    // Tab from the navigation list enters the rows at the first one, then reaches every
+    // row's button in order, the row scrolled into view.
+    ASSERT_TRUE(zelle(0));
+    ansicht.navigationController()->auswahl()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && !seite->isAncestorOf(QApplication::focusWidget()); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), zelle(0)->auswahl());
+    for (int i = 1; i < n; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* z = zelle(i);
+        ASSERT_TRUE(z) << i;
+        ASSERT_EQ(QApplication::focusWidget(), z->auswahl()) << i;
+        ASSERT_TRUE(sichtbar(i)) << i;
+        EXPECT_EQ(z->textField()->text(), liste[i]->name());
+        EXPECT_EQ(z->auswahl()->toolTip(), liste[i]->name());
+        if (i % 50 == 0) {
+            EXPECT_LE(zellenzahl(), bildschirm + 2) << i;
+        }
+    }
+    // Space on the last row joins its configuration: the first member, nothing asked.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_EQ(dm.anbindungenZusatzfelder(), Liste{liste[n - 1]});
+    EXPECT_TRUE(zelle(n - 1)->auswahl()->isChecked());
+    EXPECT_EQ(zelle(n - 1)->auswahl()->icon().pixmap(16).toImage(), an);
+    EXPECT_EQ(QApplication::focusWidget(), zelle(n - 1)->auswahl());
+    // Tab past the last row goes back to the first.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(zelle(0));
+    EXPECT_EQ(QApplication::focusWidget(), zelle(0)->auswahl());
+    EXPECT_TRUE(sichtbar(0));
+    EXPECT_LE(zellenzahl(), bildschirm + 2);
+    // Shift+Tab walks back row by row, scrolling.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), zelle(1)->auswahl());
+    // A refill while the user is in the rows leaves the focus where it is.
+    qobject_cast<AdministrationAnbindungen*>(seite)->aktualisieren();
+    EXPECT_EQ(QApplication::focusWidget(), zelle(1)->auswahl());
+
+    // A click far down joins a second configuration: the question for shared data, at once.
+    tabelle->scrollTo(tabelle->model()->index(250, 0));
+    QApplication::processEvents();
+    ASSERT_TRUE(zelle(250));
+    EXPECT_EQ(zelle(250)->auswahl()->icon().pixmap(16).toImage(), aus);
+    antworten = {0};
+    QTest::mouseClick(zelle(250)->auswahl(), Qt::LeftButton);
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(dm.anbindungenZusatzfelder(), (Liste{liste[n - 1], liste[250]}));
+    EXPECT_EQ(liste[250]->datenmodell()->zusatzfelder(),
+              liste[n - 1]->datenmodell()->zusatzfelder());
+    EXPECT_TRUE(zelle(250)->auswahl()->isChecked());
+    EXPECT_FALSE(zelle(249)->auswahl()->isChecked());
+    // A row scrolled back into view shows its membership from the group.
+    tabelle->scrollToBottom();
+    QApplication::processEvents();
+    ASSERT_TRUE(zelle(n - 1));
+    EXPECT_TRUE(zelle(n - 1)->auswahl()->isChecked());
+    EXPECT_EQ(zelle(n - 1)->auswahl()->icon().pixmap(16).toImage(), an);
+    EXPECT_LE(zellenzahl(), bildschirm + 2);
+
+    // A configuration deleted far down joins nothing: its row goes.
+    dm.applikationen().removeAll(liste[n - 2]);
+    alarme.clear();
+    QTest::mouseClick(zelle(n - 2)->auswahl(), Qt::LeftButton);
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_EQ(dm.anbindungenZusatzfelder(), (Liste{liste[n - 1], liste[250]}));
+    ASSERT_EQ(tabelle->rowCount(), n - 1);
+    tabelle->scrollToBottom();
+    QApplication::processEvents();
+    ASSERT_TRUE(zelle(n - 2));
+    EXPECT_EQ(zelle(n - 2)->textField()->text(), liste[n - 1]->name());
+    EXPECT_LE(zellenzahl(), bildschirm + 2);
+
+    // A disabled table: the buttons of rows that come into view are disabled too.
+    tabelle->setEnabled(false);
+    tabelle->scrollToTop();
+    QApplication::processEvents();
+    ASSERT_TRUE(zelle(0));
+    EXPECT_FALSE(zelle(0)->auswahl()->isEnabled());
+    QTest::mouseClick(zelle(0)->auswahl(), Qt::LeftButton);
+    EXPECT_EQ(dm.anbindungenZusatzfelder(), (Liste{liste[n - 1], liste[250]}));
+}
+
+// A page with fields of its own (the archive's interval and start button): Tab takes them
+// first, then the rows from the first, wherever the table is scrolled, and past the last row
+// back to the page's first field; Shift+Tab the other way.
+TEST_F(AdministrationAnbindungenTest, ErstDieFelderDerSeiteDannDieZeilen) {
+    constexpr int n = 100;
+    vieleKonfigurationen(n);
+    Applikationsansicht ansicht(1);
+    QWidget* seite = gezeigt(ansicht, "   Archiv/Administration");
+    ASSERT_TRUE(seite);
+    auto* tabelle = seite->findChild<QTableWidget*>("auswahl");
+    auto* intervall = seite->findChild<QWidget*>("intervall");
+    auto* start = seite->findChild<QWidget*>("start");
+    ASSERT_TRUE(tabelle && intervall && start);
+    const auto taste = [](int t, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(t), m);
+    };
+
+    tabelle->scrollToBottom();
+    QApplication::processEvents();
+    intervall->setFocus(Qt::TabFocusReason);
+    taste(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), start);
+    taste(Qt::Key_Tab);
+    ASSERT_TRUE(zelle(tabelle, 0));
+    EXPECT_EQ(QApplication::focusWidget(), zelle(tabelle, 0)->auswahl());
+    taste(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), start);
+    taste(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), intervall);
+
+    tabelle->scrollToBottom();
+    QApplication::processEvents();
+    ASSERT_TRUE(zelle(tabelle, n - 1));
+    zelle(tabelle, n - 1)->auswahl()->setFocus(Qt::TabFocusReason);
+    taste(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), intervall);
+    // Shift+Tab from the page's first field leaves the page as before, not into the rows.
+    taste(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_NE(QApplication::focusWidget(), intervall);
+    EXPECT_FALSE(tabelle->isAncestorOf(QApplication::focusWidget()));
 }
 
 }  // namespace

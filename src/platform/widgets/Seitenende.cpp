@@ -2,15 +2,20 @@
 
 #include <QWidget>
 
-namespace {
-
-// A widget Tab stops at, as Qt's own walk through the focus chain finds it.
-bool tabstopp(const QWidget* w) {
+bool Seitenende::tabstopp(const QWidget* w) {
     return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() &&
            w->isVisibleTo(w->window()) && !w->focusProxy();
 }
 
-}  // namespace
+QWidget* Seitenende::naechsterTabstopp(const QWidget* von, bool vor, const QWidget* auslassen) {
+    if (!von) return nullptr;
+    const auto schritt = [vor](const QWidget* w) {
+        return vor ? w->nextInFocusChain() : w->previousInFocusChain();
+    };
+    for (QWidget* w = schritt(von); w && w != von; w = schritt(w))
+        if (tabstopp(w) && !(auslassen && auslassen->isAncestorOf(w))) return w;
+    return nullptr;
+}
 
 bool Seitenende::amEnde(const QWidget* seite, bool vor, const QWidget* ende) {
     if (!vor || !seite || !seite->isVisible()) return false;

@@ -28,4 +28,10 @@ class Seitenende {
     // and returns true. Otherwise false, and Qt moves the focus as usual.
     static bool tab(QWidget* seite, bool vor, const std::function<void()>& weiter = {},
                     const QWidget* ende = nullptr);
+    // Whether Tab stops at the widget, as Qt's own walk through the focus chain finds it.
+    static bool tabstopp(const QWidget* w);
+    // The Tab stop after (vor) or before the widget in the window's focus chain, as Qt's walk
+    // takes it, passing over the widgets inside auslassen; none when there is no other.
+    static QWidget* naechsterTabstopp(const QWidget* von, bool vor,
+                                      const QWidget* auslassen = nullptr);
 };
