@@ -118,6 +118,8 @@ constexpr qsizetype Fuellstueck = 8192;
 constexpr qint64 FuellschrittMs = 8;
 // A slice looks at the time after this many rows.
 constexpr qsizetype Zeitpruefung = 1024;
+// A search gives a thread no fewer rows than this.
+constexpr qsizetype MindestteilSuche = 4096;
 
 // 1 for Tab, -1 for Shift+Tab, 0 for other keys; Tab with Ctrl or Alt is left to others.
 int tabrichtung(const QKeyEvent& taste) {
@@ -907,9 +909,20 @@ void Textbausteinauswahl::aktionSuche() {
     auswahl_.clear();
     for (qsizetype g = 0; g < gruppen_.size(); ++g) {
         Gruppe treffer;
-        if (g < auswahlUngefiltert_->size())
-            for (const Zeile& zeile : auswahlUngefiltert_->at(g))
-                if (Textbausteinzeilen::passt(*zeile, woerter, nSpalten_)) treffer.append(zeile);
+        if (g < auswahlUngefiltert_->size()) {
+            // Comparing every cell ignoring case is most of a search in a long list: the rows
+            // are compared in slices on several threads, and taken in their order here.
+            const Gruppe& quelle = auswahlUngefiltert_->at(g);
+            std::vector<char> passt(std::size_t(quelle.size()));
+            Parallelteile::bearbeiten(
+                quelle.size(), MindestteilSuche, [&](qsizetype, qsizetype anfang, qsizetype ende) {
+                    for (qsizetype i = anfang; i < ende; ++i)
+                        passt[std::size_t(i)] =
+                            Textbausteinzeilen::passt(*quelle.at(i), woerter, nSpalten_);
+                });
+            for (qsizetype i = 0; i < quelle.size(); ++i)
+                if (passt[std::size_t(i)]) treffer.append(quelle.at(i));
+        }
         auswahl_.append(std::move(treffer));
     }
     tabelleNeuLaden();

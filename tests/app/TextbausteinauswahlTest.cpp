@@ -258,6 +258,16 @@ TEST(TextbausteinauswahlTest, TausendeZeilenImPopoverTastaturUndWahl) {
     // (The number, a cell of its own, is not shown: the picker has one column.)
     for (int r = 0; r < treffer; ++r)
         ASSERT_TRUE(t->model()->index(r, 0).data().toString().startsWith("Zulauf")) << r;
+    // Searched in slices, found in the list's order: every match, none twice. A word may be
+    // in any cell of a row, the number's too.
+    QStringList erwarteteTreffer;
+    for (const QStringList& zeile : erwartet)
+        if (zeile.first().contains("zulauf", Qt::CaseInsensitive) &&
+            (zeile.first().contains('1') || zeile.last().contains('1')))
+            erwarteteTreffer.append(zeile.first());
+    QStringList gezeigt;
+    for (int r = 0; r < treffer; ++r) gezeigt.append(t->model()->index(r, 0).data().toString());
+    EXPECT_EQ(gezeigt, erwarteteTreffer);
     t->setFocus();
     QTest::keyClick(t, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(t, Qt::Key_Down);
