@@ -273,12 +273,7 @@ TEST_F(KonfigurationDatenbankenTest, TabWechseltDieZelleUndBehaeltDieEingabe) {
         EXPECT_EQ(f.zeilen(*a->datenmodell()), f.ergebnis);
     }
 
-    ASSERT_TRUE(a->datenmodell()->speichern(true));
-    auto gelesen = Applikationskonfiguration::init();
-    gelesen->setName(a->name());
-    gelesen->setApplikationsname(a->applikationsname());
-    gelesen->setPfad(a->pfad());
-    ASSERT_TRUE(gelesen->datenmodellApplikationLaden());
+    const auto gelesen = gespeichertUndGelesen();
     for (const auto& f : faelle)
         EXPECT_EQ(f.zeilen(*gelesen->datenmodell()), f.ergebnis) << f.pfad.toStdString();
 }
@@ -505,12 +500,7 @@ TEST_F(KonfigurationDatenbankenTest, KlickAufDiePauschaleLaesstDenNamenStehen) {
         }
     }
     ansicht.navigation("Datenbanken/Mitarbeiter");
-    ASSERT_TRUE(a->datenmodell()->speichern(true));
-    auto gelesen = Applikationskonfiguration::init();
-    gelesen->setName(a->name());
-    gelesen->setApplikationsname(a->applikationsname());
-    gelesen->setPfad(a->pfad());
-    ASSERT_TRUE(gelesen->datenmodellApplikationLaden());
+    const auto gelesen = gespeichertUndGelesen();
     EXPECT_EQ(*gelesen->datenmodell()->fahrtpauschalenauswahl(), Zeilen({{"Zone A", "13,00"}}));
 }
 
