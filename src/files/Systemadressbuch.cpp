@@ -2,10 +2,17 @@
 
 #include <QSet>
 #include <algorithm>
+#include <vector>
 
 #include "platform/Logging.h"
 #include "platform/Namensschluessel.h"
+#include "platform/Parallelteile.h"
 #include "platform/Suchwoerter.h"
+
+namespace {
+// A search gives a thread no fewer persons than this.
+constexpr qsizetype MindestteilSuche = 1024;
+}  // namespace
 
 Systemadressbuch::Systemadressbuch(QList<VCard::Person> personen) : personen_(std::move(personen)) {
     // A set of the names seen: a search of the list for each category grew with persons
@@ -59,10 +66,18 @@ std::optional<Systemadressbuch::Suchergebnis> Systemadressbuch::suchen(const QSt
     QSet<QString> gruppen;
     bool erstes = true;
     for (const QString& wort : liste) {
+        // Comparing every text ignoring case is most of a search: the persons are compared
+        // in slices on several threads, the hits taken in the book's order.
+        std::vector<char> passt(std::size_t(personen_.size()));
+        Parallelteile::bearbeiten(
+            personen_.size(), MindestteilSuche, [&](qsizetype, qsizetype anfang, qsizetype ende) {
+                for (qsizetype i = anfang; i < ende; ++i)
+                    passt[std::size_t(i)] = wortVorhanden(personen_.at(i), wort);
+            });
         QList<int> wortTreffer;
         QSet<QString> wortGruppen;
         for (int i = 0; i < personen_.size(); ++i) {
-            if (!wortVorhanden(personen_.at(i), wort)) continue;
+            if (!passt[std::size_t(i)]) continue;
             wortTreffer.append(i);
             for (const QString& k : personen_.at(i).kategorien) wortGruppen.insert(k);
         }

@@ -105,6 +105,35 @@ TEST(SystemadressbuchTest, GruppenAusKategorienUndSuche) {
     EXPECT_TRUE(keine->gruppen.isEmpty());
 }
 
+// A book large enough to be searched in slices: every hit once, in the book's order, and the
+// groups of the persons holding every word.
+TEST(SystemadressbuchTest, GrossesBuchSucheUeberAlleTeile) {
+    const QStringList orte{"Hamburg", "Bremen", "Kiel"};
+    const QStringList kategorien{"Kunden", "Lieferanten", "Alt", "Neu"};
+    QList<VCard::Person> personen;
+    for (int i = 0; i < 5000; ++i) {
+        VCard::Person p = person(QStringLiteral("Vorname %1").arg(i), QStringLiteral("Muster"), {},
+                                 {kategorien.at(i % 4)});
+        p.adressen.append(adresse(QStringLiteral("Weg %1").arg(i % 17), QString::number(20000 + i),
+                                  orte.at(i % 3), {}));
+        personen.append(p);
+    }
+    const Systemadressbuch buch(personen);
+    const auto treffer = buch.suchen(QStringLiteral("HAMBURG 7"));
+    ASSERT_TRUE(treffer);
+    QList<int> erwartet;
+    QSet<QString> gruppen;
+    for (int i = 0; i < personen.size(); ++i)
+        if (i % 3 == 0 &&
+            (QString::number(i).contains('7') || QString::number(i % 17).contains('7') ||
+             QString::number(20000 + i).contains('7'))) {
+            erwartet.append(i);
+            gruppen.insert(kategorien.at(i % 4));
+        }
+    EXPECT_EQ(treffer->personen, erwartet);
+    EXPECT_EQ(QSet<QString>(treffer->gruppen.cbegin(), treffer->gruppen.cend()), gruppen);
+}
+
 TEST(SystemadressbuchTest, OrdnerMitAbteilungUndFehlenderPfad) {
     const Systemadressbuch buch =
         Systemadressbuch::laden(testdaten(QStringLiteral("/addressbook/kontakte")));
