@@ -1,4 +1,5 @@
-// From process start to the main window painted (offscreen): Velmora with 1, 20 and 100
+// From process start to the main window painted (offscreen, or on the X display named in
+// DISPLAY when VELMORA_BENCH_X is set, as a user sees it): Velmora with 1, 20 and 100
 // configurations of realistic size (2 material groups of 2,000 articles, 50 employees, 500
 // executed-work texts, 16 selection lists, 300 address-book entries, a logo and 10 open
 // reports each) against two bare Qt programs, side by side in one run: one that paints an
@@ -110,7 +111,9 @@ Zeiten starten(const QString& programm, const QString& wurzel, bool bisGelesen,
     umgebung.insert(QStringLiteral("XDG_CONFIG_HOME"), wurzel + QStringLiteral("/config"));
     // Its own folder for the single-instance socket: never a running Velmora of the user.
     umgebung.insert(QStringLiteral("TMPDIR"), wurzel);
-    umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), qEnvironmentVariableIsSet("VELMORA_BENCH_X")
+                                                           ? QStringLiteral("xcb")
+                                                           : QStringLiteral("offscreen"));
     umgebung.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("velmora.*.info=false"));
     umgebung.insert(QStringLiteral("VELMORA_MELDUNG_GEZEIGT"), QStringLiteral("1"));
     QProcess prozess;
