@@ -394,6 +394,15 @@ TEST_F(MaterialfensterTest, GrosserKatalogLaesstEreignisseDurch) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !picker; }, 5000));
     EXPECT_EQ(gewaehlt(), frueh);
 
+    // Closed before the rows are in: nothing is picked, and the next click opens it anew.
+    ASSERT_TRUE(aufklappen());
+    EXPECT_TRUE(picker->fuellt());
+    auswahlSchliessen(*f);
+    EXPECT_FALSE(picker);
+    EXPECT_FALSE(f->auswahlOffen());
+    QTest::qWait(100);
+    EXPECT_EQ(gewaehlt(), frueh);
+
     // A search typed right after the click, before the rows are in.
     runden = 0;
     ASSERT_TRUE(aufklappen());
