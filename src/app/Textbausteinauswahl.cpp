@@ -829,6 +829,22 @@ int Textbausteinauswahl::hoeheUnter(const QWidget* anker) {
                                    bildschirm->geometry());
 }
 
+bool Textbausteinauswahl::etwasZuWaehlen() const {
+    // Rows still being made are looked at where they come from; a copy of every row only to
+    // find the first text would be a long stretch of its own.
+    if (fuellung_) {
+        for (const Zeilenspeicher& g : *fuellung_->quellen)
+            for (qsizetype i = 0; i < g.size(); ++i)
+                for (qsizetype s = 0; s < g.spalten(i); ++s)
+                    if (!g.text(i, s).trimmed().isEmpty()) return true;
+        return false;
+    }
+    for (const Gruppe& g : auswahlUngefiltert_ ? *auswahlUngefiltert_ : auswahl_)
+        for (const Zeile& zeile : g)
+            if (Textbausteinzeilen::etwasZuWaehlen(*zeile)) return true;
+    return false;
+}
+
 void Textbausteinauswahl::popoverZeigen(QWidget* anker, int maxHoehe, int breite) {
     popoverZeigen(anker, anker ? anker->rect() : QRect(), maxHoehe, breite);
 }
@@ -837,7 +853,7 @@ void Textbausteinauswahl::popoverZeigen(QWidget* anker, const QRect& bereich, in
                                         int breite) {
     QFrame* rahmen = createPopover();
     // A picker with nothing to pick would only catch the typing and the next click.
-    if (!Textbausteinzeilen::etwasZuWaehlen(getAuswahlGesamt())) {
+    if (!etwasZuWaehlen()) {
         rahmen->deleteLater();
         return;
     }

@@ -187,6 +187,8 @@ class Textbausteinauswahl : public QWidget {
     // The rows of the selected data rows, in table order.
     Gruppe selektierteZeilen() const;
     bool tabelleHatFokus() const;
+    // Whether any row, shown or not, or still being made, holds a text to pick.
+    bool etwasZuWaehlen() const;
     // The rows of more than one line and their heights.
     using Zeilenhoehen = QHash<const QStringList*, int>;
     static Zeilenhoehen zeilenhoehenMessen(const Gruppe& gruppe);

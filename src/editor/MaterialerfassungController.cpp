@@ -847,10 +847,8 @@ void MaterialerfassungController::materialauswahlEinblenden(QWidget* feld) {
     DatenmodellApplikation& k = konfiguration();
     const auto katalog = k.material();
     if (!katalog || !k.materialauswahlVorhanden()) return;
-    // The picker shows rows as lists; they exist only while it is open.
-    QList<QList<QStringList>> gruppen;
-    for (const DatenmodellMaterial::Gruppe& g : katalog->materialauswahl())
-        gruppen.append(g.zeilen());
+    // The picker makes its rows from the compact groups, a large catalogue in slices.
+    const QList<Zeilenspeicher>& gruppen = katalog->materialauswahl();
     QStringList namen = katalog->materialauswahlGruppen();
     while (namen.size() < gruppen.size()) namen.append(QString());
     const QStringList spalten{k.ueberschriftArtikelbezeichnungAusgabe(),
@@ -871,7 +869,7 @@ void MaterialerfassungController::materialauswahlEinblenden(QWidget* feld) {
 void MaterialerfassungController::historienauswahlEinblenden(
     QWidget* anker, const QRect& rechteck, const std::shared_ptr<QStringList>& historie,
     const QString& suchtext, int kante, bool loeschbar, const QString& titel) {
-    QList<QStringList> zeilen;
+    Zeilenspeicher zeilen;
     if (historie)
         for (const QString& text : *historie) zeilen.append(QStringList{text});
     auswahlZeigen(anker, rechteck, kante, {zeilen}, {}, {}, titel, suchtext, loeschbar,
@@ -888,7 +886,7 @@ void MaterialerfassungController::ueberschriftauswahlEinblenden() {
                                    false, titel);
         return;
     }
-    QList<QStringList> zeilen;
+    Zeilenspeicher zeilen;
     for (const QString& text : erfassung_->ueberschriften()) zeilen.append(QStringList{text});
     auswahlZeigen(ueberschrift_, ueberschrift_->rect(), 3, {zeilen}, {}, {}, titel, std::nullopt,
                   false, Materialerfassung::historienauswahlBreite(ueberschrift_->width()), 0);
@@ -947,17 +945,18 @@ void MaterialerfassungController::auswahlGeschlossen() {
 }
 
 void MaterialerfassungController::auswahlZeigen(
-    QWidget* anker, const QRect& rechteck, int kante, const QList<QList<QStringList>>& gruppen,
+    QWidget* anker, const QRect& rechteck, int kante, const QList<Zeilenspeicher>& gruppen,
     const QStringList& gruppennamen, const QStringList& spaltennamen, const QString& titel,
     const std::optional<QString>& suchtext, bool loeschbar, int breite, int gruppe) {
     angebot_ = Angebot{titel, gruppen, loeschbar, breite};
     eingabekontext_ = anker;
     auto* auswahl = new Textbausteinauswahl;
     auswahl->setObjectName(QStringLiteral("textauswahl"));
-    auswahl->setAuswahl(gruppen);
     auswahl->setGruppen(gruppennamen);
     auswahl->setSpaltennamen(spaltennamen);
-    auswahl->aktualisieren();
+    // A long list comes in slices while the picker already shows: keys typed meanwhile wait
+    // for the rows, a search typed meanwhile applies when they are in.
+    auswahl->aktualisierenAus(gruppen);
     auto* antwort = new Auswahlantwort(this);
     auswahl->setDelegate(antwort);
     auswahl->setLoeschbar(loeschbar);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "model/Zeilenspeicher.h"
 #include "platform/widgets/Abbauschutz.h"
 #include "store/Materialerfassung.h"
 
@@ -91,7 +92,8 @@ class MaterialerfassungController : public QDialog {
     bool auswahlOffen() const { return auswahlOffen_; }
     struct Angebot {
         QString titel;
-        QList<QList<QStringList>> gruppen;
+        // Held compactly: the catalogue's own groups are shared, not copied row by row.
+        QList<Zeilenspeicher> gruppen;
         bool loeschbar = false;
         int breite = 0;
     };
@@ -133,7 +135,7 @@ class MaterialerfassungController : public QDialog {
                                     const QString& titel);
     void ueberschriftauswahlEinblenden();
     void auswahlZeigen(QWidget* anker, const QRect& rechteck, int kante,
-                       const QList<QList<QStringList>>& gruppen, const QStringList& gruppennamen,
+                       const QList<Zeilenspeicher>& gruppen, const QStringList& gruppennamen,
                        const QStringList& spaltennamen, const QString& titel,
                        const std::optional<QString>& suchtext, bool loeschbar, int breite,
                        int gruppe);

@@ -6,10 +6,13 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "FensterTestHilfe.h"
 #include "app/Textbausteinauswahl.h"
@@ -281,7 +284,7 @@ TEST_F(MaterialfensterTest, AuswahlNachFokus) {
     EXPECT_EQ(f->eingabekontext(), kind<QLineEdit>(*f, "einheit"));
     EXPECT_TRUE(f->auswahlOffen());
     EXPECT_EQ(f->angebot().titel, "Einheit");
-    EXPECT_EQ(f->angebot().gruppen, QList<QList<QStringList>>({{{"m"}, {"Stk"}}}));
+    EXPECT_EQ(f->angebot().gruppen, QList<Zeilenspeicher>({{{"m"}, {"Stk"}}}));
     // A second field opens no second picker while one is open.
     f->findChild<QLineEdit*>("ort")->setFocus(Qt::TabFocusReason);
     *k->historieMaterialOrt() = QStringList{"Keller"};
@@ -317,11 +320,126 @@ TEST_F(MaterialfensterTest, AuswahlNachFokus) {
 
     kind<QLineEdit>(*f, "ueberschrift")->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    EXPECT_EQ(f->angebot().gruppen, QList<QList<QStringList>>({{{"A"}}}));
+    EXPECT_EQ(f->angebot().gruppen, QList<Zeilenspeicher>({{{"A"}}}));
     f->auswahlFertig({"A"}, "", 0);
     EXPECT_EQ(text(*f, "ueberschrift"), "A");
     EXPECT_TRUE(kind<QCheckBox>(*f, "zwischensumme")->isEnabled());
     auswahlSchliessen(*f);
+}
+
+// A large catalogue: the picker shows at once and makes its rows in slices while the event
+// loop turns. Arrows and Return typed meanwhile wait for the rows and then pick as they do in a
+// filled picker; a search typed meanwhile is all there and applies once the rows are in; the
+// chosen group stays shown; a pick puts its article into the report.
+TEST_F(MaterialfensterTest, GrosserKatalogLaesstEreignisseDurch) {
+    constexpr int Anzahl = 50000;
+    QList<QStringList> artikel;
+    artikel.reserve(Anzahl);
+    for (int i = 0; i < Anzahl; ++i)
+        artikel.append({QStringLiteral("Artikel %1").arg(Anzahl - i, 6, 10, QChar('0')),
+                        QStringLiteral("N%1").arg(i), QStringLiteral("Stück"),
+                        QStringLiteral("1,50"), QString(), QStringLiteral("19"),
+                        QStringLiteral("10")});
+    k->material()->setMaterialauswahl(
+        {Zeilenspeicher({{"Dübel", "D1", "Stk", "0,10", "", "19", "0"}}), Zeilenspeicher(artikel)});
+    k->material()->setMaterialauswahlGruppen({"Standard", "Rohre"});
+    k->setMaterialauswahlGruppe(1);
+    auto f = oeffnen(nullptr);
+    auto* nummer = kind<QLineEdit>(*f, "artikelnummer");
+    auto* bezeichnung = kind<QPlainTextEdit>(*f, "artikelbezeichnung");
+
+    QPointer<Textbausteinauswahl> picker;
+    int runden = 0;
+    QTimer zaehler;
+    zaehler.setInterval(0);
+    QObject::connect(&zaehler, &QTimer::timeout, [&] {
+        if (picker && picker->fuellt()) ++runden;
+    });
+    zaehler.start();
+    const auto aufklappen = [&] {
+        kind<QLineEdit>(*f, "menge")->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        nummer->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        picker = f->findChild<Textbausteinauswahl*>("textauswahl");
+        return picker && picker->isVisible();
+    };
+    const auto waehlen = [&] {
+        QTest::keyClick(picker->tabelle(), Qt::Key_Down);
+        QTest::keyClick(picker->tabelle(), Qt::Key_Down);
+        QTest::keyClick(picker->tabelle(), Qt::Key_Return);
+    };
+    const auto gewaehlt = [&] { return QStringList{bezeichnung->toPlainText(), nummer->text()}; };
+
+    // Keys typed at the table while the rows are made.
+    ASSERT_TRUE(aufklappen());
+    EXPECT_TRUE(picker->fuellt());
+    EXPECT_EQ(picker->gruppenauswahl()->count(), 2);
+    EXPECT_EQ(picker->gruppe(), 1);
+    waehlen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker; }, 30000));
+    EXPECT_GE(runden, 3);
+    const QStringList frueh = gewaehlt();
+    EXPECT_TRUE(frueh.at(0).startsWith("Artikel ")) << frueh.at(0).toStdString();
+    // The number belongs to the article picked.
+    EXPECT_EQ(frueh.at(1), QStringLiteral("N%1").arg(Anzahl - frueh.at(0).mid(8).toInt()));
+    EXPECT_EQ(k->materialauswahlGruppe(), 1);
+
+    // The same keys once the rows are in pick the same article.
+    nummer->clear();
+    ASSERT_TRUE(aufklappen());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->fuellt(); }, 30000));
+    EXPECT_EQ(picker->tabelle()->model()->rowCount(), Anzahl);
+    waehlen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker; }, 5000));
+    EXPECT_EQ(gewaehlt(), frueh);
+
+    // Closed before the rows are in: nothing is picked, and the next click opens it anew.
+    ASSERT_TRUE(aufklappen());
+    EXPECT_TRUE(picker->fuellt());
+    auswahlSchliessen(*f);
+    EXPECT_FALSE(picker);
+    EXPECT_FALSE(f->auswahlOffen());
+    QTest::qWait(100);
+    EXPECT_EQ(gewaehlt(), frueh);
+
+    // A search typed right after the click, before the rows are in.
+    runden = 0;
+    ASSERT_TRUE(aufklappen());
+    EXPECT_TRUE(picker->fuellt());
+    QTest::mouseClick(picker->suche(), Qt::LeftButton);
+    Tastatur::tippen(picker->suche(), "Artikel 04711");
+    EXPECT_EQ(picker->suche()->text(), "Artikel 04711");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->fuellt(); }, 30000));
+    QApplication::processEvents();
+    EXPECT_GE(runden, 3);
+    EXPECT_EQ(picker->suche()->text(), "Artikel 04711");
+    EXPECT_EQ(picker->gruppe(), 1);
+    QStringList treffer;
+    for (int r = 0; r < picker->tabelle()->model()->rowCount(); ++r)
+        treffer.append(picker->tabelle()->model()->index(r, 0).data().toString());
+    QStringList erwartet{"Artikel 004711"};
+    for (int i = 0; i < 10; ++i) erwartet.append(QStringLiteral("Artikel 04711%1").arg(i));
+    EXPECT_EQ(treffer, erwartet);
+
+    // The pick after the fill reaches the report.
+    picker->tabelle()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(picker->tabelle(), Qt::Key_Down);
+    const QString zeile = picker->tabelle()
+                              ->model()
+                              ->index(picker->tabelle()->currentIndex().row(), 0)
+                              .data()
+                              .toString();
+    QTest::keyClick(picker->tabelle(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker; }, 5000));
+    EXPECT_EQ(bezeichnung->toPlainText(), zeile);
+    EXPECT_EQ(k->suchtextMaterial(), "Artikel 04711");
+    QTest::mouseClick(kind<QPushButton>(*f, "fertig"), Qt::LeftButton);
+    ASSERT_FALSE(bericht->materialien()->isEmpty());
+    const auto neu = bericht->materialien()->last();
+    EXPECT_EQ(neu->bezeichnung(), zeile);
+    EXPECT_EQ(neu->artikelnr(), QStringLiteral("N%1").arg(Anzahl - zeile.mid(8).toInt()));
+    EXPECT_EQ(neu->verpackungseinheit(), "Stück");
 }
 
 TEST_F(MaterialfensterTest, BeschriftungsverlaufLoeschen) {
