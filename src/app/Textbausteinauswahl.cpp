@@ -420,7 +420,7 @@ void Textbausteinauswahl::setEditierbar(bool wert) {
 
 void Textbausteinauswahl::setAuswahl(const QList<Zeilenliste>& auswahl) {
     fuellungAbbrechen();
-    auswahl_.clear();
+    spaeterFreigeben(std::exchange(auswahl_, {}), std::exchange(auswahlUngefiltert_, {}));
     for (const Zeilenliste& liste : auswahl) {
         Gruppe g;
         g.reserve(liste.size());
@@ -1227,9 +1227,16 @@ void Textbausteinauswahl::zeilenFreigeben() {
     auswahl_ = QList<Gruppe>(std::max<qsizetype>(1, gruppen_.size()));
     auswahlUngefiltert_.reset();
     tabelleNeuLaden();
+    spaeterFreigeben(std::move(alt), std::move(altUngefiltert));
+}
+
+void Textbausteinauswahl::spaeterFreigeben(QList<Gruppe> alt,
+                                           std::optional<QList<Gruppe>> altUngefiltert) {
     // Dropping a long list's rows takes long: they go in slices between event-loop turns.
     qsizetype zeilen = 0;
     for (const Gruppe& g : alt) zeilen += g.size();
+    if (altUngefiltert)
+        for (const Gruppe& g : *altUngefiltert) zeilen += g.size();
     if (zeilen <= 2 * Fuellstueck) return;
     const bool laeuft = !freigabe_.isEmpty();
     freigabe_.append(std::move(alt));

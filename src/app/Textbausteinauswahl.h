@@ -199,6 +199,8 @@ class Textbausteinauswahl : public QWidget {
     void fuellschritt(const Fuellung* fuellung, bool inScheiben = true);
     void fuellungBeenden();
     void freigabeschritt();
+    // Rows no longer shown: a long list goes in slices between event-loop turns.
+    void spaeterFreigeben(QList<Gruppe> alt, std::optional<QList<Gruppe>> altUngefiltert);
     void zeilenhoehenSetzen(const Zeilenhoehen& hoehen);
     void spaltenbreitenSetzen();
     void tabGewaehlt(int index);

@@ -280,6 +280,38 @@ TEST(TextbausteinauswahlTest, TausendeZeilenImPopoverTastaturUndWahl) {
     EXPECT_FALSE(a);
 }
 
+// Rows set anew over a long list: the old rows go in slices between event-loop turns, and
+// the new ones are there, sorted, at once and after the old ones are gone.
+TEST(TextbausteinauswahlTest, NeueZeilenUeberLangerListeAlteGehenInScheiben) {
+    Zeilen erste, zweite;
+    for (int i = 0; i < 40000; ++i) {
+        erste.append({QStringLiteral("alt %1").arg(i, 5, 10, QLatin1Char('0'))});
+        zweite.append({QStringLiteral("neu %1").arg(39999 - i, 5, 10, QLatin1Char('0'))});
+    }
+    const Zeilen sortiert(zweite.crbegin(), zweite.crend());
+    Textbausteinauswahl a;
+    a.setAuswahl({erste});
+    a.aktualisieren();
+    a.setAuswahl({zweite});
+    a.aktualisieren();
+    EXPECT_TRUE(a.gibtFrei());
+    const auto pruefen = [&] {
+        QTableView* t = a.tabelle();
+        ASSERT_EQ(t->model()->rowCount(), 40000);
+        EXPECT_EQ(t->model()->index(0, 0).data().toString(), "neu 00000");
+        EXPECT_EQ(t->model()->index(39999, 0).data().toString(), "neu 39999");
+        EXPECT_EQ(a.getAuswahlGesamt(), QList<Zeilen>{sortiert});
+    };
+    pruefen();
+    int runden = 0;
+    while (a.gibtFrei() && runden < 1000) {
+        QCoreApplication::processEvents();
+        ++runden;
+    }
+    EXPECT_FALSE(a.gibtFrei());
+    pruefen();
+}
+
 // A picker with nothing to pick (no rows, or only empty ones as an empty history reads back)
 // does not open; the popover that would have held it goes.
 TEST(TextbausteinauswahlTest, OhneAuswahlOeffnetKeinPopover) {
