@@ -20,7 +20,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
-#include <QStringDecoder>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
@@ -50,24 +49,9 @@ using Sortierfolgen = std::vector<std::optional<std::vector<qsizetype>>>;
 // rows, which it holds itself.
 Sortierfolgen sortierfolgenMachen(const QList<Zeilenspeicher>& quellen, const QLocale& gebiet) {
     Sortierfolgen folgen;
-    // As Zeilenspeicher::alsText reads a cell.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
-    for (const Zeilenspeicher& quelle : quellen) {
-        // The first cells as text back to back in one buffer, not one allocation per row.
-        qsizetype bytes = 0;
-        for (qsizetype i = 0; i < quelle.size(); ++i) bytes += quelle.zelle(i, 0).size();
-        std::vector<QChar> text(static_cast<size_t>(bytes));
-        std::vector<QStringView> texte(size_t(quelle.size()));
-        QChar* z = text.data();
-        for (qsizetype i = 0; i < quelle.size(); ++i) {
-            const QUtf8StringView zelle = quelle.zelle(i, 0);
-            QChar* const anfang = z;
-            z = decoder.appendToBuffer(z, QByteArrayView(zelle.data(), zelle.size()));
-            texte[size_t(i)] = QStringView(anfang, z - anfang);
-        }
-        folgen.push_back(Textbausteinzeilen::sortierfolge(texte, gebiet));
-    }
+    std::vector<QChar> puffer;
+    for (const Zeilenspeicher& quelle : quellen)
+        folgen.push_back(Textbausteinzeilen::sortierfolge(quelle.spalteAlsText(0, puffer), gebiet));
     // What was made on this thread goes back now, not when the thread ends.
     Speicherverwaltung::freigeben();
     return folgen;
@@ -835,8 +819,7 @@ bool Textbausteinauswahl::etwasZuWaehlen() const {
     if (fuellung_) {
         for (const Zeilenspeicher& g : *fuellung_->quellen)
             for (qsizetype i = 0; i < g.size(); ++i)
-                for (qsizetype s = 0; s < g.spalten(i); ++s)
-                    if (!g.text(i, s).trimmed().isEmpty()) return true;
+                if (Textbausteinzeilen::etwasZuWaehlen(g.at(i))) return true;
         return false;
     }
     for (const Gruppe& g : auswahlUngefiltert_ ? *auswahlUngefiltert_ : auswahl_)
@@ -929,12 +912,9 @@ void Textbausteinauswahl::aktionSuche() {
             // Comparing every cell ignoring case is most of a search in a long list: the rows
             // are compared in slices on several threads, and taken in their order here.
             const Gruppe& quelle = auswahlUngefiltert_->at(g);
-            std::vector<char> passt(std::size_t(quelle.size()));
-            Parallelteile::bearbeiten(
-                quelle.size(), MindestteilSuche, [&](qsizetype, qsizetype anfang, qsizetype ende) {
-                    for (qsizetype i = anfang; i < ende; ++i)
-                        passt[std::size_t(i)] =
-                            Textbausteinzeilen::passt(*quelle.at(i), woerter, nSpalten_);
+            const std::vector<char> passt =
+                Parallelteile::pruefen(quelle.size(), MindestteilSuche, [&](qsizetype i) {
+                    return Textbausteinzeilen::passt(*quelle.at(i), woerter, nSpalten_);
                 });
             for (qsizetype i = 0; i < quelle.size(); ++i)
                 if (passt[std::size_t(i)]) treffer.append(quelle.at(i));

@@ -68,12 +68,9 @@ std::optional<Systemadressbuch::Suchergebnis> Systemadressbuch::suchen(const QSt
     for (const QString& wort : liste) {
         // Comparing every text ignoring case is most of a search: the persons are compared
         // in slices on several threads, the hits taken in the book's order.
-        std::vector<char> passt(std::size_t(personen_.size()));
-        Parallelteile::bearbeiten(
-            personen_.size(), MindestteilSuche, [&](qsizetype, qsizetype anfang, qsizetype ende) {
-                for (qsizetype i = anfang; i < ende; ++i)
-                    passt[std::size_t(i)] = wortVorhanden(personen_.at(i), wort);
-            });
+        const std::vector<char> passt = Parallelteile::pruefen(
+            personen_.size(), MindestteilSuche,
+            [&](qsizetype i) { return wortVorhanden(personen_.at(i), wort); });
         QList<int> wortTreffer;
         QSet<QString> wortGruppen;
         for (int i = 0; i < personen_.size(); ++i) {

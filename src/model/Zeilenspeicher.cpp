@@ -12,6 +12,18 @@ namespace {
 // Rows below this many are not worth a thread of their own.
 constexpr qsizetype MindestzeilenProFaden = 8192;
 
+// Writes the text as UTF-8 at z, which has room for three bytes per UTF-16 unit (the most
+// one takes), and returns where it ends. Most texts are ASCII and are copied as they are.
+char* utf8Schreiben(char* z, QStringView text) {
+    const qsizetype n = text.size();
+    const char16_t* q = text.utf16();
+    qsizetype i = 0;
+    for (; i < n && q[i] < 0x80; ++i) z[i] = char(q[i]);
+    if (i == n) return z + n;
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    return encoder.appendToBuffer(z + i, text.sliced(i));
+}
+
 }  // namespace
 
 Zeilenspeicher::Zeilenspeicher(const QList<QStringList>& zeilen)
@@ -49,15 +61,9 @@ Zeilenspeicher Zeilenspeicher::ausZeilen(qsizetype n, const Zeilenzugriff& zeile
     Parallelteile::bearbeiten(n, MindestzeilenProFaden, [&](qsizetype t, qsizetype a, qsizetype b) {
         char* z = text + raum[size_t(t)];
         auto k = size_t(zellen[size_t(t)]);
-        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
         for (qsizetype i = a; i < b; ++i) {
             for (const QString& zelle : zeile(i)) {
-                const QStringView q(zelle);
-                const qsizetype m = q.size();
-                const char16_t* u = q.utf16();
-                qsizetype j = 0;
-                for (; j < m && u[j] < 0x80; ++j) z[j] = char(u[j]);
-                z = j == m ? z + m : encoder.appendToBuffer(z + j, q.sliced(j));
+                z = utf8Schreiben(z, zelle);
                 // Where the cell ends within its slice; the slice's place is added below.
                 s.zellenenden_[k++] = quint32(z - (text + raum[size_t(t)]));
             }
@@ -89,6 +95,26 @@ QString Zeilenspeicher::alsText(QUtf8StringView utf8) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                      QStringDecoder::Flag::ConvertInitialBom);
     return decoder.decode(bytes);
+}
+
+std::vector<QStringView> Zeilenspeicher::spalteAlsText(qsizetype spalte,
+                                                       std::vector<QChar>& puffer) const {
+    // As alsText reads a cell.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < size(); ++i) bytes += zelle(i, spalte).size();
+    // UTF-8 never takes fewer bytes than UTF-16 takes units.
+    puffer.assign(std::size_t(bytes), QChar());
+    std::vector<QStringView> texte(static_cast<std::size_t>(size()));
+    QChar* z = puffer.data();
+    for (qsizetype i = 0; i < size(); ++i) {
+        const QUtf8StringView utf8 = zelle(i, spalte);
+        QChar* const anfang = z;
+        z = decoder.appendToBuffer(z, QByteArrayView(utf8.data(), utf8.size()));
+        texte[std::size_t(i)] = QStringView(anfang, z - anfang);
+    }
+    return texte;
 }
 
 QStringList Zeilenspeicher::at(qsizetype zeile) const {
@@ -140,15 +166,7 @@ void Zeilenspeicher::wachsen(qsizetype n) {
 }
 
 void Zeilenspeicher::zelleAnfuegen(QStringView text) {
-    const qsizetype n = text.size();
-    const char16_t* q = text.utf16();
-    // A UTF-16 unit never takes more than three bytes.
-    char* z = platz(3 * n);
-    qsizetype i = 0;
-    for (; i < n && q[i] < 0x80; ++i) z[i] = char(q[i]);
-    if (i == n) return zelleSchliessen(z + n);
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    zelleSchliessen(encoder.appendToBuffer(z + i, text.sliced(i)));
+    zelleSchliessen(utf8Schreiben(platz(3 * text.size()), text));
 }
 
 bool Zeilenspeicher::letzteOffeneZelleLeer() const {

@@ -48,6 +48,9 @@ class Zeilenspeicher {
     // UTF-8 as text. A leading U+FEFF is part of the text (Qt's plain conversion would drop
     // it as a byte-order mark).
     static QString alsText(QUtf8StringView utf8);
+    // A column's cells as text, back to back in puffer (made anew), one view per row into it:
+    // a whole column without an allocation per row. The views hold while puffer is unchanged.
+    std::vector<QStringView> spalteAlsText(qsizetype spalte, std::vector<QChar>& puffer) const;
     // A row as a list; index must lie below size().
     QStringList at(qsizetype zeile) const;
     // Empty beyond the rows.

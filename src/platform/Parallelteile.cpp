@@ -27,3 +27,12 @@ void Parallelteile::bearbeiten(qsizetype n, qsizetype mindestens,
     for (qsizetype rest = t; rest < teile; ++rest) arbeit(rest, grenze(rest), grenze(rest + 1));
     arbeit(0, 0, grenze(1));
 }
+
+std::vector<char> Parallelteile::pruefen(qsizetype n, qsizetype mindestens,
+                                         const std::function<bool(qsizetype)>& passt) {
+    std::vector<char> ergebnis(std::size_t(std::max<qsizetype>(0, n)));
+    bearbeiten(n, mindestens, [&](qsizetype, qsizetype anfang, qsizetype ende) {
+        for (qsizetype i = anfang; i < ende; ++i) ergebnis[std::size_t(i)] = passt(i);
+    });
+    return ergebnis;
+}

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <functional>
+#include <vector>
 
 // Work on many items in slices on several threads, the calling one among them; it returns
 // when every slice is done. For work on data nobody changes meanwhile (a snapshot, or data
@@ -18,4 +19,8 @@ class Parallelteile {
     // on the calling thread.
     static void bearbeiten(qsizetype n, qsizetype mindestens,
                            const std::function<void(qsizetype, qsizetype, qsizetype)>& arbeit);
+    // Whether each of the items 0 .. n - 1 passes, tested in slices as bearbeiten runs them:
+    // a search then takes the hits in their order on the calling thread.
+    static std::vector<char> pruefen(qsizetype n, qsizetype mindestens,
+                                     const std::function<bool(qsizetype)>& passt);
 };

@@ -243,12 +243,8 @@ bool KonfigurationAktiveElementeAuswahleintraegeController::focusNextPrevChild(b
     // Tab past the last entry starts a new one rather than stopping at the new-entry button.
     const int n = int(getAuswahleintraege().size());
     const auto* letzte = qobject_cast<AuswahleintragView*>(eintraege_->cellWidget(n - 1, 0));
-    if (vor && letzte && window()->focusWidget() == letzte->textField()) {
-        weiter();
-        return true;
-    }
-    return zellen_->tab(vor, weiter) || Seitenende::tab(this, vor, weiter) ||
-           QWidget::focusNextPrevChild(vor);
+    return zellen_->tab(vor, weiter, letzte ? letzte->textField() : nullptr) ||
+           Seitenende::tab(this, vor, weiter) || QWidget::focusNextPrevChild(vor);
 }
 
 void KonfigurationAktiveElementeAuswahleintraegeController::tabHinterDieListe() {

@@ -248,11 +248,7 @@ bool KonfigurationAktiveElementeZusatzfelderController::focusNextPrevChild(bool 
     // Tab past the last row starts a new one rather than stopping at "Neu".
     const int n = int(liste().size());
     const QWidget* letzteZeile = n > 0 ? auswahlliste_->cellWidget(n - 1, 0) : nullptr;
-    if (vor && letzteZeile && window()->focusWidget() == letzteZeile) {
-        weiter();
-        return true;
-    }
-    return zeilen_->tab(vor, weiter) || Seitenende::tab(this, vor, weiter) ||
+    return zeilen_->tab(vor, weiter, letzteZeile) || Seitenende::tab(this, vor, weiter) ||
            QWidget::focusNextPrevChild(vor);
 }
 

@@ -49,21 +49,27 @@ int Zeilenfelddelegat::zeile(const QWidget* widget) const {
     return -1;
 }
 
-bool Zeilenfelddelegat::tab(bool vor, const std::function<void()>& dahinter) {
+bool Zeilenfelddelegat::tab(bool vor, const std::function<void()>& dahinter, const QWidget* ende) {
     QWidget* fokus = tabelle_->window()->focusWidget();
+    if (vor && ende && fokus == ende) {
+        dahinter();
+        return true;
+    }
     const int n = tabelle_->rowCount();
     int z = -1;
+    QList<QWidget*> hier;
     qsizetype i = -1;
     if (fokus != tabelle_) {
         z = zeile(fokus);
         if (z < 0) return false;
-        i = tabstopps(z).indexOf(fokus);
+        hier = tabstopps(z);
+        i = hier.indexOf(fokus);
     } else if (!vor) {
         return false;
     }
     if (vor) {
-        if (z >= 0 && i >= 0 && i + 1 < tabstopps(z).size()) {
-            fokussieren(tabstopps(z).at(i + 1), z, Qt::TabFocusReason);
+        if (i >= 0 && i + 1 < hier.size()) {
+            fokussieren(hier.at(i + 1), z, Qt::TabFocusReason);
             return true;
         }
         for (int r = z + 1; r < n; ++r)
@@ -75,7 +81,7 @@ bool Zeilenfelddelegat::tab(bool vor, const std::function<void()>& dahinter) {
         return true;
     }
     if (i > 0) {
-        fokussieren(tabstopps(z).at(i - 1), z, Qt::BacktabFocusReason);
+        fokussieren(hier.at(i - 1), z, Qt::BacktabFocusReason);
         return true;
     }
     for (int r = z - 1; r >= 0; --r)

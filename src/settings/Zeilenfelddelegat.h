@@ -38,9 +38,10 @@ class Zeilenfelddelegat : public QStyledItemDelegate {
     int zeile(const QWidget* widget) const;
     // Tab (vor) or Shift+Tab from the window's focus widget among the rows: to the next Tab stop
     // in row order, from the table itself to the first row's, from the first row's back to the
-    // table; past the last row's last Tab stop runs dahinter. Returns false when the focus is
-    // neither the table nor in a row, or Shift+Tab leaves the table.
-    bool tab(bool vor, const std::function<void()>& dahinter);
+    // table; past the last row's last Tab stop, or Tab from ende (a field that ends the list as
+    // its last one does), runs dahinter. Returns false when the focus is neither the table nor
+    // in a row, or Shift+Tab leaves the table.
+    bool tab(bool vor, const std::function<void()>& dahinter, const QWidget* ende = nullptr);
 
     QWidget* createEditor(QWidget* eltern, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
