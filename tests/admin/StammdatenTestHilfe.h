@@ -26,6 +26,7 @@
 #include "store/DatenmodellApplikation.h"
 #include "support/Anbindungen.h"
 #include "support/Modalfenster.h"
+#include "support/Neugelesen.h"
 #include "support/Tastatur.h"
 
 // The master-data pages' tests: two real configurations "Nord" and "Süd" in folders of a
@@ -79,12 +80,9 @@ class StammdatenTest : public ::testing::Test {
     // Configuration a saved, and read anew from its files as at the next start.
     std::shared_ptr<Applikationskonfiguration> gespeichertUndGelesen() {
         EXPECT_TRUE(a->datenmodell()->speichern(true));
-        auto gelesen = Applikationskonfiguration::init();
-        gelesen->setName(a->name());
-        gelesen->setApplikationsname(a->applikationsname());
-        gelesen->setPfad(a->pfad());
-        EXPECT_TRUE(gelesen->datenmodellApplikationLaden());
-        return gelesen;
+        auto gelesen = neuGelesen(a->name(), a->pfad(), a->applikationsname());
+        EXPECT_TRUE(gelesen);
+        return gelesen ? gelesen : Applikationskonfiguration::init();
     }
 
     // The texts of the table's data rows (the new-entry row left out), column c.

@@ -6,6 +6,7 @@
 #include "app/Seiten.h"
 #include "editor/BearbeitenController.h"
 #include "model/Stundenbericht.h"
+#include "support/Neugelesen.h"
 #include "support/Tastatur.h"
 
 namespace {
@@ -50,11 +51,8 @@ class ReiterErstmalsGezeigtTest : public AppTest {
     }
     // The current report as the configuration's files hold it now.
     static QStringList berichtAufDerPlatte(const Applikationskonfiguration& k) {
-        auto leser = Applikationskonfiguration::init();
-        leser->setName(k.name());
-        leser->setApplikationsname("Velmora");
-        leser->setPfad(k.pfad());
-        if (!leser->datenmodellApplikationLaden()) return {"<unlesbar>"};
+        const auto leser = neuGelesen(k.name(), k.pfad());
+        if (!leser) return {"<unlesbar>"};
         const auto b = leser->datenmodell()->aktuellerBericht();
         return b ? berichtstexte(*b) : QStringList{"<kein Bericht>"};
     }

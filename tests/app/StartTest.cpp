@@ -6,6 +6,7 @@
 
 #include "AppTestHilfe.h"
 #include "app/AppDelegate.h"
+#include "support/Neugelesen.h"
 #include "support/Tastatur.h"
 
 namespace {
@@ -48,11 +49,8 @@ class StartTest : public AppTest {
 
     // The first employee of a configuration as its files hold it now.
     static QString mitarbeiterAufDerPlatte(const Applikationskonfiguration& k) {
-        auto leser = Applikationskonfiguration::init();
-        leser->setName(k.name());
-        leser->setApplikationsname("Velmora");
-        leser->setPfad(k.pfad());
-        if (!leser->datenmodellApplikationLaden()) return QStringLiteral("<unlesbar>");
+        const auto leser = neuGelesen(k.name(), k.pfad());
+        if (!leser) return QStringLiteral("<unlesbar>");
         const auto zeilen = leser->datenmodell()->mitarbeiterauswahl();
         return zeilen && !zeilen->isEmpty() ? zeilen->first().value(0) : QString();
     }

@@ -17,6 +17,7 @@
 #include "dispatch/Kontentabelle.h"
 #include "store/DatenmodellServereinstellungen.h"
 #include "store/Zwischenablagedaten.h"
+#include "support/Neugelesen.h"
 #include "support/Tastatur.h"
 
 namespace {
@@ -403,11 +404,8 @@ TEST_F(EinstellungenServerImHauptfensterTest, TabHinterDemLetztenFeldBleibtAufDe
         // Saved as the configuration menu does, and read back from the files.
         haupt->aktiveApplikationsansicht()->uebernehmen();
         ASSERT_TRUE(k->datenmodell()->speichern(true));
-        auto gelesen = Applikationskonfiguration::init();
-        gelesen->setName(k->name());
-        gelesen->setApplikationsname(k->applikationsname());
-        gelesen->setPfad(k->pfad());
-        ASSERT_TRUE(gelesen->datenmodellApplikationLaden());
+        const auto gelesen = neuGelesen(k->name(), k->pfad(), k->applikationsname());
+        ASSERT_TRUE(gelesen);
         EXPECT_EQ(*gelesen->datenmodell()->server()->mitarbeiterauswahlFTP(), f.nachher);
     }
 }

@@ -10,6 +10,7 @@
 #include "store/Berichtsliste.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "support/Neugelesen.h"
 
 bool velmoraStarten(QProcess& programm, const QString& wurzel, const QStringList& befehl,
                     const QString& arbeitsordner) {
@@ -40,11 +41,8 @@ bool velmoraStarten(QProcess& programm, const QString& wurzel, const QStringList
 }
 
 QStringList gespeicherteArbeiten(const QString& name, const QString& pfad) {
-    auto gelesen = Applikationskonfiguration::init();
-    gelesen->setName(name);
-    gelesen->setApplikationsname("Velmora");
-    gelesen->setPfad(pfad);
-    if (!gelesen->datenmodellApplikationLaden()) {
+    const auto gelesen = neuGelesen(name, pfad);
+    if (!gelesen) {
         ADD_FAILURE() << "nicht lesbar: " << pfad.toStdString();
         return {};
     }
