@@ -9,7 +9,11 @@
 // Velmora also says when every configuration is read; that time is the counter
 // "Gelesen_ms". Targets: the first paint at most 1.5 times the bare program at each size,
 // every configuration read within 1 s at 100.
+// A last line times what the system's font configuration costs on its own (fontconfig reading
+// its files from scratch, in this process): the least any program that shows text waits for
+// before its first text can be laid out.
 #include <benchmark/benchmark.h>
+#include <fontconfig/fontconfig.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -185,6 +189,21 @@ void BM_VelmoraStart(benchmark::State& state) {
     state.counters["Gelesen_ms"] = benchmark::Counter(gelesen, benchmark::Counter::kAvgIterations);
 }
 
+void BM_Schriftkonfiguration(benchmark::State& state) {
+    for (auto _ : state) {
+        QElapsedTimer uhr;
+        uhr.start();
+        FcConfig* konfiguration = FcInitLoadConfigAndFonts();
+        const double sekunden = double(uhr.nsecsElapsed()) / 1e9;
+        if (!konfiguration) {
+            state.SkipWithError("Schriftkonfiguration nicht gelesen");
+            break;
+        }
+        FcConfigDestroy(konfiguration);
+        state.SetIterationTime(sekunden);
+    }
+}
+
 // The bare programs between Velmora's sizes, so that all meet the same machine state.
 BENCHMARK(BM_LeeresFenster)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_FensterMitText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -195,6 +214,7 @@ BENCHMARK(BM_VelmoraStart)->Arg(20)->UseManualTime()->Unit(benchmark::kMilliseco
 BENCHMARK(BM_LeeresFenster)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_FensterMitText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_VelmoraStart)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Schriftkonfiguration)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
