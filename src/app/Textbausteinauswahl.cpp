@@ -105,6 +105,13 @@ constexpr qsizetype Zeitpruefung = 1024;
 // A search gives a thread no fewer rows than this.
 constexpr qsizetype MindestteilSuche = 4096;
 
+// Appends the compact rows von .. bis - 1 to the group as rows of their own.
+void zeilenMachen(QList<std::shared_ptr<QStringList>>& gruppe, const Zeilenspeicher& quelle,
+                  qsizetype von, qsizetype bis) {
+    for (qsizetype i = von; i < bis; ++i)
+        gruppe.append(std::make_shared<QStringList>(quelle.at(i)));
+}
+
 // 1 for Tab, -1 for Shift+Tab, 0 for other keys; Tab with Ctrl or Alt is left to others.
 int tabrichtung(const QKeyEvent& taste) {
     if (taste.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return 0;
@@ -508,8 +515,7 @@ void Textbausteinauswahl::aktualisierenAus(const QList<Zeilenspeicher>& gruppen)
         for (const Zeilenspeicher& quelle : gruppen) {
             Gruppe g;
             g.reserve(quelle.size());
-            for (qsizetype i = 0; i < quelle.size(); ++i)
-                g.append(std::make_shared<QStringList>(quelle.at(i)));
+            zeilenMachen(g, quelle, 0, quelle.size());
             auswahl_.append(std::move(g));
         }
         Textbausteinauswahl::aktualisieren();
@@ -564,8 +570,8 @@ void Textbausteinauswahl::fuellschritt(const Fuellung* fuellung, bool inScheiben
         const Zeilenspeicher& quelle = f.quellen->at(f.gruppen.size() - 1);
         Gruppe& g = f.gruppen.last();
         const qsizetype bis = std::min(quelle.size(), f.zeile + Zeitpruefung);
-        for (; f.zeile < bis; ++f.zeile)
-            g.append(std::make_shared<QStringList>(quelle.at(f.zeile)));
+        zeilenMachen(g, quelle, f.zeile, bis);
+        f.zeile = bis;
         if (f.zeile >= quelle.size()) f.zeile = 0;
         const bool rest = f.zeile > 0 || f.gruppen.size() < f.quellen->size();
         if (inScheiben && rest && uhr.elapsed() >= FuellschrittMs) {
@@ -582,17 +588,19 @@ void Textbausteinauswahl::fuellschritt(const Fuellung* fuellung, bool inScheiben
             }
             f.folgen.waitForFinished();
         }
-        // A worker that failed (out of memory) left no result: the rows are sorted here.
-        if (f.folgen.resultCount() == 0) gruppenSortieren(f.gruppen);
-        const Sortierfolgen folgen =
-            f.folgen.resultCount() > 0 ? f.folgen.takeResult() : Sortierfolgen();
-        for (size_t i = 0; i < folgen.size() && qsizetype(i) < f.gruppen.size(); ++i) {
-            if (!folgen[i]) continue;
-            Gruppe& g = f.gruppen[qsizetype(i)];
-            Gruppe sortiert;
-            sortiert.reserve(g.size());
-            for (const qsizetype k : *folgen[i]) sortiert.append(std::move(g[k]));
-            g = std::move(sortiert);
+        if (f.folgen.resultCount() == 0) {
+            // A worker that failed (out of memory) left no result: the rows are sorted here.
+            gruppenSortieren(f.gruppen);
+        } else {
+            const Sortierfolgen folgen = f.folgen.takeResult();
+            for (size_t i = 0; i < folgen.size() && qsizetype(i) < f.gruppen.size(); ++i) {
+                if (!folgen[i]) continue;
+                Gruppe& g = f.gruppen[qsizetype(i)];
+                Gruppe sortiert;
+                sortiert.reserve(g.size());
+                for (const qsizetype k : *folgen[i]) sortiert.append(std::move(g[k]));
+                g = std::move(sortiert);
+            }
         }
         f.sortiert = true;
         // The showing gets a turn of its own.

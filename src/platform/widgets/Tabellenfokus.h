@@ -10,6 +10,4 @@ class Tabellenfokus {
   public:
     // Whether the window's focus is the table or lies inside it.
     static bool hat(const QTableWidget* tabelle);
-    // The row whose cell widget is or holds the widget; -1 for none.
-    static int zeile(const QTableWidget* tabelle, const QWidget* widget);
 };
