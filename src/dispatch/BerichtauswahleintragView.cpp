@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStringTokenizer>
 #include <QTextEdit>
 #include <QToolTip>
 #include <algorithm>
@@ -97,8 +96,10 @@ void BerichtauswahleintragView::paint(QPainter* maler, const QStyleOptionViewIte
                                       const QModelIndex& index) const {
     QStyleOptionViewItem zeile = option;
     initStyleOption(&zeile, index);
-    const QString text = zeile.text;
     zeile.text.clear();
+    // The title as the model holds it: the style option's text has its line breaks turned
+    // into line separators, which a single-line drawing cuts off after the first line.
+    const QString text = index.data(Qt::DisplayRole).toString();
     const QWidget* w = option.widget;
     QStyle* stil = w ? w->style() : QApplication::style();
     // The row's background, selection and focus frame.
@@ -118,11 +119,10 @@ void BerichtauswahleintragView::paint(QPainter* maler, const QStyleOptionViewIte
                                                    : QPalette::Text));
     const QFontMetrics& fm = option.fontMetrics;
     int y = textbereich.top();
-    for (const QStringView z : qTokenize(text, u'\n')) {
+    for (const QString& z : titelzeilen(text, fm, textbereich.width())) {
         if (y > titel.bottom()) break;
         maler->drawText(QRect(textbereich.left(), y, textbereich.width(), fm.lineSpacing()),
-                        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                        fm.elidedText(z.toString(), Qt::ElideRight, textbereich.width()));
+                        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, z);
         y += fm.lineSpacing();
     }
     maler->restore();
@@ -130,6 +130,13 @@ void BerichtauswahleintragView::paint(QPainter* maler, const QStyleOptionViewIte
     const bool gedrueckt = gedrueckt_.isValid() && gedrueckt_ == index &&
                            (QApplication::mouseButtons() & Qt::LeftButton);
     knopfMalen(maler, option, auswahlRechteck(option.rect), gedrueckt);
+}
+
+QStringList BerichtauswahleintragView::titelzeilen(const QString& titel,
+                                                   const QFontMetrics& schrift, int breite) {
+    QStringList zeilen = titel.split(u'\n');
+    for (QString& z : zeilen) z = schrift.elidedText(z, Qt::ElideRight, breite);
+    return zeilen;
 }
 
 int BerichtauswahleintragView::hoehe(const QString& titel, const QFontMetrics& schrift) const {
@@ -254,11 +261,9 @@ bool BerichtauswahleintragView::helpEvent(QHelpEvent* ereignis, QAbstractItemVie
         // The whole title when a line of it is cut short.
         const QString text = index.data(Qt::DisplayRole).toString();
         const int breite = eintragRechteck(option.rect).width() - 2 * kTextrand;
-        for (const QStringView z : qTokenize(text, u'\n')) {
-            if (option.fontMetrics.horizontalAdvance(z.toString()) > breite) {
-                QToolTip::showText(ereignis->globalPos(), text, liste->viewport(), option.rect);
-                return true;
-            }
+        if (titelzeilen(text, option.fontMetrics, breite) != text.split(u'\n')) {
+            QToolTip::showText(ereignis->globalPos(), text, liste->viewport(), option.rect);
+            return true;
         }
     }
     return QStyledItemDelegate::helpEvent(ereignis, liste, option, index);

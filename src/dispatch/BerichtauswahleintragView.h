@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QStringList>
 #include <QStyledItemDelegate>
 #include <optional>
 
@@ -25,6 +27,9 @@ class BerichtauswahleintragView : public QStyledItemDelegate {
 
     // The height of the row: its title's lines, at least the button.
     int hoehe(const QModelIndex& zeile) const;
+    // The lines a row draws of its title: every line, an empty one too, each cut with an
+    // ellipsis only where it is wider than breite.
+    static QStringList titelzeilen(const QString& titel, const QFontMetrics& schrift, int breite);
     // Where the title and the button lie in a row drawn in zeile.
     QRect eintragRechteck(const QRect& zeile) const;
     QRect auswahlRechteck(const QRect& zeile) const;

@@ -5,6 +5,7 @@
 
 #include <QCborArray>
 #include <QCborMap>
+#include <QCborStreamReader>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -262,24 +263,61 @@ QHash<QString, Sammlung>& gehalteneJournale() {
     return journale;
 }
 
+// Whether a whole line begins the text and other bytes follow it before the text's end: the
+// line's line end was changed into another byte. A line's text is an archive in Base64, whose
+// length tells where the line ended.
+bool ganzeZeileAmAnfang(QByteArrayView text) {
+    if (text.size() <= kZeilensumme + 1 || text.at(kZeilensumme) != ' ') return false;
+    const QByteArrayView base64 = text.sliced(kZeilensumme + 1);
+    const auto zeichen = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '+' || c == '/' || c == '=';
+    };
+    // Whole groups of four characters, up to the first one that ends with padding ("xx==",
+    // "xxx="); a group with "=" elsewhere belongs to what follows the line.
+    qsizetype laenge = 0;
+    while (laenge + 4 <= base64.size()) {
+        const QByteArrayView gruppe = base64.sliced(laenge, 4);
+        if (!std::all_of(gruppe.begin(), gruppe.end(), zeichen)) break;
+        const qsizetype fuellung = gruppe.indexOf('=');
+        if (fuellung < 0) {
+            laenge += 4;
+            continue;
+        }
+        if (fuellung >= 2 && (fuellung == 3 || gruppe.at(3) == '=')) laenge += 4;
+        break;
+    }
+    const auto archiv = QByteArray::fromBase64Encoding(base64.first(laenge).toByteArray(),
+                                                       QByteArray::AbortOnBase64DecodingErrors);
+    if (!archiv) return false;
+    QCborStreamReader leser(*archiv);
+    QCborValue::fromCbor(leser);
+    if (leser.lastError() != QCborError::NoError) return false;
+    const qsizetype zeile = kZeilensumme + 1 + (leser.currentOffset() + 2) / 3 * 4;
+    return zeile < text.size() && zeileGanz(text.first(zeile));
+}
+
 // Whether the unreadable rest at the end of a journal holds a line that was written whole
 // (its checksum holds): a kill cuts the last line only, and never leaves it whole with its
 // line end. So a whole line whose content is no entry (a later version's), or a line feed
-// changed into something else (before the last line: two lines read as one), is damage; only
-// a rest that holds no whole line, or the last line with just its line end missing, was cut
-// short. Lines hold no blank but the one after their checksum.
+// changed into something else (before the last line: two lines read as one; in the last line:
+// the line and what follows it), is damage; only a rest that holds no whole line, or the last
+// line with just its line end missing, was cut short. Lines hold no blank but the one after
+// their checksum.
 bool ganzeZeileImRest(QByteArrayView rest) {
     for (qsizetype blank = rest.indexOf(' ', kZeilensumme); blank >= 0;
          blank = rest.indexOf(' ', blank + 1)) {
         const qsizetype anfang = blank - kZeilensumme;
         const qsizetype umbruch = rest.indexOf('\n', blank);
+        const qsizetype ende = umbruch < 0 ? rest.size() : umbruch;
+        const QByteArrayView zeile = rest.sliced(anfang, ende - anfang);
+        if (ganzeZeileAmAnfang(zeile)) return true;
         if (anfang == 0 && umbruch < 0) {
             // The last line: cut short, or whole with another byte for its line end.
-            if (zeileGanz(rest.chopped(1))) return true;
+            if (zeileGanz(zeile.chopped(1))) return true;
             continue;
         }
-        const qsizetype ende = umbruch < 0 ? rest.size() : umbruch;
-        if (zeileGanz(rest.sliced(anfang, ende - anfang))) return true;
+        if (zeileGanz(zeile)) return true;
     }
     return false;
 }

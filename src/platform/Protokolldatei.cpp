@@ -38,6 +38,38 @@ const char* stufe(QtMsgType typ) {
     return "?";
 }
 
+// One line per message: a line break inside the text (a name from outside may hold any)
+// would split an entry or forge another one. A line feed becomes a blank, every other
+// character a reader may break a line at is escaped.
+QString eineZeile(const QString& text) {
+    QString zeile;
+    zeile.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+            case u'\n':
+                zeile += QLatin1Char(' ');
+                break;
+            case u'\r':
+                zeile += QLatin1String("\\r");
+                break;
+            case u'\v':
+                zeile += QLatin1String("\\v");
+                break;
+            case u'\f':
+                zeile += QLatin1String("\\f");
+                break;
+            case 0x85:
+            case 0x2028:
+            case 0x2029:
+                zeile += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+                break;
+            default:
+                zeile += c;
+        }
+    }
+    return zeile;
+}
+
 void schreiben(QtMsgType typ, const QMessageLogContext& kontext, const QString& text) {
     Ausgabe& a = ausgabe();
     QtMessageHandler vorher = nullptr;
@@ -45,9 +77,7 @@ void schreiben(QtMsgType typ, const QMessageLogContext& kontext, const QString& 
         QMutexLocker lock(&a.sperre);
         vorher = a.vorher;
         if (a.datei.isOpen()) {
-            // One line per message: a line feed inside the text would split an entry.
-            QString zeile = text;
-            zeile.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            const QString zeile = eineZeile(text);
             const QByteArray z = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() +
                                  ' ' + stufe(typ) + ' ' +
                                  (kontext.category ? kontext.category : "default") + ": " +

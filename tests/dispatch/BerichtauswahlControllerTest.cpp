@@ -1,6 +1,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
+#include <QPaintEngine>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -12,6 +14,9 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
+#include <limits>
+#include <optional>
 
 #include "DispatchTestHilfe.h"
 #include "app/AppDelegate.h"
@@ -22,6 +27,7 @@
 #include "dispatch/BerichtauswahleintragView.h"
 #include "exchange/XMLImport.h"
 #include "model/Adressbucheintrag.h"
+#include "store/Berichtauswahlliste.h"
 #include "support/Tastatur.h"
 #include "transfer/FTPAbgleichArbeitsauftraege.h"
 #include "transfer/FTPSynchronisierung.h"
@@ -1047,6 +1053,233 @@ TEST_F(BerichtauswahlTest, FuellenMitZweitausendBerichtenLaesstEreignisseDurch) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return zeilen->rowCount() == 2000; }, 30000));
     EXPECT_EQ(zeilenBeimEreignis, 0);
     EXPECT_GE(runden, 3);
+}
+
+// Records the texts a widget draws, each with the start of its baseline, its box and the
+// clip it was drawn in (none: not clipped), in the widget's coordinates: a paint device of its
+// own, rendered to as to a printer.
+class Textaufzeichnung : public QPaintDevice {
+  public:
+    struct Text {
+        QString text;
+        QPointF ort;
+        QRectF kasten;
+        std::optional<QRectF> schnitt;
+    };
+    Textaufzeichnung(QSize groesse, int dpi) : groesse_(groesse), dpi_(dpi) {}
+    ~Textaufzeichnung() override = default;
+    QPaintEngine* paintEngine() const override { return &maschine_; }
+    const QList<Text>& texte() const { return maschine_.texte; }
+
+  protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+            case PdmWidth:
+                return groesse_.width();
+            case PdmHeight:
+                return groesse_.height();
+            case PdmWidthMM:
+                return groesse_.width() * 254 / (10 * dpi_);
+            case PdmHeightMM:
+                return groesse_.height() * 254 / (10 * dpi_);
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return dpi_;
+            case PdmDepth:
+                return 32;
+            case PdmNumColors:
+                return std::numeric_limits<int>::max();
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return int(devicePixelRatioFScale());
+            default:
+                return QPaintDevice::metric(m);
+        }
+    }
+
+  private:
+    class Maschine : public QPaintEngine {
+      public:
+        Maschine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& punkt, const QTextItem& text) override {
+            const QTransform abbildung = painter()->deviceTransform();
+            const QRectF kasten(punkt.x(), punkt.y() - text.ascent(), text.width(),
+                                text.ascent() + text.descent());
+            std::optional<QRectF> schnitt;
+            if (painter()->hasClipping())
+                schnitt = abbildung.mapRect(painter()->clipBoundingRect());
+            texte.append({text.text(), abbildung.map(punkt), abbildung.mapRect(kasten), schnitt});
+        }
+        Type type() const override { return QPaintEngine::User; }
+
+        QList<Text> texte;
+    };
+    QSize groesse_;
+    int dpi_;
+    mutable Maschine maschine_;
+};
+
+// Every line of a title, an empty one too, in order; only a line wider than the room is cut,
+// with an ellipsis at its end.
+TEST(BerichtauswahleintragView, TitelzeilenAlleUndNurZuBreiteGekuerzt) {
+    const QFontMetrics schrift(QApplication::font());
+    const QString lang = QStringLiteral("Sánchez & Łukasz Gebäudetechnik GmbH, Niederlassung Süd");
+    const int breite = schrift.horizontalAdvance(lang) / 2;
+    ASSERT_GT(breite, schrift.horizontalAdvance(QStringLiteral("Weg 1 §")));
+    struct Fall {
+        const char* name;
+        QString titel;
+        QStringList zeilen;  // "…" ends a line that is cut
+    };
+    const Fall faelle[] = {
+        {"eine Zeile", "Arbeitsbericht", {"Arbeitsbericht"}},
+        {"mehrere Zeilen", "Halle 3\nWeg 1 §", {"Halle 3", "Weg 1 §"}},
+        {"erste Zeile leer", "\nBericht-Nr.: 12\n", {"", "Bericht-Nr.: 12", ""}},
+        {"leere Zeile in der Mitte", "A\n\n€ 5", {"A", "", "€ 5"}},
+        {"zu breite Zeile", lang + "\nWeg 1 §\n", {"…", "Weg 1 §", ""}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QStringList zeilen = BerichtauswahleintragView::titelzeilen(f.titel, schrift, breite);
+        ASSERT_EQ(zeilen.size(), f.zeilen.size()) << zeilen.join('|').toStdString();
+        for (qsizetype i = 0; i < zeilen.size(); ++i) {
+            EXPECT_LE(schrift.horizontalAdvance(zeilen[i]), breite) << i;
+            if (f.zeilen[i] != "…") {
+                EXPECT_EQ(zeilen[i], f.zeilen[i]) << i;
+                continue;
+            }
+            // Cut: the beginning of the line, then the ellipsis.
+            ASSERT_TRUE(zeilen[i].endsWith(QChar(0x2026))) << zeilen[i].toStdString();
+            EXPECT_GT(zeilen[i].size(), 5);
+            EXPECT_TRUE(lang.startsWith(zeilen[i].chopped(1))) << zeilen[i].toStdString();
+        }
+    }
+}
+
+// The rows of the page draw every line of their titles, in the five forms a title takes (a
+// title of its own; the report heading of a new report; no title and no address, so an empty
+// first line, with a number or a date; address, number, customer number and date), each
+// line where it belongs in a row high enough for all of them; only a line wider than the row
+// is cut.
+TEST_F(BerichtauswahlTest, ZeilenZeigenJedeZeileDesTitels) {
+    m->setUeberschriftBerichtNr("Bericht-Nr.");
+    const QDateTime datum(QDate(2026, 3, 4), QTime(7, 5));
+    const QString lang = QStringLiteral(
+        "Sánchez & Łukasz Gebäudetechnik GmbH, Niederlassung Süd, Abteilung Kältetechnik und "
+        "Lüftung, Gebäude 7");
+    auto eigenerTitel = bericht("1", "Halle 3\nWeg 1 §\nTor €");
+    auto neu = bericht("");
+    auto nurNummer = bericht("12");
+    auto nurDatum = bericht("");
+    nurDatum->setDatum(datum);
+    auto alles = bericht("5");
+    alles->setRechnungsadresse(lang + "\n12345 Ort");
+    auto eintrag = std::make_shared<Adressbucheintrag>();
+    eintrag->setNr("K-9");
+    alles->setRechnungsadresseAdressbucheintrag(eintrag);
+    alles->setDatum(datum.addDays(1));
+    offeneSetzen({eigenerTitel, neu, nurNummer, nurDatum, alles});
+    seite->aktualisieren();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !seite->fuellungLaeuft(); }, 30000));
+    QTableView* liste = seite->offeneBerichte();
+    const Berichtauswahlmodell& zeilen = seite->offeneBerichteSortiert();
+    ASSERT_EQ(zeilen.size(), 5);
+    const auto titelVon = [&](const Bericht& b) {
+        return zeilen.at(zeilen.zeileVon(b.get())).text;
+    };
+    ASSERT_EQ(titelVon(neu), "Arbeitsbericht");
+    ASSERT_EQ(titelVon(nurNummer), "\nBericht-Nr.: 12\n");
+    ASSERT_TRUE(titelVon(nurDatum).startsWith('\n'));
+    ASSERT_EQ(titelVon(nurDatum).count('\n'), 2);
+    ASSERT_TRUE(titelVon(alles).contains("\nBericht-Nr.: 5\nNummer: K-9\n"));
+    ASSERT_EQ(titelVon(alles).count('\n'), 5);
+
+    // Drawn sorted by title, and again after the rows moved to their order by date.
+    const auto pruefen = [&] {
+        QWidget* flaeche = liste->viewport();
+        Textaufzeichnung aufzeichnung(flaeche->size(), flaeche->logicalDpiY());
+        flaeche->render(&aufzeichnung);
+        // The lines drawn: texts on one baseline joined from left to right; the rows' buttons
+        // left out.
+        QMap<qreal, QList<Textaufzeichnung::Text>> grundlinien;
+        for (const auto& t : aufzeichnung.texte())
+            if (t.text != "Auswahl") grundlinien[t.ort.y()].append(t);
+        struct Linie {
+            QString text;
+            QPointF ort;
+        };
+        QList<Linie> linien;
+        for (auto& teile : grundlinien) {
+            std::sort(teile.begin(), teile.end(),
+                      [](const auto& a, const auto& b) { return a.ort.x() < b.ort.x(); });
+            Linie l{QString(), teile.first().ort};
+            for (const auto& t : teile) {
+                l.text += t.text;
+                // Seen whole, not cut by a clip.
+                const QRectF sichtbar = t.schnitt.value_or(t.kasten).adjusted(-0.5, -0.5, 0.5, 0.5);
+                EXPECT_TRUE(sichtbar.contains(t.kasten)) << t.text.toStdString();
+            }
+            linien.append(l);
+        }
+
+        const QFontMetrics schrift = liste->fontMetrics();
+        BerichtauswahleintragView* zeichner = seite->zeilen(liste);
+        // Where the first line of a title begins below its row's top: as in the row of the new
+        // report, whose one line is never empty.
+        const QRect neuZeile =
+            liste->visualRect(liste->model()->index(zeilen.zeileVon(neu.get()), 0));
+        const auto neuLinie = std::find_if(linien.cbegin(), linien.cend(), [](const Linie& l) {
+            return l.text == "Arbeitsbericht";
+        });
+        ASSERT_NE(neuLinie, linien.cend());
+        const qreal abstand = neuLinie->ort.y() - neuZeile.top();
+        QList<Linie> erwartet;
+        for (int r = 0; r < zeilen.size(); ++r) {
+            SCOPED_TRACE(zeilen.at(r).text.toStdString());
+            const QRect zeile = liste->visualRect(liste->model()->index(r, 0));
+            const QRect titel = zeichner->eintragRechteck(zeile);
+            const QStringList teile = zeilen.at(r).text.split('\n');
+            // The row holds all of the title's lines.
+            EXPECT_GE(titel.height(), teile.size() * schrift.lineSpacing());
+            EXPECT_EQ(liste->rowHeight(r), zeichner->hoehe(liste->model()->index(r, 0)));
+            for (qsizetype i = 0; i < teile.size(); ++i) {
+                if (teile[i].isEmpty()) continue;
+                const qreal y = zeile.top() + abstand + i * schrift.lineSpacing();
+                EXPECT_LE(y + schrift.descent(), titel.bottom() + 1) << i;
+                const auto linie =
+                    std::find_if(linien.cbegin(), linien.cend(),
+                                 [y](const Linie& l) { return qAbs(l.ort.y() - y) < 0.5; });
+                ASSERT_NE(linie, linien.cend()) << "Zeile " << i << ": " << teile[i].toStdString();
+                if (teile[i] == lang) {
+                    // Wider than the row: its beginning, then the ellipsis, within the title.
+                    EXPECT_TRUE(linie->text.endsWith(QChar(0x2026))) << linie->text.toStdString();
+                    EXPECT_TRUE(lang.startsWith(linie->text.chopped(1)))
+                        << linie->text.toStdString();
+                    EXPECT_LE(schrift.horizontalAdvance(linie->text), titel.width());
+                } else {
+                    EXPECT_EQ(linie->text, teile[i]) << i;
+                }
+                erwartet.append(*linie);
+            }
+        }
+        // Nothing else drawn: no line twice, none out of its place.
+        EXPECT_EQ(erwartet.size(), linien.size());
+    };
+    pruefen();
+    QTest::mouseClick(
+        seite->findChild<Segmentschalter*>("sortierung")->findChild<QWidget*>("segment1"),
+        Qt::LeftButton);
+    ASSERT_EQ(zeilen.at(0).bericht, nurDatum);
+    pruefen();
 }
 
 // What the user types into a title and the row selected survive a refill that runs while

@@ -486,6 +486,24 @@ TEST(OffeneBerichteVermerke, BeschaedigtesEndeWirdGemeldet) {
     QByteArray letztes = ganz;
     letztes[ganz.size() - 1] = 'A';
     faelle.append({QStringLiteral("Zeilenende der letzten Zeile wird A"), letztes});
+    // The last line's line end changed, and bytes after it: the line was written whole, and
+    // what follows it is no cut-short line either.
+    const QByteArray letzteZeile = ganz.sliced(vorLetzter + 1);
+    for (const char ersatz : {'A', '=', ' ', '\r', '\0'})
+        for (const QByteArray& danach :
+             {QByteArray("kaputt"), QByteArray("AAAA"), QByteArray(700, '\0'), letzteZeile}) {
+            QByteArray datei = ganz;
+            datei[ganz.size() - 1] = ersatz;
+            faelle.append({QStringLiteral("Zeilenende der letzten Zeile wird %1, dahinter %2 Bytes")
+                               .arg(int(static_cast<unsigned char>(ersatz)))
+                               .arg(danach.size()),
+                           datei + danach});
+        }
+    // The same for a line in a rest that already cannot be read.
+    QByteArray imRest = letzteZeile;
+    imRest[imRest.size() - 1] = 'A';
+    faelle.append({QStringLiteral("geänderte Zeile hinter einer unlesbaren"),
+                   ganz + "kaputt\n" + imRest + "kaputt"});
     const QByteArray spaeter =
         KeyedArchive::archivedData(QCborArray{absichten.at(0).schluessel, QStringLiteral("4.xml"),
                                               QString::fromLatin1(summe("datei 4")), 1, 2, 3, 4})

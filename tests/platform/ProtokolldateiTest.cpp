@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <iterator>
 
 #include "platform/Protokolldatei.h"
 
@@ -35,6 +37,47 @@ TEST(Protokolldatei, SchreibtJedeMeldungAlsEineZeileUndNurFuerDenBenutzer) {
     EXPECT_TRUE(zeilen[2].isEmpty());
     EXPECT_EQ(QFile(pfad).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
               QFileDevice::Permissions());
+}
+
+// A name from outside (a file name on a server, a report number) may hold any character a
+// reader breaks a line at: each message stays one line, the break shown escaped, so no
+// message can forge a second entry.
+TEST(Protokolldatei, ZeilenumbruecheInDerMeldungWerdenMaskiert) {
+    QTemporaryDir ordner;
+    const QString pfad = ordner.path() + QStringLiteral("/velmora.log");
+    const QString falsch = QStringLiteral("warnung velmora.probe: Datenmodell:store gefälscht");
+    struct Fall {
+        QChar zeichen;
+        QString maskiert;
+    };
+    const Fall faelle[] = {
+        {u'\r', QStringLiteral("\\r")},
+        {u'\v', QStringLiteral("\\v")},
+        {u'\f', QStringLiteral("\\f")},
+        {QChar(0x85), QStringLiteral("\\u0085")},
+        {QChar(0x2028), QStringLiteral("\\u2028")},
+        {QChar(0x2029), QStringLiteral("\\u2029")},
+    };
+    {
+        Protokolldatei protokoll(pfad);
+        ASSERT_TRUE(protokoll.offen());
+        for (const Fall& f : faelle)
+            qCWarning(lcProbe).noquote()
+                << QStringLiteral("Probe:laden Łukasz-€.xml") + f.zeichen + falsch;
+    }
+    // Split as a reader that knows every line break of Unicode splits it.
+    const QString text = QString::fromUtf8(lesen(pfad));
+    static const QRegularExpression umbruch(QStringLiteral("\r\n|[\n\r\v\f\u0085\u2028\u2029]"));
+    const QStringList zeilen = text.split(umbruch);
+    ASSERT_EQ(zeilen.size(), std::size(faelle) + 1) << text.toStdString();
+    for (size_t i = 0; i < std::size(faelle); ++i) {
+        SCOPED_TRACE(faelle[i].maskiert.toStdString());
+        EXPECT_TRUE(zeilen[qsizetype(i)].endsWith(
+            QStringLiteral("warnung velmora.probe: Probe:laden Łukasz-€.xml") + faelle[i].maskiert +
+            falsch))
+            << zeilen[qsizetype(i)].toStdString();
+    }
+    EXPECT_TRUE(zeilen.last().isEmpty());
 }
 
 TEST(Protokolldatei, EineGrosseDateiWirdBeimStartBeiseitegelegt) {
