@@ -3,21 +3,19 @@
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCoreApplication>
-#include <QDateTimeEdit>
 #include <QDial>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
 #include "editor/Datumsfeld.h"
-#include "editor/Dauerfeld.h"
 #include "platform/widgets/Abschlussknoepfe.h"
 #include "platform/widgets/Popover.h"
 #include "platform/widgets/Popupweiterleitung.h"
@@ -38,55 +36,57 @@ QString datumsformat() {
 QDateTime heuteUm(double sekunden) {
     return QDateTime(QDate::currentDate(), QTime(0, 0)).addSecs(static_cast<qint64>(sekunden));
 }
+
+DatumauswahlZeile::Art artDesLayouts(const QString& layout) {
+    using Art = DatumauswahlZeile::Art;
+    if (layout == QLatin1String("DatumauswahlNurDatum")) return Art::NurDatum;
+    if (layout == QLatin1String("DatumauswahlNurUhrzeit")) return Art::NurUhrzeit;
+    if (layout == QLatin1String("DatumauswahlNurZeit")) return Art::NurZeit;
+    return Art::DatumUhrzeit;
+}
+
+// A small arrow button beside the line that steps its section, repeating while held.
+QToolButton* schrittknopf(Qt::ArrowType pfeil, const QString& name, QWidget* eltern) {
+    auto* knopf = new QToolButton(eltern);
+    knopf->setObjectName(name);
+    knopf->setArrowType(pfeil);
+    knopf->setAutoRepeat(true);
+    knopf->setFocusPolicy(Qt::NoFocus);
+    knopf->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    return knopf;
+}
 }  // namespace
 
 Datumauswahl::Datumauswahl(const QString& layout, QWidget* eltern)
-    : QWidget(nullptr), layout_(layout) {
-    if (layout == QLatin1String("DatumauswahlNurDatum"))
-        art_ = Art::NurDatum;
-    else if (layout == QLatin1String("DatumauswahlNurUhrzeit"))
-        art_ = Art::NurUhrzeit;
-    else if (layout == QLatin1String("DatumauswahlNurZeit"))
-        art_ = Art::NurZeit;
-    else {
-        art_ = Art::DatumUhrzeit;
-        layout_ = QStringLiteral("Datumauswahl");
-    }
+    : QWidget(nullptr), layout_(layout), form_(artDesLayouts(layout), datumsformat()) {
+    if (form_.art() == Art::DatumUhrzeit) layout_ = QStringLiteral("Datumauswahl");
     setObjectName(layout_);
+    const Art art = form_.art();
 
     auto* spalte = new QVBoxLayout(this);
-    QWidget* haupt = nullptr;
+    haupt_ = new QWidget(this);
+    auto* hauptzeile = new QHBoxLayout(haupt_);
+    hauptzeile->setContentsMargins(0, 0, 0, 0);
+    hauptzeile->setSpacing(1);
+    zeile_ = new Datumsfeld(form_, haupt_);
+    hauptzeile->addWidget(zeile_);
+    auto* knoepfe = new QVBoxLayout;
+    knoepfe->setContentsMargins(0, 0, 0, 0);
+    knoepfe->setSpacing(0);
+    auto* hoeher = schrittknopf(Qt::UpArrow, QStringLiteral("hoeher"), haupt_);
+    auto* tiefer = schrittknopf(Qt::DownArrow, QStringLiteral("tiefer"), haupt_);
+    knoepfe->addWidget(hoeher);
+    knoepfe->addWidget(tiefer);
+    hauptzeile->addLayout(knoepfe);
+    haupt_->setFocusProxy(zeile_);
+    connect(zeile_, &Datumsfeld::schrittGewuenscht, this, &Datumauswahl::schritt);
+    connect(hoeher, &QToolButton::clicked, this,
+            [this] { schritt(zeile_->schrittAbschnitt(), 1); });
+    connect(tiefer, &QToolButton::clicked, this,
+            [this] { schritt(zeile_->schrittAbschnitt(), -1); });
+
     QWidget* zweit = nullptr;
-    if (art_ == Art::NurZeit) {
-        dauerFeld_ = new Dauerfeld(this);
-        dauerFeld_->setKeyboardTracking(false);
-        connect(dauerFeld_, &QSpinBox::valueChanged, this,
-                [this](int minuten) { vorschlag(minuten * 60.0, dauerFeld_); });
-        haupt = dauerFeld_;
-    } else {
-        datumFeld_ = new Datumsfeld(this);
-        datumFeld_->setKeyboardTracking(false);
-        datumFeld_->setTimeSpec(Qt::LocalTime);
-        // As wide as the field goes, so that no typed year is refused or clamped while it is
-        // typed ("1026" had become 1752); a year outside the picker's range is reported.
-        datumFeld_->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
-        const QString zeit = QStringLiteral("HH:mm");
-        datumFeld_->setDisplayFormat(art_ == Art::NurDatum     ? datumsformat()
-                                     : art_ == Art::NurUhrzeit ? zeit
-                                                               : datumsformat() + u' ' + zeit);
-        connect(datumFeld_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& wert) {
-            // Qt's field reads a year outside the picker's range too ("1026", when the caret
-            // leaves the year): that is no proposal; the line keeps it for "Fertig" to report.
-            if (art_ != Art::NurUhrzeit && !DatumauswahlRechnung::datumImBereich(wert.date()))
-                return;
-            // Only the sections the field shows are the user's proposal.
-            const QDateTime alt = ausSekunden(wert_);
-            const QTime zeit = art_ == Art::NurDatum ? alt.time() : wert.time();
-            vorschlag(mitUhrzeit(wert.date(), zeit.hour(), zeit.minute()), datumFeld_);
-        });
-        haupt = datumFeld_;
-    }
-    if (art_ == Art::DatumUhrzeit || art_ == Art::NurDatum) {
+    if (art == Art::DatumUhrzeit || art == Art::NurDatum) {
         kalender_ = new QCalendarWidget(this);
         kalender_->setGridVisible(false);
         kalender_->setDateRange(QDate(DatumauswahlRechnung::fruehestesJahr, 1, 1),
@@ -95,7 +95,7 @@ Datumauswahl::Datumauswahl(const QString& layout, QWidget* eltern)
         // the keys (arrows, a typed day), which change only its selection.
         const auto tagVorschlagen = [this](QDate tag) {
             const QTime zeit = ausSekunden(wert_).time();
-            vorschlag(mitUhrzeit(tag, zeit.hour(), zeit.minute()), kalender_);
+            vorschlag(mitUhrzeit(tag, zeit.hour(), zeit.minute()));
         };
         connect(kalender_, &QCalendarWidget::clicked, this, tagVorschlagen);
         connect(kalender_, &QCalendarWidget::selectionChanged, this,
@@ -106,23 +106,23 @@ Datumauswahl::Datumauswahl(const QString& layout, QWidget* eltern)
         // A clock face over one day; a duration beyond a day leaves it at its end.
         uhr_ = new QDial(this);
         uhr_->setRange(0, minutenProTag - 1);
-        uhr_->setWrapping(art_ == Art::NurUhrzeit);
+        uhr_->setWrapping(art == Art::NurUhrzeit);
         uhr_->setNotchesVisible(true);
         uhr_->setNotchTarget(60.0 / 24.0);
         uhr_->setPageStep(60);
         uhr_->setFixedSize(120, 120);
         connect(uhr_, &QDial::valueChanged, this, [this](int minuten) {
-            if (art_ == Art::NurZeit) {
-                vorschlag(minuten * 60.0, uhr_);
+            if (form_.art() == Art::NurZeit) {
+                vorschlag(minuten * 60.0);
             } else {
-                vorschlag(mitUhrzeit(ausSekunden(wert_).date(), minuten / 60, minuten % 60), uhr_);
+                vorschlag(mitUhrzeit(ausSekunden(wert_).date(), minuten / 60, minuten % 60));
             }
         });
         zweit = uhr_;
     }
-    haupt->setObjectName(QStringLiteral("datum"));
+    haupt_->setObjectName(QStringLiteral("datum"));
     zweit->setObjectName(QStringLiteral("datum2"));
-    spalte->addWidget(haupt);
+    spalte->addWidget(haupt_);
     spalte->addWidget(zweit, 0, Qt::AlignHCenter);
     hinweis_ = new QLabel(this);
     hinweis_->setObjectName(QStringLiteral("hinweis"));
@@ -131,33 +131,31 @@ Datumauswahl::Datumauswahl(const QString& layout, QWidget* eltern)
     hinweis_->hide();
     spalte->addWidget(hinweis_);
     // Gone as soon as the line reads again, also while it is being typed.
-    connect(haupt->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, [this] {
+    connect(zeile_, &QLineEdit::textChanged, this, [this] {
         if (zeilenwert()) hinweis_->hide();
     });
 
-    auto* knoepfe = new QHBoxLayout;
-    if (art_ != Art::NurZeit) {
+    auto* unten = new QHBoxLayout;
+    if (art != Art::NurZeit) {
         auto* heute = new QPushButton(
-            art_ == Art::NurUhrzeit ? QStringLiteral("Jetzt") : QStringLiteral("Heute"), this);
+            art == Art::NurUhrzeit ? QStringLiteral("Jetzt") : QStringLiteral("Heute"), this);
         heute->setObjectName(QStringLiteral("heute"));
         heute->setAutoDefault(false);
         connect(heute, &QPushButton::clicked, this, &Datumauswahl::aktionHeute);
-        knoepfe->addWidget(heute);
+        unten->addWidget(heute);
     }
-    knoepfe->addStretch();
-    Abschlussknoepfe::anhaengen(this, knoepfe, &Datumauswahl::aktionAbbruch,
+    unten->addStretch();
+    Abschlussknoepfe::anhaengen(this, unten, &Datumauswahl::aktionAbbruch,
                                 &Datumauswahl::aktionFertig);
-    spalte->addLayout(knoepfe);
+    spalte->addLayout(unten);
 
-    setFocusProxy(haupt);
-    haupt->installEventFilter(this);
-    if (datumFeld_)
-        if (auto* zeile = datumFeld_->findChild<QLineEdit*>()) zeile->installEventFilter(this);
+    setFocusProxy(haupt_);
+    zeile_->installEventFilter(this);
     if (kalender_) {
         kalenderTage_ = kalender_->findChild<QAbstractItemView*>();
         if (kalenderTage_) kalenderTage_->installEventFilter(this);
     }
-    if (art_ == Art::NurZeit)
+    if (art == Art::NurZeit)
         setTimeInterval(0.0);
     else
         setDatum(QDateTime::currentDateTime());
@@ -182,11 +180,11 @@ QDateTime Datumauswahl::ausSekunden(double sekunden) const {
 }
 
 QDateTime Datumauswahl::datum() const {
-    return art_ == Art::NurZeit ? heuteUm(wert_) : ausSekunden(wert_);
+    return form_.art() == Art::NurZeit ? heuteUm(wert_) : ausSekunden(wert_);
 }
 
 void Datumauswahl::setDatum(const QDateTime& wert) {
-    if (art_ == Art::NurZeit) {
+    if (form_.art() == Art::NurZeit) {
         const QTime zeit = wert.time();
         wert_ = zeit.isValid() ? zeit.hour() * 3600.0 + zeit.minute() * 60.0 : 0.0;
     } else {
@@ -196,14 +194,14 @@ void Datumauswahl::setDatum(const QDateTime& wert) {
 }
 
 double Datumauswahl::getTimeInterval() const {
-    if (art_ == Art::NurZeit) return DatumauswahlRechnung::ganzeMinuten(wert_);
+    if (form_.art() == Art::NurZeit) return DatumauswahlRechnung::ganzeMinuten(wert_);
     const QTime zeit = datum().time();
     return zeit.hour() * 3600.0 + zeit.minute() * 60.0;
 }
 
 void Datumauswahl::setTimeInterval(double sekunden) {
     const double dauer = DatumauswahlRechnung::ganzeMinuten(sekunden);
-    if (art_ == Art::NurZeit) {
+    if (form_.art() == Art::NurZeit) {
         wert_ = dauer;
         anzeigen();
     } else {
@@ -216,32 +214,31 @@ void Datumauswahl::setDelegate(DatumauswahlDelegat* delegat) { delegate_ = deleg
 double Datumauswahl::dtmin() const { return dtmin_; }
 void Datumauswahl::setDtmin(double sekunden) { dtmin_ = sekunden; }
 
-void Datumauswahl::vorschlag(double sekunden, QWidget* fragender) {
-    Q_UNUSED(fragender);
+void Datumauswahl::vorschlag(double sekunden) {
     double neu = DatumauswahlRechnung::schritt(wert_, sekunden, dtmin_);
-    if (art_ == Art::NurZeit) neu = DatumauswahlRechnung::ganzeMinuten(neu);
+    if (form_.art() == Art::NurZeit) neu = DatumauswahlRechnung::ganzeMinuten(neu);
     geaendert_ = geaendert_ || neu != wert_;
     wert_ = neu;
-    // Both pickers show the accepted value; setting them is not a new proposal.
+    // Every picker shows the accepted value; setting them is not a new proposal.
     anzeigen();
 }
 
 void Datumauswahl::anzeigen() {
-    if (dauerFeld_) {
-        const QSignalBlocker sperre(dauerFeld_);
-        dauerFeld_->setValue(static_cast<int>(wert_ / 60.0));
+    DatumauswahlZeile::Wert zeilenwert;
+    if (form_.art() == Art::NurZeit) {
+        zeilenwert.dauer = wert_;
+    } else {
+        zeilenwert.tag = ausSekunden(wert_).date();
+        zeilenwert.uhrzeit = ausSekunden(wert_).time();
     }
-    if (datumFeld_) {
-        const QSignalBlocker sperre(datumFeld_);
-        datumFeld_->setDateTime(ausSekunden(wert_));
-    }
+    zeile_->schreiben(form_.text(zeilenwert));
     if (kalender_) {
         const QSignalBlocker sperre(kalender_);
         kalender_->setSelectedDate(ausSekunden(wert_).date());
     }
     if (uhr_) {
         const QSignalBlocker sperre(uhr_);
-        const int minuten = art_ == Art::NurZeit
+        const int minuten = form_.art() == Art::NurZeit
                                 ? static_cast<int>(std::min(wert_ / 60.0, minutenProTag - 1.0))
                                 : ausSekunden(wert_).time().msecsSinceStartOfDay() / 60000;
         uhr_->setValue(minuten);
@@ -261,46 +258,19 @@ void Datumauswahl::schliessen() {
 }
 
 std::optional<double> Datumauswahl::zeilenwert() const {
-    if (dauerFeld_) return dauerFeld_->gelesen();
-    const QString zeile = datumFeld_->text().trimmed();
+    const auto gelesen = form_.lesen(zeile_->text());
+    if (!gelesen) return std::nullopt;
+    if (form_.art() == Art::NurZeit) return gelesen->dauer;
     const QDateTime alt = ausSekunden(wert_);
-    QDate tag = alt.date();
-    QTime zeit = alt.time();
-    QString datumsteil = art_ == Art::NurUhrzeit ? QString() : zeile;
-    QString zeitteil = art_ == Art::NurUhrzeit ? zeile : QString();
-    if (art_ == Art::DatumUhrzeit) {
-        const qsizetype blank = zeile.lastIndexOf(u' ');
-        if (blank < 0) return std::nullopt;
-        datumsteil = zeile.left(blank).trimmed();
-        zeitteil = zeile.mid(blank + 1);
-    }
-    if (art_ != Art::NurUhrzeit) {
-        // The form of the fields beside the picker, with a two-digit year, or the line's own.
-        const auto kurz = Datenmodell::dateFromString(datumsteil);
-        if (kurz && Datenmodell::stringFromDate(kurz) == datumsteil &&
-            DatumauswahlRechnung::datumImBereich(kurz->date()))
-            tag = kurz->date();
-        else if (const auto lang = DatumauswahlRechnung::datumAusText(datumsteil, datumsformat()))
-            tag = *lang;
-        else
-            return std::nullopt;
-    }
-    if (art_ != Art::NurDatum) {
-        const auto getippt = DatumauswahlRechnung::uhrzeitAusText(zeitteil);
-        if (!getippt) return std::nullopt;
-        zeit = *getippt;
-    }
+    const QDate tag = gelesen->tag.isValid() ? gelesen->tag : alt.date();
+    const QTime zeit = gelesen->uhrzeit.isValid() ? gelesen->uhrzeit : alt.time();
     // The seconds stay as they were: a line left as it was gives the value back unchanged.
     return mitUhrzeit(tag, zeit.hour(), zeit.minute());
 }
 
-QWidget* Datumauswahl::zeile() const {
-    return dauerFeld_ ? static_cast<QWidget*>(dauerFeld_) : datumFeld_;
-}
-
 bool Datumauswahl::zeileLesen() {
     const auto wert = zeilenwert();
-    if (wert) vorschlag(*wert, zeile());
+    if (wert) vorschlag(*wert);
     return wert.has_value();
 }
 
@@ -311,19 +281,23 @@ bool Datumauswahl::zeileUebernehmen() {
 }
 
 void Datumauswahl::melden() {
-    QWidget* zeile = this->zeile();
     // As wide as the picker is: the notice wraps instead of widening it.
     const QWidget* zweit = uhr_ ? static_cast<QWidget*>(uhr_) : kalender_;
-    hinweis_->setFixedWidth(std::max(zeile->width(), zweit ? zweit->width() : 0));
-    if (art_ == Art::NurZeit || art_ == Art::NurUhrzeit)
+    hinweis_->setFixedWidth(std::max(haupt_->width(), zweit ? zweit->width() : 0));
+    const Art art = form_.art();
+    if (art == Art::NurZeit || art == Art::NurUhrzeit) {
         hinweis_->setText(QStringLiteral("Zeitangabe nicht erkannt: „%1“. Bitte geben Sie die "
                                          "Zeit z. B. als „2:30“ ein.")
-                              .arg(dauerFeld_ ? dauerFeld_->text() : datumFeld_->text()));
-    else
-        hinweis_->setText(
-            QStringLiteral("Datum nicht erkannt: „%1“. Bitte geben Sie das Datum "
-                           "z. B. als „%2“ ein.")
-                .arg(datumFeld_->text(), Datenmodell::stringFromDate(datum()).value_or(QString())));
+                              .arg(zeile_->text()));
+    } else {
+        // The example is the value the picker holds, as its line writes it.
+        DatumauswahlZeile::Wert beispiel;
+        beispiel.tag = ausSekunden(wert_).date();
+        beispiel.uhrzeit = ausSekunden(wert_).time();
+        hinweis_->setText(QStringLiteral("Datum nicht erkannt: „%1“. Bitte geben Sie das Datum "
+                                         "z. B. als „%2“ ein.")
+                              .arg(zeile_->text(), form_.text(beispiel)));
+    }
     const QRect vorher = popover_ ? popover_->geometry() : QRect();
     hinweis_->show();
     // The layouts take the shown notice in now: sized from a layout not yet told of it, the
@@ -339,19 +313,44 @@ void Datumauswahl::melden() {
     } else {
         adjustSize();
     }
-    // As a click gives it: for any other reason the date field shows its value again over the
-    // text the notice is about.
-    if (!zeile->hasFocus()) zeile->setFocus(Qt::MouseFocusReason);
+    // As a click gives it: the caret stays where the user left it in the text.
+    if (!zeile_->hasFocus()) zeile_->setFocus(Qt::MouseFocusReason);
 }
 
-bool Datumauswahl::kurzesJahrLesen() {
-    if (!datumFeld_ || art_ == Art::NurUhrzeit) return false;
-    QString text = datumFeld_->text();
-    int position = 0;
-    if (static_cast<const QAbstractSpinBox*>(datumFeld_)->validate(text, position) ==
-        QValidator::Acceptable)
-        return false;
-    return zeileLesen();
+void Datumauswahl::schritt(DatumauswahlZeile::Abschnitt abschnitt, int schritte) {
+    const auto gelesen = zeilenwert();
+    if (!gelesen) {
+        melden();
+        return;
+    }
+    using A = DatumauswahlZeile::Abschnitt;
+    if (form_.art() == Art::NurZeit) {
+        const double einheit = abschnitt == A::Stunde ? 3600.0 : 60.0;
+        vorschlag(std::max(*gelesen + schritte * einheit, 0.0));
+        return;
+    }
+    const QDateTime von = ausSekunden(*gelesen);
+    QDateTime nach;
+    switch (abschnitt) {
+        case A::Tag:
+            nach = von.addDays(schritte);
+            break;
+        case A::Monat:
+            nach = von.addMonths(schritte);
+            break;
+        case A::Jahr:
+            nach = von.addYears(schritte);
+            break;
+        case A::Stunde:
+            nach = von.addSecs(qint64(schritte) * 3600);
+            break;
+        case A::Minute:
+            nach = von.addSecs(qint64(schritte) * 60);
+            break;
+    }
+    // The calendar's years are the picker's: a step does not leave them.
+    if (!DatumauswahlRechnung::datumImBereich(nach.date())) return;
+    vorschlag(zuSekunden(nach));
 }
 
 void Datumauswahl::aktionFertig() {
@@ -400,92 +399,21 @@ bool Datumauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
         const auto* taste = static_cast<QKeyEvent*>(ereignis);
         if (Popupweiterleitung::tipptText(*taste) && taste->text().size() == 1 &&
             taste->text().at(0).isDigit()) {
-            datumFeld_->setFocus(Qt::TabFocusReason);
+            zeile_->setFocus(Qt::TabFocusReason);
             QKeyEvent weitergegeben(QEvent::KeyPress, taste->key(), taste->modifiers(),
                                     taste->text());
-            QCoreApplication::sendEvent(datumFeld_, &weitergegeben);
+            QCoreApplication::sendEvent(zeile_, &weitergegeben);
             return true;
         }
     }
-    // The field selects no section when a popover hands it the focus, and it takes digits only
-    // into a selected section: it takes that focus as from Tab, which selects the first one,
-    // so that digits typed at once count from the first keystroke.
-    if (objekt == datumFeld_ && ereignis->type() == QEvent::FocusIn &&
-        static_cast<QFocusEvent*>(ereignis)->reason() == Qt::PopupFocusReason) {
-        QFocusEvent alsTab(QEvent::FocusIn, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(datumFeld_, &alsTab);
-        return true;
+    // Leaving the line (for the calendar, the clock face, a button) finishes it: what it reads
+    // as is taken, so that a day picked next keeps the clock time typed; a line that reads as
+    // none stays as typed, for "Fertig" to report.
+    if (objekt == zeile_ && ereignis->type() == QEvent::FocusOut) {
+        const auto grund = static_cast<QFocusEvent*>(ereignis)->reason();
+        if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason) zeileLesen();
     }
-    // A click places the caret in a section: that section is selected, so that typed digits
-    // replace it (the field takes digits only into a selected section).
-    if (datumFeld_ && ereignis->type() == QEvent::MouseButtonRelease && objekt != datumFeld_) {
-        const bool ergebnis = QWidget::eventFilter(objekt, ereignis);
-        const int abschnitt = datumFeld_->currentSectionIndex();
-        if (datumFeld_->gehalten())
-            datumFeld_->abschnittWaehlen(abschnitt);
-        else if (abschnitt >= 0)
-            datumFeld_->setSelectedSection(datumFeld_->sectionAt(abschnitt));
-        return ergebnis;
-    }
-    // A click elsewhere in the picker (its "Fertig", the calendar) leaves the line, which would
-    // put back the previous value over a line that it cannot read, or clamp a year: the line
-    // takes its value, or stays as typed for "Fertig" to report.
-    if (objekt == datumFeld_ && ereignis->type() == QEvent::FocusOut && !zeileLesen()) return true;
-    // The field moves on by itself once a section is full ("14" of "14.12.2026", "07" of
-    // "07:45"): the separator typed next would skip the section it moved to as well, and so
-    // would Right. Left and Right select the neighbouring section, as in the duration line:
-    // the field would only move its caret and then take no digits ("07", Right, "45" lost
-    // the "45").
-    if (objekt == datumFeld_ && ereignis->type() == QEvent::KeyPress &&
-        !Popupweiterleitung::nurModifikator(static_cast<QKeyEvent*>(ereignis)->key())) {
-        const auto* taste = static_cast<QKeyEvent*>(ereignis);
-        // A character counts with whatever modifier the keyboard types it (Shift, AltGr).
-        const QString text = Popupweiterleitung::tipptText(*taste) ? taste->text() : QString();
-        const bool trenner =
-            text.size() == 1 && text.at(0).isPrint() && !text.at(0).isLetterOrNumber();
-        const bool pfeil = (taste->key() == Qt::Key_Left || taste->key() == Qt::Key_Right) &&
-                           !(taste->modifiers() & ~Qt::KeypadModifier);
-        const bool weitergerueckt =
-            abschnittVorZiffer_ >= 0 && datumFeld_->currentSectionIndex() != abschnittVorZiffer_;
-        abschnittVorZiffer_ =
-            text.size() == 1 && text.at(0).isDigit() ? datumFeld_->currentSectionIndex() : -1;
-        if (trenner && weitergerueckt) return true;
-        // Leaving a two-digit year ("14.12.26"), which the field itself would put back.
-        const int abschnittVorher = datumFeld_->currentSectionIndex();
-        if ((trenner || (pfeil && taste->key() == Qt::Key_Right)) && kurzesJahrLesen()) {
-            datumFeld_->abschnittWaehlen(
-                std::min(abschnittVorher + 1, datumFeld_->sectionCount() - 1));
-            return true;
-        }
-        // Return takes what the line shows or says that it reads as none. A year the field
-        // cannot hold (typed halfway, or below its least, "0026" shown as "0000") is not left
-        // either, where the field would put back the whole previous date: the picker says so.
-        const bool eingabe = taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter;
-        if (eingabe && !zeileUebernehmen()) return true;
-        const bool jahrVerlassen = (trenner || (pfeil && taste->key() == Qt::Key_Right)) &&
-                                   datumFeld_->currentSection() == QDateTimeEdit::YearSection;
-        const QString jahr = datumFeld_->sectionText(QDateTimeEdit::YearSection).trimmed();
-        const bool jahrHaltbar =
-            jahr.size() == 4 && jahr.toInt() >= datumFeld_->minimumDate().year();
-        if (jahrVerlassen && !jahrHaltbar && !zeilenwert()) {
-            melden();
-            return true;
-        }
-        // A line held as typed (a day the month has not) would be put back by the field's own
-        // move to the next section.
-        if (trenner && datumFeld_->gehalten()) {
-            datumFeld_->abschnittWaehlen(
-                std::min(datumFeld_->currentSectionIndex() + 1, datumFeld_->sectionCount() - 1));
-            return true;
-        }
-        if (pfeil) {
-            const int richtung = taste->key() == Qt::Key_Left ? -1 : weitergerueckt ? 0 : 1;
-            datumFeld_->abschnittWaehlen(std::clamp(datumFeld_->currentSectionIndex() + richtung, 0,
-                                                    datumFeld_->sectionCount() - 1));
-            return true;
-        }
-    }
-    // The time and date fields would move from section to section first.
+    // Tab leaves the picker from its line and its calendar alike.
     if (ereignis->type() == QEvent::KeyPress && popover_ && isVisible()) {
         const auto* taste = static_cast<QKeyEvent*>(ereignis);
         const bool zurueck =

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/widgets/Abbauschutz.h"
+#include "store/DatumauswahlZeile.h"
 
 class Datumauswahl;
 class Popover;
@@ -13,9 +14,7 @@ class QAbstractItemView;
 class QCalendarWidget;
 class QDial;
 class QLabel;
-class QPushButton;
 class Datumsfeld;
-class Dauerfeld;
 
 // The owner's answers; both optional (the defaults do nothing).
 class DatumauswahlDelegat {
@@ -29,6 +28,9 @@ class DatumauswahlDelegat {
 
 // The date, clock and duration picker shown in a transient popover. One value in two
 // synchronised pickers ("datum", the main one, and "datum2"), optionally held to a step.
+// The main one is a text line with step buttons: the line is the user's text, read once when
+// finished (Return, "Fertig", Tab, leaving it) by DatumauswahlZeile, and written anew only for a
+// value set, stepped or picked in "datum2" (a calendar, or a clock face).
 //
 // Layouts (by name): "Datumauswahl" date and clock time, "DatumauswahlNurDatum" date,
 // "DatumauswahlNurUhrzeit" clock time, "DatumauswahlNurZeit" a duration shown as hours and
@@ -88,10 +90,10 @@ class Datumauswahl : public QWidget {
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
   private:
-    enum class Art { DatumUhrzeit, NurDatum, NurUhrzeit, NurZeit };
+    using Art = DatumauswahlZeile::Art;
 
-    // The step rule for a value proposed by one picker, then the other one mirrored.
-    void vorschlag(double sekunden, QWidget* fragender);
+    // The step rule for a value proposed by the user, then every picker shows the value taken.
+    void vorschlag(double sekunden);
     void anzeigen();
     double zuSekunden(const QDateTime& wert) const;
     // The value with the day and the hours and minutes given; seconds stay as they are,
@@ -99,44 +101,39 @@ class Datumauswahl : public QWidget {
     double mitUhrzeit(QDate tag, int stunde, int minute) const;
     QDateTime ausSekunden(double sekunden) const;
     void schliessen();
-    // The value the line shows as typed: the duration, the clock time, the date (also with a
-    // two-digit year, as the fields beside the picker show it) with the clock time the line
-    // shows; none when the line reads as no such value or as a date outside the years a picked
-    // date may have (DatumauswahlRechnung::datumImBereich).
+    // The value the line reads as (DatumauswahlZeile), with what the line does not show (the
+    // clock time of a date, the day of a clock time) kept; none when it reads as no value.
     std::optional<double> zeilenwert() const;
     // The one rule for every way the line is finished (Return, "Fertig", Tab, leaving it): the
     // value the line shows is taken, or the picker says that the line reads as none, keeping the
     // text as typed and the value as it was, and gives the line the focus back; false then.
     // Never the previous value unseen, never a value clamped into a range.
     bool zeileUebernehmen();
-    // The line's field: the duration or the date and clock field.
-    QWidget* zeile() const;
     // Takes the value the line shows when it reads as one (zeilenwert); false, and nothing
     // done, when it does not.
     bool zeileLesen();
     // Says in the picker that the line reads as no value, keeping it as typed.
     void melden();
-    // While typing, a date line that Qt's field would put back (a two-digit year, "14.12.26")
-    // but that reads as a date: takes it; true then.
-    bool kurzesJahrLesen();
+    // A step of a section (Up, Down, the step buttons) from the value the line shows; a line
+    // that reads as none is reported instead.
+    void schritt(DatumauswahlZeile::Abschnitt abschnitt, int schritte);
     // Closes the picker, taking the value when the user changed it, and moves the focus on
     // from the popover's field as Tab (vor) or Shift+Tab does.
     void weiter(bool vor);
 
     QString layout_;
-    Art art_;
+    DatumauswahlZeile form_;
     // Seconds since the epoch, or the duration in seconds.
     double wert_ = 0.0;
     double dtmin_ = 0.0;
     // The user proposed a value since the picker was filled.
     bool geaendert_ = false;
-    // The date field's section before the last key, when that was a digit; else -1.
-    int abschnittVorZiffer_ = -1;
     DatumauswahlDelegat* delegate_ = nullptr;
     QPointer<Popover> popover_;
 
-    Datumsfeld* datumFeld_ = nullptr;
-    Dauerfeld* dauerFeld_ = nullptr;
+    // The main picker "datum": the line and its step buttons.
+    QWidget* haupt_ = nullptr;
+    Datumsfeld* zeile_ = nullptr;
     QCalendarWidget* kalender_ = nullptr;
     // The calendar's days, which take the keys while it has the focus.
     QAbstractItemView* kalenderTage_ = nullptr;

@@ -1,148 +1,149 @@
 #include "editor/Datumsfeld.h"
 
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QMouseEvent>
+#include <QWheelEvent>
 
-namespace {
-// The numbers a line shows, in order; a zero put before a digit changes none of them.
-QList<int> zahlen(const QString& text) {
-    QList<int> liste;
-    QString ziffern;
-    const QString bisZumEnde = text + u' ';
-    for (const QChar c : bisZumEnde) {
-        if (c.isDigit()) {
-            ziffern += c;
-        } else if (!ziffern.isEmpty()) {
-            liste.append(ziffern.toInt());
-            ziffern.clear();
-        }
+#include "platform/widgets/Popupweiterleitung.h"
+
+Datumsfeld::Datumsfeld(const DatumauswahlZeile& form, QWidget* eltern)
+    : QLineEdit(eltern), form_(form) {}
+
+void Datumsfeld::schreiben(const QString& text) {
+    const int abschnitt = std::max(aktuellerAbschnitt(), 0);
+    setText(text);
+    abschnitt_ = -1;
+    weitergerueckt_ = false;
+    if (hasFocus()) {
+        abschnittWaehlen(abschnitt);
+    } else if (const auto liste = form_.abschnitte(text); liste && abschnitt < liste->size()) {
+        setCursorPosition(liste->at(abschnitt).anfang);
     }
-    return liste;
-}
-}  // namespace
-
-Datumsfeld::Datumsfeld(QWidget* eltern) : QDateTimeEdit(eltern) {
-    lineEdit()->installEventFilter(this);
 }
 
-std::optional<QList<Datumsfeld::Abschnitt>> Datumsfeld::abschnitte(const QString& text) const {
-    const QString format = displayFormat();
-    QList<Abschnitt> liste;
-    int stelle = 0;
-    for (int f = 0; f < format.size();) {
-        const QChar zeichen = format.at(f);
-        if (!zeichen.isLetter()) {
-            if (stelle >= text.size() || text.at(stelle) != zeichen) return std::nullopt;
-            ++stelle;
-            ++f;
-            continue;
-        }
-        int buchstaben = 0;
-        while (f < format.size() && format.at(f) == zeichen) {
-            ++f;
-            ++buchstaben;
-        }
-        const int hoechstens = zeichen == u'y' ? buchstaben : 2;
-        const int anfang = stelle;
-        while (stelle < text.size() && text.at(stelle).isDigit()) ++stelle;
-        if (stelle - anfang > hoechstens) return std::nullopt;
-        liste.append({anfang, stelle - anfang, hoechstens});
-    }
-    if (stelle != text.size()) return std::nullopt;
-    return liste;
+void Datumsfeld::abschnittWaehlen(int index) {
+    const auto liste = form_.abschnitte(text());
+    if (!liste || index < 0 || index >= liste->size()) return;
+    const DatumauswahlZeile::Bereich& b = liste->at(index);
+    setSelection(b.anfang + b.laenge, -b.laenge);
+    abschnitt_ = index;
+    getippt_ = 0;
+    weitergerueckt_ = false;
 }
 
-QValidator::State Datumsfeld::validate(QString& text, int& position) const {
-    QString gelesen = text;
-    int stelle = position;
-    const QValidator::State zustand = QDateTimeEdit::validate(gelesen, stelle);
-    // Qt's field may only put a zero before a digit; any other change is one the user did not
-    // type (a day cut to the month's last), and a digit it refuses in the form of the line
-    // (an hour of 25) is kept as well. Such a line reads as no value yet.
-    if (zustand != QValidator::Invalid && zahlen(gelesen) == zahlen(text)) {
-        text = gelesen;
-        position = stelle;
-        return zustand;
-    }
-    const auto liste = abschnitte(text);
-    if (!liste) return QValidator::Invalid;
-    if (zustand == QValidator::Invalid) {
-        // Qt's field stops reading at a refused section and goes on placing the sections after
-        // it where they were before; it would take the caret in them for another section and
-        // put back its previous value. A line of the same form that it reads places them anew.
-        QString form = text;
-        for (const Abschnitt& a : *liste) form.replace(a.anfang, a.laenge, QString(a.laenge, u'1'));
-        int formstelle = position;
-        QDateTimeEdit::validate(form, formstelle);
-    }
-    return QValidator::Intermediate;
-}
-
-bool Datumsfeld::gehalten() const {
-    const QString text = lineEdit()->text();
-    QString gelesen = text;
-    int stelle = lineEdit()->cursorPosition();
-    const QValidator::State zustand = QDateTimeEdit::validate(gelesen, stelle);
-    return (zustand == QValidator::Invalid || zahlen(gelesen) != zahlen(text)) &&
-           abschnitte(text).has_value();
-}
-
-int Datumsfeld::abschnittBei(int position) const {
-    const auto liste = abschnitte(lineEdit()->text());
+int Datumsfeld::aktuellerAbschnitt() const {
+    const auto liste = form_.abschnitte(text());
     if (!liste) return -1;
-    for (int i = 0; i < liste->size(); ++i) {
-        const Abschnitt& a = liste->at(i);
-        if (position >= a.anfang && position <= a.anfang + a.laenge) return i;
-    }
-    return -1;
+    if (!hasSelectedText()) return DatumauswahlZeile::abschnittBei(*liste, cursorPosition());
+    const int anfang = selectionStart();
+    const int i = DatumauswahlZeile::abschnittBei(*liste, anfang);
+    if (i < 0) return -1;
+    const DatumauswahlZeile::Bereich& b = liste->at(i);
+    return anfang + int(selectedText().size()) <= b.anfang + b.laenge ? i : -1;
 }
 
-void Datumsfeld::abschnittWaehlen(int abschnitt) {
-    if (abschnitt < 0 || abschnitt >= sectionCount()) return;
-    const auto liste = abschnitte(lineEdit()->text());
-    if (gehalten() && liste && abschnitt < liste->size() && liste->at(abschnitt).laenge > 0) {
-        // A selection moves the caret without the field reading the line, which it does when
-        // the caret alone goes to another section.
-        const Abschnitt& a = liste->at(abschnitt);
-        lineEdit()->setSelection(a.anfang + a.laenge, -a.laenge);
-        return;
+DatumauswahlZeile::Abschnitt Datumsfeld::schrittAbschnitt() const {
+    const auto liste = form_.abschnitte(text());
+    if (!liste || liste->isEmpty()) return DatumauswahlZeile::Abschnitt::Tag;
+    return liste->at(std::max(aktuellerAbschnitt(), 0)).art;
+}
+
+void Datumsfeld::wechseln(int index, int ziel) {
+    const QString aufgefuellt = form_.aufgefuellt(text(), index);
+    if (aufgefuellt != text()) {
+        // As a key would insert it, so that Undo takes it back.
+        const auto liste = form_.abschnitte(text());
+        setCursorPosition(liste->at(index).anfang);
+        insert(QStringLiteral("0"));
     }
-    setCurrentSectionIndex(abschnitt);
-    setSelectedSection(sectionAt(abschnitt));
+    abschnittWaehlen(ziel);
 }
 
 void Datumsfeld::keyPressEvent(QKeyEvent* ereignis) {
-    const bool ziffer = ereignis->text().size() == 1 && ereignis->text().at(0).isDigit();
-    QDateTimeEdit::keyPressEvent(ereignis);
-    // Qt's field moves on after a full section only when the line reads as a value.
-    if (!ziffer || lineEdit()->hasSelectedText() || !gehalten()) return;
-    const auto liste = abschnitte(lineEdit()->text());
-    const int caret = lineEdit()->cursorPosition();
-    for (int i = 0; i + 1 < liste->size(); ++i) {
-        const Abschnitt& a = liste->at(i);
-        if (a.laenge == a.hoechstens && a.anfang + a.laenge == caret) {
-            abschnittWaehlen(i + 1);
+    // Shift or AltGr pressed for the next character leaves the typing as it is.
+    if (Popupweiterleitung::nurModifikator(ereignis->key())) {
+        QLineEdit::keyPressEvent(ereignis);
+        return;
+    }
+    const bool weitergerueckt = weitergerueckt_;
+    weitergerueckt_ = false;
+    const Qt::KeyboardModifiers modifikatoren = ereignis->modifiers() & ~Qt::KeypadModifier;
+    const int taste = ereignis->key();
+    if (!modifikatoren && (taste == Qt::Key_Up || taste == Qt::Key_Down ||
+                           taste == Qt::Key_PageUp || taste == Qt::Key_PageDown)) {
+        const int schritte = taste == Qt::Key_PageUp || taste == Qt::Key_PageDown ? 10 : 1;
+        Q_EMIT schrittGewuenscht(schrittAbschnitt(), taste == Qt::Key_Up || taste == Qt::Key_PageUp
+                                                         ? schritte
+                                                         : -schritte);
+        return;
+    }
+    const auto liste = form_.abschnitte(text());
+    const int aktuell = aktuellerAbschnitt();
+    const int anzahl = liste ? int(liste->size()) : 0;
+    // A character counts with whatever modifier the keyboard types it (Shift, AltGr).
+    const QString zeichen = Popupweiterleitung::tipptText(*ereignis) ? ereignis->text() : QString();
+    const bool einZeichen = zeichen.size() == 1;
+    if (einZeichen && zeichen.at(0) >= u'0' && zeichen.at(0) <= u'9') {
+        if (abschnitt_ < 0 || aktuell != abschnitt_) {
+            abschnitt_ = -1;
+            QLineEdit::keyPressEvent(ereignis);
             return;
         }
+        insert(zeichen);
+        const int abschnitt = abschnitt_;
+        if (++getippt_ >= DatumauswahlZeile::volleLaenge(liste->at(abschnitt).art) &&
+            abschnitt + 1 < anzahl) {
+            abschnittWaehlen(abschnitt + 1);
+            weitergerueckt_ = true;
+        }
+        return;
+    }
+    const bool trenner = einZeichen && !zeichen.at(0).isLetterOrNumber();
+    const bool rechts = taste == Qt::Key_Right && !modifikatoren;
+    const bool links = taste == Qt::Key_Left && !modifikatoren;
+    // The section the line went on to by itself is where the separator or Right meant to go.
+    if ((trenner || rechts) && weitergerueckt) return;
+    if ((trenner || rechts) && aktuell >= 0 && aktuell + 1 < anzahl) {
+        wechseln(aktuell, aktuell + 1);
+        return;
+    }
+    if (links && aktuell >= 0) {
+        wechseln(aktuell, std::max(aktuell - 1, 0));
+        return;
+    }
+    abschnitt_ = -1;
+    QLineEdit::keyPressEvent(ereignis);
+}
+
+void Datumsfeld::focusInEvent(QFocusEvent* ereignis) {
+    QLineEdit::focusInEvent(ereignis);
+    switch (ereignis->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::PopupFocusReason:
+        case Qt::ShortcutFocusReason:
+        case Qt::OtherFocusReason:
+            abschnittWaehlen(0);
+            break;
+        case Qt::BacktabFocusReason:
+            if (const auto liste = form_.abschnitte(text()))
+                abschnittWaehlen(int(liste->size()) - 1);
+            break;
+        default:
+            break;
     }
 }
 
-bool Datumsfeld::eventFilter(QObject* objekt, QEvent* ereignis) {
-    // A click into a held line would put back the previous value: it selects the section it
-    // lands in instead.
-    if (objekt == lineEdit() &&
-        (ereignis->type() == QEvent::MouseButtonPress ||
-         ereignis->type() == QEvent::MouseButtonDblClick) &&
-        static_cast<QMouseEvent*>(ereignis)->button() == Qt::LeftButton && gehalten()) {
-        const auto* maus = static_cast<QMouseEvent*>(ereignis);
-        const int abschnitt =
-            abschnittBei(lineEdit()->cursorPositionAt(maus->position().toPoint()));
-        if (abschnitt >= 0) {
-            if (!hasFocus()) setFocus(Qt::MouseFocusReason);
-            abschnittWaehlen(abschnitt);
-            return true;
-        }
+void Datumsfeld::mouseReleaseEvent(QMouseEvent* ereignis) {
+    QLineEdit::mouseReleaseEvent(ereignis);
+    // A click places the caret in a section: that section is selected, for digits to replace it.
+    if (!hasSelectedText()) abschnittWaehlen(aktuellerAbschnitt());
+}
+
+void Datumsfeld::wheelEvent(QWheelEvent* ereignis) {
+    const int richtung = ereignis->angleDelta().y();
+    if (richtung == 0) {
+        QLineEdit::wheelEvent(ereignis);
+        return;
     }
-    return QDateTimeEdit::eventFilter(objekt, ereignis);
+    Q_EMIT schrittGewuenscht(schrittAbschnitt(), richtung > 0 ? 1 : -1);
+    ereignis->accept();
 }

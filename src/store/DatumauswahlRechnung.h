@@ -2,8 +2,6 @@
 
 #include <QDate>
 #include <QString>
-#include <QTime>
-#include <optional>
 
 // The arithmetic of the date, clock and duration picker, free of widgets. Values are seconds
 // (a point in time as seconds since the epoch, or a duration).
@@ -24,10 +22,6 @@ double ganzeMinuten(double sekunden);
 // not limited to a day.
 QString dauerText(double sekunden);
 
-// The duration a typed text spells: "h:mm", "h" or ":mm" (minutes below 60); none for
-// anything else. Leading and trailing blanks are ignored.
-std::optional<double> dauerAusText(const QString& text);
-
 // Largest duration the picker holds (9999:59), so that the text stays readable.
 inline constexpr double maxDauer = 9999.0 * 3600.0 + 59.0 * 60.0;
 
@@ -36,14 +30,5 @@ inline constexpr double maxDauer = 9999.0 * 3600.0 + 59.0 * 60.0;
 inline constexpr int fruehestesJahr = 1900;
 inline constexpr int spaetestesJahr = 2999;
 bool datumImBereich(QDate tag);
-
-// A clock time typed as hours and minutes of one or two digits each ("07:45", "7:5" is 07:05;
-// hour below 24, minutes below 60); none for anything else, also for a part left empty
-// ("07:", ":30"). Leading and trailing blanks are ignored.
-std::optional<QTime> uhrzeitAusText(const QString& text);
-
-// A date typed in a QDate format (day and month also with one digit), within the years above;
-// none for anything else, also for a date the calendar has not ("31.04.2026").
-std::optional<QDate> datumAusText(const QString& text, const QString& format);
 
 }  // namespace DatumauswahlRechnung

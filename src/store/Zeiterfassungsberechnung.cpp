@@ -8,7 +8,7 @@
 #include "model/Termin.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
-#include "store/DatumauswahlRechnung.h"
+#include "store/DatumauswahlZeile.h"
 #include "store/Zeittext.h"
 
 namespace {
@@ -199,8 +199,10 @@ std::optional<double> Zeiterfassungsberechnung::getippteDauer(const QString& tex
     if (const auto s = Zeittext::gelesen(text, konfiguration_.zeiterfassungUebernahmeAE()))
         return s;
     // The picker's own form, read as the picker reads it; bare digits are no duration here
-    // (the picker would take them as hours).
-    if (text.contains(u':')) return DatumauswahlRechnung::dauerAusText(text);
+    // (the picker reads them as hours, or hours and minutes).
+    if (!text.contains(u':')) return std::nullopt;
+    if (const auto wert = DatumauswahlZeile(DatumauswahlZeile::Art::NurZeit).lesen(text))
+        return wert->dauer;
     return std::nullopt;
 }
 

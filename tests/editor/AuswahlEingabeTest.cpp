@@ -1,5 +1,4 @@
 #include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,13 +57,15 @@ void tagUebernommen(ZeiterfassungController& f, const Taetigkeit& t, const QDate
 }
 
 // Keys into the window, which hands them to its open popup or its focus; "→" and "←" press
-// Right and Left, "⌦" Delete.
+// Right and Left, "⌦" Delete, "⌃" Ctrl+A (select all).
 void tippen(QWidget& fenster, const QString& text) {
     for (const QChar c : text) {
         if (c == u'→' || c == u'←')
             QTest::keyClick(fenster.windowHandle(), c == u'→' ? Qt::Key_Right : Qt::Key_Left);
         else if (c == u'⌦')
             QTest::keyClick(fenster.windowHandle(), Qt::Key_Delete);
+        else if (c == u'⌃')
+            QTest::keyClick(fenster.windowHandle(), Qt::Key_A, Qt::ControlModifier);
         else
             Tastatur::tippen(fenster.windowHandle(), QString(c));
         warten();
@@ -399,7 +400,7 @@ namespace {
 // The line of the open duration picker.
 QLineEdit* auswahlzeile(ZeiterfassungController& f) {
     if (!f.datumauswahl()) return nullptr;
-    auto* box = f.datumauswahl()->findChild<QAbstractSpinBox*>(QStringLiteral("datum"));
+    auto* box = f.datumauswahl()->findChild<QWidget*>(QStringLiteral("datum"));
     return box ? box->findChild<QLineEdit*>() : nullptr;
 }
 
@@ -426,6 +427,42 @@ void gemeldetDannAbgebrochen(QWidget& fenster, const QPointer<Datumauswahl>& aus
 void inDieStundenKlicken(QLineEdit* zeile) {
     ASSERT_NE(zeile, nullptr);
     klicken(zeile, QPoint(4, zeile->height() / 2));
+}
+
+// How the user finishes a picker's line: Return or Tab, or a click on its "Fertig".
+enum class Abschluss { Return, Knopf, Tab };
+
+void abschliessen(QWidget& fenster, Datumauswahl* auswahl, Abschluss weg) {
+    ASSERT_NE(auswahl, nullptr);
+    if (weg == Abschluss::Knopf)
+        klicken(auswahl->findChild<QPushButton*>(QStringLiteral("fertig")));
+    else
+        QTest::keyClick(fenster.windowHandle(),
+                        weg == Abschluss::Tab ? Qt::Key_Tab : Qt::Key_Return);
+    warten();
+}
+
+// The report's only time entry: on the day given, from that time on, with 2h of working time.
+std::shared_ptr<Taetigkeit> einzigerEintrag(Stundenbericht& bericht, const QDateTime& beginn) {
+    auto t = std::make_shared<Taetigkeit>();
+    t->setDatum(QDateTime(beginn.date(), QTime(8, 0)));
+    t->setArbeitszeitBeginn(beginn);
+    t->setArbeitszeit(7200);
+    bericht.setTaetigkeiten(std::make_shared<TaetigkeitListe>(TaetigkeitListe{t}));
+    return t;
+}
+
+// A click into a field of the window opens its picker; the keys go into the picker's line (a
+// duration field keeps the focus for typing: the user turns to the line first). The line, or
+// none when no picker opened.
+QLineEdit* inDieZeileTippen(ZeiterfassungController& f, const char* feld, const QString& tasten) {
+    klicken(f.findChild<QWidget*>(QString::fromLatin1(feld)));
+    QLineEdit* zeile = auswahlzeile(f);
+    EXPECT_NE(zeile, nullptr) << feld;
+    if (!zeile) return nullptr;
+    if (QLatin1String(feld) == QLatin1String("arbeitszeit")) inDieStundenKlicken(zeile);
+    tippen(f, tasten);
+    return zeile;
 }
 
 }  // namespace
@@ -543,7 +580,6 @@ TEST_F(ZeiterfassungTest, UnlesbareZeileDerAuswahlWirdGemeldet) {
 // A day or time that does not exist stays as typed: the line had cut "29.02.2025" to 28.02.2025
 // and "31.04.2026" to 30.04.2026 while it was typed, and "25:99" had become 02:09, all taken.
 TEST_F(ZeiterfassungTest, UnlesbareZeileJederAuswahlSetztNichts) {
-    enum class Weg { Return, Knopf, Tab };
     struct Fall {
         const char* feld;
         const char* tasten;  // "⌦" presses Delete
@@ -569,36 +605,21 @@ TEST_F(ZeiterfassungTest, UnlesbareZeileJederAuswahlSetztNichts) {
         {"arbeitszeit", "abc25:99", "abc25:99:00", "Zeitangabe"},
     };
     for (const Fall& fall : faelle) {
-        for (const Weg weg : {Weg::Return, Weg::Knopf, Weg::Tab}) {
+        for (const Abschluss weg : {Abschluss::Return, Abschluss::Knopf, Abschluss::Tab}) {
             SCOPED_TRACE(std::string(fall.feld) + " " + fall.tasten + " " +
                          std::to_string(int(weg)));
             alarme.clear();
-            auto t = std::make_shared<Taetigkeit>();
-            t->setDatum(QDateTime(QDate(2025, 6, 15), QTime(8, 0)));
-            t->setArbeitszeitBeginn(QDateTime(QDate(2025, 6, 15), QTime(8, 0)));
-            t->setArbeitszeit(7200);
-            bericht->setTaetigkeiten(std::make_shared<TaetigkeitListe>(TaetigkeitListe{t}));
+            const auto t = einzigerEintrag(*bericht, QDateTime(QDate(2025, 6, 15), QTime(8, 0)));
             ZeiterfassungController f;
             f.setTaetigkeit(t);
             ASSERT_TRUE(aktiv(f));
             const QString vorher = text(f, fall.feld);
-            klicken(kind(f, fall.feld));
-            const QPointer<Datumauswahl> auswahl = f.datumauswahl();
-            ASSERT_FALSE(auswahl.isNull());
-            QLineEdit* zeile = auswahlzeile(f);
+            QLineEdit* zeile = inDieZeileTippen(f, fall.feld, QString::fromUtf8(fall.tasten));
             ASSERT_NE(zeile, nullptr);
-            // A duration field keeps the focus for typing: the user turns to the picker's line.
-            if (QLatin1String(fall.feld) == QLatin1String("arbeitszeit")) {
-                ASSERT_NO_FATAL_FAILURE(inDieStundenKlicken(zeile));
-            }
-            tippen(f, QString::fromUtf8(fall.tasten));
+            const QPointer<Datumauswahl> auswahl = f.datumauswahl();
             const QString gezeigt = fall.zeile ? QString::fromUtf8(fall.zeile) : zeile->text();
             EXPECT_EQ(zeile->text(), gezeigt);
-            if (weg == Weg::Knopf)
-                klicken(auswahl->findChild<QPushButton*>(QStringLiteral("fertig")));
-            else
-                QTest::keyClick(f.windowHandle(), weg == Weg::Tab ? Qt::Key_Tab : Qt::Key_Return);
-            warten();
+            ASSERT_NO_FATAL_FAILURE(abschliessen(f, auswahl, weg));
             EXPECT_EQ(text(f, fall.feld), vorher);
             gemeldetDannAbgebrochen(f, auswahl, zeile, QString::fromLatin1(fall.hinweis), gezeigt);
             EXPECT_EQ(f.datumauswahl(), nullptr);
@@ -609,6 +630,80 @@ TEST_F(ZeiterfassungTest, UnlesbareZeileJederAuswahlSetztNichts) {
             EXPECT_EQ(t->datum(), QDateTime(QDate(2025, 6, 15), QTime(8, 0)));
             EXPECT_EQ(t->arbeitszeitBeginn().time(), QTime(8, 0));
             EXPECT_EQ(t->arbeitszeit(), 7200.0);
+        }
+    }
+}
+
+// The picker lines of the time entry belong to the user: read once, when finished, as typed.
+// The line's sections had rewritten them while they were typed: a minute of 60 or more after a
+// valid hour ("00:60" taken as 00:06, "14:75" as 14:07), a one-digit month ("29.2.2024" became
+// 19.05.024), and the first section after Ctrl+A ("⌃"; "31.04.2026" became 16.04.2026, "07:45"
+// 09:45). Now the value the line shows is taken, or the picker says it reads as none and the
+// entry keeps its values.
+TEST_F(ZeiterfassungTest, ZeileDerAuswahlWirdErstBeimAbschlussGelesen) {
+    const QDate tag(2027, 5, 19);
+    const QTime beginn(9, 30);
+    struct Fall {
+        const char* feld;
+        const char* tasten;
+        const char* zeile;    // the line as typed
+        const char* hinweis;  // what the notice says it could not read; none: the value is taken
+        QDate tagDanach;
+        QTime beginnDanach;
+        double arbeitszeitDanach;
+    };
+    const Fall faelle[] = {
+        {"arbeitszeitBeginn", "00:60", "00:60", "Zeitangabe", tag, beginn, 7200},
+        {"arbeitszeitBeginn", "09:84", "09:84", "Zeitangabe", tag, beginn, 7200},
+        {"arbeitszeitBeginn", "14:75", "14:75", "Zeitangabe", tag, beginn, 7200},
+        {"arbeitszeitBeginn", "⌃00:60", "00:60", "Zeitangabe", tag, beginn, 7200},
+        {"arbeitszeitBeginn", "⌃24:00", "24:00", "Zeitangabe", tag, beginn, 7200},
+        {"arbeitszeitBeginn", "⌃07:45", "07:45", nullptr, tag, QTime(7, 45), 7200},
+        {"arbeitszeitBeginn", "⌃745", "745", nullptr, tag, QTime(7, 45), 7200},
+        {"arbeitszeitBeginn", "14:45", "14:45", nullptr, tag, QTime(14, 45), 7200},
+        {"datum", "29.2.2024", "29.02.2024", nullptr, QDate(2024, 2, 29), beginn, 7200},
+        {"datum", "⌃29.2.2024", "29.2.2024", nullptr, QDate(2024, 2, 29), beginn, 7200},
+        {"datum", "⌃31.04.2026", "31.04.2026", "Datum", tag, beginn, 7200},
+        {"datum", "⌃31.12.2026", "31.12.2026", nullptr, QDate(2026, 12, 31), beginn, 7200},
+        {"datum", "⌃29.02.35", "29.02.35", "Datum", tag, beginn, 7200},
+        {"datum", "⌃3.4.26", "3.4.26", nullptr, QDate(2026, 4, 3), beginn, 7200},
+        {"arbeitszeit", "⌃1:75", "1:75", "Zeitangabe", tag, beginn, 7200},
+        {"arbeitszeit", "⌃130", "130", nullptr, tag, beginn, 5400},
+    };
+    for (const Fall& fall : faelle) {
+        for (const Abschluss weg : {Abschluss::Return, Abschluss::Knopf, Abschluss::Tab}) {
+            SCOPED_TRACE(std::string(fall.feld) + " " + fall.tasten + " " +
+                         std::to_string(int(weg)));
+            alarme.clear();
+            const auto t = einzigerEintrag(*bericht, QDateTime(tag, beginn));
+            ZeiterfassungController f;
+            f.setTaetigkeit(t);
+            ASSERT_TRUE(aktiv(f));
+            const QString vorher = text(f, fall.feld);
+            QLineEdit* zeile = inDieZeileTippen(f, fall.feld, QString::fromUtf8(fall.tasten));
+            ASSERT_NE(zeile, nullptr);
+            const QPointer<Datumauswahl> auswahl = f.datumauswahl();
+            EXPECT_EQ(zeile->text(), QString::fromLatin1(fall.zeile));
+            ASSERT_NO_FATAL_FAILURE(abschliessen(f, auswahl, weg));
+            if (fall.hinweis) {
+                EXPECT_EQ(text(f, fall.feld), vorher);
+                gemeldetDannAbgebrochen(f, auswahl, zeile, QString::fromLatin1(fall.hinweis),
+                                        QString::fromLatin1(fall.zeile));
+                EXPECT_EQ(f.datumauswahl(), nullptr);
+            } else {
+                EXPECT_TRUE(auswahl.isNull());
+                // Tab went on to the next field, which opened its own picker.
+                if (weg == Abschluss::Tab && f.datumauswahl()) {
+                    QTest::keyClick(f.windowHandle(), Qt::Key_Escape);
+                    warten();
+                }
+            }
+            klicken(kind<QPushButton>(f, "fertig"));
+            EXPECT_FALSE(f.isVisible());
+            EXPECT_TRUE(alarme.isEmpty());
+            EXPECT_EQ(t->datum().date(), fall.tagDanach);
+            EXPECT_EQ(t->arbeitszeitBeginn().time(), fall.beginnDanach);
+            EXPECT_EQ(t->arbeitszeit(), fall.arbeitszeitDanach);
         }
     }
 }
@@ -904,6 +999,21 @@ class SeiteneingabeTest : public EditorseitenTest {
         ASSERT_TRUE(QTest::qWaitForWindowActive(seite.get()));
         seite->aktualisieren();
     }
+
+    // The report's date set and shown anew; then a click into the page's date field, coming
+    // from elsewhere, opens its picker. The picker's line, or none.
+    QLineEdit* datumsauswahlOeffnen(const QDateTime& datum) {
+        bericht->setDatum(datum);
+        seite->aktualisieren();
+        seite->findChild<QWidget*>("unsichtbarerFokus")->setFocus(Qt::OtherFocusReason);
+        warten();
+        klicken(seite->findChild<QLineEdit*>("datum"));
+        const Datumauswahl* auswahl = seite->datumauswahl();
+        EXPECT_NE(auswahl, nullptr);
+        const auto* haupt =
+            auswahl ? auswahl->findChild<QWidget*>(QStringLiteral("datum")) : nullptr;
+        return haupt ? haupt->findChild<QLineEdit*>() : nullptr;
+    }
 };
 
 }  // namespace
@@ -954,7 +1064,6 @@ TEST_F(SeiteneingabeTest, DatumSchnellOderInDerFormDerSeiteGetippt) {
 // time that does not exist stays as typed and sets nothing either (the line had cut the day to
 // the months last one while it was typed, and made 02:09 of "25:99").
 TEST_F(SeiteneingabeTest, UnlesbaresDatumDerSeiteSetztNichts) {
-    enum class Weg { Return, Knopf, Tab };
     struct Fall {
         const char* tasten;  // "⌦" presses Delete
         const char* zeile;   // what the line shows; none: Qt's field cannot show the year
@@ -972,32 +1081,19 @@ TEST_F(SeiteneingabeTest, UnlesbaresDatumDerSeiteSetztNichts) {
                            {"14.12.2026 25:99", "14.12.2026 25:99", false},
                            {"14.12.2026 11:45", "14.12.2026 11:45", true}};
     for (const Fall& fall : faelle) {
-        for (const Weg weg : {Weg::Return, Weg::Knopf, Weg::Tab}) {
+        for (const Abschluss weg : {Abschluss::Return, Abschluss::Knopf, Abschluss::Tab}) {
             SCOPED_TRACE(std::string(fall.tasten) + " " + std::to_string(int(weg)));
             const QDateTime vorher(QDate(2025, 6, 15), QTime(9, 30));
-            bericht->setDatum(vorher);
-            seite->aktualisieren();
+            QLineEdit* zeile = datumsauswahlOeffnen(vorher);
+            ASSERT_NE(zeile, nullptr);
             auto* datum = seite->findChild<QLineEdit*>("datum");
             ASSERT_NE(datum, nullptr);
             const QString vorherGezeigt = datum->text();
-            seite->findChild<QWidget*>("unsichtbarerFokus")->setFocus(Qt::OtherFocusReason);
-            warten();
-            klicken(datum);
             const QPointer<Datumauswahl> auswahl = seite->datumauswahl();
-            ASSERT_FALSE(auswahl.isNull());
-            auto* box = auswahl->findChild<QAbstractSpinBox*>(QStringLiteral("datum"));
-            ASSERT_NE(box, nullptr);
-            QLineEdit* zeile = box->findChild<QLineEdit*>();
-            ASSERT_NE(zeile, nullptr);
             tippen(*seite, QString::fromUtf8(fall.tasten));
             const QString gezeigt = fall.zeile ? QString::fromUtf8(fall.zeile) : zeile->text();
             EXPECT_EQ(zeile->text(), gezeigt);
-            if (weg == Weg::Knopf)
-                klicken(auswahl->findChild<QPushButton*>(QStringLiteral("fertig")));
-            else
-                QTest::keyClick(seite->windowHandle(),
-                                weg == Weg::Tab ? Qt::Key_Tab : Qt::Key_Return);
-            warten();
+            ASSERT_NO_FATAL_FAILURE(abschliessen(*seite, auswahl, weg));
             if (fall.genommen) {
                 EXPECT_EQ(seite->datumauswahl(), nullptr);
                 EXPECT_EQ(bericht->datum(), QDateTime(QDate(2026, 12, 14), QTime(11, 45)));
@@ -1006,6 +1102,58 @@ TEST_F(SeiteneingabeTest, UnlesbaresDatumDerSeiteSetztNichts) {
             }
             EXPECT_EQ(bericht->datum(), vorher);
             gemeldetDannAbgebrochen(*seite, auswahl, zeile, QStringLiteral("Datum"), gezeigt);
+            EXPECT_EQ(seite->datumauswahl(), nullptr);
+            EXPECT_EQ(bericht->datum(), vorher);
+            EXPECT_EQ(datum->text(), vorherGezeigt);
+        }
+    }
+}
+
+// The editor page's date-and-time line belongs to the user alike (the report at 19.05.2027
+// 09:30): "29.2.2024 10:15" had been taken as 19.05.2027 02:10, "14.12.2026 09:93" as 09:09,
+// and "29.02.35 25:99" had shown "29.02.3525 99:30". The value the line shows is taken, with
+// its date and its time, or the picker says it reads as none and the report keeps its date.
+TEST_F(SeiteneingabeTest, ZeileDerAuswahlWirdErstBeimAbschlussGelesen) {
+    const QDateTime vorher(QDate(2027, 5, 19), QTime(9, 30));
+    struct Fall {
+        const char* tasten;  // "⌃" presses Ctrl+A
+        const char* zeile;   // the line as typed
+        QDateTime genommen;  // invalid: the line reads as none
+    };
+    const Fall faelle[] = {
+        {"14.12.2026 09:93", "14.12.2026 09:93", {}},
+        {"14.12.2026 00:60", "14.12.2026 00:60", {}},
+        {"29.2.2024 10:15", "29.02.2024 10:15", QDateTime(QDate(2024, 2, 29), QTime(10, 15))},
+        {"29.02.35 25:99", "29.02.35 25:99", {}},
+        {"⌃29.02.35 25:99", "29.02.35 25:99", {}},
+        {"⌃29.2.2024 10:15", "29.2.2024 10:15", QDateTime(QDate(2024, 2, 29), QTime(10, 15))},
+        {"⌃31.04.2026 10:00", "31.04.2026 10:00", {}},
+        {"⌃31.12.2026 10:00", "31.12.2026 10:00", QDateTime(QDate(2026, 12, 31), QTime(10, 0))},
+        {"⌃14.12.26 745", "14.12.26 745", QDateTime(QDate(2026, 12, 14), QTime(7, 45))},
+        {"⌃31.12.2026", "31.12.2026", {}},
+        {"⌃07:45", "07:45", {}},
+    };
+    for (const Fall& fall : faelle) {
+        for (const Abschluss weg : {Abschluss::Return, Abschluss::Knopf, Abschluss::Tab}) {
+            SCOPED_TRACE(std::string(fall.tasten) + " " + std::to_string(int(weg)));
+            QLineEdit* zeile = datumsauswahlOeffnen(vorher);
+            ASSERT_NE(zeile, nullptr);
+            auto* datum = seite->findChild<QLineEdit*>("datum");
+            ASSERT_NE(datum, nullptr);
+            const QString vorherGezeigt = datum->text();
+            const QPointer<Datumauswahl> auswahl = seite->datumauswahl();
+            tippen(*seite, QString::fromUtf8(fall.tasten));
+            EXPECT_EQ(zeile->text(), QString::fromLatin1(fall.zeile));
+            ASSERT_NO_FATAL_FAILURE(abschliessen(*seite, auswahl, weg));
+            if (fall.genommen.isValid()) {
+                EXPECT_EQ(seite->datumauswahl(), nullptr);
+                EXPECT_EQ(bericht->datum(), fall.genommen);
+                EXPECT_EQ(datum->text(), Datenmodell::stringFromDateTime(fall.genommen));
+                continue;
+            }
+            EXPECT_EQ(bericht->datum(), vorher);
+            gemeldetDannAbgebrochen(*seite, auswahl, zeile, QStringLiteral("Datum"),
+                                    QString::fromLatin1(fall.zeile));
             EXPECT_EQ(seite->datumauswahl(), nullptr);
             EXPECT_EQ(bericht->datum(), vorher);
             EXPECT_EQ(datum->text(), vorherGezeigt);

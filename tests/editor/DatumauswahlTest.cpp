@@ -2,16 +2,15 @@
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
-#include <QDateTimeEdit>
 #include <QDial>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTest>
 
 #include "editor/Datumauswahl.h"
+#include "editor/Datumsfeld.h"
 #include "platform/widgets/Popover.h"
 #include "support/Tastatur.h"
 
@@ -56,11 +55,17 @@ QDateTime heuteUm(int stunde, int minute) {
 
 void loeschungenAbwarten() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+// The text line of the main picker "datum".
+Datumsfeld* zeileVon(const Datumauswahl& auswahl) {
+    const auto* haupt = auswahl.findChild<QWidget*>(QStringLiteral("datum"));
+    return haupt ? haupt->findChild<Datumsfeld*>() : nullptr;
+}
+
 }  // namespace
 
 TEST(Datumauswahl, DauernInSekundenOhneUeberlaufUndOhneSekunden) {
     Datumauswahl auswahl(QStringLiteral("DatumauswahlNurZeit"));
-    auto* feld = auswahl.findChild<QSpinBox*>(QStringLiteral("datum"));
+    auto* feld = zeileVon(auswahl);
     ASSERT_NE(feld, nullptr);
     const struct {
         double gesetzt;
@@ -82,7 +87,7 @@ TEST(Datumauswahl, UhrzeitSchritteMitDerUhrUndDemFeldGespiegelt) {
     g.auswahl->setDtmin(900);
     g.auswahl->setDatum(heuteUm(8, 0));
     g.zeigen();
-    auto* feld = g.auswahl->findChild<QDateTimeEdit*>(QStringLiteral("datum"));
+    auto* feld = zeileVon(*g.auswahl);
     auto* uhr = g.auswahl->findChild<QDial*>(QStringLiteral("datum2"));
     ASSERT_NE(feld, nullptr);
     ASSERT_NE(uhr, nullptr);
@@ -100,8 +105,8 @@ TEST(Datumauswahl, UhrzeitSchritteMitDerUhrUndDemFeldGespiegelt) {
     EXPECT_EQ(feld->text(), QStringLiteral("08:30"));
 
     // The minute arrow in the field: one step down.
-    feld->setCurrentSection(QDateTimeEdit::MinuteSection);
-    feld->stepBy(-1);
+    feld->setCursorPosition(4);
+    QTest::keyClick(feld, Qt::Key_Down);
     EXPECT_EQ(g.auswahl->datum(), heuteUm(8, 15));
     EXPECT_EQ(uhr->value(), 8 * 60 + 15);
     EXPECT_EQ(g.auswahl->getTimeInterval(), 8 * 3600.0 + 15 * 60.0);
@@ -124,7 +129,7 @@ TEST(Datumauswahl, GetippteDauerMitSchrittUndReturnBestaetigt) {
         g.auswahl->setDtmin(900);
         g.auswahl->setTimeInterval(8 * 3600.0);
         g.zeigen();
-        auto* feld = g.auswahl->findChild<QSpinBox*>(QStringLiteral("datum"));
+        auto* feld = zeileVon(*g.auswahl);
         ASSERT_NE(feld, nullptr);
         feld->selectAll();
         Tastatur::tippen(feld, QString::fromLatin1(f.getippt));
@@ -143,7 +148,7 @@ TEST(Datumauswahl, KalenderUebernimmtDenTagMitDerUhrzeit) {
     g.auswahl->setDelegate(&besitzer);
     g.auswahl->setDatum(QDateTime(QDate(2026, 12, 14), QTime(7, 5)));
     g.zeigen();
-    auto* feld = g.auswahl->findChild<QDateTimeEdit*>(QStringLiteral("datum"));
+    auto* feld = zeileVon(*g.auswahl);
     auto* kalender = g.auswahl->findChild<QCalendarWidget*>(QStringLiteral("datum2"));
     ASSERT_NE(feld, nullptr);
     ASSERT_NE(kalender, nullptr);
@@ -246,7 +251,7 @@ TEST(Datumauswahl, GetippteZiffernNachEinemKlick) {
         g.auswahl->setTimeInterval(10 * 3600 + 15 * 60);
         g.zeigen();
         QApplication::setActiveWindow(g.popover);
-        auto* feld = g.auswahl->findChild<QAbstractSpinBox*>(QStringLiteral("datum"));
+        auto* feld = g.auswahl->findChild<QWidget*>(QStringLiteral("datum"));
         ASSERT_NE(feld, nullptr);
         auto* zeile = feld->findChild<QLineEdit*>();
         ASSERT_NE(zeile, nullptr);
@@ -300,14 +305,14 @@ TEST(Datumauswahl, ZeichenMitModifikatorenGetippt) {
             g.auswahl->setTimeInterval(10 * 3600 + 15 * 60);
         g.zeigen();
         QApplication::setActiveWindow(g.popover);
-        auto* feld = g.auswahl->findChild<QAbstractSpinBox*>(QStringLiteral("datum"));
+        auto* feld = zeileVon(*g.auswahl);
         ASSERT_NE(feld, nullptr);
         ASSERT_EQ(QApplication::focusWidget(), feld);
         for (const QChar c : QString::fromLatin1(f.tasten)) {
             const auto taste = Qt::Key(c.unicode());
             QTest::sendKeyEvent(QTest::Click, feld, taste, QString(c), f.modifikatoren);
         }
-        EXPECT_EQ(feld->findChild<QLineEdit*>()->text(), QString::fromLatin1(f.zeile));
+        EXPECT_EQ(feld->text(), QString::fromLatin1(f.zeile));
         QTest::keyClick(feld, Qt::Key_Return);
         EXPECT_EQ(besitzer.antworten, QStringList{QStringLiteral("fertig")});
     }
@@ -325,7 +330,7 @@ TEST(Datumauswahl, JahrAusserhalbDesBereichsWirdGemeldet) {
         g.auswahl->setDatum(QDateTime(QDate(2025, 6, 15), QTime(9, 30)));
         g.zeigen();
         QApplication::setActiveWindow(g.popover);
-        auto* feld = g.auswahl->findChild<QDateTimeEdit*>(QStringLiteral("datum"));
+        auto* feld = zeileVon(*g.auswahl);
         ASSERT_NE(feld, nullptr);
         auto* kalender = g.auswahl->findChild<QCalendarWidget*>(QStringLiteral("datum2"));
         ASSERT_NE(kalender, nullptr);
@@ -341,11 +346,89 @@ TEST(Datumauswahl, JahrAusserhalbDesBereichsWirdGemeldet) {
             const auto* hinweis = g.auswahl->findChild<QLabel*>(QStringLiteral("hinweis"));
             ASSERT_NE(hinweis, nullptr);
             EXPECT_FALSE(hinweis->isHidden());
-            feld->setCurrentSectionIndex(0);
-            feld->setSelectedSection(feld->sectionAt(0));
+            feld->abschnittWaehlen(0);
         }
         Tastatur::tippen(feld, QStringLiteral("14.12.2026\r"));
         EXPECT_EQ(besitzer.antworten, QStringList{QStringLiteral("fertig")});
         EXPECT_EQ(besitzer.datum, QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
+    }
+}
+
+// Up and Down (and the step buttons beside the line) step the section the caret is in, from the
+// value the line shows, held to the step, and write the line anew; a line that reads as no
+// value is reported and stays as typed.
+TEST(Datumauswahl, PfeiltastenUndSchrittknoepfeSchreibenDieZeileNeu) {
+    struct Fall {
+        const char* layout;
+        double dtmin;
+        QDateTime wert;
+        const char* getippt;    // typed over the line, not finished; none: the line as shown
+        int stelle;             // the caret
+        const char* bedienung;  // "↑", "↓", "⇞" (Page Up) or a step button's name
+        const char* zeile;
+    };
+    const QDateTime januar(QDate(2026, 1, 31), QTime(9, 30));
+    const QDateTime acht = heuteUm(8, 0);
+    const QDateTime dauer = heuteUm(1, 30);
+    const Fall faelle[] = {
+        {"Datumauswahl", 0, januar, nullptr, 0, "↑", "01.02.2026 09:30"},
+        {"Datumauswahl", 0, januar, nullptr, 4, "↑", "28.02.2026 09:30"},
+        {"Datumauswahl", 0, januar, nullptr, 8, "↓", "31.01.2025 09:30"},
+        {"Datumauswahl", 0, januar, nullptr, 11, "↓", "31.01.2026 08:30"},
+        {"Datumauswahl", 0, januar, "31.01.2026 23:59", 15, "↑", "01.02.2026 00:00"},
+        {"Datumauswahl", 0, januar, nullptr, 15, "⇞", "31.01.2026 09:40"},
+        {"Datumauswahl", 0, januar, nullptr, 0, "hoeher", "01.02.2026 09:30"},
+        {"DatumauswahlNurDatum", 0, januar, "1.3.2026", 0, "tiefer", "28.02.2026"},
+        {"DatumauswahlNurDatum", 0, januar, "31.12.2999", 8, "↑", "31.12.2999"},
+        {"DatumauswahlNurUhrzeit", 900, acht, nullptr, 4, "↑", "08:15"},
+        {"DatumauswahlNurUhrzeit", 900, acht, nullptr, 4, "tiefer", "07:45"},
+        {"DatumauswahlNurUhrzeit", 900, acht, nullptr, 1, "↓", "07:00"},
+        {"DatumauswahlNurUhrzeit", 0, acht, "8:10", 3, "↑", "08:11"},
+        {"DatumauswahlNurZeit", 0, dauer, nullptr, 0, "↑", "02:30"},
+        {"DatumauswahlNurZeit", 0, dauer, "01:30", 4, "↓", "01:29"},
+        {"DatumauswahlNurZeit", 0, dauer, "00:00", 4, "↓", "00:00"},
+        {"DatumauswahlNurZeit", 900, dauer, nullptr, 4, "hoeher", "01:45"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.layout) + " " + (f.getippt ? f.getippt : "") + " " +
+                     std::to_string(f.stelle) + " " + f.bedienung);
+        Geoeffnet g(QString::fromLatin1(f.layout));
+        g.auswahl->setDtmin(f.dtmin);
+        g.auswahl->setDatum(f.wert);
+        g.zeigen();
+        Datumsfeld* zeile = zeileVon(*g.auswahl);
+        ASSERT_NE(zeile, nullptr);
+        if (f.getippt) {
+            zeile->selectAll();
+            Tastatur::tippen(zeile, QString::fromLatin1(f.getippt));
+        }
+        zeile->setCursorPosition(f.stelle);
+        const QString bedienung = QString::fromUtf8(f.bedienung);
+        if (bedienung == u"↑" || bedienung == u"↓")
+            QTest::keyClick(zeile, bedienung == u"↑" ? Qt::Key_Up : Qt::Key_Down);
+        else if (bedienung == u"⇞")
+            QTest::keyClick(zeile, Qt::Key_PageUp);
+        else
+            QTest::mouseClick(g.auswahl->findChild<QWidget*>(bedienung), Qt::LeftButton);
+        EXPECT_EQ(zeile->text(), QString::fromLatin1(f.zeile));
+        EXPECT_TRUE(g.auswahl->findChild<QLabel*>(QStringLiteral("hinweis"))->isHidden());
+    }
+    // A line that reads as none is not stepped from some other value: the picker says so.
+    for (const char* knopf : {"", "hoeher"}) {
+        Geoeffnet g(QStringLiteral("DatumauswahlNurUhrzeit"));
+        g.auswahl->setDatum(heuteUm(8, 0));
+        g.zeigen();
+        Datumsfeld* zeile = zeileVon(*g.auswahl);
+        ASSERT_NE(zeile, nullptr);
+        zeile->selectAll();
+        Tastatur::tippen(zeile, QStringLiteral("08:75"));
+        if (*knopf)
+            QTest::mouseClick(g.auswahl->findChild<QWidget*>(QString::fromLatin1(knopf)),
+                              Qt::LeftButton);
+        else
+            QTest::keyClick(zeile, Qt::Key_Up);
+        EXPECT_EQ(zeile->text(), QStringLiteral("08:75")) << knopf;
+        EXPECT_FALSE(g.auswahl->findChild<QLabel*>(QStringLiteral("hinweis"))->isHidden());
+        EXPECT_EQ(g.auswahl->datum(), heuteUm(8, 0));
     }
 }

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <optional>
+
+// The text line of the date, clock and duration picker, free of widgets: what a line reads as,
+// the line written for a value, and the line's sections (for the keys that move between them and
+// step them). The line belongs to the user; it is read once, when the user finishes it.
+//
+// Forms read (blanks around the text ignored, ASCII digits only):
+// - date: day and month of one or two digits and a year of two or four, in the order and with
+//   the separators of the date format ("4.3.26", "04.03.2026"); a two-digit year reads into the
+//   hundred years that begin 80 years before today's; only days the calendar has, in the years a
+//   picked date may have (DatumauswahlRechnung::datumImBereich);
+// - clock time: "h:mm" (also "h:m"), "hmm" or "hhmm"; hour below 24, minute below 60;
+// - date and time: a date, blanks (after a comma, as the locale joins the two), a clock time;
+// - duration: "h:mm" with up to four hour digits (none: 0 hours), or digits alone: one or two
+//   are hours, three or four "hmm" or "hhmm"; minute below 60.
+// Anything else reads as no value.
+class DatumauswahlZeile {
+  public:
+    enum class Art { DatumUhrzeit, NurDatum, NurUhrzeit, NurZeit };
+    // A duration's hours are its Stunde section.
+    enum class Abschnitt { Tag, Monat, Jahr, Stunde, Minute };
+
+    // A section of a line: its kind and where its digits stand.
+    struct Bereich {
+        Abschnitt art;
+        int anfang;
+        int laenge;
+    };
+
+    // What a line reads as: the day (date lines), the clock time (clock lines), the duration in
+    // seconds (duration lines, whole minutes).
+    struct Wert {
+        QDate tag;
+        QTime uhrzeit;
+        double dauer = 0.0;
+    };
+
+    // datumsformat: a QDate format (day, month and year with separators between them), by
+    // default the locale's short one; the line writes its year with four digits. heute places
+    // the window of two-digit years.
+    explicit DatumauswahlZeile(
+        Art art, const QString& datumsformat = QLocale().dateFormat(QLocale::ShortFormat),
+        QDate heute = QDate::currentDate());
+
+    Art art() const { return art_; }
+
+    std::optional<Wert> lesen(const QString& text) const;
+
+    // The line for a value, as the picker shows it ("14.12.2026 07:05", "07:05", "02:30").
+    QString text(const Wert& wert) const;
+
+    // The sections of a line that has the form of the written line: its separators, only digits
+    // between them, no more digits than a section holds (a section may be empty). None for any
+    // other text. In the order of the line.
+    std::optional<QList<Bereich>> abschnitte(const QString& text) const;
+    // The section of a list at a caret position (the end of a section counts as in it); -1 when
+    // the position is in none.
+    static int abschnittBei(const QList<Bereich>& abschnitte, int position);
+
+    // How many digits typed one after the other fill a section (the typing then goes on into the
+    // next one): 4 for a year, else 2.
+    static int volleLaenge(Abschnitt abschnitt);
+    // The line for text with the section at index standing alone as one digit written with the
+    // leading zero the form gives it ("4.03.2026" → "04.03.2026"); text unchanged otherwise.
+    QString aufgefuellt(const QString& text, int index) const;
+
+  private:
+    struct Teil {
+        Abschnitt art;
+        int breite;      // digits written at least
+        int hoechstens;  // digits a section holds
+    };
+
+    std::optional<QDate> datumLesen(const QString& text) const;
+    static std::optional<QTime> uhrzeitLesen(const QString& text);
+    static std::optional<double> dauerLesen(const QString& text);
+    int jahrAusZweiStellen(int jahr) const;
+
+    Art art_;
+    int jahrhundertAnfang_;
+    // The date's sections and the texts before, between and after them (one more than sections).
+    QList<Teil> datumsteile_;
+    QStringList datumstrenner_;
+    // The written line's sections and separators, likewise.
+    QList<Teil> teile_;
+    QStringList trenner_;
+};
