@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -19,19 +18,10 @@
 #include "platform/widgets/Abschlussknoepfe.h"
 #include "platform/widgets/Popover.h"
 #include "platform/widgets/Popupweiterleitung.h"
-#include "store/Datenmodell.h"
 #include "store/DatumauswahlRechnung.h"
 
 namespace {
 constexpr int minutenProTag = 24 * 60;
-
-// The locale's short date with a four-digit year, so that typed years are never guessed.
-QString datumsformat() {
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QStringLiteral("yyyy")))
-        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    return format;
-}
 
 QDateTime heuteUm(double sekunden) {
     return QDateTime(QDate::currentDate(), QTime(0, 0)).addSecs(static_cast<qint64>(sekunden));
@@ -58,7 +48,7 @@ QToolButton* schrittknopf(Qt::ArrowType pfeil, const QString& name, QWidget* elt
 }  // namespace
 
 Datumauswahl::Datumauswahl(const QString& layout, QWidget* eltern)
-    : QWidget(nullptr), layout_(layout), form_(artDesLayouts(layout), datumsformat()) {
+    : QWidget(nullptr), layout_(layout), form_(artDesLayouts(layout)) {
     if (form_.art() == Art::DatumUhrzeit) layout_ = QStringLiteral("Datumauswahl");
     setObjectName(layout_);
     const Art art = form_.art();

@@ -572,6 +572,69 @@ TEST_F(ZeiterfassungTest, UnlesbareZeileDerAuswahlWirdGemeldet) {
     }
 }
 
+namespace {
+
+// Keys typed into the line of the picker of a time-entry field, the line they show (none: Qt's
+// field could not show it) and what the picker's notice says it could not read (none: the value
+// is taken).
+struct Zeilenfall {
+    const char* feld;
+    const char* tasten;  // "⌦" presses Delete, "⌃" Ctrl+A
+    const char* zeile;
+    const char* hinweis;
+};
+
+// The values of the time entry the window edits.
+struct Eintragswerte {
+    QDateTime datum;
+    QTime beginn;
+    double arbeitszeit;
+};
+
+// The report's only entry, on the day and from the time of `beginn`, edited in the window: the
+// keys go into the field's picker, which is finished as `weg` says, then the window with its
+// "Fertig". An unread line is reported in the picker, with the text kept and the field as it
+// was, and cancelled; the entry then has `danach`, and no question was asked.
+void zeileDerAuswahlPruefen(Stundenbericht& bericht, QList<Alarm>& alarme, const Zeilenfall& fall,
+                            Abschluss weg, const QDateTime& beginn, const Eintragswerte& danach) {
+    alarme.clear();
+    const auto t = einzigerEintrag(bericht, beginn);
+    ZeiterfassungController f;
+    f.setTaetigkeit(t);
+    ASSERT_TRUE(aktiv(f));
+    const QString vorher = f.findChild<QLineEdit*>(QString::fromLatin1(fall.feld))->text();
+    QLineEdit* zeile = inDieZeileTippen(f, fall.feld, QString::fromUtf8(fall.tasten));
+    ASSERT_NE(zeile, nullptr);
+    const QPointer<Datumauswahl> auswahl = f.datumauswahl();
+    const QString gezeigt = fall.zeile ? QString::fromUtf8(fall.zeile) : zeile->text();
+    EXPECT_EQ(zeile->text(), gezeigt);
+    ASSERT_NO_FATAL_FAILURE(abschliessen(f, auswahl, weg));
+    const auto feldtext = [&] {
+        return f.findChild<QLineEdit*>(QString::fromLatin1(fall.feld))->text();
+    };
+    if (fall.hinweis) {
+        EXPECT_EQ(feldtext(), vorher);
+        gemeldetDannAbgebrochen(f, auswahl, zeile, QString::fromLatin1(fall.hinweis), gezeigt);
+        EXPECT_EQ(f.datumauswahl(), nullptr);
+        EXPECT_EQ(feldtext(), vorher);
+    } else {
+        EXPECT_TRUE(auswahl.isNull());
+        // Tab went on to the next field, which opened its own picker.
+        if (weg == Abschluss::Tab && f.datumauswahl()) {
+            QTest::keyClick(f.windowHandle(), Qt::Key_Escape);
+            warten();
+        }
+    }
+    klicken(f.findChild<QPushButton*>(QStringLiteral("fertig")));
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_EQ(t->datum(), danach.datum);
+    EXPECT_EQ(t->arbeitszeitBeginn().time(), danach.beginn);
+    EXPECT_EQ(t->arbeitszeit(), danach.arbeitszeit);
+}
+
+}  // namespace
+
 // Each picker line of the time entry (date, clock time, duration) takes the value it shows as
 // typed, or says that it reads as none and sets nothing, the text kept as typed, however the
 // user finishes. The date picker at 15.06.2025 had taken "14", Backspace ("14..2025") and a
@@ -580,13 +643,7 @@ TEST_F(ZeiterfassungTest, UnlesbareZeileDerAuswahlWirdGemeldet) {
 // A day or time that does not exist stays as typed: the line had cut "29.02.2025" to 28.02.2025
 // and "31.04.2026" to 30.04.2026 while it was typed, and "25:99" had become 02:09, all taken.
 TEST_F(ZeiterfassungTest, UnlesbareZeileJederAuswahlSetztNichts) {
-    struct Fall {
-        const char* feld;
-        const char* tasten;  // "⌦" presses Delete
-        const char* zeile;   // what the line shows; none: Qt's field cannot show the year
-        const char* hinweis;
-    };
-    const Fall faelle[] = {
+    const Zeilenfall faelle[] = {
         {"datum", "14\b", "14..2025", "Datum"},
         {"datum", "\b", ".06.2025", "Datum"},
         {"datum", "⌦", ".06.2025", "Datum"},
@@ -604,32 +661,13 @@ TEST_F(ZeiterfassungTest, UnlesbareZeileJederAuswahlSetztNichts) {
         {"arbeitszeit", "25:99", "25:99", "Zeitangabe"},
         {"arbeitszeit", "abc25:99", "abc25:99:00", "Zeitangabe"},
     };
-    for (const Fall& fall : faelle) {
+    const QDateTime beginn(QDate(2025, 6, 15), QTime(8, 0));
+    for (const Zeilenfall& fall : faelle) {
         for (const Abschluss weg : {Abschluss::Return, Abschluss::Knopf, Abschluss::Tab}) {
             SCOPED_TRACE(std::string(fall.feld) + " " + fall.tasten + " " +
                          std::to_string(int(weg)));
-            alarme.clear();
-            const auto t = einzigerEintrag(*bericht, QDateTime(QDate(2025, 6, 15), QTime(8, 0)));
-            ZeiterfassungController f;
-            f.setTaetigkeit(t);
-            ASSERT_TRUE(aktiv(f));
-            const QString vorher = text(f, fall.feld);
-            QLineEdit* zeile = inDieZeileTippen(f, fall.feld, QString::fromUtf8(fall.tasten));
-            ASSERT_NE(zeile, nullptr);
-            const QPointer<Datumauswahl> auswahl = f.datumauswahl();
-            const QString gezeigt = fall.zeile ? QString::fromUtf8(fall.zeile) : zeile->text();
-            EXPECT_EQ(zeile->text(), gezeigt);
-            ASSERT_NO_FATAL_FAILURE(abschliessen(f, auswahl, weg));
-            EXPECT_EQ(text(f, fall.feld), vorher);
-            gemeldetDannAbgebrochen(f, auswahl, zeile, QString::fromLatin1(fall.hinweis), gezeigt);
-            EXPECT_EQ(f.datumauswahl(), nullptr);
-            EXPECT_EQ(text(f, fall.feld), vorher);
-            klicken(kind<QPushButton>(f, "fertig"));
-            EXPECT_FALSE(f.isVisible());
-            EXPECT_TRUE(alarme.isEmpty());
-            EXPECT_EQ(t->datum(), QDateTime(QDate(2025, 6, 15), QTime(8, 0)));
-            EXPECT_EQ(t->arbeitszeitBeginn().time(), QTime(8, 0));
-            EXPECT_EQ(t->arbeitszeit(), 7200.0);
+            zeileDerAuswahlPruefen(*bericht, alarme, fall, weg, beginn,
+                                   {beginn, QTime(8, 0), 7200});
         }
     }
 }
@@ -641,69 +679,38 @@ TEST_F(ZeiterfassungTest, UnlesbareZeileJederAuswahlSetztNichts) {
 // 09:45). Now the value the line shows is taken, or the picker says it reads as none and the
 // entry keeps its values.
 TEST_F(ZeiterfassungTest, ZeileDerAuswahlWirdErstBeimAbschlussGelesen) {
-    const QDate tag(2027, 5, 19);
-    const QTime beginn(9, 30);
-    struct Fall {
-        const char* feld;
-        const char* tasten;
-        const char* zeile;    // the line as typed
-        const char* hinweis;  // what the notice says it could not read; none: the value is taken
-        QDate tagDanach;
-        QTime beginnDanach;
-        double arbeitszeitDanach;
+    const QDateTime beginn(QDate(2027, 5, 19), QTime(9, 30));
+    const Eintragswerte vorher{QDateTime(beginn.date(), QTime(8, 0)), beginn.time(), 7200};
+    const auto mitTag = [&](QDate tag) {
+        return Eintragswerte{QDateTime(tag, QTime(8, 0)), beginn.time(), 7200};
     };
-    const Fall faelle[] = {
-        {"arbeitszeitBeginn", "00:60", "00:60", "Zeitangabe", tag, beginn, 7200},
-        {"arbeitszeitBeginn", "09:84", "09:84", "Zeitangabe", tag, beginn, 7200},
-        {"arbeitszeitBeginn", "14:75", "14:75", "Zeitangabe", tag, beginn, 7200},
-        {"arbeitszeitBeginn", "⌃00:60", "00:60", "Zeitangabe", tag, beginn, 7200},
-        {"arbeitszeitBeginn", "⌃24:00", "24:00", "Zeitangabe", tag, beginn, 7200},
-        {"arbeitszeitBeginn", "⌃07:45", "07:45", nullptr, tag, QTime(7, 45), 7200},
-        {"arbeitszeitBeginn", "⌃745", "745", nullptr, tag, QTime(7, 45), 7200},
-        {"arbeitszeitBeginn", "14:45", "14:45", nullptr, tag, QTime(14, 45), 7200},
-        {"datum", "29.2.2024", "29.02.2024", nullptr, QDate(2024, 2, 29), beginn, 7200},
-        {"datum", "⌃29.2.2024", "29.2.2024", nullptr, QDate(2024, 2, 29), beginn, 7200},
-        {"datum", "⌃31.04.2026", "31.04.2026", "Datum", tag, beginn, 7200},
-        {"datum", "⌃31.12.2026", "31.12.2026", nullptr, QDate(2026, 12, 31), beginn, 7200},
-        {"datum", "⌃29.02.35", "29.02.35", "Datum", tag, beginn, 7200},
-        {"datum", "⌃3.4.26", "3.4.26", nullptr, QDate(2026, 4, 3), beginn, 7200},
-        {"arbeitszeit", "⌃1:75", "1:75", "Zeitangabe", tag, beginn, 7200},
-        {"arbeitszeit", "⌃130", "130", nullptr, tag, beginn, 5400},
+    const auto mitBeginn = [&](QTime zeit) { return Eintragswerte{vorher.datum, zeit, 7200}; };
+    const struct {
+        Zeilenfall fall;
+        Eintragswerte danach;
+    } faelle[] = {
+        {{"arbeitszeitBeginn", "00:60", "00:60", "Zeitangabe"}, vorher},
+        {{"arbeitszeitBeginn", "09:84", "09:84", "Zeitangabe"}, vorher},
+        {{"arbeitszeitBeginn", "14:75", "14:75", "Zeitangabe"}, vorher},
+        {{"arbeitszeitBeginn", "⌃00:60", "00:60", "Zeitangabe"}, vorher},
+        {{"arbeitszeitBeginn", "⌃24:00", "24:00", "Zeitangabe"}, vorher},
+        {{"arbeitszeitBeginn", "⌃07:45", "07:45", nullptr}, mitBeginn(QTime(7, 45))},
+        {{"arbeitszeitBeginn", "⌃745", "745", nullptr}, mitBeginn(QTime(7, 45))},
+        {{"arbeitszeitBeginn", "14:45", "14:45", nullptr}, mitBeginn(QTime(14, 45))},
+        {{"datum", "29.2.2024", "29.02.2024", nullptr}, mitTag(QDate(2024, 2, 29))},
+        {{"datum", "⌃29.2.2024", "29.2.2024", nullptr}, mitTag(QDate(2024, 2, 29))},
+        {{"datum", "⌃31.04.2026", "31.04.2026", "Datum"}, vorher},
+        {{"datum", "⌃31.12.2026", "31.12.2026", nullptr}, mitTag(QDate(2026, 12, 31))},
+        {{"datum", "⌃29.02.35", "29.02.35", "Datum"}, vorher},
+        {{"datum", "⌃3.4.26", "3.4.26", nullptr}, mitTag(QDate(2026, 4, 3))},
+        {{"arbeitszeit", "⌃1:75", "1:75", "Zeitangabe"}, vorher},
+        {{"arbeitszeit", "⌃130", "130", nullptr}, {vorher.datum, beginn.time(), 5400}},
     };
-    for (const Fall& fall : faelle) {
+    for (const auto& [fall, danach] : faelle) {
         for (const Abschluss weg : {Abschluss::Return, Abschluss::Knopf, Abschluss::Tab}) {
             SCOPED_TRACE(std::string(fall.feld) + " " + fall.tasten + " " +
                          std::to_string(int(weg)));
-            alarme.clear();
-            const auto t = einzigerEintrag(*bericht, QDateTime(tag, beginn));
-            ZeiterfassungController f;
-            f.setTaetigkeit(t);
-            ASSERT_TRUE(aktiv(f));
-            const QString vorher = text(f, fall.feld);
-            QLineEdit* zeile = inDieZeileTippen(f, fall.feld, QString::fromUtf8(fall.tasten));
-            ASSERT_NE(zeile, nullptr);
-            const QPointer<Datumauswahl> auswahl = f.datumauswahl();
-            EXPECT_EQ(zeile->text(), QString::fromLatin1(fall.zeile));
-            ASSERT_NO_FATAL_FAILURE(abschliessen(f, auswahl, weg));
-            if (fall.hinweis) {
-                EXPECT_EQ(text(f, fall.feld), vorher);
-                gemeldetDannAbgebrochen(f, auswahl, zeile, QString::fromLatin1(fall.hinweis),
-                                        QString::fromLatin1(fall.zeile));
-                EXPECT_EQ(f.datumauswahl(), nullptr);
-            } else {
-                EXPECT_TRUE(auswahl.isNull());
-                // Tab went on to the next field, which opened its own picker.
-                if (weg == Abschluss::Tab && f.datumauswahl()) {
-                    QTest::keyClick(f.windowHandle(), Qt::Key_Escape);
-                    warten();
-                }
-            }
-            klicken(kind<QPushButton>(f, "fertig"));
-            EXPECT_FALSE(f.isVisible());
-            EXPECT_TRUE(alarme.isEmpty());
-            EXPECT_EQ(t->datum().date(), fall.tagDanach);
-            EXPECT_EQ(t->arbeitszeitBeginn().time(), fall.beginnDanach);
-            EXPECT_EQ(t->arbeitszeit(), fall.arbeitszeitDanach);
+            zeileDerAuswahlPruefen(*bericht, alarme, fall, weg, beginn, danach);
         }
     }
 }
@@ -1014,6 +1021,35 @@ class SeiteneingabeTest : public EditorseitenTest {
             auswahl ? auswahl->findChild<QWidget*>(QStringLiteral("datum")) : nullptr;
         return haupt ? haupt->findChild<QLineEdit*>() : nullptr;
     }
+
+    // The keys typed into the line of the date picker of the report at `vorher`, shown as
+    // `gezeigt` (none: as Qt's field could show it), and finished as `weg` says. A valid
+    // `genommen` is the report's date then, at once, also in the page's field; otherwise the
+    // picker says it reads as none, keeps the text, and cancelled the report keeps its date.
+    void datumszeilePruefen(const char* tasten, const char* gezeigt, const QDateTime& vorher,
+                            const QDateTime& genommen, Abschluss weg) {
+        QLineEdit* zeile = datumsauswahlOeffnen(vorher);
+        ASSERT_NE(zeile, nullptr);
+        auto* datum = seite->findChild<QLineEdit*>("datum");
+        ASSERT_NE(datum, nullptr);
+        const QString vorherGezeigt = datum->text();
+        const QPointer<Datumauswahl> auswahl = seite->datumauswahl();
+        tippen(*seite, QString::fromUtf8(tasten));
+        const QString text = gezeigt ? QString::fromUtf8(gezeigt) : zeile->text();
+        EXPECT_EQ(zeile->text(), text);
+        ASSERT_NO_FATAL_FAILURE(abschliessen(*seite, auswahl, weg));
+        if (genommen.isValid()) {
+            EXPECT_EQ(seite->datumauswahl(), nullptr);
+            EXPECT_EQ(bericht->datum(), genommen);
+            EXPECT_EQ(datum->text(), Datenmodell::stringFromDateTime(genommen));
+            return;
+        }
+        EXPECT_EQ(bericht->datum(), vorher);
+        gemeldetDannAbgebrochen(*seite, auswahl, zeile, QStringLiteral("Datum"), text);
+        EXPECT_EQ(seite->datumauswahl(), nullptr);
+        EXPECT_EQ(bericht->datum(), vorher);
+        EXPECT_EQ(datum->text(), vorherGezeigt);
+    }
 };
 
 }  // namespace
@@ -1080,31 +1116,13 @@ TEST_F(SeiteneingabeTest, UnlesbaresDatumDerSeiteSetztNichts) {
                            {"31.04.2026 11:45", "31.04.2026 11:45", false},
                            {"14.12.2026 25:99", "14.12.2026 25:99", false},
                            {"14.12.2026 11:45", "14.12.2026 11:45", true}};
+    const QDateTime vorher(QDate(2025, 6, 15), QTime(9, 30));
     for (const Fall& fall : faelle) {
         for (const Abschluss weg : {Abschluss::Return, Abschluss::Knopf, Abschluss::Tab}) {
             SCOPED_TRACE(std::string(fall.tasten) + " " + std::to_string(int(weg)));
-            const QDateTime vorher(QDate(2025, 6, 15), QTime(9, 30));
-            QLineEdit* zeile = datumsauswahlOeffnen(vorher);
-            ASSERT_NE(zeile, nullptr);
-            auto* datum = seite->findChild<QLineEdit*>("datum");
-            ASSERT_NE(datum, nullptr);
-            const QString vorherGezeigt = datum->text();
-            const QPointer<Datumauswahl> auswahl = seite->datumauswahl();
-            tippen(*seite, QString::fromUtf8(fall.tasten));
-            const QString gezeigt = fall.zeile ? QString::fromUtf8(fall.zeile) : zeile->text();
-            EXPECT_EQ(zeile->text(), gezeigt);
-            ASSERT_NO_FATAL_FAILURE(abschliessen(*seite, auswahl, weg));
-            if (fall.genommen) {
-                EXPECT_EQ(seite->datumauswahl(), nullptr);
-                EXPECT_EQ(bericht->datum(), QDateTime(QDate(2026, 12, 14), QTime(11, 45)));
-                EXPECT_EQ(datum->text(), Datenmodell::stringFromDateTime(bericht->datum()));
-                continue;
-            }
-            EXPECT_EQ(bericht->datum(), vorher);
-            gemeldetDannAbgebrochen(*seite, auswahl, zeile, QStringLiteral("Datum"), gezeigt);
-            EXPECT_EQ(seite->datumauswahl(), nullptr);
-            EXPECT_EQ(bericht->datum(), vorher);
-            EXPECT_EQ(datum->text(), vorherGezeigt);
+            datumszeilePruefen(
+                fall.tasten, fall.zeile, vorher,
+                fall.genommen ? QDateTime(QDate(2026, 12, 14), QTime(11, 45)) : QDateTime(), weg);
         }
     }
 }
@@ -1136,27 +1154,7 @@ TEST_F(SeiteneingabeTest, ZeileDerAuswahlWirdErstBeimAbschlussGelesen) {
     for (const Fall& fall : faelle) {
         for (const Abschluss weg : {Abschluss::Return, Abschluss::Knopf, Abschluss::Tab}) {
             SCOPED_TRACE(std::string(fall.tasten) + " " + std::to_string(int(weg)));
-            QLineEdit* zeile = datumsauswahlOeffnen(vorher);
-            ASSERT_NE(zeile, nullptr);
-            auto* datum = seite->findChild<QLineEdit*>("datum");
-            ASSERT_NE(datum, nullptr);
-            const QString vorherGezeigt = datum->text();
-            const QPointer<Datumauswahl> auswahl = seite->datumauswahl();
-            tippen(*seite, QString::fromUtf8(fall.tasten));
-            EXPECT_EQ(zeile->text(), QString::fromLatin1(fall.zeile));
-            ASSERT_NO_FATAL_FAILURE(abschliessen(*seite, auswahl, weg));
-            if (fall.genommen.isValid()) {
-                EXPECT_EQ(seite->datumauswahl(), nullptr);
-                EXPECT_EQ(bericht->datum(), fall.genommen);
-                EXPECT_EQ(datum->text(), Datenmodell::stringFromDateTime(fall.genommen));
-                continue;
-            }
-            EXPECT_EQ(bericht->datum(), vorher);
-            gemeldetDannAbgebrochen(*seite, auswahl, zeile, QStringLiteral("Datum"),
-                                    QString::fromLatin1(fall.zeile));
-            EXPECT_EQ(seite->datumauswahl(), nullptr);
-            EXPECT_EQ(bericht->datum(), vorher);
-            EXPECT_EQ(datum->text(), vorherGezeigt);
+            datumszeilePruefen(fall.tasten, fall.zeile, vorher, fall.genommen, weg);
         }
     }
 }
