@@ -1,12 +1,15 @@
 #include "settings/Zeilenfelddelegat.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <algorithm>
 
+#include "platform/widgets/Popupweiterleitung.h"
 #include "platform/widgets/Seitenende.h"
 
 Zeilenfelddelegat::Zeilenfelddelegat(QTableWidget* tabelle, Erzeugen erzeugen, Fuellen fuellen)
@@ -20,6 +23,8 @@ Zeilenfelddelegat::Zeilenfelddelegat(QTableWidget* tabelle, Erzeugen erzeugen, F
     connect(tabelle_->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &Zeilenfelddelegat::abgleichen);
     tabelle_->viewport()->installEventFilter(this);
+    // Keys on the table itself, and those a row's control leaves, come here.
+    tabelle_->installEventFilter(this);
 }
 
 void Zeilenfelddelegat::neuLaden(int zeilen) {
@@ -99,6 +104,28 @@ void Zeilenfelddelegat::fokussieren(QWidget* ziel, int zeile, Qt::FocusReason gr
     ziel->setFocus(grund);
 }
 
+bool Zeilenfelddelegat::textInDieZeile(const QKeyEvent& taste) {
+    // The table would search its (empty) items with the key, and a tick drops it: the key is
+    // the first of a text for the row, which it must not lose.
+    if (weiterreichen_ || !Popupweiterleitung::tipptText(taste)) return false;
+    int z = zeile(tabelle_->window()->focusWidget());
+    if (z < 0) z = tabelle_->currentIndex().isValid() ? tabelle_->currentIndex().row() : 0;
+    QWidget* ziel = nullptr;
+    for (QWidget* w : tabstopps(z))
+        if (Popupweiterleitung::nimmtText(w)) {
+            ziel = w;
+            break;
+        }
+    if (!ziel) return false;
+    fokussieren(ziel, z, Qt::OtherFocusReason);
+    QKeyEvent kopie(QEvent::KeyPress, taste.key(), taste.modifiers(), taste.text(),
+                    taste.isAutoRepeat(), taste.count());
+    weiterreichen_ = true;
+    QCoreApplication::sendEvent(ziel, &kopie);
+    weiterreichen_ = false;
+    return true;
+}
+
 QWidget* Zeilenfelddelegat::createEditor(QWidget* eltern, const QStyleOptionViewItem&,
                                          const QModelIndex& index) const {
     while (fuellen_ && !vorrat_.isEmpty())
@@ -134,6 +161,13 @@ bool Zeilenfelddelegat::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (objekt == tabelle_->viewport()) {
         if (ereignis->type() == QEvent::Resize) abgleichen();
         return false;
+    }
+    if (objekt == tabelle_) {
+        if (ereignis->type() != QEvent::KeyPress ||
+            !textInDieZeile(*static_cast<QKeyEvent*>(ereignis)))
+            return false;
+        ereignis->accept();
+        return true;
     }
     // A row's field keeps its keys and its focus: Tab, Return and Escape act as in any field
     // of the page, not as an item editor's commit and close.

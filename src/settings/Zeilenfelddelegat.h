@@ -5,6 +5,7 @@
 #include <QStyledItemDelegate>
 #include <functional>
 
+class QKeyEvent;
 class QTableWidget;
 
 // The delegate of a one-column table whose rows are fields (text fields, buttons): a row's
@@ -12,7 +13,10 @@ class QTableWidget;
 // that a list of thousands costs what the screen holds. An editor behaves as a field of its
 // own: keys, Tab and the focus reach it as any widget, and it writes what is typed itself, so
 // the delegate leaves the table's model alone. The field with the focus stays open while its
-// row is out of view, so that nothing typed in it is lost. The table holds rows without items.
+// row is out of view, so that nothing typed in it is lost. Text typed while the table itself
+// or a control of a row that takes no text (a tick) has the keys goes into the text of that
+// row (else the current row, else the first), whatever the first key. The table holds rows
+// without items.
 class Zeilenfelddelegat : public QStyledItemDelegate {
     Q_OBJECT
   public:
@@ -69,6 +73,9 @@ class Zeilenfelddelegat : public QStyledItemDelegate {
     bool hatFokus(const QWidget* feld) const;
     // Scrolls the row into view and gives its Tab stop the focus.
     void fokussieren(QWidget* ziel, int zeile, Qt::FocusReason grund);
+    // A key that reached the table: typed text goes into a row's text (see above). False
+    // when it is no text or no row takes it.
+    bool textInDieZeile(const QKeyEvent& taste);
 
     QTableWidget* tabelle_;
     Erzeugen erzeugen_;
@@ -77,4 +84,6 @@ class Zeilenfelddelegat : public QStyledItemDelegate {
     // Closed fields kept for rows to come (with fuellen), hidden; at most vorratGrenze_.
     mutable QList<QPointer<QWidget>> vorrat_;
     qsizetype vorratGrenze_ = 0;
+    // A key handed to a row's text is under way.
+    bool weiterreichen_ = false;
 };
