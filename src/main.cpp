@@ -61,6 +61,13 @@ int main(int argc, char** argv) {
     // session quit the way the user's quit does: the loops end, then the quit steps save.
     Beendigungssignale signale([] { QCoreApplication::exit(0); });
     delegate.applicationDidFinishLaunching([&schriften] { schriften.konfigurationAbwarten(); });
+    // Closing the window ends the program, whatever else is open: a loop that outlived its
+    // window would hold the single instance with nothing on screen. Queued, so that the
+    // window is taken off the screen first.
+    QObject::connect(delegate.hauptansicht(), &Hauptansicht::geschlossen, &app, [] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    });
     // Files named on the command line ("Open with Velmora") are part of the start: they are
     // opened once the window with its configurations is shown.
     if (!dateien.isEmpty())
