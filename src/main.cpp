@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QIcon>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -68,6 +69,11 @@ int main(int argc, char** argv) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     });
+    // Requests of later starts are taken while the window is shown; once it has gone the
+    // instance is ending, and a later start waits for it to go and then runs itself.
+    einzelinstanz.setAnnahme([haupt = QPointer<Hauptansicht>(delegate.hauptansicht())] {
+        return haupt && haupt->isVisible();
+    });
     // Files named on the command line ("Open with Velmora") are part of the start: they are
     // opened once the window with its configurations is shown.
     if (!dateien.isEmpty())
@@ -77,6 +83,8 @@ int main(int argc, char** argv) {
     QObject::connect(&einzelinstanz, &Einzelinstanz::dateienOeffnen, &delegate,
                      [&delegate](const QStringList& pfade) {
                          if (Hauptansicht* haupt = delegate.hauptansicht()) {
+                             // A later start brings the window up, also a minimised one.
+                             haupt->setWindowState(haupt->windowState() & ~Qt::WindowMinimized);
                              haupt->raise();
                              haupt->activateWindow();
                          }
