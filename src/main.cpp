@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QIcon>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -61,6 +62,18 @@ int main(int argc, char** argv) {
     // session quit the way the user's quit does: the loops end, then the quit steps save.
     Beendigungssignale signale([] { QCoreApplication::exit(0); });
     delegate.applicationDidFinishLaunching([&schriften] { schriften.konfigurationAbwarten(); });
+    // Closing the window ends the program, whatever else is open: a loop that outlived its
+    // window would hold the single instance with nothing on screen. Queued, so that the
+    // window is taken off the screen first.
+    QObject::connect(delegate.hauptansicht(), &Hauptansicht::geschlossen, &app, [] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    });
+    // Requests of later starts are taken while the window is shown; once it has gone the
+    // instance is ending, and a later start waits for it to go and then runs itself.
+    einzelinstanz.setAnnahme([haupt = QPointer<Hauptansicht>(delegate.hauptansicht())] {
+        return haupt && haupt->isVisible();
+    });
     // Files named on the command line ("Open with Velmora") are part of the start: they are
     // opened once the window with its configurations is shown.
     if (!dateien.isEmpty())
@@ -70,6 +83,8 @@ int main(int argc, char** argv) {
     QObject::connect(&einzelinstanz, &Einzelinstanz::dateienOeffnen, &delegate,
                      [&delegate](const QStringList& pfade) {
                          if (Hauptansicht* haupt = delegate.hauptansicht()) {
+                             // A later start brings the window up, also a minimised one.
+                             haupt->setWindowState(haupt->windowState() & ~Qt::WindowMinimized);
                              haupt->raise();
                              haupt->activateWindow();
                          }

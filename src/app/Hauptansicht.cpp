@@ -160,7 +160,7 @@ void Hauptansicht::ersteAnsichtLaden() {
 }
 
 void Hauptansicht::startFortsetzen() {
-    if (startFortgesetzt_ || beendet_) return;
+    if (startFortgesetzt_ || beendet_ || geschlossen_) return;
     if (ersteAnsichtAusstehend_) {
         // The window stays responsive until the shown tab's reading is there (gelesen).
         const int index = applikationsauswahl_->currentIndex();
@@ -320,8 +320,8 @@ void Hauptansicht::ersetzteZeichenMelden() {
 }
 
 bool Hauptansicht::beendenBestaetigt() {
-    // What the quit will save: every configuration read, the page shown written back.
-    restlicheLaden();
+    // What the quit will save: the configurations read, the page shown written back. Those
+    // still waiting are not read for it: the quit leaves their files as they are.
     Applikationsansicht* ansicht = aktiveApplikationsansicht();
     if (ansicht) ansicht->uebernehmen();
     const QString zeichen =
@@ -347,11 +347,14 @@ void Hauptansicht::closeEvent(QCloseEvent* ereignis) {
         ereignis->ignore();
         return;
     }
+    // Nothing more is read or shown: the quit follows.
+    geschlossen_ = true;
     QMainWindow::closeEvent(ereignis);
+    Q_EMIT geschlossen();
 }
 
 void Hauptansicht::naechsteLaden() {
-    if (beendet_ || !ladenAusstehend()) return;
+    if (beendet_ || geschlossen_ || !ladenAusstehend()) return;
     // Background work waits while a modal dialog runs (the whole program waits for it).
     if (Alerts::modalOffen()) {
         leseschrittPlanen(100);
@@ -382,22 +385,31 @@ void Hauptansicht::naechsteLaden() {
         ladenBeendet();
 }
 
+Datenmodell::Applikationsliste Hauptansicht::ungemeldeteLadefehler() const {
+    Datenmodell::Applikationsliste liste;
+    for (const auto& applikation : Datenmodell::datenmodell().applikationen())
+        if (fehlgeschlagen_.contains(applikation)) liste.append(applikation);
+    return liste;
+}
+
 void Hauptansicht::ladenBeendet() {
     Q_EMIT konfigurationenGelesen();
-    if (fehlgeschlagen_.isEmpty()) return;
     QString fehler;
-    for (const auto& applikation : Datenmodell::datenmodell().applikationen())
-        if (fehlgeschlagen_.contains(applikation)) {
-            fehler +=
-                QStringLiteral("     %1 (%2)\n").arg(applikation->name(), applikation->pfad());
-            for (const QString& meldung : applikation->datenmodell()->speicher().lademeldungen())
-                fehler += QStringLiteral("          %1\n").arg(meldung);
-        }
-    fehlgeschlagen_.clear();
+    for (const auto& applikation : ungemeldeteLadefehler()) {
+        fehler += QStringLiteral("     %1 (%2)\n").arg(applikation->name(), applikation->pfad());
+        for (const QString& meldung : applikation->datenmodell()->speicher().lademeldungen())
+            fehler += QStringLiteral("          %1\n").arg(meldung);
+    }
     startfehler_ = fehler;
-    if (fehler.isEmpty()) return;
-    // Shown once the window is on screen.
+    if (fehler.isEmpty()) {
+        fehlgeschlagen_.clear();
+        return;
+    }
+    // Shown once the window is on screen. A window closed meanwhile shows no alert that would
+    // outlive it: the quit writes the failures to the log (applicationWillTerminate).
     QTimer::singleShot(0, this, [this, fehler] {
+        if (geschlossen_ || beendet_ || fehlgeschlagen_.isEmpty()) return;
+        fehlgeschlagen_.clear();
         Alerts::hinweis(this,
                         QStringLiteral("Fehler beim Laden der iPad-Applikationskonfigurationen"),
                         QStringLiteral("Folgende Konfigurationen der iPad-Applikationen konnten "
@@ -508,6 +520,16 @@ void Hauptansicht::applicationWillTerminate() {
     beendet_ = true;
     ersteAnsichtAusstehend_ = false;
     leser_->beenden();
+    // Failures found before the quit that no alert told yet: the user has asked to quit and
+    // is not held up by them; their files stay as they are and the next start tells them.
+    for (const auto& k : ungemeldeteLadefehler()) {
+        QStringList meldungen = k->datenmodell()->speicher().lademeldungen();
+        for (QString& meldung : meldungen) meldung = meldung.simplified();
+        qCWarning(lcApp).noquote()
+            << QStringLiteral("Hauptansicht:applicationWillTerminate nicht geladen: %1 (%2) %3")
+                   .arg(k->name(), k->pfad(), meldungen.join(QLatin1Char(' ')));
+    }
+    fehlgeschlagen_.clear();
     // Read but without a workspace yet, nothing changed them: they stay as they are on disk.
     for (const auto& k : std::as_const(ansichtAusstehend_))
         k->datenmodell()->speicher().setWartetAufLesen(true);

@@ -126,6 +126,8 @@ class Hauptansicht : public QMainWindow {
     void ersteAnsichtGeladen();
     // A configuration was read and its tab has its workspace, in the order of reading.
     void konfigurationGelesen(Applikationskonfiguration* k);
+    // The user closed the window and agreed to quit: the program ends.
+    void geschlossen();
 
   protected:
     bool event(QEvent* ereignis) override;
@@ -176,6 +178,8 @@ class Hauptansicht : public QMainWindow {
     void reiterErsetzen(int index, QWidget* neu);
     void naechsteLaden();
     void ladenBeendet();
+    // The configurations that failed to load and no alert has told of yet, in list order.
+    Datenmodell::Applikationsliste ungemeldeteLadefehler() const;
     // One alert for the characters saves wrote as "?" that the user was not told of yet.
     void ersetzteZeichenMelden();
     // Before the quit: writes back the page shown and asks when the save would write
@@ -213,5 +217,7 @@ class Hauptansicht : public QMainWindow {
     bool startFortgesetzt_ = false;
     // After the quit nothing more is read.
     bool beendet_ = false;
+    // The window was closed to quit: no further step of the start, no alert.
+    bool geschlossen_ = false;
     Abbauschutz abbauschutz_{this};
 };

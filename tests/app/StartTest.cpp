@@ -2,7 +2,10 @@
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTabWidget>
+#include <QThread>
+#include <atomic>
 
 #include "AppTestHilfe.h"
 #include "app/AppDelegate.h"
@@ -10,6 +13,38 @@
 #include "support/Tastatur.h"
 
 namespace {
+
+// The log lines of the main thread while it lives; the workers that still read
+// configurations log on their own threads and are left out.
+class Hauptthreadprotokoll {
+  public:
+    Hauptthreadprotokoll() {
+        liste().clear();
+        vorher_ = qInstallMessageHandler(
+            [](QtMsgType typ, const QMessageLogContext& kontext, const QString& text) {
+                if (QThread::currentThread() == QCoreApplication::instance()->thread())
+                    liste().append(text);
+                else if (const QtMessageHandler weiter = vorher())
+                    weiter(typ, kontext, text);
+            });
+        vorher() = vorher_;
+    }
+    ~Hauptthreadprotokoll() { qInstallMessageHandler(vorher_); }
+    Hauptthreadprotokoll(const Hauptthreadprotokoll&) = delete;
+    Hauptthreadprotokoll& operator=(const Hauptthreadprotokoll&) = delete;
+    QStringList zeilen() const { return liste(); }
+
+  private:
+    static QStringList& liste() {
+        static QStringList zeilen;
+        return zeilen;
+    }
+    static std::atomic<QtMessageHandler>& vorher() {
+        static std::atomic<QtMessageHandler> handler = nullptr;
+        return handler;
+    }
+    QtMessageHandler vorher_ = nullptr;
+};
 
 // The program's start with many configurations: the window comes first, the configurations
 // are read after it (on worker threads) and fill their tabs one after another, and until one
@@ -364,6 +399,62 @@ TEST_F(StartTest, VieleKonfigurationenTastaturBleibtBeimNutzer) {
     EXPECT_EQ(alarme.first().nachricht, "Fehler beim Laden der iPad-Applikationskonfigurationen");
     delegate->applicationWillTerminate();
     EXPECT_EQ(dateien(*kaputt), kaputtVorher);
+}
+
+// The window closed while configurations are still loading, with a damaged one already
+// read: the quit reads nothing more, no alert comes up once the window has gone (nobody could
+// see it, and it would hold the program open), and the failure goes to the log instead. The
+// damaged files stay as they are.
+TEST_F(StartTest, SchliessenWaehrendDesLesensMeldetLadefehlerImProtokoll) {
+    enum class Weg { Fenster, Menue };
+    for (const Weg weg : {Weg::Fenster, Weg::Menue}) {
+        SCOPED_TRACE(weg == Weg::Fenster ? "Fenster" : "Menue");
+        Datenmodell& dm = Datenmodell::datenmodell();
+        dm.setAktiveApplikation(nullptr);
+        dm.applikationen().clear();
+        QDir(dm.pfad() + "/applikationen").removeRecursively();
+        alarme.clear();
+        Datenmodell::Applikationsliste liste;
+        for (int i = 1; i <= 20; ++i) {
+            const QString name = QStringLiteral("K%1").arg(i, 2, 10, QChar('0'));
+            liste.append(i == 1 ? kaputteKonfiguration(name) : konfigurationMitDaten(name));
+        }
+        const auto kaputt = liste.first();
+        const auto kaputtVorher = dateien(*kaputt);
+        dm.setAktiveApplikation(kaputt);
+
+        Hauptansicht* h = programmStarten();
+        ASSERT_TRUE(gelesen(*kaputt));
+        ASSERT_TRUE(h->ladenAusstehend());
+        EXPECT_FALSE(kaputt->datenmodell()->geladen());
+        QSignalSpy geschlossen(h, &Hauptansicht::geschlossen);
+        const Hauptthreadprotokoll protokoll;
+        if (weg == Weg::Fenster)
+            EXPECT_TRUE(h->close());
+        else
+            delegate->aktion("beenden")->trigger();
+        EXPECT_FALSE(h->isVisible());
+        EXPECT_EQ(geschlossen.count(), 1);
+        for (int i = 0; i < 20; ++i) {
+            QApplication::processEvents();
+            QTest::qSleep(2);
+        }
+        EXPECT_TRUE(alarme.isEmpty()) << alarme.value(0).nachricht.toStdString();
+        int ungelesen = 0;
+        for (const auto& k : liste) ungelesen += k->ansicht() ? 0 : 1;
+        EXPECT_GE(ungelesen, 10);
+
+        delegate->applicationWillTerminate();
+        EXPECT_TRUE(alarme.isEmpty());
+        const QStringList zeilen = protokoll.zeilen().filter("nicht geladen");
+        ASSERT_EQ(zeilen.size(), 1) << protokoll.zeilen().join('\n').toStdString();
+        EXPECT_TRUE(zeilen.first().startsWith("Hauptansicht:applicationWillTerminate"));
+        EXPECT_TRUE(zeilen.first().contains("K01 (" + kaputt->pfad() + ")"));
+        EXPECT_TRUE(zeilen.first().contains("einstellungen")) << zeilen.first().toStdString();
+        EXPECT_FALSE(zeilen.first().contains('\n'));
+        EXPECT_EQ(dateien(*kaputt), kaputtVorher);
+        delegate.reset();
+    }
 }
 
 // A configuration whose files change on disk after a worker read them is read again: the
