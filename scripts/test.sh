@@ -3,6 +3,23 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh build
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cd build
-QT_QPA_PLATFORM=offscreen LANG=de_DE.UTF-8 ctest --output-on-failure -j "$(nproc)" --timeout 300
+export QT_QPA_PLATFORM=offscreen LANG=de_DE.UTF-8
+# The package tests' fixture builds the program once more, in release mode, as
+# scripts/package.sh does. It needs nothing of this build, so it runs beside it rather than
+# after it, alone, while the other tests wait for cores.
+ctest -R '^paket_bauen$' --output-on-failure >paket_bauen.log 2>&1 &
+pakete=$!
+bau=0
+cmake --build . -j "$(nproc)" || bau=$?
+paket=0
+wait "$pakete" || paket=$?
+cat paket_bauen.log
+[ "$bau" -eq 0 ] || exit "$bau"
+# The others, the fixture's result already in (a failed fixture fails its tests as well).
+tests=0
+ctest --output-on-failure -j "$(nproc)" --timeout 300 -E '^paket_bauen$' --fixture-exclude-setup pakete ||
+    tests=$?
+[ "$paket" -eq 0 ] || { echo "paket_bauen ist fehlgeschlagen (siehe oben)" >&2; exit "$paket"; }
+exit "$tests"

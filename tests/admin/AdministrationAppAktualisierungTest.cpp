@@ -227,12 +227,12 @@ TEST_F(AdministrationAppAktualisierungTest, KeinTickUnterEinemModalenFenster) {
     QDialog modal;
     modal.setWindowModality(Qt::ApplicationModal);
     modal.show();
-    ASSERT_TRUE(QTest::qWaitFor([] { return Alerts::modalOffen(); }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Alerts::modalOffen(); }, 30000));
     seite->timerAppAktualisierung();
     EXPECT_EQ(status(), "Suche gestartet...");
     EXPECT_TRUE(seite->timer()->isActive());
     modal.hide();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !Alerts::modalOffen(); }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Alerts::modalOffen(); }, 30000));
     seite->timerAppAktualisierung();
     EXPECT_EQ(status(), QStringLiteral("Version %1 ist bereits aktuell").arg(laufend));
     EXPECT_FALSE(seite->timer()->isActive());

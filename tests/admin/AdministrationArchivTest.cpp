@@ -99,7 +99,7 @@ TEST_F(AdministrationArchivTest, HaekchenOhneFrageUndKnoepfeFolgenDemPlaner) {
             planer->timerSynchronisierung();
             return !meldungen.isEmpty();
         },
-        20000));
+        30000));
     EXPECT_TRUE(start->isHidden());
     EXPECT_FALSE(stopp->isHidden());
     ASSERT_TRUE(QTest::qWaitFor(

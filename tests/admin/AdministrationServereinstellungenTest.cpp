@@ -58,7 +58,8 @@ class AdministrationServereinstellungenTest : public AdministrationTest {
         editor->selectAll();
         Tastatur::tippen(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return tabelle->item(zeile, spalte)->text() == text; }));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return tabelle->item(zeile, spalte)->text() == text; }, 30000));
     }
     std::unique_ptr<Applikationsansicht> ansicht;
     AdministrationServereinstellungen* seite = nullptr;

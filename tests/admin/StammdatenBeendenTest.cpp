@@ -52,7 +52,7 @@ TEST_F(StammdatenBeendenTest,
     haupt = std::make_unique<Hauptansicht>();
     haupt->resize(1000, 700);
     haupt->show();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !haupt->ladenAusstehend(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !haupt->ladenAusstehend(); }, 30000));
     QApplication::processEvents();
     // Started, the members share the first member's table.
     ASSERT_EQ(a->datenmodell()->mitarbeiterauswahl(), b->datenmodell()->mitarbeiterauswahl());

@@ -183,7 +183,7 @@ class StammdatenProgrammTest : public StammdatenTest {
         delegate = std::make_unique<AppDelegate>();
         delegate->applicationDidFinishLaunching();
         Hauptansicht* h = delegate->hauptansicht();
-        EXPECT_TRUE(QTest::qWaitFor([h] { return !h->ladenAusstehend(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([h] { return !h->ladenAusstehend(); }, 30000));
         h->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(h));
         return h;

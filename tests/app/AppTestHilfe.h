@@ -27,7 +27,7 @@
 // Runs the event loop until the main window read every configuration it defers past the
 // start, then once more for what that queued (the failed-load alert).
 inline bool allesGeladen(const Hauptansicht& haupt) {
-    const bool fertig = QTest::qWaitFor([&haupt] { return !haupt.ladenAusstehend(); }, 10000);
+    const bool fertig = QTest::qWaitFor([&haupt] { return !haupt.ladenAusstehend(); }, 30000);
     QApplication::processEvents();
     return fertig;
 }

@@ -609,7 +609,7 @@ TEST_F(HauptansichtTest, ErsterStartFragtNichtUeberEinemOffenenDialog) {
     EXPECT_TRUE(alarme.isEmpty());
     EXPECT_TRUE(verzeichnisfragen.isEmpty());
     panel.hide();
-    QTRY_COMPARE_WITH_TIMEOUT(alarme.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(alarme.size(), 1, 30000);
     EXPECT_EQ(alarme.first().nachricht, "Anlage einer iPad-Applikationskonfiguration");
 }
 

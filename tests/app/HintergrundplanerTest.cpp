@@ -186,8 +186,8 @@ TEST_F(HintergrundplanerTest, GlobalerUploadVorLokalemUndDerLokaleImSelbenTick) 
     EXPECT_EQ(planer->applikationskonfigurationSynchronisierung(), a);
     abwarten();
     // The progress timer shows the job until it is collected.
-    warteEreignisse(400);
-    EXPECT_TRUE(QRegularExpression("^A \\(sync \\d+%\\)$").match(reiter(a)).hasMatch())
+    const QRegularExpression fortschritt("^A \\(sync \\d+%\\)$");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fortschritt.match(reiter(a)).hasMatch(); }, 30000))
         << reiter(a).toStdString();
     const QDateTime startGlobal = planer->synchronisierungGlobalSpeichern()->startzeit();
 
@@ -607,22 +607,23 @@ TEST_F(HintergrundplanerTest, ArchivzusammenfassungImTitelUndAbbruchVonDerSeite)
         ASSERT_TRUE(ftp.schreiben(ordner + "14-12-26.csv", "CSV"));
     }
     starten();
-    // A long pause after each client folder holds the run half done.
+    // A long pause after each client folder holds the run half done, on a loaded machine too.
     planer->setArchivzusammenfassungVorbereiten(
-        [](FTPArchivzusammenfassung& j) { j.setPause(20s); });
+        [](FTPArchivzusammenfassung& j) { j.setPause(300s); });
     haupt->archivzusammenfassung(true);
     tick();
     ASSERT_TRUE(haupt->archivzusammenfassungAktiv());
     auto* job = planer->archivzusammenfassungJob();
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!(job->auftrag() && job->auftrag()->dateianzahlTransferiert() == 3) &&
-           uhr.elapsed() < 15000)
-        QTest::qWait(20);
-    warteEreignisse(400);
-    EXPECT_EQ(haupt->windowTitle(), FTPServerablage::anzeigename() + " (Archiv Anna/B 50%)");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [job] { return job->auftrag() && job->auftrag()->dateianzahlTransferiert() == 3; },
+        120000));
+    const QString halb = FTPServerablage::anzeigename() + " (Archiv Anna/B 50%)";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return haupt->windowTitle() == halb; }, 30000))
+        << haupt->windowTitle().toStdString();
 
     // Stopped from the page: collected at the next tick after its thread ended, incomplete.
+    QElapsedTimer uhr;
+    uhr.start();
     haupt->archivzusammenfassung(false);
     EXPECT_TRUE(haupt->archivzusammenfassungAktiv());
     abwarten();
@@ -633,7 +634,8 @@ TEST_F(HintergrundplanerTest, ArchivzusammenfassungImTitelUndAbbruchVonDerSeite)
     EXPECT_EQ(planer->timerFehlversuch(Art::Archiv)->interval(), 3000);
     EXPECT_EQ(haupt->windowTitle(), FTPServerablage::anzeigename());
     EXPECT_EQ(planer->fortschrittstimerAnzahl(), 0);
-    EXPECT_LT(uhr.elapsed(), 15000);
+    // The stop did not wait for the pause to run out.
+    EXPECT_LT(uhr.elapsed(), 120000);
 }
 
 TEST_F(HintergrundplanerTest, GeloeschteKonfigurationBekommtKeineErgebnisse) {

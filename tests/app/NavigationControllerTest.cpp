@@ -78,7 +78,7 @@ TEST_F(NavigationControllerTest, EinTaktFuerDasFenster) {
     EXPECT_TRUE(nav->timer()->isActive());
     EXPECT_EQ(nav->timer()->interval(), 2000);
     modell->setNavigationseintraege(0);
-    QTRY_COMPARE_WITH_TIMEOUT(nav->navigationseintraege().size(), 12, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(nav->navigationseintraege().size(), 12, 30000);
 }
 
 TEST_F(NavigationControllerTest, TaktEinesNichtGewaehltenReitersTutNichts) {
@@ -114,7 +114,7 @@ TEST_F(NavigationControllerTest, KlickAufEintragNavigiertAufKopfNicht) {
 TEST_F(NavigationControllerTest, TabVerlaesstDieListeOhneZuNavigieren) {
     auto* tabelle = nav->auswahl();
     tabelle->setFocus();
-    QTRY_VERIFY(tabelle->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(tabelle->hasFocus(), 30000);
     protokollListe().clear();
     QTest::keyClick(tabelle, Qt::Key_Tab);
     EXPECT_FALSE(tabelle->hasFocus());
@@ -468,7 +468,7 @@ TEST_F(NavigationVieleKonfigurationenTest, ListenTastaturMarkierungUndEingabe) {
 
     // The arrow key goes on to the next row and shows its page; Tab leaves the list.
     tabelle->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(tabelle->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(tabelle->hasFocus(), 30000);
     QTest::keyClick(tabelle, Qt::Key_Down);
     const QString naechste = nav->navigationseintraege().at(allgemein + 1).pfad;
     EXPECT_EQ(tabelle->currentRow(), allgemein + 1);

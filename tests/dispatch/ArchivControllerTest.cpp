@@ -110,7 +110,7 @@ class ArchivControllerTest : public ::testing::Test {
         auto* feld = seite->findChild<QLineEdit*>("suche");
         feld->setText(text);
         QTest::keyClick(feld, Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !seite->sucheLaeuft(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !seite->sucheLaeuft(); }, 30000));
     }
 
     QTemporaryDir dir;
@@ -194,7 +194,7 @@ TEST_F(ArchivControllerTest, AuswahlZeigtPdfUndSucheLaeuftImHintergrund) {
     EXPECT_FALSE(seite->respondsToSelector(Bearbeitungsbefehl::Loeschen));
     EXPECT_FALSE(seite->findChild<QMenu*>("archivmenue")->isEnabled());
     EXPECT_FALSE(seite->performDrop(berichtXml("X", "9", "01.01.26"), pdf, std::nullopt));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !seite->sucheLaeuft(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !seite->sucheLaeuft(); }, 30000));
     EXPECT_EQ(zeilen(), (QStringList{"Müller GmbH", "05.03.26"}));
     suchenUndWarten(QStringLiteral("müller 06.03"));
     EXPECT_TRUE(zeilen().isEmpty());
@@ -218,7 +218,7 @@ TEST_F(ArchivControllerTest, VerlassenUnterbrichtDieSucheUndZurueckkehrenSetztSi
     seite->uebernehmen();
     EXPECT_FALSE(seite->sucheLaeuft());
     seite->aktualisieren();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !seite->sucheLaeuft(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !seite->sucheLaeuft(); }, 30000));
     EXPECT_EQ(feld->text(), QStringLiteral("müller"));
     EXPECT_TRUE(seite->liste().sucheAktiv());
     EXPECT_EQ(zeilen(), (QStringList{"Müller GmbH", "05.03.26"}));

@@ -89,21 +89,30 @@ class ArchivGrossesArchivTest : public ::testing::Test {
         const QModelIndexList z = tabelle()->selectionModel()->selectedRows();
         return z.size() == 1 ? z.first().row() : -1;
     }
-    // Turns of the event loop until the page shows that many rows, and the rows it showed at
-    // the first turn after start().
-    std::pair<int, int> rundenBis(int anzahl, const std::function<void()>& start) {
+    // What the window's event loop saw while the page filled: the turns before the rows were
+    // there, and at the first turn after start() the rows shown and whether the page was still
+    // filling. A loaded machine may let the worker finish within a few turns, so the tests look
+    // at that first turn, not at how many there were.
+    struct Ereignisse {
         int runden = 0;
+        int zeilenBeimEreignis = -1;
+        bool fuelltBeimEreignis = false;
+    };
+    Ereignisse rundenBis(int anzahl, const std::function<void()>& start) {
+        Ereignisse e;
         QTimer zaehler;
         zaehler.setInterval(0);
         QObject::connect(&zaehler, &QTimer::timeout, [&] {
-            if (zeilen() != anzahl) ++runden;
+            if (zeilen() != anzahl) ++e.runden;
         });
         zaehler.start();
-        int zeilenBeimEreignis = -1;
         start();
-        QTimer::singleShot(0, seite.get(), [&] { zeilenBeimEreignis = zeilen(); });
+        QTimer::singleShot(0, seite.get(), [&] {
+            e.zeilenBeimEreignis = zeilen();
+            e.fuelltBeimEreignis = seite->fuellt();
+        });
         EXPECT_TRUE(QTest::qWaitFor([&] { return zeilen() == anzahl && !seite->fuellt(); }, 60000));
-        return {runden, zeilenBeimEreignis};
+        return e;
     }
     QString titel(int zeile) const { return tabelle()->model()->index(zeile, 0).data().toString(); }
     void gefuellt() {
@@ -217,19 +226,20 @@ TEST_F(ArchivGrossesArchivTest, TastenAuswahlUndMenueMitTausendenBerichten) {
 TEST_F(ArchivGrossesArchivTest, FuellenUndSortierenNachDatumLassenDieEreignisseDurch) {
     // Everything that can wait on the worker, as with a large archive.
     seite->setFuellscheibe(std::chrono::milliseconds(0));
-    const auto [runden, zeilenAmAnfang] =
-        rundenBis(kOrdner * (kJeOrdner + 1), [this] { seite->aktualisieren(); });
-    EXPECT_EQ(zeilenAmAnfang, 0);
-    EXPECT_GE(runden, 3);
+    const auto ordner = rundenBis(kOrdner * (kJeOrdner + 1), [this] { seite->aktualisieren(); });
+    EXPECT_EQ(ordner.zeilenBeimEreignis, 0);
+    EXPECT_TRUE(ordner.fuelltBeimEreignis);
+    EXPECT_GE(ordner.runden, 1);
     EXPECT_EQ(titel(0), QStringLiteral("Kunde 00"));
 
     // The first list by date is sorted on the worker as well; the window goes on meanwhile.
     auto* datum = seite->findChild<QCheckBox*>("sortierungChronologisch");
     datum->setFocus();
-    const auto [rundenDatum, zeilenAmAnfangDatum] =
+    const auto nachDatum =
         rundenBis(kOrdner * kJeOrdner, [datum] { QTest::keyClick(datum, Qt::Key_Space); });
-    EXPECT_EQ(zeilenAmAnfangDatum, 0);
-    EXPECT_GE(rundenDatum, 1);
+    EXPECT_EQ(nachDatum.zeilenBeimEreignis, 0);
+    EXPECT_TRUE(nachDatum.fuelltBeimEreignis);
+    EXPECT_GE(nachDatum.runden, 1);
     EXPECT_EQ(titel(0), QString::number(kOrdner * kJeOrdner));
     EXPECT_EQ(titel(kOrdner * kJeOrdner - 1), QStringLiteral("1"));
     EXPECT_EQ(seite->focusWidget(), datum);

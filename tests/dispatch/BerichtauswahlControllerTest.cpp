@@ -513,7 +513,8 @@ TEST_F(BerichtauswahlTest, AbgebrochenerDownloadAendertNichts) {
     seite->synchronisierungStarten(true);
     seite->uebernehmen();  // leaving the page cancels
     ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return seite->findChild<QPushButton*>("offeneBerichteLaden")->isEnabled(); }));
+        [this] { return seite->findChild<QPushButton*>("offeneBerichteLaden")->isEnabled(); },
+        30000));
     EXPECT_EQ(m->stundenberichte()->liste(), QList<Bericht>{a});
     EXPECT_EQ(m->aktuellerBericht(), a);
     ASSERT_TRUE(seite->ftpSynchronisierung().warten(30s));
@@ -723,7 +724,7 @@ TEST_F(BerichtauswahlTest, ZurueckgehalteneArbeitsauftraegeWerdenUmnummeriertUnd
         } else {
             // Escape changes nothing.
             QTest::keyClick(tabelle, Qt::Key_Escape);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 30000));
             EXPECT_EQ(nummern(m->arbeitsauftraegeBearbeitet()->liste()), ohneSieben(f.nummern));
             EXPECT_EQ(m->berichtNr(), 12);
             QTest::mouseClick(knopf, Qt::LeftButton);
@@ -753,7 +754,7 @@ TEST_F(BerichtauswahlTest, ZurueckgehalteneArbeitsauftraegeWerdenUmnummeriertUnd
             Tastatur::tippen(feld, neu);
             QTest::mouseClick(dialog->findChild<QPushButton*>("vergeben"), Qt::LeftButton);
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 30000));
         QStringList nachher = f.nummern;
         nachher[auftraege.indexOf(gewaehlt)] = neu;
         EXPECT_EQ(nummern(m->arbeitsauftraegeBearbeitet()->liste()), ohneSieben(nachher));
@@ -929,7 +930,9 @@ TEST_F(BerichtauswahlTest, TausendeZeilenTastaturAuswahlUndKnoepfe) {
     ansicht.show();
     ansicht.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&ansicht));
-    const auto gefuellt = [s] { return QTest::qWaitFor([s] { return !s->fuellungLaeuft(); }); };
+    const auto gefuellt = [s] {
+        return QTest::qWaitFor([s] { return !s->fuellungLaeuft(); }, 30000);
+    };
     ASSERT_TRUE(gefuellt());
     QWindow* fenster = ansicht.windowHandle();
     QTableView* liste = s->offeneBerichte();

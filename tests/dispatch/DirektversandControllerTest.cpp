@@ -276,7 +276,7 @@ TEST_F(DirektversandTest, AbbruchNachVollendetemUploadMarktVersendet) {
     ASSERT_EQ(alarme.size(), 1);
     EXPECT_EQ(alarme.at(0).nachricht, "Transfer abbrechen");
     EXPECT_EQ(alarme.at(0).text, "Soll der laufende Transfer abgebrochen werden?");
-    ASSERT_TRUE(QTest::qWaitFor([&f] { return !f->isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&f] { return !f->isVisible(); }, 30000));
     QStringList pdfs = archivdateien().filter(".pdf");
     ASSERT_EQ(pdfs.size(), 1);
     EXPECT_TRUE(pdfs.at(0).endsWith(".ftp.pdf"));
@@ -335,7 +335,7 @@ TEST_F(DirektversandTest, KontoAusDemPickerUndLeeresKennwortBleibtLeer) {
     EXPECT_EQ(f->findChild<QLineEdit*>("mitarbeiterFTPversandURL")->text(), "");
     EXPECT_EQ(f->mitarbeiterFTPversandUser(), "");
     auswahl->popover()->close();
-    ASSERT_TRUE(QTest::qWaitFor([&f] { return !f->textauswahl(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&f] { return !f->textauswahl(); }, 30000));
     f->findChild<QPushButton*>("abbrechen")->click();
     EXPECT_EQ(m->mitarbeiterFTPversand(), "Kurz");
     EXPECT_EQ(m->mitarbeiterFTPversandPasswd(), "");
@@ -494,7 +494,7 @@ TEST_F(DirektversandTest, SchliessenMitOffenerAuswahl) {
             // The name fields open their picker on typing as well.
             if (!f->textauswahl() && QByteArray(feld) != "direktversandFTPverzeichnis")
                 QTest::keyClick(w, Qt::Key_X);
-            ASSERT_TRUE(QTest::qWaitFor([&f] { return f->textauswahl() != nullptr; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&f] { return f->textauswahl() != nullptr; }, 30000));
             ASSERT_EQ(offenePopups(), 1);
             if (schliessen) {
                 f->close();

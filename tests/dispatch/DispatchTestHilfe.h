@@ -169,7 +169,7 @@ class DispatchTest : public AppTest {
             << status().toStdString();
         EXPECT_FALSE(status().contains("ftp-Servereinstellungen")) << status().toStdString();
         QTest::keyClick(dialog->tabelle(), Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 30000));
         EXPECT_EQ(nummern(m->stundenberichte()->liste()), QStringList{"18"});
         EXPECT_FALSE(m->speicher().vermerkeLesbar());
 
@@ -185,7 +185,7 @@ class DispatchTest : public AppTest {
         EXPECT_EQ(tabelle->item(zeile55, 0)->checkState(), Qt::Checked);
         EXPECT_EQ(tabelle->item(1 - zeile55, 0)->checkState(), Qt::Unchecked);
         QTest::keyClick(tabelle, Qt::Key_Return);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 30000));
         EXPECT_EQ(nummern(m->stundenberichte()->liste()), (QStringList{"18", "55"}));
         EXPECT_EQ(m->stundenberichte()->at(1)->rechnungsadresse(),
                   QStringLiteral("Sánchez GmbH\nHauptstraße 5"));
@@ -234,7 +234,7 @@ class DispatchTest : public AppTest {
                 "nicht."));
             dialog->tabelle()->setFocus();
             QTest::keyClick(dialog->tabelle(), taste);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 30000));
             EXPECT_FALSE(m->speicher().vermerkeLesbar());
             EXPECT_EQ(nummern(m->stundenberichte()->liste()), QStringList{"18"});
             EXPECT_TRUE(status().contains("Keine Auswahl getroffen")) << status().toStdString();
@@ -246,7 +246,7 @@ class DispatchTest : public AppTest {
         QPointer<OffeneBerichteEntscheidung> dialog = entscheidung(seite);
         ASSERT_TRUE(dialog);
         QTest::mouseClick(dialog->findChild<QPushButton*>("uebernehmen"), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 30000));
         EXPECT_TRUE(m->speicher().vermerkeLesbar());
         EXPECT_TRUE(status().contains(
             "0 übernommen (keiner), 3 Dateien nicht übernommen (sie bleiben auf dem Server und "

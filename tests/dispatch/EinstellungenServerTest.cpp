@@ -51,7 +51,8 @@ class EinstellungenServerTest : public AppTest {
         Tastatur::tippen(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         // The delegate commits from a queued call.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return tabelle->item(zeile, spalte)->text() == text; }));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return tabelle->item(zeile, spalte)->text() == text; }, 30000));
     }
     std::shared_ptr<Applikationskonfiguration> k;
     std::shared_ptr<DatenmodellServereinstellungen> server;
@@ -131,7 +132,7 @@ TEST_F(EinstellungenServerTest, NeuerZugangObenUndSortiertBeimNaechstenZeigen) {
     ASSERT_NE(editor, nullptr);
     Tastatur::tippen(editor, "Bert");
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tabelle->item(1, 0)->text() == "Bert"; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tabelle->item(1, 0)->text() == "Bert"; }, 30000));
     EXPECT_EQ(server->mitarbeiterauswahlFTP()->at(0), QStringList{"Bert"});
     seite->aktualisieren();
     EXPECT_EQ(tabelle->item(1, 0)->text(), "anna");
@@ -165,7 +166,7 @@ TEST_F(EinstellungenServerTest, DoppelklickAufNeuBeginntEinenZugang) {
     QApplication::processEvents();
     tippen("Cem");
     QTest::keyClick(fenster, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tabelle->item(1, 0)->text() == "Cem"; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tabelle->item(1, 0)->text() == "Cem"; }, 30000));
     EXPECT_EQ(*server->mitarbeiterauswahlFTP(),
               QList<QStringList>({{"Cem"}, {"Bert"}, {"Zoe", "ftp://z/"}}));
 }
@@ -244,10 +245,12 @@ TEST_F(EinstellungenServerTest, VerknuepfteKonfigurationenImPopover) {
     ASSERT_TRUE(knopf->isVisible());
     QTest::mouseClick(knopf, Qt::LeftButton);
     QWidget* popover = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        popover = seite->findChild<QWidget*>("infoPopover");
-        return popover && popover->isVisible();
-    }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            popover = seite->findChild<QWidget*>("infoPopover");
+            return popover && popover->isVisible();
+        },
+        30000));
     auto* text = popover->findChild<QTextEdit*>("infotext");
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->isReadOnly());

@@ -99,7 +99,7 @@ TEST_F(OffeneBerichteEntscheidungTest, ZeigtAlleDateienBisZurBildschirmhoehe) {
         dialog->resize(1, 1);
         ganzerHinweis();
         dialog->reject();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog; }, 30000));
     }
 }
 

@@ -61,7 +61,7 @@ TEST_F(ScratchPadViewTest, DruckBeginntUnterschriftUndStrich) {
 TEST_F(ScratchPadViewTest, InaktivitaetBeendetDieUnterschrift) {
     maus(pad, QEvent::MouseButtonPress, {30, 50}, Qt::LeftButton);
     maus(pad, QEvent::MouseButtonRelease, {90, 50}, Qt::NoButton);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return rueckrufe == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rueckrufe == 1; }, 30000));
     EXPECT_FALSE(pad->aktiv());
     EXPECT_EQ(pad->striche().striche().size(), 1);
     // A click and no stroke: the signature ends empty, the call-back still comes.

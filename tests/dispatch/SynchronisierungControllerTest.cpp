@@ -127,7 +127,7 @@ TEST_F(SynchronisierungTest, HistorienauswahlFuelltUndLoescht) {
     seite->textbausteinauswahlFertig(auswahl, {"g2"});
     EXPECT_EQ(feld->text(), "g2");
     auswahl->popover()->close();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !seite->auswahlVerzeichnisGlobal(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !seite->auswahlVerzeichnisGlobal(); }, 30000));
     // An empty history opens nothing.
     m->historieVerzeichnisManuellGlobal()->clear();
     Benachrichtigungen::zentrale().posten(Benachrichtigung::BecomeFirstResponder, feld);

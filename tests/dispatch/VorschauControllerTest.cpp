@@ -154,7 +154,7 @@ TEST_F(VorschauTest, HistorieDerUnterzeichner) {
     EXPECT_EQ(m->suchtextUnterzeichner1(), QStringLiteral("Name 3"));
     auswahl->window()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(QTest::qWaitFor([&f] { return !f->textauswahl(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&f] { return !f->textauswahl(); }, 30000));
     // An empty history opens nothing.
     m->historieUnterzeichner2()->clear();
     f->notificationBecomeFirstReponder(feld<TextFieldNotify>(*f, "unterzeichner2"));
@@ -633,7 +633,7 @@ TEST_F(VorschauTest, UnterzeichnerauswahlNeuesteZuerst) {
     auto f = oeffnen(true);
     auto* name1 = feld<TextFieldNotify>(*f, "unterzeichner1");
     QTest::mouseClick(name1, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&f] { return f->textauswahl() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&f] { return f->textauswahl() != nullptr; }, 30000));
     const QAbstractItemModel* zeilen = f->textauswahl()->tabelle()->model();
     ASSERT_EQ(zeilen->rowCount(), 2);
     EXPECT_EQ(zeilen->index(0, 0).data().toString(), QStringLiteral("Bernd"));

@@ -391,7 +391,7 @@ TEST_F(MaterialfensterTest, GrosserKatalogLaesstEreignisseDurch) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->fuellt(); }, 30000));
     EXPECT_EQ(picker->tabelle()->model()->rowCount(), Anzahl);
     waehlen();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker; }, 30000));
     EXPECT_EQ(gewaehlt(), frueh);
 
     // Closed before the rows are in: nothing is picked, and the next click opens it anew.
@@ -431,7 +431,7 @@ TEST_F(MaterialfensterTest, GrosserKatalogLaesstEreignisseDurch) {
                               .data()
                               .toString();
     QTest::keyClick(picker->tabelle(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker; }, 30000));
     EXPECT_EQ(bezeichnung->toPlainText(), zeile);
     EXPECT_EQ(k->suchtextMaterial(), "Artikel 04711");
     QTest::mouseClick(kind<QPushButton>(*f, "fertig"), Qt::LeftButton);

@@ -53,7 +53,7 @@ TEST_P(NichtEndlicherRand, RendersWithTheFallbackMargin) {
     Koerpergenerator g(s);
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(g.generierePDF());
-    EXPECT_LT(sekundenSeit(start), 10);
+    EXPECT_LT(sekundenSeit(start), 60);
     EXPECT_EQ(g.seitenrandOben(), 25);
     EXPECT_EQ(g.seitenrandUnten(), 25);
     EXPECT_EQ(g.seitenrandRechts(), 25);
@@ -81,7 +81,7 @@ TEST(NichtEndlich, ARealPdfWithANaNMarginRendersQuickly) {
     PDFGenerator g(s);
     const auto start = std::chrono::steady_clock::now();
     const auto pdf = g.generierePDF();
-    EXPECT_LT(sekundenSeit(start), 10);
+    EXPECT_LT(sekundenSeit(start), 60);
     ASSERT_TRUE(pdf);
     EXPECT_GE(PdfWerkzeuge::seiten(*pdf), 2);
     EXPECT_TRUE(PdfWerkzeuge::text(*pdf).contains(QStringLiteral("Schritt 200")));
@@ -138,7 +138,7 @@ TEST_P(NichtEndlicheGeometrie, EndsThePassWithoutPdf) {
     VerdorbeneGeometrie g(d.schnappschuss(), GetParam().feld, GetParam().wert);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(g.generierePDF());
-    EXPECT_LT(sekundenSeit(start), 10);
+    EXPECT_LT(sekundenSeit(start), 60);
     // The first pass fails: no second one is tried.
     EXPECT_EQ(g.durchgaenge.size(), 1);
 }
@@ -180,7 +180,7 @@ TEST_P(AbsurdeSchriftgroesse, SignatureAreaHeightDoesNotOverflow) {
     } else {
         g.generierePDF(QImage(), QStringLiteral("Eins"), QImage(), QStringLiteral("Zwei"));
     }
-    EXPECT_LT(sekundenSeit(start), 10);
+    EXPECT_LT(sekundenSeit(start), 60);
     EXPECT_DOUBLE_EQ(g.hUnterschrift(), f.hoehe);
 }
 

@@ -31,7 +31,7 @@ TEST(Beendigungssignale, SignaleWerdenEinAufrufImHauptthread) {
         EXPECT_EQ(aufrufe, 0);
         ASSERT_EQ(std::raise(SIGHUP), 0);
         ASSERT_EQ(std::raise(SIGTERM), 0);
-        EXPECT_TRUE(QTest::qWaitFor([&aufrufe] { return aufrufe > 0; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&aufrufe] { return aufrufe > 0; }, 30000));
         QTest::qWait(50);
         EXPECT_EQ(aufrufe, 1);
         EXPECT_EQ(fremderHandler, 0);

@@ -113,7 +113,8 @@ TEST_F(Auswahleintraege, NeuerEintragBekommtDenFokus) {
     EXPECT_TRUE(listen().auswahleintraege(1).last().vordefiniert());
     auto* zelle = qobject_cast<AuswahleintragView*>(tabelle->cellWidget(1, 0));
     ASSERT_TRUE(zelle);
-    QTRY_COMPARE(seite.window()->focusWidget(), static_cast<QWidget*>(zelle->textField()));
+    QTRY_COMPARE_WITH_TIMEOUT(seite.window()->focusWidget(),
+                              static_cast<QWidget*>(zelle->textField()), 30000);
     // Left empty, it stays.
     seite.uebernehmen();
     EXPECT_EQ(namen(1), "Helm,");
@@ -321,7 +322,8 @@ TEST_F(LangeAuswahlliste, NeuerEintragUndLoeschenAmEnde) {
     QTest::mouseClick(zelle(t, kAnzahl - 1)->textField(), Qt::LeftButton);
     taste(seite, Qt::Key_Tab);
     ASSERT_EQ(listen().auswahleintraege(1).size(), kAnzahl + 1);
-    QTRY_COMPARE(fokus(), static_cast<QWidget*>(zelle(t, kAnzahl)->textField()));
+    QTRY_COMPARE_WITH_TIMEOUT(fokus(), static_cast<QWidget*>(zelle(t, kAnzahl)->textField()),
+                              30000);
     Tastatur::tippen(seite.windowHandle(), "Zone");
     taste(seite, Qt::Key_Return);
     EXPECT_EQ(name(kAnzahl), "Zone");

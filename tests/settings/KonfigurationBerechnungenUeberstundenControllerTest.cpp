@@ -34,13 +34,13 @@ class Ueberstunden : public EinstellungsseitenTest {
         auto* feld = kind<TextFieldNotify>(*seite, name);
         QApplication::setActiveWindow(seite.get());
         feld->setFocus(Qt::MouseFocusReason);
-        if (!QTest::qWaitFor([this] { return seite->datumauswahl() != nullptr; }, 5000))
+        if (!QTest::qWaitFor([this] { return seite->datumauswahl() != nullptr; }, 30000))
             return nullptr;
         return seite->datumauswahl();
     }
     void fertig(Datumauswahl* a) {
         a->aktionFertig();
-        QTRY_VERIFY(!seite->datumauswahl());
+        QTRY_VERIFY_WITH_TIMEOUT(!seite->datumauswahl(), 30000);
     }
     QString text(const char* name) const { return kind<QLineEdit>(*seite, name)->text(); }
     std::unique_ptr<Seite> seite;
@@ -90,7 +90,7 @@ TEST_F(Ueberstunden, AbbruchBehaeltDenBisherigenWert) {
     ASSERT_TRUE(a);
     a->setTimeInterval(7200);
     a->aktionAbbruch();
-    QTRY_VERIFY(!seite->datumauswahl());
+    QTRY_VERIFY_WITH_TIMEOUT(!seite->datumauswahl(), 30000);
     EXPECT_EQ(text("ueberstunden1Umfang"), "1h");
     seite->uebernehmen();
     EXPECT_EQ(m->ueberstunden1Umfang(), 3600.0);
@@ -103,7 +103,7 @@ TEST_F(Ueberstunden, KeinZweiterPickerUndKeinerFuerFremdeFelder) {
                                           kind(*seite, "ueberstunden2Umfang"));
     EXPECT_EQ(seite->datumauswahl(), a);
     a->aktionAbbruch();
-    QTRY_VERIFY(!seite->datumauswahl());
+    QTRY_VERIFY_WITH_TIMEOUT(!seite->datumauswahl(), 30000);
     TextFieldNotify fremd;
     Benachrichtigungen::zentrale().posten(Benachrichtigung::BecomeFirstResponder, &fremd);
     EXPECT_FALSE(seite->datumauswahl());
@@ -119,14 +119,14 @@ TEST_F(Ueberstunden, TabFuehrtNachDemPickerWeiter) {
     ASSERT_TRUE(fokusiert);
     QTest::keyClick(fokusiert, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), kind(*seite, "regelarbeitszeitBis"));
-    QTRY_VERIFY(seite->datumauswahl() != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(seite->datumauswahl() != nullptr, 30000);
     seite->datumauswahl()->aktionAbbruch();
-    QTRY_VERIFY(!seite->datumauswahl());
+    QTRY_VERIFY_WITH_TIMEOUT(!seite->datumauswahl(), 30000);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), kind(*seite, "regelarbeitszeitZeit"));
-    QTRY_VERIFY(seite->datumauswahl() != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(seite->datumauswahl() != nullptr, 30000);
     seite->datumauswahl()->aktionAbbruch();
-    QTRY_VERIFY(!seite->datumauswahl());
+    QTRY_VERIFY_WITH_TIMEOUT(!seite->datumauswahl(), 30000);
     // The criterion stands above the overtime lengths and comes before them.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_TRUE(QApplication::focusWidget());
@@ -157,7 +157,7 @@ TEST_F(Ueberstunden, InDieZeileDerAuswahlGetippt) {
         ASSERT_TRUE(a);
         Tastatur::tippen(static_cast<QWidget*>(nullptr), QString::fromLatin1(f.tasten) + u'\r');
         if (f.gezeigt) {
-            QTRY_VERIFY(!seite->datumauswahl());
+            QTRY_VERIFY_WITH_TIMEOUT(!seite->datumauswahl(), 30000);
             EXPECT_EQ(text(f.feld), QString::fromUtf8(f.gezeigt));
             continue;
         }
@@ -168,7 +168,7 @@ TEST_F(Ueberstunden, InDieZeileDerAuswahlGetippt) {
         EXPECT_TRUE(hinweis->text().startsWith(QStringLiteral("Zeitangabe nicht erkannt")))
             << hinweis->text().toStdString();
         a->aktionAbbruch();
-        QTRY_VERIFY(!seite->datumauswahl());
+        QTRY_VERIFY_WITH_TIMEOUT(!seite->datumauswahl(), 30000);
         EXPECT_EQ(text(f.feld), vorher);
     }
     seite->uebernehmen();

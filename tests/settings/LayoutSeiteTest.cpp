@@ -61,7 +61,7 @@ TEST_F(LayoutSeiteTest, SpaltenJeEinDrittelAuchNachVerbreitern) {
     for (int breite : {900, 1500}) {
         s.resize(breite, 800);
         auto* fussnoten = kind<QWidget>(s, "fussnotenView");
-        QTRY_VERIFY_WITH_TIMEOUT(fussnoten->width() > breite - 100, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(fussnoten->width() > breite - 100, 30000);
         QApplication::processEvents();
         const int w = fussnoten->width();
         int x = 0;

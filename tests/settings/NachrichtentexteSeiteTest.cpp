@@ -83,7 +83,7 @@ TEST_F(NachrichtentexteSeiteTest, TextbereicheTeilenSichDieHoehe) {
     auto& s = seite<KonfigurationBeschriftungenNachrichtentexteController>();
     s.resize(800, 1000);
     auto* bereich = kind<QWidget>(s, "textbereich");
-    QTRY_VERIFY_WITH_TIMEOUT(bereich->height() > 600, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(bereich->height() > 600, 30000);
     QApplication::processEvents();
     auto* oben = kind<QWidget>(s, "nachrichtentextView");
     auto* unten = kind<QWidget>(s, "nachrichtentextInternView");

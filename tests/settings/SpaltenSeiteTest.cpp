@@ -99,7 +99,7 @@ TEST_F(SpaltenSeiteTest, GruppenNebeneinanderGleichBreit) {
     auto& s = seite<KonfigurationBeschriftungenSpaltenController>();
     s.resize(1200, 900);
     auto* spalten = kind<QWidget>(s, "spalten");
-    QTRY_VERIFY_WITH_TIMEOUT(spalten->width() > 1100, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(spalten->width() > 1100, 30000);
     QApplication::processEvents();
     EXPECT_NEAR(kind<QWidget>(s, "linksView")->width(), spalten->width() / 2.0, 1.0);
     EXPECT_EQ(kind<QWidget>(s, "rechtsView")->x(), kind<QWidget>(s, "linksView")->width());

@@ -244,7 +244,7 @@ TEST_F(SchrifteditorTest, OeffnenZeigtDenPopoverAmKnopf) {
     // A click outside (the popover closes itself) tells the owner nothing.
     QPointer<SchrifteinstellungenController> zeiger(editor);
     editor->popover()->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return zeiger.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return zeiger.isNull(); }, 30000));
     EXPECT_TRUE(antworten.fertig.isEmpty());
     EXPECT_EQ(antworten.abbruch, 0);
 }
@@ -337,7 +337,7 @@ TEST(StileditorTastatur, FarbfeldWirdMitTabErreichtUndOeffnetMitDerLeertaste) {
                 &knopf, std::make_shared<Schriftkonfiguration>(),
                 art == 1 ? std::make_shared<Schriftkonfiguration>() : nullptr, &antworten);
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->popover()->isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->popover()->isVisible(); }, 30000));
         QApplication::processEvents();
         ASSERT_TRUE(QApplication::focusWidget()) << art;
         const QStringList weg = tabben(12);

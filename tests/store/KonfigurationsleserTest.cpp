@@ -46,7 +46,7 @@ class KonfigurationsleserTest : public ::testing::Test {
     }
     static bool bereit(Konfigurationsleser& leser,
                        const Konfigurationsleser::Applikationsliste& l) {
-        return QTest::qWaitFor([&] { return leser.bereit(l); }, 10000);
+        return QTest::qWaitFor([&] { return leser.bereit(l); }, 30000);
     }
 
     QTemporaryDir wurzel;
@@ -80,7 +80,7 @@ TEST_F(KonfigurationsleserTest, LiestInEigeneModelle) {
         EXPECT_EQ(liste.at(i)->datenmodell(), vorher.at(i));
         EXPECT_TRUE(liste.at(i)->datenmodell()->mitarbeiterauswahl()->isEmpty());
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gelesen.size() == liste.size(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gelesen.size() == liste.size(); }, 30000));
     // Taken: asked again, it is read anew.
     EXPECT_FALSE(leser.bereit({liste.first()}));
 

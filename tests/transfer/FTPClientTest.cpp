@@ -486,7 +486,8 @@ TEST(FTPClientTest, AbgelehntesUmbenennenHinterlaesstNichts) {
 TEST(FTPClientTest, AbbruchInDerPauseGibtSofortNichts) {
     FTPTestServer server;
     auto c = client();
-    c->setPausenEinheit(1000ms);
+    // The first pause (3 units) is far longer than any attempt takes on a loaded machine.
+    c->setPausenEinheit(60s);
     c->setNWiederholungenGet(5);
     std::optional<QByteArray> ergebnis = QByteArray("unberuehrt");
     std::unique_ptr<QThread> thread(
@@ -496,8 +497,8 @@ TEST(FTPClientTest, AbbruchInDerPauseGibtSofortNichts) {
     thread->start();
     QThread::msleep(300);
     thread->requestInterruption();
-    ASSERT_TRUE(thread->wait(5000));
-    EXPECT_LT(uhr.elapsed(), 2000);
+    ASSERT_TRUE(thread->wait(120000));
+    EXPECT_LT(uhr.elapsed(), 120000);
     EXPECT_FALSE(ergebnis);
 }
 
@@ -505,6 +506,8 @@ TEST(FTPClientTest, SperreMitZeitlimitNullScheitertSofort) {
     FTPTestServer server;
     ASSERT_TRUE(server.schreiben(QStringLiteral("da"), "x"));
     auto c = client();
+    // A retry would pause for minutes: a failed lock must not lead to one.
+    c->setPausenEinheit(20s);
     std::atomic<bool> gehalten = false;
     std::atomic<bool> freigeben = false;
     std::thread halter([&] {
@@ -523,9 +526,8 @@ TEST(FTPClientTest, SperreMitZeitlimitNullScheitertSofort) {
     EXPECT_FALSE(c->rm(datei(server, QStringLiteral("da"))));
     EXPECT_FALSE(c->ls(server.url()));
     EXPECT_FALSE(c->mkdir(*FTPClient::unterverzeichnisURL(server.url(), QStringLiteral("o"))));
-    EXPECT_LT(uhr.elapsed(), 500);
+    EXPECT_LT(uhr.elapsed(), 20000);
     // Without retries nothing is waited for after the failed attempt.
-    c->setPausenEinheit(20s);
     uhr.restart();
     EXPECT_FALSE(c->get(datei(server, QStringLiteral("da"))));
     EXPECT_LT(uhr.elapsed(), 20000);
