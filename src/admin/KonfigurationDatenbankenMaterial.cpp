@@ -93,6 +93,8 @@ void KonfigurationDatenbankenMaterial::uebernehmen() {
     Hauptmenue::entfernen(menueGruppe_);
     const auto modell = Datenmodell::datenmodell().aktivesModell();
     const auto material = modell ? modell->material() : nullptr;
+    // What the user started during the fill ("Neu", typing) acts before the rows go back.
+    eingabenAbwarten();
     // Left before all rows were in: the page showed part of the catalogue, which stays as it is.
     const bool ganz = !fuellt();
     fuellungAbbrechen();

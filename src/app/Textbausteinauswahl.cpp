@@ -30,7 +30,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "model/CSVTabelle.h"
@@ -72,8 +74,7 @@ QThreadPool& sortierfaeden() {
 
 }  // namespace
 
-// Rows being made from compact rows, and the keys typed meanwhile. The rows' order is found
-// on a worker at the same time.
+// Rows being made from compact rows. Their order is found on a worker at the same time.
 struct Textbausteinauswahl::Fuellung {
     Fuellung() = default;
     Fuellung(const Fuellung&) = delete;
@@ -89,7 +90,6 @@ struct Textbausteinauswahl::Fuellung {
     QFutureWatcher<Sortierfolgen> beobachter;
     // The rows are in and wait for their order.
     bool wartet = false;
-    std::vector<std::unique_ptr<QEvent>> tasten;
 };
 
 namespace {
@@ -172,6 +172,14 @@ class Textbausteinauswahl::Modell : public QAbstractTableModel {
         beginRemoveRows({}, zeile, zeile);
         entfernen();
         endRemoveRows();
+    }
+    // Adds rows von .. bis as rows rather than by a reload: the widget of a row above them
+    // stays, with a press or the focus it holds.
+    template <typename Einfuegen>
+    void zeilenEinfuegen(int von, int bis, Einfuegen einfuegen) {
+        beginInsertRows({}, von, bis);
+        einfuegen();
+        endInsertRows();
     }
 
   private:
@@ -279,12 +287,21 @@ class Textbausteinauswahl::Tabelle : public QTableView {
         if (anfangSichtbar) horizontalScrollBar()->setValue(seitlich);
     }
     bool editiert() const { return state() == EditingState; }
+    // Type-ahead (a key typed where no cell opens, as on the new-entry row) makes a row current
+    // that the user did not pick: the keys after it search on and never go into that row,
+    // until the user moves, clicks or opens a cell. Typing meant for a new row so never
+    // lands in another.
+    void keyboardSearch(const QString& suche) override {
+        QTableView::keyboardSearch(suche);
+        suchlauf_ = true;
+    }
 
   protected:
     // Only a key that types something opens a cell's editor: Escape, Backspace, Delete and
     // other control keys keep their meaning on the table instead of editing the cell.
     bool edit(const QModelIndex& index, EditTrigger ausloeser, QEvent* ereignis) override {
         if (ausloeser == AnyKeyPressed && ereignis && ereignis->type() == QEvent::KeyPress) {
+            if (suchlauf_) return false;
             const QString text = static_cast<QKeyEvent*>(ereignis)->text();
             if (text.isEmpty() ||
                 !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); }))
@@ -297,7 +314,40 @@ class Textbausteinauswahl::Tabelle : public QTableView {
                 return true;
             }
         }
-        return QTableView::edit(index, ausloeser, ereignis);
+        const bool offen = QTableView::edit(index, ausloeser, ereignis);
+        if (offen) suchlauf_ = false;
+        return offen;
+    }
+    void keyPressEvent(QKeyEvent* taste) override {
+        switch (taste->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+                suchlauf_ = false;
+                break;
+            default:
+                break;
+        }
+        QTableView::keyPressEvent(taste);
+    }
+    void mousePressEvent(QMouseEvent* ereignis) override {
+        suchlauf_ = false;
+        QTableView::mousePressEvent(ereignis);
+    }
+    // Back in the table from another field the user starts anew; back from a popup or another
+    // window the search goes on.
+    void focusInEvent(QFocusEvent* ereignis) override {
+        if (ereignis->reason() != Qt::ActiveWindowFocusReason &&
+            ereignis->reason() != Qt::PopupFocusReason)
+            suchlauf_ = false;
+        QTableView::focusInEvent(ereignis);
     }
     // However an edit ends (Return, a click elsewhere, the focus leaving), a new row that
     // nobody typed into goes. Not at once: a click on another row is still selecting it.
@@ -308,6 +358,7 @@ class Textbausteinauswahl::Tabelle : public QTableView {
 
   private:
     Textbausteinauswahl* a_;
+    bool suchlauf_ = false;
 };
 
 Textbausteinauswahl::Textbausteinauswahl(QWidget* eltern) : QWidget(eltern) {
@@ -614,25 +665,90 @@ void Textbausteinauswahl::fuellschritt(const Fuellung* fuellung, bool inScheiben
 
 void Textbausteinauswahl::fuellungBeenden() {
     const std::unique_ptr<Fuellung> f = std::move(fuellung_);
-    // A search typed while the rows were made filters them now.
     QList<Gruppe>& ziel = auswahlUngefiltert_ ? *auswahlUngefiltert_ : auswahl_;
-    for (qsizetype i = 0; i < f->gruppen.size() && i < ziel.size(); ++i)
-        ziel[i] = std::move(f->gruppen[i]);
-    // The cell the user moved to before the rows came (the new-entry row) stays current: the
-    // keys held back go on from there, as they would have on the filled table.
-    const QModelIndex aktuell = tabelle_->currentIndex();
-    if (auswahlUngefiltert_)
-        aktionSuche();
-    else
-        tabelleNeuLaden();
-    if (const QModelIndex wieder = modell_->index(aktuell.row(), aktuell.column());
-        aktuell.isValid() && wieder.isValid())
-        tabelle_->selectionModel()->setCurrentIndex(wieder, QItemSelectionModel::NoUpdate);
-    for (auto& taste : f->tasten) QCoreApplication::postEvent(tabelle_, taste.release());
+    const auto einsetzen = [&] {
+        for (qsizetype i = 0; i < f->gruppen.size() && i < ziel.size(); ++i)
+            ziel[i] = std::move(f->gruppen[i]);
+    };
+    const Gruppe* gezeigt = gezeigteGruppe();
+    if (!auswahlUngefiltert_ && gezeigt && gezeigt->isEmpty()) {
+        // The rows come in below the new-entry row, not by a reload: its "Neu", pressed or
+        // holding the focus, stays (a click across the end of the fill is not lost), and the
+        // cell the user moved to stays current for the input held back.
+        const int erste = modell_->rowCount();
+        const qsizetype neu = gruppe_ < f->gruppen.size() ? f->gruppen.at(gruppe_).size() : 0;
+        if (neu > 0)
+            modell_->zeilenEinfuegen(erste, erste + int(neu) - 1, einsetzen);
+        else
+            einsetzen();
+        if ((gezeigt = gezeigteGruppe())) zeilenhoehenSetzen(zeilenhoehenMessen(*gezeigt));
+    } else {
+        einsetzen();
+        // The cell the user moved to before the rows came stays current: the input held back
+        // goes on from there, as it would have on the filled table.
+        const QModelIndex aktuell = tabelle_->currentIndex();
+        // A search typed while the rows were made filters them now.
+        if (auswahlUngefiltert_)
+            aktionSuche();
+        else
+            tabelleNeuLaden();
+        if (const QModelIndex wieder = modell_->index(aktuell.row(), aktuell.column());
+            aktuell.isValid() && wieder.isValid())
+            tabelle_->selectionModel()->setCurrentIndex(wieder, QItemSelectionModel::NoUpdate);
+    }
+    // Not from within a step that waited for the rows; keys typed until then join the others.
+    if (!gehalten_.empty()) QTimer::singleShot(0, this, &Textbausteinauswahl::eingabenNachholen);
     Q_EMIT gefuellt();
 }
 
-void Textbausteinauswahl::fuellungAbbrechen() { fuellung_.reset(); }
+void Textbausteinauswahl::fuellungAbbrechen() {
+    fuellung_.reset();
+    gehalten_.clear();
+}
+
+void Textbausteinauswahl::eingabenAbwarten() {
+    if (gehalten_.empty()) return;
+    fuellungAbwarten();
+    eingabenNachholen();
+}
+
+void Textbausteinauswahl::eingabenNachholen() {
+    // A fill begun meanwhile keeps the input for its own end.
+    if (fuellung_) return;
+    // Taken out first: what the replayed input starts is not held again.
+    std::vector<Eingabe> eingaben = std::exchange(gehalten_, {});
+    const QPointer<Textbausteinauswahl> selbst(this);
+    for (auto e = eingaben.begin(); e != eingaben.end(); ++e) {
+        if (!selbst) return;
+        if (fuellung_) {
+            gehalten_.insert(gehalten_.begin(), std::make_move_iterator(e),
+                             std::make_move_iterator(eingaben.end()));
+            return;
+        }
+        if (!e->taste) {
+            aktionEintragNeu();
+            continue;
+        }
+        // A key goes where it would have gone: into the editor "Neu" opened, else the table.
+        QWidget* fokus = QApplication::focusWidget();
+        QWidget* ziel =
+            fokus && (fokus == tabelle_ || tabelle_->isAncestorOf(fokus)) ? fokus : tabelle_;
+        e->taste->setAccepted(true);
+        QCoreApplication::sendEvent(ziel, e->taste.get());
+    }
+}
+
+void Textbausteinauswahl::neuGedrueckt() {
+    if (!fuellung_ && gehalten_.empty()) {
+        aktionEintragNeu();
+        return;
+    }
+    // The new row comes once the rows are in; the keys typed until then wait at the table and
+    // go into it, as they would into its editor. Till then the button shows it was pressed.
+    gehalten_.push_back({});
+    if (auto* knopf = qobject_cast<QAbstractButton*>(sender())) knopf->setDown(true);
+    tabelle_->setFocus(Qt::OtherFocusReason);
+}
 
 void Textbausteinauswahl::spaltenbreitenSetzen() {
     const qsizetype n = spaltennamen_.size();
@@ -696,7 +812,7 @@ void Textbausteinauswahl::tabelleNeuLaden(const Zeilenhoehen* hoehen) {
         neu->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
         neu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         neu->setAutoRaise(true);
-        connect(neu, &QToolButton::clicked, this, &Textbausteinauswahl::aktionEintragNeu);
+        connect(neu, &QToolButton::clicked, this, &Textbausteinauswahl::neuGedrueckt);
         tabelle_->setIndexWidget(modell_->index(0, 0), neu);
     }
 }
@@ -1244,10 +1360,11 @@ void Textbausteinauswahl::freigabeschritt() {
 }
 
 bool Textbausteinauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
-    // Keys typed while the rows are made are meant for the rows: they wait for them.
-    if (objekt == tabelle_ && fuellung_ &&
+    // Keys typed while the rows are made are meant for the rows: they wait for them, and
+    // after them for the input held before.
+    if (objekt == tabelle_ && (fuellung_ || !gehalten_.empty()) &&
         (ereignis->type() == QEvent::KeyPress || ereignis->type() == QEvent::KeyRelease)) {
-        fuellung_->tasten.emplace_back(ereignis->clone());
+        gehalten_.push_back({std::unique_ptr<QEvent>(ereignis->clone())});
         return true;
     }
     // Tab on the table with no cell in editing (after Return, or a click) follows the same

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QEvent>
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/DetailansichtProtokoll.h"
 #include "app/TextbausteinauswahlDelegat.h"
@@ -81,15 +83,21 @@ class Textbausteinauswahl : public QWidget {
     // Rebuilds tabs and columns from the lists, sorts every group, drops a search filter and
     // shows the first group. Subclasses fill the lists and then call this.
     virtual void aktualisieren();
-    // setAuswahl and aktualisieren over compactly held rows. A long list is turned into rows in
-    // slices between event-loop turns: meanwhile the table shows no rows, takes no edits and
-    // holds back the keys typed at it, which reach it once the rows are in (gefuellt()).
+    // setAuswahl and aktualisieren over compactly held rows. A long list is turned into rows
+    // in slices between event-loop turns: meanwhile the table shows no rows and takes no edits;
+    // the keys typed at it and the presses of "Neu" are held and act in their order once the
+    // rows are in (gefuellt()), as they would have on the filled table.
     void aktualisierenAus(const QList<Zeilenspeicher>& gruppen);
-    // Whether rows are still being made; fuellungAbbrechen drops them and the held keys.
+    // Whether rows are still being made; fuellungAbbrechen drops them and the held input.
     bool fuellt() const { return bool(fuellung_); }
     void fuellungAbbrechen();
     // Makes the rows left at once, for a step that needs them all.
     void fuellungAbwarten();
+    // Whether input is held for rows still being made, or not yet replayed after them.
+    bool haeltEingaben() const { return !gehalten_.empty(); }
+    // Makes the rows left at once and lets the held input act now: for a write-back, which
+    // then keeps what was typed meanwhile.
+    void eingabenAbwarten();
     // The rows stay in the order given (a history, newest first) instead of being sorted.
     bool reihenfolgeBehalten() const { return reihenfolgeBehalten_; }
     void setReihenfolgeBehalten(bool wert) { reihenfolgeBehalten_ = wert; }
@@ -198,6 +206,9 @@ class Textbausteinauswahl : public QWidget {
     struct Fuellung;
     void fuellschritt(const Fuellung* fuellung, bool inScheiben = true);
     void fuellungBeenden();
+    // The "Neu" button: at once, or held with the keys while the rows are made.
+    void neuGedrueckt();
+    void eingabenNachholen();
     void freigabeschritt();
     // Rows no longer shown: a long list goes in slices between event-loop turns.
     void spaeterFreigeben(QList<Gruppe> alt, std::optional<QList<Gruppe>> altUngefiltert);
@@ -251,6 +262,12 @@ class Textbausteinauswahl : public QWidget {
     // The row the new-entry button or Tab past the last cell added last.
     std::weak_ptr<QStringList> neueZeile_;
     std::unique_ptr<Fuellung> fuellung_;
+    // Input held while rows are made, in its order: a key typed at the table, or (no key) a
+    // press of "Neu".
+    struct Eingabe {
+        std::unique_ptr<QEvent> taste;
+    };
+    std::vector<Eingabe> gehalten_;
     QList<Gruppe> freigabe_;
     Abbauschutz abbauschutz_{this};
 };

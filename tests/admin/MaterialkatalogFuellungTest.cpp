@@ -1,0 +1,260 @@
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "StammdatenTestHilfe.h"
+#include "admin/KonfigurationDatenbankenMaterial.h"
+#include "app/NavigationController.h"
+#include "app/Navigationstabelle.h"
+#include "support/Tastatur.h"
+
+namespace {
+
+// The material catalogue of a large office (100,000 articles) in the program's main window:
+// what the user does on the page while its rows are still coming acts as it would once they
+// are in. "Neu" makes one new row that takes what is typed, also when it is pressed before and
+// released after the rows came; typing without "Neu" searches and never changes an article.
+// The saved table file is checked whole.
+class MaterialkatalogFuellungTest : public StammdatenProgrammTest {
+  protected:
+    static constexpr int Anzahl = 100000;
+
+    void SetUp() override {
+        StammdatenProgrammTest::SetUp();
+        // In blocks of one description each, numbered: the order the page sorts them in, so
+        // the file the page writes back holds the articles as they were written first.
+        const QStringList woerter = {"Kupferrohr 15 mm, Nr.", "Muffe 1/2 Zoll, Nr.",
+                                     "Testartikel Älter",     "Ventil 11 mm, Nr.",
+                                     "Verschraubung, Nr.",    "Zulauf, Nr."};
+        artikel.reserve(Anzahl);
+        for (int i = 0; i < Anzahl; ++i)
+            artikel.append(
+                {QStringLiteral("%1 %2").arg(woerter[i * woerter.size() / Anzahl]).arg(100000 + i),
+                 QString::number(i), QStringLiteral("Stück"), QStringLiteral("1,50"), QString(),
+                 QStringLiteral("19"), QStringLiteral("10")});
+        katalogZuruecksetzen();
+        for (QDirIterator it(a->pfad(), QDir::Files); it.hasNext();) {
+            const QString pfad = it.next();
+            if (lesen(pfad).contains("Ventil 11 mm, Nr. 150000;")) {
+                ASSERT_TRUE(datei.isEmpty()) << pfad.toStdString();
+                datei = pfad;
+            }
+        }
+        ASSERT_FALSE(datei.isEmpty());
+        vorher = lesen(datei);
+        ASSERT_EQ(vorher.count('\n'), Anzahl);
+
+        Datenmodell& dm = Datenmodell::datenmodell();
+        dm.applikationen() = {a};
+        dm.setAktiveApplikation(a);
+        Hauptansicht* h = programmStarten();
+        ASSERT_TRUE(h->isActiveWindow());
+        h->resize(1366, 768);
+        QApplication::processEvents();
+        fenster = h->windowHandle();
+        ansicht = qobject_cast<Applikationsansicht*>(a->ansicht());
+        ASSERT_TRUE(ansicht);
+    }
+
+    // The model's catalogue and its file as they were at the start.
+    void katalogZuruecksetzen() {
+        const auto material = a->datenmodell()->material();
+        material->materialauswahlGruppen() = {QStringLiteral("Standard")};
+        material->materialauswahl() = {Zeilenspeicher(artikel)};
+        ASSERT_TRUE(a->datenmodell()->speichern(true));
+    }
+    static QByteArray lesen(const QString& pfad) {
+        QFile f(pfad);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QPoint imFenster(const QWidget* w, QPoint punkt) const {
+        return fenster->mapFromGlobal(w->mapToGlobal(punkt));
+    }
+    // A click on the navigation entry, as the user opens the page.
+    void materialOeffnen() {
+        NavigationController* nav = ansicht->navigationController();
+        Navigationstabelle* liste = nav->auswahl();
+        int zeile = -1;
+        for (int i = 0; i < nav->navigationseintraege().size(); ++i)
+            if (nav->navigationseintraege().at(i).pfad == QStringLiteral("Datenbanken/Material"))
+                zeile = i;
+        ASSERT_GE(zeile, 0);
+        liste->scrollTo(liste->model()->index(zeile, 0));
+        const QRect r = liste->zeilenrechteck(zeile);
+        ASSERT_TRUE(liste->viewport()->rect().contains(r.center()));
+        QTest::mouseClick(fenster, Qt::LeftButton, {}, imFenster(liste->viewport(), r.center()));
+    }
+
+    Zeilen artikel;
+    QString datei;
+    QByteArray vorher;
+    QWindow* fenster = nullptr;
+    Applikationsansicht* ansicht = nullptr;
+};
+
+// How the input reaches the program.
+enum class Weg {
+    // Through the window, the event loop turning after each event as it does between keys:
+    // the rows may come in while the user types.
+    Fenster,
+    // Straight to the widgets, the event loop not turning: all of it arrives before the rows,
+    // as on a busy machine.
+    Sofort,
+    // Through the window, once the rows are in.
+    Danach,
+    // The step through the window while the rows are made, the typing once they are in.
+    TippenDanach,
+};
+
+TEST_F(MaterialkatalogFuellungTest, EingabenWaehrendDesFuellensTreffenNurDieNeueZeile) {
+    const struct {
+        const char* schritt;  // how the user gets to the table
+        Weg weg;
+        bool gleichSpeichern;  // Ctrl+S right after Return, not waiting for the rows
+        bool neu;              // a new article "Ventil Zusatz 4" is expected
+    } faelle[] = {
+        {"Doppelklick", Weg::Fenster, false, true},
+        {"Doppelklick", Weg::Sofort, false, true},
+        {"Klick", Weg::Fenster, false, true},
+        {"LeertasteAufNeu", Weg::Fenster, false, true},
+        // Pressed while the rows are made, released once they are in.
+        {"KlickUeberDasEnde", Weg::Sofort, false, true},
+        {"LeertasteUeberDasEnde", Weg::Sofort, false, true},
+        {"Doppelklick", Weg::Sofort, true, true},
+        {"Doppelklick", Weg::Danach, false, true},
+        // No "Neu": the keys search the rows' descriptions and change none.
+        {"KlickInDieTabelle", Weg::Fenster, false, false},
+        {"KlickInDieTabelle", Weg::Sofort, false, false},
+        {"KlickInDieTabelle", Weg::TippenDanach, false, false},
+    };
+    const QString text = QStringLiteral("Ventil Zusatz 4");
+
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(QStringLiteral("%1 / %2%3")
+                         .arg(QString::fromLatin1(f.schritt))
+                         .arg(int(f.weg))
+                         .arg(f.gleichSpeichern ? " / gleich gespeichert" : "")
+                         .toStdString());
+        ansicht->navigation(QStringLiteral("Datenbanken/Mitarbeiter"));
+        ASSERT_NO_FATAL_FAILURE(katalogZuruecksetzen());
+        ASSERT_EQ(lesen(datei), vorher);
+
+        ASSERT_NO_FATAL_FAILURE(materialOeffnen());
+        auto* seite =
+            dynamic_cast<KonfigurationDatenbankenMaterial*>(ansicht->aktiveDetailansicht());
+        ASSERT_TRUE(seite);
+        QTableView* t = seite->tabelle();
+        const bool danach = f.weg == Weg::Danach;
+        const bool sofort = f.weg == Weg::Sofort;
+        // "Neu" is on screen (the table lays out its row widgets in a turn of its own).
+        const auto neuKnopf = [t] { return t->findChild<QToolButton*>("neu"); };
+        QTRY_VERIFY_WITH_TIMEOUT(neuKnopf() && neuKnopf()->isVisible(), 30000);
+        if (danach) {
+            QTRY_VERIFY_WITH_TIMEOUT(!seite->fuellt(), 30000);
+        } else {
+            // The rows are being made: what follows happens meanwhile.
+            ASSERT_TRUE(seite->fuellt());
+        }
+
+        // Keys and clicks, to the window or straight to the widget under them.
+        const auto klick = [&](QWidget* w, QPoint p, bool doppelt) {
+            if (sofort) {
+                QTest::mousePress(w, Qt::LeftButton, {}, p);
+                QTest::mouseRelease(w, Qt::LeftButton, {}, p);
+                if (!doppelt) return;
+                QTest::mouseDClick(w, Qt::LeftButton, {}, p);
+                QTest::mouseRelease(w, Qt::LeftButton, {}, p);
+            } else if (doppelt) {
+                QTest::mouseDClick(fenster, Qt::LeftButton, {}, imFenster(w, p));
+            } else {
+                QTest::mouseClick(fenster, Qt::LeftButton, {}, imFenster(w, p));
+            }
+        };
+        const auto tippen = [&](const QString& zeichen) {
+            for (const QChar c : zeichen) {
+                if (sofort)
+                    Tastatur::tippen(QApplication::focusWidget(), QString(c));
+                else
+                    Tastatur::tippen(fenster, QString(c));
+            }
+        };
+        const auto taste = [&](Qt::Key k, const QString& zeichen,
+                               Qt::KeyboardModifiers m = Qt::NoModifier) {
+            if (sofort)
+                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), k, zeichen, m);
+            else
+                QTest::sendKeyEvent(QTest::Click, fenster, k, zeichen, m);
+        };
+
+        const QString schritt = QString::fromLatin1(f.schritt);
+        QToolButton* neu = neuKnopf();
+        ASSERT_TRUE(neu && neu->isVisible());
+        if (schritt == "Doppelklick" || schritt == "Klick") {
+            klick(neu, neu->rect().center(), schritt == "Doppelklick");
+            // Taken while the rows are made, "Neu" shows so until its row comes.
+            if (sofort) {
+                EXPECT_TRUE(neuKnopf()->isDown());
+            }
+        } else if (schritt == "KlickInDieTabelle") {
+            // Below the rows there are so far.
+            klick(t->viewport(), QPoint(t->viewport()->width() / 2, t->viewport()->height() - 5),
+                  false);
+            ASSERT_EQ(QApplication::focusWidget(), t);
+        } else if (schritt == "KlickUeberDasEnde") {
+            const QPoint p = imFenster(neu, neu->rect().center());
+            QTest::mousePress(fenster, Qt::LeftButton, {}, p);
+            QTRY_VERIFY_WITH_TIMEOUT(!seite->fuellt(), 30000);
+            QTest::mouseRelease(fenster, Qt::LeftButton, {}, p);
+        } else {
+            // Tab from the search field reaches "Neu"; Space presses it.
+            klick(seite->suche(), seite->suche()->rect().center(), false);
+            ASSERT_EQ(QApplication::focusWidget(), seite->suche());
+            taste(Qt::Key_Tab, "\t");
+            ASSERT_EQ(QApplication::focusWidget(), neu);
+            if (schritt == "LeertasteAufNeu") {
+                taste(Qt::Key_Space, " ");
+            } else {
+                ASSERT_EQ(schritt, "LeertasteUeberDasEnde");
+                ASSERT_TRUE(seite->fuellt());
+                QTest::sendKeyEvent(QTest::Press, fenster, Qt::Key_Space, " ", Qt::NoModifier);
+                QTRY_VERIFY_WITH_TIMEOUT(!seite->fuellt(), 30000);
+                QTest::sendKeyEvent(QTest::Release, fenster, Qt::Key_Space, " ", Qt::NoModifier);
+            }
+        }
+        if (f.weg == Weg::TippenDanach) {
+            QTRY_VERIFY_WITH_TIMEOUT(!seite->fuellt() && !seite->haeltEingaben(), 30000);
+            ASSERT_EQ(QApplication::focusWidget(), t);
+        }
+        tippen(text);
+        taste(Qt::Key_Return, "\r");
+        if (f.gleichSpeichern) {
+            ASSERT_TRUE(seite->fuellt());
+            taste(Qt::Key_S, "\x13", Qt::ControlModifier);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!seite->fuellt() && !seite->haeltEingaben(), 30000);
+            // What the user sees: the new row first, its editor closed by Return.
+            EXPECT_EQ(t->model()->rowCount(), Anzahl + (f.neu ? 2 : 1));
+            EXPECT_EQ(t->model()->index(1, 0).data().toString(),
+                      f.neu ? text : artikel.constFirst().constFirst());
+            const QWidget* fokus = QApplication::focusWidget();
+            EXPECT_TRUE(fokus && fokus->objectName() != "zelleneditor");
+            taste(Qt::Key_S, "\x13", Qt::ControlModifier);
+        }
+        QApplication::processEvents();
+
+        const QByteArray erwartet = f.neu ? "Ventil Zusatz 4\n" + vorher : vorher;
+        const QByteArray gespeichert = lesen(datei);
+        if (gespeichert != erwartet) {
+            // The first line that differs, rather than two files of 5 MB.
+            const QList<QByteArray> g = gespeichert.split('\n');
+            const QList<QByteArray> e = erwartet.split('\n');
+            qsizetype i = 0;
+            while (i < g.size() && i < e.size() && g[i] == e[i]) ++i;
+            ADD_FAILURE() << "line " << i << ": saved \"" << g.value(i).toStdString()
+                          << "\", expected \"" << e.value(i).toStdString() << "\"; " << g.size()
+                          << " lines saved, " << e.size() << " expected";
+        }
+    }
+}
+
+}  // namespace
