@@ -19,6 +19,7 @@
 #include "platform/Logging.h"
 #include "platform/NumberText.h"
 #include "store/Datenmodell.h"
+#include "transfer/Schluesselarmor.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ bool istHex(const QString& text) {
 // Runs a program with an argument list (no shell); its standard output, or none when it could
 // not run, did not end in time or ended with another code than 0.
 std::optional<QByteArray> ausfuehren(const QString& programm, const QStringList& argumente,
-                                     const QByteArray& eingabe, int* exitcode) {
+                                     int* exitcode) {
     const QString pfad = QStandardPaths::findExecutable(programm);
     if (pfad.isEmpty()) return std::nullopt;
     QProcess prozess;
@@ -100,7 +101,6 @@ std::optional<QByteArray> ausfuehren(const QString& programm, const QStringList&
     prozess.setStandardErrorFile(QProcess::nullDevice());
     prozess.start();
     if (!prozess.waitForStarted(kProzessFristMs)) return std::nullopt;
-    if (!eingabe.isEmpty()) prozess.write(eingabe);
     prozess.closeWriteChannel();
     if (!prozess.waitForFinished(kProzessFristMs)) {
         prozess.kill();
@@ -396,15 +396,10 @@ bool AppAktualisierung::signaturPruefen(const QByteArray& daten, const QByteArra
     const QString paket = arbeit.filePath(QStringLiteral("paket"));
     const QString sig = arbeit.filePath(QStringLiteral("paket.sig"));
     QByteArray ring = *schluessel;
-    if (ring.trimmed().startsWith("-----BEGIN PGP")) {
-        int code = -1;
-        const auto binaer =
-            ausfuehren(QStringLiteral("gpg"),
-                       {QStringLiteral("--batch"), QStringLiteral("--no-options"),
-                        QStringLiteral("--homedir"), arbeit.path(), QStringLiteral("--dearmor")},
-                       ring, &code);
-        if (!binaer || code != 0 || binaer->isEmpty())
-            return melden(QStringLiteral("Schlüsseldatei nicht lesbar"));
+    // gpgv reads binary keyrings only; an armored key file is decoded here, without gpg.
+    if (Schluesselarmor::istArmored(ring)) {
+        const auto binaer = Schluesselarmor::entpacken(ring);
+        if (!binaer) return melden(QStringLiteral("Schlüsseldatei nicht lesbar"));
         ring = *binaer;
     }
     if (!AtomicFile::write(schluesselring, ring) || !AtomicFile::write(paket, daten) ||
@@ -416,7 +411,7 @@ bool AppAktualisierung::signaturPruefen(const QByteArray& daten, const QByteArra
         ausfuehren(QStringLiteral("gpgv"),
                    {QStringLiteral("--homedir"), arbeit.path(), QStringLiteral("--status-fd"),
                     QStringLiteral("1"), QStringLiteral("--keyring"), schluesselring, sig, paket},
-                   {}, &code);
+                   &code);
     if (!status) return melden(QStringLiteral("gpgv nicht ausführbar"));
     QList<QList<QByteArray>> meldungen;
     for (const QByteArray& zeile : status->split('\n')) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "support/HTTPTestServer.h"
@@ -211,4 +212,55 @@ TEST_F(AppAktualisierungTest, RiesigeVersionsinfoWirdNichtGelesen) {
     EXPECT_EQ(pruefen(einstellungen())->zustand(), Z::InfodateiFehlt);
     info("Version 9.9\nx\n" + QByteArray((1 << 20) - 100, 'n'));
     EXPECT_EQ(pruefen(einstellungen())->zustand(), Z::PaketGeladen);
+}
+
+// An armored key file (as makers publish keys) is read where only gpgv is installed, not gpg:
+// a correctly signed package is accepted, a wrong signature still refused.
+TEST_F(AppAktualisierungTest, ArmierterSchluesselNurMitGpgv) {
+    ASSERT_TRUE(schluessel_->ok());
+    const Testschluessel fremder;
+    ASSERT_TRUE(fremder.ok());
+    const QByteArray paket("!<arch>\ndebian-binary   Velmora 2.6 armored");
+    info("Version 2.6\nx\n");
+    ASSERT_TRUE(server_.schreiben(kOrdner + Z::paketdatei, paket));
+
+    const struct {
+        QByteArray signatur;
+        bool installiert;
+        const char* grund;
+    } faelle[] = {
+        {schluessel_->signieren(paket), true, ""},
+        {schluessel_->signieren("anders"), false, "(Signatur passt nicht zum Paket)"},
+        {fremder.signieren(paket), false, "(Signatur von einem anderen Schlüssel)"},
+    };
+    // A PATH with gpgv alone (the signatures above were made with gpg before).
+    QTemporaryDir programme;
+    const QString gpgv = QStandardPaths::findExecutable(QStringLiteral("gpgv"));
+    ASSERT_FALSE(gpgv.isEmpty());
+    ASSERT_TRUE(QFile::link(gpgv, programme.filePath(QStringLiteral("gpgv"))));
+    struct PfadZurueck {
+        QByteArray vorher = qgetenv("PATH");
+        ~PfadZurueck() { qputenv("PATH", vorher); }
+    } pfadZurueck;
+    qputenv("PATH", programme.path().toUtf8());
+    ASSERT_TRUE(QStandardPaths::findExecutable(QStringLiteral("gpg")).isEmpty());
+
+    for (const auto& fall : faelle) {
+        ASSERT_FALSE(fall.signatur.isEmpty());
+        ASSERT_TRUE(server_.schreiben(kOrdner + Z::signaturdatei, fall.signatur));
+        auto e = einstellungen();
+        e.schluesseldatei = schluessel_->schluesselArmored();
+        auto a = pruefen(e);
+        ASSERT_EQ(a->zustand(), Z::PaketGeladen);
+        a->setDownloadordner(downloads_.path());
+        QStringList gestartet;
+        a->setInstallierer([&gestartet](const QString& pfad) {
+            gestartet << pfad;
+            return true;
+        });
+        QString grund;
+        EXPECT_EQ(a->applikationAktualisieren(&grund), fall.installiert) << grund.toStdString();
+        EXPECT_EQ(gestartet.size(), fall.installiert ? 1 : 0);
+        EXPECT_TRUE(grund.contains(QString::fromUtf8(fall.grund))) << grund.toStdString();
+    }
 }
