@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -239,3 +240,49 @@ TEST_F(AdministrationAppAktualisierungTest, KeinTickUnterEinemModalenFenster) {
 }
 
 }  // namespace
+
+// While the package loads the page shows how much has come and offers "Abbrechen", which ends
+// the download: the look stops, nothing is asked or recorded.
+TEST_F(AdministrationAppAktualisierungTest, LadenZeigtMengeUndAbbrechen) {
+    HTTPTestServer endlos(kOrdner + AppAktualisierung::paketdatei);
+    ASSERT_TRUE(endlos.laeuft());
+    qint32 major = 0, minor = 0;
+    AppAktualisierung::extrahiereVersion(AppAktualisierung::laufendeVersion(), major, minor);
+    const QString neu = QStringLiteral("%1.0").arg(major + 1);
+    ASSERT_TRUE(endlos.schreiben(kOrdner + AppAktualisierung::infodatei,
+                                 "Version " + neu.toUtf8() + "\nx\n"));
+    Datenmodell::datenmodell().setAppAktualisierungURL(endlos.adresse());
+    auto* abbrechen = c<QPushButton>("aktualisierungAbbrechen");
+    auto* geladen = c<QLabel>("aktualisierungGeladen");
+    ASSERT_TRUE(abbrechen);
+    ASSERT_TRUE(geladen);
+    EXPECT_TRUE(abbrechen->isHidden());
+    EXPECT_TRUE(geladen->isHidden());
+
+    QTest::mouseClick(c<QPushButton>("aktualisierungJetzt"), Qt::LeftButton);
+    EXPECT_FALSE(abbrechen->isHidden());
+    // Waits until the page shows a megabyte or more of the package.
+    const QRegularExpression menge(QStringLiteral("^[1-9][0-9]*(,[0-9])? MB geladen$"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            seite->timerAppAktualisierung();
+            return menge.match(geladen->text()).hasMatch();
+        },
+        60000))
+        << geladen->text().toStdString();
+    EXPECT_FALSE(geladen->isHidden());
+    EXPECT_EQ(status(), QStringLiteral("Aktuelle Software %1 wird geladen").arg(neu));
+    EXPECT_FALSE(c<QPushButton>("aktualisierungJetzt")->isEnabled());
+    EXPECT_TRUE(abbrechen->isEnabled());
+
+    QTest::mouseClick(abbrechen, Qt::LeftButton);
+    EXPECT_EQ(status(), "Aktualisierung abgebrochen");
+    bisZumEnde(60000);
+    EXPECT_EQ(status(), "Aktualisierung abgebrochen");
+    EXPECT_TRUE(c<QPushButton>("aktualisierungJetzt")->isEnabled());
+    EXPECT_TRUE(abbrechen->isHidden());
+    EXPECT_TRUE(c<QProgressBar>("aktualisierungFortschrittSuche")->isHidden());
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_FALSE(Datenmodell::datenmodell().appAktualisierungLetztePruefung());
+    EXPECT_LT(seite->appAktualisierung()->geladen(), AppAktualisierung::groesstesPaket);
+}

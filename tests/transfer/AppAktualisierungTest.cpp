@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
 
 #include "support/HTTPTestServer.h"
 #include "support/Testschluessel.h"
@@ -212,6 +214,96 @@ TEST_F(AppAktualisierungTest, RiesigeVersionsinfoWirdNichtGelesen) {
     EXPECT_EQ(pruefen(einstellungen())->zustand(), Z::InfodateiFehlt);
     info("Version 9.9\nx\n" + QByteArray((1 << 20) - 100, 'n'));
     EXPECT_EQ(pruefen(einstellungen())->zustand(), Z::PaketGeladen);
+}
+
+namespace {
+
+// The resident set of this process in bytes (0 when unreadable).
+qint64 rss() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& zeile : status.readAll().split('\n'))
+        if (zeile.startsWith("VmRSS:"))
+            return zeile.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+// The package's temporary files left in the cache folder.
+QStringList reste() {
+    const QDir cache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+    return cache.entryList({Z::paketdatei + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+}
+
+class EndlosesPaketTest : public ::testing::Test {
+  protected:
+    Z::Einstellungen einstellungen() const {
+        return {server_.adresse(), QString(), QString(), QStringLiteral("2.5")};
+    }
+    HTTPTestServer server_{kOrdner + Z::paketdatei};
+};
+
+}  // namespace
+
+// A server that never ends the package's body: the package goes to a file as it comes, never
+// into memory, and the download stops at the largest package there can be, saying so.
+TEST_F(EndlosesPaketTest, WirdInEineDateiGeladenUndBegrenzt) {
+    ASSERT_TRUE(server_.laeuft());
+    ASSERT_TRUE(server_.schreiben(kOrdner + Z::infodatei, "Version 2.6\nx\n"));
+    const QStringList vorher = reste();
+    const qint64 anfang = rss();
+    ASSERT_GT(anfang, 0);
+    qint64 hoechstens = anfang;
+    {
+        Z a(einstellungen());
+        a.start();
+        // Sampled while it loads: an answer held in memory would show here for seconds.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                hoechstens = std::max(hoechstens, rss());
+                return a.fertig();
+            },
+            300000));
+        ASSERT_TRUE(a.warten(60s));
+        EXPECT_EQ(a.zustand(), Z::PaketFehlt);
+        EXPECT_GT(a.geladen(), Z::groesstesPaket - (qint64(1) << 20));
+        EXPECT_LE(a.geladen(), Z::groesstesPaket);
+        EXPECT_EQ(a.erwartet(), -1);
+        EXPECT_EQ(a.fehler(), QStringLiteral("Das Paket der neuen Version ist größer als 256 MB "
+                                             "und wurde nicht geladen."));
+        EXPECT_FALSE(a.applikationAktualisieren());
+    }
+    EXPECT_LT(hoechstens - anfang, qint64(50) << 20) << hoechstens - anfang << " bytes more";
+    EXPECT_EQ(reste(), vorher);
+}
+
+// "Abbrechen" while the package loads ends the download at once; nothing is offered.
+TEST_F(EndlosesPaketTest, AbbrechenBeendetDasLaden) {
+    ASSERT_TRUE(server_.laeuft());
+    ASSERT_TRUE(server_.schreiben(kOrdner + Z::infodatei, "Version 2.6\nx\n"));
+    Z a(einstellungen());
+    a.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.geladen() > (qint64(1) << 20); }, 60000));
+    EXPECT_EQ(a.zustand(), Z::PaketWirdGeladen);
+    EXPECT_FALSE(a.abgebrochen());
+    a.abbrechen();
+    ASSERT_TRUE(a.warten(60s));
+    EXPECT_TRUE(a.abgebrochen());
+    EXPECT_EQ(a.zustand(), Z::PaketFehlt);
+    EXPECT_LT(a.geladen(), Z::groesstesPaket);
+}
+
+// A package that states a size beyond the largest one is not loaded at all.
+TEST_F(AppAktualisierungTest, AngekuendigteUebergroesseWirdNichtGeladen) {
+    info("Version 2.6\nx\n");
+    QFile paket(server_.wurzel() + QLatin1Char('/') + kOrdner + Z::paketdatei);
+    ASSERT_TRUE(paket.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(paket.resize(Z::groesstesPaket + 1));  // sparse: no disk is used
+    paket.close();
+    const auto a = pruefen(einstellungen());
+    EXPECT_EQ(a->zustand(), Z::PaketFehlt);
+    EXPECT_EQ(a->geladen(), 0);
+    EXPECT_TRUE(a->fehler().contains(QStringLiteral("größer als 256 MB")))
+        << a->fehler().toStdString();
 }
 
 // An armored key file (as makers publish keys) is read where only gpgv is installed, not gpg:
