@@ -364,13 +364,14 @@ void AdministrationAppAktualisierung::frage() {
     }
     QString grund;
     if (!appAktualisierung_->applikationAktualisieren(&grund)) {
+        // One log line, also for a reason that gives a command on a line of its own.
         qCWarning(lcGui).noquote()
-            << QStringLiteral("AdministrationAppAktualisierung:frage %1").arg(grund);
-        // Why, in the user's words: a changed package, another key, no installer.
-        QString text = QStringLiteral("Die Aktualisierung konnte nicht durchgeführt werden.");
-        if (!grund.isEmpty()) text += QLatin1Char(' ') + grund;
-        Alerts::hinweis(this, QStringLiteral("Aktualisierung"),
-                        text + QStringLiteral(" Velmora wird nicht beendet."));
+            << QStringLiteral("AdministrationAppAktualisierung:frage %1").arg(grund.simplified());
+        // Why, in the user's words: a changed package, another key, no installer (then with
+        // the command that installs the verified package).
+        Alerts::hinweis(
+            this, QStringLiteral("Aktualisierung"),
+            AppAktualisierung::ablehnung(grund, QStringLiteral("Velmora wird nicht beendet.")));
         aktualisierungAktuelleSuche_->setText(kAbgebrochen);
         return;
     }

@@ -21,7 +21,7 @@ class QTimer;
 // started at once and followed every second (status, the amount of the package loaded, a
 // button that cancels it, release notes, the install question), and the update server, key
 // file and key fingerprint the update uses. "Ja" to the question ends the application only
-// when the package was written, verified and handed over.
+// when the package was written, verified and the installer really started.
 class AdministrationAppAktualisierung : public QWidget, public DetailansichtProtokoll {
     Q_OBJECT
   public:

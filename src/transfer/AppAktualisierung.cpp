@@ -1,6 +1,5 @@
 #include "transfer/AppAktualisierung.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +18,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Curlbibliothek.h"
 #include "platform/FileBytes.h"
+#include "platform/Installationsprogramm.h"
 #include "platform/Logging.h"
 #include "platform/NumberText.h"
 #include "store/Datenmodell.h"
@@ -489,15 +489,28 @@ bool AppAktualisierung::applikationAktualisieren(QString* grund) {
         return melden(QStringLiteral("Das geprüfte Paket konnte nicht als '%1' gespeichert werden.")
                           .arg(deb));
     }
+    QString startfehler;
     const bool gestartet =
-        installierer_ ? installierer_(deb) : QDesktopServices::openUrl(QUrl::fromLocalFile(deb));
+        installierer_ ? installierer_(deb) : Installationsprogramm::starten(deb, &startfehler);
+    // Only a process that really started counts: a hand-over that opened nothing is no
+    // success, and the program must not quit on it.
     qCInfo(lcTransfer).noquote() << QStringLiteral("AppAktualisierung:installation %1 - %2")
                                         .arg(deb, QString::number(gestartet));
-    if (!gestartet)
-        return melden(QStringLiteral("Das Installationsprogramm konnte nicht gestartet werden. "
-                                     "Das geprüfte Paket liegt unter '%1'.")
-                          .arg(deb));
+    if (!gestartet) {
+        if (startfehler.isEmpty())
+            startfehler =
+                QStringLiteral("Das Installationsprogramm konnte nicht gestartet werden.");
+        return melden(QStringLiteral("%1 Das geprüfte Paket liegt unter '%2'. Sie installieren es "
+                                     "in einem Terminal mit dem Befehl:\n\n%3\n")
+                          .arg(startfehler, deb, Installationsprogramm::befehl(deb)));
+    }
     return true;
+}
+
+QString AppAktualisierung::ablehnung(const QString& grund, const QString& schluss) {
+    QString text = QStringLiteral("Die Aktualisierung konnte nicht durchgeführt werden.");
+    if (!grund.isEmpty()) text += u' ' + grund;
+    return text + (text.endsWith(u'\n') ? QStringLiteral("\n") : QStringLiteral(" ")) + schluss;
 }
 
 bool AppAktualisierung::signaturPruefen(const QString& datei, const QByteArray& signatur,

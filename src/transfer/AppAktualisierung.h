@@ -20,9 +20,9 @@ class QTemporaryFile;
 // owner polls zustand() and the amount loaded, may cancel, and on state 6 asks the user and
 // calls applikationAktualisieren().
 //
-// The package is a Debian package. It is handed to the desktop's software installer only
-// after gpgv verified its signature against the configured public key (binary or
-// ASCII-armored, read without gpg) with the configured fingerprint; an unverified package is
+// The package is a Debian package. It is handed to the desktop's installer for Debian
+// packages only after gpgv verified its signature against the configured public key (binary
+// or ASCII-armored, read without gpg) with the configured fingerprint; an unverified package is
 // only saved in the user's Downloads folder.
 class AppAktualisierung {
   public:
@@ -93,9 +93,16 @@ class AppAktualisierung {
 
     // After state 6, on the main thread: writes the package into the Downloads folder and,
     // when its signature is good and made by the configured key, hands it to the installer.
-    // True only when the package was written, verified and the installer started: the caller
-    // may then quit. Otherwise grund, when given, tells why in a German sentence.
+    // True only when the package was written, verified and the installer's process really
+    // started: the caller may then quit. Otherwise grund, when given, tells why in German; when
+    // the verified package lies ready but no installer started, it names the package's path and
+    // the command that installs it (on a line of its own, the text then ends with a line break).
     bool applikationAktualisieren(QString* grund = nullptr);
+
+    // The notice of a refused update: "Die Aktualisierung konnte nicht durchgeführt werden.",
+    // the reason and the closing sentence (on a paragraph of its own after a reason that ends
+    // with a line break).
+    static QString ablehnung(const QString& grund, const QString& schluss);
 
     qint32 zustand() const { return zustand_.load(std::memory_order_acquire); }
     QString versionAktuell() const;
@@ -103,7 +110,8 @@ class AppAktualisierung {
     QString versionInfo() const;
 
     // Where the package is saved (the user's Downloads folder unless set) and how the verified
-    // package is handed to the system (the desktop's opener unless set); for tests.
+    // package is handed to the system (the desktop's installer for Debian packages unless set,
+    // Installationsprogramm); for tests.
     void setDownloadordner(const QString& ordner) { downloadordner_ = ordner; }
     void setInstallierer(std::function<bool(const QString&)> installierer) {
         installierer_ = std::move(installierer);

@@ -8,6 +8,8 @@
 #include <QTimer>
 
 #include "AktualisierungsseiteHilfe.h"
+#include "platform/Installationsprogramm.h"
+#include "support/Desktopumgebung.h"
 #include "transfer/FTPServerablage.h"
 
 namespace {
@@ -285,4 +287,30 @@ TEST_F(AdministrationAppAktualisierungTest, LadenZeigtMengeUndAbbrechen) {
     EXPECT_TRUE(alarme.isEmpty());
     EXPECT_FALSE(Datenmodell::datenmodell().appAktualisierungLetztePruefung());
     EXPECT_LT(seite->appAktualisierung()->geladen(), AppAktualisierung::groesstesPaket);
+}
+
+// "Ja" on a desktop where no program is registered for Debian packages: Velmora does not
+// quit; it says where the verified package lies and gives the command that installs it.
+TEST_F(AdministrationAppAktualisierungTest, JaOhneInstallationsprogrammBeendetNicht) {
+    ASSERT_TRUE(schluessel_->ok());
+    Desktopumgebung desktop;
+    ASSERT_TRUE(desktop.ok());
+    seiteSchliessen();
+    seiteOeffnen(*schluessel_, downloads_.path(), true);
+    neuereVersion("", true);
+    antworten = {0, 0};
+    suchen();
+    ASSERT_EQ(alarme.size(), 2);
+    const QString deb = downloads_.filePath(AppAktualisierung::installationsdatei);
+    EXPECT_EQ(alarme[1].nachricht, "Aktualisierung");
+    EXPECT_EQ(alarme[1].text,
+              QStringLiteral("Die Aktualisierung konnte nicht durchgeführt werden. Auf diesem "
+                             "Computer ist kein Programm zum Installieren von Debian-Paketen "
+                             "eingerichtet. Das geprüfte Paket liegt unter '%1'. Sie installieren "
+                             "es in einem Terminal mit dem Befehl:\n\n%2\n\nVelmora wird nicht "
+                             "beendet.")
+                  .arg(deb, Installationsprogramm::befehl(deb)));
+    EXPECT_EQ(beendet, 0);
+    EXPECT_EQ(status(), "Aktualisierung abgebrochen");
+    EXPECT_TRUE(QFile::exists(deb));
 }

@@ -7,7 +7,10 @@
 #include <QTest>
 #include <algorithm>
 
+#include "platform/Installationsprogramm.h"
+#include "support/Desktopumgebung.h"
 #include "support/HTTPTestServer.h"
+#include "support/Protokoll.h"
 #include "support/Testschluessel.h"
 #include "transfer/AppAktualisierung.h"
 
@@ -355,4 +358,77 @@ TEST_F(AppAktualisierungTest, ArmierterSchluesselNurMitGpgv) {
         EXPECT_EQ(gestartet.size(), fall.installiert ? 1 : 0);
         EXPECT_TRUE(grund.contains(QString::fromUtf8(fall.grund))) << grund.toStdString();
     }
+}
+
+// The verified package goes to the program the desktop registered for Debian packages. Velmora
+// may quit only when that program's process really started: with none registered, or one that
+// cannot run, the answer is no, and the reason names the package and the command that
+// installs it.
+TEST_F(AppAktualisierungTest, UebergabeNurAnEinGestartetesInstallationsprogramm) {
+    ASSERT_TRUE(schluessel_->ok());
+    const QByteArray paket("!<arch>\ndebian-binary   Velmora 2.6 desktop");
+    info("Version 2.6\nx\n");
+    ASSERT_TRUE(server_.schreiben(kOrdner + Z::paketdatei, paket));
+    ASSERT_TRUE(server_.schreiben(kOrdner + Z::signaturdatei, schluessel_->signieren(paket)));
+    // A folder with a blank, as a Downloads folder may have.
+    const QString ordner = downloads_.filePath(QStringLiteral("Meine Downloads"));
+    const QString deb = ordner + QLatin1Char('/') + Z::installationsdatei;
+
+    Desktopumgebung desktop;
+    ASSERT_TRUE(desktop.ok());
+    const auto versuch = [&](QString* grund) {
+        auto a = pruefen(einstellungen());
+        EXPECT_EQ(a->zustand(), Z::PaketGeladen);
+        a->setDownloadordner(ordner);
+        Protokoll protokoll;
+        const bool ok = a->applikationAktualisieren(grund);
+        // The log says what happened, never success for a failure.
+        EXPECT_TRUE(Protokoll::zeilen().contains(
+            QStringLiteral("AppAktualisierung:installation %1 - %2").arg(deb).arg(int(ok))))
+            << Protokoll::zeilen().join('\n').toStdString();
+        return ok;
+    };
+    const QString befehl =
+        QStringLiteral("sudo apt-get install ") + Installationsprogramm::shellform(deb);
+    const struct {
+        const char* fall;
+        QString exec;  // empty: nothing registered
+        const char* ursache;
+    } faelle[] = {
+        {"keines", QString(), "kein Programm zum Installieren von Debian-Paketen eingerichtet"},
+        {"fehlt", QStringLiteral("/nicht/vorhanden/installer %f"),
+         "Das Installationsprogramm 'Testinstallation' kann nicht gestartet werden."},
+        {"ohne Datei", desktop.aufzeichner(),
+         "Das Installationsprogramm 'Testinstallation' kann nicht gestartet werden."},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        if (!fall.exec.isEmpty()) {
+            ASSERT_TRUE(desktop.registrieren(QStringLiteral("velmora-test-installation.desktop"),
+                                             fall.exec, Installationsprogramm::mimeTypen));
+        }
+        QString grund;
+        EXPECT_FALSE(versuch(&grund));
+        EXPECT_TRUE(grund.contains(QString::fromUtf8(fall.ursache))) << grund.toStdString();
+        EXPECT_TRUE(grund.contains(QStringLiteral("Das geprüfte Paket liegt unter '%1'.").arg(deb)))
+            << grund.toStdString();
+        EXPECT_TRUE(grund.endsWith(QStringLiteral("\n\n") + befehl + QLatin1Char('\n')))
+            << grund.toStdString();
+        EXPECT_TRUE(QFile::exists(deb));
+        EXPECT_FALSE(QFile::exists(desktop.protokoll()));
+    }
+    EXPECT_TRUE(befehl.endsWith(QStringLiteral("'Meine Downloads/Velmora.deb'")) ||
+                befehl.endsWith(QStringLiteral("'") + deb + QStringLiteral("'")))
+        << befehl.toStdString();
+
+    // Registered and runnable: started on the verified package, and only then a yes.
+    ASSERT_TRUE(desktop.registrieren(QStringLiteral("velmora-test-installation.desktop"),
+                                     QStringLiteral("\"%1\" --datei %f").arg(desktop.aufzeichner()),
+                                     {Installationsprogramm::mimeTypen.first()}));
+    QString grund;
+    EXPECT_TRUE(versuch(&grund)) << grund.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(desktop.protokoll()); }, 30000));
+    QFile aufgerufen(desktop.protokoll());
+    ASSERT_TRUE(aufgerufen.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(aufgerufen.readAll()), QStringLiteral("--datei\n") + deb + '\n');
 }
