@@ -14,6 +14,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/Hauptansicht.h"
 #include "platform/Logging.h"
@@ -88,10 +89,21 @@ AdministrationAppAktualisierung::AdministrationAppAktualisierung(QWidget* eltern
     // The status names the update server's version text: never rich text.
     aktualisierungAktuelleSuche_->setTextFormat(Qt::PlainText);
     aktualisierungAktuelleSuche_->setObjectName(QStringLiteral("aktualisierungAktuelleSuche"));
+    aktualisierungAbbrechen_ = new QPushButton(QStringLiteral("Abbrechen"), this);
+    aktualisierungAbbrechen_->setObjectName(QStringLiteral("aktualisierungAbbrechen"));
+    connect(aktualisierungAbbrechen_, &QPushButton::clicked, this,
+            &AdministrationAppAktualisierung::aktionAktualisierungAbbrechen);
     suche->addWidget(aktualisierungJetzt_);
+    suche->addWidget(aktualisierungAbbrechen_);
     suche->addWidget(aktualisierungFortschrittSuche_);
     suche->addWidget(aktualisierungAktuelleSuche_, 1);
     layout->addLayout(suche);
+    // How much of the package has come, or why it did not load.
+    aktualisierungGeladen_ = new QLabel(this);
+    aktualisierungGeladen_->setObjectName(QStringLiteral("aktualisierungGeladen"));
+    aktualisierungGeladen_->setTextFormat(Qt::PlainText);
+    aktualisierungGeladen_->setWordWrap(true);
+    layout->addWidget(aktualisierungGeladen_);
 
     versionInfoView_ = new QGroupBox(QStringLiteral("Neuerungen"), this);
     versionInfoView_->setObjectName(QStringLiteral("versionInfoView"));
@@ -149,6 +161,9 @@ void AdministrationAppAktualisierung::ruhe() {
     aktualisierungFortschrittSuche_->hide();
     aktualisierungAktuelleSuche_->clear();
     aktualisierungAktuelleSuche_->hide();
+    aktualisierungGeladen_->clear();
+    aktualisierungGeladen_->hide();
+    aktualisierungAbbrechen_->hide();
     versionInfoView_->hide();
     aktualisierungJetzt_->setEnabled(true);
 }
@@ -241,9 +256,14 @@ void AdministrationAppAktualisierung::aktionSchluesseldateiAuswahl() {
 }
 
 void AdministrationAppAktualisierung::aktionAktualisierungJetzt() {
+    aktualisierungFortschrittSuche_->setRange(0, 0);
     aktualisierungFortschrittSuche_->show();
     aktualisierungAktuelleSuche_->setText(QStringLiteral("Suche gestartet..."));
     aktualisierungAktuelleSuche_->show();
+    aktualisierungGeladen_->clear();
+    aktualisierungGeladen_->hide();
+    aktualisierungAbbrechen_->setEnabled(true);
+    aktualisierungAbbrechen_->show();
     aktualisierungJetzt_->setEnabled(false);
     versionInfoView_->hide();
     // A job left from an earlier look ends first (its destructor waits for its worker).
@@ -258,6 +278,14 @@ void AdministrationAppAktualisierung::aktionAktualisierungJetzt() {
     timer_->start();
 }
 
+void AdministrationAppAktualisierung::aktionAktualisierungAbbrechen() {
+    if (!appAktualisierung_ || appAktualisierung_->fertig()) return;
+    // The worker stops its download; the tick sees it end and brings the controls to rest.
+    appAktualisierung_->abbrechen();
+    aktualisierungAbbrechen_->setEnabled(false);
+    aktualisierungAktuelleSuche_->setText(kAbgebrochen);
+}
+
 void AdministrationAppAktualisierung::timerAppAktualisierung() {
     // The tick waits while an alert or a modal window is open.
     if (Alerts::modalOffen()) return;
@@ -270,8 +298,35 @@ void AdministrationAppAktualisierung::timerAppAktualisierung() {
     // final state, and its question is not lost.
     const bool fertig = appAktualisierung_->fertig();
     const qint32 zustand = appAktualisierung_->zustand();
+    if (appAktualisierung_->abgebrochen()) {
+        // Cancelled by the user: nothing is recorded and nothing offered.
+        if (!fertig) return;
+        timer_->stop();
+        aktualisierungAktuelleSuche_->setText(kAbgebrochen);
+        aktualisierungFortschrittSuche_->hide();
+        aktualisierungAbbrechen_->hide();
+        aktualisierungJetzt_->setEnabled(true);
+        return;
+    }
     aktualisierungAktuelleSuche_->setText(Aktualisierungseinstellungen::statustext(
         zustand, appAktualisierung_->versionAktuell(), appAktualisierung_->versionServer()));
+    if (zustand == AppAktualisierung::PaketWirdGeladen) {
+        const qint64 geladen = appAktualisierung_->geladen();
+        const qint64 erwartet = appAktualisierung_->erwartet();
+        aktualisierungGeladen_->setText(Aktualisierungseinstellungen::menge(geladen, erwartet));
+        aktualisierungGeladen_->show();
+        if (erwartet > 0) {
+            aktualisierungFortschrittSuche_->setRange(0, 1000);
+            aktualisierungFortschrittSuche_->setValue(
+                int(std::clamp<qint64>(geladen * 1000 / erwartet, 0, 1000)));
+        }
+    } else if (zustand == AppAktualisierung::PaketFehlt &&
+               !appAktualisierung_->fehler().isEmpty()) {
+        aktualisierungGeladen_->setText(appAktualisierung_->fehler());
+        aktualisierungGeladen_->show();
+    } else {
+        aktualisierungGeladen_->hide();
+    }
     if (zustand == AppAktualisierung::KeineNeuereVersion ||
         zustand == AppAktualisierung::PaketGeladen)
         dm.setAppAktualisierungLetztePruefung(QDateTime::currentDateTime());
@@ -285,6 +340,7 @@ void AdministrationAppAktualisierung::timerAppAktualisierung() {
     if (!fertig) return;
     timer_->stop();
     aktualisierungFortschrittSuche_->hide();
+    aktualisierungAbbrechen_->hide();
     aktualisierungJetzt_->setEnabled(true);
     // Once per look, after the job has ended.
     if (zustand == AppAktualisierung::PaketGeladen && !gefragt_) {
@@ -308,13 +364,14 @@ void AdministrationAppAktualisierung::frage() {
     }
     QString grund;
     if (!appAktualisierung_->applikationAktualisieren(&grund)) {
+        // One log line, also for a reason that gives a command on a line of its own.
         qCWarning(lcGui).noquote()
-            << QStringLiteral("AdministrationAppAktualisierung:frage %1").arg(grund);
-        // Why, in the user's words: a changed package, another key, no installer.
-        QString text = QStringLiteral("Die Aktualisierung konnte nicht durchgeführt werden.");
-        if (!grund.isEmpty()) text += QLatin1Char(' ') + grund;
-        Alerts::hinweis(this, QStringLiteral("Aktualisierung"),
-                        text + QStringLiteral(" Velmora wird nicht beendet."));
+            << QStringLiteral("AdministrationAppAktualisierung:frage %1").arg(grund.simplified());
+        // Why, in the user's words: a changed package, another key, no installer (then with
+        // the command that installs the verified package).
+        Alerts::hinweis(
+            this, QStringLiteral("Aktualisierung"),
+            AppAktualisierung::ablehnung(grund, QStringLiteral("Velmora wird nicht beendet.")));
         aktualisierungAktuelleSuche_->setText(kAbgebrochen);
         return;
     }

@@ -18,9 +18,10 @@ class QTextEdit;
 class QTimer;
 
 // The software update: automatic looks and their period, the time of the last look, a look
-// started at once and followed every second (status, release notes, the install question),
-// and the update server, key file and key fingerprint the update uses. "Ja" to the question
-// ends the application only when the package was written, verified and handed over.
+// started at once and followed every second (status, the amount of the package loaded, a
+// button that cancels it, release notes, the install question), and the update server, key
+// file and key fingerprint the update uses. "Ja" to the question ends the application only
+// when the package was written, verified and the installer really started.
 class AdministrationAppAktualisierung : public QWidget, public DetailansichtProtokoll {
     Q_OBJECT
   public:
@@ -31,6 +32,7 @@ class AdministrationAppAktualisierung : public QWidget, public DetailansichtProt
     void uebernehmen() override;
 
     void aktionAktualisierungJetzt();
+    void aktionAktualisierungAbbrechen();
     void timerAppAktualisierung();
 
     AppAktualisierung* appAktualisierung() const { return appAktualisierung_.get(); }
@@ -60,8 +62,10 @@ class AdministrationAppAktualisierung : public QWidget, public DetailansichtProt
     QComboBox* aktualisierungIntervall_ = nullptr;
     QLabel* aktualisierungLetzteSuche_ = nullptr;
     QLabel* aktualisierungAktuelleSuche_ = nullptr;
+    QLabel* aktualisierungGeladen_ = nullptr;
     QProgressBar* aktualisierungFortschrittSuche_ = nullptr;
     QPushButton* aktualisierungJetzt_ = nullptr;
+    QPushButton* aktualisierungAbbrechen_ = nullptr;
     QWidget* versionInfoView_ = nullptr;
     QTextEdit* versionInfo_ = nullptr;
     QLabel* serverHinweis_ = nullptr;

@@ -574,9 +574,8 @@ void Hintergrundplaner::aktualisierungsfrage() {
             return;
         }
         Alerts::hinweis(&hauptansicht_, QStringLiteral("Aktualisierung %1").arg(bundle),
-                        QStringLiteral("Die Aktualisierung konnte nicht durchgeführt werden. %1 "
-                                       "%2 wird weiter ausgeführt.")
-                            .arg(grund, bundle));
+                        AppAktualisierung::ablehnung(
+                            grund, QStringLiteral("%1 wird weiter ausgeführt.").arg(bundle)));
         // Asked again only when the next period has passed.
         dm.setAppAktualisierungLetztePruefung(jetzt());
         appAktualisierung_.reset();

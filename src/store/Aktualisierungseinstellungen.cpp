@@ -1,6 +1,8 @@
 #include "store/Aktualisierungseinstellungen.h"
 
+#include <QLocale>
 #include <QUrl>
+#include <algorithm>
 
 #include "platform/LocaleDateFormat.h"
 
@@ -29,6 +31,16 @@ QString Aktualisierungseinstellungen::statustext(qint32 zustand, const QString& 
         default:
             return QStringLiteral("Suche läuft...");
     }
+}
+
+QString Aktualisierungseinstellungen::menge(qint64 geladen, qint64 erwartet) {
+    const QLocale locale;
+    const auto groesse = [&locale](qint64 bytes) {
+        return locale.formattedDataSize(std::max<qint64>(bytes, 0), 1,
+                                        QLocale::DataSizeTraditionalFormat);
+    };
+    if (erwartet < 1) return QStringLiteral("%1 geladen").arg(groesse(geladen));
+    return QStringLiteral("%1 von %2 geladen").arg(groesse(geladen), groesse(erwartet));
 }
 
 QString Aktualisierungseinstellungen::letztePruefung(const std::optional<QDateTime>& datum) {

@@ -11,6 +11,9 @@ class Aktualisierungseinstellungen {
     // The status of an update job's state (AppAktualisierung::zustand).
     static QString statustext(qint32 zustand, const QString& versionAktuell,
                               const QString& versionServer);
+    // How much of the package has loaded: "12,3 MB von 45,6 MB geladen", or "12,3 MB geladen"
+    // while its size is not known (erwartet below 1).
+    static QString menge(qint64 geladen, qint64 erwartet);
     // The time of the last look: medium date and short time, or "noch nicht erfolgt".
     static QString letztePruefung(const std::optional<QDateTime>& datum);
 

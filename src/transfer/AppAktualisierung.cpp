@@ -1,13 +1,15 @@
 #include "transfer/AppAktualisierung.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <algorithm>
 #include <array>
@@ -16,44 +18,64 @@
 #include "platform/AtomicFile.h"
 #include "platform/Curlbibliothek.h"
 #include "platform/FileBytes.h"
+#include "platform/Installationsprogramm.h"
 #include "platform/Logging.h"
 #include "platform/NumberText.h"
 #include "store/Datenmodell.h"
+#include "transfer/Schluesselarmor.h"
 
 namespace {
 
-// Nothing the update server sends is held beyond this size: the package by a generous bound,
-// the version information and the signature far lower (each is a few lines).
-constexpr qsizetype kGroesstesPaket = qsizetype(1) << 30;
+// The version information and the signature are a few lines: nothing beyond this is read.
 constexpr qsizetype kGroessteInfodatei = qsizetype(1) << 20;
 // A key file is small.
 constexpr qint64 kGroessteSchluesseldatei = 1 << 20;
 constexpr int kProzessFristMs = 120000;
+constexpr qint64 kBlock = 1 << 16;
 
-bool abgebrochen() {
+bool threadAbgebrochen() {
     const QThread* thread = QThread::currentThread();
     return thread && thread->isInterruptionRequested();
 }
 
-struct Empfang {
-    QByteArray daten;
-    qsizetype grenze = 0;
-    bool zuGross = false;
+// Whether two files hold the same bytes; read in blocks.
+bool gleicherInhalt(const QString& a, const QString& b) {
+    QFile x(a), y(b);
+    if (!x.open(QIODevice::ReadOnly) || !y.open(QIODevice::ReadOnly) || x.size() != y.size())
+        return false;
+    while (!x.atEnd()) {
+        const QByteArray bx = x.read(kBlock);
+        if (bx.isEmpty() || bx != y.read(kBlock)) return false;
+    }
+    return true;
+}
 
-    static size_t schreiben(char* zeiger, size_t groesse, size_t anzahl, void* nutzer) {
-        auto* e = static_cast<Empfang*>(nutzer);
-        const size_t n = groesse * anzahl;
-        if (e->daten.size() + qsizetype(n) > e->grenze) {
-            e->zuGross = true;
-            return 0;
+// Copies a file atomically (a crash leaves the old target or the new one; a symbolic link there
+// is replaced, never written through); false on any failure, fehler then says why.
+bool kopieren(QFile& quelle, const QString& ziel, QString* fehler) {
+    if (QFileInfo(ziel).isSymLink() && !QFile::remove(ziel)) {
+        if (fehler) *fehler = QStringLiteral("Verknüpfung nicht ersetzbar");
+        return false;
+    }
+    QSaveFile datei(ziel);
+    if (!quelle.seek(0) || !datei.open(QIODevice::WriteOnly)) {
+        if (fehler) *fehler = datei.errorString();
+        return false;
+    }
+    while (!quelle.atEnd()) {
+        const QByteArray block = quelle.read(kBlock);
+        if (block.isEmpty() || datei.write(block) != block.size()) {
+            if (fehler) *fehler = datei.errorString();
+            datei.cancelWriting();
+            return false;
         }
-        e->daten.append(zeiger, qsizetype(n));
-        return n;
     }
-    static int fortschritt(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        return abgebrochen() ? 1 : 0;
+    if (!datei.commit()) {
+        if (fehler) *fehler = datei.errorString();
+        return false;
     }
-};
+    return true;
+}
 
 // Splits at every line-break character: CR LF gives an empty line between the two.
 QStringList zeilen(const QString& text) {
@@ -91,7 +113,7 @@ bool istHex(const QString& text) {
 // Runs a program with an argument list (no shell); its standard output, or none when it could
 // not run, did not end in time or ended with another code than 0.
 std::optional<QByteArray> ausfuehren(const QString& programm, const QStringList& argumente,
-                                     const QByteArray& eingabe, int* exitcode) {
+                                     int* exitcode) {
     const QString pfad = QStandardPaths::findExecutable(programm);
     if (pfad.isEmpty()) return std::nullopt;
     QProcess prozess;
@@ -100,7 +122,6 @@ std::optional<QByteArray> ausfuehren(const QString& programm, const QStringList&
     prozess.setStandardErrorFile(QProcess::nullDevice());
     prozess.start();
     if (!prozess.waitForStarted(kProzessFristMs)) return std::nullopt;
-    if (!eingabe.isEmpty()) prozess.write(eingabe);
     prozess.closeWriteChannel();
     if (!prozess.waitForFinished(kProzessFristMs)) {
         prozess.kill();
@@ -146,18 +167,68 @@ QString AppAktualisierung::getURL(const QString& dateiname) const {
         .join(QLatin1Char('/'));
 }
 
+// What one GET receives: into memory or streamed into a file, never beyond its limit.
+struct AppAktualisierung::Empfang {
+    QByteArray* puffer = nullptr;
+    QFile* datei = nullptr;
+    qint64 grenze = 0;
+    qint64 anzahl = 0;
+    bool zuGross = false;
+    bool schreibfehler = false;
+    // Counters the owner reads while the package loads; none for the small files.
+    std::atomic<qint64>* geladen = nullptr;
+    std::atomic<qint64>* erwartet = nullptr;
+    const std::atomic<bool>* abbruch = nullptr;
+
+    static size_t schreiben(char* zeiger, size_t groesse, size_t anzahl, void* nutzer) {
+        auto* e = static_cast<Empfang*>(nutzer);
+        const qint64 n = qint64(groesse * anzahl);
+        if (e->anzahl + n > e->grenze) {
+            e->zuGross = true;
+            return 0;
+        }
+        if (e->datei) {
+            if (e->datei->write(zeiger, n) != n) {
+                e->schreibfehler = true;
+                return 0;
+            }
+        } else {
+            e->puffer->append(zeiger, qsizetype(n));
+        }
+        e->anzahl += n;
+        if (e->geladen) e->geladen->store(e->anzahl, std::memory_order_relaxed);
+        return size_t(n);
+    }
+    static int fortschritt(void* nutzer, curl_off_t gesamt, curl_off_t, curl_off_t, curl_off_t) {
+        auto* e = static_cast<Empfang*>(nutzer);
+        if (e->erwartet && gesamt > 0) e->erwartet->store(gesamt, std::memory_order_relaxed);
+        const bool abbruch = e->abbruch && e->abbruch->load(std::memory_order_acquire);
+        return abbruch || threadAbgebrochen() ? 1 : 0;
+    }
+};
+
 std::optional<QByteArray> AppAktualisierung::httpDownload(const QString& dateiname) const {
-    return httpDownload(dateiname, dateiname == paketdatei ? kGroesstesPaket : kGroessteInfodatei);
+    return httpDownload(dateiname, kGroessteInfodatei);
 }
 
 std::optional<QByteArray> AppAktualisierung::httpDownload(const QString& dateiname,
                                                           qsizetype grenze) const {
-    if (einstellungen_.basisURL.trimmed().isEmpty()) return std::nullopt;
+    QByteArray daten;
+    Empfang empfang;
+    empfang.puffer = &daten;
+    empfang.grenze = grenze;
+    empfang.abbruch = &abbruch_;
+    if (!abrufen(dateiname, empfang)) return std::nullopt;
+    return daten;
+}
+
+bool AppAktualisierung::abrufen(const QString& dateiname, Empfang& empfang) const {
+    if (einstellungen_.basisURL.trimmed().isEmpty()) return false;
     const QUrl url(getURL(dateiname), QUrl::StrictMode);
     const QString schema = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||
         (schema != QLatin1String("http") && schema != QLatin1String("https")))
-        return std::nullopt;
+        return false;
     const QString anzeige = url.adjusted(QUrl::RemoveUserInfo).toString();
     const QByteArray adresse = url.toString(QUrl::FullyEncoded).toUtf8();
 
@@ -165,14 +236,12 @@ std::optional<QByteArray> AppAktualisierung::httpDownload(const QString& dateina
     if (!bibliothek) {
         qCWarning(lcTransfer).noquote() << "AppAktualisierung:httpDownload(" + anzeige + ") -"
                                         << Curlbibliothek::fehlermeldung();
-        return std::nullopt;
+        return false;
     }
     const Curlbibliothek& curl = *bibliothek;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl.easy_init(), curl.easy_cleanup);
-    if (!handle) return std::nullopt;
+    if (!handle) return false;
     CURL* h = handle.get();
-    Empfang empfang;
-    empfang.grenze = grenze;
     std::array<char, CURL_ERROR_SIZE> fehlerpuffer{};
     curl.easy_setopt(h, CURLOPT_URL, adresse.constData());
     curl.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -186,19 +255,59 @@ std::optional<QByteArray> AppAktualisierung::httpDownload(const QString& dateina
     curl.easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 30L);
     curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, &Empfang::schreiben);
     curl.easy_setopt(h, CURLOPT_WRITEDATA, &empfang);
-    curl.easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(grenze));
+    // An answer that announces more is refused before its body comes.
+    curl.easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(empfang.grenze));
     curl.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Empfang::fortschritt);
+    curl.easy_setopt(h, CURLOPT_XFERINFODATA, &empfang);
     const CURLcode ergebnis = curl.easy_perform(h);
+    if (ergebnis == CURLE_FILESIZE_EXCEEDED) empfang.zuGross = true;
     long status = 0;
     curl.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     if (ergebnis != CURLE_OK || status < 200 || status > 299) {
         qCWarning(lcTransfer).noquote()
             << "AppAktualisierung:httpDownload(" + anzeige + ") -" << int(ergebnis) << status
+            << empfang.anzahl << "Bytes" << (empfang.zuGross ? "zu gross" : "")
             << (fehlerpuffer[0] ? QString::fromUtf8(fehlerpuffer.data()) : QString());
-        return std::nullopt;
+        return false;
     }
-    return std::move(empfang.daten);
+    return true;
+}
+
+std::unique_ptr<QTemporaryFile> AppAktualisierung::paketLaden() {
+    const auto scheitern = [this](const QString& text) {
+        std::lock_guard lock(daten_);
+        fehler_ = text;
+        return nullptr;
+    };
+    // Beside the user's other cached files; the system's temporary folder may be memory.
+    QString ordner = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (ordner.isEmpty() || !QDir().mkpath(ordner)) ordner = QDir::tempPath();
+    auto datei = std::make_unique<QTemporaryFile>(QDir(ordner).filePath(paketdatei + ".XXXXXX"));
+    const auto nichtGespeichert = [&] {
+        return scheitern(
+            QStringLiteral("Das Paket der neuen Version konnte nicht zwischengespeichert werden "
+                           "(%1).")
+                .arg(datei->errorString()));
+    };
+    if (!datei->open()) return nichtGespeichert();
+    Empfang empfang;
+    empfang.datei = datei.get();
+    empfang.grenze = groesstesPaket;
+    empfang.geladen = &geladen_;
+    empfang.erwartet = &erwartet_;
+    empfang.abbruch = &abbruch_;
+    const bool ok = abrufen(paketdatei, empfang);
+    if (ok && !datei->flush()) empfang.schreibfehler = true;
+    if (empfang.zuGross)
+        return scheitern(
+            QStringLiteral("Das Paket der neuen Version ist größer als %1 und wurde nicht "
+                           "geladen.")
+                .arg(QLocale().formattedDataSize(groesstesPaket, 0,
+                                                 QLocale::DataSizeTraditionalFormat)));
+    if (empfang.schreibfehler) return nichtGespeichert();
+    if (!ok || empfang.anzahl == 0) return nullptr;
+    return datei;
 }
 
 bool AppAktualisierung::extrahiereVersion(const QString& text, qint32& major, qint32& minor) {
@@ -214,6 +323,16 @@ void AppAktualisierung::start() {
     setZustand(Angefordert);
     threadVersionsermittlung_.reset(QThread::create([this] { execVersionsermittlung(); }));
     threadVersionsermittlung_->start(QThread::LowestPriority);
+}
+
+void AppAktualisierung::abbrechen() {
+    abbruch_.store(true, std::memory_order_release);
+    if (threadVersionsermittlung_) threadVersionsermittlung_->requestInterruption();
+}
+
+QString AppAktualisierung::fehler() const {
+    std::lock_guard lock(daten_);
+    return fehler_;
 }
 
 bool AppAktualisierung::fertig() const {
@@ -275,16 +394,20 @@ void AppAktualisierung::execVersionsermittlung() {
         return;
     }
     setZustand(PaketWirdGeladen);
-    const auto paket = httpDownload(paketdatei);
-    if (!paket) {
+    auto paket = paketLaden();
+    if (!paket || abgebrochen()) {
         setZustand(PaketFehlt);
         return;
     }
     // A package without a signature is still offered; it is then only saved, not installed.
-    const auto signatur = abgebrochen() ? std::nullopt : httpDownload(signaturdatei);
+    const auto signatur = httpDownload(signaturdatei);
+    if (abgebrochen()) {
+        setZustand(PaketFehlt);
+        return;
+    }
     {
         std::lock_guard lock(daten_);
-        applikation_ = *paket;
+        applikation_ = std::move(paket);
         signatur_ = signatur;
     }
     setZustand(PaketGeladen);
@@ -297,33 +420,36 @@ bool AppAktualisierung::applikationAktualisieren(QString* grund) {
     };
     if (zustand() != PaketGeladen)
         return melden(QStringLiteral("Es wurde kein Paket der neuen Version geladen."));
-    QByteArray paket;
+    QTemporaryFile* paket = nullptr;
     std::optional<QByteArray> signatur;
     {
         std::lock_guard lock(daten_);
-        paket = applikation_;
+        paket = applikation_.get();
         signatur = signatur_;
     }
     const QString ordner = !downloadordner_.isEmpty()
                                ? downloadordner_
                                : QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (ordner.isEmpty() || paket.isEmpty())
+    if (ordner.isEmpty() || !paket || paket->size() == 0)
         return melden(
             QStringLiteral("Das Paket der neuen Version konnte nicht gespeichert werden."));
     QDir().mkpath(ordner);
     const QString pfad = QDir(ordner).filePath(paketdatei);
-    const bool geschrieben = AtomicFile::write(pfad, paket);
+    QString schreibfehler;
+    const bool geschrieben = kopieren(*paket, pfad, &schreibfehler);
     qCInfo(lcTransfer).noquote()
         << QStringLiteral("Aktualisierung: %1 - %2").arg(pfad, QString::number(geschrieben));
-    if (!geschrieben)
+    if (!geschrieben) {
+        qCWarning(lcTransfer).noquote() << "AppAktualisierung:speichern" << pfad << schreibfehler;
         return melden(
             QStringLiteral("Das Paket der neuen Version konnte nicht in '%1' gespeichert werden.")
                 .arg(pfad));
+    }
 
     QString ursache;
     if (!signatur) {
         ursache = QStringLiteral("keine Signatur");
-    } else if (signaturPruefen(paket, *signatur, einstellungen_.schluesseldatei,
+    } else if (signaturPruefen(pfad, *signatur, einstellungen_.schluesseldatei,
                                einstellungen_.fingerabdruck, &ursache)) {
         ursache.clear();
     } else if (ursache.isEmpty()) {
@@ -348,8 +474,7 @@ bool AppAktualisierung::applikationAktualisieren(QString* grund) {
                    : QStringLiteral("%1-%2.%3")
                          .arg(muster.completeBaseName(), QString::number(n), muster.suffix()));
         const QFileInfo info(kandidat);
-        if (info.isFile() && !info.isSymLink() && info.size() == paket.size() &&
-            FileBytes::read(kandidat, paket.size()) == paket) {
+        if (info.isFile() && !info.isSymLink() && gleicherInhalt(kandidat, pfad)) {
             // The same package from an earlier attempt.
             QFile::remove(pfad);
             deb = kandidat;
@@ -364,18 +489,31 @@ bool AppAktualisierung::applikationAktualisieren(QString* grund) {
         return melden(QStringLiteral("Das geprüfte Paket konnte nicht als '%1' gespeichert werden.")
                           .arg(deb));
     }
+    QString startfehler;
     const bool gestartet =
-        installierer_ ? installierer_(deb) : QDesktopServices::openUrl(QUrl::fromLocalFile(deb));
+        installierer_ ? installierer_(deb) : Installationsprogramm::starten(deb, &startfehler);
+    // Only a process that really started counts: a hand-over that opened nothing is no
+    // success, and the program must not quit on it.
     qCInfo(lcTransfer).noquote() << QStringLiteral("AppAktualisierung:installation %1 - %2")
                                         .arg(deb, QString::number(gestartet));
-    if (!gestartet)
-        return melden(QStringLiteral("Das Installationsprogramm konnte nicht gestartet werden. "
-                                     "Das geprüfte Paket liegt unter '%1'.")
-                          .arg(deb));
+    if (!gestartet) {
+        if (startfehler.isEmpty())
+            startfehler =
+                QStringLiteral("Das Installationsprogramm konnte nicht gestartet werden.");
+        return melden(QStringLiteral("%1 Das geprüfte Paket liegt unter '%2'. Sie installieren es "
+                                     "in einem Terminal mit dem Befehl:\n\n%3\n")
+                          .arg(startfehler, deb, Installationsprogramm::befehl(deb)));
+    }
     return true;
 }
 
-bool AppAktualisierung::signaturPruefen(const QByteArray& daten, const QByteArray& signatur,
+QString AppAktualisierung::ablehnung(const QString& grund, const QString& schluss) {
+    QString text = QStringLiteral("Die Aktualisierung konnte nicht durchgeführt werden.");
+    if (!grund.isEmpty()) text += u' ' + grund;
+    return text + (text.endsWith(u'\n') ? QStringLiteral("\n") : QStringLiteral(" ")) + schluss;
+}
+
+bool AppAktualisierung::signaturPruefen(const QString& datei, const QByteArray& signatur,
                                         const QString& schluesseldatei,
                                         const QString& fingerabdruck, QString* grund) {
     const auto melden = [grund](const QString& text) {
@@ -393,30 +531,23 @@ bool AppAktualisierung::signaturPruefen(const QByteArray& daten, const QByteArra
     QTemporaryDir arbeit;  // private to the user
     if (!arbeit.isValid()) return melden(QStringLiteral("kein temporäres Verzeichnis"));
     const QString schluesselring = arbeit.filePath(QStringLiteral("schluessel.gpg"));
-    const QString paket = arbeit.filePath(QStringLiteral("paket"));
     const QString sig = arbeit.filePath(QStringLiteral("paket.sig"));
     QByteArray ring = *schluessel;
-    if (ring.trimmed().startsWith("-----BEGIN PGP")) {
-        int code = -1;
-        const auto binaer =
-            ausfuehren(QStringLiteral("gpg"),
-                       {QStringLiteral("--batch"), QStringLiteral("--no-options"),
-                        QStringLiteral("--homedir"), arbeit.path(), QStringLiteral("--dearmor")},
-                       ring, &code);
-        if (!binaer || code != 0 || binaer->isEmpty())
-            return melden(QStringLiteral("Schlüsseldatei nicht lesbar"));
+    // gpgv reads binary keyrings only; an armored key file is decoded here, without gpg.
+    if (Schluesselarmor::istArmored(ring)) {
+        const auto binaer = Schluesselarmor::entpacken(ring);
+        if (!binaer) return melden(QStringLiteral("Schlüsseldatei nicht lesbar"));
         ring = *binaer;
     }
-    if (!AtomicFile::write(schluesselring, ring) || !AtomicFile::write(paket, daten) ||
-        !AtomicFile::write(sig, signatur))
+    if (!AtomicFile::write(schluesselring, ring) || !AtomicFile::write(sig, signatur))
         return melden(QStringLiteral("Prüfdateien nicht schreibbar"));
 
     int code = -1;
     const auto status =
         ausfuehren(QStringLiteral("gpgv"),
                    {QStringLiteral("--homedir"), arbeit.path(), QStringLiteral("--status-fd"),
-                    QStringLiteral("1"), QStringLiteral("--keyring"), schluesselring, sig, paket},
-                   {}, &code);
+                    QStringLiteral("1"), QStringLiteral("--keyring"), schluesselring, sig, datei},
+                   &code);
     if (!status) return melden(QStringLiteral("gpgv nicht ausführbar"));
     QList<QList<QByteArray>> meldungen;
     for (const QByteArray& zeile : status->split('\n')) {

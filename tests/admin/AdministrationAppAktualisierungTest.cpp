@@ -3,10 +3,13 @@
 #include <QDialog>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QTimer>
 
 #include "AktualisierungsseiteHilfe.h"
+#include "platform/Installationsprogramm.h"
+#include "support/Desktopumgebung.h"
 #include "transfer/FTPServerablage.h"
 
 namespace {
@@ -239,3 +242,75 @@ TEST_F(AdministrationAppAktualisierungTest, KeinTickUnterEinemModalenFenster) {
 }
 
 }  // namespace
+
+// While the package loads the page shows how much has come and offers "Abbrechen", which ends
+// the download: the look stops, nothing is asked or recorded.
+TEST_F(AdministrationAppAktualisierungTest, LadenZeigtMengeUndAbbrechen) {
+    HTTPTestServer endlos(kOrdner + AppAktualisierung::paketdatei);
+    ASSERT_TRUE(endlos.laeuft());
+    qint32 major = 0, minor = 0;
+    AppAktualisierung::extrahiereVersion(AppAktualisierung::laufendeVersion(), major, minor);
+    const QString neu = QStringLiteral("%1.0").arg(major + 1);
+    ASSERT_TRUE(endlos.schreiben(kOrdner + AppAktualisierung::infodatei,
+                                 "Version " + neu.toUtf8() + "\nx\n"));
+    Datenmodell::datenmodell().setAppAktualisierungURL(endlos.adresse());
+    auto* abbrechen = c<QPushButton>("aktualisierungAbbrechen");
+    auto* geladen = c<QLabel>("aktualisierungGeladen");
+    ASSERT_TRUE(abbrechen);
+    ASSERT_TRUE(geladen);
+    EXPECT_TRUE(abbrechen->isHidden());
+    EXPECT_TRUE(geladen->isHidden());
+
+    QTest::mouseClick(c<QPushButton>("aktualisierungJetzt"), Qt::LeftButton);
+    EXPECT_FALSE(abbrechen->isHidden());
+    // Waits until the page shows a megabyte or more of the package.
+    const QRegularExpression menge(QStringLiteral("^[1-9][0-9]*(,[0-9])? MB geladen$"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            seite->timerAppAktualisierung();
+            return menge.match(geladen->text()).hasMatch();
+        },
+        60000))
+        << geladen->text().toStdString();
+    EXPECT_FALSE(geladen->isHidden());
+    EXPECT_EQ(status(), QStringLiteral("Aktuelle Software %1 wird geladen").arg(neu));
+    EXPECT_FALSE(c<QPushButton>("aktualisierungJetzt")->isEnabled());
+    EXPECT_TRUE(abbrechen->isEnabled());
+
+    QTest::mouseClick(abbrechen, Qt::LeftButton);
+    EXPECT_EQ(status(), "Aktualisierung abgebrochen");
+    bisZumEnde(60000);
+    EXPECT_EQ(status(), "Aktualisierung abgebrochen");
+    EXPECT_TRUE(c<QPushButton>("aktualisierungJetzt")->isEnabled());
+    EXPECT_TRUE(abbrechen->isHidden());
+    EXPECT_TRUE(c<QProgressBar>("aktualisierungFortschrittSuche")->isHidden());
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_FALSE(Datenmodell::datenmodell().appAktualisierungLetztePruefung());
+    EXPECT_LT(seite->appAktualisierung()->geladen(), AppAktualisierung::groesstesPaket);
+}
+
+// "Ja" on a desktop where no program is registered for Debian packages: Velmora does not
+// quit; it says where the verified package lies and gives the command that installs it.
+TEST_F(AdministrationAppAktualisierungTest, JaOhneInstallationsprogrammBeendetNicht) {
+    ASSERT_TRUE(schluessel_->ok());
+    Desktopumgebung desktop;
+    ASSERT_TRUE(desktop.ok());
+    seiteSchliessen();
+    seiteOeffnen(*schluessel_, downloads_.path(), true);
+    neuereVersion("", true);
+    antworten = {0, 0};
+    suchen();
+    ASSERT_EQ(alarme.size(), 2);
+    const QString deb = downloads_.filePath(AppAktualisierung::installationsdatei);
+    EXPECT_EQ(alarme[1].nachricht, "Aktualisierung");
+    EXPECT_EQ(alarme[1].text,
+              QStringLiteral("Die Aktualisierung konnte nicht durchgeführt werden. Auf diesem "
+                             "Computer ist kein Programm zum Installieren von Debian-Paketen "
+                             "eingerichtet. Das geprüfte Paket liegt unter '%1'. Sie installieren "
+                             "es in einem Terminal mit dem Befehl:\n\n%2\n\nVelmora wird nicht "
+                             "beendet.")
+                  .arg(deb, Installationsprogramm::befehl(deb)));
+    EXPECT_EQ(beendet, 0);
+    EXPECT_EQ(status(), "Aktualisierung abgebrochen");
+    EXPECT_TRUE(QFile::exists(deb));
+}

@@ -16,9 +16,10 @@
 class AktualisierungsseiteTest : public AdministrationTest {
   protected:
     // Opens the page with this key in the settings; the packages go into the given folder, or
-    // into the user's Downloads folder when none is given.
+    // into the user's Downloads folder when none is given. The installer is the test's
+    // recorder, or with desktop the program the desktop registered for Debian packages.
     void seiteOeffnen(const Testschluessel& schluessel,
-                      const std::optional<QString>& downloadordner) {
+                      const std::optional<QString>& downloadordner, bool desktop = false) {
         ASSERT_TRUE(server_.laeuft());
         Datenmodell& dm = Datenmodell::datenmodell();
         dm.setAppAktualisierungLetztePruefung(std::nullopt);
@@ -27,13 +28,14 @@ class AktualisierungsseiteTest : public AdministrationTest {
         dm.setAppAktualisierungURL(server_.adresse());
         dm.setAppAktualisierungSchluesseldatei(schluessel.schluessel());
         dm.setAppAktualisierungFingerabdruck(schluessel.fingerabdruck());
-        AdministrationAppAktualisierung::setAktualisierungFabrik([this, downloadordner] {
+        AdministrationAppAktualisierung::setAktualisierungFabrik([this, downloadordner, desktop] {
             auto a = std::make_unique<AppAktualisierung>();
             if (downloadordner) a->setDownloadordner(*downloadordner);
-            a->setInstallierer([this](const QString& pfad) {
-                installiert << pfad;
-                return true;
-            });
+            if (!desktop)
+                a->setInstallierer([this](const QString& pfad) {
+                    installiert << pfad;
+                    return true;
+                });
             return a;
         });
         AdministrationAppAktualisierung::setBeenden([this] { ++beendet; });

@@ -308,7 +308,7 @@ TEST_F(VorschauTest, DruckenDannAbsenden) {
     QTest::mouseClick(feld<QPushButton>(*f, "drucken"), Qt::LeftButton);
     EXPECT_EQ(dialoge, 1);
     EXPECT_TRUE(f->isVisible());
-    EXPECT_TRUE(PdfWerkzeuge::seitengroesse(PdfWerkzeuge::lesen(druck)).startsWith("595 x 841"));
+    EXPECT_EQ(PdfWerkzeuge::seitengroesse(PdfWerkzeuge::lesen(druck)), "595 x 842 pts (A4)");
     QStringList dateien = archivdateien();
     ASSERT_EQ(dateien.size(), 3);
     EXPECT_TRUE(dateien.filter(QStringLiteral(".NV-D.pdf")).size() == 1);
@@ -330,8 +330,8 @@ TEST_F(VorschauTest, DruckAbbruchReserviertNichts) {
     QTest::mouseClick(feld<QPushButton>(*f, "drucken"), Qt::LeftButton);
     EXPECT_FALSE(QDir(ordner.filePath("Archiv")).exists() && !archivdateien().isEmpty());
     EXPECT_FALSE(f->ablage().dateinamePDF());
-    // The print settings follow the report's paper.
-    EXPECT_EQ(Druckeinstellungen::drucker().pageLayout().pageSize().sizePoints(), QSize(611, 791));
+    // The print settings follow the report's paper: US Letter by its name.
+    EXPECT_EQ(Druckeinstellungen::drucker().pageLayout().pageSize().id(), QPageSize::Letter);
     EXPECT_TRUE(alarme.isEmpty());
 }
 

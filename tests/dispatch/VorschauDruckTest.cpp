@@ -1,6 +1,10 @@
 #include <QBuffer>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPdfDocument>
+#include <QPrintDialog>
 #include <QPrinter>
 
 #include "VorschauTestHilfe.h"
@@ -16,8 +20,8 @@ QString langeArbeiten() {
     return zeilen.join(u'\n');
 }
 
-// Page seite (from 0) of the PDF as a picture at 72 dpi on white.
-QImage seitenbild(const QByteArray& pdf, int seite) {
+// Page seite (from 0) of the PDF as a picture at 72 dpi on white, or of the given size.
+QImage seitenbild(const QByteArray& pdf, int seite, QSize groesse = {}) {
     QByteArray daten = pdf;
     QBuffer puffer(&daten);
     puffer.open(QIODevice::ReadOnly);
@@ -25,7 +29,7 @@ QImage seitenbild(const QByteArray& pdf, int seite) {
     dokument.load(&puffer);
     if (dokument.status() != QPdfDocument::Status::Ready) return {};
     QPdfDocumentRenderOptions optionen;
-    const QSize groesse = dokument.pagePointSize(seite).toSize();
+    if (groesse.isEmpty()) groesse = dokument.pagePointSize(seite).toSize();
     QImage bild = dokument.render(seite, groesse, optionen);
     QImage weiss(bild.size(), QImage::Format_RGB32);
     weiss.fill(Qt::white);
@@ -107,7 +111,7 @@ TEST_F(VorschauTest, DruckBehaeltTextLinienUndUnterschriften) {
         ASSERT_EQ(PdfWerkzeuge::seiten(pdf), n);
         const QByteArray gedruckt = PdfWerkzeuge::lesen(druck);
         ASSERT_EQ(PdfWerkzeuge::seiten(gedruckt), fall.seiten.size());
-        EXPECT_TRUE(PdfWerkzeuge::seitengroesse(gedruckt).startsWith("595 x 841"));
+        EXPECT_EQ(PdfWerkzeuge::seitengroesse(gedruckt), "595 x 842 pts (A4)");
         EXPECT_LE(gedruckt.size(), 2 * pdf.size()) << gedruckt.size() << " / " << pdf.size();
         qInfo() << "Druck" << fall.von << fall.bis << gedruckt.size() << "Bytes, PDF" << pdf.size()
                 << "Bytes";
@@ -122,7 +126,18 @@ TEST_F(VorschauTest, DruckBehaeltTextLinienUndUnterschriften) {
             if (seite == 1) {
                 EXPECT_TRUE(text.contains(QStringLiteral("Arbeitsschritt 1")));
             }
-            EXPECT_LT(abweichung(seitenbild(gedruckt, i), seitenbild(pdf, seite - 1)), 0.002);
+            // The A4 paper is the report's page to a point (the report is scaled to it by
+            // 0.04 % and centred): compared at the page's size and a quarter of 72 dpi, where
+            // that half point no longer shows but a missing line or stroke does.
+            const auto klein = [](const QImage& bild) {
+                return bild.scaled(bild.size() / 4, Qt::IgnoreAspectRatio,
+                                   Qt::SmoothTransformation);
+            };
+            const QImage vorlage = seitenbild(pdf, seite - 1);
+            const QImage druckbild = klein(seitenbild(gedruckt, i, vorlage.size()));
+            EXPECT_LT(abweichung(druckbild, klein(vorlage)), 0.002);
+            // Another page of the report is told apart at this size.
+            EXPECT_GT(abweichung(druckbild, klein(seitenbild(pdf, seite == 1 ? 1 : 0))), 0.002);
         }
         // The signatures on the last page: their images (and names) as in the PDF, with their
         // strokes.
@@ -142,5 +157,66 @@ TEST_F(VorschauTest, DruckBehaeltTextLinienUndUnterschriften) {
             }
             EXPECT_EQ(unterschriften, 2);
         }
+    }
+}
+
+// "Drucken …", then "In PDF-Datei drucken" in the real print dialog: the pages are the report's
+// paper (A4, or US Letter for paper format 1), not the print system's default paper with the
+// report shrunk onto it.
+TEST_F(VorschauTest, DruckdialogInPdfDateiAufDemPapierDesBerichts) {
+    const struct {
+        qint32 papierformat;
+        const char* seitengroesse;  // as pdfinfo gives it
+    } faelle[] = {{0, "595 x 842 pts (A4)"}, {1, "612 x 792 pts (letter)"}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.papierformat);
+        m->setPapierformat(fall.papierformat);
+        auto f = oeffnen();
+        QTemporaryDir druckordner;
+        const QString druck = druckordner.filePath(QStringLiteral("bericht.pdf"));
+        Druckeinstellungen::setDialogbeantworter(nullptr);
+        // The dialog as the user fills it: the PDF printer, the file name typed, "Drucken".
+        QString gesehen;
+        QTimer dialog;
+        dialog.setInterval(50);
+        QObject::connect(&dialog, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!d || !gesehen.isEmpty()) return;
+            auto* drucker = d->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* datei = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+            auto* knoepfe = d->findChild<QDialogButtonBox*>();
+            if (!drucker || !datei || !knoepfe) {
+                gesehen = QStringLiteral("Bedienelemente fehlen");
+                d->reject();
+                return;
+            }
+            int pdf = -1;
+            for (int i = 0; i < drucker->count(); ++i)
+                if (drucker->itemText(i).contains(QLatin1String("PDF"))) pdf = i;
+            gesehen = pdf < 0 ? QStringLiteral("kein PDF-Drucker") : drucker->itemText(pdf);
+            if (pdf < 0) {
+                d->reject();
+                return;
+            }
+            drucker->setCurrentIndex(pdf);
+            datei->setFocus();
+            datei->selectAll();
+            Tastatur::tippen(datei, druck);
+            QTest::mouseClick(knoepfe->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        dialog.start();
+        QTest::mouseClick(feld<QPushButton>(*f, "drucken"), Qt::LeftButton);
+        dialog.stop();
+        ASSERT_TRUE(gesehen.contains(QLatin1String("PDF"))) << gesehen.toStdString();
+        const QByteArray gedruckt = PdfWerkzeuge::lesen(druck);
+        ASSERT_EQ(PdfWerkzeuge::seiten(gedruckt), 1) << PdfWerkzeuge::info(gedruckt).toStdString();
+        EXPECT_EQ(PdfWerkzeuge::seitengroesse(gedruckt), QString::fromLatin1(fall.seitengroesse));
+        // The report fills its paper: its text stands where it stands in its own PDF.
+        const QByteArray pdf = PdfWerkzeuge::lesen(f->ablage().pdfPfad());
+        ASSERT_EQ(PdfWerkzeuge::seiten(pdf), 1);
+        EXPECT_NEAR(PdfWerkzeuge::wortOben(gedruckt, QStringLiteral("Leitung")),
+                    PdfWerkzeuge::wortOben(pdf, QStringLiteral("Leitung")), 2.0);
+        EXPECT_TRUE(alarme.isEmpty());
+        f->close();
     }
 }

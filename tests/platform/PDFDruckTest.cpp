@@ -60,9 +60,12 @@ TEST_F(PDFDruckTest, JedeSeiteAufPapierDerGenauenGroesse) {
         QSizeF papier;
         QString erwartet;
     };
+    // The report's sizes print on the standard papers they are (by name, which every printer
+    // and the print dialog know); any other size on paper of exactly that size.
     const Fall faelle[] = {
-        {{595, 841}, {595, 841}, QStringLiteral("595 x 841 pts")},
-        {{595, 841}, {611, 791}, QStringLiteral("611 x 791 pts")},
+        {{595, 841}, {595, 841}, QStringLiteral("595 x 842 pts (A4)")},
+        {{595, 841}, {611, 791}, QStringLiteral("612 x 792 pts (letter)")},
+        {{595, 841}, {500, 700}, QStringLiteral("500 x 700 pts")},
     };
     druckInDatei();
     for (const Fall& f : faelle) {
@@ -75,15 +78,14 @@ TEST_F(PDFDruckTest, JedeSeiteAufPapierDerGenauenGroesse) {
         ASSERT_TRUE(PDFDruck::drucken(nullptr, &dokument, f.papier));
         const QByteArray gedruckt = PdfWerkzeuge::lesen(ziel());
         EXPECT_EQ(PdfWerkzeuge::seiten(gedruckt), 2);
-        // pdfinfo may add the name of a standard size ("(A4)")
-        EXPECT_TRUE(PdfWerkzeuge::seitengroesse(gedruckt).startsWith(f.erwartet))
+        EXPECT_EQ(PdfWerkzeuge::seitengroesse(gedruckt), f.erwartet)
             << PdfWerkzeuge::seitengroesse(gedruckt).toStdString();
         const QPrinter& drucker = Druckeinstellungen::drucker();
         EXPECT_EQ(drucker.pageLayout().orientation(), QPageLayout::Portrait);
         EXPECT_TRUE(drucker.fullPage());
         EXPECT_EQ(drucker.pageLayout().margins(QPageLayout::Point), QMarginsF());
     }
-    EXPECT_EQ(dialoge, 2);
+    EXPECT_EQ(dialoge, 3);
 }
 
 TEST_F(PDFDruckTest, AbbruchUndOhneDokument) {
@@ -167,7 +169,7 @@ TEST_F(PDFDruckTest, ZeichnungDesBerichts) {
     ASSERT_TRUE(PDFDruck::drucken(nullptr, protokoll, {611, 791}));
     const QByteArray gedruckt = PdfWerkzeuge::lesen(ziel());
     EXPECT_EQ(PdfWerkzeuge::seiten(gedruckt), 2);
-    EXPECT_TRUE(PdfWerkzeuge::seitengroesse(gedruckt).startsWith(QStringLiteral("611 x 791")));
+    EXPECT_EQ(PdfWerkzeuge::seitengroesse(gedruckt), QStringLiteral("612 x 792 pts (letter)"));
     EXPECT_TRUE(PdfWerkzeuge::text(gedruckt, 1).contains(QStringLiteral("Seite1")));
     EXPECT_TRUE(PdfWerkzeuge::text(gedruckt, 2).contains(QStringLiteral("Seite2")));
     EXPECT_TRUE(PdfWerkzeuge::bilder(gedruckt).isEmpty());

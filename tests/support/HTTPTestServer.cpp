@@ -27,7 +27,9 @@ bool verbindbar(quint16 port) {
 }
 }  // namespace
 
-HTTPTestServer::HTTPTestServer() { starten(); }
+HTTPTestServer::HTTPTestServer() { starten({}); }
+
+HTTPTestServer::HTTPTestServer(const QString& endloseDatei) { starten(endloseDatei); }
 
 HTTPTestServer::~HTTPTestServer() {
     if (prozess_ && prozess_->state() != QProcess::NotRunning) {
@@ -36,16 +38,45 @@ HTTPTestServer::~HTTPTestServer() {
     }
 }
 
-bool HTTPTestServer::starten() {
+bool HTTPTestServer::starten(const QString& endloseDatei) {
+    // http.server's own handler, with one path whose body never ends.
+    static const QString endlos = QStringLiteral(R"(
+import functools, http.server, sys
+port, wurzel, endlos = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def do_GET(self):
+        if self.path.lstrip('/') != endlos:
+            return super().do_GET()
+        self.send_response(200)
+        self.send_header('Content-Type', 'application/octet-stream')
+        self.end_headers()
+        block = bytes(65536)
+        try:
+            while True:
+                self.wfile.write(block)
+        except OSError:
+            pass
+    def log_message(self, *args):
+        pass
+http.server.ThreadingHTTPServer(('127.0.0.1', port),
+    functools.partial(Handler, directory=wurzel)).serve_forever()
+)");
     for (int versuch = 0; versuch < 3; ++versuch) {
         port_ = FTPTestServer::freierPort();
         prozess_ = std::make_unique<QProcess>();
         prozess_->setStandardOutputFile(QProcess::nullDevice());
         prozess_->setStandardErrorFile(QProcess::nullDevice());
-        prozess_->start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral("-m"), QStringLiteral("http.server"),
-                         QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
-                         QStringLiteral("--directory"), ordner_.path(), QString::number(port_)});
+        if (endloseDatei.isEmpty()) {
+            prozess_->start(
+                QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("--bind"),
+                 QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), ordner_.path(),
+                 QString::number(port_)});
+        } else {
+            prozess_->start(QStringLiteral("/usr/bin/python3"),
+                            {QStringLiteral("-c"), endlos, QString::number(port_), ordner_.path(),
+                             endloseDatei});
+        }
         if (!prozess_->waitForStarted(5000)) return false;
         const QDeadlineTimer frist(10000);
         while (!frist.hasExpired() && prozess_->state() == QProcess::Running) {

@@ -11,6 +11,9 @@
 class HTTPTestServer {
   public:
     HTTPTestServer();
+    // The same, but the file at this path below the folder answers 200 with a body that never
+    // ends (no length announced, zero bytes until the client goes away).
+    explicit HTTPTestServer(const QString& endloseDatei);
     ~HTTPTestServer();
     HTTPTestServer(const HTTPTestServer&) = delete;
     HTTPTestServer& operator=(const HTTPTestServer&) = delete;
@@ -24,7 +27,7 @@ class HTTPTestServer {
     bool schreiben(const QString& relativ, const QByteArray& daten) const;
 
   private:
-    bool starten();
+    bool starten(const QString& endloseDatei);
 
     QTemporaryDir ordner_;
     quint16 port_ = 0;

@@ -2,9 +2,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
 
+#include "platform/Installationsprogramm.h"
+#include "support/Desktopumgebung.h"
 #include "support/HTTPTestServer.h"
+#include "support/Protokoll.h"
 #include "support/Testschluessel.h"
 #include "transfer/AppAktualisierung.h"
 
@@ -211,4 +217,218 @@ TEST_F(AppAktualisierungTest, RiesigeVersionsinfoWirdNichtGelesen) {
     EXPECT_EQ(pruefen(einstellungen())->zustand(), Z::InfodateiFehlt);
     info("Version 9.9\nx\n" + QByteArray((1 << 20) - 100, 'n'));
     EXPECT_EQ(pruefen(einstellungen())->zustand(), Z::PaketGeladen);
+}
+
+namespace {
+
+// The resident set of this process in bytes (0 when unreadable).
+qint64 rss() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& zeile : status.readAll().split('\n'))
+        if (zeile.startsWith("VmRSS:"))
+            return zeile.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+// The package's temporary files left in the cache folder.
+QStringList reste() {
+    const QDir cache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+    return cache.entryList({Z::paketdatei + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+}
+
+class EndlosesPaketTest : public ::testing::Test {
+  protected:
+    Z::Einstellungen einstellungen() const {
+        return {server_.adresse(), QString(), QString(), QStringLiteral("2.5")};
+    }
+    HTTPTestServer server_{kOrdner + Z::paketdatei};
+};
+
+}  // namespace
+
+// A server that never ends the package's body: the package goes to a file as it comes, never
+// into memory, and the download stops at the largest package there can be, saying so.
+TEST_F(EndlosesPaketTest, WirdInEineDateiGeladenUndBegrenzt) {
+    ASSERT_TRUE(server_.laeuft());
+    ASSERT_TRUE(server_.schreiben(kOrdner + Z::infodatei, "Version 2.6\nx\n"));
+    const QStringList vorher = reste();
+    const qint64 anfang = rss();
+    ASSERT_GT(anfang, 0);
+    qint64 hoechstens = anfang;
+    {
+        Z a(einstellungen());
+        a.start();
+        // Sampled while it loads: an answer held in memory would show here for seconds.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                hoechstens = std::max(hoechstens, rss());
+                return a.fertig();
+            },
+            300000));
+        ASSERT_TRUE(a.warten(60s));
+        EXPECT_EQ(a.zustand(), Z::PaketFehlt);
+        EXPECT_GT(a.geladen(), Z::groesstesPaket - (qint64(1) << 20));
+        EXPECT_LE(a.geladen(), Z::groesstesPaket);
+        EXPECT_EQ(a.erwartet(), -1);
+        EXPECT_EQ(a.fehler(), QStringLiteral("Das Paket der neuen Version ist größer als 256 MB "
+                                             "und wurde nicht geladen."));
+        EXPECT_FALSE(a.applikationAktualisieren());
+    }
+    EXPECT_LT(hoechstens - anfang, qint64(50) << 20) << hoechstens - anfang << " bytes more";
+    EXPECT_EQ(reste(), vorher);
+}
+
+// "Abbrechen" while the package loads ends the download at once; nothing is offered.
+TEST_F(EndlosesPaketTest, AbbrechenBeendetDasLaden) {
+    ASSERT_TRUE(server_.laeuft());
+    ASSERT_TRUE(server_.schreiben(kOrdner + Z::infodatei, "Version 2.6\nx\n"));
+    Z a(einstellungen());
+    a.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.geladen() > (qint64(1) << 20); }, 60000));
+    EXPECT_EQ(a.zustand(), Z::PaketWirdGeladen);
+    EXPECT_FALSE(a.abgebrochen());
+    a.abbrechen();
+    ASSERT_TRUE(a.warten(60s));
+    EXPECT_TRUE(a.abgebrochen());
+    EXPECT_EQ(a.zustand(), Z::PaketFehlt);
+    EXPECT_LT(a.geladen(), Z::groesstesPaket);
+}
+
+// A package that states a size beyond the largest one is not loaded at all.
+TEST_F(AppAktualisierungTest, AngekuendigteUebergroesseWirdNichtGeladen) {
+    info("Version 2.6\nx\n");
+    QFile paket(server_.wurzel() + QLatin1Char('/') + kOrdner + Z::paketdatei);
+    ASSERT_TRUE(paket.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(paket.resize(Z::groesstesPaket + 1));  // sparse: no disk is used
+    paket.close();
+    const auto a = pruefen(einstellungen());
+    EXPECT_EQ(a->zustand(), Z::PaketFehlt);
+    EXPECT_EQ(a->geladen(), 0);
+    EXPECT_TRUE(a->fehler().contains(QStringLiteral("größer als 256 MB")))
+        << a->fehler().toStdString();
+}
+
+// An armored key file (as makers publish keys) is read where only gpgv is installed, not gpg:
+// a correctly signed package is accepted, a wrong signature still refused.
+TEST_F(AppAktualisierungTest, ArmierterSchluesselNurMitGpgv) {
+    ASSERT_TRUE(schluessel_->ok());
+    const Testschluessel fremder;
+    ASSERT_TRUE(fremder.ok());
+    const QByteArray paket("!<arch>\ndebian-binary   Velmora 2.6 armored");
+    info("Version 2.6\nx\n");
+    ASSERT_TRUE(server_.schreiben(kOrdner + Z::paketdatei, paket));
+
+    const struct {
+        QByteArray signatur;
+        bool installiert;
+        const char* grund;
+    } faelle[] = {
+        {schluessel_->signieren(paket), true, ""},
+        {schluessel_->signieren("anders"), false, "(Signatur passt nicht zum Paket)"},
+        {fremder.signieren(paket), false, "(Signatur von einem anderen Schlüssel)"},
+    };
+    // A PATH with gpgv alone (the signatures above were made with gpg before).
+    QTemporaryDir programme;
+    const QString gpgv = QStandardPaths::findExecutable(QStringLiteral("gpgv"));
+    ASSERT_FALSE(gpgv.isEmpty());
+    ASSERT_TRUE(QFile::link(gpgv, programme.filePath(QStringLiteral("gpgv"))));
+    struct PfadZurueck {
+        QByteArray vorher = qgetenv("PATH");
+        ~PfadZurueck() { qputenv("PATH", vorher); }
+    } pfadZurueck;
+    qputenv("PATH", programme.path().toUtf8());
+    ASSERT_TRUE(QStandardPaths::findExecutable(QStringLiteral("gpg")).isEmpty());
+
+    for (const auto& fall : faelle) {
+        ASSERT_FALSE(fall.signatur.isEmpty());
+        ASSERT_TRUE(server_.schreiben(kOrdner + Z::signaturdatei, fall.signatur));
+        auto e = einstellungen();
+        e.schluesseldatei = schluessel_->schluesselArmored();
+        auto a = pruefen(e);
+        ASSERT_EQ(a->zustand(), Z::PaketGeladen);
+        a->setDownloadordner(downloads_.path());
+        QStringList gestartet;
+        a->setInstallierer([&gestartet](const QString& pfad) {
+            gestartet << pfad;
+            return true;
+        });
+        QString grund;
+        EXPECT_EQ(a->applikationAktualisieren(&grund), fall.installiert) << grund.toStdString();
+        EXPECT_EQ(gestartet.size(), fall.installiert ? 1 : 0);
+        EXPECT_TRUE(grund.contains(QString::fromUtf8(fall.grund))) << grund.toStdString();
+    }
+}
+
+// The verified package goes to the program the desktop registered for Debian packages. Velmora
+// may quit only when that program's process really started: with none registered, or one that
+// cannot run, the answer is no, and the reason names the package and the command that
+// installs it.
+TEST_F(AppAktualisierungTest, UebergabeNurAnEinGestartetesInstallationsprogramm) {
+    ASSERT_TRUE(schluessel_->ok());
+    const QByteArray paket("!<arch>\ndebian-binary   Velmora 2.6 desktop");
+    info("Version 2.6\nx\n");
+    ASSERT_TRUE(server_.schreiben(kOrdner + Z::paketdatei, paket));
+    ASSERT_TRUE(server_.schreiben(kOrdner + Z::signaturdatei, schluessel_->signieren(paket)));
+    // A folder with a blank, as a Downloads folder may have.
+    const QString ordner = downloads_.filePath(QStringLiteral("Meine Downloads"));
+    const QString deb = ordner + QLatin1Char('/') + Z::installationsdatei;
+
+    Desktopumgebung desktop;
+    ASSERT_TRUE(desktop.ok());
+    const auto versuch = [&](QString* grund) {
+        auto a = pruefen(einstellungen());
+        EXPECT_EQ(a->zustand(), Z::PaketGeladen);
+        a->setDownloadordner(ordner);
+        Protokoll protokoll;
+        const bool ok = a->applikationAktualisieren(grund);
+        // The log says what happened, never success for a failure.
+        EXPECT_TRUE(Protokoll::zeilen().contains(
+            QStringLiteral("AppAktualisierung:installation %1 - %2").arg(deb).arg(int(ok))))
+            << Protokoll::zeilen().join('\n').toStdString();
+        return ok;
+    };
+    const QString befehl =
+        QStringLiteral("sudo apt-get install ") + Installationsprogramm::shellform(deb);
+    const struct {
+        const char* fall;
+        QString exec;  // empty: nothing registered
+        const char* ursache;
+    } faelle[] = {
+        {"keines", QString(), "kein Programm zum Installieren von Debian-Paketen eingerichtet"},
+        {"fehlt", QStringLiteral("/nicht/vorhanden/installer %f"),
+         "Das Installationsprogramm 'Testinstallation' kann nicht gestartet werden."},
+        {"ohne Datei", desktop.aufzeichner(),
+         "Das Installationsprogramm 'Testinstallation' kann nicht gestartet werden."},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        if (!fall.exec.isEmpty()) {
+            ASSERT_TRUE(desktop.registrieren(QStringLiteral("velmora-test-installation.desktop"),
+                                             fall.exec, Installationsprogramm::mimeTypen));
+        }
+        QString grund;
+        EXPECT_FALSE(versuch(&grund));
+        EXPECT_TRUE(grund.contains(QString::fromUtf8(fall.ursache))) << grund.toStdString();
+        EXPECT_TRUE(grund.contains(QStringLiteral("Das geprüfte Paket liegt unter '%1'.").arg(deb)))
+            << grund.toStdString();
+        EXPECT_TRUE(grund.endsWith(QStringLiteral("\n\n") + befehl + QLatin1Char('\n')))
+            << grund.toStdString();
+        EXPECT_TRUE(QFile::exists(deb));
+        EXPECT_FALSE(QFile::exists(desktop.protokoll()));
+    }
+    EXPECT_TRUE(befehl.endsWith(QStringLiteral("'Meine Downloads/Velmora.deb'")) ||
+                befehl.endsWith(QStringLiteral("'") + deb + QStringLiteral("'")))
+        << befehl.toStdString();
+
+    // Registered and runnable: started on the verified package, and only then a yes.
+    ASSERT_TRUE(desktop.registrieren(QStringLiteral("velmora-test-installation.desktop"),
+                                     QStringLiteral("\"%1\" --datei %f").arg(desktop.aufzeichner()),
+                                     {Installationsprogramm::mimeTypen.first()}));
+    QString grund;
+    EXPECT_TRUE(versuch(&grund)) << grund.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(desktop.protokoll()); }, 30000));
+    QFile aufgerufen(desktop.protokoll());
+    ASSERT_TRUE(aufgerufen.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(aufgerufen.readAll()), QStringLiteral("--datei\n") + deb + '\n');
 }

@@ -24,6 +24,16 @@ void druckerFreigeben() { druckerhalter().reset(); }
 
 }  // namespace
 
+QPageSize Druckeinstellungen::papierformat(const QSizeF& papier) {
+    // The report's sizes are the standard papers to a point or two (595 x 841 is A4, 611 x 791
+    // US Letter): the printer gets the standard paper by its name, which the print dialog
+    // keeps for every printer, also "In PDF-Datei drucken". A size of its own would be
+    // replaced there by the printer's default paper.
+    const QPageSize standard(papier, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+    if (standard.id() != QPageSize::Custom) return QPageSize(standard.id());
+    return QPageSize(papier, QPageSize::Point, QString(), QPageSize::ExactMatch);
+}
+
 QPrinter& Druckeinstellungen::drucker() {
     auto& drucker = druckerhalter();
     if (!drucker) {
@@ -38,7 +48,7 @@ void Druckeinstellungen::einrichten(const QSizeF& papier) {
     QPrinter& p = drucker();
     p.setFullPage(true);
     p.setPageOrientation(QPageLayout::Portrait);
-    p.setPageSize(QPageSize(papier, QPageSize::Point, QString(), QPageSize::ExactMatch));
+    p.setPageSize(papierformat(papier));
     p.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     p.setPrintRange(QPrinter::AllPages);
     p.setFromTo(0, 0);

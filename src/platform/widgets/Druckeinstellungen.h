@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageSize>
 #include <QSizeF>
 #include <functional>
 
@@ -8,14 +9,17 @@ class QWidget;
 
 // The application's print settings: one printer object that keeps what the user chose in the
 // print dialog for the rest of the run. Before every print it is set to portrait, the full
-// page with margins 0 and the report's paper size exactly (595 x 841 or 611 x 791 points).
+// page with margins 0 and the report's paper: the standard paper of its size (595 x 841 points
+// is A4, 611 x 791 US Letter), a size of its own only where no standard paper is that size.
 class Druckeinstellungen {
   public:
     // The application's printer, made on first use (deleted when the application ends).
     static QPrinter& drucker();
-    // Portrait, full page, margins 0, paper of exactly this size in points; all pages (a page
-    // range chosen for an earlier document does not carry over).
+    // Portrait, full page, margins 0, the paper of this size in points (papierformat); all
+    // pages (a page range chosen for an earlier document does not carry over).
     static void einrichten(const QSizeF& papier);
+    // The standard paper within a few points of the size, else exactly that size.
+    static QPageSize papierformat(const QSizeF& papier);
 
     // The print dialog over the application's printer: true when the user accepted it.
     // Tests install an answerer that sets the printer up (e.g. to a PDF file) and answers
