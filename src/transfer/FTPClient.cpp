@@ -192,6 +192,12 @@ struct FTPClient::Anfrage {
                 ergebnis == CURLE_GOT_NOTHING);
     }
 
+    // The server did not take the connection or dropped it: too many connections (421), or
+    // refused, reset, timed out.
+    bool verbindungNichtGenommen() const {
+        return !abbruch && (antwortcode == 421 || verbindungsfehler());
+    }
+
     // The server answered but refused the request (a name, a command); no connection trouble.
     bool abgelehnt() const {
         return !abbruch &&
@@ -665,10 +671,17 @@ QList<qsizetype> FTPClient::mehrereLesen(
             p->laeuft = false;
             Anfrage& a = *p->anfrage;
             const bool ok = auswerten(curl, p->h, a, ergebnis, *p->zustand);
-            // Only the first connection tells: a second one may be refused by a server that
-            // is well.
-            if (p == plaetze.begin() && verlorenMerken(a, *urls.at(p->index))) verloren = true;
             const bool zuGross = a.ueberGrenze();
+            // Both handles take their connections from the shared cache, so either may be the
+            // one that has to open the extra connection. While the other one still reads, a
+            // failure of this one that is no refusal of the file is taken as a server that
+            // would not take (or keep) a further connection, and says nothing of the server
+            // being gone: a server that is well may allow one connection per address.
+            const Platz& anderer = plaetze[p == plaetze.begin() ? 1 : 0];
+            const bool verbindungAbgelehnt =
+                !ok && !a.abbruch && !zuGross && anderer.h &&
+                (p == plaetze.begin() + 1 ? !a.abgelehnt() : a.verbindungNichtGenommen());
+            if (!verbindungAbgelehnt && verlorenMerken(a, *urls.at(p->index))) verloren = true;
             zuGross_ = zuGross ? grenze : 0;
             if (ok) {
                 fertig(p->index, std::move(a.empfangen));
@@ -679,9 +692,8 @@ QList<qsizetype> FTPClient::mehrereLesen(
                     << "FTPClient:get(" + urlPfad(urls.at(p->index)) + ") - mehr als" << grenze
                     << "Bytes";
                 fertig(p->index, std::nullopt);
-            } else if (p == plaetze.begin() + 1 && !a.abgelehnt()) {
-                // The server would not take the second connection (or lost it): the file
-                // counts as not tried, and one connection reads the rest.
+            } else if (verbindungAbgelehnt) {
+                // The file counts as not tried, and the other connection reads the rest.
                 einzeln.append(-1 - p->index);
                 zweiteAbgelehnt_ = jetzt;
                 p->h = nullptr;

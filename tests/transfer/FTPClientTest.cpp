@@ -682,6 +682,8 @@ TEST(FTPClientTest, MehrereDateienAufEinmal) {
 
 // A server that takes one connection per address: the files are all read over it, without
 // the pauses of a retry, and a later read of several files does not ask for the second one.
+// Either of the two connections may be the one refused; a further client, which asks for two
+// again, has no retries: a refusal taken for a failed read would lose its files.
 TEST(FTPClientTest, MehrereDateienUeberEineVerbindung) {
     FTPTestServer server(1);
     ASSERT_TRUE(server.laeuft());
@@ -692,10 +694,11 @@ TEST(FTPClientTest, MehrereDateienUeberEineVerbindung) {
     }
     auto c = client();
     c->setNWiederholungenGet(5);
+    auto ohneWiederholung = client();
     const Logmitschnitt log;
-    for (int runde = 0; runde < 2; ++runde) {
+    for (FTPClient* leser : {c.get(), c.get(), ohneWiederholung.get()}) {
         QMap<qsizetype, std::optional<QByteArray>> ergebnisse;
-        c->getMehrere(urls, 100, [&](qsizetype i, std::optional<QByteArray> daten) {
+        leser->getMehrere(urls, 100, [&](qsizetype i, std::optional<QByteArray> daten) {
             ergebnisse.insert(i, std::move(daten));
         });
         ASSERT_EQ(ergebnisse.size(), urls.size());
