@@ -5,7 +5,7 @@
 #include "platform/Desktopeintrag.h"
 #include "platform/Installationsprogramm.h"
 
-// Exec as the Desktop Entry Specification reads it: blanks separate, double quotes group (with
+// Exec as the freedesktop desktop-entry format reads it: blanks separate, double quotes group (with
 // their four escapes), the file field codes become the file or its URL, an entry that takes no
 // file or whose quoting is broken gives no command line.
 TEST(Desktopeintrag, BefehlszeileAusExec) {
