@@ -8,7 +8,8 @@
 // A desktop entry (a ".desktop" file of the applications folders) as the desktop starts it:
 // its [Desktop Entry] group with the string escapes resolved, its shown name in the user's
 // language, and the command line of its Exec key for one file, with the quoting and field
-// codes of the freedesktop desktop-entry format. Also which entry the desktop opens a MIME type with.
+// codes of the freedesktop desktop-entry format. Also which entry the desktop opens a MIME type
+// with.
 class Desktopeintrag {
   public:
     // The desktop entry ID the desktop opens files of this MIME type with, as
