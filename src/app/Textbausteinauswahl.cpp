@@ -729,10 +729,15 @@ void Textbausteinauswahl::eingabenNachholen() {
             aktionEintragNeu();
             continue;
         }
-        // A key goes where it would have gone: into the editor "Neu" opened, else the table.
-        QWidget* fokus = QApplication::focusWidget();
-        QWidget* ziel =
-            fokus && (fokus == tabelle_ || tabelle_->isAncestorOf(fokus)) ? fokus : tabelle_;
+        // A key goes where it would have gone: into the cell's editor that "Neu" or an earlier
+        // key opened, else the table. Not by the focus alone: the rows may come in while the
+        // user is in another window, or the page is being left, and the focus does not follow
+        // the editor there.
+        QWidget* ziel = offenerEditor();
+        if (!ziel) {
+            QWidget* fokus = QApplication::focusWidget();
+            ziel = fokus && (fokus == tabelle_ || tabelle_->isAncestorOf(fokus)) ? fokus : tabelle_;
+        }
         e->taste->setAccepted(true);
         QCoreApplication::sendEvent(ziel, e->taste.get());
     }
@@ -771,6 +776,9 @@ void Textbausteinauswahl::setGruppe(int index) {
 
 void Textbausteinauswahl::tabGewaehlt(int index) {
     if (aufbau_ || index < 0) return;
+    // "Neu" and the keys held for the rows still being made belong to the group they were
+    // typed in: they act there before the group changes, as they would have on its rows.
+    eingabenAbwarten();
     // A click on a tab leaves the focus in an open editor: its text belongs to the group left.
     editierenAbschliessen();
     gruppe_ = index;
