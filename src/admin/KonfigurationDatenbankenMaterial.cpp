@@ -60,6 +60,10 @@ QMenuBar* KonfigurationDatenbankenMaterial::hauptmenue() const {
 }
 
 void KonfigurationDatenbankenMaterial::aktualisieren() {
+    // Refreshed while input is held for rows still being made (the configuration menu's
+    // commands, the workspace filling its page anew): that input acts and goes back into the
+    // model as when the page is left, rather than going with the rows being dropped.
+    if (haeltEingaben()) uebernehmen();
     const auto modell = Datenmodell::datenmodell().aktivesModell();
     const auto material = modell ? modell->material() : nullptr;
     if (!material) return;

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPromise>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
@@ -300,6 +301,11 @@ class Textbausteinauswahl::Tabelle : public QTableView {
     // Only a key that types something opens a cell's editor: Escape, Backspace, Delete and
     // other control keys keep their meaning on the table instead of editing the cell.
     bool edit(const QModelIndex& index, EditTrigger ausloeser, QEvent* ereignis) override {
+        // The view "edits" a cell holding a widget (the new-entry row's "Neu") by giving that
+        // widget the focus: a key moving onto the row or typed on it would leave the table
+        // onto the button, where letters search and Space makes a row. Keys stay in the
+        // table; only Tab into the table from the field before it reaches the button.
+        if (indexWidget(index) && (bewegung_ || ausloeser != CurrentChanged)) return false;
         if (ausloeser == AnyKeyPressed && ereignis && ereignis->type() == QEvent::KeyPress) {
             if (suchlauf_) return false;
             const QString text = static_cast<QKeyEvent*>(ereignis)->text();
@@ -319,6 +325,7 @@ class Textbausteinauswahl::Tabelle : public QTableView {
         return offen;
     }
     void keyPressEvent(QKeyEvent* taste) override {
+        bool bewegung = false;
         switch (taste->key()) {
             case Qt::Key_Up:
             case Qt::Key_Down:
@@ -328,6 +335,9 @@ class Textbausteinauswahl::Tabelle : public QTableView {
             case Qt::Key_End:
             case Qt::Key_PageUp:
             case Qt::Key_PageDown:
+                bewegung = true;
+                suchlauf_ = false;
+                break;
             case Qt::Key_Tab:
             case Qt::Key_Backtab:
                 suchlauf_ = false;
@@ -335,6 +345,7 @@ class Textbausteinauswahl::Tabelle : public QTableView {
             default:
                 break;
         }
+        const QScopedValueRollback<bool> merken(bewegung_, bewegung);
         QTableView::keyPressEvent(taste);
     }
     void mousePressEvent(QMouseEvent* ereignis) override {
@@ -359,6 +370,8 @@ class Textbausteinauswahl::Tabelle : public QTableView {
   private:
     Textbausteinauswahl* a_;
     bool suchlauf_ = false;
+    // A key moving the current cell is being handled.
+    bool bewegung_ = false;
 };
 
 Textbausteinauswahl::Textbausteinauswahl(QWidget* eltern) : QWidget(eltern) {
@@ -729,10 +742,15 @@ void Textbausteinauswahl::eingabenNachholen() {
             aktionEintragNeu();
             continue;
         }
-        // A key goes where it would have gone: into the editor "Neu" opened, else the table.
-        QWidget* fokus = QApplication::focusWidget();
-        QWidget* ziel =
-            fokus && (fokus == tabelle_ || tabelle_->isAncestorOf(fokus)) ? fokus : tabelle_;
+        // A key goes where it would have gone: into the cell's editor that "Neu" or an earlier
+        // key opened, else the table. Not by the focus alone: the rows may come in while the
+        // user is in another window, or the page is being left, and the focus does not follow
+        // the editor there.
+        QWidget* ziel = offenerEditor();
+        if (!ziel) {
+            QWidget* fokus = QApplication::focusWidget();
+            ziel = fokus && (fokus == tabelle_ || tabelle_->isAncestorOf(fokus)) ? fokus : tabelle_;
+        }
         e->taste->setAccepted(true);
         QCoreApplication::sendEvent(ziel, e->taste.get());
     }
@@ -771,6 +789,9 @@ void Textbausteinauswahl::setGruppe(int index) {
 
 void Textbausteinauswahl::tabGewaehlt(int index) {
     if (aufbau_ || index < 0) return;
+    // "Neu" and the keys held for the rows still being made belong to the group they were
+    // typed in: they act there before the group changes, as they would have on its rows.
+    eingabenAbwarten();
     // A click on a tab leaves the focus in an open editor: its text belongs to the group left.
     editierenAbschliessen();
     gruppe_ = index;

@@ -455,6 +455,59 @@ TEST_F(KonfigurationDatenbankenTest, LeertasteAufDerZelleAendertDenTextNicht) {
     }
 }
 
+// The keys that move in the table keep the focus in it when they reach the new-entry row: the
+// letters typed next search the rows as anywhere in the table, and Space makes no row. (The
+// new-entry button is reached with Tab from the search field: NeueZeileTest.)
+TEST_F(KonfigurationDatenbankenTest, PfeiltastenAufDieNeuZeileLassenDenFokusInDerTabelle) {
+    const struct {
+        Qt::Key taste;
+        Qt::KeyboardModifiers umschalter;
+    } faelle[] = {
+        {Qt::Key_Up, Qt::NoModifier},
+        {Qt::Key_Home, Qt::ControlModifier},
+        {Qt::Key_PageUp, Qt::NoModifier},
+    };
+
+    Applikationsansicht ansicht(0);
+    ansicht.resize(1000, 700);
+    ansicht.show();
+    ansicht.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ansicht));
+    for (const auto& l : listen()) {
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(QString("%1 / %2").arg(l.pfad).arg(int(f.taste)).toStdString());
+            const Zeilen vorher{{"Anna Berg", "45,00"}, {"Bert", "30,00"}};
+            auto* s = seite(ansicht, l.pfad);
+            ASSERT_TRUE(s);
+            l.schreiben(*a->datenmodell(), vorher);
+            s->aktualisieren();
+            QTableView* t = s->tabelle();
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                              t->visualRect(t->model()->index(2, 0)).center());
+            ASSERT_EQ(QApplication::focusWidget(), t);
+            QTest::keyClick(t, Qt::Key_Up);
+            ASSERT_EQ(t->currentIndex().row(), 1);
+            QTest::sendKeyEvent(QTest::Click, t, f.taste, QString(), f.umschalter);
+            QApplication::processEvents();
+            EXPECT_EQ(t->currentIndex().row(), 0);
+            EXPECT_EQ(QApplication::focusWidget(), t);
+
+            // Space and a letter there: no new row, no text changed, the focus in the table.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            Tastatur::tippen(QApplication::focusWidget(), "B");
+            QApplication::processEvents();
+            EXPECT_TRUE(QApplication::focusWidget() == t ||
+                        t->isAncestorOf(QApplication::focusWidget()));
+            EXPECT_NE(QApplication::focusWidget()->objectName(), "neu");
+            EXPECT_EQ(spalte(t), QStringList({"Anna Berg", "Bert"}));
+
+            ansicht.navigation("Datenbanken/Mitarbeiter" == l.pfad ? "Datenbanken/Fahrtpauschalen"
+                                                                   : "Datenbanken/Mitarbeiter");
+            EXPECT_EQ(l.lesen(*a->datenmodell()), vorher);
+        }
+    }
+}
+
 // Travel allowances: a click or a double click on the amount of a row keeps its name in view,
 // on the screen and in the file, after Return, after Escape and after the page is left and
 // shown again.

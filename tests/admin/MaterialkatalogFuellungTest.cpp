@@ -1,5 +1,7 @@
+#include <QAction>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QToolButton>
 
 #include "StammdatenTestHilfe.h"
@@ -47,6 +49,11 @@ class MaterialkatalogFuellungTest : public StammdatenProgrammTest {
         Datenmodell& dm = Datenmodell::datenmodell();
         dm.applikationen() = {a};
         dm.setAktiveApplikation(a);
+        ASSERT_NO_FATAL_FAILURE(starten());
+    }
+
+    // The program started over the configuration, its main window at 1366x768.
+    void starten() {
         Hauptansicht* h = programmStarten();
         ASSERT_TRUE(h->isActiveWindow());
         h->resize(1366, 768);
@@ -67,6 +74,19 @@ class MaterialkatalogFuellungTest : public StammdatenProgrammTest {
         QFile f(pfad);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    // The saved table file against the expected one; a difference is told by its first line,
+    // rather than as two files of 5 MB.
+    void dateiPruefen(const QByteArray& erwartet) const {
+        const QByteArray gespeichert = lesen(datei);
+        if (gespeichert == erwartet) return;
+        const QList<QByteArray> g = gespeichert.split('\n');
+        const QList<QByteArray> e = erwartet.split('\n');
+        qsizetype i = 0;
+        while (i < g.size() && i < e.size() && g[i] == e[i]) ++i;
+        ADD_FAILURE() << "line " << i << ": saved \"" << g.value(i).toStdString()
+                      << "\", expected \"" << e.value(i).toStdString() << "\"; " << g.size()
+                      << " lines saved, " << e.size() << " expected";
+    }
     QPoint imFenster(const QWidget* w, QPoint punkt) const {
         return fenster->mapFromGlobal(w->mapToGlobal(punkt));
     }
@@ -83,6 +103,25 @@ class MaterialkatalogFuellungTest : public StammdatenProgrammTest {
         const QRect r = liste->zeilenrechteck(zeile);
         ASSERT_TRUE(liste->viewport()->rect().contains(r.center()));
         QTest::mouseClick(fenster, Qt::LeftButton, {}, imFenster(liste->viewport(), r.center()));
+    }
+
+    // Opens the page and, while its rows are made, presses "Neu" and types "Ventil Zusatz 4"
+    // (then Return when zeilenende), straight to the widgets, the event loop not turning: all
+    // of it is held.
+    void eingabeHalten(bool zeilenende, KonfigurationDatenbankenMaterial*& seite) {
+        ASSERT_NO_FATAL_FAILURE(materialOeffnen());
+        seite = dynamic_cast<KonfigurationDatenbankenMaterial*>(ansicht->aktiveDetailansicht());
+        ASSERT_TRUE(seite);
+        const auto neuKnopf = [seite] { return seite->tabelle()->findChild<QToolButton*>("neu"); };
+        QTRY_VERIFY_WITH_TIMEOUT(neuKnopf() && neuKnopf()->isVisible(), 30000);
+        ASSERT_TRUE(seite->fuellt());
+        QToolButton* neu = neuKnopf();
+        QTest::mousePress(neu, Qt::LeftButton, {}, neu->rect().center());
+        QTest::mouseRelease(neu, Qt::LeftButton, {}, neu->rect().center());
+        Tastatur::tippen(QApplication::focusWidget(), QStringLiteral("Ventil Zusatz 4"));
+        if (zeilenende) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(seite->fuellt());
+        ASSERT_TRUE(seite->haeltEingaben());
     }
 
     Zeilen artikel;
@@ -242,19 +281,191 @@ TEST_F(MaterialkatalogFuellungTest, EingabenWaehrendDesFuellensTreffenNurDieNeue
         }
         QApplication::processEvents();
 
-        const QByteArray erwartet = f.neu ? "Ventil Zusatz 4\n" + vorher : vorher;
-        const QByteArray gespeichert = lesen(datei);
-        if (gespeichert != erwartet) {
-            // The first line that differs, rather than two files of 5 MB.
-            const QList<QByteArray> g = gespeichert.split('\n');
-            const QList<QByteArray> e = erwartet.split('\n');
-            qsizetype i = 0;
-            while (i < g.size() && i < e.size() && g[i] == e[i]) ++i;
-            ADD_FAILURE() << "line " << i << ": saved \"" << g.value(i).toStdString()
-                          << "\", expected \"" << e.value(i).toStdString() << "\"; " << g.size()
-                          << " lines saved, " << e.size() << " expected";
+        dateiPruefen(f.neu ? "Ventil Zusatz 4\n" + vorher : vorher);
+    }
+}
+
+// What the user held back during the fill ("Neu" and the keys after it) is still held when the
+// page is refreshed: by the configuration menu's commands, which write the page back and fill
+// it anew, by the switch to another tab and back, by the quit, or by its workspace filling it
+// anew. The new row with its text is written back first and reaches the saved file; only the
+// command that reads the catalogue from its file anew drops it, as it drops any edit not saved.
+TEST_F(MaterialkatalogFuellungTest, GehalteneEingabenUeberstehenDasNeuFuellen) {
+    enum class Ausloeser {
+        Speichern,           // "Speichern"
+        ArbeitenLaden,       // "Neu laden" / "Ausgeführte Arbeiten laden"
+        EinstellungenLaden,  // "Neu laden" / "Einstellungen laden"
+        MaterialLaden,       // "Neu laden" / "Material laden": the file is read anew
+        Verwaltungsreiter,   // a click on the administration tab, then back
+        SeiteNeuGefuellt,    // the workspace fills its page anew, nothing written back before
+        Beenden,             // "Beenden", the program started again afterwards
+    };
+    const struct {
+        const char* name;
+        Ausloeser ausloeser;
+        bool zeilenende;  // Return typed after the text, or the cell still being edited
+        bool neu;         // "Ventil Zusatz 4" expected in the saved file
+    } faelle[] = {
+        {"Speichern", Ausloeser::Speichern, true, true},
+        {"Speichern", Ausloeser::Speichern, false, true},
+        {"ArbeitenLaden", Ausloeser::ArbeitenLaden, true, true},
+        {"ArbeitenLaden", Ausloeser::ArbeitenLaden, false, true},
+        {"EinstellungenLaden", Ausloeser::EinstellungenLaden, true, true},
+        {"MaterialLaden", Ausloeser::MaterialLaden, true, false},
+        {"Verwaltungsreiter", Ausloeser::Verwaltungsreiter, true, true},
+        {"Verwaltungsreiter", Ausloeser::Verwaltungsreiter, false, true},
+        {"SeiteNeuGefuellt", Ausloeser::SeiteNeuGefuellt, true, true},
+        {"SeiteNeuGefuellt", Ausloeser::SeiteNeuGefuellt, false, true},
+        {"Beenden", Ausloeser::Beenden, true, true},
+        {"Beenden", Ausloeser::Beenden, false, true},
+    };
+    const QString text = QStringLiteral("Ventil Zusatz 4");
+
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(QStringLiteral("%1%2")
+                         .arg(QString::fromLatin1(f.name))
+                         .arg(f.zeilenende ? "" : " / ohne Return")
+                         .toStdString());
+        ansicht->navigation(QStringLiteral("Datenbanken/Mitarbeiter"));
+        ASSERT_NO_FATAL_FAILURE(katalogZuruecksetzen());
+        ASSERT_EQ(lesen(datei), vorher);
+
+        KonfigurationDatenbankenMaterial* seite = nullptr;
+        ASSERT_NO_FATAL_FAILURE(eingabeHalten(f.zeilenende, seite));
+
+        Hauptansicht* h = delegate->hauptansicht();
+        const auto menue = [&](const char* name) {
+            QAction* aktion = delegate->aktion(QString::fromLatin1(name));
+            ASSERT_TRUE(aktion);
+            aktion->trigger();
+        };
+        switch (f.ausloeser) {
+            case Ausloeser::Speichern:
+                ASSERT_NO_FATAL_FAILURE(menue("aktionMenueApplikationskonfigurationSpeichern"));
+                break;
+            case Ausloeser::ArbeitenLaden:
+                ASSERT_NO_FATAL_FAILURE(menue("aktionMenueApplikationskonfigurationLadenArbeiten"));
+                break;
+            case Ausloeser::EinstellungenLaden:
+                ASSERT_NO_FATAL_FAILURE(
+                    menue("aktionMenueApplikationskonfigurationLadenEinstellungen"));
+                break;
+            case Ausloeser::MaterialLaden:
+                ASSERT_NO_FATAL_FAILURE(menue("aktionMenueApplikationskonfigurationLadenMaterial"));
+                break;
+            case Ausloeser::Verwaltungsreiter: {
+                QTabBar* leiste = h->applikationsauswahl()->tabBar();
+                const int verwaltung = h->getTabViewItemAdministration();
+                ASSERT_GE(verwaltung, 0);
+                const int hier = h->applikationsauswahl()->currentIndex();
+                QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->tabRect(verwaltung).center());
+                ASSERT_EQ(h->applikationsauswahl()->currentIndex(), verwaltung);
+                QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->tabRect(hier).center());
+                ASSERT_EQ(h->applikationsauswahl()->currentIndex(), hier);
+                break;
+            }
+            case Ausloeser::SeiteNeuGefuellt:
+                ansicht->aktualisieren();
+                break;
+            case Ausloeser::Beenden:
+                ASSERT_NO_FATAL_FAILURE(menue("beenden"));
+                EXPECT_FALSE(h->isVisible());
+                delegate->applicationWillTerminate();
+                break;
+        }
+
+        if (f.ausloeser == Ausloeser::Beenden) {
+            delegate.reset();
+        } else {
+            // Filled anew, the page shows the catalogue of the model, the new row among it.
+            seite = dynamic_cast<KonfigurationDatenbankenMaterial*>(ansicht->aktiveDetailansicht());
+            ASSERT_TRUE(seite);
+            QTRY_VERIFY_WITH_TIMEOUT(!seite->fuellt() && !seite->haeltEingaben(), 30000);
+            const QAbstractItemModel* m = seite->tabelle()->model();
+            EXPECT_EQ(m->rowCount(), Anzahl + (f.neu ? 2 : 1));
+            EXPECT_EQ(m->match(m->index(1, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly).size(),
+                      f.neu ? 1 : 0);
+            if (f.ausloeser != Ausloeser::Speichern)
+                QTest::sendKeyEvent(QTest::Click, fenster, Qt::Key_S, "\x13", Qt::ControlModifier);
+            QApplication::processEvents();
+        }
+
+        // Written back before the refresh, the new row stands first; written back by the save
+        // that follows the refresh, where the page sorts it in.
+        QByteArray erwartet = vorher;
+        if (f.neu) {
+            const bool gleichGeschrieben =
+                f.ausloeser == Ausloeser::Speichern || f.ausloeser == Ausloeser::Beenden;
+            const qsizetype stelle = gleichGeschrieben ? 0 : vorher.indexOf("\nVerschraubung") + 1;
+            ASSERT_GT(stelle, gleichGeschrieben ? -1 : 0);
+            erwartet.insert(stelle, "Ventil Zusatz 4\n");
+        }
+        dateiPruefen(erwartet);
+        if (!delegate) {
+            ASSERT_NO_FATAL_FAILURE(starten());
         }
     }
+}
+
+// A click on another category's tab while "Neu" and the keys after it are held: they act in
+// the category they were typed in, as on the filled page, and the new row is saved there, not
+// in the category clicked.
+TEST_F(MaterialkatalogFuellungTest, GehalteneEingabenBleibenInIhrerKategorie) {
+    const auto material = a->datenmodell()->material();
+    material->materialauswahlGruppen() = {QStringLiteral("Standard"), QStringLiteral("Zubehör")};
+    material->materialauswahl() = {
+        Zeilenspeicher(artikel),
+        Zeilenspeicher(Zeilen{{"Zange", "7", "Stück", "9,90", "", "19", "10"}})};
+    ASSERT_TRUE(a->datenmodell()->speichern(true));
+    ASSERT_EQ(lesen(datei), vorher);
+    QString zubehoer;
+    for (QDirIterator it(a->pfad(), QDir::Files); it.hasNext();) {
+        const QString pfad = it.next();
+        if (lesen(pfad).startsWith("Zange;")) zubehoer = pfad;
+    }
+    ASSERT_FALSE(zubehoer.isEmpty());
+    const QByteArray zubehoerVorher = lesen(zubehoer);
+
+    KonfigurationDatenbankenMaterial* seite = nullptr;
+    ASSERT_NO_FATAL_FAILURE(eingabeHalten(true, seite));
+    ASSERT_EQ(seite->gruppe(), 0);
+    QTabBar* kategorien = seite->gruppenauswahl()->tabBar();
+    ASSERT_TRUE(kategorien->isVisible());
+    QTest::mouseClick(kategorien, Qt::LeftButton, {}, kategorien->tabRect(1).center());
+    ASSERT_EQ(seite->gruppe(), 1);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!seite->fuellt() && !seite->haeltEingaben(), 30000);
+    EXPECT_EQ(spalte(seite->tabelle()), QStringList{"Zange"});
+    QTest::sendKeyEvent(QTest::Click, fenster, Qt::Key_S, "\x13", Qt::ControlModifier);
+    QApplication::processEvents();
+    dateiPruefen("Ventil Zusatz 4\n" + vorher);
+    EXPECT_EQ(lesen(zubehoer), zubehoerVorher);
+}
+
+// The user presses "Neu", types and turns to another window while the rows are still being
+// made: the rows come in meanwhile and the held input acts in the window no longer active, where
+// the focus does not follow the new row's editor. The text still goes into the new row.
+TEST_F(MaterialkatalogFuellungTest, GehalteneEingabenWirkenAuchImInaktivenFenster) {
+    KonfigurationDatenbankenMaterial* seite = nullptr;
+    ASSERT_NO_FATAL_FAILURE(eingabeHalten(true, seite));
+
+    QWidget anderes;
+    anderes.setWindowTitle(QStringLiteral("Anderes Programm"));
+    anderes.resize(200, 100);
+    anderes.show();
+    anderes.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&anderes));
+    QTRY_VERIFY_WITH_TIMEOUT(!seite->fuellt() && !seite->haeltEingaben(), 30000);
+    anderes.close();
+    Hauptansicht* h = delegate->hauptansicht();
+    h->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(h));
+    const QAbstractItemModel* m = seite->tabelle()->model();
+    EXPECT_EQ(m->rowCount(), Anzahl + 2);
+    EXPECT_EQ(m->index(1, 0).data().toString(), QStringLiteral("Ventil Zusatz 4"));
+    QTest::sendKeyEvent(QTest::Click, fenster, Qt::Key_S, "\x13", Qt::ControlModifier);
+    QApplication::processEvents();
+    dateiPruefen("Ventil Zusatz 4\n" + vorher);
 }
 
 }  // namespace
