@@ -26,6 +26,23 @@ class KonfigurationDatenbankenTest : public StammdatenTest {
         ansicht.navigation(pfad);
         return dynamic_cast<KonfigurationDatenbanken*>(ansicht.aktiveDetailansicht());
     }
+    // The workspace shown as the active window.
+    static void zeigen(Applikationsansicht& ansicht) {
+        ansicht.resize(1000, 700);
+        ansicht.show();
+        ansicht.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ansicht));
+    }
+    // The list's page showing these rows: written once the page is shown (opening a list's
+    // page may take its list up anew), and shown as written.
+    KonfigurationDatenbanken* seiteMit(Applikationsansicht& ansicht, const Liste& l,
+                                       const Zeilen& zeilen) {
+        auto* s = seite(ansicht, l.pfad);
+        if (!s) return nullptr;
+        l.schreiben(*a->datenmodell(), zeilen);
+        s->aktualisieren();
+        return s;
+    }
 };
 
 TEST_F(KonfigurationDatenbankenTest, JedeZeileDerGruppeDatenbankenZeigtIhreSeite) {
@@ -405,10 +422,7 @@ TEST_F(KonfigurationDatenbankenTest, LeertasteAufDerZelleAendertDenTextNicht) {
     };
 
     Applikationsansicht ansicht(0);
-    ansicht.resize(1000, 700);
-    ansicht.show();
-    ansicht.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&ansicht));
+    ASSERT_NO_FATAL_FAILURE(zeigen(ansicht));
     for (const auto& l : listen()) {
         for (const auto& f : faelle) {
             SCOPED_TRACE(QString("%1 / %2 Tasten / %3")
@@ -417,10 +431,8 @@ TEST_F(KonfigurationDatenbankenTest, LeertasteAufDerZelleAendertDenTextNicht) {
                              .arg(f.ergebnis)
                              .toStdString());
             const Zeilen vorher{{"Anna Berg", "45,00"}, {"Bert", "30,00"}};
-            auto* s = seite(ansicht, l.pfad);
+            auto* s = seiteMit(ansicht, l, vorher);
             ASSERT_TRUE(s);
-            l.schreiben(*a->datenmodell(), vorher);
-            s->aktualisieren();
             QTableView* t = s->tabelle();
             // A click on the cell: the table has the focus, the cell is current, nothing edits.
             QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
@@ -469,18 +481,13 @@ TEST_F(KonfigurationDatenbankenTest, PfeiltastenAufDieNeuZeileLassenDenFokusInDe
     };
 
     Applikationsansicht ansicht(0);
-    ansicht.resize(1000, 700);
-    ansicht.show();
-    ansicht.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&ansicht));
+    ASSERT_NO_FATAL_FAILURE(zeigen(ansicht));
     for (const auto& l : listen()) {
         for (const auto& f : faelle) {
             SCOPED_TRACE(QString("%1 / %2").arg(l.pfad).arg(int(f.taste)).toStdString());
             const Zeilen vorher{{"Anna Berg", "45,00"}, {"Bert", "30,00"}};
-            auto* s = seite(ansicht, l.pfad);
+            auto* s = seiteMit(ansicht, l, vorher);
             ASSERT_TRUE(s);
-            l.schreiben(*a->datenmodell(), vorher);
-            s->aktualisieren();
             QTableView* t = s->tabelle();
             QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
                               t->visualRect(t->model()->index(2, 0)).center());

@@ -70,6 +70,12 @@ class MaterialkatalogFuellungTest : public StammdatenProgrammTest {
         material->materialauswahl() = {Zeilenspeicher(artikel)};
         ASSERT_TRUE(a->datenmodell()->speichern(true));
     }
+    // Another page shown, the catalogue in the model and its file as at the start.
+    void vonVorn() {
+        ansicht->navigation(QStringLiteral("Datenbanken/Mitarbeiter"));
+        ASSERT_NO_FATAL_FAILURE(katalogZuruecksetzen());
+        ASSERT_EQ(lesen(datei), vorher);
+    }
     static QByteArray lesen(const QString& pfad) {
         QFile f(pfad);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -174,9 +180,7 @@ TEST_F(MaterialkatalogFuellungTest, EingabenWaehrendDesFuellensTreffenNurDieNeue
                          .arg(int(f.weg))
                          .arg(f.gleichSpeichern ? " / gleich gespeichert" : "")
                          .toStdString());
-        ansicht->navigation(QStringLiteral("Datenbanken/Mitarbeiter"));
-        ASSERT_NO_FATAL_FAILURE(katalogZuruecksetzen());
-        ASSERT_EQ(lesen(datei), vorher);
+        ASSERT_NO_FATAL_FAILURE(vonVorn());
 
         ASSERT_NO_FATAL_FAILURE(materialOeffnen());
         auto* seite =
@@ -326,9 +330,7 @@ TEST_F(MaterialkatalogFuellungTest, GehalteneEingabenUeberstehenDasNeuFuellen) {
                          .arg(QString::fromLatin1(f.name))
                          .arg(f.zeilenende ? "" : " / ohne Return")
                          .toStdString());
-        ansicht->navigation(QStringLiteral("Datenbanken/Mitarbeiter"));
-        ASSERT_NO_FATAL_FAILURE(katalogZuruecksetzen());
-        ASSERT_EQ(lesen(datei), vorher);
+        ASSERT_NO_FATAL_FAILURE(vonVorn());
 
         KonfigurationDatenbankenMaterial* seite = nullptr;
         ASSERT_NO_FATAL_FAILURE(eingabeHalten(f.zeilenende, seite));
