@@ -14,17 +14,19 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "files/OffeneBerichteVermerke.h"
-#include "files/Stammdatentabellen.h"
-#include "transfer/Abgleichstand.h"
 #include "transfer/Arbeitsthread.h"
+#include "transfer/FTPClient.h"
 #include "transfer/Fehlersaetze.h"
+#include "transfer/Synchronisierungsschnappschuss.h"
 
 class Applikationskonfiguration;
 class DatenmodellApplikation;
-class FTPClient;
 class Stundenbericht;
+class Synchronisierungslauf;
+class Synchronisierungsposten;
 
 // One synchronisation between a configuration and its global or local FTP server: upload or
 // download of the items an exchange mask chooses (settings and images, master-data tables,
@@ -124,131 +126,37 @@ class FTPSynchronisierung {
     // The clock a run takes its present moment from, at its start (tests move it).
     void setUhr(std::function<QDateTime()> uhr) { uhr_ = std::move(uhr); }
 
-    // The server folder of a client in the server's "Archiv": the folder whose "_name_"
-    // holds the client's name, else the first free one of its file-name form, the form with
-    // 2, 3, ...; none after a read error or a cancellation.
+    // The client folders of the server's "Archiv", as the archive item finds and makes them
+    // (Archivposten).
     static std::optional<QString> transformiertesArchivverzeichnisZu(
         const QString& auftraggeber, const QStringList& serververzeichnisse, const QUrl& urlArchiv,
         FTPClient& ftp, QStringList& fehler);
-    // Creates a client folder with its "_name_".
     static bool auftraggeberVerzeichnisAnlegen(const QUrl& url, const QString& auftraggeber,
                                                FTPClient& ftp, QStringList& fehler);
 
   private:
-    // What the worker needs, taken on the main thread at the start.
-    struct Schnappschuss {
-        QString pfad;
-        QString applikationsname;
-        Stammdatentabellen::Basisnamen basis;
-        QString verzeichnis;
-        QStringList materialdateien;
-        qint32 materialgruppen = 0;
-        bool intakt = true;
-        QString konfigurationsname;
-        // Report number -> the configuration's own open report of that number.
-        QList<QPair<QString, Bericht>> offeneNummern;
-        QString abgleichdatei;
-        // The open-report records, the key the journal names the run's server by, whether
-        // they could be read, and the folder of the uploads' journal.
-        OffeneBerichteVermerke vermerke;
-        QString vermerkschluessel;
-        bool vermerkeLesbar = true;
-        QString anwendungsordner;
-        std::shared_ptr<const DatenmodellApplikation> kontext;
-        QString benutzer;  // shown in the status text
-        qint32 dateinamenkonvention = 0;
-        qint32 adressbuchformat = 0;
-        QDateTime jetzt;  // the run's present moment
-    };
+    // The items reach the job's counters, error list and results through the run.
+    friend class Synchronisierungslauf;
+
+    // The items of a run on that server, in the order of their bits.
+    static std::vector<std::unique_ptr<Synchronisierungsposten>> postenZu(
+        const Synchronisierungsschnappschuss& s, bool lokal);
 
     void execSynchronisierung();
     void execSynchronisierungIntern();
-    bool aktualisierungDateianzahlGesamt(const QStringList& listing);
-
-    // Item steps.
-    void itemEinstellungen(bool& ok);
-    bool downloadBilddatei(const QString& name);
-    bool uploadBilddatei(const QString& name);
-    void itemAuswahllisten(bool& ok);
-    void itemTabelle(const QString& dateiname, bool& ok);
-    void itemMaterial(const QStringList& listing, bool& ok);
-    void itemArchiv(const QStringList& listing, bool& ok);
-    void archivDownload(const QUrl& urlArchiv, const QStringList& serverordner, bool& ok);
-    void archivUpload(const QUrl& urlArchiv, QStringList serverordner, bool& ok);
-    void itemOffeneBerichte(const QStringList& listing, bool& ok);
-    void pauseNachAuftraggeber() const;
-    // Writes downloaded settings that name the tables otherwise when every table the folder
-    // holds is there under its new name too (fetched in this run or earlier); else they are not
-    // taken, and the folder keeps settings and tables that load together.
-    void einstellungenNachholen();
-    bool tabellenDa() const;
-    // Takes the values of a settings file that names the files that follow; what is wrong with
-    // it (none when it parses).
-    std::optional<QString> einstellungenPruefen(const QByteArray& daten);
-
-    // One file between the configuration folder and the server folder; false marks the item.
-    bool dateiLaden(const QString& name);
-    // Several files of the configuration folder, stored together once all are fetched.
-    bool dateienLaden(const QStringList& namen);
-    // A file of the configuration folder as the server stated it; whether it is unchanged on
-    // both sides since it was last fetched; keeping the state of one fetched now.
-    std::optional<FTPClient::Dateistand> serverstand(const QString& name) const;
-    bool unveraendert(const QString& name) const;
-    // The size of a file of the configuration folder as the server listed it; none where it
-    // did not. Whether fetched data is that whole file; whether the configuration would load
-    // it (a table or the address book).
-    std::optional<qint64> servergroesse(const QString& name) const;
-    bool ganz(const QString& name, const QByteArray& daten) const;
-    bool lesbar(const QString& name, const QByteArray& daten) const;
-    void geladenAufnehmen(const QString& name, const std::optional<FTPClient::Dateistand>& stand,
-                          qint64 groesse);
-    bool dateiSenden(const QString& name);
+    bool aktualisierungDateianzahlGesamt(Synchronisierungslauf& lauf);
 
     bool abgebrochen() const;
     void fehlerHinzufuegen(const QString& satz);
     // A sentence on what the run holds back on purpose (lost records, a configuration not whole),
     // leaving the items of bits pending: no failure of the server or the transfer.
     void verweigern(const QString& satz, qint32 bits);
-    void transferierteMaterialdatei(const QString& name);
-    void zaehlen() { ++dateianzahlTransferiert_; }
     void bitLoeschen(qint32 bit);
     bool bitAngefordert(qint32 bit) const;
-    QString lokalerPfad(const QString& name) const;
-    QUrl basis() const;
-    QString itemname(qint32 bit) const;
 
     const std::shared_ptr<FTPClient> ftp_;
-    // While a download runs: what was fetched before, and the configuration folder's files as
-    // the server stated them (none without MLSD). Worker thread only.
-    Abgleichstand* abgleich_ = nullptr;
-    const FTPClient::Staende* staende_ = nullptr;
-    const FTPClient::Listing* ordnerlisting_ = nullptr;
-    // The archive as the count of a download listed it, taken again by the download instead
-    // of a second listing: the archive folder, and per client folder its files with sizes and
-    // times (none where the server could not state them). Worker thread only.
-    struct Archivlisting {
-        QDateTime gelistet;  // before the first of these listings
-        std::optional<FTPClient::Listing> archiv;
-        QHash<QString, std::optional<FTPClient::Staende>> ordner;
-        // Where the server could not state them: the folder's long listing.
-        QHash<QString, FTPClient::Listing> listings;
-    };
-    std::optional<Archivlisting> archivlisting_;
-    // The open reports' folder as the count of a download listed it: its entries, and the
-    // files' sizes and times where the server states them. Worker thread only.
-    struct Offenlisting {
-        QDateTime gelistet;
-        std::optional<QStringList> namen;
-        std::optional<FTPClient::Listing> listing;  // with the sizes
-        std::optional<FTPClient::Staende> staende;
-    };
-    std::optional<Offenlisting> offenlisting_;
-    // Downloaded settings that wait for the tables they name. Worker thread only.
-    struct Aufgeschoben {
-        QByteArray daten;
-        std::optional<FTPClient::Dateistand> stand;
-    };
-    std::optional<Aufgeschoben> einstellungenAufgeschoben_;
+    // Made by the start, run by the worker; their names serve the status text.
+    std::vector<std::unique_ptr<Synchronisierungsposten>> posten_;
 
     std::atomic<qint32> globalAustausch0_ = 0;
     std::atomic<qint32> lokalAustausch0_ = 0;
@@ -258,8 +166,6 @@ class FTPSynchronisierung {
     std::atomic<bool> download_ = false;
     std::atomic<qint32> dateianzahlTransferiert_ = 0;
     std::atomic<qint32> dateianzahlGesamt_ = 0;
-    std::atomic<qint32> dateinamenkonventionTextbausteine_ = 0;
-    std::atomic<qint32> adressbuchSpeicherformat_ = 0;
     std::chrono::milliseconds archivpause_{300};
     std::function<QDateTime()> uhr_;
 
@@ -282,7 +188,7 @@ class FTPSynchronisierung {
     std::optional<QString> passwd_;
     std::optional<QString> ftpURL_;
 
-    Schnappschuss s_;  // written by the start, read by the worker
+    Synchronisierungsschnappschuss s_;  // written by the start, read by the worker
 
     // Declared last: its thread stops and joins before the other members go.
     Arbeitsthread arbeit_;

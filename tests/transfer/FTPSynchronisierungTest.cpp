@@ -2511,3 +2511,112 @@ TEST(FTPSynchronisierungTest, FortschrittZaehltDasErzeugenDerDateien) {
     EXPECT_GE(vorDemErstenPut->first * 100 / vorDemErstenPut->second, 45);
     EXPECT_EQ(j->dateianzahlTransferiert(), j->dateianzahlGesamt());
 }
+
+// Each item alone, up and down: what the count adds for it, what its transfer counts, and its
+// line in the status text; then the whole masks with every line in the order of the bits.
+TEST(FTPSynchronisierungTest, JederPostenZaehltUndBenenntSeineDateien) {
+    FTPTestServer server;
+    Konfiguration quelle(QStringLiteral("Quelle"), server);
+    quelle.fuellen(0);
+    ASSERT_TRUE(quelle.speichern());
+    Konfiguration ziel(QStringLiteral("Ziel"), server);
+    ASSERT_TRUE(ziel.speichern());
+    const auto basis = Stammdatentabellen::Basisnamen::zuApplikation(variante());
+    const QString materialdateien = basis.material + QStringLiteral(", ") + basis.material +
+                                    QStringLiteral("-Kupfer_Rohre, ") + basis.material +
+                                    QStringLiteral("-Rohr-DN20");
+    const struct {
+        qint32 bit;
+        QString zeile;
+        qint32 gesamtHoch, transferiertHoch, gesamtRunter, transferiertRunter;
+    } faelle[] = {
+        {A::Einstellungen, QStringLiteral("einstellungen"), 8, 5, 8, 5},
+        {A::Auswahllisten, QStringLiteral("Auswahl1-16"), 17, 17, 17, 17},
+        {A::Arbeiten, basis.arbeiten, 2, 2, 2, 2},
+        {A::Material, basis.material + QStringLiteral(" (") + materialdateien + QLatin1Char(')'), 4,
+         4, 4, 4},
+        {A::MaterialFreitext, basis.materialFreitext, 2, 2, 2, 2},
+        {A::Mitarbeiter, basis.mitarbeiter, 2, 2, 2, 2},
+        {A::Fahrtpauschalen, basis.fahrtpauschalen, 2, 2, 2, 2},
+        {A::Adressbuch, QStringLiteral("adressbuch"), 2, 2, 2, 2},
+        {A::Archiv, QStringLiteral("Archiv"), 7, 7, 7, 7},
+        {A::OffeneBerichte, QStringLiteral("OffeneBerichte"), 5, 5, 3, 3},
+    };
+    auto j = job();
+    const QString ordner = server.adresse() + variante() + QLatin1Char('/');
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.zeile.toStdString());
+        for (const bool download : {false, true}) {
+            SCOPED_TRACE(download ? "laden" : "speichern");
+            ASSERT_TRUE(lauf(*j, true, download, fall.bit, download ? ziel : quelle));
+            EXPECT_EQ(j->fehler(), QStringList());
+            EXPECT_EQ(j->synchronisierungFTPlokalAustausch(), 0);
+            EXPECT_EQ(j->dateianzahlGesamt(), download ? fall.gesamtRunter : fall.gesamtHoch);
+            EXPECT_EQ(j->dateianzahlTransferiert(),
+                      download ? fall.transferiertRunter : fall.transferiertHoch);
+            EXPECT_EQ(j->statusText(false, false),
+                      startzeile(*j) +
+                          (download ? QStringLiteral("Transferstatus Laden von tester@")
+                                    : QStringLiteral("Transferstatus Speichern in tester@")) +
+                          ordner + QStringLiteral(":\n\n") + fall.zeile +
+                          QStringLiteral(": ok\n\nSynchronisierung erfolgreich durchgeführt.\n"));
+        }
+    }
+
+    const QString tabellen = QStringLiteral("einstellungen: ok\nAuswahl1-16: ok\n") +
+                             basis.arbeiten + QStringLiteral(": ok\n") + basis.material +
+                             QStringLiteral(" (") + materialdateien + QStringLiteral("): ok\n") +
+                             basis.materialFreitext + QStringLiteral(": ok\n") + basis.mitarbeiter +
+                             QStringLiteral(": ok\n") + basis.fahrtpauschalen +
+                             QStringLiteral(": ok\nadressbuch: ok\n");
+    ASSERT_TRUE(lauf(*j, false, false, A::kGlobal, quelle));
+    EXPECT_EQ(j->fehler(), QStringList());
+    EXPECT_EQ(j->dateianzahlGesamt(), 1 + 7 + 16 + 3 + 5);
+    EXPECT_EQ(j->dateianzahlTransferiert(), 1 + 4 + 16 + 3 + 5);
+    EXPECT_EQ(j->statusText(false, false),
+              startzeile(*j) + QStringLiteral("Transferstatus Speichern in tester@") + ordner +
+                  QStringLiteral(":\n\n") + tabellen +
+                  QStringLiteral("\nSynchronisierung erfolgreich durchgeführt.\n"));
+
+    Konfiguration leer(QStringLiteral("Leer"), server);
+    ASSERT_TRUE(leer.speichern());
+    ASSERT_TRUE(lauf(*j, true, true, A::kLokal, leer));
+    EXPECT_EQ(j->fehler(), QStringList());
+    EXPECT_EQ(j->dateianzahlGesamt(), 1 + 7 + 16 + 3 + 5 + 6 + 2);
+    EXPECT_EQ(j->dateianzahlTransferiert(), j->dateianzahlGesamt() - 3);
+    EXPECT_EQ(j->statusText(false, false),
+              startzeile(*j) + QStringLiteral("Transferstatus Laden von tester@") + ordner +
+                  QStringLiteral(":\n\n") + tabellen +
+                  QStringLiteral("Archiv: ok\nOffeneBerichte: ok\n\nSynchronisierung erfolgreich "
+                                 "durchgeführt.\n"));
+}
+
+// The items of an upload run in the order of their bits: a server that goes away at the first
+// file of an item leaves that item and all after it pending, and none before.
+TEST(FTPSynchronisierungTest, PostenLaufenInDerReihenfolgeIhrerBits) {
+    const auto basis = Stammdatentabellen::Basisnamen::zuApplikation(variante());
+    const std::pair<qint32, QString> erste[] = {
+        {A::Einstellungen, QStringLiteral("einstellungen")},
+        {A::Auswahllisten, QStringLiteral("Auswahl1")},
+        {A::Arbeiten, basis.arbeiten},
+        {A::Material, basis.material},
+        {A::MaterialFreitext, basis.materialFreitext},
+        {A::Mitarbeiter, basis.mitarbeiter},
+        {A::Fahrtpauschalen, basis.fahrtpauschalen},
+        {A::Adressbuch, QStringLiteral("adressbuch")},
+        {A::Archiv, A::auftraggebername},
+        {A::OffeneBerichte, QStringLiteral("17.xml")},
+    };
+    for (const auto& [bit, datei] : erste) {
+        SCOPED_TRACE(datei.toStdString());
+        FTPTestServer server(0, false, FTPTestServer::Verhalten::Sterblich);
+        Konfiguration k(QStringLiteral("Reihenfolge"), server);
+        k.fuellen(0);
+        ASSERT_TRUE(k.speichern());
+        ASSERT_TRUE(server.sterbenBeiAblage(datei));
+        auto j = job();
+        ASSERT_TRUE(lauf(*j, true, false, A::kLokal, k));
+        EXPECT_TRUE(server.beendet(10000));
+        EXPECT_EQ(j->synchronisierungFTPlokalAustausch(), A::kLokal & ~(bit - 1));
+    }
+}

@@ -1,0 +1,131 @@
+#include "transfer/Materialposten.h"
+
+#include <QFile>
+#include <QSet>
+#include <algorithm>
+
+#include "transfer/Abgleichstand.h"
+#include "transfer/FTPServerablage.h"
+#include "transfer/FTPSynchronisierung.h"
+#include "transfer/Synchronisierungslauf.h"
+#include "transfer/Synchronisierungssaetze.h"
+#include "transfer/Synchronisierungsschnappschuss.h"
+
+namespace {
+using A = FTPServerablage;
+using Saetze = Synchronisierungssaetze;
+
+QString ohneEndung(const QString& name) {
+    const qsizetype punkt = name.lastIndexOf(QLatin1Char('.'));
+    return punkt > 0 ? name.left(punkt) : name;
+}
+}  // namespace
+
+Materialposten::Materialposten(const QString& basisname)
+    : Synchronisierungsposten(A::Material), basisname_(basisname) {}
+
+QString Materialposten::bezeichnung(const FTPSynchronisierung& job) const {
+    return basisname_ + QStringLiteral(" (") + job.transferierteMaterialdateien() +
+           QLatin1Char(')');
+}
+
+bool Materialposten::dateianzahlErmitteln(Synchronisierungslauf& lauf) {
+    const Synchronisierungsschnappschuss& s = lauf.schnappschuss();
+    const QStringList& listing = lauf.listing();
+    if (lauf.download())
+        lauf.dateienErwartet(
+            qint32(std::count_if(listing.cbegin(), listing.cend(), [&](const QString& n) {
+                return A::istMaterialdatei(n, basisname_, s.basis.materialFreitext);
+            })));
+    else
+        lauf.dateienErwartet(s.materialgruppen);
+    return true;
+}
+
+void Materialposten::uebertragen(Synchronisierungslauf& lauf, bool& ok) {
+    if (lauf.download())
+        herunterladen(lauf, ok);
+    else
+        hochladen(lauf, ok);
+}
+
+void Materialposten::herunterladen(Synchronisierungslauf& lauf, bool& ok) {
+    const Synchronisierungsschnappschuss& s = lauf.schnappschuss();
+    const QString& basisname = basisname_;
+    // Every server file is fetched before anything local changes (then all are stored
+    // together); local group files the server no longer has go only when all came down.
+    // A file unchanged on both sides is there already and is not fetched.
+    QList<QPair<QString, std::optional<QByteArray>>> geladen;
+    bool vollstaendig = true;
+    for (const QString& name : lauf.listing()) {
+        if (!A::istMaterialdatei(name, basisname, s.basis.materialFreitext)) continue;
+        lauf.transferierteMaterialdatei(name);
+        if (lauf.unveraendert(name)) {
+            geladen.append({name, std::nullopt});
+            continue;
+        }
+        const auto adresse = FTPClient::dateiURL(lauf.basis(), name);
+        const auto daten = lauf.ftp().get(adresse);
+        if (lauf.abgebrochen()) return;
+        if (!daten || !lauf.ganz(name, *daten) || !lauf.lesbar(name, *daten)) {
+            lauf.fehler(Saetze::nichtLesbar(lauf.ftp(), Saetze::url(lauf.basis(), name)));
+            ok = vollstaendig = false;
+            continue;
+        }
+        geladen.append({name, *daten});
+    }
+    QList<QPair<QString, QByteArray>> neu;
+    for (const auto& [name, daten] : std::as_const(geladen))
+        if (daten) neu.append({lauf.lokalerPfad(name), *daten});
+    const QStringList fehlgeschlagen = Synchronisierungslauf::alleSchreiben(neu);
+    bool basisDa = false;
+    QSet<QString> serverdateien;
+    for (const auto& [name, daten] : geladen) {
+        serverdateien.insert(name);
+        const QString pfad = lauf.lokalerPfad(name);
+        if (fehlgeschlagen.contains(pfad)) {
+            if (lauf.abgleich()) lauf.abgleich()->vergessen(name);
+            lauf.fehler(Saetze::lokalNichtGespeichert(pfad));
+            ok = vollstaendig = false;
+            continue;
+        }
+        if (daten) lauf.geladenAufnehmen(name, lauf.serverstand(name), daten->size());
+        lauf.zaehlen();
+        if (ohneEndung(name) == basisname) basisDa = true;
+    }
+    if (!basisDa) {
+        ok = false;
+        if (!lauf.transferierteMaterialdateien().split(QStringLiteral(", ")).contains(basisname))
+            lauf.transferierteMaterialdatei(basisname);
+    }
+    if (vollstaendig && basisDa) {
+        bool lesbar = false;
+        for (const QString& name :
+             Synchronisierungslauf::ordnereintraege(s.pfad, QDir::Files, &lesbar))
+            if (A::istMaterialgruppendatei(name, basisname) && !serverdateien.contains(name))
+                QFile::remove(lauf.lokalerPfad(name));
+    }
+}
+
+void Materialposten::hochladen(Synchronisierungslauf& lauf, bool& ok) {
+    const Synchronisierungsschnappschuss& s = lauf.schnappschuss();
+    const QString& basisname = basisname_;
+    // Every group file first (each replacing its server file in one step), then the server's
+    // group files of groups that are gone; an interruption never leaves the tablets without a
+    // group that still exists.
+    for (const QString& name : s.materialdateien) {
+        if (!lauf.dateiSenden(name)) ok = false;
+        lauf.transferierteMaterialdatei(name);
+        if (lauf.abgebrochen()) return;
+    }
+    if (!ok) return;
+    const QSet<QString> aktuell(s.materialdateien.cbegin(), s.materialdateien.cend());
+    for (const QString& name : lauf.listing()) {
+        if (!A::istMaterialgruppendatei(name, basisname) || aktuell.contains(name)) continue;
+        if (!lauf.ftp().rm(FTPClient::dateiURL(lauf.basis(), name))) {
+            lauf.fehler(Saetze::nichtGeloescht(Saetze::url(lauf.basis(), name)));
+            ok = false;
+        }
+        if (lauf.abgebrochen()) return;
+    }
+}
