@@ -589,7 +589,7 @@ void ZeiterfassungController::uebernehmen() {
         bericht->taetigkeiten()->append(taetigkeit_);
         neuanlage_ = false;
     }
-    bericht->aktualisiereMaterialeintraege();
+    bericht->aktualisiereMaterialeintraege(*AktiveKonfiguration::modell());
 }
 
 void ZeiterfassungController::aktionFertig() {

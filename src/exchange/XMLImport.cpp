@@ -364,7 +364,7 @@ void XMLImport::erzeugeMaterial() {
     const auto text = [&](const char* name) { return z.material.value(QLatin1String(name)); };
     auto m =
         std::make_shared<Material>(konfiguration_->materialerfassungBerechnungPositionspreis());
-    m->setMenge(Material::getMengeFloat(text("menge")));
+    m->setMenge(Material::getMengeFloat(text("menge"), Datenmodell::datenmodell()));
     m->setBezeichnung(text("bezeichnung"));
     m->setArtikelnr(text("artikelnr"));
     m->setVerpackungseinheit(text("verpackungseinheit"));

@@ -2,11 +2,11 @@
 
 #include <QCborArray>
 
+#include "model/Berichtseinstellungen.h"
+#include "model/Listenkopie.h"
+#include "model/Zahlentexte.h"
 #include "platform/KeyedArchive.h"
 #include "platform/NumberText.h"
-#include "store/AktiveKonfiguration.h"
-#include "store/Datenmodell.h"
-#include "store/DatenmodellApplikation.h"
 
 struct Material::Text {
     Feld<QString> Material::*feld;
@@ -37,9 +37,7 @@ constexpr int kVorMenge = 2;
 
 Material::Material(OhneFelder) {}
 
-Material::Material() : Material(*AktiveKonfiguration::modell()) {}
-
-Material::Material(const DatenmodellApplikation& konfiguration)
+Material::Material(const Berichtseinstellungen& konfiguration)
     : Material(konfiguration.materialerfassungBerechnungPositionspreis()) {}
 
 Material::Material(bool berechnungGesamtpreis)
@@ -48,12 +46,8 @@ Material::Material(bool berechnungGesamtpreis)
     for (const Text& t : kTexte) (this->*t.feld).set(QStringLiteral(""));
 }
 
-std::shared_ptr<Material> Material::initWithCoder(const KeyedArchiveReader& coder) {
-    return initWithCoder(coder, *AktiveKonfiguration::modell());
-}
-
 std::shared_ptr<Material> Material::initWithCoder(const KeyedArchiveReader& coder,
-                                                  const DatenmodellApplikation& konfiguration) {
+                                                  const Berichtseinstellungen& konfiguration) {
     return initWithCoder(coder, konfiguration.materialerfassungBerechnungPositionspreis());
 }
 
@@ -109,7 +103,7 @@ std::shared_ptr<Material> Material::copyWithZone() const {
     m->setAusgabeZwischensumme(ausgabeZwischensumme());
     const auto tm = teilmengen();
     m->setTeilmengen(
-        std::make_shared<TeilmengeListe>(tm ? Datenmodell::deepCopy(*tm) : TeilmengeListe()));
+        std::make_shared<TeilmengeListe>(tm ? Listenkopie::deepCopy(*tm) : TeilmengeListe()));
     return m;
 }
 
@@ -119,14 +113,14 @@ QString Material::getMengeText(bool mitEinheit) const {
     return text;
 }
 
-float Material::getMengeFloat(const QString& text) {
-    return NumberText::toFloat(Datenmodell::datenmodell().getDoubleValue(text));
+float Material::getMengeFloat(const QString& text, const Zahlentexte& zahlentexte) {
+    return NumberText::toFloat(zahlentexte.getDoubleValue(text));
 }
 
-double Material::getEinzelpreisDouble() const {
-    return Datenmodell::datenmodell().getCurrencyValue(einzelpreis());
+double Material::getEinzelpreisDouble(const Zahlentexte& zahlentexte) const {
+    return zahlentexte.getCurrencyValue(einzelpreis());
 }
 
-double Material::getGesamtpreisDouble() const {
-    return Datenmodell::datenmodell().getCurrencyValue(gesamtpreis());
+double Material::getGesamtpreisDouble(const Zahlentexte& zahlentexte) const {
+    return zahlentexte.getCurrencyValue(gesamtpreis());
 }

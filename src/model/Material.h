@@ -7,9 +7,10 @@
 #include "model/Feld.h"
 #include "model/Teilmenge.h"
 
-class DatenmodellApplikation;
+class Berichtseinstellungen;
 class KeyedArchiveReader;
 class KeyedArchiveWriter;
+class Zahlentexte;
 
 // One line of a report's material list, or a heading row that opens a group of lines.
 // Prices are texts in the locale's currency form, as shown and exchanged. A null QString is
@@ -17,18 +18,16 @@ class KeyedArchiveWriter;
 class Material {
   public:
     // berechnungGesamtpreis starts as the configuration's
-    // materialerfassungBerechnungPositionspreis: the active one's, the given one's, or as given.
-    Material();
-    explicit Material(const DatenmodellApplikation& konfiguration);
+    // materialerfassungBerechnungPositionspreis, or as given.
+    explicit Material(const Berichtseinstellungen& konfiguration);
     explicit Material(bool berechnungGesamtpreis);
     Material(const Material&) = delete;
     Material& operator=(const Material&) = delete;
 
-    // When the archive lacks berechnungGesamtpreis, the configuration's setting (the active
-    // one's or the given one's) or standardBerechnungGesamtpreis stands in.
-    static std::shared_ptr<Material> initWithCoder(const KeyedArchiveReader& coder);
+    // When the archive lacks berechnungGesamtpreis, the configuration's setting or
+    // standardBerechnungGesamtpreis stands in.
     static std::shared_ptr<Material> initWithCoder(const KeyedArchiveReader& coder,
-                                                   const DatenmodellApplikation& konfiguration);
+                                                   const Berichtseinstellungen& konfiguration);
     static std::shared_ptr<Material> initWithCoder(const KeyedArchiveReader& coder,
                                                    bool standardBerechnungGesamtpreis);
     void encodeWithCoder(KeyedArchiveWriter& coder) const;
@@ -37,11 +36,12 @@ class Material {
 
     // The quantity as "%g" in the user's locale, with " <unit>" when mitEinheit is set.
     QString getMengeText(bool mitEinheit) const;
-    // The number a quantity text spells in the user's locale, as a 32-bit float; 0 for none.
-    static float getMengeFloat(const QString& text);
+    // The number a quantity text spells in the locale's decimal form, as a 32-bit float; 0 for
+    // none.
+    static float getMengeFloat(const QString& text, const Zahlentexte& zahlentexte);
     // The amounts the price texts spell (locale currency form without symbol); 0 for none.
-    double getEinzelpreisDouble() const;
-    double getGesamtpreisDouble() const;
+    double getEinzelpreisDouble(const Zahlentexte& zahlentexte) const;
+    double getGesamtpreisDouble(const Zahlentexte& zahlentexte) const;
 
     QString bezeichnung() const { return bezeichnung_.get(); }
     void setBezeichnung(const QString& v) { bezeichnung_.set(v); }

@@ -3,11 +3,11 @@
 #include <QCborArray>
 #include <algorithm>
 
+#include "model/Berichtseinstellungen.h"
 #include "model/DatenmodellZusatzfelder.h"
+#include "model/Listenkopie.h"
+#include "model/Zahlentexte.h"
 #include "platform/KeyedArchive.h"
-#include "store/AktiveKonfiguration.h"
-#include "store/Datenmodell.h"
-#include "store/DatenmodellApplikation.h"
 
 struct Stundenbericht::Text {
     Feld<QString> Stundenbericht::*feld;
@@ -160,6 +160,11 @@ void Stundenbericht::encodeWithCoder(KeyedArchiveWriter& coder) const {
     coder.encodeText(QStringLiteral("applikation"), textWert(applikation()));
 }
 
+std::shared_ptr<Stundenbericht> Stundenbericht::initWithCoder(
+    const KeyedArchiveReader& coder, const Berichtseinstellungen& konfiguration) {
+    return initWithCoder(coder, konfiguration.materialerfassungBerechnungPositionspreis());
+}
+
 std::shared_ptr<Stundenbericht> Stundenbericht::initWithCoder(const KeyedArchiveReader& coder,
                                                               bool standardBerechnungGesamtpreis) {
     auto b = std::shared_ptr<Stundenbericht>(new Stundenbericht(OhneFelder{}));
@@ -211,8 +216,8 @@ std::shared_ptr<Stundenbericht> Stundenbericht::copyWithZone() const {
     b->ausfuehrungsortAdressbucheintrag_.set(
         ausfuehrungsortAdressbucheintrag() ? ausfuehrungsortAdressbucheintrag()->copyWithZone()
                                            : nullptr);
-    if (const auto liste = taetigkeiten()) *b->taetigkeiten() = Datenmodell::deepCopy(*liste);
-    if (const auto liste = materialien()) *b->materialien() = Datenmodell::deepCopy(*liste);
+    if (const auto liste = taetigkeiten()) *b->taetigkeiten() = Listenkopie::deepCopy(*liste);
+    if (const auto liste = materialien()) *b->materialien() = Listenkopie::deepCopy(*liste);
     b->setBerichtNrAktuell(berichtNrAktuell());
     b->setBerichtNrOrig(berichtNrOrig());
     for (int n = 1; n <= anzahlAuswahleintraege; ++n) b->setAuswahleintrag(n, auswahleintrag(n));
@@ -229,11 +234,7 @@ QString Stundenbericht::getAdressat() const { return ersteZeile(rechnungsadresse
 
 QString Stundenbericht::getAdressatOrt() const { return ersteZeile(ausfuehrungsort()); }
 
-void Stundenbericht::setupTaetigkeitenGruppiert() {
-    setupTaetigkeitenGruppiert(*AktiveKonfiguration::modell());
-}
-
-void Stundenbericht::setupTaetigkeitenGruppiert(const DatenmodellApplikation& konfiguration) {
+void Stundenbericht::setupTaetigkeitenGruppiert(const Berichtseinstellungen& konfiguration) {
     gruppieren(konfiguration.zeiterfassungGruppierungName());
 }
 
@@ -255,27 +256,20 @@ void Stundenbericht::gruppieren(qint32 gruppierungName) {
     taetigkeitenGruppiert_.set(std::move(sortiert));
 }
 
-QString Stundenbericht::platzhalterersetzungAuswahleintrag(int n) const {
-    return platzhalterersetzungAuswahleintrag(n, *AktiveKonfiguration::modell());
-}
-
 QString Stundenbericht::platzhalterersetzungAuswahleintrag(
-    int n, const DatenmodellApplikation& konfiguration) const {
+    int n, const Berichtseinstellungen& konfiguration) const {
     if (QString wert = auswahleintrag(n); !wert.isEmpty()) return wert;
     const auto felder = konfiguration.zusatzfelder();
     const QString schablone = felder ? felder->auswahllisteSchablone(n) : QString();
     return konfiguration.platzhalterErsetzen(schablone, this);
 }
 
-double Stundenbericht::berechneGesamtpreisNetto() const {
-    return berechneGesamtpreisNetto(*AktiveKonfiguration::modell());
-}
-
-double Stundenbericht::berechneGesamtpreisNetto(const DatenmodellApplikation& konfiguration) const {
+double Stundenbericht::berechneGesamtpreisNetto(const Berichtseinstellungen& konfiguration) const {
     if (!konfiguration.materialerfassungBerechnungPositionspreis()) return 0;
+    const Zahlentexte& zahlentexte = konfiguration.zahlentexte();
     double summe = 0;
     if (const auto liste = materialien())
         for (const auto& m : *liste)
-            if (m) summe += m->getGesamtpreisDouble();
+            if (m) summe += m->getGesamtpreisDouble(zahlentexte);
     return summe;
 }

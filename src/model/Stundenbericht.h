@@ -12,7 +12,7 @@
 #include "model/Material.h"
 #include "model/Taetigkeit.h"
 
-class DatenmodellApplikation;
+class Berichtseinstellungen;
 class KeyedArchiveReader;
 class KeyedArchiveWriter;
 
@@ -29,11 +29,10 @@ class Stundenbericht {
     Stundenbericht& operator=(const Stundenbericht&) = delete;
 
     // Material lines coded without their berechnungGesamtpreis take the configuration's
-    // setting: the active one's, the given one's, or standardBerechnungGesamtpreis. None when
-    // the nested archive of the time entries or of the material lines cannot be decoded.
-    static std::shared_ptr<Stundenbericht> initWithCoder(const KeyedArchiveReader& coder);
+    // setting or standardBerechnungGesamtpreis. None when the nested archive of the time
+    // entries or of the material lines cannot be decoded.
     static std::shared_ptr<Stundenbericht> initWithCoder(
-        const KeyedArchiveReader& coder, const DatenmodellApplikation& konfiguration);
+        const KeyedArchiveReader& coder, const Berichtseinstellungen& konfiguration);
     static std::shared_ptr<Stundenbericht> initWithCoder(const KeyedArchiveReader& coder,
                                                          bool standardBerechnungGesamtpreis);
     void encodeWithCoder(KeyedArchiveWriter& coder) const;
@@ -49,24 +48,19 @@ class Stundenbericht {
     std::shared_ptr<TaetigkeitListe> getTaetigkeitenGruppiert() const {
         return taetigkeitenGruppiert_.get();
     }
-    // By the configuration's zeiterfassungGruppierungName (the active one's or the given one's):
-    // 0 gives the list of time entries itself; any other code a snapshot sorted stably by the
-    // employee's name, compared literally.
-    void setupTaetigkeitenGruppiert();
-    void setupTaetigkeitenGruppiert(const DatenmodellApplikation& konfiguration);
+    // By the configuration's zeiterfassungGruppierungName: 0 gives the list of time entries
+    // itself; any other code a snapshot sorted stably by the employee's name, compared
+    // literally.
+    void setupTaetigkeitenGruppiert(const Berichtseinstellungen& konfiguration);
 
     // The printable text of custom field n (1 to 16): the value when it is not empty, else
     // the field's template with its placeholders replaced for this report, anew at each call.
-    QString platzhalterersetzungAuswahleintrag(int n) const;
     QString platzhalterersetzungAuswahleintrag(int n,
-                                               const DatenmodellApplikation& konfiguration) const;
-#define VELMORA_PLATZHALTERERSETZUNG(n)                                                        \
-    QString platzhalterersetzungAuswahleintrag##n() const {                                    \
-        return platzhalterersetzungAuswahleintrag(n);                                          \
-    }                                                                                          \
-    QString platzhalterersetzungAuswahleintrag##n(const DatenmodellApplikation& konfiguration) \
-        const {                                                                                \
-        return platzhalterersetzungAuswahleintrag(n, konfiguration);                           \
+                                               const Berichtseinstellungen& konfiguration) const;
+#define VELMORA_PLATZHALTERERSETZUNG(n)                                                       \
+    QString platzhalterersetzungAuswahleintrag##n(const Berichtseinstellungen& konfiguration) \
+        const {                                                                               \
+        return platzhalterersetzungAuswahleintrag(n, konfiguration);                          \
     }
     VELMORA_PLATZHALTERERSETZUNG(1)
     VELMORA_PLATZHALTERERSETZUNG(2)
@@ -88,23 +82,17 @@ class Stundenbericht {
 
     // The sum of the material lines' total prices; 0 when the configuration computes no line
     // totals.
-    double berechneGesamtpreisNetto() const;
-    double berechneGesamtpreisNetto(const DatenmodellApplikation& konfiguration) const;
+    double berechneGesamtpreisNetto(const Berichtseinstellungen& konfiguration) const;
 
     // The material lines generated from the time entries (StundenberichtMaterialeintraege.cpp):
     // the previous generated lines are replaced when the configuration takes time entries over
     // into the material list.
-    void aktualisiereMaterialeintraege();
-    void aktualisiereMaterialeintraege(const DatenmodellApplikation& konfiguration);
+    void aktualisiereMaterialeintraege(const Berichtseinstellungen& konfiguration);
     // Each appends the lines of one kind.
-    void aktualisiereMaterialeintragFahrzeit();
-    void aktualisiereMaterialeintragFahrzeit(const DatenmodellApplikation& konfiguration);
-    void aktualisiereMaterialeintragArbeitszeit();
-    void aktualisiereMaterialeintragArbeitszeit(const DatenmodellApplikation& konfiguration);
-    void aktualisiereMaterialeintragStrecke();
-    void aktualisiereMaterialeintragStrecke(const DatenmodellApplikation& konfiguration);
-    void aktualisiereMaterialeintragFahrtpauschale();
-    void aktualisiereMaterialeintragFahrtpauschale(const DatenmodellApplikation& konfiguration);
+    void aktualisiereMaterialeintragFahrzeit(const Berichtseinstellungen& konfiguration);
+    void aktualisiereMaterialeintragArbeitszeit(const Berichtseinstellungen& konfiguration);
+    void aktualisiereMaterialeintragStrecke(const Berichtseinstellungen& konfiguration);
+    void aktualisiereMaterialeintragFahrtpauschale(const Berichtseinstellungen& konfiguration);
 
     QString rechnungsadresse() const { return rechnungsadresse_.get(); }
     void setRechnungsadresse(const QString& v) { rechnungsadresse_.set(v); }

@@ -7,11 +7,10 @@
 #include <cmath>
 #include <limits>
 
+#include "model/Berichtseinstellungen.h"
 #include "model/Stundenbericht.h"
+#include "model/Zahlentexte.h"
 #include "platform/NumberText.h"
-#include "store/AktiveKonfiguration.h"
-#include "store/Datenmodell.h"
-#include "store/DatenmodellApplikation.h"
 
 namespace {
 
@@ -41,7 +40,7 @@ qint32 plusGesaettigt(qint32 a, qint32 b) {
 
 class Zeilen {
   public:
-    Zeilen(Stundenbericht& bericht, const DatenmodellApplikation& konfiguration)
+    Zeilen(Stundenbericht& bericht, const Berichtseinstellungen& konfiguration)
         : bericht_(bericht), konfiguration_(konfiguration) {}
 
     // Appends a generated line; the total only when the configuration computes line totals.
@@ -51,10 +50,10 @@ class Zeilen {
         m->setBezeichnung(bezeichnung);
         m->setMenge(menge);
         if (einheit) m->setVerpackungseinheit(*einheit);
-        const Datenmodell& dm = Datenmodell::datenmodell();
-        m->setEinzelpreis(dm.getCurrencyText(einzelpreis));
+        const Zahlentexte& zahlentexte = konfiguration_.zahlentexte();
+        m->setEinzelpreis(zahlentexte.getCurrencyText(einzelpreis));
         if (konfiguration_.materialerfassungBerechnungPositionspreis())
-            m->setGesamtpreis(dm.getCurrencyText(gesamtpreis));
+            m->setGesamtpreis(zahlentexte.getCurrencyText(gesamtpreis));
         auto liste = bericht_.materialien();
         if (!liste) {
             liste = std::make_shared<MaterialListe>();
@@ -65,7 +64,7 @@ class Zeilen {
 
   private:
     Stundenbericht& bericht_;
-    const DatenmodellApplikation& konfiguration_;
+    const Berichtseinstellungen& konfiguration_;
 };
 
 TaetigkeitListe taetigkeitenVon(const Stundenbericht& bericht) {
@@ -75,11 +74,7 @@ TaetigkeitListe taetigkeitenVon(const Stundenbericht& bericht) {
 
 }  // namespace
 
-void Stundenbericht::aktualisiereMaterialeintraege() {
-    aktualisiereMaterialeintraege(*AktiveKonfiguration::modell());
-}
-
-void Stundenbericht::aktualisiereMaterialeintraege(const DatenmodellApplikation& konfiguration) {
+void Stundenbericht::aktualisiereMaterialeintraege(const Berichtseinstellungen& konfiguration) {
     if (!konfiguration.zeiterfassungUebernahmeMaterialliste()) return;
     // Generated lines are known by their beginning only, so a line the user typed with such a
     // beginning goes too.
@@ -101,12 +96,8 @@ void Stundenbericht::aktualisiereMaterialeintraege(const DatenmodellApplikation&
     aktualisiereMaterialeintragFahrtpauschale(konfiguration);
 }
 
-void Stundenbericht::aktualisiereMaterialeintragFahrzeit() {
-    aktualisiereMaterialeintragFahrzeit(*AktiveKonfiguration::modell());
-}
-
 void Stundenbericht::aktualisiereMaterialeintragFahrzeit(
-    const DatenmodellApplikation& konfiguration) {
+    const Berichtseinstellungen& konfiguration) {
     const TaetigkeitListe liste = taetigkeitenVon(*this);
     const double ae = konfiguration.zeiterfassungUebernahmeAE();
     const QString e = einheit(ae);
@@ -124,12 +115,8 @@ void Stundenbericht::aktualisiereMaterialeintragFahrzeit(
     }
 }
 
-void Stundenbericht::aktualisiereMaterialeintragArbeitszeit() {
-    aktualisiereMaterialeintragArbeitszeit(*AktiveKonfiguration::modell());
-}
-
 void Stundenbericht::aktualisiereMaterialeintragArbeitszeit(
-    const DatenmodellApplikation& konfiguration) {
+    const Berichtseinstellungen& konfiguration) {
     const TaetigkeitListe liste = taetigkeitenVon(*this);
     const double ae = konfiguration.zeiterfassungUebernahmeAE();
     const QString e = einheit(ae);
@@ -175,12 +162,8 @@ void Stundenbericht::aktualisiereMaterialeintragArbeitszeit(
     }
 }
 
-void Stundenbericht::aktualisiereMaterialeintragStrecke() {
-    aktualisiereMaterialeintragStrecke(*AktiveKonfiguration::modell());
-}
-
 void Stundenbericht::aktualisiereMaterialeintragStrecke(
-    const DatenmodellApplikation& konfiguration) {
+    const Berichtseinstellungen& konfiguration) {
     const TaetigkeitListe liste = taetigkeitenVon(*this);
     const QString e = konfiguration.einheitStreckeAusgabe();
     Zeilen zeilen(*this, konfiguration);
@@ -201,12 +184,8 @@ void Stundenbericht::aktualisiereMaterialeintragStrecke(
     }
 }
 
-void Stundenbericht::aktualisiereMaterialeintragFahrtpauschale() {
-    aktualisiereMaterialeintragFahrtpauschale(*AktiveKonfiguration::modell());
-}
-
 void Stundenbericht::aktualisiereMaterialeintragFahrtpauschale(
-    const DatenmodellApplikation& konfiguration) {
+    const Berichtseinstellungen& konfiguration) {
     QMap<QString, qint32> anzahl;
     for (const auto& t : taetigkeitenVon(*this)) {
         if (!t) continue;
@@ -217,13 +196,13 @@ void Stundenbericht::aktualisiereMaterialeintragFahrtpauschale(
     QCollator collator{QLocale()};
     std::sort(namen.begin(), namen.end(),
               [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-    const Datenmodell& dm = Datenmodell::datenmodell();
+    const Zahlentexte& zahlentexte = konfiguration.zahlentexte();
     const QString kopf = konfiguration.ueberschriftStreckeAusgabe();
     Zeilen zeilen(*this, konfiguration);
     for (const QString& name : namen) {
         double preis = 0;
         if (const auto zeile = konfiguration.getFahrtpauschale(name); zeile && zeile->size() >= 2)
-            preis = dm.getCurrencyValue(zeile->at(1));
+            preis = zahlentexte.getCurrencyValue(zeile->at(1));
         const qint32 n = anzahl.value(name);
         zeilen.anhaengen(kopf % u' ' % name, n, nullptr, preis, preis * n);
     }

@@ -1,9 +1,8 @@
 #include "model/Taetigkeit.h"
 
+#include "model/Berichtseinstellungen.h"
+#include "platform/Datumstexte.h"
 #include "platform/KeyedArchive.h"
-#include "store/AktiveKonfiguration.h"
-#include "store/Datenmodell.h"
-#include "store/DatenmodellApplikation.h"
 
 struct Taetigkeit::Schluessel {
     const char* name;
@@ -106,9 +105,9 @@ namespace {
 
 QString uhrzeitText(const QDateTime& start, const QDateTime& ende) {
     QString text = QStringLiteral("");
-    if (start.isValid()) text += Datenmodell::zeitstringFromDate(start);
+    if (start.isValid()) text += Datumstexte::zeitstringFromDate(start);
     text += u'-';
-    if (ende.isValid()) text += Datenmodell::zeitstringFromDate(ende);
+    if (ende.isValid()) text += Datumstexte::zeitstringFromDate(ende);
     return text;
 }
 
@@ -125,63 +124,35 @@ QString kombiniert(bool erster, const QString& ersterText, bool zweiter, const Q
 
 }  // namespace
 
-QString Taetigkeit::getFahrzeitText() const {
-    return getFahrzeitText(*AktiveKonfiguration::modell());
-}
-
-QString Taetigkeit::getFahrzeitText(const DatenmodellApplikation& konfiguration) const {
+QString Taetigkeit::getFahrzeitText(const Berichtseinstellungen& konfiguration) const {
     return konfiguration.getZeitText(fahrzeit());
 }
 
-QString Taetigkeit::getFahrzeitAbText() const {
-    return getFahrzeitAbText(*AktiveKonfiguration::modell());
-}
-
-QString Taetigkeit::getFahrzeitAbText(const DatenmodellApplikation& konfiguration) const {
+QString Taetigkeit::getFahrzeitAbText(const Berichtseinstellungen& konfiguration) const {
     return konfiguration.getZeitText(fahrzeitAb());
 }
 
-QString Taetigkeit::getArbeitszeitText() const {
-    return getArbeitszeitText(*AktiveKonfiguration::modell());
-}
-
-QString Taetigkeit::getArbeitszeitText(const DatenmodellApplikation& konfiguration) const {
+QString Taetigkeit::getArbeitszeitText(const Berichtseinstellungen& konfiguration) const {
     return konfiguration.getZeitText(arbeitszeit());
 }
 
-QString Taetigkeit::getPausenzeitText() const {
-    return getPausenzeitText(*AktiveKonfiguration::modell());
-}
-
-QString Taetigkeit::getPausenzeitText(const DatenmodellApplikation& konfiguration) const {
+QString Taetigkeit::getPausenzeitText(const Berichtseinstellungen& konfiguration) const {
     return konfiguration.getZeitText(pausenzeit());
 }
 
-QString Taetigkeit::getPausenzeit2Text() const {
-    return getPausenzeit2Text(*AktiveKonfiguration::modell());
-}
-
-QString Taetigkeit::getPausenzeit2Text(const DatenmodellApplikation& konfiguration) const {
+QString Taetigkeit::getPausenzeit2Text(const Berichtseinstellungen& konfiguration) const {
     return konfiguration.getZeitText(pausenzeit2());
 }
 
-QString Taetigkeit::getFahrzeitKombiniert(const QString& trenner) const {
-    return getFahrzeitKombiniert(trenner, *AktiveKonfiguration::modell());
-}
-
 QString Taetigkeit::getFahrzeitKombiniert(const QString& trenner,
-                                          const DatenmodellApplikation& konfiguration) const {
+                                          const Berichtseinstellungen& konfiguration) const {
     const double hin = fahrzeit(), zurueck = fahrzeitAb();
     return kombiniert(hin > 0, hin > 0 ? konfiguration.getZeitText(hin) : QString(), zurueck > 0,
                       zurueck > 0 ? konfiguration.getZeitText(zurueck) : QString(), trenner);
 }
 
-QString Taetigkeit::getPausenzeitKombiniert(const QString& trenner) const {
-    return getPausenzeitKombiniert(trenner, *AktiveKonfiguration::modell());
-}
-
 QString Taetigkeit::getPausenzeitKombiniert(const QString& trenner,
-                                            const DatenmodellApplikation& konfiguration) const {
+                                            const Berichtseinstellungen& konfiguration) const {
     const double erste = pausenzeit(), zweite = pausenzeit2();
     return kombiniert(erste > 0, erste > 0 ? konfiguration.getZeitText(erste) : QString(),
                       zweite > 0, zweite > 0 ? konfiguration.getZeitText(zweite) : QString(),

@@ -7,7 +7,7 @@
 
 #include "model/Feld.h"
 
-class DatenmodellApplikation;
+class Berichtseinstellungen;
 class KeyedArchiveReader;
 class KeyedArchiveWriter;
 
@@ -24,26 +24,18 @@ class Taetigkeit {
     void encodeWithCoder(KeyedArchiveWriter& coder) const;
     std::shared_ptr<Taetigkeit> copyWithZone() const;
 
-    // Duration texts in the display form of the active configuration or of the given one;
-    // empty for 0 or less.
-    QString getFahrzeitText() const;
-    QString getFahrzeitText(const DatenmodellApplikation& konfiguration) const;
-    QString getFahrzeitAbText() const;
-    QString getFahrzeitAbText(const DatenmodellApplikation& konfiguration) const;
-    QString getArbeitszeitText() const;
-    QString getArbeitszeitText(const DatenmodellApplikation& konfiguration) const;
-    QString getPausenzeitText() const;
-    QString getPausenzeitText(const DatenmodellApplikation& konfiguration) const;
-    QString getPausenzeit2Text() const;
-    QString getPausenzeit2Text(const DatenmodellApplikation& konfiguration) const;
+    // Duration texts in the display form of the given configuration; empty for 0 or less.
+    QString getFahrzeitText(const Berichtseinstellungen& konfiguration) const;
+    QString getFahrzeitAbText(const Berichtseinstellungen& konfiguration) const;
+    QString getArbeitszeitText(const Berichtseinstellungen& konfiguration) const;
+    QString getPausenzeitText(const Berichtseinstellungen& konfiguration) const;
+    QString getPausenzeit2Text(const Berichtseinstellungen& konfiguration) const;
     // Both travel times or both breaks joined by the separator; the separator stands when
     // both durations are above 0, even if the first is too short to show.
-    QString getFahrzeitKombiniert(const QString& trenner) const;
     QString getFahrzeitKombiniert(const QString& trenner,
-                                  const DatenmodellApplikation& konfiguration) const;
-    QString getPausenzeitKombiniert(const QString& trenner) const;
+                                  const Berichtseinstellungen& konfiguration) const;
     QString getPausenzeitKombiniert(const QString& trenner,
-                                    const DatenmodellApplikation& konfiguration) const;
+                                    const Berichtseinstellungen& konfiguration) const;
 
     // Time-of-day ranges "start-end" (clock texts of the locale); an unset time is left out,
     // the "-" always stands.

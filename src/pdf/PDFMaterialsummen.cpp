@@ -55,7 +55,7 @@ void PDFMaterialsummen::ausgeben(double& y) {
     Steuerbetraege steuer;
     for (const auto& m : *materialien) {
         if (!m) continue;
-        double p = m->getGesamtpreisDouble();
+        double p = m->getGesamtpreisDouble(dm);
         ohneRabatt += p;
         p *= 1 - rabatt;
         (ausBrutto ? brutto : netto) += p;

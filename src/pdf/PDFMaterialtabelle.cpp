@@ -235,7 +235,7 @@ double PDFMaterialtabelle::ausgeben(double y) {
             continue;
         }
         artikelzeile(m, y);
-        zwischensumme += m.getGesamtpreisDouble();
+        zwischensumme += m.getGesamtpreisDouble(Datenmodell::datenmodell());
         teilmengen.ausgeben(m, y);
     }
     if (zwischensummen && gruppeMitSumme && zwischensumme != 0) {

@@ -18,7 +18,6 @@
 #include "model/CSVTabelle.h"
 #include "platform/AtomicFile.h"
 #include "platform/KeyedArchive.h"
-#include "platform/LocaleDateFormat.h"
 #include "platform/LocaleNumberFormat.h"
 #include "platform/Logging.h"
 #include "platform/VCard.h"
@@ -26,32 +25,6 @@
 #include "store/DatenmodellApplikation.h"
 
 namespace {
-
-using Stil = LocaleDateFormat::Stil;
-
-// Each operation keeps its own format, made on first use (thread-safe static init) with
-// the locale of that moment; no two operations share one, not even a writer and its reader.
-enum class Format {
-    ZeitSchreiben,
-    ZeitLesen,
-    DatumSchreiben,
-    DatumLesen,
-    DatumZeitSchreiben,
-    DatumZeitLesen,
-    DatumZeitLangSchreiben
-};
-
-template <Format F>
-const LocaleDateFormat& kept() {
-    constexpr bool zeit = F == Format::ZeitSchreiben || F == Format::ZeitLesen;
-    constexpr bool datum = F == Format::DatumSchreiben || F == Format::DatumLesen;
-    constexpr bool lang = F == Format::DatumZeitLangSchreiben;
-    static const LocaleDateFormat f(zeit ? Stil::Keiner : (lang ? Stil::Lang : Stil::Kurz),
-                                    datum ? Stil::Keiner : (lang ? Stil::Lang : Stil::Kurz));
-    return f;
-}
-
-bool gueltig(const std::optional<QDateTime>& datum) { return datum && datum->isValid(); }
 
 // Scrambler masks for the first and second half of the plain bytes and for the check sum.
 // They live in the application settings (group "Absicherung") rather than in the code; the
@@ -177,47 +150,6 @@ Datenmodell::Datenmodell(const std::optional<QString>& pfad)
 }
 
 Datenmodell::~Datenmodell() = default;
-
-// ---- Date and time texts ----
-
-QString Datenmodell::zeitstringFromDate(const std::optional<QDateTime>& datum) {
-    if (!gueltig(datum)) return QStringLiteral("");
-    return kept<Format::ZeitSchreiben>().format(*datum);
-}
-
-std::optional<QDateTime> Datenmodell::dateFromZeitstring(const QString& text) {
-    return kept<Format::ZeitLesen>().parse(text);
-}
-
-std::optional<QString> Datenmodell::stringFromDate(const std::optional<QDateTime>& datum) {
-    if (!gueltig(datum)) return std::nullopt;
-    return kept<Format::DatumSchreiben>().format(*datum);
-}
-
-std::optional<QDateTime> Datenmodell::dateFromString(const QString& text) {
-    return kept<Format::DatumLesen>().parse(text);
-}
-
-std::optional<QString> Datenmodell::stringFromDateTime(const std::optional<QDateTime>& datum) {
-    if (!gueltig(datum)) return std::nullopt;
-    return kept<Format::DatumZeitSchreiben>().format(*datum);
-}
-
-std::optional<QDateTime> Datenmodell::dateTimeFromString(const QString& text) {
-    if (auto datum = kept<Format::DatumZeitLesen>().parse(text)) return datum;
-    return dateFromString(text);
-}
-
-std::optional<QString> Datenmodell::stringFromDateTimeLang(const std::optional<QDateTime>& datum) {
-    if (!gueltig(datum)) return std::nullopt;
-    return kept<Format::DatumZeitLangSchreiben>().format(*datum);
-}
-
-std::optional<QString> Datenmodell::stringFromDateLang(const std::optional<QDateTime>& datum) {
-    if (!gueltig(datum)) return std::nullopt;
-    // Follows the locale of the moment: a new format per call.
-    return LocaleDateFormat(Stil::Mittel, Stil::Keiner).format(*datum);
-}
 
 // ---- Names ----
 

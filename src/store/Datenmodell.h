@@ -14,6 +14,10 @@
 #include <optional>
 #include <type_traits>
 
+#include "model/Listenkopie.h"
+#include "model/Zahlentexte.h"
+#include "platform/Datumstexte.h"
+
 class Applikationskonfiguration;
 class DatenmodellApplikation;
 class Stundenbericht;
@@ -47,9 +51,9 @@ class LocaleNumberFormat;
     X(Server)
 
 // The process-wide data store: the configurations, the active one and the settings of the
-// application itself. Also the home of the locale text helpers for dates, times and amounts
-// and of the password scrambler.
-class Datenmodell {
+// application itself. Also the home of the locale text helpers for dates, times (those of
+// Datumstexte) and amounts and of the password scrambler.
+class Datenmodell : public Datumstexte, public Zahlentexte {
   public:
     using Applikationsliste = QList<std::shared_ptr<Applikationskonfiguration>>;
 
@@ -59,28 +63,9 @@ class Datenmodell {
     // application uses datenmodell(); separate instances serve tests.
     static std::unique_ptr<Datenmodell> init(const std::optional<QString>& pfad);
 
-    ~Datenmodell();
+    ~Datenmodell() override;
     Datenmodell(const Datenmodell&) = delete;
     Datenmodell& operator=(const Datenmodell&) = delete;
-
-    // Date and time texts in the user's locale. Each operation keeps one ICU format made
-    // with the locale of its first use. Safe from any thread.
-    // Short time of day; "" for no date.
-    static QString zeitstringFromDate(const std::optional<QDateTime>& datum);
-    // A short time of day, read as that time on 1 January 1970.
-    static std::optional<QDateTime> dateFromZeitstring(const QString& text);
-    // Short date; no text for no date.
-    static std::optional<QString> stringFromDate(const std::optional<QDateTime>& datum);
-    // A short date, read as its midnight.
-    static std::optional<QDateTime> dateFromString(const QString& text);
-    // Short date and short time ("14.12.26, 07:05"); no text for no date.
-    static std::optional<QString> stringFromDateTime(const std::optional<QDateTime>& datum);
-    // Short date and time, with or without the locale's glue; falls back to a date alone.
-    static std::optional<QDateTime> dateTimeFromString(const QString& text);
-    // Long date and long time (status lines, the date-and-time placeholder).
-    static std::optional<QString> stringFromDateTimeLang(const std::optional<QDateTime>& datum);
-    // Medium date without time, in the locale of the moment of the call (PDF).
-    static std::optional<QString> stringFromDateLang(const std::optional<QDateTime>& datum);
 
     // A new list with a copy of each element, in order: records by their own copy
     // operation, anything else (texts, rows, inner lists) as a value, one level deep.
@@ -109,12 +94,12 @@ class Datenmodell {
     // beyond kGroessterBetrag the text says that bound.
     QString getCurrencyText(double betrag, bool mitWaehrung) const;
     // Without the currency symbol: the form of every price text.
-    QString getCurrencyText(double betrag) const;
+    QString getCurrencyText(double betrag) const override;
     QString getCurrency() const;
     // The text read in the locale's decimal style; 0 (ok false) when it is no number.
-    double getDoubleValue(const QString& text, bool* ok = nullptr) const;
+    double getDoubleValue(const QString& text, bool* ok = nullptr) const override;
     // An amount as getCurrencyText writes it; a text with the currency symbol is refused.
-    double getCurrencyValue(const QString& text, bool* ok = nullptr) const;
+    double getCurrencyValue(const QString& text, bool* ok = nullptr) const override;
 
     // Writes the archive, saves every configuration and writes the employees' FTP accounts
     // file; each step runs even when an earlier one failed. True when all succeeded. A
@@ -261,21 +246,6 @@ class Datenmodell {
     // are now are written, while the archive on disk still gives it another's data there.
     bool kuenftigEigeneDaten(const Applikationskonfiguration* k) const;
 
-    template <typename T>
-    static T deepCopyElement(const T& element) {
-        return element;
-    }
-    template <typename T>
-    static std::shared_ptr<T> deepCopyElement(const std::shared_ptr<T>& element) {
-        if (!element) return nullptr;
-        if constexpr (requires { element->copyWithZone(); })
-            return element->copyWithZone();
-        else if constexpr (requires { element->copy(); })
-            return element->copy();
-        else
-            return std::make_shared<T>(*element);
-    }
-
     mutable std::mutex sperre_;
     Vorbereitung vorbereitungAktivierung_;
     QString pfad_;
@@ -315,8 +285,5 @@ class Datenmodell {
 
 template <typename Liste>
 Liste Datenmodell::deepCopy(const Liste& liste) {
-    Liste kopie;
-    kopie.reserve(liste.size());
-    for (const auto& element : liste) kopie.push_back(deepCopyElement(element));
-    return kopie;
+    return Listenkopie::deepCopy(liste);
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 
+#include "model/Berichtseinstellungen.h"
 #include "model/Feld.h"
 #include "store/Berichtsliste.h"
 #include "store/Einstellung.h"
@@ -30,7 +31,11 @@ class Stundenbericht;
 // Every accessor reads or writes its field whole, so a worker thread never sees a
 // half-written value; nothing orders several fields against each other. Changes happen on
 // the main thread.
-class DatenmodellApplikation {
+//
+// The settings the report records read (Berichtseinstellungen) are the getters of the same
+// names below, among them the settings of Einstellungen.def and the headings of
+// Ueberschriften.def.
+class DatenmodellApplikation : public Berichtseinstellungen {
   public:
     // A list of rows of column texts (master-data tables).
     using Zeilenliste = QList<QStringList>;
@@ -40,7 +45,7 @@ class DatenmodellApplikation {
     // report lists, then the desktop-side state (initIntern) and every setting
     // (initEinstellungen), so that no font or line setting is ever unset.
     explicit DatenmodellApplikation(Applikationskonfiguration* applikation);
-    ~DatenmodellApplikation();
+    ~DatenmodellApplikation() override;
     DatenmodellApplikation(const DatenmodellApplikation&) = delete;
     DatenmodellApplikation& operator=(const DatenmodellApplikation&) = delete;
 
@@ -112,7 +117,9 @@ class DatenmodellApplikation {
     void setAdressbuch(std::shared_ptr<Adressbuch> adressbuch) {
         adressbuch_.set(std::move(adressbuch));
     }
-    std::shared_ptr<DatenmodellZusatzfelder> zusatzfelder() const { return zusatzfelder_.get(); }
+    std::shared_ptr<DatenmodellZusatzfelder> zusatzfelder() const override {
+        return zusatzfelder_.get();
+    }
     void setZusatzfelder(std::shared_ptr<DatenmodellZusatzfelder> zusatzfelder) {
         zusatzfelder_.set(std::move(zusatzfelder));
     }
@@ -217,16 +224,16 @@ class DatenmodellApplikation {
     std::shared_ptr<Stundenbericht> getBerichtZuNrOrig(qint32 berichtNrOrig) const;
     std::shared_ptr<Stundenbericht> getBerichtZuNr(const QString& berichtNr) const;
     // The first travel-zone row (name, allowance) whose name is this one; none otherwise.
-    std::optional<QStringList> getFahrtpauschale(const QString& name) const;
+    std::optional<QStringList> getFahrtpauschale(const QString& name) const override;
     // The texts joined, the separator between them (none: nothing between).
     static QString stringCombine(const QStringList& texte, const std::optional<QString>& trenner);
     // The entry moves to the front of the history, which keeps at most 20 entries.
     static void historieAktualisieren(QStringList& liste, const QString& letzterEintrag);
 
     // Duration texts in the configured display form and back (DatenmodellApplikationTexte.cpp).
-    QString getZeitText(double sekunden) const;
+    QString getZeitText(double sekunden) const override;
     QString getZeitText(double sekunden, qint32 zeitdarstellung) const;
-    double zeitFromZeittext(const QString& text) const;
+    double zeitFromZeittext(const QString& text) const override;
     double rundungAE(double sekunden) const;
 
     // Output headings: the setting when it is not empty, else its default.
@@ -237,13 +244,13 @@ class DatenmodellApplikation {
     QString ueberschriftAuswahleintraege2Ausgabe() const;
     QString ueberschriftAuswahleintraege3Ausgabe() const;
     // "miles" when einheitStrecke is 1, else "km".
-    QString einheitStreckeAusgabe() const;
+    QString einheitStreckeAusgabe() const override;
     // The page-number text of one page; the template is never used as a printf format.
     QString seitenzahlAusgabe(qint32 seite, qint32 seitenGesamt) const;
 
     // The placeholder language: codes such as "%D", "%N", "%Z1", "%Ann" replaced in a fixed
     // order by plain text search. Codes that need a report stay when there is none.
-    QString platzhalterErsetzen(const QString& text, const Stundenbericht* bericht) const;
+    QString platzhalterErsetzen(const QString& text, const Stundenbericht* bericht) const override;
     // Mail texts with their defaults; without a report argument for the current report.
     QString nachrichtentextMailAusgabeImKontext(const Stundenbericht* bericht) const;
     QString nachrichtentextMailAusgabe() const;
@@ -257,6 +264,9 @@ class DatenmodellApplikation {
     static QStringList getAuftragnehmerMailsZerlegt(const QString& text);
     QStringList getAuftragnehmerMailsIntern() const;
     QStringList getAuftragnehmerMailsBcc() const;
+
+    // The data store's amount texts.
+    const Zahlentexte& zahlentexte() const override;
 
   private:
     Applikationskonfiguration* const applikation_;  // owns this model

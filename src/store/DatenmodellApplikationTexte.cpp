@@ -1,5 +1,5 @@
-// The texts a configuration contributes to reports and mails: duration texts, output
-// headings, page-number texts and the placeholder language.
+// The texts a configuration contributes to reports and mails: amount texts (the data
+// store's), duration texts, output headings, page-number texts and the placeholder language.
 #include <QDateTime>
 #include <array>
 
@@ -11,6 +11,10 @@
 #include "store/DatenmodellApplikation.h"
 #include "store/RessourcenManager.h"
 #include "store/Zeittext.h"
+
+const Zahlentexte& DatenmodellApplikation::zahlentexte() const {
+    return Datenmodell::datenmodell();
+}
 
 QString DatenmodellApplikation::getZeitText(double sekunden) const {
     return getZeitText(sekunden, zeitdarstellung());

@@ -160,7 +160,7 @@ void Materialerfassung::aktualisierungGesamtpreis(Materialeingaben& e) {
     } else {
         preis = 0;
     }
-    double menge = Material::getMengeFloat(e.menge);
+    double menge = Material::getMengeFloat(e.menge, dm());
     if (e.einheit.trimmed() == QStringLiteral("%")) menge *= 0.01;
     const double gesamt = preis * menge;
     if (std::isfinite(gesamt)) e.gesamtpreis = dm().getCurrencyText(gesamt);
@@ -231,8 +231,9 @@ QString Materialerfassung::mengeText(double menge) {
     // What the window reads back: a 32-bit float (0 for no number or out of range).
     const float ziel = NumberText::toFloat(menge);
     if (!std::isfinite(menge)) return lokal(QStringLiteral("0"));
-    return kuerzesterText(
-        menge, 9, [ziel](const QString& text) { return Material::getMengeFloat(text) == ziel; });
+    return kuerzesterText(menge, 9, [ziel](const QString& text) {
+        return Material::getMengeFloat(text, dm()) == ziel;
+    });
 }
 
 QString Materialerfassung::zuschlagText(double aufschlag) {
@@ -417,7 +418,7 @@ bool Materialerfassung::eintragAnlegen(const Materialeingaben& e, qint64 gruppe)
 bool Materialerfassung::unveraendert(const Materialeingaben& e) const {
     const Material& m = *material_;
     if (m.bezeichnung() != e.bezeichnung || m.artikelnr() != e.artikelnummer) return false;
-    if (NumberText::toFloat(m.menge()) != Material::getMengeFloat(e.menge)) return false;
+    if (NumberText::toFloat(m.menge()) != Material::getMengeFloat(e.menge, dm())) return false;
     if (m.verpackungseinheit() != e.einheit || m.ort() != e.ort) return false;
     const auto eigene = m.teilmengen();
     const qsizetype n = eigene ? eigene->size() : 0;
@@ -470,7 +471,7 @@ void Materialerfassung::uebernehmen(Materialeingaben e) {
     m.setBezeichnung(e.bezeichnung);
     m.setArtikelnr(e.artikelnummer);
     // A text that reads back to the stored quantity keeps it exactly.
-    const float menge = Material::getMengeFloat(e.menge);
+    const float menge = Material::getMengeFloat(e.menge, dm());
     if (menge != NumberText::toFloat(m.menge())) m.setMenge(menge);
     m.setVerpackungseinheit(e.einheit);
     m.setOrt(e.ort);

@@ -10,7 +10,9 @@
 #include "model/Material.h"
 #include "model/Taetigkeit.h"
 #include "platform/KeyedArchive.h"
+#include "store/AktiveKonfiguration.h"
 #include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
 
 namespace {
 
@@ -143,7 +145,8 @@ bool Zwischenablagedaten::lesen(const QCborValue& wert, std::shared_ptr<Taetigke
 
 bool Zwischenablagedaten::lesen(const QCborValue& wert, std::shared_ptr<Material>& eintrag) {
     if (!wert.isMap()) return false;
-    eintrag = Material::initWithCoder(KeyedArchiveReader(wert.toMap()));
+    eintrag =
+        Material::initWithCoder(KeyedArchiveReader(wert.toMap()), *AktiveKonfiguration::modell());
     return eintrag != nullptr;
 }
 

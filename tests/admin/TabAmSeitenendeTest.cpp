@@ -12,6 +12,7 @@
 #include "model/Material.h"
 #include "model/Stundenbericht.h"
 #include "model/Taetigkeit.h"
+#include "store/AktiveKonfiguration.h"
 #include "store/DatenmodellApplikation.h"
 #include "support/Tastatur.h"
 
@@ -37,7 +38,7 @@ class TabAmSeitenendeTest : public AdministrationTest {
         auto t = std::make_shared<Taetigkeit>();
         t->setName(QStringLiteral("Krause"));
         bericht->taetigkeiten()->append(t);
-        bericht->materialien()->append(std::make_shared<Material>());
+        bericht->materialien()->append(std::make_shared<Material>(*AktiveKonfiguration::modell()));
         modell()->setAktuellerBericht(bericht);
     }
 

@@ -10,7 +10,9 @@
 #include "model/Material.h"
 #include "model/Taetigkeit.h"
 #include "model/Teilmenge.h"
+#include "store/AktiveKonfiguration.h"
 #include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
 
 namespace {
 
@@ -220,7 +222,7 @@ TEST(ZwischenablageTest, NulAusEingefuegtenTaetigkeitenUndMaterialFaelltWeg) {
     EXPECT_EQ(zeiten.liste->at(1)->fahrstrecke(), "10");
 
     // Also inside the nested archive of the partial quantities.
-    const auto m = std::make_shared<Material>();
+    const auto m = std::make_shared<Material>(*AktiveKonfiguration::modell());
     m->setBezeichnung("Rohr" + nul);
     const auto teil = std::make_shared<Teilmenge>();
     teil->setKommentar(nul + "Keller");

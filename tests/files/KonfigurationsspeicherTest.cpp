@@ -25,8 +25,10 @@
 #include "model/Taetigkeit.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/KeyedArchive.h"
+#include "store/AktiveKonfiguration.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
 #include "store/DatenmodellServereinstellungen.h"
 
 namespace {
@@ -512,7 +514,8 @@ TEST(KonfigurationsspeicherTest, UnlesbareEintraegeEinesBerichtsSindBeschaedigun
             Testkonfiguration k;
             fuellen(*k.modell);
             k.modell->aktuellerBericht()->taetigkeiten()->append(std::make_shared<Taetigkeit>());
-            k.modell->aktuellerBericht()->materialien()->append(std::make_shared<Material>());
+            k.modell->aktuellerBericht()->materialien()->append(
+                std::make_shared<Material>(*AktiveKonfiguration::modell()));
             ASSERT_TRUE(k.speicher->speichern()) << f.fall;
             const QString pfad = k.anwendungsdatei(Persistenzdaten::dateiname);
             const QByteArray kaputt =

@@ -15,7 +15,9 @@
 #include "model/Stundenbericht.h"
 #include "model/Taetigkeit.h"
 #include "platform/KeyedArchive.h"
+#include "store/AktiveKonfiguration.h"
 #include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
 #include "store/DatenmodellServereinstellungen.h"
 
 namespace {
@@ -359,7 +361,7 @@ TEST(PersistenzdatenTest, BerichtsstandUeberstehtKopieUndNeustart) {
     zeit->setArbeitszeit(2.5 * 3600);
     zeit->setFahrstrecke(QStringLiteral("12,5 km"));
     b->taetigkeiten()->append(zeit);
-    auto material = std::make_shared<Material>();
+    auto material = std::make_shared<Material>(*AktiveKonfiguration::modell());
     material->setBezeichnung(QStringLiteral("Rohr € DN20"));
     material->setMenge(1.0 / 3.0);
     b->materialien()->append(material);

@@ -5,6 +5,7 @@
 
 #include "model/ArchivTestHilfe.h"
 #include "model/Material.h"
+#include "store/AktiveKonfiguration.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -145,19 +146,20 @@ TEST(Material, MengeText) {
 }
 
 TEST(Material, ZahlenAusTexten) {
-    EXPECT_EQ(Material::getMengeFloat(QStringLiteral("1,5")), 1.5f);
-    EXPECT_EQ(Material::getMengeFloat(QStringLiteral("abc")), 0.0f);
-    EXPECT_EQ(Material::getMengeFloat(QString()), 0.0f);
-    EXPECT_EQ(Material::getMengeFloat(QStringLiteral("0,1")), 0.1f);
+    EXPECT_EQ(Material::getMengeFloat(QStringLiteral("1,5"), Datenmodell::datenmodell()), 1.5f);
+    EXPECT_EQ(Material::getMengeFloat(QStringLiteral("abc"), Datenmodell::datenmodell()), 0.0f);
+    EXPECT_EQ(Material::getMengeFloat(QString(), Datenmodell::datenmodell()), 0.0f);
+    EXPECT_EQ(Material::getMengeFloat(QStringLiteral("0,1"), Datenmodell::datenmodell()), 0.1f);
     Material m(true);
     m.setEinzelpreis(QStringLiteral("1.234,50"));
     m.setGesamtpreis(QStringLiteral("12,50 €"));
-    EXPECT_EQ(m.getEinzelpreisDouble(), 1234.5);
-    EXPECT_EQ(m.getGesamtpreisDouble(), 0.0);  // a text with the symbol is no amount here
+    EXPECT_EQ(m.getEinzelpreisDouble(Datenmodell::datenmodell()), 1234.5);
+    EXPECT_EQ(m.getGesamtpreisDouble(Datenmodell::datenmodell()),
+              0.0);  // a text with the symbol is no amount here
     m.setGesamtpreis(QStringLiteral("-12,50"));
-    EXPECT_EQ(m.getGesamtpreisDouble(), -12.5);
+    EXPECT_EQ(m.getGesamtpreisDouble(Datenmodell::datenmodell()), -12.5);
     m.setGesamtpreis(QString());
-    EXPECT_EQ(m.getGesamtpreisDouble(), 0.0);
+    EXPECT_EQ(m.getGesamtpreisDouble(Datenmodell::datenmodell()), 0.0);
 }
 
 // Quantities and prices that spell no finite number count 0; a quantity beyond the range of
@@ -165,16 +167,16 @@ TEST(Material, ZahlenAusTexten) {
 TEST(Material, ZahlenOhneEndlichenWertZaehlenNull) {
     for (const char* text : {"NaN", "nan", "∞", "inf", "-inf", "1e400"}) {
         const QString t = QString::fromUtf8(text);
-        EXPECT_EQ(Material::getMengeFloat(t), 0.0f) << text;
+        EXPECT_EQ(Material::getMengeFloat(t, Datenmodell::datenmodell()), 0.0f) << text;
         Material m(true);
         m.setEinzelpreis(t);
         m.setGesamtpreis(t);
-        EXPECT_EQ(m.getEinzelpreisDouble(), 0.0) << text;
-        EXPECT_EQ(m.getGesamtpreisDouble(), 0.0) << text;
+        EXPECT_EQ(m.getEinzelpreisDouble(Datenmodell::datenmodell()), 0.0) << text;
+        EXPECT_EQ(m.getGesamtpreisDouble(Datenmodell::datenmodell()), 0.0) << text;
     }
-    EXPECT_EQ(Material::getMengeFloat(QStringLiteral("1e300")), 0.0f);
-    EXPECT_EQ(Material::getMengeFloat(QStringLiteral("-1e300")), 0.0f);
-    EXPECT_EQ(Material::getMengeFloat(QStringLiteral("1e30")), 1e30f);
+    EXPECT_EQ(Material::getMengeFloat(QStringLiteral("1e300"), Datenmodell::datenmodell()), 0.0f);
+    EXPECT_EQ(Material::getMengeFloat(QStringLiteral("-1e300"), Datenmodell::datenmodell()), 0.0f);
+    EXPECT_EQ(Material::getMengeFloat(QStringLiteral("1e30"), Datenmodell::datenmodell()), 1e30f);
 }
 
 // Every quantity a line can hold is written in a form the quantity reader takes.
@@ -183,7 +185,7 @@ TEST(Material, MengentexteLesenSichZurueck) {
         Material m(true);
         m.setMenge(menge);
         const QString text = m.getMengeText(false);
-        const float gelesen = Material::getMengeFloat(text);
+        const float gelesen = Material::getMengeFloat(text, Datenmodell::datenmodell());
         EXPECT_NE(gelesen, 0.0f) << text.toStdString();
         EXPECT_NEAR(gelesen / static_cast<float>(m.menge()), 1.0f, 1e-5f) << text.toStdString();
     }
@@ -197,14 +199,17 @@ TEST(Material, BerechnungGesamtpreisAusDerKonfiguration) {
     EXPECT_TRUE(Material::initWithCoder(ohneFlag, m)->berechnungGesamtpreis());
 
     Datenmodell::datenmodell().setAktiveApplikation(nullptr);
-    EXPECT_FALSE(Material().berechnungGesamtpreis());
+    EXPECT_FALSE(Material(*AktiveKonfiguration::modell()).berechnungGesamtpreis());
     auto a = Applikationskonfiguration::init();
     a->datenmodell()->setMaterialerfassungBerechnungPositionspreis(true);
     Datenmodell::datenmodell().setAktiveApplikation(a);
-    EXPECT_TRUE(Material().berechnungGesamtpreis());
-    EXPECT_TRUE(Material::initWithCoder(ohneFlag)->berechnungGesamtpreis());
+    EXPECT_TRUE(Material(*AktiveKonfiguration::modell()).berechnungGesamtpreis());
+    EXPECT_TRUE(
+        Material::initWithCoder(ohneFlag, *AktiveKonfiguration::modell())->berechnungGesamtpreis());
     // A coded flag wins over the configuration's.
-    EXPECT_FALSE(Material::initWithCoder(durchArchiv(Material(false)))->berechnungGesamtpreis());
+    EXPECT_FALSE(
+        Material::initWithCoder(durchArchiv(Material(false)), *AktiveKonfiguration::modell())
+            ->berechnungGesamtpreis());
     // The copy keeps the source's flag.
     EXPECT_FALSE(Material(false).copyWithZone()->berechnungGesamtpreis());
     Datenmodell::datenmodell().setAktiveApplikation(nullptr);

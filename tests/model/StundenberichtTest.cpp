@@ -7,6 +7,7 @@
 #include "model/ArchivTestHilfe.h"
 #include "model/DatenmodellZusatzfelder.h"
 #include "model/Stundenbericht.h"
+#include "store/AktiveKonfiguration.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -247,6 +248,20 @@ TEST(Stundenbericht, FehlendeSchluessel) {
     EXPECT_TRUE(ohneWert->materialien()->isEmpty());
 }
 
+// Material lines coded without their flag take the given configuration's setting.
+TEST(Stundenbericht, MaterialOhneFlagNachDerKonfiguration) {
+    KeyedArchiveWriter w;
+    w.encodeData(QStringLiteral("materialien"), KeyedArchive::archivedData(QCborArray{QCborMap{}}));
+    DatenmodellApplikation m(nullptr);
+    for (const bool positionspreis : {false, true}) {
+        m.setMaterialerfassungBerechnungPositionspreis(positionspreis);
+        const auto b = Stundenbericht::initWithCoder(KeyedArchiveReader(w.map()), m);
+        ASSERT_TRUE(b);
+        ASSERT_EQ(b->materialien()->size(), 1);
+        EXPECT_EQ(b->materialien()->at(0)->berechnungGesamtpreis(), positionspreis);
+    }
+}
+
 // Time entries or material lines whose nested archive cannot be decoded make the report
 // unreadable: read as "no entries", the next save would lose them for good.
 TEST(Stundenbericht, UnlesbareEintraegeMachenDenBerichtUnlesbar) {
@@ -329,9 +344,11 @@ TEST(Stundenbericht, ZusatzfeldtextMitSchablone) {
     auto a = Applikationskonfiguration::init();
     a->datenmodell()->zusatzfelder()->setAuswahllisteSchablone(4, QStringLiteral("%N!"));
     Datenmodell::datenmodell().setAktiveApplikation(a);
-    EXPECT_EQ(b.platzhalterersetzungAuswahleintrag4(), QStringLiteral("8!"));
+    EXPECT_EQ(b.platzhalterersetzungAuswahleintrag4(*AktiveKonfiguration::modell()),
+              QStringLiteral("8!"));
     Datenmodell::datenmodell().setAktiveApplikation(nullptr);
-    EXPECT_EQ(b.platzhalterersetzungAuswahleintrag4(), QStringLiteral(""));
+    EXPECT_EQ(b.platzhalterersetzungAuswahleintrag4(*AktiveKonfiguration::modell()),
+              QStringLiteral(""));
 }
 
 TEST(Stundenbericht, Nettosumme) {
@@ -346,7 +363,7 @@ TEST(Stundenbericht, Nettosumme) {
     m.setMaterialerfassungBerechnungPositionspreis(true);
     EXPECT_EQ(b.berechneGesamtpreisNetto(m), 1244.75);
     Datenmodell::datenmodell().setAktiveApplikation(nullptr);
-    EXPECT_EQ(b.berechneGesamtpreisNetto(), 0.0);
+    EXPECT_EQ(b.berechneGesamtpreisNetto(*AktiveKonfiguration::modell()), 0.0);
 }
 
 // A line total that is no number counts 0 instead of turning every sum into "NaN".
@@ -369,9 +386,9 @@ TEST(Stundenbericht, GruppierungDerAktivenKonfiguration) {
     auto a = Applikationskonfiguration::init();
     a->datenmodell()->setZeiterfassungGruppierungName(2);
     Datenmodell::datenmodell().setAktiveApplikation(a);
-    b.setupTaetigkeitenGruppiert();
+    b.setupTaetigkeitenGruppiert(*AktiveKonfiguration::modell());
     EXPECT_EQ(b.getTaetigkeitenGruppiert()->at(0)->name(), QStringLiteral("A"));
     Datenmodell::datenmodell().setAktiveApplikation(nullptr);
-    b.setupTaetigkeitenGruppiert();
+    b.setupTaetigkeitenGruppiert(*AktiveKonfiguration::modell());
     EXPECT_EQ(b.getTaetigkeitenGruppiert(), b.taetigkeiten());
 }

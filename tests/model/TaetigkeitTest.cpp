@@ -2,6 +2,7 @@
 
 #include "model/ArchivTestHilfe.h"
 #include "model/Taetigkeit.h"
+#include "store/AktiveKonfiguration.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -229,12 +230,13 @@ TEST(Taetigkeit, DauertexteDerAktivenKonfiguration) {
     t.setArbeitszeit(5400);
     // Without an active configuration the defaults stand in.
     Datenmodell::datenmodell().setAktiveApplikation(nullptr);
-    EXPECT_EQ(t.getArbeitszeitText(), QStringLiteral("1h 30min"));
+    EXPECT_EQ(t.getArbeitszeitText(*AktiveKonfiguration::modell()), QStringLiteral("1h 30min"));
     auto a = Applikationskonfiguration::init();
     a->datenmodell()->setZeitdarstellung(2);
     a->datenmodell()->setZeiterfassungUebernahmeAE(900);
     Datenmodell::datenmodell().setAktiveApplikation(a);
-    EXPECT_EQ(t.getArbeitszeitText(), QStringLiteral("6 AE"));
-    EXPECT_EQ(t.getFahrzeitKombiniert(QStringLiteral("/")), QStringLiteral(""));
+    EXPECT_EQ(t.getArbeitszeitText(*AktiveKonfiguration::modell()), QStringLiteral("6 AE"));
+    EXPECT_EQ(t.getFahrzeitKombiniert(QStringLiteral("/"), *AktiveKonfiguration::modell()),
+              QStringLiteral(""));
     Datenmodell::datenmodell().setAktiveApplikation(nullptr);
 }

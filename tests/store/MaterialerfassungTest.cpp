@@ -165,7 +165,8 @@ TEST(Materialpreise, MengeUndZuschlagAlsKuerzesterText) {
     for (const auto& f : faelle) {
         EXPECT_EQ(Materialerfassung::mengeText(f.menge), f.text) << f.menge;
         if (std::isfinite(f.menge)) {
-            EXPECT_EQ(Material::getMengeFloat(Materialerfassung::mengeText(f.menge)),
+            EXPECT_EQ(Material::getMengeFloat(Materialerfassung::mengeText(f.menge),
+                                              Datenmodell::datenmodell()),
                       static_cast<float>(f.menge));
         }
     }

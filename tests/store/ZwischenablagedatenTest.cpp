@@ -7,6 +7,8 @@
 #include "model/Material.h"
 #include "model/Taetigkeit.h"
 #include "platform/KeyedArchive.h"
+#include "store/AktiveKonfiguration.h"
+#include "store/DatenmodellApplikation.h"
 #include "store/Zwischenablagedaten.h"
 
 namespace {
@@ -92,7 +94,7 @@ TEST(ZwischenablagedatenTest, EintraegeLesenNurInIhrerForm) {
     EXPECT_EQ(D::kodieren(t2), D::kodieren(t));
     EXPECT_NE(t2, t);
 
-    auto m = std::make_shared<Material>();
+    auto m = std::make_shared<Material>(*AktiveKonfiguration::modell());
     m->setBezeichnung("Kabel");
     m->setMenge(2.5);
     std::shared_ptr<Material> m2;

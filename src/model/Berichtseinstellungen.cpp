@@ -1,0 +1,3 @@
+#include "model/Berichtseinstellungen.h"
+
+Berichtseinstellungen::~Berichtseinstellungen() = default;

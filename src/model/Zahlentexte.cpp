@@ -1,0 +1,3 @@
+#include "model/Zahlentexte.h"
+
+Zahlentexte::~Zahlentexte() = default;
