@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/DetailansichtProtokoll.h"
+#include "views/DetailansichtProtokoll.h"
 
 class NavigationController;
 class QSplitter;

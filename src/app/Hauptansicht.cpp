@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <utility>
 
-#include "app/ApplikationBezeichnungAendern.h"
 #include "app/Applikationsansicht.h"
 #include "app/Applikationsauswahl.h"
 #include "app/Hintergrundplaner.h"
@@ -32,6 +31,7 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/RessourcenManager.h"
+#include "views/ApplikationBezeichnungAendern.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <optional>
 
 #include "app/Applikationsauswahl.h"
-#include "app/DetailansichtProtokoll.h"
 #include "platform/widgets/Abbauschutz.h"
 #include "store/Datenmodell.h"
 #include "store/Konfigurationsleser.h"
+#include "views/DetailansichtProtokoll.h"
 
 class Applikationsansicht;
-#include "app/ApplikationBezeichnungAendern.h"
+#include "views/ApplikationBezeichnungAendern.h"
 class Applikationskonfiguration;
 class Hintergrundplaner;
 class QTabWidget;

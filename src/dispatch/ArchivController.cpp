@@ -18,7 +18,6 @@
 #include <utility>
 
 #include "app/Hauptansicht.h"
-#include "app/Hauptmenue.h"
 #include "dispatch/ArchivTabellenmodell.h"
 #include "dispatch/ArchiveintragView.h"
 #include "exchange/Archiv.h"
@@ -32,11 +31,12 @@
 #include "platform/Logging.h"
 #include "platform/Mailprogramm.h"
 #include "platform/widgets/Alerts.h"
-#include "platform/widgets/PDFDruck.h"
 #include "platform/widgets/Suchfeld.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "views/Hauptmenue.h"
+#include "views/PDFDruck.h"
 
 namespace {
 

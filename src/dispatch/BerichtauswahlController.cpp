@@ -17,7 +17,6 @@
 
 #include "app/Applikationsansicht.h"
 #include "app/Hauptansicht.h"
-#include "app/Segmentschalter.h"
 #include "dispatch/ArbeitsauftraegeUmnummerierung.h"
 #include "dispatch/BerichtauswahleintragView.h"
 #include "dispatch/OffeneBerichteEntscheidung.h"
@@ -33,6 +32,7 @@
 #include "transfer/FTPAbgleichArbeitsauftraege.h"
 #include "transfer/FTPClient.h"
 #include "transfer/FTPSynchronisierung.h"
+#include "views/Segmentschalter.h"
 
 namespace {
 

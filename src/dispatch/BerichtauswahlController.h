@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/DetailansichtProtokoll.h"
 #include "store/Berichtauswahlmodell.h"
 #include "store/Transferbelegung.h"
+#include "views/DetailansichtProtokoll.h"
 
 class Applikationsansicht;
 class Applikationskonfiguration;

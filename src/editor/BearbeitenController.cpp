@@ -21,11 +21,7 @@
 #include <QVBoxLayout>
 
 #include "app/Applikationsansicht.h"
-#include "app/Fokusmeldung.h"
 #include "app/Hauptansicht.h"
-#include "app/Hauptmenue.h"
-#include "app/TextFieldNotify.h"
-#include "app/Textbausteinauswahl.h"
 #include "editor/Editortabelle.h"
 #include "editor/Erfassungsfenster.h"
 #include "exchange/Berichtimport.h"
@@ -49,6 +45,10 @@
 #include "store/RessourcenManager.h"
 #include "store/Zeilenverschiebung.h"
 #include "store/Zusatzfeldzuordnung.h"
+#include "views/Fokusmeldung.h"
+#include "views/Hauptmenue.h"
+#include "views/TextFieldNotify.h"
+#include "views/Textbausteinauswahl.h"
 
 namespace {
 

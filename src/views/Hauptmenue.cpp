@@ -1,4 +1,4 @@
-#include "app/Hauptmenue.h"
+#include "views/Hauptmenue.h"
 
 #include <QAction>
 #include <QMenu>

@@ -6,11 +6,11 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
-#include "app/Zwischenablage.h"
 #include "model/Material.h"
 #include "model/Taetigkeit.h"
 #include "model/Teilmenge.h"
 #include "store/Datenmodell.h"
+#include "views/Zwischenablage.h"
 
 namespace {
 
