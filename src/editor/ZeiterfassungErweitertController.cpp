@@ -22,7 +22,7 @@
 
 namespace {
 
-enum Feld {
+enum Erweiterungsfeld {
     Normalstunden,
     Ueberstunden1,
     Ueberstunden2,
