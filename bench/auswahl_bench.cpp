@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Prozess.h"
-#include "app/Textbausteinauswahl.h"
+#include "views/Textbausteinauswahl.h"
 
 namespace {
 

@@ -27,7 +27,6 @@
 
 #include "Prozess.h"
 #include "Seitenumgebung.h"
-#include "app/Segmentschalter.h"
 #include "dispatch/BerichtauswahlController.h"
 #include "model/Stundenbericht.h"
 #include "platform/Speicherverwaltung.h"
@@ -36,6 +35,7 @@
 #include "store/Berichtsliste.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "views/Segmentschalter.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Prozess.h"
-#include "app/Textbausteinauswahl.h"
+#include "views/Textbausteinauswahl.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include "Artikelkatalog.h"
 #include "Listenmessung.h"
 #include "Seitenumgebung.h"
-#include "app/Textbausteinauswahl.h"
 #include "editor/MaterialerfassungController.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/Stundenbericht.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "views/Textbausteinauswahl.h"
 
 using namespace artikelkatalog;
 using namespace listenmessung;

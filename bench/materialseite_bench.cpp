@@ -14,11 +14,11 @@
 #include "Seitenumgebung.h"
 #include "Stammdatenfuellung.h"
 #include "admin/KonfigurationDatenbankenMaterial.h"
-#include "app/ApplikationBezeichnungAendern.h"
 #include "model/DatenmodellMaterial.h"
 #include "platform/Speicherverwaltung.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
+#include "views/ApplikationBezeichnungAendern.h"
 
 int main(int argc, char** argv) {
     seitenumgebungEinrichten();

@@ -24,8 +24,6 @@
 #include "admin/KonfigurationDatenbankenMaterial.h"
 #include "admin/KonfigurationDatenbankenMaterialFreitext.h"
 #include "admin/KonfigurationDatenbankenMitarbeiter.h"
-#include "app/ApplikationBezeichnungAendern.h"
-#include "app/Textbausteinauswahl.h"
 #include "editor/Editortabelle.h"
 #include "model/Auswahleintrag.h"
 #include "model/DatenmodellAuswahleintraege.h"
@@ -37,6 +35,8 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Stammdatenliste.h"
+#include "views/ApplikationBezeichnungAendern.h"
+#include "views/Textbausteinauswahl.h"
 
 using namespace artikelkatalog;
 using namespace listenmessung;

@@ -13,10 +13,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/Fensterrahmen.h"
 #include "platform/widgets/Suchfeld.h"
 #include "platform/widgets/Textlistenansicht.h"
 #include "store/Datenmodell.h"
+#include "views/Fensterrahmen.h"
 
 AdressbuchauswahlController::AdressbuchauswahlController(QWidget* eltern)
     : AdressbuchauswahlController(

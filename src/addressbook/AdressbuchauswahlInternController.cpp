@@ -16,7 +16,6 @@
 
 #include "addressbook/AdressbuchauswahlController.h"
 #include "addressbook/Adressbucheingabe.h"
-#include "app/Fensterrahmen.h"
 #include "files/Adressbuchsuche.h"
 #include "model/Adressbucheintrag.h"
 #include "platform/widgets/Alerts.h"
@@ -27,6 +26,7 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Verknuepfungshinweis.h"
+#include "views/Fensterrahmen.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/Applikationsansicht.h"
 #include "editor/AuswahleintragView.h"
 #include "platform/widgets/Alerts.h"
 #include "platform/widgets/Seitenende.h"
 #include "platform/widgets/Seitentitel.h"
 #include "settings/Zeilenfelddelegat.h"
 #include "store/Applikationskonfiguration.h"
+#include "views/Arbeitsbereich.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ const QIcon& auswahlbild(bool aktiv) {
 void seitenVerwerfen(const Datenmodell::Applikationsliste& konfigurationen) {
     for (const auto& k : konfigurationen)
         if (k)
-            if (auto* ansicht = qobject_cast<Applikationsansicht*>(k->ansicht()))
+            if (auto* ansicht = dynamic_cast<Arbeitsbereich*>(k->ansicht()))
                 ansicht->seitenNichtAktualisiert();
 }
 

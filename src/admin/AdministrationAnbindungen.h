@@ -3,9 +3,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/DetailansichtProtokoll.h"
 #include "store/Anbindungsgruppe.h"
 #include "store/Datenmodell.h"
+#include "views/DetailansichtProtokoll.h"
 
 class Applikationskonfiguration;
 class AuswahleintragView;

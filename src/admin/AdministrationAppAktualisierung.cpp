@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/Hauptansicht.h"
 #include "platform/Logging.h"
 #include "platform/widgets/Alerts.h"
 #include "platform/widgets/Seitentitel.h"
@@ -24,6 +23,7 @@
 #include "store/Datenmodell.h"
 #include "transfer/AppAktualisierung.h"
 #include "transfer/FTPServerablage.h"
+#include "views/Shellzugang.h"
 
 namespace {
 
@@ -377,7 +377,7 @@ void AdministrationAppAktualisierung::frage() {
     }
     if (beenden()) {
         beenden()();
-    } else if (Hauptansicht* haupt = Hauptansicht::hauptansicht()) {
-        haupt->close();
+    } else if (Shellzugang* shell = Shellzugang::zugang()) {
+        shell->hauptfensterSchliessen();
     }
 }

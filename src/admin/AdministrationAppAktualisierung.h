@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/DetailansichtProtokoll.h"
 #include "platform/widgets/Abbauschutz.h"
+#include "views/DetailansichtProtokoll.h"
 
 class AppAktualisierung;
 class QCheckBox;

@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/Hauptansicht.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/widgets/Alerts.h"
 #include "store/Datenmodell.h"
+#include "views/Shellzugang.h"
 
 AdministrationArchiv::AdministrationArchiv(QWidget* eltern)
     : AdministrationAnbindungen(
@@ -80,8 +80,8 @@ void AdministrationArchiv::uebernehmen() {
 }
 
 void AdministrationArchiv::anpassungStartStopp() {
-    const Hauptansicht* haupt = Hauptansicht::hauptansicht();
-    const bool aktiv = haupt && haupt->archivzusammenfassungAktiv();
+    const Shellzugang* shell = Shellzugang::zugang();
+    const bool aktiv = shell && shell->archivzusammenfassungAktiv();
     start_->setVisible(!aktiv);
     stopp_->setVisible(aktiv);
 }
@@ -98,9 +98,9 @@ void AdministrationArchiv::aktionStart() {
                                        "Berichte übernommen werden sollen."));
         return;
     }
-    if (Hauptansicht* haupt = Hauptansicht::hauptansicht()) haupt->archivzusammenfassung(true);
+    if (Shellzugang* shell = Shellzugang::zugang()) shell->archivzusammenfassung(true);
 }
 
 void AdministrationArchiv::aktionStopp() {
-    if (Hauptansicht* haupt = Hauptansicht::hauptansicht()) haupt->archivzusammenfassung(false);
+    if (Shellzugang* shell = Shellzugang::zugang()) shell->archivzusammenfassung(false);
 }

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/DetailansichtProtokoll.h"
+#include "views/DetailansichtProtokoll.h"
 
 class Kontentabelle;
 

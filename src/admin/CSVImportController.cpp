@@ -16,10 +16,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/Fensterrahmen.h"
 #include "model/Textbausteinzeilen.h"
 #include "platform/FileBytes.h"
 #include "store/Datenmodell.h"
+#include "views/Fensterrahmen.h"
 
 // The preview's cells: the column at visual position c shows field c, so a moved column
 // shows the field of its new place under its own header.

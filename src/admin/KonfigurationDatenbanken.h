@@ -4,11 +4,11 @@
 #include <memory>
 #include <optional>
 
-#include "app/DetailansichtProtokoll.h"
-#include "app/Textbausteinauswahl.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Stammdatenliste.h"
+#include "views/DetailansichtProtokoll.h"
+#include "views/Textbausteinauswahl.h"
 
 #include "platform/widgets/Popover.h"
 

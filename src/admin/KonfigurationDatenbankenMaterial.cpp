@@ -8,14 +8,14 @@
 #include <QTabWidget>
 
 #include "admin/CSVImportController.h"
-#include "app/ApplikationBezeichnungAendern.h"
-#include "app/Hauptmenue.h"
 #include "files/Kategoriebezeichnung.h"
 #include "files/UGLImport.h"
 #include "model/DatenmodellMaterial.h"
 #include "platform/widgets/Alerts.h"
 #include "platform/widgets/Dateiauswahl.h"
 #include "store/RessourcenManager.h"
+#include "views/ApplikationBezeichnungAendern.h"
+#include "views/Hauptmenue.h"
 
 namespace {
 

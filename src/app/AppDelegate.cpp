@@ -16,7 +16,6 @@
 #include <utility>
 
 #include "app/Applikationsansicht.h"
-#include "app/Fensterrahmen.h"
 #include "app/Hauptansicht.h"
 #include "app/Startmeldung.h"
 #include "files/Konfigurationsspeicher.h"
@@ -28,6 +27,7 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/RessourcenManager.h"
+#include "views/Fensterrahmen.h"
 
 namespace {
 

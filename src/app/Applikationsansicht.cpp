@@ -158,11 +158,6 @@ QHash<QString, Applikationsansicht::Seitenfabrik>& seitenklassen() {
     return register_;
 }
 
-QHash<QString, Applikationsansicht::Fensterfabrik>& fensterklassen() {
-    static QHash<QString, Applikationsansicht::Fensterfabrik> register_;
-    return register_;
-}
-
 }  // namespace
 
 void Applikationsansicht::seitenklasseRegistrieren(const QString& klasse, Seitenfabrik fabrik) {
@@ -170,11 +165,11 @@ void Applikationsansicht::seitenklasseRegistrieren(const QString& klasse, Seiten
 }
 
 void Applikationsansicht::fensterklasseRegistrieren(const QString& klasse, Fensterfabrik fabrik) {
-    fensterklassen().insert(klasse, std::move(fabrik));
+    Fensterklassen::registrieren(klasse, std::move(fabrik));
 }
 
 Applikationsansicht::Fensterfabrik Applikationsansicht::fensterklasse(const QString& klasse) {
-    return fensterklassen().value(klasse);
+    return Fensterklassen::fabrik(klasse);
 }
 
 QStringList Applikationsansicht::routenklassen() {
@@ -190,7 +185,7 @@ bool Applikationsansicht::seitenklasseVorhanden(const QString& klasse) {
 
 void Applikationsansicht::registerLeeren() {
     seitenklassen().clear();
-    fensterklassen().clear();
+    Fensterklassen::leeren();
 }
 
 Applikationsansicht::Applikationsansicht(qint32 typ, QWidget* eltern) : QWidget(eltern), typ_(typ) {
@@ -343,7 +338,7 @@ void Applikationsansicht::neuerBericht() {
 
 void Applikationsansicht::fenster(const QString& klasse, const QString& nibBasis,
                                   bool mitUnterschrift, const QString& titel, bool vorschau) {
-    const auto fabrik = fensterklassen().value(klasse);
+    const auto fabrik = Fensterklassen::fabrik(klasse);
     if (!fabrik) {
         // The window is not part of the program yet: its place is held by an empty page.
         const QString feld = QStringLiteral("platzhalter:") + klasse +

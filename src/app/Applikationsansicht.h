@@ -5,7 +5,9 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/DetailansichtProtokoll.h"
+#include "views/Arbeitsbereich.h"
+#include "views/DetailansichtProtokoll.h"
+#include "views/Fensterklassen.h"
 
 class NavigationController;
 class QSplitter;
@@ -15,7 +17,7 @@ class QStackedWidget;
 // the page router that turns a navigation path into its page or window. Every page it creates
 // stays with it for its life; the page contract and the Edit menu's delete go to the page
 // shown.
-class Applikationsansicht : public QWidget {
+class Applikationsansicht : public QWidget, public Arbeitsbereich {
     Q_OBJECT
   public:
     // typ 0: workspace of a configuration (built from the active configuration); typ 1: the
@@ -25,10 +27,8 @@ class Applikationsansicht : public QWidget {
 
     // Creates a page of a class for a nib name; the page must follow DetailansichtProtokoll.
     using Seitenfabrik = std::function<QWidget*(const QString& nibName)>;
-    // Runs a modal window of a class and gives its response code; mitUnterschrift for the
-    // signing mode of the preview, titel for the window title (empty: its own).
-    using Fensterfabrik =
-        std::function<int(const QString& nibName, bool mitUnterschrift, const QString& titel)>;
+    // Runs a modal window of a class (see Fensterklassen, where pages look them up).
+    using Fensterfabrik = Fensterklassen::Fabrik;
     // The page and window classes the program has; a route to a class without a factory
     // shows an empty page titled with its path.
     static void seitenklasseRegistrieren(const QString& klasse, Seitenfabrik fabrik);
@@ -41,14 +41,14 @@ class Applikationsansicht : public QWidget {
     static bool seitenklasseVorhanden(const QString& klasse);
 
     // The page router.
-    void navigation(const QString& pfad);
+    void navigation(const QString& pfad) override;
     void detailansichtEinblenden(QWidget* seite);
     void aktualisieren();
     // Writes the page shown back, unless its data changed under it since it was filled.
     void uebernehmen();
     // The page shown no longer shows the data its configuration uses (a link group was
     // joined or left): it writes nothing back until it has been filled again.
-    void seitenNichtAktualisiert() { aktualisiert_ = false; }
+    void seitenNichtAktualisiert() override { aktualisiert_ = false; }
     bool respondsToSelector(Bearbeitungsbefehl befehl) const;
     void bearbeitungsbefehl(Bearbeitungsbefehl befehl);
 

@@ -3,8 +3,8 @@
 #include <QList>
 #include <QWidget>
 
-#include "app/DetailansichtProtokoll.h"
 #include "store/Navigationseintraege.h"
+#include "views/DetailansichtProtokoll.h"
 
 class Navigationstabelle;
 class QCheckBox;

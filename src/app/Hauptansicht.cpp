@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <utility>
 
-#include "app/ApplikationBezeichnungAendern.h"
 #include "app/Applikationsansicht.h"
 #include "app/Applikationsauswahl.h"
 #include "app/Hintergrundplaner.h"
@@ -32,6 +31,7 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/RessourcenManager.h"
+#include "views/ApplikationBezeichnungAendern.h"
 
 namespace {
 
@@ -48,6 +48,7 @@ Hauptansicht* Hauptansicht::hauptansicht() { return instanz().data(); }
 
 Hauptansicht::Hauptansicht(QWidget* eltern, Start start) : QMainWindow(eltern) {
     instanz() = this;
+    anmelden(this);
     setObjectName(QStringLiteral("hauptansicht"));
     setWindowTitle(QStringLiteral("Velmora"));
     applikationsauswahl_ = new Applikationsauswahl(this);
@@ -65,6 +66,7 @@ Hauptansicht::~Hauptansicht() {
     leser_.reset();
     Datenmodell::datenmodell().setVorbereitungAktivierung(nullptr);
     if (instanz() == this) instanz() = nullptr;
+    abmelden(this);
 }
 
 void Hauptansicht::windowDidLoad(Start start) {
@@ -428,6 +430,31 @@ void Hauptansicht::archivzusammenfassung(bool starten) {
 bool Hauptansicht::archivzusammenfassungAktiv() const {
     return hintergrundplaner_->archivzusammenfassungAktiv();
 }
+
+// ---- What pages reach ----
+
+QMenuBar* Hauptansicht::hauptmenueleiste() { return menuBar(); }
+
+Arbeitsbereich* Hauptansicht::aktiverArbeitsbereich() const { return aktiveApplikationsansicht(); }
+
+void Hauptansicht::reiterFortschritt(const Applikationskonfiguration& k,
+                                     std::optional<float> anteil) {
+    if (!applikationsauswahl_) return;
+    const int index = getTabViewItem(&k);
+    if (index < 0) return;
+    const QString text =
+        anteil ? QStringLiteral("%1 (sync %2%)")
+                     .arg(k.name(), QString::number(Hintergrundplaner::prozent(*anteil)))
+               : k.name();
+    if (applikationsauswahl_->tabText(index) != text) applikationsauswahl_->setTabText(index, text);
+}
+
+bool Hauptansicht::hintergrundBelegt(const Applikationskonfiguration& k,
+                                     Transferbelegung::Art art) const {
+    return hintergrundplaner_ && hintergrundplaner_->belegt(&k, art);
+}
+
+void Hauptansicht::hauptfensterSchliessen() { close(); }
 
 QWidget* Hauptansicht::neuerPlatzhalter() {
     auto* platzhalter = new QWidget;

@@ -8,13 +8,14 @@
 #include <optional>
 
 #include "app/Applikationsauswahl.h"
-#include "app/DetailansichtProtokoll.h"
 #include "platform/widgets/Abbauschutz.h"
 #include "store/Datenmodell.h"
 #include "store/Konfigurationsleser.h"
+#include "views/DetailansichtProtokoll.h"
+#include "views/Shellzugang.h"
 
 class Applikationsansicht;
-#include "app/ApplikationBezeichnungAendern.h"
+#include "views/ApplikationBezeichnungAendern.h"
 class Applikationskonfiguration;
 class Hintergrundplaner;
 class QTabWidget;
@@ -22,8 +23,9 @@ class QTabWidget;
 // The main window: one tab per configuration and the tab "Administration", each showing a
 // workspace. It loads every configuration at start, shares the sub-objects of linked
 // configurations, switches the active configuration with the selected tab, adds, renames and
-// deletes configurations, routes the Edit menu and takes dropped report files.
-class Hauptansicht : public QMainWindow {
+// deletes configurations, routes the Edit menu and takes dropped report files. It is what the
+// pages reach of the program (Shellzugang) while it exists.
+class Hauptansicht : public QMainWindow, public Shellzugang {
     Q_OBJECT
   public:
     // When the start puts the shown tab's configuration in place: in the constructor
@@ -88,7 +90,7 @@ class Hauptansicht : public QMainWindow {
     std::shared_ptr<Applikationskonfiguration> konfigurationZuTab(int index) const;
     // Shows a configuration's tab and, when given, one of its pages.
     void navigation(const std::shared_ptr<Applikationskonfiguration>& k,
-                    const std::optional<QString>& eintrag);
+                    const std::optional<QString>& eintrag) override;
 
     // Adding (folder choice, then the name sheet), renaming and deleting configurations.
     void applikationHinzufuegen(const QString& applikationsname);
@@ -105,8 +107,17 @@ class Hauptansicht : public QMainWindow {
     void timerSynchronisierung();
     // The archive-summary administration page's start (YES) and stop (NO), and whether a
     // summary is held.
-    void archivzusammenfassung(bool starten);
-    bool archivzusammenfassungAktiv() const;
+    void archivzusammenfassung(bool starten) override;
+    bool archivzusammenfassungAktiv() const override;
+
+    // The rest of what pages reach of the main window.
+    QMenuBar* hauptmenueleiste() override;
+    Arbeitsbereich* aktiverArbeitsbereich() const override;
+    void reiterFortschritt(const Applikationskonfiguration& k,
+                           std::optional<float> anteil) override;
+    bool hintergrundBelegt(const Applikationskonfiguration& k,
+                           Transferbelegung::Art art) const override;
+    void hauptfensterSchliessen() override;
 
     // Report files are small: an opened or dropped file beyond this is read as no report.
     static constexpr qint64 kHoechstgroesseBericht = 64 * 1024 * 1024;

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/DetailansichtProtokoll.h"
+#include "views/DetailansichtProtokoll.h"
 
 // The page of a route whose page is not part of the program yet: titled with its path.
 class LeereSeite : public QWidget, public DetailansichtProtokoll {

@@ -15,9 +15,6 @@
 #include "app/BadgeIconView.h"
 #include "app/Hauptansicht.h"
 #include "app/Navigationstabelle.h"
-#include "app/Segmentschalter.h"
-#include "app/TextFieldNotify.h"
-#include "app/Textbausteinauswahl.h"
 #include "model/Stundenbericht.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/NumberText.h"
@@ -27,6 +24,9 @@
 #include "store/DatenmodellApplikation.h"
 #include "store/Navigationseintraege.h"
 #include "store/RessourcenManager.h"
+#include "views/Segmentschalter.h"
+#include "views/TextFieldNotify.h"
+#include "views/Textbausteinauswahl.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <QWidget>
 
 #include "app/BadgeIconView.h"
-#include "app/Textbausteinauswahl.h"
-#include "app/TextbausteinauswahlDelegat.h"
 #include "platform/widgets/Abbauschutz.h"
 #include "store/Navigationseintraege.h"
+#include "views/Textbausteinauswahl.h"
+#include "views/TextbausteinauswahlDelegat.h"
 
 class Applikationsansicht;
 

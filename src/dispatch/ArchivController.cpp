@@ -17,8 +17,6 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "app/Hauptansicht.h"
-#include "app/Hauptmenue.h"
 #include "dispatch/ArchivTabellenmodell.h"
 #include "dispatch/ArchiveintragView.h"
 #include "exchange/Archiv.h"
@@ -32,11 +30,13 @@
 #include "platform/Logging.h"
 #include "platform/Mailprogramm.h"
 #include "platform/widgets/Alerts.h"
-#include "platform/widgets/PDFDruck.h"
 #include "platform/widgets/Suchfeld.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "views/Hauptmenue.h"
+#include "views/PDFDruck.h"
+#include "views/Shellzugang.h"
 
 namespace {
 
@@ -530,8 +530,8 @@ void ArchivController::aktionWeiterbearbeiten(const QString& konfigurationsname)
     // other's files, so the user is told once the report is shown.
     const auto hinweis = Berichtimport::nummerHinweis(*ziel->datenmodell(), v);
     Berichtimport::aufnehmen(*ziel->datenmodell(), v.bericht);
-    if (Hauptansicht* h = Hauptansicht::hauptansicht())
-        h->navigation(ziel, QStringLiteral("Bearbeiten"));
+    if (Shellzugang* shell = Shellzugang::zugang())
+        shell->navigation(ziel, QStringLiteral("Bearbeiten"));
     if (hinweis) Alerts::hinweis(window(), hinweis->nachricht, hinweis->text);
 }
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/DetailansichtProtokoll.h"
 #include "exchange/Archivliste.h"
+#include "views/DetailansichtProtokoll.h"
 
 class Archivsuche;
 class ArchivTabellenmodell;

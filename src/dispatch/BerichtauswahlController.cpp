@@ -15,9 +15,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/Applikationsansicht.h"
-#include "app/Hauptansicht.h"
-#include "app/Segmentschalter.h"
 #include "dispatch/ArbeitsauftraegeUmnummerierung.h"
 #include "dispatch/BerichtauswahleintragView.h"
 #include "dispatch/OffeneBerichteEntscheidung.h"
@@ -33,6 +30,9 @@
 #include "transfer/FTPAbgleichArbeitsauftraege.h"
 #include "transfer/FTPClient.h"
 #include "transfer/FTPSynchronisierung.h"
+#include "views/Arbeitsbereich.h"
+#include "views/Segmentschalter.h"
+#include "views/Shellzugang.h"
 
 namespace {
 
@@ -377,15 +377,15 @@ bool BerichtauswahlController::listentaste(QTableView* tabelle, const QKeyEvent&
 
 // ---- Row actions ----
 
-Applikationsansicht* BerichtauswahlController::ansicht() const {
+Arbeitsbereich* BerichtauswahlController::ansicht() const {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* a = qobject_cast<Applikationsansicht*>(w)) return a;
-    Hauptansicht* haupt = Hauptansicht::hauptansicht();
-    return haupt ? haupt->aktiveApplikationsansicht() : nullptr;
+        if (auto* a = dynamic_cast<Arbeitsbereich*>(w)) return a;
+    Shellzugang* shell = Shellzugang::zugang();
+    return shell ? shell->aktiverArbeitsbereich() : nullptr;
 }
 
 void BerichtauswahlController::bearbeitenOeffnen() {
-    if (Applikationsansicht* a = ansicht()) a->navigation(QStringLiteral("Bearbeiten"));
+    if (Arbeitsbereich* a = ansicht()) a->navigation(QStringLiteral("Bearbeiten"));
 }
 
 void BerichtauswahlController::aktionOffenerBerichtAuswahl(int zeile) {

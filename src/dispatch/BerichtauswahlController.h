@@ -10,12 +10,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/DetailansichtProtokoll.h"
 #include "store/Berichtauswahlmodell.h"
 #include "store/Transferbelegung.h"
+#include "views/DetailansichtProtokoll.h"
 
-class Applikationsansicht;
 class Applikationskonfiguration;
+class Arbeitsbereich;
 class BerichtauswahleintragView;
 class DatenmodellApplikation;
 class FTPAbgleichArbeitsauftraege;
@@ -140,7 +140,7 @@ class BerichtauswahlController : public QWidget, public DetailansichtProtokoll {
     void umnummerierenZeigen();
     void statusZeigen(const QString& text);
     void bearbeitenOeffnen();
-    Applikationsansicht* ansicht() const;
+    Arbeitsbereich* ansicht() const;
     bool frage(const QString& text);
 
     Segmentschalter* sortierung_ = nullptr;

@@ -17,10 +17,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/Fensterrahmen.h"
-#include "app/Segmentschalter.h"
-#include "app/TextFieldNotify.h"
-#include "app/Textbausteinauswahl.h"
 #include "exchange/Archiv.h"
 #include "exchange/CSVGenerator.h"
 #include "exchange/Vorschauversand.h"
@@ -42,6 +38,10 @@
 #include "store/DatenmodellServereinstellungen.h"
 #include "transfer/FTPClient.h"
 #include "transfer/FTPServerablage.h"
+#include "views/Fensterrahmen.h"
+#include "views/Segmentschalter.h"
+#include "views/TextFieldNotify.h"
+#include "views/Textbausteinauswahl.h"
 
 namespace {
 

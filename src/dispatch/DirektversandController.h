@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/TextbausteinauswahlDelegat.h"
 #include "transfer/Arbeitsthread.h"
+#include "views/TextbausteinauswahlDelegat.h"
 
 class FTPClient;
 class QLineEdit;

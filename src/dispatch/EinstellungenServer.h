@@ -3,9 +3,9 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "app/DetailansichtProtokoll.h"
 #include "dispatch/Kontentabelle.h"
 #include "store/Aktualisierungsintervall.h"
+#include "views/DetailansichtProtokoll.h"
 
 class QComboBox;
 class QLabel;

@@ -4,9 +4,9 @@
 #include <QTableWidget>
 #include <memory>
 
-#include "app/DetailansichtProtokoll.h"
-#include "app/Zwischenablage.h"
 #include "platform/widgets/Abbauschutz.h"
+#include "views/DetailansichtProtokoll.h"
+#include "views/Zwischenablage.h"
 
 class QPushButton;
 

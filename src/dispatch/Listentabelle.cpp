@@ -6,7 +6,7 @@
 #include <QTableWidget>
 #include <algorithm>
 
-#include "app/Fensterrahmen.h"
+#include "views/Fensterrahmen.h"
 
 namespace Listentabelle {
 

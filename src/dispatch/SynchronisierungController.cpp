@@ -15,9 +15,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/Segmentschalter.h"
-#include "app/TextFieldNotify.h"
-#include "app/Textbausteinauswahl.h"
 #include "dispatch/OffeneBerichteEntscheidung.h"
 #include "dispatch/Transferanzeige.h"
 #include "exchange/Archiv.h"
@@ -32,6 +29,9 @@
 #include "store/Transferergebnis.h"
 #include "transfer/FTPClient.h"
 #include "transfer/FTPSynchronisierung.h"
+#include "views/Segmentschalter.h"
+#include "views/TextFieldNotify.h"
+#include "views/Textbausteinauswahl.h"
 
 namespace {
 

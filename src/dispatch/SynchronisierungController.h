@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/DetailansichtProtokoll.h"
-#include "app/TextbausteinauswahlDelegat.h"
 #include "files/OffeneBerichteVermerke.h"
 #include "store/Einstellung.h"
 #include "transfer/FTPSynchronisierung.h"
+#include "views/DetailansichtProtokoll.h"
+#include "views/TextbausteinauswahlDelegat.h"
 
 class Applikationskonfiguration;
 class QLineEdit;

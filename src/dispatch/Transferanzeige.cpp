@@ -2,28 +2,17 @@
 
 #include <QBoxLayout>
 #include <QProgressBar>
-#include <QTabWidget>
 #include <algorithm>
 
-#include "app/Hauptansicht.h"
-#include "app/Hintergrundplaner.h"
 #include "files/Konfigurationsspeicher.h"
 #include "platform/widgets/Alerts.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/DatenmodellApplikation.h"
+#include "views/Shellzugang.h"
 
 void Transferanzeige::tabFortschritt(const Applikationskonfiguration& k,
                                      std::optional<float> anteil) {
-    Hauptansicht* haupt = Hauptansicht::hauptansicht();
-    if (!haupt || !haupt->applikationsauswahl()) return;
-    const int index = haupt->getTabViewItem(&k);
-    if (index < 0) return;
-    const QString text =
-        anteil ? QStringLiteral("%1 (sync %2%)")
-                     .arg(k.name(), QString::number(Hintergrundplaner::prozent(*anteil)))
-               : k.name();
-    if (haupt->applikationsauswahl()->tabText(index) != text)
-        haupt->applikationsauswahl()->setTabText(index, text);
+    if (Shellzugang* shell = Shellzugang::zugang()) shell->reiterFortschritt(k, anteil);
 }
 
 void Transferanzeige::ladefehlerMelden(QWidget* eltern, const QString& konfigurationsname) {
@@ -56,8 +45,8 @@ QString Transferanzeige::adresseOhneZugang(const QString& adresse) {
 bool Transferanzeige::belegt(const Applikationskonfiguration& k, Transferbelegung::Art art,
                              const void* ausser) {
     if (Transferbelegung::belegt(&k, art, ausser)) return true;
-    Hauptansicht* haupt = Hauptansicht::hauptansicht();
-    return haupt && haupt->hintergrundplaner() && haupt->hintergrundplaner()->belegt(&k, art);
+    const Shellzugang* shell = Shellzugang::zugang();
+    return shell && shell->hintergrundBelegt(k, art);
 }
 
 namespace {

@@ -13,9 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/Fensterrahmen.h"
-#include "app/TextFieldNotify.h"
-#include "app/Textbausteinauswahl.h"
 #include "dispatch/ScratchPadView.h"
 #include "exchange/Archiv.h"
 #include "exchange/Vorschauversand.h"
@@ -26,12 +23,15 @@
 #include "platform/Logging.h"
 #include "platform/Mailprogramm.h"
 #include "platform/widgets/Alerts.h"
-#include "platform/widgets/PDFDruck.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Berichtsliste.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Vorschaulayout.h"
+#include "views/Fensterrahmen.h"
+#include "views/PDFDruck.h"
+#include "views/TextFieldNotify.h"
+#include "views/Textbausteinauswahl.h"
 
 namespace {
 

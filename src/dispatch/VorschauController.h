@@ -6,10 +6,10 @@
 #include <memory>
 #include <optional>
 
-#include "app/TextbausteinauswahlDelegat.h"
 #include "exchange/Vorschauablage.h"
 #include "pdf/PDFRenderauftrag.h"
 #include "platform/widgets/Abbauschutz.h"
+#include "views/TextbausteinauswahlDelegat.h"
 
 class DatenmodellApplikation;
 class QLabel;

@@ -20,12 +20,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/Applikationsansicht.h"
-#include "app/Fokusmeldung.h"
-#include "app/Hauptansicht.h"
-#include "app/Hauptmenue.h"
-#include "app/TextFieldNotify.h"
-#include "app/Textbausteinauswahl.h"
 #include "editor/Editortabelle.h"
 #include "editor/Erfassungsfenster.h"
 #include "exchange/Berichtimport.h"
@@ -49,6 +43,11 @@
 #include "store/RessourcenManager.h"
 #include "store/Zeilenverschiebung.h"
 #include "store/Zusatzfeldzuordnung.h"
+#include "views/Fensterklassen.h"
+#include "views/Fokusmeldung.h"
+#include "views/Hauptmenue.h"
+#include "views/TextFieldNotify.h"
+#include "views/Textbausteinauswahl.h"
 
 namespace {
 
@@ -437,10 +436,9 @@ void BearbeitenController::aktionenFreigeben() {
     const bool zeit = bool(Erfassungsfenster::zeiterfassung());
     const bool material = bool(Erfassungsfenster::materialerfassung());
     const bool zusatzfelder = bool(Erfassungsfenster::zusatzfelder());
-    const bool vorschau =
-        bool(Applikationsansicht::fensterklasse(QStringLiteral("VorschauController")));
+    const bool vorschau = bool(Fensterklassen::fabrik(QStringLiteral("VorschauController")));
     const bool direktversand =
-        bool(Applikationsansicht::fensterklasse(QStringLiteral("DirektversandController")));
+        bool(Fensterklassen::fabrik(QStringLiteral("DirektversandController")));
     aktionZeiterfassungNeu_->setEnabled(zeit);
     aktionMaterialNeu_->setEnabled(material);
     aktionZusatzfelder_->setEnabled(zusatzfelder);
@@ -1003,7 +1001,7 @@ namespace {
 // Runs one of the router's windows that take nothing; false when it is not part of the
 // program yet.
 bool routerfenster(const QString& klasse) {
-    const auto fabrik = Applikationsansicht::fensterklasse(klasse);
+    const auto fabrik = Fensterklassen::fabrik(klasse);
     if (!fabrik) return false;
     fabrik(RessourcenManager::man()->nibNameZuBasisXIB(klasse), false, QString());
     return true;
@@ -1021,14 +1019,14 @@ void BearbeitenController::aktionZusatzfelder() {
 }
 
 void BearbeitenController::aktionVorschau() {
-    if (!Applikationsansicht::fensterklasse(QStringLiteral("VorschauController"))) return;
+    if (!Fensterklassen::fabrik(QStringLiteral("VorschauController"))) return;
     uebernehmen();
     routerfenster(QStringLiteral("VorschauController"));
     aktualisieren();
 }
 
 void BearbeitenController::aktionDirektversand() {
-    if (!Applikationsansicht::fensterklasse(QStringLiteral("DirektversandController"))) return;
+    if (!Fensterklassen::fabrik(QStringLiteral("DirektversandController"))) return;
     uebernehmen();
     routerfenster(QStringLiteral("DirektversandController"));
     aktualisieren();

@@ -7,12 +7,12 @@
 #include <array>
 #include <memory>
 
-#include "app/DetailansichtProtokoll.h"
-#include "app/Textbausteinauswahl.h"
-#include "app/TextbausteinauswahlDelegat.h"
-#include "app/Zwischenablage.h"
 #include "editor/Datumauswahl.h"
 #include "platform/widgets/Abbauschutz.h"
+#include "views/DetailansichtProtokoll.h"
+#include "views/Textbausteinauswahl.h"
+#include "views/TextbausteinauswahlDelegat.h"
+#include "views/Zwischenablage.h"
 
 class Applikationskonfiguration;
 class DatenmodellApplikation;

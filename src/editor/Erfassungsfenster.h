@@ -17,7 +17,7 @@ class Taetigkeit;
 // the page's action for a window that is not registered is disabled.
 //
 // The preview and direct-dispatch windows take nothing and are the router's window classes
-// (Applikationsansicht::fensterklasseRegistrieren) "VorschauController" and
+// (Fensterklassen) "VorschauController" and
 // "DirektversandController".
 class Erfassungsfenster {
   public:

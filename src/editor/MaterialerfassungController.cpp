@@ -19,11 +19,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/Fensterrahmen.h"
-#include "app/Fokusmeldung.h"
-#include "app/TextFieldNotify.h"
-#include "app/Textbausteinauswahl.h"
-#include "app/Zwischenablage.h"
 #include "editor/Texteingabe.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/Stundenbericht.h"
@@ -39,6 +34,11 @@
 #include "store/DatenmodellApplikation.h"
 #include "store/RessourcenManager.h"
 #include "store/Zeilenverschiebung.h"
+#include "views/Fensterrahmen.h"
+#include "views/Fokusmeldung.h"
+#include "views/TextFieldNotify.h"
+#include "views/Textbausteinauswahl.h"
+#include "views/Zwischenablage.h"
 
 const QString MaterialerfassungController::kZiehtyp =
     QStringLiteral("application/x-velmora-teilmenge");

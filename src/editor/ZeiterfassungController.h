@@ -5,11 +5,11 @@
 #include <QPointer>
 #include <memory>
 
-#include "app/TextFieldNotify.h"
-#include "app/Textbausteinauswahl.h"
 #include "editor/Datumauswahl.h"
 #include "platform/widgets/Abbauschutz.h"
 #include "store/Zeiterfassungsberechnung.h"
+#include "views/TextFieldNotify.h"
+#include "views/Textbausteinauswahl.h"
 
 class DatenmodellApplikation;
 class QLabel;

@@ -7,9 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/Fensterrahmen.h"
-#include "app/TextFieldNotify.h"
-#include "app/Textbausteinauswahl.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/widgets/Alerts.h"
 #include "platform/widgets/Feldbreite.h"
@@ -19,10 +16,13 @@
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "views/Fensterrahmen.h"
+#include "views/TextFieldNotify.h"
+#include "views/Textbausteinauswahl.h"
 
 namespace {
 
-enum Feld {
+enum Erweiterungsfeld {
     Normalstunden,
     Ueberstunden1,
     Ueberstunden2,

@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <memory>
 
-#include "app/Textbausteinauswahl.h"
 #include "editor/Datumauswahl.h"
+#include "views/Textbausteinauswahl.h"
 
 class QLabel;
 class QLineEdit;

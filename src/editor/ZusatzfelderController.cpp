@@ -14,9 +14,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/Fensterrahmen.h"
-#include "app/TextFieldNotify.h"
-#include "app/Textbausteinauswahl.h"
 #include "editor/AuswahleintragView.h"
 #include "model/Stundenbericht.h"
 #include "model/Textbausteinzeilen.h"
@@ -28,6 +25,9 @@
 #include "store/DatenmodellApplikation.h"
 #include "store/Materialerfassung.h"
 #include "store/Zusatzfeldzuordnung.h"
+#include "views/Fensterrahmen.h"
+#include "views/TextFieldNotify.h"
+#include "views/Textbausteinauswahl.h"
 
 namespace {
 

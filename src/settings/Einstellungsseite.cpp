@@ -3,10 +3,10 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "app/Segmentschalter.h"
 #include "platform/widgets/Seitentitel.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "views/Segmentschalter.h"
 
 Einstellungsseite::Einstellungsseite(QWidget* eltern) : QWidget(eltern) {}
 

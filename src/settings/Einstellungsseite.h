@@ -3,8 +3,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/DetailansichtProtokoll.h"
 #include "platform/widgets/Abbauschutz.h"
+#include "views/DetailansichtProtokoll.h"
 
 class DatenmodellApplikation;
 class QComboBox;

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <array>
 
-#include "app/DetailansichtProtokoll.h"
+#include "views/DetailansichtProtokoll.h"
 
 class QCheckBox;
 

@@ -13,7 +13,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/Segmentschalter.h"
 #include "editor/AuswahleintragView.h"
 #include "editor/Editortabelle.h"
 #include "platform/widgets/Einzeilenfeld.h"
@@ -26,6 +25,7 @@
 #include "store/DatenmodellApplikation.h"
 #include "store/Verknuepfungshinweis.h"
 #include "store/Zeilenverschiebung.h"
+#include "views/Segmentschalter.h"
 
 KonfigurationAktiveElementeAuswahleintraegeController::
     KonfigurationAktiveElementeAuswahleintraegeController(QWidget* eltern)

@@ -3,10 +3,10 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/DetailansichtProtokoll.h"
 #include "model/DatenmodellAuswahleintraege.h"
 #include "platform/widgets/Abbauschutz.h"
 #include "settings/SchrifteinstellungenController.h"
+#include "views/DetailansichtProtokoll.h"
 
 class DatenmodellApplikation;
 class Editortabelle;

@@ -12,7 +12,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/Segmentschalter.h"
 #include "model/Textbausteinzeilen.h"
 #include "platform/widgets/Einzeilenfeld.h"
 #include "platform/widgets/Infopopover.h"
@@ -24,6 +23,7 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Verknuepfungshinweis.h"
+#include "views/Segmentschalter.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <array>
 #include <memory>
 
-#include "app/DetailansichtProtokoll.h"
 #include "model/DatenmodellZusatzfelder.h"
 #include "model/KonfigurationZusatzfeld.h"
 #include "platform/widgets/Abbauschutz.h"
 #include "settings/SchrifteinstellungenController.h"
+#include "views/DetailansichtProtokoll.h"
 
 class QCheckBox;
 class QLineEdit;

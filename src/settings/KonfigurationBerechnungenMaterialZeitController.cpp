@@ -9,13 +9,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/Segmentschalter.h"
 #include "platform/NumberText.h"
 #include "platform/widgets/Alerts.h"
 #include "platform/widgets/Infopopover.h"
 #include "store/Berechnungsauswahl.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "views/Segmentschalter.h"
 
 namespace {
 

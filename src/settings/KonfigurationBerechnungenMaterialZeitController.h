@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "app/DetailansichtProtokoll.h"
 #include "platform/widgets/Abbauschutz.h"
+#include "views/DetailansichtProtokoll.h"
 
 class QCheckBox;
 class QComboBox;

@@ -8,14 +8,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/Segmentschalter.h"
-#include "app/TextFieldNotify.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/widgets/Alerts.h"
 #include "platform/widgets/Infopopover.h"
 #include "platform/widgets/Popover.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "views/Segmentschalter.h"
+#include "views/TextFieldNotify.h"
 
 namespace {
 

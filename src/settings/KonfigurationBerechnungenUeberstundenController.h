@@ -4,9 +4,9 @@
 #include <QWidget>
 #include <array>
 
-#include "app/DetailansichtProtokoll.h"
 #include "editor/Datumauswahl.h"
 #include "store/Ueberstundenangaben.h"
+#include "views/DetailansichtProtokoll.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -7,11 +7,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/GeometrieManager.h"
 #include "platform/widgets/Einzeilenfeld.h"
 #include "platform/widgets/Infopopover.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Platzhalterhilfe.h"
+#include "views/GeometrieManager.h"
 
 using Seite = KonfigurationBeschriftungenNachrichtentexteController;
 

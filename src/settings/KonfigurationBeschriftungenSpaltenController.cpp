@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/GeometrieManager.h"
-#include "app/Segmentschalter.h"
 #include "platform/widgets/Einzeilenfeld.h"
 #include "settings/Schriftknoepfe.h"
 #include "store/DatenmodellApplikation.h"
+#include "views/GeometrieManager.h"
+#include "views/Segmentschalter.h"
 
 namespace {
 

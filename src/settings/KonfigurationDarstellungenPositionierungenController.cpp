@@ -8,10 +8,10 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/Segmentschalter.h"
 #include "platform/widgets/Alerts.h"
 #include "platform/widgets/Einzeilenfeld.h"
 #include "store/DatenmodellApplikation.h"
+#include "views/Segmentschalter.h"
 
 KonfigurationDarstellungenPositionierungenController::
     KonfigurationDarstellungenPositionierungenController(QWidget* eltern)

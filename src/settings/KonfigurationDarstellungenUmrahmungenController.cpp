@@ -19,7 +19,7 @@ struct Zeilenangabe {
     const char* strich;
 };
 
-constexpr Zeilenangabe kZeilen[] = {
+constexpr Zeilenangabe kUmrahmungszeilen[] = {
     {"umrahmungRechnungsadresse", "Rechnungsadresse", "umrahmungEntfallRechnungsadresse",
      "umrahmungRechnungsadresseStrichkonfiguration"},
     {"umrahmungAusfuehrungsort", "Ausführungsort", "umrahmungEntfallAusfuehrungsort",
@@ -64,7 +64,7 @@ KonfigurationDarstellungenUmrahmungenController::KonfigurationDarstellungenUmrah
     spalte->addWidget(titel(QStringLiteral("Umrahmungen")));
     auto* raster = new QGridLayout;
     int r = 0;
-    for (const Zeilenangabe& z : kZeilen) {
+    for (const Zeilenangabe& z : kUmrahmungszeilen) {
         const QString text = QString::fromUtf8(z.beschriftung);
         QWidget* steuerung = nullptr;
         if (z.entfall) {

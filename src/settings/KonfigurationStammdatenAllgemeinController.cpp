@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "addressbook/AdressbuchauswahlController.h"
-#include "app/Segmentschalter.h"
 #include "editor/Erfassungsfenster.h"
 #include "files/Bilddatei.h"
 #include "platform/widgets/Alerts.h"
@@ -23,6 +22,7 @@
 #include "settings/Schriftknoepfe.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Layouteinstellungen.h"
+#include "views/Segmentschalter.h"
 
 KonfigurationStammdatenAllgemeinController::KonfigurationStammdatenAllgemeinController(
     QWidget* eltern)

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/Segmentschalter.h"
 #include "store/DatenmodellApplikation.h"
+#include "views/Segmentschalter.h"
 
 KonfigurationStammdatenDatenformatController::KonfigurationStammdatenDatenformatController(
     QWidget* eltern)

@@ -8,13 +8,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/GeometrieManager.h"
-#include "app/Segmentschalter.h"
 #include "platform/widgets/Einzeilenfeld.h"
 #include "platform/widgets/Infopopover.h"
 #include "settings/Schriftknoepfe.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Platzhalterhilfe.h"
+#include "views/GeometrieManager.h"
+#include "views/Segmentschalter.h"
 
 namespace {
 QPlainTextEdit* textfeld(QWidget* eltern, const QString& name) {

@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/Segmentschalter.h"
 #include "platform/widgets/Einzeilenfeld.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Layouteinstellungen.h"
+#include "views/Segmentschalter.h"
 
 namespace {
 bool an(const QCheckBox* box) { return box->checkState() == Qt::Checked; }

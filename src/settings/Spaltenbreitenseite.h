@@ -5,8 +5,8 @@
 #include <memory>
 #include <span>
 
-#include "app/DetailansichtProtokoll.h"
 #include "platform/widgets/Abbauschutz.h"
+#include "views/DetailansichtProtokoll.h"
 
 class DatenmodellApplikation;
 class QCheckBox;

@@ -16,10 +16,10 @@
 #include "StammdatenTestHilfe.h"
 #include "admin/CSVImportController.h"
 #include "admin/KonfigurationDatenbankenMaterial.h"
-#include "app/ApplikationBezeichnungAendern.h"
 #include "model/DatenmodellMaterial.h"
 #include "support/Tastatur.h"
 #include "support/Testdaten.h"
+#include "views/ApplikationBezeichnungAendern.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 
 #include "AppTestHilfe.h"
 #include "app/AppDelegate.h"
-#include "app/Fensterrahmen.h"
 #include "app/Hauptansicht.h"
 #include "app/Seiten.h"
 #include "model/CSVTabelle.h"
@@ -24,6 +23,7 @@
 #include "store/Berichtsliste.h"
 #include "store/RessourcenManager.h"
 #include "support/Programmstart.h"
+#include "views/Fensterrahmen.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include <optional>
 
 #include "app/Applikationsansicht.h"
-#include "app/DetailansichtProtokoll.h"
 #include "app/Hauptansicht.h"
 #include "app/NavigationController.h"
 #include "app/NavigationEintragView.h"
@@ -23,6 +22,7 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "support/Anbindungen.h"
+#include "views/DetailansichtProtokoll.h"
 
 // Runs the event loop until the main window read every configuration it defers past the
 // start, then once more for what that queued (the failed-load alert).

@@ -6,7 +6,6 @@
 #include <QTest>
 
 #include "AppTestHilfe.h"
-#include "app/ApplikationBezeichnungAendern.h"
 #include "app/Hauptansicht.h"
 #include "app/NavigationController.h"
 #include "app/Navigationstabelle.h"
@@ -17,6 +16,7 @@
 #include "store/Berichtsliste.h"
 #include "store/DatenmodellServereinstellungen.h"
 #include "support/Tastatur.h"
+#include "views/ApplikationBezeichnungAendern.h"
 
 namespace {
 

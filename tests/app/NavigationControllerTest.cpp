@@ -9,12 +9,12 @@
 #include "app/NavigationController.h"
 #include "app/NavigationEintragView.h"
 #include "app/Navigationstabelle.h"
-#include "app/Segmentschalter.h"
 #include "model/Stundenbericht.h"
 #include "platform/Benachrichtigungen.h"
 #include "store/Berichtsliste.h"
 #include "store/Navigationseintraege.h"
 #include "support/Tastatur.h"
+#include "views/Segmentschalter.h"
 
 namespace {
 

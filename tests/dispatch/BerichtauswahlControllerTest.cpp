@@ -20,8 +20,6 @@
 
 #include "DispatchTestHilfe.h"
 #include "app/AppDelegate.h"
-#include "app/Fensterrahmen.h"
-#include "app/Segmentschalter.h"
 #include "app/Seiten.h"
 #include "dispatch/BerichtauswahlController.h"
 #include "dispatch/BerichtauswahleintragView.h"
@@ -31,6 +29,8 @@
 #include "support/Tastatur.h"
 #include "transfer/FTPAbgleichArbeitsauftraege.h"
 #include "transfer/FTPSynchronisierung.h"
+#include "views/Fensterrahmen.h"
+#include "views/Segmentschalter.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <QTimer>
 
 #include "DispatchTestHilfe.h"
-#include "app/Segmentschalter.h"
 #include "app/Seiten.h"
-#include "app/TextFieldNotify.h"
-#include "app/Textbausteinauswahl.h"
 #include "dispatch/DirektversandController.h"
 #include "editor/BearbeitenController.h"
 #include "exchange/Archiv.h"
 #include "platform/Benachrichtigungen.h"
 #include "support/Mailattrappe.h"
 #include "transfer/FTPServerablage.h"
+#include "views/Segmentschalter.h"
+#include "views/TextFieldNotify.h"
+#include "views/Textbausteinauswahl.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <QTest>
 
 #include "DispatchTestHilfe.h"
-#include "app/Fensterrahmen.h"
 #include "dispatch/OffeneBerichteEntscheidung.h"
 #include "files/OffeneBerichteVermerke.h"
 #include "model/Adressbucheintrag.h"
 #include "model/Stundenbericht.h"
+#include "views/Fensterrahmen.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <QTest>
 
 #include "DispatchTestHilfe.h"
-#include "app/Segmentschalter.h"
 #include "app/Seiten.h"
-#include "app/TextFieldNotify.h"
-#include "app/Textbausteinauswahl.h"
 #include "dispatch/SynchronisierungController.h"
 #include "exchange/Archiv.h"
 #include "platform/Benachrichtigungen.h"
 #include "transfer/FTPClient.h"
 #include "transfer/FTPSynchronisierung.h"
+#include "views/Segmentschalter.h"
+#include "views/TextFieldNotify.h"
+#include "views/Textbausteinauswahl.h"
 
 namespace {
 

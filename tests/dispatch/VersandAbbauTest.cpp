@@ -2,7 +2,6 @@
 
 #include "DispatchTestHilfe.h"
 #include "app/Seiten.h"
-#include "app/Textbausteinauswahl.h"
 #include "dispatch/ArchivController.h"
 #include "dispatch/BerichtauswahlController.h"
 #include "dispatch/BerichtauswahleintragView.h"
@@ -11,6 +10,7 @@
 #include "dispatch/VorschauController.h"
 #include "store/DatenmodellServereinstellungen.h"
 #include "support/Abbauprobe.h"
+#include "views/Textbausteinauswahl.h"
 
 namespace {
 

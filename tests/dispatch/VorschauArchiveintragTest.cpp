@@ -3,9 +3,9 @@
 #include <QPrinter>
 
 #include "VorschauTestHilfe.h"
-#include "app/Textbausteinauswahl.h"
 #include "exchange/Archiv.h"
 #include "exchange/Vorschauablage.h"
+#include "views/Textbausteinauswahl.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 
 #include "VorschauTestHilfe.h"
 #include "app/Applikationsansicht.h"
-#include "app/Fensterrahmen.h"
 #include "app/Seiten.h"
-#include "app/TextFieldNotify.h"
-#include "app/Textbausteinauswahl.h"
 #include "exchange/Archiv.h"
 #include "platform/widgets/Alerts.h"
 #include "support/Tastatur.h"
+#include "views/Fensterrahmen.h"
+#include "views/TextFieldNotify.h"
+#include "views/Textbausteinauswahl.h"
 
 TEST_F(VorschauTest, SchlichteVorschauHatDieUnterschriftsfelder) {
     auto f = oeffnen();

@@ -8,7 +8,7 @@
 #include <QPrinter>
 
 #include "VorschauTestHilfe.h"
-#include "app/Textbausteinauswahl.h"
+#include "views/Textbausteinauswahl.h"
 
 namespace {
 

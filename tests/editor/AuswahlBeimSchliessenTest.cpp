@@ -9,8 +9,6 @@
 
 #include "FensterTestHilfe.h"
 #include "ZeiterfassungTestHilfe.h"
-#include "app/TextFieldNotify.h"
-#include "app/Textbausteinauswahl.h"
 #include "editor/MaterialerfassungController.h"
 #include "editor/Texteingabe.h"
 #include "editor/ZeiterfassungController.h"
@@ -19,6 +17,8 @@
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
 #include "support/Tastatur.h"
+#include "views/TextFieldNotify.h"
+#include "views/Textbausteinauswahl.h"
 
 // Entry windows closed while one of their pickers is open, pickers opened over pickers, the
 // material window without a configuration, and Escape on the windows' questions.

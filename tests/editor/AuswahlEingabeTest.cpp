@@ -10,12 +10,12 @@
 #include "EditorTestHilfe.h"
 #include "FensterTestHilfe.h"
 #include "ZeiterfassungTestHilfe.h"
-#include "app/Textbausteinauswahl.h"
 #include "editor/Datumauswahl.h"
 #include "editor/MaterialerfassungController.h"
 #include "editor/ZeiterfassungController.h"
 #include "platform/widgets/Popover.h"
 #include "support/Tastatur.h"
+#include "views/Textbausteinauswahl.h"
 
 // Typing and clicking while a picker is open, as a user does it: keys go to whatever has the
 // keyboard, clicks to the point of the window. Nothing typed is lost or lands in another

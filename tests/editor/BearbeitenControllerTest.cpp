@@ -8,9 +8,9 @@
 
 #include "EditorTestHilfe.h"
 #include "app/Seiten.h"
-#include "app/TextFieldNotify.h"
 #include "store/Zusatzfeldzuordnung.h"
 #include "support/Klartext.h"
+#include "views/TextFieldNotify.h"
 
 namespace {
 

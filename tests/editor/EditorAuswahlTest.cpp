@@ -5,10 +5,10 @@
 #include <QTextCursor>
 
 #include "EditorTestHilfe.h"
-#include "app/Textbausteinauswahl.h"
 #include "editor/Datumauswahl.h"
 #include "platform/widgets/Popover.h"
 #include "support/Tastatur.h"
+#include "views/Textbausteinauswahl.h"
 
 namespace {
 

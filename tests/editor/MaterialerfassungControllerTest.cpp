@@ -15,7 +15,6 @@
 #include <QTimer>
 
 #include "FensterTestHilfe.h"
-#include "app/Textbausteinauswahl.h"
 #include "editor/MaterialerfassungController.h"
 #include "editor/Texteingabe.h"
 #include "model/DatenmodellMaterial.h"
@@ -26,6 +25,7 @@
 #include "store/DatenmodellApplikation.h"
 #include "support/Klartext.h"
 #include "support/Tastatur.h"
+#include "views/Textbausteinauswahl.h"
 
 namespace {
 

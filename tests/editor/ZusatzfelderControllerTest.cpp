@@ -10,7 +10,6 @@
 #include <QToolButton>
 
 #include "FensterTestHilfe.h"
-#include "app/Textbausteinauswahl.h"
 #include "editor/AuswahleintragView.h"
 #include "editor/ZusatzfelderController.h"
 #include "model/DatenmodellZusatzfelder.h"
@@ -20,6 +19,7 @@
 #include "store/DatenmodellApplikation.h"
 #include "support/Klartext.h"
 #include "support/Tastatur.h"
+#include "views/Textbausteinauswahl.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include <functional>
 
 #include "EinstellungsseitenTestHilfe.h"
-#include "app/DetailansichtProtokoll.h"
 #include "platform/NumberText.h"
 #include "settings/KonfigurationAktiveElementeMaterialerfassungController.h"
 #include "settings/KonfigurationAktiveElementeZeiterfassungController.h"
 #include "settings/KonfigurationBerechnungenMaterialZeitController.h"
 #include "settings/KonfigurationDarstellungenPositionierungenController.h"
 #include "support/Tastatur.h"
+#include "views/DetailansichtProtokoll.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 #include <QToolButton>
 
 #include "EinstellungsseitenTestHilfe.h"
-#include "app/Segmentschalter.h"
 #include "editor/AuswahleintragView.h"
 #include "editor/Editortabelle.h"
 #include "model/DatenmodellAuswahleintraege.h"
 #include "settings/KonfigurationAktiveElementeAuswahleintraegeController.h"
 #include "support/Tastatur.h"
+#include "views/Segmentschalter.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <QTextEdit>
 
 #include "EinstellungsseitenTestHilfe.h"
-#include "app/Segmentschalter.h"
 #include "model/DatenmodellZusatzfelder.h"
 #include "platform/widgets/Popover.h"
 #include "settings/KonfigurationAktiveElementeZusatzfelderController.h"
 #include "settings/SenkrechteBeschriftung.h"
 #include "support/Tastatur.h"
+#include "views/Segmentschalter.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <QTextEdit>
 
 #include "EinstellungsseitenTestHilfe.h"
-#include "app/Segmentschalter.h"
 #include "settings/KonfigurationBerechnungenMaterialZeitController.h"
 #include "support/Tastatur.h"
+#include "views/Segmentschalter.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <QTextEdit>
 
 #include "EinstellungsseitenTestHilfe.h"
-#include "app/Segmentschalter.h"
-#include "app/TextFieldNotify.h"
 #include "editor/Datumauswahl.h"
 #include "platform/Benachrichtigungen.h"
 #include "platform/widgets/Popover.h"
 #include "settings/KonfigurationBerechnungenUeberstundenController.h"
 #include "support/Tastatur.h"
+#include "views/Segmentschalter.h"
+#include "views/TextFieldNotify.h"
 
 namespace {
 

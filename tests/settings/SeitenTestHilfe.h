@@ -7,10 +7,10 @@
 #include <QTextEdit>
 
 #include "app/AppTestHilfe.h"
-#include "app/Segmentschalter.h"
 #include "editor/Erfassungsfenster.h"
 #include "platform/widgets/Popover.h"
 #include "settings/SchrifteinstellungenController.h"
+#include "views/Segmentschalter.h"
 
 // A saved configuration made active, and pages shown in a window of their own.
 class SeitenTest : public AppTest {

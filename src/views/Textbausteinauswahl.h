@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/DetailansichtProtokoll.h"
-#include "app/TextbausteinauswahlDelegat.h"
 #include "model/Zeilenspeicher.h"
 #include "platform/widgets/Abbauschutz.h"
+#include "views/DetailansichtProtokoll.h"
+#include "views/TextbausteinauswahlDelegat.h"
 
 class QAction;
 class QEvent;

@@ -10,8 +10,8 @@
 
 #include "pdf/Zeichenprotokoll.h"
 #include "platform/widgets/Druckeinstellungen.h"
-#include "platform/widgets/PDFDruck.h"
 #include "support/PdfWerkzeuge.h"
+#include "views/PDFDruck.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include <utility>
 
 #include "app/LeereSeite.h"
-#include "app/Textbausteinauswahl.h"
 #include "support/Klartext.h"
 #include "support/Tastatur.h"
+#include "views/Textbausteinauswahl.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "app/Hauptmenue.h"
+#include "views/Hauptmenue.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/Hauptansicht.h"
+#include "views/Shellzugang.h"
 
 namespace Hauptmenue {
 
 QMenuBar* leiste() {
-    Hauptansicht* h = Hauptansicht::hauptansicht();
-    return h ? h->menuBar() : nullptr;
+    Shellzugang* shell = Shellzugang::zugang();
+    return shell ? shell->hauptmenueleiste() : nullptr;
 }
 
 void einfuegen(QMenuBar* leiste, QAction* menue) {

@@ -1,4 +1,4 @@
-#include "app/Zwischenablage.h"
+#include "views/Zwischenablage.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -6,13 +6,13 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
-#include "app/Zwischenablage.h"
 #include "model/Material.h"
 #include "model/Taetigkeit.h"
 #include "model/Teilmenge.h"
 #include "store/AktiveKonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "views/Zwischenablage.h"
 
 namespace {
 

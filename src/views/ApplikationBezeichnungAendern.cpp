@@ -1,4 +1,4 @@
-#include "app/ApplikationBezeichnungAendern.h"
+#include "views/ApplikationBezeichnungAendern.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

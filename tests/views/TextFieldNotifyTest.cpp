@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/TextFieldNotify.h"
-#include "app/TextViewNotify.h"
 #include "platform/Benachrichtigungen.h"
+#include "views/TextFieldNotify.h"
+#include "views/TextViewNotify.h"
 
 namespace {
 

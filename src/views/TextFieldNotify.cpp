@@ -1,11 +1,11 @@
-#include "app/TextFieldNotify.h"
+#include "views/TextFieldNotify.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "app/Fokusmeldung.h"
 #include "platform/widgets/Popupweiterleitung.h"
+#include "views/Fokusmeldung.h"
 
 TextFieldNotify::TextFieldNotify(QWidget* eltern) : QLineEdit(eltern) {}
 

@@ -1,4 +1,4 @@
-#include "app/Fokusmeldung.h"
+#include "views/Fokusmeldung.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "app/Segmentschalter.h"
+#include "views/Segmentschalter.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

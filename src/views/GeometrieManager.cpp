@@ -1,4 +1,4 @@
-#include "app/GeometrieManager.h"
+#include "views/GeometrieManager.h"
 
 #include <QEvent>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "platform/widgets/PDFDruck.h"
+#include "views/PDFDruck.h"
 
 #include <QPainter>
 #include <QPdfDocument>

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-#include "app/GeometrieManager.h"
+#include "views/GeometrieManager.h"
 
 TEST(GeometrieManager, ErsterAufrufNachDerEinrichtungDannJedeRahmenaenderung) {
     QWidget seite;

@@ -1,4 +1,4 @@
-#include "app/Fensterrahmen.h"
+#include "views/Fensterrahmen.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,8 +1,8 @@
-#include "app/TextViewNotify.h"
+#include "views/TextViewNotify.h"
 
 #include <QFocusEvent>
 
-#include "app/Fokusmeldung.h"
+#include "views/Fokusmeldung.h"
 
 TextViewNotify::TextViewNotify(QWidget* eltern) : QPlainTextEdit(eltern) {}
 

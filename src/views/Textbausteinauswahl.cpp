@@ -1,4 +1,4 @@
-#include "app/Textbausteinauswahl.h"
+#include "views/Textbausteinauswahl.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
