@@ -18,6 +18,9 @@ paket=0
 wait "$pakete" || paket=$?
 cat paket_bauen.log
 [ "$bau" -eq 0 ] || exit "$bau"
+# ctest lists each test executable's tests when it is newer than the list; done once here, so
+# that the two ctests below do not write the same lists at once.
+ctest -N >/dev/null
 # The tests that install velmora into the system (label systempaket) share the one installed
 # package with every other run on this machine, from whatever checkout: they run in a ctest of
 # their own, beside the others, holding the machine's lock from the first installation to the
