@@ -14,9 +14,15 @@ PACKAGES=(
 )
 pakete_installieren "${PACKAGES[@]}"
 # The tests run under the German locale.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-    SUDO=""
-    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-    $SUDO sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
-    $SUDO locale-gen >/dev/null
+deutsch() { locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; }
+if ! deutsch; then
+    (
+        # Runs at once make it one after the other.
+        maschinensperre locale 600
+        deutsch && exit 0
+        SUDO=""
+        [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+        $SUDO sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+        $SUDO locale-gen >/dev/null
+    )
 fi

@@ -9,9 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
-
-#include "support/FTPTestServer.h"
 
 namespace {
 bool verbindbar(quint16 port) {
@@ -39,13 +36,15 @@ HTTPTestServer::~HTTPTestServer() {
 }
 
 bool HTTPTestServer::starten(const QString& endloseDatei) {
-    // http.server's own handler, with one path whose body never ends.
-    static const QString endlos = QStringLiteral(R"(
+    // http.server's own handler, with one path whose body never ends (if one is named). The
+    // system chooses the port and the server names it: a port picked beforehand could be taken
+    // by another test's server meanwhile, and this test would then talk to that one.
+    static const QString skript = QStringLiteral(R"(
 import functools, http.server, sys
-port, wurzel, endlos = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+wurzel, endlos = sys.argv[1], sys.argv[2]
 class Handler(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
-        if self.path.lstrip('/') != endlos:
+        if not endlos or self.path.lstrip('/') != endlos:
             return super().do_GET()
         self.send_response(200)
         self.send_header('Content-Type', 'application/octet-stream')
@@ -58,34 +57,29 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             pass
     def log_message(self, *args):
         pass
-http.server.ThreadingHTTPServer(('127.0.0.1', port),
-    functools.partial(Handler, directory=wurzel)).serve_forever()
+server = http.server.ThreadingHTTPServer(('127.0.0.1', 0),
+    functools.partial(Handler, directory=wurzel))
+print(server.server_address[1], flush=True)
+server.serve_forever()
 )");
-    for (int versuch = 0; versuch < 3; ++versuch) {
-        port_ = FTPTestServer::freierPort();
-        prozess_ = std::make_unique<QProcess>();
-        prozess_->setStandardOutputFile(QProcess::nullDevice());
-        prozess_->setStandardErrorFile(QProcess::nullDevice());
-        if (endloseDatei.isEmpty()) {
-            prozess_->start(
-                QStringLiteral("/usr/bin/python3"),
-                {QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("--bind"),
-                 QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), ordner_.path(),
-                 QString::number(port_)});
-        } else {
-            prozess_->start(QStringLiteral("/usr/bin/python3"),
-                            {QStringLiteral("-c"), endlos, QString::number(port_), ordner_.path(),
-                             endloseDatei});
-        }
-        if (!prozess_->waitForStarted(5000)) return false;
-        const QDeadlineTimer frist(10000);
-        while (!frist.hasExpired() && prozess_->state() == QProcess::Running) {
-            if (verbindbar(port_)) return true;
-            QThread::msleep(20);
-        }
-        prozess_->kill();
-        prozess_->waitForFinished(5000);
+    prozess_ = std::make_unique<QProcess>();
+    prozess_->setStandardErrorFile(QProcess::nullDevice());
+    prozess_->start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"), skript, ordner_.path(), endloseDatei});
+    if (!prozess_->waitForStarted(5000)) return false;
+    QByteArray ausgabe;
+    const QDeadlineTimer frist(30000);
+    while (!ausgabe.contains('\n') && !frist.hasExpired() &&
+           prozess_->state() == QProcess::Running) {
+        prozess_->waitForReadyRead(100);
+        ausgabe += prozess_->readAllStandardOutput();
     }
+    bool zahl = false;
+    port_ = quint16(ausgabe.trimmed().toUInt(&zahl));
+    if (zahl && port_ != 0 && verbindbar(port_)) return true;
+    port_ = 0;
+    prozess_->kill();
+    prozess_->waitForFinished(5000);
     return false;
 }
 

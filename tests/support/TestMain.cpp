@@ -6,7 +6,7 @@
 #include "platform/Speicherverwaltung.h"
 
 // Every test executable runs with a real QApplication (offscreen, on one 1366 x 768 screen,
-// the smallest the program is made for), the German locale and its own XDG data folder, so no
+// the smallest the program is made for), the German locale and its own XDG folders, so no
 // test can touch the user's real data.
 int main(int argc, char** argv) {
     Speicherverwaltung::einrichten();
@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
                 plattform.filePath(QStringLiteral("bildschirm.json")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", xdg.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (xdg.path() + QStringLiteral("/config")).toUtf8());
+    // The log and cache of the programs the tests start as well: runs at once share no file.
+    qputenv("XDG_STATE_HOME", (xdg.path() + QStringLiteral("/state")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (xdg.path() + QStringLiteral("/cache")).toUtf8());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QString());
