@@ -12,6 +12,8 @@ int main(int argc, char** argv) {
     Speicherverwaltung::einrichten();
     QTemporaryDir xdg;
     QTemporaryDir plattform;
+    // Qt's runtime folder would otherwise be /tmp/runtime-<user>, one for every run.
+    QTemporaryDir laufzeit;
     {
         QFile bildschirm(plattform.filePath(QStringLiteral("bildschirm.json")));
         if (bildschirm.open(QIODevice::WriteOnly))
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     // The log and cache of the programs the tests start as well: runs at once share no file.
     qputenv("XDG_STATE_HOME", (xdg.path() + QStringLiteral("/state")).toUtf8());
     qputenv("XDG_CACHE_HOME", (xdg.path() + QStringLiteral("/cache")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", laufzeit.path().toUtf8());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QString());

@@ -21,6 +21,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The pause before a retry where a test shows there is none: far longer than an attempt takes
+// even on a busy machine, so the time taken tells the two apart.
+constexpr std::chrono::milliseconds kLangePause = 120s;
+
 // Collects every log line while it lives.
 class Logmitschnitt {
   public:
@@ -407,12 +411,12 @@ TEST(FTPClientTest, WiederholungenMitPausenUndSpaeterErfolg) {
 TEST(FTPClientTest, OhneWiederholungKeinePause) {
     FTPTestServer server;
     auto c = client();
-    c->setPausenEinheit(20s);
+    c->setPausenEinheit(kLangePause);
     Logmitschnitt log;
     QElapsedTimer uhr;
     uhr.start();
     EXPECT_FALSE(c->get(datei(server, QStringLiteral("fehlt"))));
-    EXPECT_LT(uhr.elapsed(), 20000);
+    EXPECT_LT(uhr.elapsed(), kLangePause.count());
     for (const QString& zeile : log.zeilen())
         EXPECT_FALSE(zeile.startsWith(QStringLiteral("FTPClient:get("))) << zeile.toStdString();
 }
@@ -426,13 +430,13 @@ TEST(FTPClientTest, DownloadEndetAnSeinerGrenze) {
     gross.close();
     ASSERT_TRUE(server.schreiben(QStringLiteral("klein"), QByteArray(1000, 'k')));
     auto c = client();
-    c->setPausenEinheit(20s);
+    c->setPausenEinheit(kLangePause);
     c->setNWiederholungenGet(3);
     QElapsedTimer uhr;
     uhr.start();
     EXPECT_FALSE(c->get(datei(server, QStringLiteral("gross")), FTPClient::kGrenzeDokument));
     EXPECT_EQ(c->zuGross(), FTPClient::kGrenzeDokument);
-    EXPECT_LT(uhr.elapsed(), 20000);
+    EXPECT_LT(uhr.elapsed(), kLangePause.count());
     EXPECT_FALSE(c->get(datei(server, QStringLiteral("klein")), 999));
     EXPECT_EQ(c->zuGross(), 999);
     EXPECT_EQ(c->get(datei(server, QStringLiteral("klein")), 1000), QByteArray(1000, 'k'));
@@ -507,7 +511,7 @@ TEST(FTPClientTest, SperreMitZeitlimitNullScheitertSofort) {
     ASSERT_TRUE(server.schreiben(QStringLiteral("da"), "x"));
     auto c = client();
     // A retry would pause for minutes: a failed lock must not lead to one.
-    c->setPausenEinheit(20s);
+    c->setPausenEinheit(kLangePause);
     std::atomic<bool> gehalten = false;
     std::atomic<bool> freigeben = false;
     std::thread halter([&] {
@@ -526,11 +530,11 @@ TEST(FTPClientTest, SperreMitZeitlimitNullScheitertSofort) {
     EXPECT_FALSE(c->rm(datei(server, QStringLiteral("da"))));
     EXPECT_FALSE(c->ls(server.url()));
     EXPECT_FALSE(c->mkdir(*FTPClient::unterverzeichnisURL(server.url(), QStringLiteral("o"))));
-    EXPECT_LT(uhr.elapsed(), 20000);
+    EXPECT_LT(uhr.elapsed(), kLangePause.count());
     // Without retries nothing is waited for after the failed attempt.
     uhr.restart();
     EXPECT_FALSE(c->get(datei(server, QStringLiteral("da"))));
-    EXPECT_LT(uhr.elapsed(), 20000);
+    EXPECT_LT(uhr.elapsed(), kLangePause.count());
     EXPECT_FALSE(server.existiert(QStringLiteral("neu")));
     EXPECT_TRUE(server.existiert(QStringLiteral("da")));
 
