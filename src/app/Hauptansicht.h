@@ -9,9 +9,9 @@
 
 #include "app/Applikationsauswahl.h"
 #include "app/DetailansichtProtokoll.h"
+#include "files/Konfigurationsleser.h"
 #include "platform/widgets/Abbauschutz.h"
 #include "store/Datenmodell.h"
-#include "store/Konfigurationsleser.h"
 
 class Applikationsansicht;
 #include "app/ApplikationBezeichnungAendern.h"

@@ -29,10 +29,10 @@
 #include "store/Berichtauswahlliste.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
-#include "store/Transferergebnis.h"
 #include "transfer/FTPAbgleichArbeitsauftraege.h"
 #include "transfer/FTPClient.h"
 #include "transfer/FTPSynchronisierung.h"
+#include "transfer/Transferergebnis.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "app/TextbausteinauswahlDelegat.h"
-#include "transfer/Arbeitsthread.h"
+#include "platform/Arbeitsthread.h"
 
 class FTPClient;
 class QLineEdit;

@@ -29,9 +29,9 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/DatenmodellServereinstellungen.h"
-#include "store/Transferergebnis.h"
 #include "transfer/FTPClient.h"
 #include "transfer/FTPSynchronisierung.h"
+#include "transfer/Transferergebnis.h"
 
 namespace {
 

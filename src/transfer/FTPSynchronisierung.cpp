@@ -30,10 +30,10 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/DatenmodellServereinstellungen.h"
-#include "store/Transferergebnis.h"
 #include "transfer/Abgleichstand.h"
 #include "transfer/FTPClient.h"
 #include "transfer/FTPServerablage.h"
+#include "transfer/Transferergebnis.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 
 #include "files/OffeneBerichteVermerke.h"
 #include "files/Stammdatentabellen.h"
+#include "platform/Arbeitsthread.h"
 #include "transfer/Abgleichstand.h"
-#include "transfer/Arbeitsthread.h"
 #include "transfer/Fehlersaetze.h"
 
 class Applikationskonfiguration;
