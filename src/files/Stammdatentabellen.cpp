@@ -14,11 +14,11 @@
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
 #include "platform/AtomicFile.h"
+#include "platform/Dateinamenform.h"
 #include "platform/Logging.h"
 #include "platform/Utf8Kuerzung.h"
 #include "store/Datenmodell.h"
 #include "store/RessourcenManager.h"
-#include "transfer/FTPClient.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ QStringList Stammdatentabellen::materialauswahlDateinamen(const QStringList& gru
     namen.append(csvDateiname(basis.material, dateinamenkonvention));
     for (qsizetype i = 1; i < gruppen.size(); ++i) {
         const QString stamm =
-            basis.material + QLatin1Char('-') + FTPClient::transformationDateiname(gruppen.at(i));
+            basis.material + QLatin1Char('-') + Dateinamenform::bilden(gruppen.at(i));
         QString name = gekuerzt(stamm, QString());
         if (namen.contains(csvDateiname(name, dateinamenkonvention)) ||
             name == basis.materialFreitext) {
