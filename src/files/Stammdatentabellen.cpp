@@ -18,6 +18,7 @@
 #include "platform/Logging.h"
 #include "platform/Utf8Kuerzung.h"
 #include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
 #include "store/RessourcenManager.h"
 
 namespace {
@@ -81,12 +82,11 @@ void Stammdatentabellen::Ergebnis::aufnehmen(const QString& pfad, Lesestatus sta
 }
 
 QString Stammdatentabellen::csvDateiname(const QString& basisname, int dateinamenkonvention) {
-    return dateinamenkonvention == 1 ? basisname + kCsvEndung : basisname;
+    return DatenmodellApplikation::csvDateiname(basisname, dateinamenkonvention);
 }
 
 quint32 Stammdatentabellen::csvCodierung(int datenformatTextbausteine) {
-    return datenformatTextbausteine == 1 ? CSVTabelle::CodierungUTF8
-                                         : CSVTabelle::CodierungISOLatin9;
+    return DatenmodellApplikation::csvCodierung(datenformatTextbausteine);
 }
 
 QString Stammdatentabellen::dateipfad(const QString& ordner, const QString& datei) {
