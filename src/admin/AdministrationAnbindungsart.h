@@ -1,7 +1,7 @@
 #pragma once
 
 #include "admin/AdministrationAnbindungen.h"
-#include "store/Anbindungsart.h"
+#include "files/Anbindungsart.h"
 
 // A link page of one kind of shared master data: its group, join question, hand-over of the
 // shared object and rows come from Anbindungsart. The nine pages differ only in their kind.

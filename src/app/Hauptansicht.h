@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "app/Applikationsauswahl.h"
+#include "files/Konfigurationsleser.h"
 #include "platform/widgets/Abbauschutz.h"
 #include "store/Datenmodell.h"
-#include "store/Konfigurationsleser.h"
 #include "views/DetailansichtProtokoll.h"
 #include "views/Shellzugang.h"
 

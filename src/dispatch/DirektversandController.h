@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "transfer/Arbeitsthread.h"
+#include "platform/Arbeitsthread.h"
 #include "views/TextbausteinauswahlDelegat.h"
 
 class FTPClient;

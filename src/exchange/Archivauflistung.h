@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "model/Archiveintrag.h"
-#include "transfer/Arbeitsthread.h"
+#include "platform/Arbeitsthread.h"
 
 class Archiv;
 

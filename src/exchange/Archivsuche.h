@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "model/Archiveintrag.h"
-#include "transfer/Arbeitsthread.h"
+#include "platform/Arbeitsthread.h"
 
 class Archiv;
 

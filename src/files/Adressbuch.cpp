@@ -14,6 +14,7 @@
 #include "platform/Namensschluessel.h"
 #include "platform/NumberText.h"
 #include "platform/Suchwoerter.h"
+#include "store/DatenmodellApplikation.h"
 
 namespace {
 
@@ -402,9 +403,7 @@ bool Adressbuch::isEqual(const Adressbuch& other) const {
 }
 
 QString Adressbuch::dateiname(int speicherformat, int dateinamenkonvention) {
-    if (speicherformat == SpeicherformatCSV && dateinamenkonvention == 1)
-        return QStringLiteral("adressbuch.csv");
-    return QStringLiteral("adressbuch");
+    return DatenmodellApplikation::dateinameAdressbuch(speicherformat, dateinamenkonvention);
 }
 
 QString Adressbuch::zuGross(const QString& pfad) {

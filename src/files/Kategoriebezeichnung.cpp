@@ -1,13 +1,13 @@
 #include "files/Kategoriebezeichnung.h"
 
-#include "transfer/FTPClient.h"
+#include "platform/Dateinamenform.h"
 
 Kategoriebezeichnung::Ergebnis Kategoriebezeichnung::pruefen(const QString& eingabe,
                                                              const QString& leer,
                                                              const QStringList& andere) {
     const QString name = eingabe.isEmpty() ? leer : eingabe;
     Ergebnis e;
-    e.name = FTPClient::transformationDateiname(name);
+    e.name = Dateinamenform::bilden(name);
     e.geaendert = e.name != name;
     e.vergeben = andere.contains(e.name);
     return e;

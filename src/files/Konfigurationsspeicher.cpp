@@ -82,6 +82,12 @@ Stammdatentabellen::Basisnamen Konfigurationsspeicher::basisnamen() const {
     return Stammdatentabellen::Basisnamen::zuApplikation(orte_().applikationsname);
 }
 
+QStringList Konfigurationsspeicher::materialauswahlDateinamen() const {
+    return Stammdatentabellen::materialauswahlDateinamen(
+        modell_.material()->materialauswahlGruppen(), basisnamen(),
+        modell_.dateinamenkonventionTextbausteine());
+}
+
 QString Konfigurationsspeicher::imOrdner(const QString& datei) const {
     return Stammdatentabellen::dateipfad(orte_().konfigurationsordner, datei);
 }

@@ -11,6 +11,7 @@
 #include "files/Bilddatei.h"
 #include "files/OffeneBerichteVermerke.h"
 #include "files/Stammdatentabellen.h"
+#include "store/Konfigurationsablage.h"
 
 class Applikationskonfiguration;
 class DatenmodellApplikation;
@@ -36,33 +37,28 @@ struct Konfigurationsorte {
 // failure, the configuration counts as not loaded, and automatic saves leave all its files
 // alone until it loads again or the user saves it on purpose. Missing files are no damage
 // (a new configuration has none yet).
-class Konfigurationsspeicher {
+class Konfigurationsspeicher : public Konfigurationsablage {
   public:
-    enum class Anlass {
-        Automatisch,  // at quit, before a synchronisation, after a work-order exchange
-        Bewusst,      // the user's own save command
-    };
-
     // The storage of the model's own configuration (Konfigurationsorte::von).
     explicit Konfigurationsspeicher(DatenmodellApplikation& modell);
     Konfigurationsspeicher(DatenmodellApplikation& modell,
                            std::function<Konfigurationsorte()> orte);
 
     // The whole configuration; true only when every counted step succeeded.
-    bool laden();
+    bool laden() override;
     // The whole configuration; true only when every write succeeded. An automatic save of a
     // configuration with damaged files writes nothing and gives false.
-    bool speichern(Anlass anlass = Anlass::Automatisch);
+    bool speichern(Anlass anlass = Anlass::Automatisch) override;
 
     // Partial loaders (also the configuration menu's reload commands).
-    bool ladenEinstellungen();
-    bool ladenMitarbeiter();
-    bool ladenArbeiten();
-    bool ladenMaterialFreitext();
-    bool ladenFahrtpauschalen();
-    bool ladenZusatzfelder();
-    bool ladenMaterial();
-    bool ladenAdressbuch();
+    bool ladenEinstellungen() override;
+    bool ladenMitarbeiter() override;
+    bool ladenArbeiten() override;
+    bool ladenMaterialFreitext() override;
+    bool ladenFahrtpauschalen() override;
+    bool ladenZusatzfelder() override;
+    bool ladenMaterial() override;
+    bool ladenAdressbuch() override;
 
     // The open-report records of the configuration, kept in its persistent data and written
     // by the same save as the open reports.
@@ -92,11 +88,11 @@ class Konfigurationsspeicher {
     // them after its start): until laden() it counts as not loaded, and no save, not even
     // the user's own, writes its files.
     void setWartetAufLesen(bool wartet) { wartetAufLesen_ = wartet; }
-    bool wartetAufLesen() const { return wartetAufLesen_; }
+    bool wartetAufLesen() const override { return wartetAufLesen_; }
 
     // False while a file of the configuration exists but could not be read, or while its
     // files wait to be read.
-    bool geladen() const;
+    bool geladen() const override;
     // German messages for the user about the last load: for each file it could not read, what
     // the user's save will set aside and put in its place; then files it refused for another
     // reason (an address book too large to load).
@@ -121,6 +117,8 @@ class Konfigurationsspeicher {
     // The folders as they are now, and the table base names of the configuration's variant.
     Konfigurationsorte orte() const { return orte_(); }
     Stammdatentabellen::Basisnamen basisnamen() const;
+    // The file names of the model's material groups, in group order.
+    QStringList materialauswahlDateinamen() const override;
 
   private:
     bool wartetAufLesen_ = false;

@@ -14,11 +14,12 @@
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
 #include "platform/AtomicFile.h"
+#include "platform/Dateinamenform.h"
 #include "platform/Logging.h"
 #include "platform/Utf8Kuerzung.h"
 #include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
 #include "store/RessourcenManager.h"
-#include "transfer/FTPClient.h"
 
 namespace {
 
@@ -81,12 +82,11 @@ void Stammdatentabellen::Ergebnis::aufnehmen(const QString& pfad, Lesestatus sta
 }
 
 QString Stammdatentabellen::csvDateiname(const QString& basisname, int dateinamenkonvention) {
-    return dateinamenkonvention == 1 ? basisname + kCsvEndung : basisname;
+    return DatenmodellApplikation::csvDateiname(basisname, dateinamenkonvention);
 }
 
 quint32 Stammdatentabellen::csvCodierung(int datenformatTextbausteine) {
-    return datenformatTextbausteine == 1 ? CSVTabelle::CodierungUTF8
-                                         : CSVTabelle::CodierungISOLatin9;
+    return DatenmodellApplikation::csvCodierung(datenformatTextbausteine);
 }
 
 QString Stammdatentabellen::dateipfad(const QString& ordner, const QString& datei) {
@@ -112,7 +112,7 @@ QStringList Stammdatentabellen::materialauswahlDateinamen(const QStringList& gru
     namen.append(csvDateiname(basis.material, dateinamenkonvention));
     for (qsizetype i = 1; i < gruppen.size(); ++i) {
         const QString stamm =
-            basis.material + QLatin1Char('-') + FTPClient::transformationDateiname(gruppen.at(i));
+            basis.material + QLatin1Char('-') + Dateinamenform::bilden(gruppen.at(i));
         QString name = gekuerzt(stamm, QString());
         if (namen.contains(csvDateiname(name, dateinamenkonvention)) ||
             name == basis.materialFreitext) {

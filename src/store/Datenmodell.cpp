@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "files/Konfigurationsspeicher.h"
 #include "model/CSVTabelle.h"
 #include "platform/AtomicFile.h"
 #include "platform/KeyedArchive.h"
@@ -23,6 +22,7 @@
 #include "platform/VCard.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/DatenmodellApplikation.h"
+#include "store/Konfigurationsablage.h"
 
 namespace {
 
@@ -483,7 +483,7 @@ bool Datenmodell::konfigurationSpeichern(qsizetype i) {
         return false;
     }
     // Not read yet: nothing in memory differs from its files, and they stay as they are.
-    if (applikation->datenmodell() && applikation->datenmodell()->speicher().wartetAufLesen())
+    if (applikation->datenmodell() && applikation->datenmodell()->ablage().wartetAufLesen())
         return true;
     return applikation->datenmodellApplikationSpeichern();
 }

@@ -5,11 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "exchange/Archiv.h"
-#include "files/Adressbuch.h"
-#include "files/Bilddatei.h"
-#include "files/Konfigurationsspeicher.h"
-#include "files/Stammdatentabellen.h"
+#include "model/CSVTabelle.h"
 #include "model/DatenmodellAuswahleintraege.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
@@ -17,6 +13,8 @@
 #include "model/Strichkonfiguration.h"
 #include "platform/Logging.h"
 #include "store/DatenmodellServereinstellungen.h"
+#include "store/Konfigurationsablage.h"
+#include "store/Konfigurationsteile.h"
 #include "store/RessourcenManager.h"
 
 // The defaults of Einstellungen.def. Each call makes a new object, so no two settings ever
@@ -62,10 +60,15 @@ std::shared_ptr<Kontenmenge> kontenmenge() { return std::make_shared<Kontenmenge
 }  // namespace einstellungsstandard
 
 DatenmodellApplikation::DatenmodellApplikation(Applikationskonfiguration* applikation)
+    : DatenmodellApplikation(applikation, Konfigurationsteile::machen(*this, applikation)) {}
+
+DatenmodellApplikation::DatenmodellApplikation(Applikationskonfiguration* applikation,
+                                               Konfigurationsteile teile)
     : applikation_(applikation),
-      archiv_(std::make_shared<Archiv>(applikation)),
-      speicher_(std::make_unique<Konfigurationsspeicher>(*this)) {
-    adressbuch_.set(std::make_shared<Adressbuch>());
+      archiv_(std::move(teile.archiv)),
+      speicher_(std::move(teile.speicher)),
+      ablage_(std::move(teile.ablage)) {
+    adressbuch_.set(std::move(teile.adressbuch));
     zusatzfelder_.set(std::make_shared<DatenmodellZusatzfelder>());
     auswahleintraege_.set(std::make_shared<DatenmodellAuswahleintraege>());
     material_.set(std::make_shared<DatenmodellMaterial>());
@@ -140,7 +143,7 @@ bool DatenmodellApplikation::laden() {
     // The status texts of the last runs are no content of the files: a reload keeps them.
     const QString synchronisierung = letzteSynchronisierungStatus();
     const QString arbeitsauftraege = letzterAbgleichArbeitsauftraegeStatus();
-    const bool ok = speicher_->laden();
+    const bool ok = ablage_->laden();
     setLetzteSynchronisierungStatus(synchronisierung);
     setLetzterAbgleichArbeitsauftraegeStatus(arbeitsauftraege);
     return ok;
@@ -149,57 +152,48 @@ void DatenmodellApplikation::statustexteUebernehmen(const DatenmodellApplikation
     setLetzteSynchronisierungStatus(von.letzteSynchronisierungStatus());
     setLetzterAbgleichArbeitsauftraegeStatus(von.letzterAbgleichArbeitsauftraegeStatus());
 }
-bool DatenmodellApplikation::ladenEinstellungen() { return speicher_->ladenEinstellungen(); }
-bool DatenmodellApplikation::ladenMitarbeiter() { return speicher_->ladenMitarbeiter(); }
-bool DatenmodellApplikation::ladenArbeiten() { return speicher_->ladenArbeiten(); }
-bool DatenmodellApplikation::ladenMaterialFreitext() { return speicher_->ladenMaterialFreitext(); }
-bool DatenmodellApplikation::ladenFahrtpauschalen() { return speicher_->ladenFahrtpauschalen(); }
-bool DatenmodellApplikation::ladenZusatzfelder() { return speicher_->ladenZusatzfelder(); }
-bool DatenmodellApplikation::ladenMaterial() { return speicher_->ladenMaterial(); }
-bool DatenmodellApplikation::ladenAdressbuch() { return speicher_->ladenAdressbuch(); }
+bool DatenmodellApplikation::ladenEinstellungen() { return ablage_->ladenEinstellungen(); }
+bool DatenmodellApplikation::ladenMitarbeiter() { return ablage_->ladenMitarbeiter(); }
+bool DatenmodellApplikation::ladenArbeiten() { return ablage_->ladenArbeiten(); }
+bool DatenmodellApplikation::ladenMaterialFreitext() { return ablage_->ladenMaterialFreitext(); }
+bool DatenmodellApplikation::ladenFahrtpauschalen() { return ablage_->ladenFahrtpauschalen(); }
+bool DatenmodellApplikation::ladenZusatzfelder() { return ablage_->ladenZusatzfelder(); }
+bool DatenmodellApplikation::ladenMaterial() { return ablage_->ladenMaterial(); }
+bool DatenmodellApplikation::ladenAdressbuch() { return ablage_->ladenAdressbuch(); }
 bool DatenmodellApplikation::speichern(bool vomBenutzer) {
-    return speicher_->speichern(vomBenutzer ? Konfigurationsspeicher::Anlass::Bewusst
-                                            : Konfigurationsspeicher::Anlass::Automatisch);
+    return ablage_->speichern(vomBenutzer ? Konfigurationsablage::Anlass::Bewusst
+                                          : Konfigurationsablage::Anlass::Automatisch);
 }
-bool DatenmodellApplikation::geladen() const { return speicher_->geladen(); }
+bool DatenmodellApplikation::geladen() const { return ablage_->geladen(); }
 
 QString DatenmodellApplikation::csvDateiname(const QString& basisname, int dateinamenkonvention) {
-    return Stammdatentabellen::csvDateiname(basisname, dateinamenkonvention);
+    return dateinamenkonvention == 1 ? basisname + QStringLiteral(".csv") : basisname;
 }
 QString DatenmodellApplikation::csvDateiname(const QString& basisname) const {
-    return Stammdatentabellen::csvDateiname(basisname, dateinamenkonventionTextbausteine());
+    return csvDateiname(basisname, dateinamenkonventionTextbausteine());
+}
+quint32 DatenmodellApplikation::csvCodierung(int datenformatTextbausteine) {
+    return datenformatTextbausteine == 1 ? CSVTabelle::CodierungUTF8
+                                         : CSVTabelle::CodierungISOLatin9;
 }
 quint32 DatenmodellApplikation::csvCodierung() const {
-    return Stammdatentabellen::csvCodierung(datenformatTextbausteine());
+    return csvCodierung(datenformatTextbausteine());
 }
 QStringList DatenmodellApplikation::materialauswahlDateinamen() const {
-    return Stammdatentabellen::materialauswahlDateinamen(material()->materialauswahlGruppen(),
-                                                         speicher_->basisnamen(),
-                                                         dateinamenkonventionTextbausteine());
-}
-QStringList DatenmodellApplikation::materialauswahlGruppennamenExtrahieren(
-    const QStringList& eintraege) const {
-    return Stammdatentabellen::materialauswahlGruppennamenExtrahieren(
-        eintraege, speicher_->basisnamen(), dateinamenkonventionTextbausteine());
+    return ablage_->materialauswahlDateinamen();
 }
 bool DatenmodellApplikation::materialauswahlVorhanden() const {
     const auto& gruppen = material()->materialauswahl();
     return std::any_of(gruppen.cbegin(), gruppen.cend(),
                        [](const DatenmodellMaterial::Gruppe& g) { return !g.isEmpty(); });
 }
-void DatenmodellApplikation::loeschungCSVDateien() const {
-    Stammdatentabellen::loeschungCSVDateien(
-        speicher_->orte().konfigurationsordner, speicher_->basisnamen(),
-        dateinamenkonventionTextbausteine(), adressbuchSpeicherformat());
-}
 QString DatenmodellApplikation::dateinameAdressbuch(int speicherformat, int dateinamenkonvention) {
-    return Adressbuch::dateiname(speicherformat, dateinamenkonvention);
+    // 1 is the CSV form (Adressbuch::SpeicherformatCSV).
+    if (speicherformat == 1 && dateinamenkonvention == 1) return QStringLiteral("adressbuch.csv");
+    return QStringLiteral("adressbuch");
 }
 QString DatenmodellApplikation::dateinameAdressbuch() const {
     return dateinameAdressbuch(adressbuchSpeicherformat(), dateinamenkonventionTextbausteine());
-}
-bool DatenmodellApplikation::bildSpeichern(const QImage& bild, const QString& pfad) {
-    return Bilddatei::bildSpeichern(bild, pfad);
 }
 
 namespace {

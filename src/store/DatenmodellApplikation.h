@@ -16,6 +16,7 @@
 
 class Adressbuch;
 class Applikationskonfiguration;
+class Konfigurationsablage;
 class Konfigurationsspeicher;
 class Archiv;
 class DatenmodellAuswahleintraege;
@@ -23,6 +24,7 @@ class DatenmodellMaterial;
 class DatenmodellServereinstellungen;
 class DatenmodellZusatzfelder;
 class Stundenbericht;
+struct Konfigurationsteile;
 
 // All data of one tablet-app configuration: every setting (Einstellungen.def), the
 // sub-objects that linked configurations share, the master-data tables, the report archive,
@@ -75,19 +77,21 @@ class DatenmodellApplikation : public Berichtseinstellungen {
     bool speichern(bool vomBenutzer = false);
     bool geladen() const;
     Konfigurationsspeicher& speicher() const { return *speicher_; }
+    // The same storage, as the data store uses it.
+    Konfigurationsablage& ablage() const { return *ablage_; }
 
-    // Names and encoding of the table files (also on the transfer jobs' threads).
+    // Names and encoding of the table files (also on the transfer jobs' threads): the base
+    // name with ".csv" under convention 1, unchanged under any other; UTF-8 for data format
+    // 1, ISO 8859-15 for any other (CSVTabelle codes); the address book "adressbuch.csv" in
+    // its CSV form under convention 1, else "adressbuch".
     static QString csvDateiname(const QString& basisname, int dateinamenkonvention);
     QString csvDateiname(const QString& basisname) const;
+    static quint32 csvCodierung(int datenformatTextbausteine);
     quint32 csvCodierung() const;
     QStringList materialauswahlDateinamen() const;
-    QStringList materialauswahlGruppennamenExtrahieren(const QStringList& eintraege) const;
     bool materialauswahlVorhanden() const;
-    void loeschungCSVDateien() const;
     static QString dateinameAdressbuch(int speicherformat, int dateinamenkonvention);
     QString dateinameAdressbuch() const;
-    // A null image removes the file.
-    static bool bildSpeichern(const QImage& bild, const QString& pfad);
 
     // The settings table: every setting of Einstellungen.def with its kind, reset group,
     // storage and accessors, in the list's order.
@@ -269,9 +273,13 @@ class DatenmodellApplikation : public Berichtseinstellungen {
     const Zahlentexte& zahlentexte() const override;
 
   private:
+    // The archive, the storage and the address book are made above the data store.
+    DatenmodellApplikation(Applikationskonfiguration* applikation, Konfigurationsteile teile);
+
     Applikationskonfiguration* const applikation_;  // owns this model
     const std::shared_ptr<Archiv> archiv_;
-    const std::unique_ptr<Konfigurationsspeicher> speicher_;
+    const std::shared_ptr<Konfigurationsspeicher> speicher_;
+    const std::shared_ptr<Konfigurationsablage> ablage_;  // the same object as speicher_
     Feld<std::shared_ptr<Adressbuch>> adressbuch_;
     Feld<std::shared_ptr<DatenmodellZusatzfelder>> zusatzfelder_;
     Feld<std::shared_ptr<DatenmodellAuswahleintraege>> auswahleintraege_;

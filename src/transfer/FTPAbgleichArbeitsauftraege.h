@@ -13,7 +13,7 @@
 #include <mutex>
 #include <optional>
 
-#include "transfer/Arbeitsthread.h"
+#include "platform/Arbeitsthread.h"
 #include "transfer/Fehlersaetze.h"
 
 class Applikationskonfiguration;

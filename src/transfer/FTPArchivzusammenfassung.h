@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "model/Feld.h"
-#include "transfer/Arbeitsthread.h"
+#include "platform/Arbeitsthread.h"
 #include "transfer/Inhaltsvergleich.h"
 
 class Applikationskonfiguration;

@@ -14,7 +14,6 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/DatenmodellServereinstellungen.h"
-#include "store/Transferergebnis.h"
 #include "transfer/Abgleichstand.h"
 #include "transfer/Adressbuchposten.h"
 #include "transfer/Archivposten.h"

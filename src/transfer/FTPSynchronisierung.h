@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "files/OffeneBerichteVermerke.h"
-#include "transfer/Arbeitsthread.h"
+#include "platform/Arbeitsthread.h"
 #include "transfer/FTPClient.h"
 #include "transfer/Fehlersaetze.h"
 #include "transfer/Synchronisierungsschnappschuss.h"

@@ -12,12 +12,12 @@
 #include <map>
 
 #include "files/Adressbuch.h"
+#include "files/Anbindungsart.h"
 #include "model/Adressbucheintrag.h"
 #include "model/DatenmodellAuswahleintraege.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
 #include "platform/AtomicFile.h"
-#include "store/Anbindungsart.h"
 #include "store/Anbindungsgruppe.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"

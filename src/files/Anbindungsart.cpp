@@ -1,4 +1,4 @@
-#include "store/Anbindungsart.h"
+#include "files/Anbindungsart.h"
 
 #include "files/Adressbuch.h"
 #include "model/DatenmodellAuswahleintraege.h"

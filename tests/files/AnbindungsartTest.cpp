@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "files/Anbindungsart.h"
 #include "model/DatenmodellMaterial.h"
-#include "store/Anbindungsart.h"
 #include "store/Anbindungsgruppe.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/DatenmodellApplikation.h"

@@ -1,4 +1,4 @@
-#include "transfer/Arbeitsthread.h"
+#include "platform/Arbeitsthread.h"
 
 #include <QDeadlineTimer>
 

@@ -1,4 +1,4 @@
-#include "store/Transferergebnis.h"
+#include "transfer/Transferergebnis.h"
 
 #include <algorithm>
 

@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "files/Konfigurationsleser.h"
 #include "files/Konfigurationsspeicher.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/DatenmodellApplikation.h"
-#include "store/Konfigurationsleser.h"
 
 namespace {
 

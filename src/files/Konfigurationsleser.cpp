@@ -1,4 +1,4 @@
-#include "store/Konfigurationsleser.h"
+#include "files/Konfigurationsleser.h"
 
 #include <QThread>
 #include <algorithm>
