@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 . scripts/pakete.sh
+# The rooms of src/ lean one way; a circle of includes fails here, before the long build.
+python3 scripts/raeume.py src
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cd build
 export QT_QPA_PLATFORM=offscreen LANG=de_DE.UTF-8

@@ -26,6 +26,7 @@
 #include "transfer/Synchronisierungslauf.h"
 #include "transfer/Synchronisierungssaetze.h"
 #include "transfer/Tabellenposten.h"
+#include "transfer/Transferergebnis.h"
 
 namespace {
 
