@@ -456,8 +456,7 @@ void Hintergrundplaner::timerFortschrittsanzeigeAutoSynchronisierung(QTimer* tim
                                               QString::number(prozent(anteil))));
         return;
     }
-    const int index = hauptansicht_.getTabViewItem(k.get());
-    if (index < 0) {
+    if (hauptansicht_.getTabViewItem(k.get()) < 0) {
         // The configuration has no tab any more: nothing can be shown.
         timer->stop();
         timer->deleteLater();
@@ -465,13 +464,12 @@ void Hintergrundplaner::timerFortschrittsanzeigeAutoSynchronisierung(QTimer* tim
     }
     const float anteil = fortschrittAutoSynchronisierung();
     if (std::isnan(anteil)) {
-        hauptansicht_.applikationsauswahl()->setTabText(index, k->name());
+        hauptansicht_.reiterFortschritt(*k, std::nullopt);
         timer->stop();
         timer->deleteLater();
         return;
     }
-    hauptansicht_.applikationsauswahl()->setTabText(
-        index, QStringLiteral("%1 (sync %2%)").arg(k->name(), QString::number(prozent(anteil))));
+    hauptansicht_.reiterFortschritt(*k, anteil);
 }
 
 void Hintergrundplaner::fortschrittsanzeigeBeenden(bool archiv) {

@@ -16,22 +16,18 @@
 #include "transfer/FTPArchivzusammenfassungAuftrag.h"
 #include "transfer/FTPClient.h"
 #include "transfer/FTPServerablage.h"
+#include "transfer/Synchronisierungssaetze.h"
 
 namespace {
 
 using A = FTPServerablage;
+using Saetze = Synchronisierungssaetze;
 
 QString unvollstaendig(const QString& name) {
     return QStringLiteral("Die ftp-Zugangsdaten für '%1' sind unvollständig.").arg(name);
 }
 QString ungueltig(const QString& name) {
     return QStringLiteral("Die ftp-URL für '%1' ist ungültig.").arg(name);
-}
-QString serverNichtLesbar(const QString& url) {
-    return QStringLiteral(
-               "Der ftp-Inhalt '%1' kann nicht gelesen werden. Bitte prüfen Sie die verwendete "
-               "URL sowie Zugangskennung und -kennwort.")
-        .arg(url);
 }
 QString verzeichnisNichtLesbar(const QString& url) {
     return QStringLiteral(
@@ -56,20 +52,6 @@ QString lokalNichtLesbar(const QString& pfad, const QString& was) {
 QString dateiNichtLesbar(const QString& url) {
     return QStringLiteral("Der ftp-Inhalt des Archivverzeichnisses '%1' kann nicht gelesen werden.")
         .arg(url);
-}
-
-QString url(const std::optional<QUrl>& u) { return FTPClient::anzeige(u); }
-QString url(const QUrl& ordner, const QString& name) {
-    if (const auto u = FTPClient::dateiURL(ordner, name)) return FTPClient::anzeige(u);
-    return FTPClient::anzeige(ordner) + name;
-}
-
-// Why a local folder cannot be created or read, in German.
-QString ordnerfehler(const QString& pfad) {
-    const QFileInfo info(pfad);
-    if (!info.exists()) return QStringLiteral("Das Verzeichnis existiert nicht.");
-    if (!info.isDir()) return QStringLiteral("Der Eintrag ist kein Verzeichnis.");
-    return QStringLiteral("Der Zugriff wurde verweigert.");
 }
 
 // The client's name from a server's "_name_": UTF-8 text, blanks at both ends removed; none
@@ -275,7 +257,7 @@ bool FTPArchivzusammenfassung::execArchivzusammenfassungAuftrag(bool zaehlen) {
     auto listing = ftp_->ls(aktuell);
     if (abgebrochen()) return true;
     if (!listing) {
-        a.fehlerHinzufuegen(serverNichtLesbar(url(aktuell)));
+        a.fehlerHinzufuegen(Saetze::ordnerNichtLesbar(*ftp_, Saetze::url(aktuell)));
         return false;
     }
     QStringList schritte = a.verzeichnis().split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -289,7 +271,7 @@ bool FTPArchivzusammenfassung::execArchivzusammenfassungAuftrag(bool zaehlen) {
         listing = ftp_->ls(aktuell);
         if (abgebrochen()) return true;
         if (!listing) {
-            a.fehlerHinzufuegen(verzeichnisNichtLesbar(url(aktuell)));
+            a.fehlerHinzufuegen(verzeichnisNichtLesbar(Saetze::url(aktuell)));
             return false;
         }
     }
@@ -319,7 +301,7 @@ void FTPArchivzusammenfassung::kopieren(FTPArchivzusammenfassungAuftrag& a, cons
     const QString konfiguration = QFileInfo(archiv->getPfad()).absolutePath();
     if (archiv->getPfad().isEmpty() || !QFileInfo(konfiguration).isDir()) {
         a.fehlerHinzufuegen(
-            speicherungFehlgeschlagen(archiv->getPfad(), ordnerfehler(konfiguration)));
+            speicherungFehlgeschlagen(archiv->getPfad(), Saetze::ordnerfehler(konfiguration)));
         return;
     }
     for (const QString& serverordner : auftraggeberordner) {
@@ -327,8 +309,8 @@ void FTPArchivzusammenfassung::kopieren(FTPArchivzusammenfassungAuftrag& a, cons
         const auto listing = ordnerURL ? ftp_->lsLong(ordnerURL) : std::nullopt;
         if (abgebrochen()) return;
         if (!listing) {
-            a.fehlerHinzufuegen(
-                verzeichnisNichtLesbar(ordnerURL ? url(ordnerURL) : url(urlArchiv, serverordner)));
+            a.fehlerHinzufuegen(verzeichnisNichtLesbar(
+                ordnerURL ? Saetze::url(ordnerURL) : Saetze::url(urlArchiv, serverordner)));
             continue;
         }
         const auto nameURL = FTPClient::dateiURL(*ordnerURL, A::auftraggebername);
@@ -336,18 +318,18 @@ void FTPArchivzusammenfassung::kopieren(FTPArchivzusammenfassungAuftrag& a, cons
         if (abgebrochen()) return;
         const auto name = nameDaten ? auftraggeberAusName(*nameDaten) : std::nullopt;
         if (!name) {
-            a.fehlerHinzufuegen(nameNichtLesbar(url(nameURL)));
+            a.fehlerHinzufuegen(nameNichtLesbar(Saetze::url(nameURL)));
             continue;
         }
         // The folder the archive itself uses for this client.
         const QString auftraggeber = Archiv::auftraggeberordnername(*name);
         const QString lokal = archiv->getPfad(auftraggeber);
         if (!archiv->auftraggeberordnerAnlegen(auftraggeber)) {
-            a.fehlerHinzufuegen(speicherungFehlgeschlagen(lokal, ordnerfehler(lokal)));
+            a.fehlerHinzufuegen(speicherungFehlgeschlagen(lokal, Saetze::ordnerfehler(lokal)));
             continue;
         }
         if (!QFileInfo(lokal).isReadable()) {
-            a.fehlerHinzufuegen(lokalNichtLesbar(lokal, ordnerfehler(lokal)));
+            a.fehlerHinzufuegen(lokalNichtLesbar(lokal, Saetze::ordnerfehler(lokal)));
             continue;
         }
         const QStringList schnappschuss = dateien(lokal);
@@ -391,8 +373,8 @@ void FTPArchivzusammenfassung::kopieren(FTPArchivzusammenfassungAuftrag& a, cons
                 if (abgebrochen()) return;
                 if (!inhalt[i]) {
                     const auto grenze = ftp_->zuGross();
-                    a.fehlerHinzufuegen(grenze ? A::zuGross(url(dateiURL), *grenze)
-                                               : dateiNichtLesbar(url(dateiURL)));
+                    a.fehlerHinzufuegen(grenze ? A::zuGross(Saetze::url(dateiURL), *grenze)
+                                               : dateiNichtLesbar(Saetze::url(dateiURL)));
                     fehlgeschlagen = true;
                     break;
                 }
