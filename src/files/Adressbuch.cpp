@@ -403,6 +403,8 @@ bool Adressbuch::isEqual(const Adressbuch& other) const {
 }
 
 QString Adressbuch::dateiname(int speicherformat, int dateinamenkonvention) {
+    // The data store names the file below this room, by the number.
+    static_assert(SpeicherformatCSV == 1);
     return DatenmodellApplikation::dateinameAdressbuch(speicherformat, dateinamenkonvention);
 }
 
