@@ -99,7 +99,10 @@ bild archiv "$W"
 klick "$W" 67 348
 V=$(fenster '^Vorschau')
 bild vorschau "$V"
-xdotool key --window "$V" Escape
+# Through the keyboard, not sent to the window: Escape closes it on the press already, and a
+# release sent after it to a window that is gone stops xdotool with an X error.
+xdotool windowactivate --sync "$V" 2>/dev/null || true
+xdotool key Escape
 sleep 1
 
 # The server settings, at the end of the navigation list.
