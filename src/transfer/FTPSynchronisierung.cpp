@@ -483,3 +483,18 @@ bool FTPSynchronisierung::aktualisierungDateianzahlGesamt(Synchronisierungslauf&
     dateianzahlTransferiert_ = 1;
     return true;
 }
+
+// ---- The archive's client folders ----
+
+std::optional<QString> FTPSynchronisierung::transformiertesArchivverzeichnisZu(
+    const QString& auftraggeber, const QStringList& serververzeichnisse, const QUrl& urlArchiv,
+    FTPClient& ftp, QStringList& fehler) {
+    return Archivposten::transformiertesArchivverzeichnisZu(auftraggeber, serververzeichnisse,
+                                                            urlArchiv, ftp, fehler);
+}
+
+bool FTPSynchronisierung::auftraggeberVerzeichnisAnlegen(const QUrl& url,
+                                                         const QString& auftraggeber,
+                                                         FTPClient& ftp, QStringList& fehler) {
+    return Archivposten::auftraggeberVerzeichnisAnlegen(url, auftraggeber, ftp, fehler);
+}

@@ -126,6 +126,14 @@ class FTPSynchronisierung {
     // The clock a run takes its present moment from, at its start (tests move it).
     void setUhr(std::function<QDateTime()> uhr) { uhr_ = std::move(uhr); }
 
+    // The client folders of the server's "Archiv", as the archive item finds and makes them
+    // (Archivposten).
+    static std::optional<QString> transformiertesArchivverzeichnisZu(
+        const QString& auftraggeber, const QStringList& serververzeichnisse, const QUrl& urlArchiv,
+        FTPClient& ftp, QStringList& fehler);
+    static bool auftraggeberVerzeichnisAnlegen(const QUrl& url, const QString& auftraggeber,
+                                               FTPClient& ftp, QStringList& fehler);
+
   private:
     // The items reach the job's counters, error list and results through the run.
     friend class Synchronisierungslauf;

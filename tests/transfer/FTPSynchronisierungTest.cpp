@@ -39,7 +39,6 @@
 #include "store/RessourcenManager.h"
 #include "support/FTPTestServer.h"
 #include "support/Verbindungszaehler.h"
-#include "transfer/Archivposten.h"
 #include "transfer/FTPClient.h"
 #include "transfer/FTPServerablage.h"
 #include "transfer/FTPSynchronisierung.h"
@@ -932,15 +931,15 @@ TEST(FTPSynchronisierungTest, ServerordnerEinesAuftraggebers) {
     };
     for (const auto& f : faelle) {
         QStringList fehler;
-        EXPECT_EQ(Archivposten::transformiertesArchivverzeichnisZu(f.auftraggeber, ordner, archiv,
-                                                                   ftp, fehler),
+        EXPECT_EQ(FTPSynchronisierung::transformiertesArchivverzeichnisZu(f.auftraggeber, ordner,
+                                                                          archiv, ftp, fehler),
                   f.ordner)
             << f.auftraggeber.toStdString();
         EXPECT_EQ(fehler, QStringList());
     }
     // A candidate whose "_name_" cannot be read: no answer, and the reason.
     QStringList fehler;
-    EXPECT_FALSE(Archivposten::transformiertesArchivverzeichnisZu(
+    EXPECT_FALSE(FTPSynchronisierung::transformiertesArchivverzeichnisZu(
         QStringLiteral("Nord"), {QStringLiteral("Nord5")}, archiv, ftp, fehler));
     EXPECT_EQ(fehler, QStringList{QStringLiteral("Der ftp-Inhalt '%1Archiv/Nord5/_name_' kann "
                                                  "nicht gelesen werden.")
