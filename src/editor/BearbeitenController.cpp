@@ -224,6 +224,7 @@ void BearbeitenController::aufbauen() {
     datum_ = new TextFieldNotify(berichtnummerView_);
     datum_->setObjectName(QStringLiteral("datum"));
     datum_->setReadOnly(true);
+    datum_->setAuswahlNimmtEingabe(true);
     datum_->installEventFilter(this);
     // The number and the date keep the room their content needs: beside a long caption it is
     // the caption that gives way, or the page that grows.

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -59,6 +60,8 @@ Datumauswahl::Datumauswahl(const QString& layout, QWidget* eltern)
     hauptzeile->setContentsMargins(0, 0, 0, 0);
     hauptzeile->setSpacing(1);
     zeile_ = new Datumsfeld(form_, haupt_);
+    // What is typed into the line is the picker's, never handed on to the field it serves.
+    Popupweiterleitung::eingabeBehalten(zeile_);
     hauptzeile->addWidget(zeile_);
     auto* knoepfe = new QVBoxLayout;
     knoepfe->setContentsMargins(0, 0, 0, 0);
@@ -87,6 +90,9 @@ Datumauswahl::Datumauswahl(const QString& layout, QWidget* eltern)
             const QTime zeit = ausSekunden(wert_).time();
             vorschlag(mitUhrzeit(tag, zeit.hour(), zeit.minute()));
         };
+        // Its own in-place date editor would open on any key but a digit and answer Return
+        // with its value, not the day the calendar and the line show.
+        kalender_->setDateEditEnabled(false);
         connect(kalender_, &QCalendarWidget::clicked, this, tagVorschlagen);
         connect(kalender_, &QCalendarWidget::selectionChanged, this,
                 [this, tagVorschlagen] { tagVorschlagen(kalender_->selectedDate()); });
@@ -238,7 +244,31 @@ void Datumauswahl::anzeigen() {
 Popover* Datumauswahl::createPopover() {
     Popover* neu = Popover::ersetzen(this, popover_);
     neu->setObjectName(QStringLiteral("datumauswahlPopover"));
+    beantwortet_ = false;
+    connect(neu, &Popover::wirdGeschlossen, this, [this, neu] { getipptesRetten(neu); });
     return neu;
+}
+
+void Datumauswahl::getipptesRetten(Popover* popover) {
+    // A click elsewhere closes the picker without an answer; a text the user typed and that
+    // reads is taken all the same rather than lost unseen.
+    if (beantwortet_ || popover != popover_ || popover->stillGeschlossen() || !delegate_ ||
+        !zeile_->isModified())
+        return;
+    QWidget* anker = popover->anker();
+    if (!anker || !anker->window()->isVisible()) return;
+    if (!zeileLesen()) {
+        // Not a value the picker reads: a field that takes typed text gets it, to read it its own
+        // way and report it when it reads as none.
+        auto* feld = qobject_cast<QLineEdit*>(anker);
+        if (feld && !feld->isReadOnly() && feld->isEnabled()) {
+            feld->setText(zeile_->text());
+            feld->setModified(true);
+        }
+        return;
+    }
+    beantwortet_ = true;
+    delegate_->datumauswahlFertig(*this);
 }
 
 Popover* Datumauswahl::popover() const { return popover_; }
@@ -254,6 +284,9 @@ std::optional<double> Datumauswahl::zeilenwert() const {
     const QDateTime alt = ausSekunden(wert_);
     const QDate tag = gelesen->tag.isValid() ? gelesen->tag : alt.date();
     const QTime zeit = gelesen->uhrzeit.isValid() ? gelesen->uhrzeit : alt.time();
+    // A clock time the day does not have (skipped by the change to summer time) reads as none:
+    // taken, it would be another hour than the one typed.
+    if (!DatumauswahlZeile::gibtEs(tag, zeit)) return std::nullopt;
     // The seconds stay as they were: a line left as it was gives the value back unchanged.
     return mitUhrzeit(tag, zeit.hour(), zeit.minute());
 }
@@ -346,11 +379,13 @@ void Datumauswahl::schritt(DatumauswahlZeile::Abschnitt abschnitt, int schritte)
 void Datumauswahl::aktionFertig() {
     // The value still being typed, before answering.
     if (!zeileUebernehmen()) return;
+    beantwortet_ = true;
     if (delegate_) delegate_->datumauswahlFertig(*this);
     schliessen();
 }
 
 void Datumauswahl::aktionAbbruch() {
+    beantwortet_ = true;
     if (delegate_) delegate_->datumauswahlAbbruch(*this);
     schliessen();
 }
@@ -382,9 +417,9 @@ bool Datumauswahl::focusNextPrevChild(bool vor) {
 }
 
 bool Datumauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
-    // A day typed into the calendar goes into the line, which shows it and takes it as any typed
-    // date: the calendar's own entry would put it into the month it last chose itself, not the
-    // one it shows ("14" had become the 14th of today's month).
+    // A date typed into the calendar goes into the line, where it replaces the whole text and is
+    // read as any typed date: the calendar's own entry would put a day into the month it last
+    // chose itself, not the one it shows ("14" had become the 14th of today's month).
     if (objekt == kalenderTage_ && ereignis->type() == QEvent::KeyPress) {
         const auto* taste = static_cast<QKeyEvent*>(ereignis);
         if (Popupweiterleitung::tipptText(*taste) && taste->text().size() == 1 &&

@@ -28,9 +28,10 @@ class DatumauswahlDelegat {
 
 // The date, clock and duration picker shown in a transient popover. One value in two
 // synchronised pickers ("datum", the main one, and "datum2"), optionally held to a step.
-// The main one is a text line with step buttons: the line is the user's text, read once when
-// finished (Return, "Fertig", Tab, leaving it) by DatumauswahlZeile, and written anew only for a
-// value set, stepped or picked in "datum2" (a calendar, or a clock face).
+// The main one is a plain text line with step buttons: the line is the user's text, shown whole
+// and selected when the picker opens, kept as typed, read once when finished (Return, "Fertig",
+// Tab, leaving it, a click elsewhere after typing) by DatumauswahlZeile, and written anew only
+// for a value set, stepped or picked in "datum2" (a calendar, or a clock face).
 //
 // Layouts (by name): "Datumauswahl" date and clock time, "DatumauswahlNurDatum" date,
 // "DatumauswahlNurUhrzeit" clock time, "DatumauswahlNurZeit" a duration shown as hours and
@@ -120,6 +121,9 @@ class Datumauswahl : public QWidget {
     // Closes the picker, taking the value when the user changed it, and moves the focus on
     // from the popover's field as Tab (vor) or Shift+Tab does.
     void weiter(bool vor);
+    // The popover closes without Fertig or Abbruch (a click elsewhere): a line the user typed
+    // that reads as a value answers datumauswahlFertig, so that the typing is not lost.
+    void getipptesRetten(Popover* popover);
 
     QString layout_;
     DatumauswahlZeile form_;
@@ -128,6 +132,8 @@ class Datumauswahl : public QWidget {
     double dtmin_ = 0.0;
     // The user proposed a value since the picker was filled.
     bool geaendert_ = false;
+    // Fertig or Abbruch answered for the current popover.
+    bool beantwortet_ = false;
     DatumauswahlDelegat* delegate_ = nullptr;
     QPointer<Popover> popover_;
 

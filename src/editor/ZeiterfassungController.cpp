@@ -122,15 +122,19 @@ void ZeiterfassungController::aufbauen() {
     datum_ = new TextFieldNotify(this);
     datum_->setObjectName(QStringLiteral("datum"));
     datum_->setReadOnly(true);
+    // A click opens the picker at once: the keys typed right after it go into its line.
+    datum_->setAuswahlNimmtEingabe(true);
     for (int i = 0; i < Zeiterfassungsberechnung::kAnzahlUhrzeiten; ++i) {
         uhrzeitFeld_[i] = new TextFieldNotify(this);
         uhrzeitFeld_[i]->setObjectName(QString::fromLatin1(kUhrzeitnamen[i]));
         uhrzeitFeld_[i]->setReadOnly(true);  // clock times are picked, not typed
+        uhrzeitFeld_[i]->setAuswahlNimmtEingabe(true);
     }
     for (int i = 0; i < Zeiterfassungsberechnung::kAnzahlDauern; ++i) {
         dauerFeld_[i] = new TextFieldNotify(this);
         dauerFeld_[i]->setObjectName(QString::fromLatin1(kDauernamen[i]));
         dauerFeld_[i]->setUeberschreiben(true);  // as in its picker, which shows it selected
+        dauerFeld_[i]->setAuswahlNimmtEingabe(true);
         const D d = D(i);
         connect(dauerFeld_[i], &QLineEdit::editingFinished, this, [this, d] { dauerGetippt(d); });
     }

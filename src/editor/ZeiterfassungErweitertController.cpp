@@ -57,6 +57,8 @@ ZeiterfassungErweitertController::ZeiterfassungErweitertController(QWidget* elte
             auto* feld = new TextFieldNotify(this);
             // A duration is typed over as in its picker, which shows it selected.
             feld->setUeberschreiben(i != Spesen);
+            // A click opens the duration picker at once; it takes the keys typed after it.
+            feld->setAuswahlNimmtEingabe(i != Spesen);
             feld_[i] = feld;
         }
         feld_[i]->setObjectName(QString::fromLatin1(kFeldnamen[i]));

@@ -42,6 +42,7 @@ KonfigurationBerechnungenUeberstundenController::KonfigurationBerechnungenUebers
         feld->setObjectName(QString::fromLatin1(kFeldnamen[i]));
         // Times are picked, never typed.
         feld->setReadOnly(true);
+        feld->setAuswahlNimmtEingabe(true);
         feld->setMaximumWidth(120);
         zeitfelder_[i] = feld;
     };

@@ -195,7 +195,7 @@ std::optional<DatumauswahlZeile::Wert> DatumauswahlZeile::lesen(const QString& t
                 datum = datum.chopped(1);
             const auto tag = datumLesen(datum);
             const auto zeit = uhrzeitLesen(t.mid(blank + 1));
-            if (!tag || !zeit) return std::nullopt;
+            if (!tag || !zeit || !gibtEs(*tag, *zeit)) return std::nullopt;
             wert.tag = *tag;
             wert.uhrzeit = *zeit;
             return wert;
@@ -256,14 +256,9 @@ int DatumauswahlZeile::abschnittBei(const QList<Bereich>& abschnitte, int positi
     return -1;
 }
 
-int DatumauswahlZeile::volleLaenge(Abschnitt abschnitt) {
-    return abschnitt == Abschnitt::Jahr ? 4 : 2;
-}
-
-QString DatumauswahlZeile::aufgefuellt(const QString& text, int index) const {
-    const auto liste = abschnitte(text);
-    if (!liste || index < 0 || index >= liste->size()) return text;
-    const Bereich& b = liste->at(index);
-    if (b.laenge != 1 || teile_.at(index).breite != 2) return text;
-    return text.left(b.anfang) + QLatin1Char('0') + text.mid(b.anfang);
+bool DatumauswahlZeile::gibtEs(QDate tag, QTime uhrzeit) {
+    const QDateTime zeitpunkt(tag, uhrzeit);
+    return zeitpunkt.isValid() && zeitpunkt.date() == tag &&
+           zeitpunkt.time().hour() == uhrzeit.hour() &&
+           zeitpunkt.time().minute() == uhrzeit.minute();
 }

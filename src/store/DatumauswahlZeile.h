@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -9,8 +10,8 @@
 #include <optional>
 
 // The text line of the date, clock and duration picker, free of widgets: what a line reads as,
-// the line written for a value, and the line's sections (for the keys that move between them and
-// step them). The line belongs to the user; it is read once, when the user finishes it.
+// the line written for a value, and the line's sections (for the steps of the part the caret is
+// in). The line belongs to the user; it is read once, when the user finishes it.
 //
 // Forms read (blanks around the text ignored, ASCII digits only):
 // - date: day and month of one or two digits and a year of two or four, in the order and with
@@ -18,7 +19,8 @@
 //   hundred years that begin 80 years before today's; only days the calendar has, in the years a
 //   picked date may have (DatumauswahlRechnung::datumImBereich);
 // - clock time: "h:mm" (also "h:m"), "hmm" or "hhmm"; hour below 24, minute below 60;
-// - date and time: a date, blanks (after a comma, as the locale joins the two), a clock time;
+// - date and time: a date, blanks (after a comma, as the locale joins the two), a clock time
+//   that the day has in the local time zone;
 // - duration: "h:mm" with up to four hour digits (none: 0 hours), or digits alone: one or two
 //   are hours, three or four "hmm" or "hhmm"; minute below 60.
 // Anything else reads as no value.
@@ -65,12 +67,9 @@ class DatumauswahlZeile {
     // the position is in none.
     static int abschnittBei(const QList<Bereich>& abschnitte, int position);
 
-    // How many digits typed one after the other fill a section (the typing then goes on into the
-    // next one): 4 for a year, else 2.
-    static int volleLaenge(Abschnitt abschnitt);
-    // The line for text with the section at index standing alone as one digit written with the
-    // leading zero the form gives it ("4.03.2026" → "04.03.2026"); text unchanged otherwise.
-    QString aufgefuellt(const QString& text, int index) const;
+    // Whether the day has that clock time in the local time zone (not in the hour skipped by
+    // the change to summer time).
+    static bool gibtEs(QDate tag, QTime uhrzeit);
 
   private:
     struct Teil {

@@ -11,6 +11,8 @@ TextFieldNotify::TextFieldNotify(QWidget* eltern) : QLineEdit(eltern) {}
 
 void TextFieldNotify::setUeberschreiben(bool ueberschreiben) { ueberschreiben_ = ueberschreiben; }
 
+void TextFieldNotify::setAuswahlNimmtEingabe(bool nimmt) { auswahlNimmtEingabe_ = nimmt; }
+
 void TextFieldNotify::focusInEvent(QFocusEvent* ereignis) {
     QLineEdit::focusInEvent(ereignis);
     Fokusmeldung::melden(this, ereignis->reason());
@@ -21,6 +23,9 @@ void TextFieldNotify::mousePressEvent(QMouseEvent* ereignis) {
     QLineEdit::mousePressEvent(ereignis);
     if (hatteFokus && isReadOnly() && ereignis->button() == Qt::LeftButton)
         Fokusmeldung::melden(this, Qt::MouseFocusReason);
+    // Within the click: a key that follows it at once finds the picker open, wherever the
+    // window system queued it.
+    if (auswahlNimmtEingabe_) Fokusmeldung::vorziehen(this);
 }
 
 void TextFieldNotify::keyPressEvent(QKeyEvent* ereignis) {
@@ -30,7 +35,7 @@ void TextFieldNotify::keyPressEvent(QKeyEvent* ereignis) {
     // first key sends them (in a field whose picker offers the value for typing over, the
     // first key replaces it), and no picker opens over them.
     if (Popupweiterleitung::tipptText(*ereignis) && Fokusmeldung::wartet(this)) {
-        if (isReadOnly()) {
+        if (isReadOnly() || auswahlNimmtEingabe_) {
             Fokusmeldung::vorziehen(this);
             if (Popupweiterleitung::nachreichen(this, *ereignis)) {
                 ereignis->accept();

@@ -18,6 +18,10 @@ class TextFieldNotify : public QLineEdit {
     // The field's picker shows its value ready for typing over (a duration), so that the first
     // key typed after the focus came replaces it.
     void setUeberschreiben(bool ueberschreiben);
+    // The field's picker takes what is typed: a click posts the notification at once, so that
+    // the picker is shown with the focus before the keys typed right after the click arrive,
+    // and keys typed before a notification that waits (after a Tab) go to the picker it opens.
+    void setAuswahlNimmtEingabe(bool nimmt);
 
   protected:
     void focusInEvent(QFocusEvent* ereignis) override;
@@ -26,4 +30,5 @@ class TextFieldNotify : public QLineEdit {
 
   private:
     bool ueberschreiben_ = false;
+    bool auswahlNimmtEingabe_ = false;
 };

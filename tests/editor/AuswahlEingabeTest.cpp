@@ -115,6 +115,13 @@ void inAuswahlTippen(ZeiterfassungController& f, const char* feld, const QString
     tippen(f, text);
 }
 
+// The line of the open picker.
+QLineEdit* auswahlzeile(ZeiterfassungController& f) {
+    if (!f.datumauswahl()) return nullptr;
+    auto* box = f.datumauswahl()->findChild<QWidget*>(QStringLiteral("datum"));
+    return box ? box->findChild<QLineEdit*>() : nullptr;
+}
+
 bool popupOffen() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->windowType() == Qt::Popup && w->isVisible()) return true;
@@ -179,8 +186,9 @@ TEST_F(ZeiterfassungTest, GetippteDauerLandetImFeldUndDerSatzDanach) {
     ZeiterfassungController f;
     ASSERT_TRUE(aktiv(f));
     ASSERT_NO_FATAL_FAILURE(inAuswahlTippen(f, "arbeitszeit", "2h 15min"));
-    EXPECT_EQ(f.datumauswahl(), nullptr);
+    // The picker does not read that form: the click elsewhere hands it to the field.
     klicken(kind(f, "arbeitszeitStundensatz"));
+    EXPECT_EQ(f.datumauswahl(), nullptr);
     tippen(f, "45,00");
     EXPECT_EQ(text(f, "arbeitszeitStundensatz"), QStringLiteral("45,00"));
     EXPECT_EQ(f.berechnung().dauer(ZeiterfassungController::D::Arbeitszeit), 2 * 3600 + 15 * 60);
@@ -197,9 +205,8 @@ TEST_F(ZeiterfassungTest, UhrzeitGetipptAbDerErstenZiffer) {
     EXPECT_EQ(text(f, "arbeitszeitBeginn"), QStringLiteral("07:45"));
 }
 
-// Right and Left in the clock and date pickers select the neighbouring section, so that the
-// digits typed next land there ("07", Right, "45" had lost the "45"); Right after a section
-// the field left by itself when it was full stays in the section it went to.
+// Right and Left in the clock and date pickers move the caret in the plain text line, and what
+// is typed lands there ("07", Right, "45" had lost the "45").
 TEST_F(ZeiterfassungTest, UhrzeitUndDatumMitPfeiltastenGetippt) {
     struct Fall {
         const char* feld;
@@ -208,9 +215,9 @@ TEST_F(ZeiterfassungTest, UhrzeitUndDatumMitPfeiltastenGetippt) {
     };
     const Fall faelle[] = {{"arbeitszeitBeginn", "07→45", "07:45"},
                            {"arbeitszeitBeginn", "7→45", "07:45"},
-                           {"arbeitszeitBeginn", "0745←08", "08:45"},
-                           {"datum", "14→12→2026", "14.12.26"},
-                           {"datum", "4→3→2026", "04.03.26"}};
+                           {"arbeitszeitBeginn", "0745←←\b8", "08:45"},
+                           {"datum", "14.21.2026←←←←←\b\b12", "14.12.26"},
+                           {"datum", "4.3.2026←←←←←←", "04.03.26"}};
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.tasten);
         ZeiterfassungController f;
@@ -307,7 +314,8 @@ TEST_F(ZeiterfassungTest, DauerInDerFormDerAuswahlGetipptWirdGespeichert) {
             ZeiterfassungController f;
             ASSERT_TRUE(aktiv(f));
             ASSERT_NO_FATAL_FAILURE(inAuswahlTippen(f, feld.name, QString::fromLatin1(fall.text)));
-            EXPECT_EQ(text(f, feld.name), QString::fromLatin1(fall.text));
+            ASSERT_NE(auswahlzeile(f), nullptr);
+            EXPECT_EQ(auswahlzeile(f)->text(), QString::fromLatin1(fall.text));
             klicken(kind<QPushButton>(f, "fertig"));
             ASSERT_EQ(alarme.size(), 1);
             EXPECT_EQ(alarme[0].nachricht, QStringLiteral("Erfassung fortsetzen?"));
@@ -333,8 +341,8 @@ TEST_F(ZeiterfassungTest, GetippteDauerErsetztDenGezeigtenWert) {
     warten();
     ASSERT_EQ(text(f, "arbeitszeit"), QStringLiteral("2h"));
     ASSERT_NO_FATAL_FAILURE(inAuswahlTippen(f, "arbeitszeit", "02:30"));
-    EXPECT_FALSE(popupOffen());
-    EXPECT_EQ(text(f, "arbeitszeit"), QStringLiteral("02:30"));
+    ASSERT_NE(auswahlzeile(f), nullptr);
+    EXPECT_EQ(auswahlzeile(f)->text(), QStringLiteral("02:30"));
     klicken(kind<QPushButton>(f, "fertig"));
     EXPECT_FALSE(f.isVisible());
     const auto t = gespeichert(bericht);
@@ -359,11 +367,12 @@ TEST_F(ZeiterfassungTest, ListenauswahlErsetztDenNamenNicht) {
     EXPECT_EQ(text(f, "name"), QStringLiteral("Meier"));
 }
 
-// A typed text that spells no duration still leaves its field empty, but "Fertig" (clicked, or
-// Return in the field) says so before anything is saved; the next "Fertig" saves.
+// A typed text that spells no duration, left in the picker's line by a click on "Fertig", goes to
+// the field and leaves it empty, but "Fertig" says so before anything is saved; the next "Fertig"
+// saves. (Return in the picker's line reports it there; "150" is 1h 50min in that line.)
 TEST_F(ZeiterfassungTest, UnlesbareDauerWirdVorDemSpeichernGemeldet) {
-    for (const char* eingabe : {"150", "2,5", "abc"}) {
-        for (const bool mitReturn : {false, true}) {
+    for (const char* eingabe : {"2,5", "abc"}) {
+        for (const bool mitReturn : {false}) {
             SCOPED_TRACE(std::string(eingabe) + (mitReturn ? " Return" : " Klick"));
             alarme.clear();
             bericht->setTaetigkeiten(nullptr);
@@ -396,13 +405,6 @@ TEST_F(ZeiterfassungTest, UnlesbareDauerWirdVorDemSpeichernGemeldet) {
 }
 
 namespace {
-
-// The line of the open duration picker.
-QLineEdit* auswahlzeile(ZeiterfassungController& f) {
-    if (!f.datumauswahl()) return nullptr;
-    auto* box = f.datumauswahl()->findChild<QWidget*>(QStringLiteral("datum"));
-    return box ? box->findChild<QLineEdit*>() : nullptr;
-}
 
 // After a finish that gets no value from the line: the picker is still open with the line as
 // typed and the focus, and its notice says what it could not read ("Datum", "Zeitangabe");
@@ -760,8 +762,8 @@ TEST_F(ZeiterfassungTest, SchnellNachDemKlickGetippteDauer) {
         ZeiterfassungController f;
         ASSERT_TRUE(aktiv(f));
         klickUndSofortTippen(kind(f, "arbeitszeit"), QStringLiteral("02:30"), sofort);
-        EXPECT_EQ(f.datumauswahl(), nullptr);
-        EXPECT_EQ(text(f, "arbeitszeit"), QStringLiteral("02:30"));
+        ASSERT_NE(auswahlzeile(f), nullptr);
+        EXPECT_EQ(auswahlzeile(f)->text(), QStringLiteral("02:30"));
         // Read once the user leaves the field; back in it, the picker opens again.
         klicken(kind(f, "fahrstrecke"));
         klicken(kind(f, "arbeitszeit"));
@@ -784,15 +786,16 @@ TEST_F(ZeiterfassungTest, SchnellNachDemKlickGetippteDauer) {
         halter.geben(g);
         ASSERT_TRUE(aktiv(g));
         klickUndSofortTippen(kind(g, "ueberstunden1"), QStringLiteral("02:30"), sofort);
-        EXPECT_EQ(text(g, "ueberstunden1"), QStringLiteral("02:30"));
+        EXPECT_NE(g.datumauswahl(), nullptr);
         klicken(kind(g, "personalnummer"));
+        EXPECT_EQ(text(g, "ueberstunden1"), modell->getZeitText(9000));
         klicken(kind(g, "ueberstunden1"));
         EXPECT_NE(g.datumauswahl(), nullptr);
         QTest::keyClick(g.windowHandle(), Qt::Key_Escape);
         warten();
         klicken(kind<QPushButton>(g, "fertig"));
         EXPECT_FALSE(g.isVisible());
-        EXPECT_EQ(*halter.t[1], QStringLiteral("02:30"));
+        EXPECT_EQ(*halter.t[1], modell->getZeitText(9000));
     }
 }
 
@@ -969,8 +972,10 @@ TEST_F(ZeiterfassungTest, SchnellNachDemKlickUeberDieDauerGetippt) {
         ASSERT_TRUE(aktiv(f));
         ASSERT_EQ(text(f, "arbeitszeit"), QStringLiteral("2h"));
         klickUndSofortTippen(kind(f, "arbeitszeit"), QStringLiteral("30min"), sofort);
-        EXPECT_FALSE(popupOffen());
-        EXPECT_EQ(text(f, "arbeitszeit"), QStringLiteral("30min"));
+        // Every key in the picker's line, which does not read that form: the click on "Fertig"
+        // hands it to the field, which does.
+        ASSERT_NE(auswahlzeile(f), nullptr);
+        EXPECT_EQ(auswahlzeile(f)->text(), QStringLiteral("30min"));
         klicken(kind<QPushButton>(f, "fertig"));
         EXPECT_FALSE(f.isVisible());
         EXPECT_TRUE(alarme.isEmpty());
@@ -984,11 +989,10 @@ TEST_F(ZeiterfassungTest, SchnellNachDemKlickUeberDieDauerGetippt) {
         ASSERT_TRUE(aktiv(g));
         ASSERT_EQ(text(g, "ueberstunden1"), QStringLiteral("1h"));
         klickUndSofortTippen(kind(g, "ueberstunden1"), QStringLiteral("02:30"), sofort);
-        EXPECT_FALSE(popupOffen());
-        EXPECT_EQ(text(g, "ueberstunden1"), QStringLiteral("02:30"));
+        EXPECT_NE(g.datumauswahl(), nullptr);
         klicken(kind<QPushButton>(g, "fertig"));
         EXPECT_FALSE(g.isVisible());
-        EXPECT_EQ(*halter.t[1], QStringLiteral("02:30"));
+        EXPECT_EQ(*halter.t[1], modell->getZeitText(9000));
     }
 }
 
@@ -1293,5 +1297,42 @@ TEST_F(ZeiterfassungTest, SchnellGetippterNameOhneAuswahlDarueber) {
         EXPECT_FALSE(popupOffen());
         EXPECT_EQ(g.textauswahl(), nullptr);
         EXPECT_EQ(text(g, "spesen"), QStringLiteral("19,75"));
+    }
+}
+
+// A duration typed with no pause right after the click that opens its picker, into a field that
+// holds a value (2h 30min): the click shows the picker with its line focused before any key
+// comes, and every key lands in that line in order; Return takes it. The picker had opened
+// from a queued notice, so that keys came before it or into a picker that was closing ("02:30"
+// had given 30min or an empty field).
+TEST_F(ZeiterfassungTest, DauerOhnePauseNachDemOeffnendenKlickGetippt) {
+    struct Fall {
+        const char* tasten;
+        double sekunden;
+    };
+    const Fall faelle[] = {{"02:30", 9000}, {"1:15", 4500}, {"130", 5400}};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.tasten);
+        alarme.clear();
+        auto t = std::make_shared<Taetigkeit>();
+        t->setArbeitszeit(9000);
+        bericht->setTaetigkeiten(std::make_shared<TaetigkeitListe>(TaetigkeitListe{t}));
+        ZeiterfassungController f;
+        f.setTaetigkeit(t);
+        ASSERT_TRUE(aktiv(f));
+        // The click and every key handed over at once, before any queued work runs.
+        const QString tasten = QString::fromLatin1(fall.tasten);
+        klickUndSofortTippen(kind(f, "arbeitszeit"), tasten, int(tasten.size()));
+        QLineEdit* zeile = auswahlzeile(f);
+        ASSERT_NE(zeile, nullptr);
+        EXPECT_EQ(zeile->text(), QString::fromLatin1(fall.tasten));
+        QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+        warten();
+        EXPECT_EQ(f.datumauswahl(), nullptr);
+        EXPECT_EQ(text(f, "arbeitszeit"), modell->getZeitText(fall.sekunden));
+        klicken(kind<QPushButton>(f, "fertig"));
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(alarme.isEmpty());
+        EXPECT_EQ(t->arbeitszeit(), fall.sekunden);
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDial>
@@ -13,6 +14,7 @@
 #include "editor/Datumsfeld.h"
 #include "platform/widgets/Popover.h"
 #include "support/Tastatur.h"
+#include "support/Zeitzone.h"
 
 namespace {
 
@@ -228,42 +230,47 @@ TEST(Datumauswahl, NeuesPopoverLoestDasAlte) {
     delete neu;
 }
 
-// A click into the time box places the caret in the section clicked; the digits typed then
-// replace that section and go on into the minutes.
-TEST(Datumauswahl, GetippteZiffernNachEinemKlick) {
+// A click into the line places the caret where it lands and selects nothing: the keys typed then
+// edit the text there as in any text line (a click had selected the section it landed in, for
+// the digits to fill it).
+TEST(Datumauswahl, KlickInDieZeileSetztNurDieEinfuegemarke) {
     struct Fall {
         const char* layout;
-        bool klickInMinuten;
-        const char* tippen;
-        double erwartet;  // seconds of the day, or the duration
+        const char* zeile;  // after End, two Backspaces and "45"
+        double erwartet;    // seconds of the day, or the duration
     };
     const Fall faelle[] = {
-        {"DatumauswahlNurUhrzeit", false, "0730", 7 * 3600 + 30 * 60},
-        {"DatumauswahlNurUhrzeit", true, "45", 10 * 3600 + 45 * 60},
-        {"DatumauswahlNurZeit", false, "0730", 7 * 3600 + 30 * 60},
-        {"DatumauswahlNurZeit", true, "05", 10 * 3600 + 5 * 60},
+        {"DatumauswahlNurUhrzeit", "10:45", 10 * 3600 + 45 * 60},
+        {"DatumauswahlNurZeit", "10:45", 10 * 3600 + 45 * 60},
     };
     for (const Fall& f : faelle) {
-        SCOPED_TRACE(std::string(f.layout) + " " + f.tippen);
+        SCOPED_TRACE(f.layout);
         Geoeffnet g(QString::fromLatin1(f.layout));
         Besitzer besitzer;
         g.auswahl->setDelegate(&besitzer);
         g.auswahl->setTimeInterval(10 * 3600 + 15 * 60);
         g.zeigen();
         QApplication::setActiveWindow(g.popover);
-        auto* feld = g.auswahl->findChild<QWidget*>(QStringLiteral("datum"));
-        ASSERT_NE(feld, nullptr);
-        auto* zeile = feld->findChild<QLineEdit*>();
+        auto* zeile = zeileVon(*g.auswahl);
         ASSERT_NE(zeile, nullptr);
         ASSERT_EQ(zeile->text(), QStringLiteral("10:15"));
-        // Hours are left of the colon, minutes right of it.
         const QFontMetrics fm(zeile->font());
-        const int x = 2 + fm.horizontalAdvance(f.klickInMinuten ? QStringLiteral("10:1")
-                                                                : QStringLiteral("1"));
-        zeile->setCursorPosition(0);
-        QTest::mouseClick(zeile, Qt::LeftButton, {}, QPoint(x, zeile->height() / 2));
-        ASSERT_EQ(zeile->cursorPosition() > 2, f.klickInMinuten) << zeile->cursorPosition();
-        Tastatur::tippen(QApplication::focusWidget(), QString::fromLatin1(f.tippen));
+        QTest::mouseClick(
+            zeile, Qt::LeftButton, {},
+            QPoint(2 + fm.horizontalAdvance(QStringLiteral("1")), zeile->height() / 2));
+        EXPECT_FALSE(zeile->hasSelectedText());
+        // The digit goes in beside the caret, the rest of the text stays.
+        Tastatur::tippen(QApplication::focusWidget(), QStringLiteral("7"));
+        EXPECT_EQ(zeile->text().size(), 6) << zeile->text().toStdString();
+        EXPECT_EQ(QString(zeile->text()).remove(zeile->cursorPosition() - 1, 1),
+                  QStringLiteral("10:15"));
+        // Backspace takes it back as its key; Delete at the end does nothing.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        EXPECT_EQ(zeile->text(), QStringLiteral("10:15"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        for (int i = 0; i < 2; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        Tastatur::tippen(QApplication::focusWidget(), QStringLiteral("45"));
+        EXPECT_EQ(zeile->text(), QString::fromLatin1(f.zeile));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         ASSERT_EQ(besitzer.antworten, QStringList{"fertig"});
         EXPECT_EQ(besitzer.dauer, f.erwartet);
@@ -282,15 +289,15 @@ TEST(Datumauswahl, ZeichenMitModifikatorenGetippt) {
         const char* zeile;
     };
     const Fall faelle[] = {
-        {"DatumauswahlNurZeit", "1:15", Qt::ShiftModifier, "01:15"},
-        {"DatumauswahlNurZeit", "1:15", Qt::GroupSwitchModifier, "01:15"},
-        {"DatumauswahlNurZeit", "1:15", Qt::ShiftModifier | Qt::KeypadModifier, "01:15"},
-        {"DatumauswahlNurZeit", "0115", Qt::ShiftModifier, "01:15"},
+        {"DatumauswahlNurZeit", "1:15", Qt::ShiftModifier, "1:15"},
+        {"DatumauswahlNurZeit", "1:15", Qt::GroupSwitchModifier, "1:15"},
+        {"DatumauswahlNurZeit", "1:15", Qt::ShiftModifier | Qt::KeypadModifier, "1:15"},
+        {"DatumauswahlNurZeit", "0115", Qt::ShiftModifier, "0115"},
         {"DatumauswahlNurZeit", "5", Qt::ControlModifier, "10:15"},
-        {"DatumauswahlNurUhrzeit", "7:45", Qt::ShiftModifier, "07:45"},
-        {"DatumauswahlNurUhrzeit", "7:45", Qt::GroupSwitchModifier, "07:45"},
-        {"DatumauswahlNurDatum", "4.3.2026", Qt::ShiftModifier, "04.03.2026"},
-        {"DatumauswahlNurDatum", "4.3.2026", Qt::GroupSwitchModifier, "04.03.2026"},
+        {"DatumauswahlNurUhrzeit", "7:45", Qt::ShiftModifier, "7:45"},
+        {"DatumauswahlNurUhrzeit", "7:45", Qt::GroupSwitchModifier, "7:45"},
+        {"DatumauswahlNurDatum", "4.3.2026", Qt::ShiftModifier, "4.3.2026"},
+        {"DatumauswahlNurDatum", "4.3.2026", Qt::GroupSwitchModifier, "4.3.2026"},
         {"DatumauswahlNurDatum", "4", Qt::ControlModifier, "15.06.2025"},
     };
     for (const Fall& f : faelle) {
@@ -346,9 +353,11 @@ TEST(Datumauswahl, JahrAusserhalbDesBereichsWirdGemeldet) {
             const auto* hinweis = g.auswahl->findChild<QLabel*>(QStringLiteral("hinweis"));
             ASSERT_NE(hinweis, nullptr);
             EXPECT_FALSE(hinweis->isHidden());
-            feld->abschnittWaehlen(0);
+            feld->selectAll();
         }
-        Tastatur::tippen(feld, QStringLiteral("14.12.2026\r"));
+        const bool mitZeit = QLatin1String(layout) == QLatin1String("Datumauswahl");
+        Tastatur::tippen(
+            feld, mitZeit ? QStringLiteral("14.12.2026 09:30\r") : QStringLiteral("14.12.2026\r"));
         EXPECT_EQ(besitzer.antworten, QStringList{QStringLiteral("fertig")});
         EXPECT_EQ(besitzer.datum, QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
     }
@@ -430,5 +439,116 @@ TEST(Datumauswahl, PfeiltastenUndSchrittknoepfeSchreibenDieZeileNeu) {
         EXPECT_EQ(zeile->text(), QStringLiteral("08:75")) << knopf;
         EXPECT_FALSE(g.auswahl->findChild<QLabel*>(QStringLiteral("hinweis"))->isHidden());
         EXPECT_EQ(g.auswahl->datum(), heuteUm(8, 0));
+    }
+}
+
+// The line of a freshly opened picker is plain text: it opens with its whole text selected, what
+// is typed replaces it and stays exactly as typed, and it is read once on Return. The hours
+// section had been selected and filled ("130" in a duration became 13 h, "745" in a clock time
+// "74:5").
+TEST(Datumauswahl, GetippteZeileBleibtWieGetippt) {
+    struct Fall {
+        const char* layout;
+        const char* tasten;
+        double erwartet;  // the duration, or the clock time's seconds of the day
+    };
+    const Fall faelle[] = {
+        {"DatumauswahlNurZeit", "2", 2 * 3600},
+        {"DatumauswahlNurZeit", "130", 3600 + 30 * 60},
+        {"DatumauswahlNurUhrzeit", "745", 7 * 3600 + 45 * 60},
+        {"DatumauswahlNurUhrzeit", "915", 9 * 3600 + 15 * 60},
+        {"DatumauswahlNurUhrzeit", "7:05", 7 * 3600 + 5 * 60},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.layout) + " " + f.tasten);
+        Besitzer besitzer;
+        Geoeffnet g(QString::fromLatin1(f.layout));
+        g.auswahl->setDelegate(&besitzer);
+        g.auswahl->setTimeInterval(10 * 3600 + 15 * 60);
+        g.zeigen();
+        QApplication::setActiveWindow(g.popover);
+        auto* feld = zeileVon(*g.auswahl);
+        ASSERT_NE(feld, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), feld);
+        EXPECT_EQ(feld->selectedText(), QStringLiteral("10:15"));
+        Tastatur::tippen(nullptr, QString::fromLatin1(f.tasten));
+        EXPECT_EQ(feld->text(), QString::fromLatin1(f.tasten));
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+        ASSERT_EQ(besitzer.antworten, QStringList{QStringLiteral("fertig")});
+        EXPECT_EQ(besitzer.dauer, f.erwartet);
+    }
+}
+
+// A day clicked in the calendar, then a key that is no digit, Backspace and Return: the picker
+// answers the day clicked, which its line and calendar show (the calendar's own date editor had
+// opened on "-" and Return had answered its value, the 1st).
+TEST(Datumauswahl, KalenderHatKeinenEigenenDatumseditor) {
+    for (const char* layout : {"DatumauswahlNurDatum", "Datumauswahl"}) {
+        SCOPED_TRACE(layout);
+        Besitzer besitzer;
+        Geoeffnet g(QString::fromLatin1(layout));
+        g.auswahl->setDelegate(&besitzer);
+        g.auswahl->setDatum(QDateTime(QDate(2025, 6, 15), QTime(9, 30)));
+        g.zeigen();
+        QApplication::setActiveWindow(g.popover);
+        auto* kalender = g.auswahl->findChild<QCalendarWidget*>(QStringLiteral("datum2"));
+        ASSERT_NE(kalender, nullptr);
+        auto* tage = kalender->findChild<QAbstractItemView*>();
+        ASSERT_NE(tage, nullptr);
+        // Sunday the 15th and Wednesday the 11th share a row of the calendar.
+        const QModelIndex gezeigt = tage->currentIndex();
+        const QModelIndex elfter = gezeigt.siblingAtColumn(gezeigt.column() - 4);
+        ASSERT_TRUE(elfter.isValid());
+        QTest::mouseClick(tage->viewport(), Qt::LeftButton, {}, tage->visualRect(elfter).center());
+        ASSERT_EQ(kalender->selectedDate(), QDate(2025, 6, 11));
+        Tastatur::tippen(nullptr, QStringLiteral("-"));
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Backspace);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+        ASSERT_EQ(besitzer.antworten, QStringList{QStringLiteral("fertig")});
+        EXPECT_EQ(besitzer.datum, QDateTime(QDate(2025, 6, 11), QTime(9, 30)));
+    }
+}
+
+// A clock time in the hour skipped by the change to summer time (29.03.2026 02:30 in Berlin) does
+// not exist: the picker says so and answers nothing (it had answered 03:30). The hour after it
+// is taken.
+TEST(Datumauswahl, ZeitInDerSommerzeitLueckeWirdGemeldet) {
+    const Zeitzone berlin("Europe/Berlin");
+    struct Fall {
+        const char* layout;
+        const char* tasten;
+        const char* hinweis;
+    };
+    const Fall faelle[] = {
+        {"Datumauswahl", "29.03.2026 02:30", "Datum nicht erkannt: „29.03.2026 02:30“"},
+        {"DatumauswahlNurUhrzeit", "02:30", "Zeitangabe nicht erkannt: „02:30“"}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.layout);
+        Besitzer besitzer;
+        Geoeffnet g(QString::fromLatin1(f.layout));
+        g.auswahl->setDelegate(&besitzer);
+        const QDateTime vorher(QDate(2026, 3, 29), QTime(8, 0));
+        g.auswahl->setDatum(vorher);
+        g.zeigen();
+        QApplication::setActiveWindow(g.popover);
+        auto* feld = zeileVon(*g.auswahl);
+        ASSERT_NE(feld, nullptr);
+        Tastatur::tippen(nullptr, QString::fromUtf8(f.tasten));
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+        EXPECT_TRUE(besitzer.antworten.isEmpty());
+        EXPECT_EQ(g.geschlossen, 0);
+        EXPECT_EQ(g.auswahl->datum(), vorher);
+        const auto* hinweis = g.auswahl->findChild<QLabel*>(QStringLiteral("hinweis"));
+        ASSERT_NE(hinweis, nullptr);
+        EXPECT_FALSE(hinweis->isHidden());
+        EXPECT_TRUE(hinweis->text().startsWith(QString::fromUtf8(f.hinweis)))
+            << hinweis->text().toStdString();
+        // Mended to the hour after the gap, it is taken.
+        feld->selectAll();
+        Tastatur::tippen(nullptr, QString::fromUtf8(f.tasten).replace(QStringLiteral("02:30"),
+                                                                      QStringLiteral("03:30")));
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+        ASSERT_EQ(besitzer.antworten, QStringList{QStringLiteral("fertig")});
+        EXPECT_EQ(besitzer.datum, QDateTime(QDate(2026, 3, 29), QTime(3, 30)));
     }
 }

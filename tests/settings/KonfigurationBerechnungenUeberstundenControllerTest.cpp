@@ -137,6 +137,8 @@ TEST_F(Ueberstunden, TabFuehrtNachDemPickerWeiter) {
 // Typed into the picker's own line as a keyboard sends it (the colon with Shift): the time the
 // line shows is taken, or the picker says that it reads as none and sets nothing ("1:15" had
 // become 15:00, "07", Backspace had gone back to the previous time unseen).
+// The line of a freshly opened picker is plain text, read once on Return: "130" is 1h 30min and
+// "915" 09:15 (the hours had been filled first: 13h, "91:5").
 TEST_F(Ueberstunden, InDieZeileDerAuswahlGetippt) {
     m->setRegelarbeitszeitVon(QDateTime(QDate(1970, 1, 1), QTime(7, 0)));
     m->setRegelarbeitszeitZeit(28800);
@@ -146,9 +148,10 @@ TEST_F(Ueberstunden, InDieZeileDerAuswahlGetippt) {
         const char* tasten;
         const char* gezeigt;  // none: the notice, nothing set
     } faelle[] = {
-        {"regelarbeitszeitZeit", "1:15", "1h 15min"}, {"regelarbeitszeitZeit", "0:45", "45min"},
-        {"regelarbeitszeitBis", "16:45", "16:45"},    {"regelarbeitszeitZeit", "25:99", nullptr},
-        {"regelarbeitszeitVon", "08\b", nullptr},
+        {"regelarbeitszeitZeit", "1:15", "1h 15min"}, {"regelarbeitszeitZeit", "130", "1h 30min"},
+        {"regelarbeitszeitZeit", "2", "2h"},          {"regelarbeitszeitZeit", "0:45", "45min"},
+        {"regelarbeitszeitBis", "915", "09:15"},      {"regelarbeitszeitBis", "16:45", "16:45"},
+        {"regelarbeitszeitZeit", "25:99", nullptr},   {"regelarbeitszeitVon", "08\b", nullptr},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(std::string(f.feld) + " " + f.tasten);

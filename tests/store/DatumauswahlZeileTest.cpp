@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "store/DatumauswahlZeile.h"
+#include "support/Zeitzone.h"
 
 using Art = DatumauswahlZeile::Art;
 using A = DatumauswahlZeile::Abschnitt;
@@ -171,6 +172,26 @@ TEST(DatumauswahlZeile, DatumUndUhrzeitGetipptUndAbgelehnt) {
     for (const auto& f : faelle) EXPECT_EQ(gelesen(z, f.text), f.erwartet) << f.text;
 }
 
+// A clock time the day does not have in the local time zone (the hour skipped by the change to
+// summer time) reads as none; the hours around it read.
+TEST(DatumauswahlZeile, ZeitInDerSommerzeitLueckeGibtEsNicht) {
+    const Zeitzone berlin("Europe/Berlin");
+    const struct {
+        const char* text;
+        QDateTime erwartet;
+    } faelle[] = {
+        {"29.03.2026 02:30", QDateTime()},
+        {"29.03.2026 02:00", QDateTime()},
+        {"29.03.2026 01:59", QDateTime(QDate(2026, 3, 29), QTime(1, 59))},
+        {"29.03.2026 03:00", QDateTime(QDate(2026, 3, 29), QTime(3, 0))},
+        {"25.10.2026 02:30", QDateTime(QDate(2026, 10, 25), QTime(2, 30))},
+    };
+    const DatumauswahlZeile z = zeile(Art::DatumUhrzeit);
+    for (const auto& f : faelle) EXPECT_EQ(gelesen(z, f.text), f.erwartet) << f.text;
+    EXPECT_FALSE(DatumauswahlZeile::gibtEs(QDate(2026, 3, 29), QTime(2, 30)));
+    EXPECT_TRUE(DatumauswahlZeile::gibtEs(QDate(2026, 3, 29), QTime(3, 30)));
+}
+
 // The duration line: "h:mm" with up to four hour digits, or digits alone (one or two hours,
 // three or four "hmm"/"hhmm"); a minute of 60 or more and anything else read as none.
 TEST(DatumauswahlZeile, DauerGetipptUndAbgelehnt) {
@@ -269,7 +290,7 @@ TEST(DatumauswahlZeile, AbschnitteUndFuehrendeNull) {
         const char* format;
         const char* text;
         int abschnitt;
-        const char* aufgefuellt;  // none: the text has no sections
+        const char* gezeigt;  // none: the text has no sections
     } faelle[] = {
         {Art::NurDatum, "dd.MM.yy", "4.06.2025", 0, "04.06.2025"},
         {Art::NurDatum, "dd.MM.yy", "04.3.2025", 1, "04.03.2025"},
@@ -290,9 +311,6 @@ TEST(DatumauswahlZeile, AbschnitteUndFuehrendeNull) {
     for (const auto& f : faelle) {
         const DatumauswahlZeile z = zeile(f.art, f.format);
         const QString text = QString::fromLatin1(f.text);
-        EXPECT_EQ(z.abschnitte(text).has_value(), f.aufgefuellt != nullptr) << f.text;
-        EXPECT_EQ(z.aufgefuellt(text, f.abschnitt),
-                  f.aufgefuellt ? QString::fromLatin1(f.aufgefuellt) : text)
-            << f.text;
+        EXPECT_EQ(z.abschnitte(text).has_value(), f.gezeigt != nullptr) << f.text;
     }
 }

@@ -40,6 +40,7 @@ void Popover::stillSchliessen(QWidget* inhalt, QObject* besitzer, bool sofort) {
         rahmen = inhalt;
     else
         QObject::disconnect(rahmen, nullptr, besitzer, nullptr);
+    if (auto* popover = qobject_cast<Popover*>(rahmen)) popover->still_ = true;
     if (sofort)
         delete rahmen;
     else if (rahmen == inhalt)
@@ -49,6 +50,8 @@ void Popover::stillSchliessen(QWidget* inhalt, QObject* besitzer, bool sofort) {
         // and closing the last popup would reactivate the window, which closes every popup.
         QMetaObject::invokeMethod(rahmen, &QWidget::close, Qt::QueuedConnection);
 }
+
+bool Popover::stillGeschlossen() const { return still_; }
 
 QWidget* Popover::inhalt() const { return inhalt_; }
 

@@ -26,6 +26,9 @@ class Popover : public QFrame {
     // destroyed; else it closes once the caller has returned and goes, as every popover does.
     static void stillSchliessen(QWidget* inhalt, QObject* besitzer, bool sofort = false);
 
+    // Closed by stillSchliessen: nothing may answer the owner any more.
+    bool stillGeschlossen() const;
+
     QWidget* inhalt() const;
     // The control the popover was last shown at (none before, or once it is gone).
     QWidget* anker() const;
@@ -52,4 +55,5 @@ class Popover : public QFrame {
     QPointer<QWidget> anker_;
     bool angekuendigt_ = false;
     bool gemeldet_ = false;
+    bool still_ = false;
 };

@@ -92,6 +92,14 @@ bool Popupweiterleitung::nachreichen(QWidget* feld, const QKeyEvent& taste) {
     return true;
 }
 
+namespace {
+const char* const kEingabeBehalten = "popupweiterleitungEingabeBehalten";
+}  // namespace
+
+void Popupweiterleitung::eingabeBehalten(QWidget* zeile) {
+    if (zeile) zeile->setProperty(kEingabeBehalten, true);
+}
+
 bool Popupweiterleitung::nimmtText(const QWidget* w) {
     if (!w || !w->isEnabled()) return false;
     if (const auto* zeile = qobject_cast<const QLineEdit*>(w)) {
@@ -192,8 +200,11 @@ bool Popupweiterleitung::tasteAnsFeld(QWidget* empfaenger, const QKeyEvent& tast
     }
     const bool erstesFeld = erstesFokusfeld_ && (empfaenger == erstesFokusfeld_ ||
                                                  erstesFokusfeld_->isAncestorOf(empfaenger));
-    // Typing into the picker's own search or entry field, once the user went there.
-    if (nimmtText(empfaenger) && (zugewandt_ || !erstesFeld)) return false;
+    // Typing into the picker's own search or entry field, once the user went there or when
+    // the field keeps its typing.
+    if (nimmtText(empfaenger) &&
+        (zugewandt_ || !erstesFeld || empfaenger->property(kEingabeBehalten).toBool()))
+        return false;
     // The picker showed the field's value selected for typing over: the key replaces the
     // field's value, as it would have replaced it in the picker.
     const QLineEdit* pickerzeile = erstesFeld ? zeileVon(erstesFokusfeld_) : nullptr;

@@ -15,7 +15,8 @@ class QWidget;
 // - text typed into a picker shown at an editable text field, before the user turned to the
 //   picker itself (clicked into it, moved its focus or stepped its value), closes the picker
 //   without an answer and goes to that field, and so does all typing after it; when the
-//   picker showed its value selected, the first key replaces the field's value.
+//   picker showed its value selected, the first key replaces the field's value; a line marked
+//   with eingabeBehalten keeps what is typed into it.
 // Keys and clicks that the picker handles (Return, Escape, Tab, arrows, typing into its own
 // search or entry field) stay with it.
 class Popupweiterleitung : public QObject {
@@ -30,6 +31,10 @@ class Popupweiterleitung : public QObject {
     // been typed there: into its own field, or back to feld by the rules above. False, and
     // nothing done, when no popup is shown at feld.
     static bool nachreichen(QWidget* feld, const QKeyEvent& taste);
+
+    // Marks the text line of a picker whose typing is the picker's own: the keys typed into it
+    // stay there, also before the user turned to the picker.
+    static void eingabeBehalten(QWidget* zeile);
 
     // Whether typing into the widget edits text (an editable line, spin box or text view).
     static bool nimmtText(const QWidget* w);
