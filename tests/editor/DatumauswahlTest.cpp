@@ -471,7 +471,7 @@ TEST(Datumauswahl, GetippteZeileBleibtWieGetippt) {
         ASSERT_NE(feld, nullptr);
         ASSERT_EQ(QApplication::focusWidget(), feld);
         EXPECT_EQ(feld->selectedText(), QStringLiteral("10:15"));
-        Tastatur::tippen(nullptr, QString::fromLatin1(f.tasten));
+        Tastatur::tippen(static_cast<QWidget*>(nullptr), QString::fromLatin1(f.tasten));
         EXPECT_EQ(feld->text(), QString::fromLatin1(f.tasten));
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
         ASSERT_EQ(besitzer.antworten, QStringList{QStringLiteral("fertig")});
@@ -501,7 +501,7 @@ TEST(Datumauswahl, KalenderHatKeinenEigenenDatumseditor) {
         ASSERT_TRUE(elfter.isValid());
         QTest::mouseClick(tage->viewport(), Qt::LeftButton, {}, tage->visualRect(elfter).center());
         ASSERT_EQ(kalender->selectedDate(), QDate(2025, 6, 11));
-        Tastatur::tippen(nullptr, QStringLiteral("-"));
+        Tastatur::tippen(static_cast<QWidget*>(nullptr), QStringLiteral("-"));
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Backspace);
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
         ASSERT_EQ(besitzer.antworten, QStringList{QStringLiteral("fertig")});
@@ -533,7 +533,7 @@ TEST(Datumauswahl, ZeitInDerSommerzeitLueckeWirdGemeldet) {
         QApplication::setActiveWindow(g.popover);
         auto* feld = zeileVon(*g.auswahl);
         ASSERT_NE(feld, nullptr);
-        Tastatur::tippen(nullptr, QString::fromUtf8(f.tasten));
+        Tastatur::tippen(static_cast<QWidget*>(nullptr), QString::fromUtf8(f.tasten));
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
         EXPECT_TRUE(besitzer.antworten.isEmpty());
         EXPECT_EQ(g.geschlossen, 0);
@@ -545,8 +545,9 @@ TEST(Datumauswahl, ZeitInDerSommerzeitLueckeWirdGemeldet) {
             << hinweis->text().toStdString();
         // Mended to the hour after the gap, it is taken.
         feld->selectAll();
-        Tastatur::tippen(nullptr, QString::fromUtf8(f.tasten).replace(QStringLiteral("02:30"),
-                                                                      QStringLiteral("03:30")));
+        Tastatur::tippen(
+            static_cast<QWidget*>(nullptr),
+            QString::fromUtf8(f.tasten).replace(QStringLiteral("02:30"), QStringLiteral("03:30")));
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
         ASSERT_EQ(besitzer.antworten, QStringList{QStringLiteral("fertig")});
         EXPECT_EQ(besitzer.datum, QDateTime(QDate(2026, 3, 29), QTime(3, 30)));
