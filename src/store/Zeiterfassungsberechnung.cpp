@@ -198,9 +198,8 @@ std::optional<double> Zeiterfassungsberechnung::getippteDauer(const QString& tex
     if (text.trimmed().isEmpty()) return 0.0;
     if (const auto s = Zeittext::gelesen(text, konfiguration_.zeiterfassungUebernahmeAE()))
         return s;
-    // The picker's own form, read as the picker reads it; bare digits are no duration here
-    // (the picker reads them as hours, or hours and minutes).
-    if (!text.contains(u':')) return std::nullopt;
+    // Every other form is read by the duration picker's reader ("2:30"; "130" is 1:30): a text
+    // means the same duration typed into the field or into its picker.
     if (const auto wert = DatumauswahlZeile(DatumauswahlZeile::Art::NurZeit).lesen(text))
         return wert->dauer;
     return std::nullopt;

@@ -91,9 +91,9 @@ class Zeiterfassungsberechnung {
     void dauerGewaehlt(Dauer dauer, double sekunden);
     void uhrzeitGewaehlt(Uhrzeit uhrzeit, const QDateTime& zeit);
     // The seconds of a duration typed into one of the window's duration fields: the duration
-    // texts ("2h 30min", "2,5h", "150min", ...) and the clock form that the duration picker
-    // shows and takes ("2:30", "02:30"). A blank text is 0; none for a text that spells no
-    // duration.
+    // texts ("2h 30min", "2,5h", "150min", ...) and every form the duration picker's line reads
+    // ("2:30", "02:30", "130"), read by its reader. A blank text is 0; none for a text that
+    // spells no duration.
     std::optional<double> getippteDauer(const QString& text) const;
     // A typed duration: read, rounded to work units, nothing else follows. False when the
     // text spells no duration; the duration is then 0.

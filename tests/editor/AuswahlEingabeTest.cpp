@@ -369,9 +369,9 @@ TEST_F(ZeiterfassungTest, ListenauswahlErsetztDenNamenNicht) {
 
 // A typed text that spells no duration, left in the picker's line by a click on "Fertig", goes to
 // the field and leaves it empty, but "Fertig" says so before anything is saved; the next "Fertig"
-// saves. (Return in the picker's line reports it there; "150" is 1h 50min in that line.)
+// saves. (Return in the picker's line reports it there.)
 TEST_F(ZeiterfassungTest, UnlesbareDauerWirdVorDemSpeichernGemeldet) {
-    for (const char* eingabe : {"2,5", "abc"}) {
+    for (const char* eingabe : {"160", "2,5", "abc"}) {
         for (const bool mitReturn : {false}) {
             SCOPED_TRACE(std::string(eingabe) + (mitReturn ? " Return" : " Klick"));
             alarme.clear();
@@ -462,27 +462,26 @@ QLineEdit* inDieZeileTippen(ZeiterfassungController& f, const char* feld, const 
     QLineEdit* zeile = auswahlzeile(f);
     EXPECT_NE(zeile, nullptr) << feld;
     if (!zeile) return nullptr;
-    if (QLatin1String(feld) == QLatin1String("arbeitszeit")) inDieStundenKlicken(zeile);
     tippen(f, tasten);
     return zeile;
 }
 
 }  // namespace
 
-// Typed into the duration picker's own line after a click into its hours, the digits land in
-// the section the user went to, with the arrows or the colon ("01", Right, "15" had become
-// "01:0015", taken as 1h; "1:15", its colon typed with Shift, had become 15:00 and was taken as
-// 15h), and the entry keeps what the line showed, whether Return or "Fertig" finishes.
+// Typed into the duration picker's own line, which opens with its text selected, the keys stay
+// as typed, the arrows only moving the caret ("1:15", its colon typed with Shift, had become
+// 15:00 and was taken as 15h), and the entry keeps what the line reads as, whether Return or
+// "Fertig" finishes.
 TEST_F(ZeiterfassungTest, DauerInDerZeileDerAuswahlGetippt) {
     struct Fall {
         const char* tasten;
         const char* zeile;
         double sekunden;
     };
-    const Fall faelle[] = {{"01→15", "01:15", 4500},   {"1→15", "01:15", 4500},
-                           {"1:15", "01:15", 4500},    {"01:15", "01:15", 4500},
-                           {"2:30", "02:30", 9000},    {"0:45", "00:45", 2700},
-                           {"0245←03", "03:45", 13500}};
+    const Fall faelle[] = {{"01→15", "0115", 4500},        {"1→15", "115", 4500},
+                           {"1:15", "1:15", 4500},         {"01:15", "01:15", 4500},
+                           {"2:30", "2:30", 9000},         {"0:45", "0:45", 2700},
+                           {"0245←←\b\b03", "0345", 13500}};
     for (const Fall& fall : faelle) {
         for (const bool knopf : {false, true}) {
             SCOPED_TRACE(std::string(fall.tasten) + (knopf ? " Fertig" : " Return"));
@@ -492,7 +491,7 @@ TEST_F(ZeiterfassungTest, DauerInDerZeileDerAuswahlGetippt) {
             ASSERT_TRUE(aktiv(f));
             klicken(kind(f, "arbeitszeit"));
             QLineEdit* zeile = auswahlzeile(f);
-            ASSERT_NO_FATAL_FAILURE(inDieStundenKlicken(zeile));
+            ASSERT_NE(zeile, nullptr);
             tippen(f, QString::fromUtf8(fall.tasten));
             EXPECT_EQ(zeile->text(), QString::fromLatin1(fall.zeile));
             if (knopf)
@@ -531,9 +530,8 @@ TEST_F(ZeiterfassungTest, UnlesbareZeileDerAuswahlWirdGemeldet) {
         klicken(kind(f, "arbeitszeit"));
         const QPointer<Datumauswahl> auswahl = f.datumauswahl();
         QLineEdit* zeile = auswahlzeile(f);
-        ASSERT_NO_FATAL_FAILURE(inDieStundenKlicken(zeile));
-        // The hours typed into their section, then digits behind the minutes.
-        tippen(f, "03");
+        // The line opens whole and selected: the hours typed over it, then digits behind them.
+        tippen(f, "03:00");
         QTest::keyClick(f.windowHandle(), Qt::Key_End);
         tippen(f, "15");
         ASSERT_EQ(zeile->text(), QStringLiteral("03:0015"));
@@ -646,22 +644,22 @@ void zeileDerAuswahlPruefen(Stundenbericht& bericht, QList<Alarm>& alarme, const
 // and "31.04.2026" to 30.04.2026 while it was typed, and "25:99" had become 02:09, all taken.
 TEST_F(ZeiterfassungTest, UnlesbareZeileJederAuswahlSetztNichts) {
     const Zeilenfall faelle[] = {
-        {"datum", "14\b", "14..2025", "Datum"},
-        {"datum", "\b", ".06.2025", "Datum"},
-        {"datum", "⌦", ".06.2025", "Datum"},
+        {"datum", "14\b", "1", "Datum"},
+        {"datum", "\b", "", "Datum"},
+        {"datum", "⌦", "", "Datum"},
         {"datum", "14.12.0026", nullptr, "Datum"},
         {"datum", "14.12.1026", "14.12.1026", "Datum"},
         {"datum", "14.12.3026", "14.12.3026", "Datum"},
         {"datum", "29.02.2025", "29.02.2025", "Datum"},
         {"datum", "31.04.2026", "31.04.2026", "Datum"},
-        {"datum", "31042026", "31.04.2026", "Datum"},
+        {"datum", "31042026", "31042026", "Datum"},
         {"arbeitszeitBeginn", "25:99", "25:99", "Zeitangabe"},
-        {"arbeitszeitBeginn", "2599", "25:99", "Zeitangabe"},
-        {"arbeitszeitBeginn", "07\b", "07:", "Zeitangabe"},
-        {"arbeitszeitBeginn", "⌦", ":00", "Zeitangabe"},
-        {"arbeitszeit", "abc", "abc:00", "Zeitangabe"},
+        {"arbeitszeitBeginn", "2599", "2599", "Zeitangabe"},
+        {"arbeitszeitBeginn", "07\b", "0", "Zeitangabe"},
+        {"arbeitszeitBeginn", "⌦", "", "Zeitangabe"},
+        {"arbeitszeit", "abc", "abc", "Zeitangabe"},
         {"arbeitszeit", "25:99", "25:99", "Zeitangabe"},
-        {"arbeitszeit", "abc25:99", "abc25:99:00", "Zeitangabe"},
+        {"arbeitszeit", "abc25:99", "abc25:99", "Zeitangabe"},
     };
     const QDateTime beginn(QDate(2025, 6, 15), QTime(8, 0));
     for (const Zeilenfall& fall : faelle) {
@@ -699,7 +697,7 @@ TEST_F(ZeiterfassungTest, ZeileDerAuswahlWirdErstBeimAbschlussGelesen) {
         {{"arbeitszeitBeginn", "⌃07:45", "07:45", nullptr}, mitBeginn(QTime(7, 45))},
         {{"arbeitszeitBeginn", "⌃745", "745", nullptr}, mitBeginn(QTime(7, 45))},
         {{"arbeitszeitBeginn", "14:45", "14:45", nullptr}, mitBeginn(QTime(14, 45))},
-        {{"datum", "29.2.2024", "29.02.2024", nullptr}, mitTag(QDate(2024, 2, 29))},
+        {{"datum", "29.2.2024", "29.2.2024", nullptr}, mitTag(QDate(2024, 2, 29))},
         {{"datum", "⌃29.2.2024", "29.2.2024", nullptr}, mitTag(QDate(2024, 2, 29))},
         {{"datum", "⌃31.04.2026", "31.04.2026", "Datum"}, vorher},
         {{"datum", "⌃31.12.2026", "31.12.2026", nullptr}, mitTag(QDate(2026, 12, 31))},
@@ -750,10 +748,9 @@ TEST_F(ZeiterfassungTest, HinweisUeberDemFeldLaesstDasFeldFrei) {
     warten();
 }
 
-// Keys typed right after the click into a duration field may come before the field's focus
-// notice, together with the click: they are the user's typing into the field, and so is the
-// rest; no picker opens over them ("02:30" with two early keys had become ":30", saved as
-// 30min without a word).
+// Keys typed right after the click into a duration field, together with the click, all land in
+// order in the line of the picker that the click opened ("02:30" with two early keys had become
+// ":30", saved as 30min without a word).
 TEST_F(ZeiterfassungTest, SchnellNachDemKlickGetippteDauer) {
     for (int sofort = 1; sofort <= 5; ++sofort) {
         SCOPED_TRACE(sofort);
@@ -777,7 +774,7 @@ TEST_F(ZeiterfassungTest, SchnellNachDemKlickGetippteDauer) {
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->arbeitszeit(), 9000.0);
     }
-    // The extended entry's durations alike: its field keeps the whole text.
+    // The extended entry's durations alike: every key lands in the picker's line.
     for (int sofort = 1; sofort <= 5; ++sofort) {
         SCOPED_TRACE(sofort);
         Halter halter;
@@ -786,9 +783,18 @@ TEST_F(ZeiterfassungTest, SchnellNachDemKlickGetippteDauer) {
         halter.geben(g);
         ASSERT_TRUE(aktiv(g));
         klickUndSofortTippen(kind(g, "ueberstunden1"), QStringLiteral("02:30"), sofort);
-        EXPECT_NE(g.datumauswahl(), nullptr);
-        klicken(kind(g, "personalnummer"));
+        ASSERT_NE(g.datumauswahl(), nullptr);
+        auto* zeile =
+            g.datumauswahl()->findChild<QWidget*>(QStringLiteral("datum"))->findChild<QLineEdit*>();
+        ASSERT_NE(zeile, nullptr);
+        EXPECT_EQ(zeile->text(), QStringLiteral("02:30"));
+        // The picker covers the fields below its own: Return takes the line.
+        QTest::keyClick(g.windowHandle(), Qt::Key_Return);
+        warten();
+        EXPECT_EQ(g.datumauswahl(), nullptr);
         EXPECT_EQ(text(g, "ueberstunden1"), modell->getZeitText(9000));
+        // Back in the field, the picker opens again.
+        klicken(kind(g, "personalnummer"));
         klicken(kind(g, "ueberstunden1"));
         EXPECT_NE(g.datumauswahl(), nullptr);
         QTest::keyClick(g.windowHandle(), Qt::Key_Escape);
@@ -1070,7 +1076,7 @@ TEST_F(SeiteneingabeTest, DatumSchnellOderInDerFormDerSeiteGetippt) {
                            {"14.12.2026 10:00", 3},
                            {"14.12.26 10:00", 2},
                            {"14.12.26 10:00", 0},
-                           {"14.12.26", 0}};
+                           {"14.12.26 9:30", 0}};
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(std::string(fall.tasten) + " " + std::to_string(fall.sofort));
         bericht->setDatum(QDateTime(QDate(2026, 3, 5), QTime(9, 30)));
@@ -1091,7 +1097,7 @@ TEST_F(SeiteneingabeTest, DatumSchnellOderInDerFormDerSeiteGetippt) {
         QTest::keyClick(seite->windowHandle(), Qt::Key_Return);
         warten();
         EXPECT_EQ(seite->datumauswahl(), nullptr);
-        const QTime zeit = tasten.contains(u' ') ? QTime(10, 0) : QTime(9, 30);
+        const QTime zeit = tasten.endsWith(QStringLiteral("10:00")) ? QTime(10, 0) : QTime(9, 30);
         EXPECT_EQ(bericht->datum(), QDateTime(QDate(2026, 12, 14), zeit));
         EXPECT_EQ(datum->text(), Datenmodell::stringFromDateTime(bericht->datum()));
     }
@@ -1109,9 +1115,9 @@ TEST_F(SeiteneingabeTest, UnlesbaresDatumDerSeiteSetztNichts) {
         const char* zeile;   // what the line shows; none: Qt's field cannot show the year
         bool genommen;
     };
-    const Fall faelle[] = {{"14\b", "14..2025 09:30", false},
-                           {"\b", ".06.2025 09:30", false},
-                           {"⌦", ".06.2025 09:30", false},
+    const Fall faelle[] = {{"14\b", "1", false},
+                           {"\b", "", false},
+                           {"⌦", "", false},
                            {"14.12.0026", nullptr, false},
                            {"14.12.0026 11:45", nullptr, false},
                            {"14.12.1026 09:30", "14.12.1026 09:30", false},
@@ -1145,7 +1151,7 @@ TEST_F(SeiteneingabeTest, ZeileDerAuswahlWirdErstBeimAbschlussGelesen) {
     const Fall faelle[] = {
         {"14.12.2026 09:93", "14.12.2026 09:93", {}},
         {"14.12.2026 00:60", "14.12.2026 00:60", {}},
-        {"29.2.2024 10:15", "29.02.2024 10:15", QDateTime(QDate(2024, 2, 29), QTime(10, 15))},
+        {"29.2.2024 10:15", "29.2.2024 10:15", QDateTime(QDate(2024, 2, 29), QTime(10, 15))},
         {"29.02.35 25:99", "29.02.35 25:99", {}},
         {"⌃29.02.35 25:99", "29.02.35 25:99", {}},
         {"⌃29.2.2024 10:15", "29.2.2024 10:15", QDateTime(QDate(2024, 2, 29), QTime(10, 15))},
@@ -1167,7 +1173,7 @@ namespace {
 
 // Ways to choose a day in the calendar of an open date picker, starting at 11.06.2025: a click
 // on a day (the shown one, or the one after it), then keys into the calendar ("→", "↓" press
-// Right and Down, digits type a day), finished with Return or "Fertig".
+// Right and Down, digits type a date), finished with Return or "Fertig".
 struct Kalenderwahl {
     int klickAufTag;  // days after the shown one
     const char* tasten;
@@ -1178,13 +1184,15 @@ struct Kalenderwahl {
 const QDate kKalenderAnfang(2025, 6, 11);  // a Wednesday: the day after is in the same row
 
 const Kalenderwahl kKalenderwahlen[] = {
-    {0, "→", false, QDate(2025, 6, 12)},  {0, "↓", false, QDate(2025, 6, 18)},
-    {0, "→", true, QDate(2025, 6, 12)},   {0, "↓", true, QDate(2025, 6, 18)},
-    {1, "→", false, QDate(2025, 6, 13)},  {1, "→→↓", true, QDate(2025, 6, 21)},
-    {0, "14", false, QDate(2025, 6, 14)}, {0, "←←", true, QDate(2025, 6, 9)}};
+    {0, "→", false, QDate(2025, 6, 12)},         {0, "↓", false, QDate(2025, 6, 18)},
+    {0, "→", true, QDate(2025, 6, 12)},          {0, "↓", true, QDate(2025, 6, 18)},
+    {1, "→", false, QDate(2025, 6, 13)},         {1, "→→↓", true, QDate(2025, 6, 21)},
+    {0, "14.6.2025", false, QDate(2025, 6, 14)}, {0, "←←", true, QDate(2025, 6, 9)}};
 
-// Chooses the day in the open picker's calendar as the case says and finishes.
-void imKalenderWaehlen(QWidget& fenster, Datumauswahl* auswahl, const Kalenderwahl& wahl) {
+// Chooses the day in the open picker's calendar as the case says and finishes; a date typed
+// into the calendar gets `uhrzeit` typed after it (the line of a date and time needs one).
+void imKalenderWaehlen(QWidget& fenster, Datumauswahl* auswahl, const Kalenderwahl& wahl,
+                       const QString& uhrzeit = {}) {
     ASSERT_NE(auswahl, nullptr);
     auto* kalender = auswahl->findChild<QCalendarWidget*>(QStringLiteral("datum2"));
     ASSERT_NE(kalender, nullptr);
@@ -1205,8 +1213,14 @@ void imKalenderWaehlen(QWidget& fenster, Datumauswahl* auswahl, const Kalenderwa
             Tastatur::tippen(fenster.windowHandle(), QString(c));
         warten();
     }
-    // A typed day goes into the picker's line.
-    if (!QString::fromUtf8(wahl.tasten).at(0).isDigit()) {
+    // A typed date goes into the picker's line, which shows it as typed.
+    if (QString::fromUtf8(wahl.tasten).at(0).isDigit()) {
+        Tastatur::tippen(fenster.windowHandle(), uhrzeit);
+        auto* zeile =
+            auswahl->findChild<QWidget*>(QStringLiteral("datum"))->findChild<QLineEdit*>();
+        ASSERT_NE(zeile, nullptr);
+        EXPECT_EQ(zeile->text(), QString::fromUtf8(wahl.tasten) + uhrzeit);
+    } else {
         EXPECT_EQ(kalender->selectedDate(), wahl.tag);
     }
     if (wahl.knopf)
@@ -1249,7 +1263,8 @@ TEST_F(SeiteneingabeTest, ImKalenderMitTastenGewaehlterTag) {
         seite->findChild<QWidget*>("unsichtbarerFokus")->setFocus(Qt::OtherFocusReason);
         warten();
         klicken(datum);
-        ASSERT_NO_FATAL_FAILURE(imKalenderWaehlen(*seite, seite->datumauswahl(), wahl));
+        ASSERT_NO_FATAL_FAILURE(
+            imKalenderWaehlen(*seite, seite->datumauswahl(), wahl, QStringLiteral(" 09:30")));
         EXPECT_EQ(seite->datumauswahl(), nullptr);
         EXPECT_EQ(bericht->datum(), QDateTime(wahl.tag, QTime(9, 30)));
         EXPECT_EQ(datum->text(), Datenmodell::stringFromDateTime(bericht->datum()));

@@ -369,9 +369,9 @@ TEST(Zeiterfassungsberechnung, Termine) {
     EXPECT_EQ(t[4].ende(), QDateTime(kTag, QTime(17, 40)));
 }
 
-// What a user types into a duration field: the duration texts read as they always were, the
-// clock form the duration picker shows and takes read as that duration, a blank text as 0, and
-// anything else as none (the field then stays empty).
+// What a user types into a duration field: the duration texts read as they always were, every
+// form the duration picker's line reads as the picker reads it ("150" is 1:50 in both), a blank
+// text as 0, and anything else as none (the field then stays empty).
 TEST(Zeiterfassungsberechnung, GetippteDauern) {
     struct Fall {
         const char* text;
@@ -394,6 +394,11 @@ TEST(Zeiterfassungsberechnung, GetippteDauern) {
         {"0:45", 45 * min},
         {"00:45", 45 * min},
         {"10:00", 10 * h},
+        // Digits alone, as the picker's line reads them: hours, or hours and minutes.
+        {"150", 1 * h + 50 * min},
+        {"130", 1 * h + 30 * min},
+        {"2", 2 * h},
+        {"0745", 7 * h + 45 * min},
         {"25:00", 25 * h},
         {"9999:59", 9999 * h + 59 * min},
         {" 02:30 ", 2 * h + 30 * min},
@@ -403,7 +408,8 @@ TEST(Zeiterfassungsberechnung, GetippteDauern) {
         // Nothing the reader takes.
         {"abc", std::nullopt},
         {"2,5", std::nullopt},
-        {"150", std::nullopt},
+        {"160", std::nullopt},
+        {"12345", std::nullopt},
         {" 2h", std::nullopt},
         {"2H", std::nullopt},
         {"-1h", std::nullopt},
