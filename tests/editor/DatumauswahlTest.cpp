@@ -45,6 +45,12 @@ struct Geoeffnet {
         QObject::connect(popover, &Popover::geschlossen, [this] { geschlossen++; });
         popover->zeigen(&anker);
     }
+    // Shown for besitzer, the popover the active window.
+    void zeigenFuer(DatumauswahlDelegat& besitzer) {
+        auswahl->setDelegate(&besitzer);
+        zeigen();
+        QApplication::setActiveWindow(popover);
+    }
     QWidget anker;
     QPointer<Datumauswahl> auswahl;
     QPointer<Popover> popover;
@@ -247,10 +253,8 @@ TEST(Datumauswahl, KlickInDieZeileSetztNurDieEinfuegemarke) {
         SCOPED_TRACE(f.layout);
         Geoeffnet g(QString::fromLatin1(f.layout));
         Besitzer besitzer;
-        g.auswahl->setDelegate(&besitzer);
         g.auswahl->setTimeInterval(10 * 3600 + 15 * 60);
-        g.zeigen();
-        QApplication::setActiveWindow(g.popover);
+        g.zeigenFuer(besitzer);
         auto* zeile = zeileVon(*g.auswahl);
         ASSERT_NE(zeile, nullptr);
         ASSERT_EQ(zeile->text(), QStringLiteral("10:15"));
@@ -333,10 +337,8 @@ TEST(Datumauswahl, JahrAusserhalbDesBereichsWirdGemeldet) {
         SCOPED_TRACE(layout);
         Besitzer besitzer;
         Geoeffnet g(QString::fromLatin1(layout));
-        g.auswahl->setDelegate(&besitzer);
         g.auswahl->setDatum(QDateTime(QDate(2025, 6, 15), QTime(9, 30)));
-        g.zeigen();
-        QApplication::setActiveWindow(g.popover);
+        g.zeigenFuer(besitzer);
         auto* feld = zeileVon(*g.auswahl);
         ASSERT_NE(feld, nullptr);
         auto* kalender = g.auswahl->findChild<QCalendarWidget*>(QStringLiteral("datum2"));
@@ -463,10 +465,8 @@ TEST(Datumauswahl, GetippteZeileBleibtWieGetippt) {
         SCOPED_TRACE(std::string(f.layout) + " " + f.tasten);
         Besitzer besitzer;
         Geoeffnet g(QString::fromLatin1(f.layout));
-        g.auswahl->setDelegate(&besitzer);
         g.auswahl->setTimeInterval(10 * 3600 + 15 * 60);
-        g.zeigen();
-        QApplication::setActiveWindow(g.popover);
+        g.zeigenFuer(besitzer);
         auto* feld = zeileVon(*g.auswahl);
         ASSERT_NE(feld, nullptr);
         ASSERT_EQ(QApplication::focusWidget(), feld);
@@ -487,10 +487,8 @@ TEST(Datumauswahl, KalenderHatKeinenEigenenDatumseditor) {
         SCOPED_TRACE(layout);
         Besitzer besitzer;
         Geoeffnet g(QString::fromLatin1(layout));
-        g.auswahl->setDelegate(&besitzer);
         g.auswahl->setDatum(QDateTime(QDate(2025, 6, 15), QTime(9, 30)));
-        g.zeigen();
-        QApplication::setActiveWindow(g.popover);
+        g.zeigenFuer(besitzer);
         auto* kalender = g.auswahl->findChild<QCalendarWidget*>(QStringLiteral("datum2"));
         ASSERT_NE(kalender, nullptr);
         auto* tage = kalender->findChild<QAbstractItemView*>();
