@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 
 Datumsfeld::Datumsfeld(const DatumauswahlZeile& form, QWidget* eltern)
     : QLineEdit(eltern), form_(form) {}
@@ -43,8 +44,19 @@ void Datumsfeld::keyPressEvent(QKeyEvent* ereignis) {
 
 void Datumsfeld::focusInEvent(QFocusEvent* ereignis) {
     QLineEdit::focusInEvent(ereignis);
-    // A click places the caret where it lands; every other way in offers the whole text.
-    if (ereignis->reason() != Qt::MouseFocusReason) selectAll();
+    const bool zurueck = std::exchange(fensterwechsel_, false) &&
+                         (ereignis->reason() == Qt::ActiveWindowFocusReason ||
+                          ereignis->reason() == Qt::PopupFocusReason);
+    // A click places the caret where it lands; a return from another window keeps the caret
+    // and selection the user left (a key then must not replace what was typed); every other
+    // way in offers the whole text.
+    if (!zurueck && ereignis->reason() != Qt::MouseFocusReason) selectAll();
+}
+
+void Datumsfeld::focusOutEvent(QFocusEvent* ereignis) {
+    fensterwechsel_ = ereignis->reason() == Qt::ActiveWindowFocusReason ||
+                      ereignis->reason() == Qt::PopupFocusReason;
+    QLineEdit::focusOutEvent(ereignis);
 }
 
 void Datumsfeld::wheelEvent(QWheelEvent* ereignis) {

@@ -27,8 +27,12 @@ class Datumsfeld : public QLineEdit {
   protected:
     void keyPressEvent(QKeyEvent* ereignis) override;
     void focusInEvent(QFocusEvent* ereignis) override;
+    void focusOutEvent(QFocusEvent* ereignis) override;
     void wheelEvent(QWheelEvent* ereignis) override;
 
   private:
     DatumauswahlZeile form_;
+    // The line lost the focus to another window or a menu while the user was in it: coming
+    // back, the typing goes on where it was.
+    bool fensterwechsel_ = false;
 };
