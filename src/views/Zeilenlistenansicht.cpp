@@ -12,6 +12,7 @@
 
 #include "views/Zeilenlistendelegat.h"
 #include "views/Zeilenlistenmodell.h"
+#include "views/Zeilenziehen.h"
 
 Zeilenlistenansicht::Zeilenlistenansicht(QWidget* eltern, const QString& mimeTyp)
     : QTableView(eltern), mimeTyp_(mimeTyp) {
@@ -157,11 +158,7 @@ QStringList Zeilenlistenansicht::mimeTypes() const {
 }
 
 QList<int> Zeilenlistenansicht::ausgewaehlteZeilen() const {
-    QList<int> zeilen;
-    if (!selectionModel()) return zeilen;
-    for (const QModelIndex& i : selectionModel()->selectedRows()) zeilen.append(i.row());
-    std::sort(zeilen.begin(), zeilen.end());
-    return zeilen;
+    return Zeilenziehen::ausgewaehlteZeilen(*this);
 }
 
 void Zeilenlistenansicht::startDrag(Qt::DropActions) {
@@ -176,8 +173,7 @@ void Zeilenlistenansicht::startDrag(Qt::DropActions) {
 }
 
 void Zeilenlistenansicht::dragEnterEvent(QDragEnterEvent* ereignis) {
-    if (mimeTyp_.isEmpty() || ereignis->source() != this ||
-        !ereignis->mimeData()->hasFormat(mimeTyp_)) {
+    if (!Zeilenziehen::eigenerDrag(*ereignis, *this, mimeTyp_)) {
         ereignis->ignore();
         return;
     }
@@ -186,35 +182,12 @@ void Zeilenlistenansicht::dragEnterEvent(QDragEnterEvent* ereignis) {
 
 void Zeilenlistenansicht::dragMoveEvent(QDragMoveEvent* ereignis) {
     QTableView::dragMoveEvent(ereignis);
-    const int r = zielzeile(ereignis->position().toPoint());
-    if (r >= 0 && dropPruefen && dropPruefen(ereignis->source(), r)) {
-        ereignis->setDropAction(Qt::MoveAction);
-        ereignis->accept();
-    } else {
-        ereignis->ignore();
-    }
+    Zeilenziehen::bewegen(*ereignis, *this, dropPruefen);
 }
 
 void Zeilenlistenansicht::dropEvent(QDropEvent* ereignis) {
-    const int r = zielzeile(ereignis->position().toPoint());
-    const bool bewegt = r >= 0 && dropAusfuehren && dropAusfuehren(ereignis->source(), r);
-    if (bewegt) {
-        ereignis->setDropAction(Qt::MoveAction);
-        ereignis->accept();
-    } else {
-        ereignis->ignore();
-    }
+    Zeilenziehen::ablegen(*ereignis, *this, dropAusfuehren);
     stopAutoScroll();
     setState(QAbstractItemView::NoState);
     viewport()->update();
-}
-
-int Zeilenlistenansicht::zielzeile(const QPoint& punkt) const {
-    const QModelIndex index = indexAt(punkt);
-    if (!index.isValid()) return rowCount();  // below the last row
-    const QRect rechteck = visualRect(index);
-    const int rand = qBound(2, static_cast<int>(rechteck.height() / 5.5), 12);
-    if (punkt.y() - rechteck.top() < rand) return index.row();
-    if (rechteck.bottom() - punkt.y() < rand) return index.row() + 1;
-    return -1;
 }

@@ -66,8 +66,6 @@ class Zeilenlistenansicht : public QTableView {
 
   private:
     void neuzeileSetzen();
-    // "Above row r" for the pointer position, -1 for a drop on a row.
-    int zielzeile(const QPoint& punkt) const;
 
     Zeilenlistenmodell* zeilen_ = nullptr;
     std::function<QWidget*()> neuzeile_;

@@ -1,4 +1,3 @@
-#include <QDirIterator>
 #include <functional>
 #include <memory>
 
@@ -7,6 +6,7 @@
 #include "model/DatenmodellZusatzfelder.h"
 #include "settings/KonfigurationAktiveElementeAuswahleintraegeController.h"
 #include "settings/KonfigurationAktiveElementeZusatzfelderController.h"
+#include "support/Ordnerinhalt.h"
 #include "support/Tastatur.h"
 #include "views/Zeilenlistenansicht.h"
 
@@ -89,16 +89,7 @@ class Zeilenlisten : public EinstellungsseitenTest {
     static void taste(QWidget& seite, Qt::Key t, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(seite.windowHandle(), t, m);
     }
-    QMap<QString, QByteArray> dateien() const {
-        QMap<QString, QByteArray> inhalt;
-        QDirIterator it(k->pfad(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile f(it.next());
-            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-            inhalt.insert(f.fileName(), f.readAll());
-        }
-        return inhalt;
-    }
+    QMap<QString, QByteArray> dateien() const { return ordnerinhalt(k->pfad()); }
     static QStringList eintraege(int n) {
         QStringList texte;
         for (int i = 0; i < n; ++i)
