@@ -140,6 +140,8 @@ QString KonfigurationAktiveElementeAuswahleintraegeController::getUeberschriftAu
 void KonfigurationAktiveElementeAuswahleintraegeController::aktualisieren() {
     const auto modell = Datenmodell::datenmodell().aktivesModell();
     if (!modell || !modell->auswahleintraege()) return;
+    // An edit still open goes into the list it began on, before another list is shown.
+    eintraege_->bearbeitungBeenden();
     modell_ = modell;
     quelle_ = modell->auswahleintraege();
     for (int i = 0; i < 3; ++i) auswahl_->setTitel(i, getUeberschriftAusgabe(i));
@@ -189,6 +191,7 @@ void KonfigurationAktiveElementeAuswahleintraegeController::schreiben() {
 void KonfigurationAktiveElementeAuswahleintraegeController::aktionAuswahlGeaendert() {
     const int neu = auswahl_->selectedSegment();
     if (neu < 0 || neu > 2 || !gefuellt_) return;
+    eintraege_->bearbeitungBeenden();
     schreiben();
     auswahl_->setTitel(aktuelleAuswahl_, getUeberschriftAusgabe(aktuelleAuswahl_));
     aktuelleAuswahl_ = neu;

@@ -81,6 +81,35 @@ TEST_F(Auswahleintraege, ListenwechselSpeichertDieVerlasseneListe) {
     EXPECT_EQ(listen().auswahleintraegePositionierung(2), 0);
 }
 
+// An entry being typed into when the user switches lists, or the page is filled anew, keeps
+// what was typed in its own list, never in the row of the list shown next.
+TEST_F(Auswahleintraege, OffeneEingabeBleibtInIhrerListe) {
+    for (const bool neuFuellen : {false, true}) {
+        SCOPED_TRACE(neuFuellen ? "aktualisieren" : "Listenwechsel");
+        listen().auswahleintraege(1).clear();
+        listen().auswahleintraege(2).clear();
+        fuellen(1, {"Eins"});
+        fuellen(2, {"Zwei"});
+        Seite seite;
+        aktivZeigen(seite);
+        seite.aktualisieren();
+        segment(seite, "auswahl", 1);
+        auto* t = seite.eintraege();
+        klickAufZeile(t, 0);
+        QTest::keyClick(seite.windowHandle(), Qt::Key_F2);
+        QTest::keyClick(seite.windowHandle(), Qt::Key_End);
+        Tastatur::tippen(seite.windowHandle(), "-x");
+        if (neuFuellen)
+            seite.aktualisieren();
+        else
+            segment(seite, "auswahl", 0);
+        EXPECT_EQ(seite.aktuelleAuswahl(), 0);
+        EXPECT_EQ(namen(1), "Eins");
+        EXPECT_EQ(namen(2), "Zwei-x");
+        EXPECT_EQ(gezeigt(t, 0), "Eins");
+    }
+}
+
 TEST_F(Auswahleintraege, LeereListeZeigtNurDieNeuzeile) {
     Seite seite;
     seite.aktualisieren();
