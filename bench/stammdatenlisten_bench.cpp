@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTableView>
-#include <QTableWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <type_traits>
@@ -37,6 +36,7 @@
 #include "store/Stammdatenliste.h"
 #include "views/ApplikationBezeichnungAendern.h"
 #include "views/Textbausteinauswahl.h"
+#include "views/Zeilenlistenansicht.h"
 
 using namespace artikelkatalog;
 using namespace listenmessung;
@@ -190,7 +190,7 @@ Ergebnis zusatzfelderSeite(int anzahl) {
     k->datenmodell()->zusatzfelder()->auswahlliste(1) = personenzeilen(anzahl, 1);
     const Ergebnis e = seiteMessen<KonfigurationAktiveElementeZusatzfelderController>(
         anzahl, [](auto& s) -> QTableView* {
-            return s.template findChild<QTableWidget*>(QStringLiteral("auswahlliste"));
+            return s.template findChild<QTableView*>(QStringLiteral("auswahlliste"));
         });
     Datenmodell::datenmodell().setAktiveApplikation(nullptr);
     return e;

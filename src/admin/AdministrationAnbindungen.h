@@ -8,18 +8,18 @@
 #include "views/DetailansichtProtokoll.h"
 
 class Applikationskonfiguration;
-class AuswahleintragView;
 class QLabel;
-class QTableWidget;
 class QVBoxLayout;
-class Zeilenfelddelegat;
+class Zeilenlistenansicht;
+class Zeilenlistenmodell;
 
 // The base of the administration tab's link pages: a table of the configurations, one row
 // each with a check button that shows whether the configuration belongs to the page's link
 // group. A click joins or leaves at once (Anbindungsgruppe); nothing waits for uebernehmen.
-// Tab past the page's last field goes back to its first one (Seitenende): the rows are fixed,
-// so there is no new row to start. A row's cell is the editor of its row, open on the rows in
-// view only (Zeilenfelddelegat): Tab walks the rows' buttons in row order and scrolls.
+// The table is a list model with a tick per row (no widget per row): a click on a row's tick or
+// Space on the current row joins or leaves. Tab takes the page's own fields first, then the
+// table, and past it back to the page's first field (Seitenende): the rows are fixed, so there
+// is no new row to start.
 // Subclasses name the group and, for shared data, the question and the hand-over of objects.
 class AdministrationAnbindungen : public QWidget, public DetailansichtProtokoll {
     Q_OBJECT
@@ -30,13 +30,12 @@ class AdministrationAnbindungen : public QWidget, public DetailansichtProtokoll 
     void aktualisieren() override;
     void uebernehmen() override {}
 
-    // The check button of a row was clicked (sender: the button).
-    void aktionAuswahl(QWidget* sender);
-    // The configuration of the row that holds the view, or none.
-    std::shared_ptr<Applikationskonfiguration> applikationskonfigurationZuZeile(
-        const QWidget* view) const;
+    // The tick of a row was clicked.
+    void aktionAuswahl(int zeile);
+    // The configuration of the row, or none.
+    std::shared_ptr<Applikationskonfiguration> applikationskonfigurationZuZeile(int zeile) const;
 
-    QTableWidget* auswahl() const { return auswahl_; }
+    Zeilenlistenansicht* auswahl() const { return auswahl_; }
     const Datenmodell::Applikationsliste& applikationen() const { return applikationen_; }
 
   protected:
@@ -55,21 +54,14 @@ class AdministrationAnbindungen : public QWidget, public DetailansichtProtokoll 
     void tabelleNeuLaden();
 
   private:
-    // The cell of a row, made when the row comes into view.
-    QWidget* zelle(int zeile);
-    // Shows the row's configuration and membership in its cell.
-    void zelleZeigen(AuswahleintragView& zelle, int zeile,
-                     const Datenmodell::Applikationsliste& gruppe) const;
-    // The page's own fields with a Tab stop (not the rows), in Tab order: they come before
-    // the rows.
+    // The page's own fields with a Tab stop (not the table), in Tab order: they come before
+    // the table.
     QList<QWidget*> seitenfelder() const;
-    // Gives the first row's button the focus; false when it takes none.
-    bool ersteZeile();
 
     QVBoxLayout* layout_ = nullptr;
-    QTableWidget* auswahl_ = nullptr;
-    Zeilenfelddelegat* zellen_ = nullptr;
+    Zeilenlistenansicht* auswahl_ = nullptr;
+    Zeilenlistenmodell* zeilen_ = nullptr;
     Datenmodell::Applikationsliste applikationen_;
-    // The configurations the rows were made for: the same ones refill their cells in place.
+    // The configurations the rows were made for: the same ones are shown again in place.
     Datenmodell::Applikationsliste gezeigt_;
 };

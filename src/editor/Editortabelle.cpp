@@ -7,6 +7,7 @@
 #include <QMimeData>
 
 #include "editor/Tabellenkopf.h"
+#include "views/Zeilenziehen.h"
 
 Editortabelle::Editortabelle(const QString& mimeTyp, QWidget* eltern)
     : QTableWidget(eltern), mimeTyp_(mimeTyp) {
@@ -34,11 +35,7 @@ Editortabelle::Editortabelle(const QString& mimeTyp, QWidget* eltern)
 QStringList Editortabelle::mimeTypes() const { return {mimeTyp_}; }
 
 QList<int> Editortabelle::ausgewaehlteZeilen() const {
-    QList<int> zeilen;
-    if (!selectionModel()) return zeilen;
-    for (const QModelIndex& i : selectionModel()->selectedRows()) zeilen.append(i.row());
-    std::sort(zeilen.begin(), zeilen.end());
-    return zeilen;
+    return Zeilenziehen::ausgewaehlteZeilen(*this);
 }
 
 void Editortabelle::startDrag(Qt::DropActions) {
@@ -52,7 +49,7 @@ void Editortabelle::startDrag(Qt::DropActions) {
 }
 
 void Editortabelle::dragEnterEvent(QDragEnterEvent* ereignis) {
-    if (ereignis->source() != this || !ereignis->mimeData()->hasFormat(mimeTyp_)) {
+    if (!Zeilenziehen::eigenerDrag(*ereignis, *this, mimeTyp_)) {
         ereignis->ignore();
         return;
     }
@@ -61,35 +58,12 @@ void Editortabelle::dragEnterEvent(QDragEnterEvent* ereignis) {
 
 void Editortabelle::dragMoveEvent(QDragMoveEvent* ereignis) {
     QTableWidget::dragMoveEvent(ereignis);
-    const int r = zielzeile(ereignis->position().toPoint());
-    if (r >= 0 && dropPruefen && dropPruefen(ereignis->source(), r)) {
-        ereignis->setDropAction(Qt::MoveAction);
-        ereignis->accept();
-    } else {
-        ereignis->ignore();
-    }
+    Zeilenziehen::bewegen(*ereignis, *this, dropPruefen);
 }
 
 void Editortabelle::dropEvent(QDropEvent* ereignis) {
-    const int r = zielzeile(ereignis->position().toPoint());
-    const bool bewegt = r >= 0 && dropAusfuehren && dropAusfuehren(ereignis->source(), r);
-    if (bewegt) {
-        ereignis->setDropAction(Qt::MoveAction);
-        ereignis->accept();
-    } else {
-        ereignis->ignore();
-    }
+    Zeilenziehen::ablegen(*ereignis, *this, dropAusfuehren);
     stopAutoScroll();
     setState(QAbstractItemView::NoState);
     viewport()->update();
-}
-
-int Editortabelle::zielzeile(const QPoint& punkt) const {
-    const QModelIndex index = indexAt(punkt);
-    if (!index.isValid()) return rowCount();  // below the last row
-    const QRect rechteck = visualRect(index);
-    const int rand = qBound(2, static_cast<int>(rechteck.height() / 5.5), 12);
-    if (punkt.y() - rechteck.top() < rand) return index.row();
-    if (rechteck.bottom() - punkt.y() < rand) return index.row() + 1;
-    return -1;
 }

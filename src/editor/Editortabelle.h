@@ -32,8 +32,5 @@ class Editortabelle : public QTableWidget {
     void dropEvent(QDropEvent* ereignis) override;
 
   private:
-    // "Above row r" for the pointer position, -1 for a drop on a row.
-    int zielzeile(const QPoint& punkt) const;
-
     QString mimeTyp_;
 };

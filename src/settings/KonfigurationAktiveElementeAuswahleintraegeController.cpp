@@ -1,31 +1,26 @@
 #include "settings/KonfigurationAktiveElementeAuswahleintraegeController.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "editor/AuswahleintragView.h"
-#include "editor/Editortabelle.h"
 #include "platform/widgets/Einzeilenfeld.h"
 #include "platform/widgets/Infopopover.h"
 #include "platform/widgets/Seitenende.h"
-#include "platform/widgets/Tabellenfokus.h"
-#include "settings/Zeilenfelddelegat.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Verknuepfungshinweis.h"
 #include "store/Zeilenverschiebung.h"
 #include "views/Segmentschalter.h"
+#include "views/Zeilenlistenansicht.h"
+#include "views/Zeilenlistenmodell.h"
 
 KonfigurationAktiveElementeAuswahleintraegeController::
     KonfigurationAktiveElementeAuswahleintraegeController(QWidget* eltern)
@@ -67,15 +62,22 @@ KonfigurationAktiveElementeAuswahleintraegeController::
     form->addRow(QStringLiteral("Im Bericht nach:"), positionierung_);
     layout->addLayout(form);
 
-    eintraege_ = new Editortabelle(kDragTyp, this);
+    eintraege_ = new Zeilenlistenansicht(this, kDragTyp);
     eintraege_->setObjectName(QStringLiteral("eintraege"));
-    eintraege_->setColumnCount(1);
-    eintraege_->horizontalHeader()->hide();
-    eintraege_->horizontalHeader()->setStretchLastSection(true);
-    eintraege_->verticalHeader()->hide();
-    eintraege_->setSelectionMode(QAbstractItemView::SingleSelection);
-    eintraege_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    eintraege_->setTabKeyNavigation(false);
+    eintraege_->setEditorname(QStringLiteral("textField"));
+    zeilen_ = new Zeilenlistenmodell(
+        {[this] { return int(getAuswahleintraege().size()); },
+         [this](int zeile) { return getAuswahleintraege().at(zeile).bezeichnung(); },
+         [this](int zeile, const QString& text) {
+             Auswahleintrag& eintrag = getAuswahleintraege()[zeile];
+             eintrag.setBezeichnung(text);
+             eintrag.setInitialeBearbeitung(false);
+         },
+         [this](int zeile) { return getAuswahleintraege().at(zeile).ausgewaehlt(); },
+         [this](int zeile, bool an) { getAuswahleintraege()[zeile].setAusgewaehlt(an); }},
+        true, this);
+    eintraege_->setModel(zeilen_);
+    eintraege_->setNeuzeile([this] { return neuzeile(); });
     eintraege_->dragStart = [this](const QList<int>& zeilen) {
         if (!Zeilenverschiebung::dragErlaubt(zeilen, getAuswahleintraege().size())) return false;
         dragRow_ = zeilen.first();
@@ -87,20 +89,16 @@ KonfigurationAktiveElementeAuswahleintraegeController::
     };
     eintraege_->dropAusfuehren = [this](QObject* quelle, int r) {
         if (quelle != eintraege_) return false;
-        bearbeitungBeenden();
+        eintraege_->bearbeitungBeenden();
         if (!Zeilenverschiebung::verschieben(getAuswahleintraege(), dragRow_, r)) return false;
         eintraegeLaden();
         return true;
     };
-    layout->addWidget(eintraege_, 1);
-    // An entry's cell (its tick and text) is the editor of its row, open on the rows in view.
-    zellen_ = new Zeilenfelddelegat(eintraege_, [this](int zeile) { return zelle(zeile); });
-    // A click lands in a row's cell, not in the table: the row of the focused cell is the
-    // selected row, so that the Edit menu's delete removes it.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* neu) {
-        const int zeile = zellen_->zeile(neu);
-        if (zeile >= 0) eintraege_->selectRow(zeile);
+    // Return or a double click on the new-entry row adds an entry, as its button does.
+    connect(eintraege_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        if (zeilen_->istNeuzeile(index)) aktionAuswahleintragAufnehmen();
     });
+    layout->addWidget(eintraege_, 1);
 
     auswahleintraegeEditierbar_ =
         new QCheckBox(QStringLiteral("Auswahleinträge auf dem Tablet editierbar"), this);
@@ -111,8 +109,7 @@ KonfigurationAktiveElementeAuswahleintraegeController::
     auswahleintraegeUebernehmen_->setObjectName(QStringLiteral("auswahleintraegeUebernehmen"));
     layout->addWidget(auswahleintraegeUebernehmen_);
     // The switches for all lists come before the list in Tab order: the list ends the page, so
-    // that Tab past its last entry starts a new one (its rows' fields, set into the table
-    // later, come after it anyway).
+    // that Tab past it starts a new entry.
     setTabOrder(auswahleintraegeUebernehmen_, eintraege_);
 }
 
@@ -143,6 +140,8 @@ QString KonfigurationAktiveElementeAuswahleintraegeController::getUeberschriftAu
 void KonfigurationAktiveElementeAuswahleintraegeController::aktualisieren() {
     const auto modell = Datenmodell::datenmodell().aktivesModell();
     if (!modell || !modell->auswahleintraege()) return;
+    // An edit still open goes into the list it began on, before another list is shown.
+    eintraege_->bearbeitungBeenden();
     modell_ = modell;
     quelle_ = modell->auswahleintraege();
     for (int i = 0; i < 3; ++i) auswahl_->setTitel(i, getUeberschriftAusgabe(i));
@@ -163,6 +162,8 @@ void KonfigurationAktiveElementeAuswahleintraegeController::aktualisieren() {
 
 void KonfigurationAktiveElementeAuswahleintraegeController::aktualisierenNachAuswahl() {
     if (!quelle_) return;
+    // An edit still open belongs to the list shown so far.
+    eintraege_->bearbeitungBeenden();
     const int k = aktuelleAuswahl_ + 1;
     positionierung_->setSelectedSegment(quelle_->auswahleintraegePositionierung(k));
     ueberschrift_->setText(quelle_->auswahleintraegeueberschrift(k));
@@ -174,9 +175,7 @@ void KonfigurationAktiveElementeAuswahleintraegeController::uebernehmen() {
     if (!gefuellt_) return;
     gefuellt_ = false;
     // An entry being typed into (the program quits with the focus in it) keeps its text.
-    if (auto* feld = qobject_cast<QLineEdit*>(window()->focusWidget());
-        feld && zellen_->zeile(feld) >= 0)
-        Q_EMIT feld->editingFinished();
+    eintraege_->bearbeitungBeenden();
     schreiben();
 }
 
@@ -192,6 +191,7 @@ void KonfigurationAktiveElementeAuswahleintraegeController::schreiben() {
 void KonfigurationAktiveElementeAuswahleintraegeController::aktionAuswahlGeaendert() {
     const int neu = auswahl_->selectedSegment();
     if (neu < 0 || neu > 2 || !gefuellt_) return;
+    eintraege_->bearbeitungBeenden();
     schreiben();
     auswahl_->setTitel(aktuelleAuswahl_, getUeberschriftAusgabe(aktuelleAuswahl_));
     aktuelleAuswahl_ = neu;
@@ -205,58 +205,45 @@ void KonfigurationAktiveElementeAuswahleintraegeController::ueberschriftGeaender
 }
 
 void KonfigurationAktiveElementeAuswahleintraegeController::eintraegeLaden() {
+    eintraege_->bearbeitungBeenden();
+    zeilen_->neuLaden();
+    // A new entry takes its text at once.
     const QList<Auswahleintrag>& liste = getAuswahleintraege();
-    const int n = int(liste.size());
-    zellen_->neuLaden(n + 1);
-    for (int zeile = 0; zeile < n; ++zeile) {
-        if (!liste[zeile].initialeBearbeitung()) continue;
-        QPointer<AuswahleintragView> z(qobject_cast<AuswahleintragView*>(zellen_->feld(zeile)));
-        QTimer::singleShot(0, this, [z] {
-            if (z) z->textField()->setFocus(Qt::OtherFocusReason);
-        });
-    }
+    for (int zeile = int(liste.size()) - 1; zeile >= 0; --zeile)
+        if (liste[zeile].initialeBearbeitung()) {
+            eintraege_->bearbeiten(zeile);
+            break;
+        }
 }
 
-QWidget* KonfigurationAktiveElementeAuswahleintraegeController::zelle(int zeile) {
-    QList<Auswahleintrag>& liste = getAuswahleintraege();
-    auto* zelle = new AuswahleintragView;
-    if (zeile < liste.size()) {
-        zelle->setAuswahleintrag(&liste, zeile);
-        return zelle;
-    }
-    zelle->alsNeuzeile();
-    zelle->auswahl()->setObjectName(QStringLiteral("neuerEintrag"));
-    connect(zelle->auswahl(), &QToolButton::clicked, this,
+QWidget* KonfigurationAktiveElementeAuswahleintraegeController::neuzeile() {
+    auto* knopf = new QToolButton;
+    knopf->setObjectName(QStringLiteral("neuerEintrag"));
+    knopf->setAutoRaise(true);
+    knopf->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+    if (knopf->icon().isNull()) knopf->setText(QStringLiteral("+"));
+    knopf->setToolTip(QStringLiteral("Neuer Eintrag"));
+    // Tab past the list adds an entry: the button is no Tab stop of its own.
+    knopf->setFocusPolicy(Qt::NoFocus);
+    connect(knopf, &QToolButton::clicked, this,
             &KonfigurationAktiveElementeAuswahleintraegeController::aktionAuswahleintragAufnehmen);
-    return zelle;
-}
-
-void KonfigurationAktiveElementeAuswahleintraegeController::bearbeitungBeenden() {
-    // An entry's cell ends its edit when its field loses the focus, into the entry at its
-    // index: that must happen before the rows move, not when the cell is replaced.
-    if (Tabellenfokus::hat(eintraege_) && window()->focusWidget() != eintraege_)
-        eintraege_->setFocus(Qt::OtherFocusReason);
+    return knopf;
 }
 
 bool KonfigurationAktiveElementeAuswahleintraegeController::focusNextPrevChild(bool vor) {
-    const auto weiter = [this] { tabHinterDieListe(); };
-    // Tab past the last entry starts a new one rather than stopping at the new-entry button.
-    const int n = int(getAuswahleintraege().size());
-    const auto* letzte = qobject_cast<AuswahleintragView*>(eintraege_->cellWidget(n - 1, 0));
-    return zellen_->tab(vor, weiter, letzte ? letzte->textField() : nullptr) ||
-           Seitenende::tab(this, vor, weiter) || QWidget::focusNextPrevChild(vor);
+    return Seitenende::tab(this, vor, [this] { tabHinterDieListe(); }) ||
+           QWidget::focusNextPrevChild(vor);
 }
 
 void KonfigurationAktiveElementeAuswahleintraegeController::tabHinterDieListe() {
-    bearbeitungBeenden();
+    eintraege_->bearbeitungBeenden();
     const QList<Auswahleintrag>& liste = getAuswahleintraege();
     // An entry begun and still empty takes what is typed instead of a second one.
-    if (liste.isEmpty() || !liste.last().bezeichnung().isEmpty()) aktionAuswahleintragAufnehmen();
-    const int letzte = int(getAuswahleintraege().size()) - 1;
-    if (auto* zelle = qobject_cast<AuswahleintragView*>(zellen_->feld(letzte))) {
-        eintraege_->selectRow(letzte);
-        zelle->textField()->setFocus(Qt::TabFocusReason);
+    if (liste.isEmpty() || !liste.last().bezeichnung().isEmpty()) {
+        aktionAuswahleintragAufnehmen();
+        return;
     }
+    eintraege_->bearbeiten(int(liste.size()) - 1);
 }
 
 void KonfigurationAktiveElementeAuswahleintraegeController::aktionAuswahleintragAufnehmen() {
@@ -264,6 +251,7 @@ void KonfigurationAktiveElementeAuswahleintraegeController::aktionAuswahleintrag
     Auswahleintrag eintrag;
     eintrag.setVordefiniert(true);
     eintrag.setInitialeBearbeitung(true);
+    eintraege_->bearbeitungBeenden();
     getAuswahleintraege().append(eintrag);
     eintraegeLaden();
 }
@@ -272,8 +260,8 @@ bool KonfigurationAktiveElementeAuswahleintraegeController::respondsToSelector(
     Bearbeitungsbefehl befehl) const {
     if (befehl != Bearbeitungsbefehl::Loeschen) return false;
     // Offered only where it acts: on a selected entry row of the focused list (a row's
-    // text field counts as the list).
-    if (!Tabellenfokus::hat(eintraege_)) return false;
+    // editor counts as the list).
+    if (!eintraege_->hatFokus()) return false;
     const int zeile = eintraege_->currentRow();
     const qsizetype n = quelle_ ? quelle_->auswahleintraege(aktuelleAuswahl_ + 1).size() : 0;
     return eintraege_->selectionModel()->hasSelection() && zeile >= 0 && zeile < n;
@@ -281,12 +269,12 @@ bool KonfigurationAktiveElementeAuswahleintraegeController::respondsToSelector(
 
 void KonfigurationAktiveElementeAuswahleintraegeController::bearbeitungsbefehl(
     Bearbeitungsbefehl befehl) {
-    if (befehl != Bearbeitungsbefehl::Loeschen || !Tabellenfokus::hat(eintraege_)) return;
+    if (befehl != Bearbeitungsbefehl::Loeschen || !eintraege_->hatFokus()) return;
     if (!eintraege_->selectionModel()->hasSelection()) return;
     QList<Auswahleintrag>& liste = getAuswahleintraege();
     const int zeile = eintraege_->currentRow();
     if (zeile < 0 || zeile >= liste.size()) return;
-    bearbeitungBeenden();
+    eintraege_->bearbeitungBeenden();
     liste.removeAt(zeile);
     eintraegeLaden();
 }

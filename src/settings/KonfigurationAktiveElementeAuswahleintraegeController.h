@@ -9,21 +9,21 @@
 #include "views/DetailansichtProtokoll.h"
 
 class DatenmodellApplikation;
-class Editortabelle;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class Segmentschalter;
-class Zeilenfelddelegat;
+class Zeilenlistenansicht;
+class Zeilenlistenmodell;
 
 // The selection-entry lists page: the three lists of entries every new report receives,
 // one at a time (heading, heading and label fonts, place in the report, the entries with
 // add, rename, preset tick, delete and reordering by drag), and two switches for all lists.
 // Entries and fonts change the model at once; heading, place and switches on write-back. The
-// list ends the page's Tab order: Tab past its last entry (or the new-entry button) starts a
-// new entry, or takes the last one when it was begun and is still empty, as the list pages
-// start a new row (Seitenende). An entry's cell exists while its row is in view (or holds the
-// focus), so that a list of thousands opens and scrolls as fast as a short one.
+// entries are a list model over the current list with the view's own editing (a row's tick
+// and text); the list ends the page's Tab order: Tab past it starts a new entry, or takes the
+// last one when it was begun and is still empty, as the list pages start a new row
+// (Seitenende).
 class KonfigurationAktiveElementeAuswahleintraegeController : public QWidget,
                                                               public DetailansichtProtokoll,
                                                               public SchrifteinstellungenDelegat {
@@ -47,7 +47,7 @@ class KonfigurationAktiveElementeAuswahleintraegeController : public QWidget,
     void aktionVerknuepftMit();
 
     int aktuelleAuswahl() const { return aktuelleAuswahl_; }
-    Editortabelle* eintraege() const { return eintraege_; }
+    Zeilenlistenansicht* eintraege() const { return eintraege_; }
 
   protected:
     bool focusNextPrevChild(bool vor) override;
@@ -58,12 +58,10 @@ class KonfigurationAktiveElementeAuswahleintraegeController : public QWidget,
     QString getUeberschriftAusgabe(int liste) const;
     void ueberschriftGeaendert();
     void eintraegeLaden();
-    // The cell of a row: the entry's tick and text, or below the entries the new-entry row.
-    QWidget* zelle(int zeile);
-    // Tab past the list: a new entry with its text focused, or the last entry when it is empty.
+    // The button of the new-entry row.
+    QWidget* neuzeile();
+    // Tab past the list: a new entry being edited, or the last entry when it is empty.
     void tabHinterDieListe();
-    // Ends the edit of an entry's field that has the focus, before the rows change.
-    void bearbeitungBeenden();
     // Heading, place and switches of the list being edited into the model.
     void schreiben();
 
@@ -78,8 +76,8 @@ class KonfigurationAktiveElementeAuswahleintraegeController : public QWidget,
     Segmentschalter* auswahl_ = nullptr;
     QLineEdit* ueberschrift_ = nullptr;
     Segmentschalter* positionierung_ = nullptr;
-    Editortabelle* eintraege_ = nullptr;
-    Zeilenfelddelegat* zellen_ = nullptr;
+    Zeilenlistenansicht* eintraege_ = nullptr;
+    Zeilenlistenmodell* zeilen_ = nullptr;
     QCheckBox* auswahleintraegeEditierbar_ = nullptr;
     QCheckBox* auswahleintraegeUebernehmen_ = nullptr;
     QPushButton* verknuepftMit_ = nullptr;

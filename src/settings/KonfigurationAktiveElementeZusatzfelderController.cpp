@@ -1,29 +1,25 @@
 #include "settings/KonfigurationAktiveElementeZusatzfelderController.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "model/Textbausteinzeilen.h"
 #include "platform/widgets/Einzeilenfeld.h"
 #include "platform/widgets/Infopopover.h"
 #include "platform/widgets/Seitenende.h"
-#include "platform/widgets/Tabellenfokus.h"
 #include "settings/SenkrechteBeschriftung.h"
-#include "settings/Zeilenfelddelegat.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Verknuepfungshinweis.h"
 #include "views/Segmentschalter.h"
+#include "views/Zeilenlistenansicht.h"
+#include "views/Zeilenlistenmodell.h"
 
 namespace {
 
@@ -109,20 +105,29 @@ KonfigurationAktiveElementeZusatzfelderController::
     haupt->addWidget(rechts, 1);
 
     // Made after the right column: the list below the field selector ends the page's Tab
-    // order, its rows' fields (set into the table later) included, so that Tab reaches the
-    // field's settings beside it before the list and past the list starts a new row.
-    auswahlliste_ = new QTableWidget(0, 1, links);
+    // order, so that Tab reaches the field's settings beside it before the list and past the
+    // list starts a new row.
+    auswahlliste_ = new Zeilenlistenansicht(links);
     auswahlliste_->setObjectName(QStringLiteral("auswahlliste"));
-    auswahlliste_->horizontalHeader()->hide();
-    auswahlliste_->horizontalHeader()->setStretchLastSection(true);
-    auswahlliste_->verticalHeader()->hide();
-    auswahlliste_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    auswahlliste_->setSelectionMode(QAbstractItemView::SingleSelection);
-    auswahlliste_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auswahlliste_->setTabKeyNavigation(false);
-    // A row's text field (below the rows the "Neu" button) is the editor of its row, open on
-    // the rows in view.
-    zeilen_ = new Zeilenfelddelegat(auswahlliste_, [this](int r) { return zeilenfeld(r); });
+    auswahlliste_->setEditorname(QStringLiteral("Inhalt"));
+    // Only the first column is shown and edited; the others stay.
+    zeilen_ = new Zeilenlistenmodell({[this] { return int(liste().size()); },
+                                      [this](int r) { return liste().at(r).value(0); },
+                                      [this](int r, const QString& text) {
+                                          QStringList& zeile = liste()[r];
+                                          if (zeile.isEmpty())
+                                              zeile.append(text);
+                                          else
+                                              zeile[0] = text;
+                                      },
+                                      {},
+                                      {}},
+                                     true, this);
+    auswahlliste_->setModel(zeilen_);
+    auswahlliste_->setNeuzeile([this] { return neuzeile(); });
+    connect(auswahlliste_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        if (zeilen_->istNeuzeile(index)) aktionEintragNeu();
+    });
     linksLayout->addWidget(auswahlliste_, 1);
 }
 
@@ -130,6 +135,8 @@ void KonfigurationAktiveElementeZusatzfelderController::aktualisieren() {
     const auto modell = Datenmodell::datenmodell().aktivesModell();
     const auto felder = modell ? modell->zusatzfelder() : nullptr;
     if (!felder) return;
+    // An edit still open goes into the working list it began on, which is then rebuilt.
+    auswahlliste_->bearbeitungBeenden();
     quelle_ = felder;
     for (int k = 0; k < kAnzahl; ++k) {
         KonfigurationZusatzfeld& f = auswahlen_[size_t(k)];
@@ -155,6 +162,8 @@ void KonfigurationAktiveElementeZusatzfelderController::uebernehmen() {
     // Working copies of an earlier refresh must not overwrite what another page stored.
     if (!felder || !gefuellt_) return;
     gefuellt_ = false;
+    // A row being typed into (the program quits with the focus in it) keeps its text.
+    auswahlliste_->bearbeitungBeenden();
     aktuellesAuswahlelementUebernehmen();
     felder->setAuswahlelementanzeige(qMax(0, auswahlelementanzeige_->selectedSegment()));
     for (int k = 0; k < kAnzahl; ++k) {
@@ -193,6 +202,8 @@ void KonfigurationAktiveElementeZusatzfelderController::auswahlelementUeberschri
 void KonfigurationAktiveElementeZusatzfelderController::aktionAktuellesAuswahlelement() {
     const int neu = aktuellesAuswahlelement_->selectedSegment();
     if (neu < 0 || neu >= kAnzahl) return;
+    // A row being edited belongs to the field shown so far.
+    auswahlliste_->bearbeitungBeenden();
     aktuellesAuswahlelementUebernehmen();
     feldAnzeigen(neu);
 }
@@ -202,82 +213,50 @@ void KonfigurationAktiveElementeZusatzfelderController::aktionAktivierungAuswahl
 }
 
 void KonfigurationAktiveElementeZusatzfelderController::tabelleLaden() {
-    zeilen_->neuLaden(int(liste().size()) + 1);
+    auswahlliste_->bearbeitungBeenden();
+    zeilen_->neuLaden();
 }
 
-QWidget* KonfigurationAktiveElementeZusatzfelderController::zeilenfeld(int r) {
-    const int feld = letztesAuswahlelement_;
-    const QList<QStringList>& zeilen = liste();
-    if (r >= zeilen.size()) {
-        auto* neu = new QPushButton(QStringLiteral("Neu"));
-        neu->setObjectName(QStringLiteral("auswahl"));
-        connect(neu, &QPushButton::clicked, this,
-                &KonfigurationAktiveElementeZusatzfelderController::aktionEintragNeu);
-        return neu;
-    }
-    auto* inhalt = new Einzeilenfeld(zeilen.at(r).value(0));
-    inhalt->setObjectName(QStringLiteral("Inhalt"));
-    inhalt->setFrame(false);
-    // An edit goes into the row and field where it began, as it is typed.
-    connect(inhalt, &QLineEdit::textEdited, this, [this, feld, r](const QString& text) {
-        auto& l = auswahlen_[size_t(feld)].auswahlliste();
-        if (r >= l.size()) return;
-        QStringList& zeile = l[r];
-        if (zeile.isEmpty())
-            zeile.append(text);
-        else
-            zeile[0] = text;
-    });
-    inhalt->installEventFilter(this);
-    inhalt->setProperty("zeile", r);
-    return inhalt;
-}
-
-bool KonfigurationAktiveElementeZusatzfelderController::eventFilter(QObject* objekt,
-                                                                    QEvent* ereignis) {
-    // A row's text field taking the focus selects its row.
-    if (ereignis->type() == QEvent::FocusIn) {
-        const QVariant zeile = objekt->property("zeile");
-        if (zeile.isValid()) auswahlliste_->selectRow(zeile.toInt());
-    }
-    return QWidget::eventFilter(objekt, ereignis);
+QWidget* KonfigurationAktiveElementeZusatzfelderController::neuzeile() {
+    auto* neu = new QPushButton(QStringLiteral("Neu"));
+    neu->setObjectName(QStringLiteral("auswahl"));
+    // Tab past the list starts a new row: the button is no Tab stop of its own.
+    neu->setFocusPolicy(Qt::NoFocus);
+    connect(neu, &QPushButton::clicked, this,
+            &KonfigurationAktiveElementeZusatzfelderController::aktionEintragNeu);
+    return neu;
 }
 
 bool KonfigurationAktiveElementeZusatzfelderController::focusNextPrevChild(bool vor) {
-    const auto weiter = [this] { tabHinterDieListe(); };
-    // Tab past the last row starts a new one rather than stopping at "Neu".
-    const int n = int(liste().size());
-    const QWidget* letzteZeile = n > 0 ? auswahlliste_->cellWidget(n - 1, 0) : nullptr;
-    return zeilen_->tab(vor, weiter, letzteZeile) || Seitenende::tab(this, vor, weiter) ||
+    return Seitenende::tab(this, vor, [this] { tabHinterDieListe(); }) ||
            QWidget::focusNextPrevChild(vor);
 }
 
 void KonfigurationAktiveElementeZusatzfelderController::tabHinterDieListe() {
+    auswahlliste_->bearbeitungBeenden();
     const int n = int(liste().size());
     if (n == 0 || !liste().last().value(0).isEmpty()) {
         aktionEintragNeu();
         return;
     }
     // A row begun and still empty takes what is typed instead of a second one.
-    auswahlliste_->selectRow(n - 1);
-    if (auto* feld = qobject_cast<QLineEdit*>(zeilen_->feld(n - 1)))
-        feld->setFocus(Qt::TabFocusReason);
+    auswahlliste_->bearbeiten(n - 1);
 }
 
 void KonfigurationAktiveElementeZusatzfelderController::aktionEintragNeu() {
+    auswahlliste_->bearbeitungBeenden();
     const int n = int(liste().size());
     liste().append(QStringList{QString()});
     tabelleLaden();
-    auswahlliste_->selectRow(n);
-    if (auto* feld = qobject_cast<QLineEdit*>(zeilen_->feld(n))) feld->setFocus();
+    auswahlliste_->bearbeiten(n);
 }
 
 bool KonfigurationAktiveElementeZusatzfelderController::respondsToSelector(
     Bearbeitungsbefehl befehl) const {
     if (befehl != Bearbeitungsbefehl::Loeschen) return false;
     // Offered only where it acts: on a selected entry row of the focused list (a row's
-    // text field counts as the list).
-    if (!Tabellenfokus::hat(auswahlliste_)) return false;
+    // editor counts as the list).
+    if (!auswahlliste_->hatFokus()) return false;
     const int zeile = auswahlliste_->currentRow();
     return auswahlliste_->selectionModel()->hasSelection() && zeile >= 0 &&
            zeile < auswahlen_[size_t(letztesAuswahlelement_)].auswahlliste().size();
@@ -285,10 +264,11 @@ bool KonfigurationAktiveElementeZusatzfelderController::respondsToSelector(
 
 void KonfigurationAktiveElementeZusatzfelderController::bearbeitungsbefehl(
     Bearbeitungsbefehl befehl) {
-    if (befehl != Bearbeitungsbefehl::Loeschen || !Tabellenfokus::hat(auswahlliste_)) return;
+    if (befehl != Bearbeitungsbefehl::Loeschen || !auswahlliste_->hatFokus()) return;
     if (!auswahlliste_->selectionModel()->hasSelection()) return;
     const int zeile = auswahlliste_->currentRow();
     if (zeile < 0 || zeile >= liste().size()) return;
+    auswahlliste_->bearbeitungBeenden();
     liste().removeAt(zeile);
     tabelleLaden();
 }

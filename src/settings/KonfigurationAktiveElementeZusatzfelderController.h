@@ -13,20 +13,19 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
 class Segmentschalter;
 class SenkrechteBeschriftung;
-class Zeilenfelddelegat;
+class Zeilenlistenansicht;
+class Zeilenlistenmodell;
 
 // The custom fields page: one of the 16 custom fields at a time (active flag, caption with
 // its font, template, selection list), a row of rotated caption labels over the field
 // selector, and the display mode of the custom fields in the report. Works on 16 working
 // copies filled by aktualisieren and written back by uebernehmen; the caption font goes to
-// the model as soon as the font editor finishes. The list ends the page's Tab order: Tab past
-// its last row (the last entry, or "Neu") starts a new row, or takes the last one when it was
-// begun and is still empty, as the list pages do (Seitenende). A row's text field exists while
-// its row is in view (or holds the focus), so that a list of thousands costs what a short one
-// does.
+// the model as soon as the font editor finishes. The selection list is a list model over the
+// shown field's working list with the view's own editing; it ends the page's Tab order: Tab
+// past it starts a new row, or takes the last one when it was begun and is still empty, as the
+// list pages do (Seitenende).
 class KonfigurationAktiveElementeZusatzfelderController : public QWidget,
                                                           public DetailansichtProtokoll,
                                                           public SchrifteinstellungenDelegat {
@@ -57,15 +56,14 @@ class KonfigurationAktiveElementeZusatzfelderController : public QWidget,
     SenkrechteBeschriftung* beschriftung(int k) const { return beschriftungen_.at(size_t(k)); }
 
   protected:
-    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
     bool focusNextPrevChild(bool vor) override;
 
   private:
     // Tab past the list: a new row with its field focused, or the last row when it is empty.
     void tabHinterDieListe();
     void tabelleLaden();
-    // The field of a row: its first column's text, or below the rows the "Neu" button.
-    QWidget* zeilenfeld(int r);
+    // The "Neu" button below the rows.
+    QWidget* neuzeile();
     void feldAnzeigen(int k);
     QList<QStringList>& liste() {
         return auswahlen_[size_t(letztesAuswahlelement_)].auswahlliste();
@@ -81,8 +79,8 @@ class KonfigurationAktiveElementeZusatzfelderController : public QWidget,
     bool gefuellt_ = false;
 
     Segmentschalter* aktuellesAuswahlelement_ = nullptr;
-    QTableWidget* auswahlliste_ = nullptr;
-    Zeilenfelddelegat* zeilen_ = nullptr;
+    Zeilenlistenansicht* auswahlliste_ = nullptr;
+    Zeilenlistenmodell* zeilen_ = nullptr;
     QCheckBox* auswahlAktiv_ = nullptr;
     QLineEdit* auswahlBezeichnung_ = nullptr;
     QLineEdit* auswahlSchablone_ = nullptr;

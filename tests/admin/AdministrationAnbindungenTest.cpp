@@ -11,6 +11,7 @@
 #include "model/DatenmodellZusatzfelder.h"
 #include "store/DatenmodellServereinstellungen.h"
 #include "store/RessourcenManager.h"
+#include "support/Tastatur.h"
 
 namespace {
 
@@ -39,8 +40,14 @@ class AdministrationAnbindungenTest : public AdministrationTest {
         ansicht.navigation(pfad);
         return ansicht.aktiveDetailansicht();
     }
-    static AuswahleintragView* zelle(const QTableWidget* tabelle, int zeile) {
-        return qobject_cast<AuswahleintragView*>(tabelle->cellWidget(zeile, 0));
+    static bool angehakt(const Zeilenlistenansicht* t, int zeile) {
+        return t->model()->index(zeile, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    }
+    // A click on a row's tick, through the window as a user clicks.
+    static void hakenKlicken(Zeilenlistenansicht* t, int zeile) {
+        t->scrollTo(t->model()->index(zeile, 0));
+        QTest::mouseClick(t->window()->windowHandle(), Qt::LeftButton, {},
+                          t->viewport()->mapTo(t->window(), t->hakenRechteck(zeile).center()));
     }
 };
 
@@ -218,32 +225,35 @@ TEST_F(AdministrationAnbindungenTest, GesperrteTabelleSperrtJedenKnopf) {
     Applikationsansicht ansicht(1);
     ansicht.navigation("   Zusatzfelder/Administration");
     QWidget* seite = ansicht.aktiveDetailansicht();
-    seite->findChild<QTableWidget*>("auswahl")->setEnabled(false);
-    for (auto* z : zellen(seite)) EXPECT_FALSE(z->auswahl()->isEnabled());
+    tabelle(seite)->setEnabled(false);
     klicken(seite, "Alpha");
     EXPECT_TRUE(Datenmodell::datenmodell().anbindungenZusatzfelder().isEmpty());
+    EXPECT_EQ(markiert(seite), QList<bool>({false, false}));
 }
 
+// Space ticks the current row, Down moves to the next; letters tick nothing and go nowhere.
 TEST_F(AdministrationAnbindungenTest, MitDerTastaturVonZeileZuZeile) {
     const auto a = konfiguration("Alpha"), b = konfiguration("Beta");
     Applikationsansicht ansicht(1);
-    ansicht.resize(900, 600);
-    ansicht.show();
-    ansicht.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&ansicht));
-    ansicht.navigation("   Zusatzfelder/Administration");
-    QWidget* seite = ansicht.aktiveDetailansicht();
-    const auto z = zellen(seite);
-    ASSERT_EQ(z.size(), 2);
-    z[0]->auswahl()->setFocus();
-    QTest::keyClick(z[0]->auswahl(), Qt::Key_Space);
-    QTest::keyClick(z[0]->auswahl(), Qt::Key_Tab);
-    ASSERT_TRUE(z[1]->auswahl()->hasFocus());
+    QWidget* seite = gezeigt(ansicht, "   Zusatzfelder/Administration");
+    ASSERT_TRUE(seite);
+    auto* t = tabelle(seite);
+    ASSERT_EQ(t->rowCount(), 2);
+    t->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(t->currentRow(), 0);
+    QTest::keyClick(ansicht.windowHandle(), Qt::Key_Space);
+    EXPECT_EQ(markiert(seite), QList<bool>({true, false}));
+    QTest::keyClick(ansicht.windowHandle(), Qt::Key_Down);
+    ASSERT_EQ(t->currentRow(), 1);
+    Tastatur::tippen(ansicht.windowHandle(), "-x");
+    EXPECT_EQ(markiert(seite), QList<bool>({true, false}));
+    EXPECT_EQ(QApplication::focusWidget(), t);
     antworten = {0};
-    QTest::keyClick(z[1]->auswahl(), Qt::Key_Space);
+    QTest::keyClick(ansicht.windowHandle(), Qt::Key_Space);
     EXPECT_EQ(alarme.size(), 1);
     EXPECT_EQ(Datenmodell::datenmodell().anbindungenZusatzfelder(), (Liste{a, b}));
     EXPECT_EQ(b->datenmodell()->zusatzfelder(), a->datenmodell()->zusatzfelder());
+    EXPECT_EQ(namen(seite), QStringList({"Alpha", "Beta"}));
 }
 
 TEST_F(AdministrationAnbindungenTest, EineGeloeschteKonfigurationTrittNichtBei) {
@@ -262,123 +272,76 @@ TEST_F(AdministrationAnbindungenTest, EineGeloeschteKonfigurationTrittNichtBei) 
     EXPECT_EQ(namen(seite), QStringList{"Alpha"});
 }
 
-// A large office's link page: a cell only for the rows in view, and the keyboard and the mouse
-// do on every row what they did when each row had its own cell.
-TEST_F(AdministrationAnbindungenTest, DreihundertKonfigurationenNurSichtbareZellen) {
+// A large office's link page: no widget per row, and the keyboard and the mouse reach every
+// row.
+TEST_F(AdministrationAnbindungenTest, DreihundertKonfigurationenOhneWidgetJeZeile) {
     constexpr int n = 300;
     const Liste liste = vieleKonfigurationen(n);
     Datenmodell& dm = Datenmodell::datenmodell();
     Applikationsansicht ansicht(1);
     QWidget* seite = gezeigt(ansicht, "   Zusatzfelder/Administration");
     ASSERT_TRUE(seite);
-    auto* tabelle = seite->findChild<QTableWidget*>("auswahl");
-    ASSERT_TRUE(tabelle);
-    ASSERT_EQ(tabelle->rowCount(), n);
-    const auto zelle = [tabelle](int zeile) {
-        return AdministrationAnbindungenTest::zelle(tabelle, zeile);
+    auto* t = tabelle(seite);
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->rowCount(), n);
+    const auto sichtbar = [t](int zeile) {
+        return t->viewport()->rect().contains(t->visualRect(t->model()->index(zeile, 0)));
     };
-    const auto sichtbar = [tabelle](int zeile) {
-        return tabelle->viewport()->rect().contains(
-            tabelle->visualRect(tabelle->model()->index(zeile, 0)));
-    };
-    // Rows out of view have no cell; a screenful (and the focused row) does. Cells kept for
-    // rows to come are hidden, at most another screenful.
-    const int bildschirm = tabelle->viewport()->height() / tabelle->rowHeight(0) + 1;
-    const auto zellenzahl = [tabelle, bildschirm] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const auto alle = tabelle->findChildren<AuswahleintragView*>();
-        EXPECT_LE(alle.size(), 2 * (bildschirm + 2));
-        return int(std::count_if(alle.cbegin(), alle.cend(),
-                                 [tabelle](const QWidget* z) { return z->isVisibleTo(tabelle); }));
-    };
-    EXPECT_GE(zellenzahl(), bildschirm - 1);
-    EXPECT_LE(zellenzahl(), bildschirm + 2);
-    const QImage an = QIcon(":/images/AuswahlAktiv.png").pixmap(16).toImage();
-    const QImage aus = QIcon(":/images/AuswahlInaktiv.png").pixmap(16).toImage();
+    EXPECT_TRUE(t->viewport()->findChildren<QWidget*>().isEmpty());
 
-    // Tab from the navigation list enters the rows at the first one, then reaches every
-    // row's button in order, the row scrolled into view.
-    ASSERT_TRUE(zelle(0));
+    // Tab from the navigation list enters the table at the first row; Down reaches every row,
+    // scrolled into view.
     ansicht.navigationController()->auswahl()->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 20 && !seite->isAncestorOf(QApplication::focusWidget()); ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), zelle(0)->auswahl());
+    ASSERT_EQ(QApplication::focusWidget(), t);
+    EXPECT_EQ(t->currentRow(), 0);
     for (int i = 1; i < n; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        auto* z = zelle(i);
-        ASSERT_TRUE(z) << i;
-        ASSERT_EQ(QApplication::focusWidget(), z->auswahl()) << i;
+        QTest::keyClick(ansicht.windowHandle(), Qt::Key_Down);
+        ASSERT_EQ(t->currentRow(), i);
         ASSERT_TRUE(sichtbar(i)) << i;
-        EXPECT_EQ(z->textField()->text(), liste[i]->name());
-        EXPECT_EQ(z->auswahl()->toolTip(), liste[i]->name());
-        if (i % 50 == 0) {
-            EXPECT_LE(zellenzahl(), bildschirm + 2) << i;
-        }
+        EXPECT_EQ(t->model()->index(i, 0).data().toString(), liste[i]->name());
+        EXPECT_EQ(t->model()->index(i, 0).data(Qt::ToolTipRole).toString(), liste[i]->name());
     }
     // Space on the last row joins its configuration: the first member, nothing asked.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(ansicht.windowHandle(), Qt::Key_Space);
     EXPECT_TRUE(alarme.isEmpty());
     EXPECT_EQ(dm.anbindungenZusatzfelder(), Liste{liste[n - 1]});
-    EXPECT_TRUE(zelle(n - 1)->auswahl()->isChecked());
-    EXPECT_EQ(zelle(n - 1)->auswahl()->icon().pixmap(16).toImage(), an);
-    EXPECT_EQ(QApplication::focusWidget(), zelle(n - 1)->auswahl());
-    // Tab past the last row goes back to the first.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_TRUE(zelle(0));
-    EXPECT_EQ(QApplication::focusWidget(), zelle(0)->auswahl());
-    EXPECT_TRUE(sichtbar(0));
-    EXPECT_LE(zellenzahl(), bildschirm + 2);
-    // Shift+Tab walks back row by row, scrolling.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), zelle(1)->auswahl());
-    // A refill while the user is in the rows leaves the focus where it is.
+    EXPECT_TRUE(angehakt(t, n - 1));
+    EXPECT_EQ(QApplication::focusWidget(), t);
+    // Tab past the table goes back to the page's first field: the page has none but the table.
+    QTest::keyClick(ansicht.windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), t);
+    // A refill while the user is in the rows leaves the current row where it is.
     qobject_cast<AdministrationAnbindungen*>(seite)->aktualisieren();
-    EXPECT_EQ(QApplication::focusWidget(), zelle(1)->auswahl());
+    EXPECT_EQ(t->currentRow(), n - 1);
 
-    // A click far down joins a second configuration: the question for shared data, at once.
-    tabelle->scrollTo(tabelle->model()->index(250, 0));
-    QApplication::processEvents();
-    ASSERT_TRUE(zelle(250));
-    EXPECT_EQ(zelle(250)->auswahl()->icon().pixmap(16).toImage(), aus);
+    // A click far down on a tick joins a second configuration: the question for shared data.
     antworten = {0};
-    QTest::mouseClick(zelle(250)->auswahl(), Qt::LeftButton);
+    hakenKlicken(t, 250);
     ASSERT_EQ(alarme.size(), 1);
     EXPECT_EQ(dm.anbindungenZusatzfelder(), (Liste{liste[n - 1], liste[250]}));
     EXPECT_EQ(liste[250]->datenmodell()->zusatzfelder(),
               liste[n - 1]->datenmodell()->zusatzfelder());
-    EXPECT_TRUE(zelle(250)->auswahl()->isChecked());
-    EXPECT_FALSE(zelle(249)->auswahl()->isChecked());
-    // A row scrolled back into view shows its membership from the group.
-    tabelle->scrollToBottom();
-    QApplication::processEvents();
-    ASSERT_TRUE(zelle(n - 1));
-    EXPECT_TRUE(zelle(n - 1)->auswahl()->isChecked());
-    EXPECT_EQ(zelle(n - 1)->auswahl()->icon().pixmap(16).toImage(), an);
-    EXPECT_LE(zellenzahl(), bildschirm + 2);
+    EXPECT_TRUE(angehakt(t, 250));
+    EXPECT_FALSE(angehakt(t, 249));
+    EXPECT_EQ(t->currentRow(), 250);
 
     // A configuration deleted far down joins nothing: its row goes.
     dm.applikationen().removeAll(liste[n - 2]);
     alarme.clear();
-    QTest::mouseClick(zelle(n - 2)->auswahl(), Qt::LeftButton);
+    hakenKlicken(t, n - 2);
     EXPECT_TRUE(alarme.isEmpty());
     EXPECT_EQ(dm.anbindungenZusatzfelder(), (Liste{liste[n - 1], liste[250]}));
-    ASSERT_EQ(tabelle->rowCount(), n - 1);
-    tabelle->scrollToBottom();
-    QApplication::processEvents();
-    ASSERT_TRUE(zelle(n - 2));
-    EXPECT_EQ(zelle(n - 2)->textField()->text(), liste[n - 1]->name());
-    EXPECT_LE(zellenzahl(), bildschirm + 2);
+    ASSERT_EQ(t->rowCount(), n - 1);
+    EXPECT_EQ(t->model()->index(n - 2, 0).data().toString(), liste[n - 1]->name());
+    EXPECT_TRUE(angehakt(t, n - 2));
 
-    // A disabled table: the buttons of rows that come into view are disabled too.
-    tabelle->setEnabled(false);
-    tabelle->scrollToTop();
-    QApplication::processEvents();
-    ASSERT_TRUE(zelle(0));
-    EXPECT_FALSE(zelle(0)->auswahl()->isEnabled());
-    QTest::mouseClick(zelle(0)->auswahl(), Qt::LeftButton);
+    // A disabled table ticks nothing.
+    t->setEnabled(false);
+    hakenKlicken(t, 0);
     EXPECT_EQ(dm.anbindungenZusatzfelder(), (Liste{liste[n - 1], liste[250]}));
+    EXPECT_TRUE(t->viewport()->findChildren<QWidget*>().isEmpty());
 }
 
 // A page with fields of its own (the archive's interval and start button): Tab takes them
@@ -390,37 +353,33 @@ TEST_F(AdministrationAnbindungenTest, ErstDieFelderDerSeiteDannDieZeilen) {
     Applikationsansicht ansicht(1);
     QWidget* seite = gezeigt(ansicht, "   Archiv/Administration");
     ASSERT_TRUE(seite);
-    auto* tabelle = seite->findChild<QTableWidget*>("auswahl");
+    auto* t = tabelle(seite);
     auto* intervall = seite->findChild<QWidget*>("intervall");
     auto* start = seite->findChild<QWidget*>("start");
-    ASSERT_TRUE(tabelle && intervall && start);
-    const auto taste = [](int t, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(t), m);
+    ASSERT_TRUE(t && intervall && start);
+    const auto taste = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
     };
 
-    tabelle->scrollToBottom();
+    t->scrollToBottom();
     QApplication::processEvents();
     intervall->setFocus(Qt::TabFocusReason);
     taste(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), start);
     taste(Qt::Key_Tab);
-    ASSERT_TRUE(zelle(tabelle, 0));
-    EXPECT_EQ(QApplication::focusWidget(), zelle(tabelle, 0)->auswahl());
+    EXPECT_EQ(QApplication::focusWidget(), t);
     taste(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), start);
     taste(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), intervall);
 
-    tabelle->scrollToBottom();
-    QApplication::processEvents();
-    ASSERT_TRUE(zelle(tabelle, n - 1));
-    zelle(tabelle, n - 1)->auswahl()->setFocus(Qt::TabFocusReason);
+    t->setFocus(Qt::TabFocusReason);
     taste(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), intervall);
     // Shift+Tab from the page's first field leaves the page as before, not into the rows.
     taste(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_NE(QApplication::focusWidget(), intervall);
-    EXPECT_FALSE(tabelle->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_NE(QApplication::focusWidget(), t);
 }
 
 }  // namespace

@@ -2,13 +2,12 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
 #include <QToolButton>
 
 #include "app/AppTestHilfe.h"
 #include "app/Seiten.h"
-#include "editor/AuswahleintragView.h"
 #include "store/Applikationskonfiguration.h"
+#include "views/Zeilenlistenansicht.h"
 
 // The program's own pages in the administration workspace, over configurations saved in a
 // temporary folder; alerts are answered from `antworten` (0 "Ja", 1 "Nein").
@@ -28,31 +27,32 @@ class AdministrationTest : public HauptfensterTest {
         return k;
     }
 
-    // The row cells of a link page's table.
-    static QList<AuswahleintragView*> zellen(QWidget* seite) {
-        QList<AuswahleintragView*> liste;
-        auto* tabelle = seite->findChild<QTableWidget*>("auswahl");
-        if (!tabelle) return liste;
-        for (int r = 0; r < tabelle->rowCount(); ++r)
-            liste.append(qobject_cast<AuswahleintragView*>(tabelle->cellWidget(r, 0)));
-        return liste;
+    // A link page's table.
+    static Zeilenlistenansicht* tabelle(QWidget* seite) {
+        return seite->findChild<Zeilenlistenansicht*>("auswahl");
     }
     static QStringList namen(QWidget* seite) {
         QStringList n;
-        for (auto* z : zellen(seite)) n << (z ? z->textField()->text() : QString());
+        auto* t = tabelle(seite);
+        for (int r = 0; t && r < t->rowCount(); ++r) n << t->model()->index(r, 0).data().toString();
         return n;
     }
     static QList<bool> markiert(QWidget* seite) {
         QList<bool> m;
-        for (auto* z : zellen(seite)) m << (z && z->auswahl()->isChecked());
+        auto* t = tabelle(seite);
+        for (int r = 0; t && r < t->rowCount(); ++r)
+            m << (t->model()->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked);
         return m;
     }
+    // Ticks or unticks the configuration's row with the keyboard: the row made current, Space.
     static void klicken(QWidget* seite, const QString& name) {
-        for (auto* z : zellen(seite))
-            if (z && z->textField()->text() == name) {
-                QTest::mouseClick(z->auswahl(), Qt::LeftButton);
-                return;
-            }
-        ADD_FAILURE() << "keine Zeile " << name.toStdString();
+        auto* t = tabelle(seite);
+        const int r = int(namen(seite).indexOf(name));
+        if (!t || r < 0) {
+            ADD_FAILURE() << "keine Zeile " << name.toStdString();
+            return;
+        }
+        t->setCurrentIndex(t->model()->index(r, 0));
+        QTest::keyClick(t, Qt::Key_Space);
     }
 };

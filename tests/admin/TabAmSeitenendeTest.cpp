@@ -106,16 +106,8 @@ TEST_F(TabAmSeitenendeTest, FesteZeilenFuehrenZumErstenFeld) {
     const auto name = [](const char* n) -> Feld {
         return [n](QWidget& s) { return s.findChild<QWidget*>(QString::fromLatin1(n)); };
     };
-    // The tick of a link page's first or last configuration.
-    const auto haken = [](bool letzter) -> Feld {
-        return [letzter](QWidget& s) -> QWidget* {
-            auto* t = s.findChild<QTableWidget*>(QStringLiteral("auswahl"));
-            auto* z = t ? qobject_cast<AuswahleintragView*>(
-                              t->cellWidget(letzter ? t->rowCount() - 1 : 0, 0))
-                        : nullptr;
-            return z ? z->auswahl() : nullptr;
-        };
-    };
+    // A link page's table: one Tab stop, its rows reached with the arrow keys.
+    const Feld tabelle = name("auswahl");
     const struct {
         const char* pfad;
         bool administration;
@@ -125,16 +117,16 @@ TEST_F(TabAmSeitenendeTest, FesteZeilenFuehrenZumErstenFeld) {
         {"   Navigation", false, name("auswahl"), name("direktkonfigurationGesamt")},
         {"     Zeiterfassung", false, name("tabelle"), name("datum")},
         {"AktiveElemente/Materialerfassung", false, name("tabelle"), name("position")},
-        {"   Internes Adressbuch/Administration", true, haken(true), haken(false)},
-        {"   Zusatzfelder/Administration", true, haken(true), haken(false)},
-        {"   Auswahleinträge/Administration", true, haken(true), haken(false)},
-        {"   Servereinstellungen/Administration/Anbindungen", true, haken(true), haken(false)},
-        {"     Ausgeführte Arbeiten/Administration", true, haken(true), haken(false)},
-        {"     Material (Freitext)/Administration", true, haken(true), haken(false)},
-        {"     Material/Administration", true, haken(true), haken(false)},
-        {"     Mitarbeiter/Administration", true, haken(true), haken(false)},
-        {"     Fahrtpauschalen/Administration", true, haken(true), haken(false)},
-        {"   Archiv/Administration", true, haken(true), name("intervall")},
+        {"   Internes Adressbuch/Administration", true, tabelle, tabelle},
+        {"   Zusatzfelder/Administration", true, tabelle, tabelle},
+        {"   Auswahleinträge/Administration", true, tabelle, tabelle},
+        {"   Servereinstellungen/Administration/Anbindungen", true, tabelle, tabelle},
+        {"     Ausgeführte Arbeiten/Administration", true, tabelle, tabelle},
+        {"     Material (Freitext)/Administration", true, tabelle, tabelle},
+        {"     Material/Administration", true, tabelle, tabelle},
+        {"     Mitarbeiter/Administration", true, tabelle, tabelle},
+        {"     Fahrtpauschalen/Administration", true, tabelle, tabelle},
+        {"   Archiv/Administration", true, tabelle, name("intervall")},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.pfad);
@@ -211,19 +203,10 @@ TEST_F(TabAmSeitenendeTest, ListenBeginnenEinenNeuenEintrag) {
                                                : QStringLiteral("     Auswahleinträge"),
                                 false);
         ASSERT_TRUE(seite);
-        // The list's last field: its last entry's text, or the new-entry button.
-        QWidget* letztes = nullptr;
-        const int n = int(f.vorher.size());
-        if (f.zusatzfelder) {
-            auto* t = seite->findChild<QTableWidget*>(QStringLiteral("auswahlliste"));
-            letztes = t->cellWidget(n, 0);
-            if (n > 0) letztes = t->cellWidget(n - 1, 0);
-        } else {
-            auto* t = seite->findChild<QTableWidget*>(QStringLiteral("eintraege"));
-            auto* zelle = qobject_cast<AuswahleintragView*>(t->cellWidget(n > 0 ? n - 1 : n, 0));
-            ASSERT_TRUE(zelle);
-            letztes = n > 0 ? static_cast<QWidget*>(zelle->textField()) : zelle->auswahl();
-        }
+        // The list's one Tab stop: the list itself.
+        QWidget* letztes = seite->findChild<Zeilenlistenansicht*>(
+            f.zusatzfelder ? QStringLiteral("auswahlliste") : QStringLiteral("eintraege"));
+        ASSERT_TRUE(letztes);
         // On the way every field of the page before the list.
         const QStringList felder =
             f.zusatzfelder

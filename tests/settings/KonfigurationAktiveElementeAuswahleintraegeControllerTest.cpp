@@ -1,13 +1,11 @@
-#include <QTableWidget>
 #include <QToolButton>
 
 #include "EinstellungsseitenTestHilfe.h"
-#include "editor/AuswahleintragView.h"
-#include "editor/Editortabelle.h"
 #include "model/DatenmodellAuswahleintraege.h"
 #include "settings/KonfigurationAktiveElementeAuswahleintraegeController.h"
 #include "support/Tastatur.h"
 #include "views/Segmentschalter.h"
+#include "views/Zeilenlistenansicht.h"
 
 namespace {
 
@@ -27,6 +25,16 @@ class Auswahleintraege : public EinstellungsseitenTest {
         QStringList t;
         for (const auto& e : listen().auswahleintraege(k)) t.append(e.bezeichnung());
         return t.join(',');
+    }
+    // A click on a row's text, through the window as a user clicks.
+    static void klickAufZeile(Zeilenlistenansicht* t, int zeile) {
+        t->scrollTo(t->model()->index(zeile, 0));
+        const QRect r = t->visualRect(t->model()->index(zeile, 0));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    // The row's text as the list shows it.
+    static QString gezeigt(Zeilenlistenansicht* t, int zeile) {
+        return t->model()->index(zeile, 0).data().toString();
     }
     static void segment(const QWidget& seite, const char* schalter, int i) {
         QTest::mouseClick(kind<Segmentschalter>(seite, schalter)
@@ -73,6 +81,35 @@ TEST_F(Auswahleintraege, ListenwechselSpeichertDieVerlasseneListe) {
     EXPECT_EQ(listen().auswahleintraegePositionierung(2), 0);
 }
 
+// An entry being typed into when the user switches lists, or the page is filled anew, keeps
+// what was typed in its own list, never in the row of the list shown next.
+TEST_F(Auswahleintraege, OffeneEingabeBleibtInIhrerListe) {
+    for (const bool neuFuellen : {false, true}) {
+        SCOPED_TRACE(neuFuellen ? "aktualisieren" : "Listenwechsel");
+        listen().auswahleintraege(1).clear();
+        listen().auswahleintraege(2).clear();
+        fuellen(1, {"Eins"});
+        fuellen(2, {"Zwei"});
+        Seite seite;
+        aktivZeigen(seite);
+        seite.aktualisieren();
+        segment(seite, "auswahl", 1);
+        auto* t = seite.eintraege();
+        klickAufZeile(t, 0);
+        QTest::keyClick(seite.windowHandle(), Qt::Key_F2);
+        QTest::keyClick(seite.windowHandle(), Qt::Key_End);
+        Tastatur::tippen(seite.windowHandle(), "-x");
+        if (neuFuellen)
+            seite.aktualisieren();
+        else
+            segment(seite, "auswahl", 0);
+        EXPECT_EQ(seite.aktuelleAuswahl(), 0);
+        EXPECT_EQ(namen(1), "Eins");
+        EXPECT_EQ(namen(2), "Zwei-x");
+        EXPECT_EQ(gezeigt(t, 0), "Eins");
+    }
+}
+
 TEST_F(Auswahleintraege, LeereListeZeigtNurDieNeuzeile) {
     Seite seite;
     seite.aktualisieren();
@@ -107,14 +144,15 @@ TEST_F(Auswahleintraege, NeuerEintragBekommtDenFokus) {
     seite.show();
     seite.aktualisieren();
     auto* tabelle = seite.eintraege();
-    QTest::mouseClick(tabelle->cellWidget(1, 0)->findChild<QToolButton*>("neuerEintrag"),
-                      Qt::LeftButton);
+    auto* neu = qobject_cast<QToolButton*>(tabelle->cellWidget(1));
+    ASSERT_TRUE(neu);
+    EXPECT_EQ(neu->objectName(), "neuerEintrag");
+    QTest::mouseClick(neu, Qt::LeftButton);
     ASSERT_EQ(listen().auswahleintraege(1).size(), 2);
     EXPECT_TRUE(listen().auswahleintraege(1).last().vordefiniert());
-    auto* zelle = qobject_cast<AuswahleintragView*>(tabelle->cellWidget(1, 0));
-    ASSERT_TRUE(zelle);
-    QTRY_COMPARE_WITH_TIMEOUT(seite.window()->focusWidget(),
-                              static_cast<QWidget*>(zelle->textField()), 30000);
+    QWidget* editor = tabelle->cellWidget(1);
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
+    QTRY_COMPARE_WITH_TIMEOUT(seite.window()->focusWidget(), editor, 30000);
     // Left empty, it stays.
     seite.uebernehmen();
     EXPECT_EQ(namen(1), "Helm,");
@@ -124,7 +162,7 @@ TEST_F(Auswahleintraege, VerschiebenPerDrag) {
     fuellen(1, {"A", "B", "C"});
     Seite seite;
     seite.aktualisieren();
-    Editortabelle* t = seite.eintraege();
+    Zeilenlistenansicht* t = seite.eintraege();
     EXPECT_EQ(t->mimeTypes(), QStringList{Seite::kDragTyp});
     EXPECT_FALSE(t->dragStart({0, 1}));
     EXPECT_FALSE(t->dragStart({3}));
@@ -134,7 +172,7 @@ TEST_F(Auswahleintraege, VerschiebenPerDrag) {
     EXPECT_TRUE(t->dropPruefen(t, 2));
     EXPECT_FALSE(t->dropPruefen(t, 4));
     // From elsewhere: refused.
-    Editortabelle fremd(Seite::kDragTyp);
+    Zeilenlistenansicht fremd(nullptr, Seite::kDragTyp);
     EXPECT_FALSE(t->dropPruefen(&fremd, 3));
     EXPECT_FALSE(t->dropAusfuehren(&fremd, 3));
     EXPECT_EQ(namen(1), "A,B,C");
@@ -142,7 +180,7 @@ TEST_F(Auswahleintraege, VerschiebenPerDrag) {
     EXPECT_TRUE(t->dropPruefen(t, 3));
     EXPECT_TRUE(t->dropAusfuehren(t, 3));
     EXPECT_EQ(namen(1), "B,C,A");
-    EXPECT_EQ(qobject_cast<AuswahleintragView*>(t->cellWidget(2, 0))->textField()->text(), "A");
+    EXPECT_EQ(gezeigt(t, 2), "A");
 }
 
 TEST_F(Auswahleintraege, LoeschenEntferntDenGewaehltenEintrag) {
@@ -159,30 +197,30 @@ TEST_F(Auswahleintraege, LoeschenEntferntDenGewaehltenEintrag) {
     EXPECT_EQ(t->rowCount(), 2);
 }
 
-// A click lands in the entry's text field: that row is selected and the Edit menu's delete
-// removes it.
+// A click on an entry selects its row and the Edit menu's delete removes it.
 TEST_F(Auswahleintraege, LoeschenDesAngeklicktenEintrags) {
     fuellen(1, {"X", "Y"});
     Seite seite;
     aktivZeigen(seite);
     seite.aktualisieren();
     auto* t = seite.eintraege();
-    QTest::mouseClick(qobject_cast<AuswahleintragView*>(t->cellWidget(1, 0))->textField(),
-                      Qt::LeftButton);
+    klickAufZeile(t, 1);
     EXPECT_EQ(t->currentRow(), 1);
     EXPECT_TRUE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
     seite.bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
     EXPECT_EQ(namen(1), "X");
     EXPECT_EQ(t->rowCount(), 2);
-    // The new-entry row's button focused: not offered.
-    qobject_cast<AuswahleintragView*>(t->cellWidget(1, 0))->auswahl()->setFocus();
+    // The new-entry row selected: not offered.
+    t->selectRow(1);
     EXPECT_EQ(t->currentRow(), 1);
     EXPECT_FALSE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
-    // The focused field of a deleted entry writes its text into no other entry.
+    // What is typed into a deleted entry's open editor goes into no other entry.
     fuellen(1, {"Z"});
     seite.aktualisieren();
-    QTest::mouseClick(qobject_cast<AuswahleintragView*>(t->cellWidget(0, 0))->textField(),
-                      Qt::LeftButton);
+    klickAufZeile(t, 0);
+    QTest::keyClick(seite.windowHandle(), Qt::Key_F2);
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(t->cellWidget(0)));
+    Tastatur::tippen(seite.windowHandle(), "q");
     seite.bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
@@ -197,10 +235,11 @@ TEST_F(Auswahleintraege, VerschiebenMitFokussiertemEintrag) {
     Seite seite;
     aktivZeigen(seite);
     seite.aktualisieren();
-    Editortabelle* t = seite.eintraege();
-    auto* feld = qobject_cast<AuswahleintragView*>(t->cellWidget(0, 0))->textField();
-    QTest::mouseClick(feld, Qt::LeftButton);
-    Tastatur::tippen(feld, "1");
+    Zeilenlistenansicht* t = seite.eintraege();
+    klickAufZeile(t, 0);
+    QTest::keyClick(seite.windowHandle(), Qt::Key_F2);
+    QTest::keyClick(seite.windowHandle(), Qt::Key_End);
+    Tastatur::tippen(seite.windowHandle(), "1");
     ASSERT_TRUE(t->dragStart({0}));
     ASSERT_TRUE(t->dropAusfuehren(t, 3));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -208,8 +247,9 @@ TEST_F(Auswahleintraege, VerschiebenMitFokussiertemEintrag) {
     EXPECT_EQ(namen(1), "B,C,A1");
 }
 
-// A long list: thousands of entries, of which only the rows in view have their cells. The
-// keyboard, the selection, adding, deleting and the write-back act as on a short list.
+// A long list: thousands of entries, of which only the rows in view are drawn and no row has
+// a widget. The keyboard, the selection, adding, deleting and the write-back act as on a short
+// list.
 class LangeAuswahlliste : public Auswahleintraege {
   protected:
     static constexpr int kAnzahl = 3000;
@@ -222,115 +262,111 @@ class LangeAuswahlliste : public Auswahleintraege {
         }
     }
     QString name(int i) { return listen().auswahleintraege(1).at(i).bezeichnung(); }
-    // The row's cell, its row scrolled into view as the user scrolls to it.
-    static AuswahleintragView* zelle(Editortabelle* t, int zeile) {
-        t->scrollTo(t->model()->index(zeile, 0));
-        return qobject_cast<AuswahleintragView*>(t->cellWidget(zeile, 0));
-    }
     // Keys go to the window, which hands them to the focus widget, as the user's do.
     static void taste(Seite& seite, Qt::Key t, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(seite.windowHandle(), t, m);
     }
     static QWidget* fokus() { return QApplication::focusWidget(); }
+    // The widgets in the list's rows: at most an editor and the new-entry button.
+    static qsizetype zeilenwidgets(Zeilenlistenansicht* t) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return t->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size();
+    }
 };
 
-TEST_F(LangeAuswahlliste, ZeigtAlleZeilenMitZellenNurImBild) {
+TEST_F(LangeAuswahlliste, ZeigtAlleZeilenOhneWidgetJeZeile) {
     Seite& seite = gezeigteSeite<Seite>();
-    Editortabelle* t = seite.eintraege();
+    Zeilenlistenansicht* t = seite.eintraege();
     EXPECT_EQ(t->rowCount(), kAnzahl + 1);
-    EXPECT_LT(seite.findChildren<AuswahleintragView*>().size(), 100);
-    ASSERT_TRUE(zelle(t, 0));
-    EXPECT_EQ(zelle(t, 0)->textField()->text(), "Eintrag 0");
-    // Scrolled to the end: the last entry and the new-entry row have their cells.
+    EXPECT_LE(zeilenwidgets(t), 2);
+    EXPECT_EQ(gezeigt(t, 0), "Eintrag 0");
     t->scrollToBottom();
-    ASSERT_TRUE(qobject_cast<AuswahleintragView*>(t->cellWidget(kAnzahl - 1, 0)));
-    EXPECT_EQ(qobject_cast<AuswahleintragView*>(t->cellWidget(kAnzahl - 1, 0))->textField()->text(),
-              "Eintrag 2999");
-    EXPECT_TRUE(t->cellWidget(kAnzahl, 0)->findChild<QToolButton*>("neuerEintrag"));
-    EXPECT_LT(seite.findChildren<AuswahleintragView*>().size(), 100);
+    EXPECT_EQ(gezeigt(t, kAnzahl - 1), "Eintrag 2999");
+    ASSERT_TRUE(t->cellWidget(kAnzahl));
+    EXPECT_EQ(t->cellWidget(kAnzahl)->objectName(), "neuerEintrag");
+    EXPECT_LE(zeilenwidgets(t), 2);
 }
 
-// Tab walks every field, row by row (the tick, then the text), scrolling the rows into view;
-// Shift+Tab walks back. What is typed lands in the field Tab reached and in its entry.
-TEST_F(LangeAuswahlliste, TabErreichtJedesFeldUndTippenLandetDort) {
+// Down walks every row, scrolling it into view and closing the editor of the row it leaves
+// into that row; Up walks back. What is typed lands in the row reached, replacing its text.
+TEST_F(LangeAuswahlliste, PfeiltastenErreichenJedeZeileUndTippenLandetDort) {
     Seite& seite = gezeigteSeite<Seite>();
-    Editortabelle* t = seite.eintraege();
-    QTest::mouseClick(zelle(t, 0)->textField(), Qt::LeftButton);
-    ASSERT_EQ(fokus(), zelle(t, 0)->textField());
+    Zeilenlistenansicht* t = seite.eintraege();
+    klickAufZeile(t, 0);
+    taste(seite, Qt::Key_F2);
     taste(seite, Qt::Key_End);
     Tastatur::tippen(seite.windowHandle(), "x");
     for (int zeile = 1; zeile <= 60; ++zeile) {
-        taste(seite, Qt::Key_Tab);
-        auto* z = qobject_cast<AuswahleintragView*>(t->cellWidget(zeile, 0));
-        ASSERT_TRUE(z) << zeile;
-        ASSERT_EQ(fokus(), z->auswahl()) << zeile;
-        taste(seite, Qt::Key_Tab);
-        ASSERT_EQ(fokus(), z->textField()) << zeile;
-        EXPECT_EQ(t->currentRow(), zeile);
+        taste(seite, Qt::Key_Down);
+        ASSERT_EQ(t->currentRow(), zeile);
+        ASSERT_EQ(fokus(), t);
         EXPECT_TRUE(t->visualRect(t->model()->index(zeile, 0)).intersects(t->viewport()->rect()));
     }
-    // The text a Tab reached is all selected: typing replaces it.
     Tastatur::tippen(seite.windowHandle(), "Sechzig");
-    taste(seite, Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(fokus(), zelle(t, 60)->auswahl());
-    taste(seite, Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(fokus(), zelle(t, 59)->textField());
+    taste(seite, Qt::Key_Up);
     EXPECT_EQ(t->currentRow(), 59);
+    EXPECT_EQ(fokus(), t);
     EXPECT_EQ(name(0), "Eintrag 0x");
     EXPECT_EQ(name(60), "Sechzig");
     EXPECT_EQ(name(59), "Eintrag 59");
-    EXPECT_LT(seite.findChildren<AuswahleintragView*>().size(), 100);
+    EXPECT_EQ(name(61), "Eintrag 61");
+    EXPECT_LE(zeilenwidgets(t), 2);
 }
 
-// Space on a tick reached with Tab ticks that very entry.
-TEST_F(LangeAuswahlliste, LeertasteAufDemHakenDesErreichtenEintrags) {
+// Space ticks the current entry and that one only.
+TEST_F(LangeAuswahlliste, LeertasteHaktDenAktuellenEintrag) {
     Seite& seite = gezeigteSeite<Seite>();
-    Editortabelle* t = seite.eintraege();
-    QTest::mouseClick(zelle(t, 2000)->textField(), Qt::LeftButton);
-    taste(seite, Qt::Key_Tab);
-    ASSERT_EQ(fokus(), zelle(t, 2001)->auswahl());
+    Zeilenlistenansicht* t = seite.eintraege();
+    klickAufZeile(t, 2000);
+    taste(seite, Qt::Key_Down);
+    ASSERT_EQ(t->currentRow(), 2001);
     const bool vorher = listen().auswahleintraege(1).at(2001).ausgewaehlt();
     taste(seite, Qt::Key_Space);
     EXPECT_NE(listen().auswahleintraege(1).at(2001).ausgewaehlt(), vorher);
     EXPECT_EQ(listen().auswahleintraege(1).at(2000).ausgewaehlt(), vorher);
+    EXPECT_EQ(name(2001), "Eintrag 2001");
+    taste(seite, Qt::Key_Space);
+    EXPECT_EQ(listen().auswahleintraege(1).at(2001).ausgewaehlt(), vorher);
 }
 
-// Up and Down in an entry's text move the table's selected row while the text keeps the
-// focus and its caret: what is typed next still lands there.
-TEST_F(LangeAuswahlliste, PfeiltastenWieInDerTabelle) {
+// Up and Down in an entry's editor commit it and move to the next row: what is typed next
+// lands in the row moved to, never in the one left.
+TEST_F(LangeAuswahlliste, PfeiltastenAusDemEditor) {
     Seite& seite = gezeigteSeite<Seite>();
-    Editortabelle* t = seite.eintraege();
-    QLineEdit* feld = zelle(t, 1500)->textField();
-    QTest::mouseClick(feld, Qt::LeftButton);
-    ASSERT_EQ(t->currentRow(), 1500);
-    taste(seite, Qt::Key_Left);
+    Zeilenlistenansicht* t = seite.eintraege();
+    klickAufZeile(t, 1500);
+    taste(seite, Qt::Key_F2);
+    taste(seite, Qt::Key_End);
+    Tastatur::tippen(seite.windowHandle(), "a");
     taste(seite, Qt::Key_Down);
     EXPECT_EQ(t->currentRow(), 1501);
-    EXPECT_EQ(fokus(), static_cast<QWidget*>(feld));
+    EXPECT_EQ(name(1500), "Eintrag 1500a");
     taste(seite, Qt::Key_Up);
     EXPECT_EQ(t->currentRow(), 1500);
     Tastatur::tippen(seite.windowHandle(), "q");
     taste(seite, Qt::Key_Return);
-    EXPECT_EQ(name(1500), "Eintrag 150q0");
+    EXPECT_EQ(name(1500), "q");
+    EXPECT_EQ(name(1501), "Eintrag 1501");
 }
 
-// Tab past the last entry starts a new one at the end of thousands; the Edit menu's delete
+// Tab past the list starts a new entry at the end of thousands; the Edit menu's delete
 // removes the clicked entry far down the list.
 TEST_F(LangeAuswahlliste, NeuerEintragUndLoeschenAmEnde) {
     Seite& seite = gezeigteSeite<Seite>();
-    Editortabelle* t = seite.eintraege();
-    QTest::mouseClick(zelle(t, kAnzahl - 1)->textField(), Qt::LeftButton);
+    Zeilenlistenansicht* t = seite.eintraege();
+    klickAufZeile(t, kAnzahl - 1);
     taste(seite, Qt::Key_Tab);
     ASSERT_EQ(listen().auswahleintraege(1).size(), kAnzahl + 1);
-    QTRY_COMPARE_WITH_TIMEOUT(fokus(), static_cast<QWidget*>(zelle(t, kAnzahl)->textField()),
-                              30000);
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(t->cellWidget(kAnzahl)));
+    QTRY_COMPARE_WITH_TIMEOUT(fokus(), t->cellWidget(kAnzahl), 30000);
     Tastatur::tippen(seite.windowHandle(), "Zone");
     taste(seite, Qt::Key_Return);
     EXPECT_EQ(name(kAnzahl), "Zone");
     EXPECT_TRUE(listen().auswahleintraege(1).last().vordefiniert());
+    EXPECT_FALSE(listen().auswahleintraege(1).last().initialeBearbeitung());
     EXPECT_EQ(t->rowCount(), kAnzahl + 2);
 
-    QTest::mouseClick(zelle(t, 2500)->textField(), Qt::LeftButton);
+    klickAufZeile(t, 2500);
     EXPECT_EQ(t->currentRow(), 2500);
     ASSERT_TRUE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
     seite.bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
@@ -338,21 +374,22 @@ TEST_F(LangeAuswahlliste, NeuerEintragUndLoeschenAmEnde) {
     EXPECT_EQ(name(2500), "Eintrag 2501");
     EXPECT_EQ(name(2499), "Eintrag 2499");
     EXPECT_EQ(t->rowCount(), kAnzahl + 1);
-    EXPECT_EQ(zelle(t, 2500)->textField()->text(), "Eintrag 2501");
+    EXPECT_EQ(gezeigt(t, 2500), "Eintrag 2501");
 }
 
 // Text typed into an entry whose edit has not ended yet is kept: when the page is left
-// (another page shown) and when the program quits (write-back with the focus in the field).
+// (another page shown) and when the program quits (write-back with the editor open).
 TEST_F(LangeAuswahlliste, OffeneEingabeUeberlebtVerlassenUndBeenden) {
     for (const bool beenden : {false, true}) {
         SCOPED_TRACE(beenden ? "beenden" : "verlassen");
         Seite seite;
         aktivZeigen(seite);
         seite.aktualisieren();
-        Editortabelle* t = seite.eintraege();
+        Zeilenlistenansicht* t = seite.eintraege();
         const int zeile = beenden ? 2300 : 2200;
-        QTest::mouseClick(zelle(t, zeile)->textField(), Qt::LeftButton);
-        // Scrolled away meanwhile: the field with the focus stays.
+        klickAufZeile(t, zeile);
+        taste(seite, Qt::Key_F2);
+        // Scrolled away meanwhile: the open editor stays.
         t->scrollToTop();
         taste(seite, Qt::Key_End);
         Tastatur::tippen(seite.windowHandle(), beenden ? "B" : "V");

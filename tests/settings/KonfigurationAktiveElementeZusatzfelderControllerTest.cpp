@@ -1,6 +1,5 @@
 #include <QPushButton>
 #include <QSlider>
-#include <QTableWidget>
 #include <QTextEdit>
 
 #include "EinstellungsseitenTestHilfe.h"
@@ -10,6 +9,7 @@
 #include "settings/SenkrechteBeschriftung.h"
 #include "support/Tastatur.h"
 #include "views/Segmentschalter.h"
+#include "views/Zeilenlistenansicht.h"
 
 namespace {
 
@@ -18,16 +18,34 @@ using Seite = KonfigurationAktiveElementeZusatzfelderController;
 class Zusatzfelder : public EinstellungsseitenTest {
   protected:
     DatenmodellZusatzfelder& felder() { return *m->zusatzfelder(); }
+    static Zeilenlistenansicht* liste(const Seite& seite) {
+        return kind<Zeilenlistenansicht>(seite, "auswahlliste");
+    }
     static QStringList gezeigt(const Seite& seite) {
-        auto* t = kind<QTableWidget>(seite, "auswahlliste");
+        auto* t = liste(seite);
         QStringList texte;
         for (int r = 0; r + 1 < t->rowCount(); ++r)
-            texte.append(qobject_cast<QLineEdit*>(t->cellWidget(r, 0))->text());
+            texte.append(t->model()->index(r, 0).data().toString());
         return texte;
     }
+    // The editor open on a row.
     static QLineEdit* zeile(const Seite& seite, int r) {
-        return qobject_cast<QLineEdit*>(
-            kind<QTableWidget>(seite, "auswahlliste")->cellWidget(r, 0));
+        return qobject_cast<QLineEdit*>(liste(seite)->cellWidget(r));
+    }
+    // Opens a row's editor with the caret at the end of its text.
+    static QLineEdit* oeffnen(const Seite& seite, int r) {
+        liste(seite)->bearbeiten(r);
+        QLineEdit* feld = zeile(seite, r);
+        EXPECT_TRUE(feld) << r;
+        if (feld) QTest::keyClick(feld, Qt::Key_End);
+        return feld;
+    }
+    // A click on a row, through the window as a user clicks.
+    static void klickAufZeile(const Seite& seite, int r) {
+        auto* t = liste(seite);
+        t->scrollTo(t->model()->index(r, 0));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                          t->visualRect(t->model()->index(r, 0)).center());
     }
     static void feldWaehlen(const Seite& seite, int k) {
         auto* schalter = kind<Segmentschalter>(seite, "aktuellesAuswahlelement");
@@ -42,7 +60,7 @@ TEST_F(Zusatzfelder, ListeSortiertUndSoZurueckgeschrieben) {
     seite.aktualisieren();
     EXPECT_EQ(gezeigt(seite), (QStringList{"Maier", "Mayer", "Müller"}));
     // Only the first column is shown and edited.
-    Tastatur::tippen(zeile(seite, 0), "s");
+    Tastatur::tippen(oeffnen(seite, 0), "s");
     seite.uebernehmen();
     EXPECT_EQ(felder().auswahlliste(1),
               (QList<QStringList>{{"Maiers", "Spalte 2", "Spalte 3"}, {"Mayer"}, {"Müller"}}));
@@ -52,9 +70,11 @@ TEST_F(Zusatzfelder, NeuHaengtEineLeereZeileAnDieBleibt) {
     felder().setAuswahlliste(1, {{"B"}, {"A"}});
     Seite seite;
     seite.aktualisieren();
-    auto* tabelle = kind<QTableWidget>(seite, "auswahlliste");
+    auto* tabelle = liste(seite);
     ASSERT_EQ(tabelle->rowCount(), 3);
-    QTest::mouseClick(qobject_cast<QPushButton*>(tabelle->cellWidget(2, 0)), Qt::LeftButton);
+    ASSERT_TRUE(qobject_cast<QPushButton*>(tabelle->cellWidget(2)));
+    EXPECT_EQ(tabelle->cellWidget(2)->objectName(), "auswahl");
+    QTest::mouseClick(qobject_cast<QPushButton*>(tabelle->cellWidget(2)), Qt::LeftButton);
     EXPECT_EQ(gezeigt(seite), (QStringList{"A", "B", ""}));
     EXPECT_EQ(seite.window()->focusWidget(), zeile(seite, 2));
     EXPECT_EQ(tabelle->currentRow(), 2);
@@ -89,7 +109,7 @@ TEST_F(Zusatzfelder, ZeilenbearbeitungBleibtInIhremFeld) {
     felder().setAuswahlliste(2, {{"Zwei"}});
     Seite seite;
     seite.aktualisieren();
-    QLineEdit* offen = zeile(seite, 0);
+    QLineEdit* offen = oeffnen(seite, 0);
     Tastatur::tippen(offen, "x");
     feldWaehlen(seite, 1);
     seite.uebernehmen();
@@ -164,7 +184,7 @@ TEST_F(Zusatzfelder, LoeschenNurFuerListenzeilenMitFokus) {
     felder().setAuswahlliste(1, {{"A"}, {"B"}});
     Seite seite;
     seite.aktualisieren();
-    auto* tabelle = kind<QTableWidget>(seite, "auswahlliste");
+    auto* tabelle = liste(seite);
     tabelle->setFocus();
     tabelle->clearSelection();
     EXPECT_FALSE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
@@ -184,21 +204,19 @@ TEST_F(Zusatzfelder, LoeschenNurFuerListenzeilenMitFokus) {
     EXPECT_EQ(felder().auswahlliste(1), (QList<QStringList>{{"B"}}));
 }
 
-// A click lands in the row's text field, not in the table: the Edit menu's delete still
-// removes the clicked row.
+// A click on a row selects it: the Edit menu's delete removes the clicked row.
 TEST_F(Zusatzfelder, LoeschenDerAngeklicktenZeile) {
     felder().setAuswahlliste(1, {{"A"}, {"B"}});
     Seite seite;
     aktivZeigen(seite);
     seite.aktualisieren();
-    QTest::mouseClick(zeile(seite, 0), Qt::LeftButton);
-    ASSERT_EQ(seite.window()->focusWidget(), zeile(seite, 0));
+    klickAufZeile(seite, 0);
+    ASSERT_EQ(seite.window()->focusWidget(), liste(seite));
     EXPECT_TRUE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
     seite.bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
     EXPECT_EQ(gezeigt(seite), QStringList{"B"});
-    // The "Neu" row's button focused: nothing to delete.
-    auto* tabelle = kind<QTableWidget>(seite, "auswahlliste");
-    tabelle->cellWidget(1, 0)->setFocus();
+    // The "Neu" row selected: nothing to delete.
+    auto* tabelle = liste(seite);
     tabelle->selectRow(1);
     EXPECT_FALSE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
     seite.uebernehmen();
@@ -229,8 +247,8 @@ TEST_F(Zusatzfelder, VerknuepfteKonfigurationenUeberlebenDasBeenden) {
     Datenmodell::datenmodell().anbindungenZusatzfelder().clear();
 }
 
-// A long selection list: thousands of rows, of which only those in view have their fields.
-// The keyboard, the selection, adding, deleting and the write-back act as on a short list.
+// A long selection list: thousands of rows, none with a widget of its own. The keyboard, the
+// selection, adding, deleting and the write-back act as on a short list.
 class LangeZusatzfeldliste : public Zusatzfelder {
   protected:
     static constexpr int kAnzahl = 3000;
@@ -241,92 +259,92 @@ class LangeZusatzfeldliste : public Zusatzfelder {
             zeilen.append({QStringLiteral("Zeile %1").arg(i, 4, 10, QLatin1Char('0'))});
         felder().setAuswahlliste(1, zeilen);
     }
-    // The row's field, its row scrolled into view as the user scrolls to it.
-    static QWidget* feld(const Seite& seite, int r) {
-        auto* t = kind<QTableWidget>(seite, "auswahlliste");
-        t->scrollTo(t->model()->index(r, 0));
-        return t->cellWidget(r, 0);
+    static QString gezeigt(const Seite& seite, int r) {
+        return liste(seite)->model()->index(r, 0).data().toString();
     }
     static void taste(Seite& seite, Qt::Key t, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(seite.windowHandle(), t, m);
     }
     QString text(int r) { return felder().auswahlliste(1).at(r).value(0); }
     static QWidget* fokus() { return QApplication::focusWidget(); }
+    static qsizetype zeilenwidgets(const Seite& seite) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return liste(seite)->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size();
+    }
 };
 
-TEST_F(LangeZusatzfeldliste, ZeigtAlleZeilenMitFeldernNurImBild) {
+TEST_F(LangeZusatzfeldliste, ZeigtAlleZeilenOhneWidgetJeZeile) {
     Seite& seite = gezeigteSeite<Seite>();
-    auto* t = kind<QTableWidget>(seite, "auswahlliste");
+    auto* t = liste(seite);
     EXPECT_EQ(t->rowCount(), kAnzahl + 1);
-    EXPECT_LT(seite.findChildren<QLineEdit*>("Inhalt").size(), 100);
-    EXPECT_EQ(qobject_cast<QLineEdit*>(feld(seite, 0))->text(), "Zeile 0000");
-    EXPECT_EQ(qobject_cast<QLineEdit*>(feld(seite, 1234))->text(), "Zeile 1234");
+    EXPECT_LE(zeilenwidgets(seite), 2);
+    EXPECT_EQ(gezeigt(seite, 0), "Zeile 0000");
+    EXPECT_EQ(gezeigt(seite, 1234), "Zeile 1234");
     t->scrollToBottom();
-    EXPECT_EQ(qobject_cast<QLineEdit*>(t->cellWidget(kAnzahl - 1, 0))->text(), "Zeile 2999");
-    EXPECT_EQ(qobject_cast<QPushButton*>(t->cellWidget(kAnzahl, 0))->text(), "Neu");
-    EXPECT_LT(seite.findChildren<QLineEdit*>("Inhalt").size(), 100);
+    EXPECT_EQ(gezeigt(seite, kAnzahl - 1), "Zeile 2999");
+    EXPECT_EQ(qobject_cast<QPushButton*>(t->cellWidget(kAnzahl))->text(), "Neu");
+    EXPECT_LE(zeilenwidgets(seite), 2);
 }
 
-// Tab walks the rows' fields one by one, scrolling them into view and selecting their rows,
-// Shift+Tab walks back; Down and Up move to the next and previous row's field. What is typed
-// goes into the row reached.
+// Down walks the rows one by one, scrolling them into view and selecting them, Up walks back;
+// an open editor is committed into its own row when the row is left. What is typed goes into
+// the row reached.
 TEST_F(LangeZusatzfeldliste, TastaturErreichtJedeZeile) {
     Seite& seite = gezeigteSeite<Seite>();
-    auto* t = kind<QTableWidget>(seite, "auswahlliste");
-    QTest::mouseClick(feld(seite, 0), Qt::LeftButton);
-    ASSERT_EQ(fokus(), t->cellWidget(0, 0));
+    auto* t = liste(seite);
+    klickAufZeile(seite, 0);
+    taste(seite, Qt::Key_F2);
     taste(seite, Qt::Key_End);
     Tastatur::tippen(seite.windowHandle(), "a");
     for (int r = 1; r <= 60; ++r) {
-        taste(seite, Qt::Key_Tab);
-        ASSERT_TRUE(t->cellWidget(r, 0)) << r;
-        ASSERT_EQ(fokus(), t->cellWidget(r, 0)) << r;
-        EXPECT_EQ(t->currentRow(), r);
+        taste(seite, Qt::Key_Down);
+        ASSERT_EQ(t->currentRow(), r);
+        ASSERT_EQ(fokus(), t) << r;
+        EXPECT_TRUE(t->selectionModel()->isRowSelected(r, {}));
         EXPECT_TRUE(t->visualRect(t->model()->index(r, 0)).intersects(t->viewport()->rect()));
     }
-    // Reached with Tab, the text is all selected: typing replaces it.
+    // Typing on a row replaces its text, all of it selected when its editor opens.
     Tastatur::tippen(seite.windowHandle(), "Sechzig");
-    taste(seite, Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(fokus(), t->cellWidget(59, 0));
-    EXPECT_EQ(t->currentRow(), 59);
-    for (int r = 60; r <= 80; ++r) {
-        taste(seite, Qt::Key_Down);
-        ASSERT_EQ(fokus(), t->cellWidget(r, 0)) << r;
-        EXPECT_EQ(t->currentRow(), r);
-    }
     taste(seite, Qt::Key_Up);
-    EXPECT_EQ(fokus(), t->cellWidget(79, 0));
+    EXPECT_EQ(t->currentRow(), 59);
+    for (int r = 60; r <= 79; ++r) taste(seite, Qt::Key_Down);
+    EXPECT_EQ(t->currentRow(), 79);
+    taste(seite, Qt::Key_F2);
     taste(seite, Qt::Key_End);
     Tastatur::tippen(seite.windowHandle(), "u");
     seite.uebernehmen();
     EXPECT_EQ(text(0), "Zeile 0000a");
     EXPECT_EQ(text(60), "Sechzig");
+    EXPECT_EQ(text(59), "Zeile 0059");
     EXPECT_EQ(text(79), "Zeile 0079u");
     EXPECT_EQ(text(80), "Zeile 0080");
-    EXPECT_LT(seite.findChildren<QLineEdit*>("Inhalt").size(), 100);
+    EXPECT_LE(zeilenwidgets(seite), 2);
 }
 
-// "Neu" below thousands of rows and Tab past the last row start a new row that takes what is
+// "Neu" below thousands of rows and Tab past the list start a new row that takes what is
 // typed; the Edit menu's delete removes the clicked row far down the list.
 TEST_F(LangeZusatzfeldliste, NeuUndLoeschenAmEnde) {
     Seite& seite = gezeigteSeite<Seite>();
-    auto* t = kind<QTableWidget>(seite, "auswahlliste");
-    QTest::mouseClick(feld(seite, kAnzahl), Qt::LeftButton);
+    auto* t = liste(seite);
+    t->scrollToBottom();
+    QTest::mouseClick(t->cellWidget(kAnzahl), Qt::LeftButton);
     ASSERT_EQ(t->rowCount(), kAnzahl + 2);
-    EXPECT_EQ(fokus(), t->cellWidget(kAnzahl, 0));
+    ASSERT_TRUE(zeile(seite, kAnzahl));
+    EXPECT_EQ(fokus(), zeile(seite, kAnzahl));
     EXPECT_EQ(t->currentRow(), kAnzahl);
     Tastatur::tippen(seite.windowHandle(), "Neu1");
     taste(seite, Qt::Key_Tab);
     ASSERT_EQ(t->rowCount(), kAnzahl + 3);
-    EXPECT_EQ(fokus(), t->cellWidget(kAnzahl + 1, 0));
+    ASSERT_TRUE(zeile(seite, kAnzahl + 1));
+    EXPECT_EQ(fokus(), zeile(seite, kAnzahl + 1));
     Tastatur::tippen(seite.windowHandle(), "Neu2");
 
-    QTest::mouseClick(feld(seite, 1500), Qt::LeftButton);
+    klickAufZeile(seite, 1500);
     EXPECT_EQ(t->currentRow(), 1500);
     ASSERT_TRUE(seite.respondsToSelector(Bearbeitungsbefehl::Loeschen));
     seite.bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
     EXPECT_EQ(t->rowCount(), kAnzahl + 2);
-    EXPECT_EQ(qobject_cast<QLineEdit*>(feld(seite, 1500))->text(), "Zeile 1501");
+    EXPECT_EQ(gezeigt(seite, 1500), "Zeile 1501");
     seite.uebernehmen();
     const QList<QStringList> liste = felder().auswahlliste(1);
     ASSERT_EQ(liste.size(), kAnzahl + 1);
@@ -340,16 +358,18 @@ TEST_F(LangeZusatzfeldliste, NeuUndLoeschenAmEnde) {
 // write-back, also when the row was scrolled out of view meanwhile.
 TEST_F(LangeZusatzfeldliste, EingabeUeberlebtFeldwechselUndVerlassen) {
     Seite& seite = gezeigteSeite<Seite>();
-    auto* t = kind<QTableWidget>(seite, "auswahlliste");
-    QTest::mouseClick(feld(seite, 2800), Qt::LeftButton);
+    auto* t = liste(seite);
+    klickAufZeile(seite, 2800);
+    taste(seite, Qt::Key_F2);
     t->scrollToTop();
     taste(seite, Qt::Key_End);
     Tastatur::tippen(seite.windowHandle(), "X");
     feldWaehlen(seite, 3);
     EXPECT_EQ(t->rowCount(), 1);
     feldWaehlen(seite, 0);
-    EXPECT_EQ(qobject_cast<QLineEdit*>(feld(seite, 2800))->text(), "Zeile 2800X");
-    QTest::mouseClick(feld(seite, 2900), Qt::LeftButton);
+    EXPECT_EQ(gezeigt(seite, 2800), "Zeile 2800X");
+    klickAufZeile(seite, 2900);
+    taste(seite, Qt::Key_F2);
     taste(seite, Qt::Key_End);
     Tastatur::tippen(seite.windowHandle(), "Y");
     seite.hide();

@@ -1,5 +1,3 @@
-#include <QDirIterator>
-#include <QFile>
 #include <QMap>
 
 #include "EinstellungsseitenTestHilfe.h"
@@ -22,6 +20,7 @@
 #include "settings/KonfigurationStammdatenLayoutController.h"
 #include "settings/KonfigurationStammdatenMailController.h"
 #include "store/Einstellung.h"
+#include "support/Ordnerinhalt.h"
 
 namespace {
 
@@ -33,16 +32,7 @@ QString langerText(const QString& anfang) {
 class Seitenbesuch : public EinstellungsseitenTest {
   protected:
     // Every file of the configuration folder with its bytes.
-    QMap<QString, QByteArray> dateien() const {
-        QMap<QString, QByteArray> inhalt;
-        QDirIterator it(k->pfad(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile f(it.next());
-            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-            inhalt.insert(f.fileName(), f.readAll());
-        }
-        return inhalt;
-    }
+    QMap<QString, QByteArray> dateien() const { return ordnerinhalt(k->pfad()); }
 
     // The page shown, filled, then left as the router does; the focus passes through its
     // fields on the way, as a user tabbing through them gives it.

@@ -1,0 +1,74 @@
+#include "views/Zeilenlistenmodell.h"
+
+Zeilenlistenmodell::Zeilenlistenmodell(Zugriff zugriff, bool neuzeile, QObject* eltern)
+    : QAbstractListModel(eltern), zugriff_(std::move(zugriff)), neuzeile_(neuzeile) {}
+
+int Zeilenlistenmodell::anzahl() const { return zugriff_.anzahl ? zugriff_.anzahl() : 0; }
+
+bool Zeilenlistenmodell::istZeile(const QModelIndex& index) const {
+    return index.isValid() && index.model() == this && index.row() < anzahl();
+}
+
+bool Zeilenlistenmodell::istNeuzeile(const QModelIndex& index) const {
+    return neuzeile_ && index.isValid() && index.model() == this && index.row() == anzahl();
+}
+
+void Zeilenlistenmodell::neuLaden() {
+    beginResetModel();
+    endResetModel();
+}
+
+void Zeilenlistenmodell::zeilenGeaendert(int von, int bis) {
+    if (von > bis || rowCount() == 0) return;
+    Q_EMIT dataChanged(index(qMax(0, von)), index(qMin(rowCount() - 1, bis)));
+}
+
+int Zeilenlistenmodell::rowCount(const QModelIndex& eltern) const {
+    if (eltern.isValid()) return 0;
+    return anzahl() + (neuzeile_ ? 1 : 0);
+}
+
+QVariant Zeilenlistenmodell::data(const QModelIndex& index, int rolle) const {
+    if (!istZeile(index)) return {};
+    switch (rolle) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+        case Qt::ToolTipRole:
+            return zugriff_.text(index.row());
+        case Qt::CheckStateRole:
+            if (!zugriff_.haken) return {};
+            return zugriff_.haken(index.row()) ? Qt::Checked : Qt::Unchecked;
+        default:
+            return {};
+    }
+}
+
+bool Zeilenlistenmodell::setData(const QModelIndex& index, const QVariant& wert, int rolle) {
+    if (!istZeile(index)) return false;
+    const int zeile = index.row();
+    if (rolle == Qt::EditRole && zugriff_.setzeText) {
+        zugriff_.setzeText(zeile, wert.toString());
+    } else if (rolle == Qt::CheckStateRole && zugriff_.setzeHaken) {
+        zugriff_.setzeHaken(zeile, wert.toInt() == Qt::Checked);
+    } else {
+        return false;
+    }
+    // The hook may have changed the list (a configuration gone): only a row still there.
+    if (zeile < rowCount()) Q_EMIT dataChanged(this->index(zeile), this->index(zeile));
+    return true;
+}
+
+Qt::ItemFlags Zeilenlistenmodell::flags(const QModelIndex& index) const {
+    if (istNeuzeile(index)) return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!istZeile(index)) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (zugriff_.setzeText) f |= Qt::ItemIsEditable;
+    if (zugriff_.haken && zugriff_.setzeHaken) f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QVariant Zeilenlistenmodell::headerData(int abschnitt, Qt::Orientation richtung, int rolle) const {
+    if (richtung == Qt::Horizontal && abschnitt == 0 && rolle == Qt::DisplayRole)
+        return ueberschrift_;
+    return QAbstractListModel::headerData(abschnitt, richtung, rolle);
+}
