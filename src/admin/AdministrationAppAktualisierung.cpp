@@ -328,8 +328,11 @@ void AdministrationAppAktualisierung::timerAppAktualisierung() {
         aktualisierungGeladen_->hide();
     }
     if (zustand == AppAktualisierung::KeineNeuereVersion ||
-        zustand == AppAktualisierung::PaketGeladen)
+        zustand == AppAktualisierung::PaketGeladen) {
         dm.setAppAktualisierungLetztePruefung(QDateTime::currentDateTime());
+        aktualisierungLetzteSuche_->setText(
+            Aktualisierungseinstellungen::letztePruefung(dm.appAktualisierungLetztePruefung()));
+    }
     if (zustand == AppAktualisierung::PaketGeladen) {
         const QString info = appAktualisierung_->versionInfo();
         if (!info.isEmpty()) {

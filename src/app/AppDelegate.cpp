@@ -27,6 +27,9 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/RessourcenManager.h"
+#include "transfer/Aktualisierungsuebergabe.h"
+#include "transfer/AppAktualisierung.h"
+#include "transfer/FTPServerablage.h"
 #include "views/Fensterrahmen.h"
 
 namespace {
@@ -67,9 +70,34 @@ void AppDelegate::applicationDidFinishLaunching(const std::function<void()>& vor
     }
     if (vorDemZeigen) vorDemZeigen();
     hauptansicht_->show();
+    aktualisierungsuebergabePruefen();
     anpassungMenue();
     Benachrichtigungen::zentrale().beobachten(Benachrichtigung::ApplikationskonfigurationAenderung,
                                               this, [this](QObject*) { anpassungMenue(); });
+}
+
+void AppDelegate::aktualisierungsuebergabePruefen() {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    const auto text =
+        Aktualisierungsuebergabe::startpruefung(dm.pfad(), AppAktualisierung::laufendeVersion());
+    if (!text) return;
+    // The offer stays: the next look does not wait for the period of the one that offered it.
+    dm.setAppAktualisierungLetztePruefung(std::nullopt);
+    aktualisierungsuebergabeMelden(*text);
+}
+
+void AppDelegate::aktualisierungsuebergabeMelden(const QString& text) {
+    // Once the window is on screen and no other alert is open.
+    QTimer::singleShot(Alerts::modalOffen() ? 200 : 0, this, [this, text] {
+        if (!hauptansicht_ || !hauptansicht_->isVisible() || beendet_) return;
+        if (Alerts::modalOffen()) {
+            aktualisierungsuebergabeMelden(text);
+            return;
+        }
+        Alerts::hinweis(hauptansicht_.get(),
+                        QStringLiteral("Aktualisierung %1").arg(FTPServerablage::anzeigename()),
+                        text);
+    });
 }
 
 QAction* AppDelegate::aktion(const QString& name) const {

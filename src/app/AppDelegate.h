@@ -51,6 +51,9 @@ class AppDelegate : public QObject {
     static void aufraeumenApplikationen();
 
   private:
+    // A handed-over update that installed nothing: told, logged, and offered again.
+    void aktualisierungsuebergabePruefen();
+    void aktualisierungsuebergabeMelden(const QString& text);
     // The files opened while the start had not read the shown configuration yet.
     void ausstehendeDateienOeffnen();
     void menuesAufbauen();

@@ -87,3 +87,10 @@ QString Installationsprogramm::shellform(const QString& pfad) {
 QString Installationsprogramm::befehl(const QString& paket) {
     return QStringLiteral("sudo apt-get install ") + shellform(paket);
 }
+
+QString Installationsprogramm::anleitung(const QString& paket) {
+    return QStringLiteral(
+               "Das geprüfte Paket liegt unter '%1'. Sie installieren es in einem "
+               "Terminal mit dem Befehl:\n\n%2\n")
+        .arg(paket, befehl(paket));
+}

@@ -21,6 +21,10 @@ class Installationsprogramm {
     // "sudo apt-get install ~/Downloads/Velmora.deb" (below the home folder with "~", quoted
     // for the shell where the path needs it).
     static QString befehl(const QString& paket);
+    // Where the package lies and the command that installs it, the command on a line of its
+    // own: "Das geprüfte Paket liegt unter '…'. Sie installieren es in einem Terminal mit dem
+    // Befehl:\n\n<befehl>\n".
+    static QString anleitung(const QString& paket);
     // The path as a shell word: unchanged when it holds only characters no shell treats
     // specially, otherwise in single quotes; below the home folder it begins with "~/".
     static QString shellform(const QString& pfad);

@@ -1,5 +1,6 @@
 #include "transfer/AppAktualisierung.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include "platform/Logging.h"
 #include "platform/NumberText.h"
 #include "store/Datenmodell.h"
+#include "transfer/Aktualisierungsuebergabe.h"
 #include "transfer/Schluesselarmor.h"
 
 namespace {
@@ -147,7 +149,15 @@ AppAktualisierung::AppAktualisierung()
           const Datenmodell& d = Datenmodell::datenmodell();
           return Einstellungen{d.appAktualisierungURL(), d.appAktualisierungSchluesseldatei(),
                                d.appAktualisierungFingerabdruck(), laufendeVersion()};
-      }()) {}
+      }()) {
+    // The key is entered while a check runs (the scheduler starts one as soon as the address
+    // is there): the verification takes the key file and fingerprint set when it verifies.
+    pruefschluessel_ = [] {
+        const Datenmodell& d = Datenmodell::datenmodell();
+        return std::make_pair(d.appAktualisierungSchluesseldatei(),
+                              d.appAktualisierungFingerabdruck());
+    };
+}
 
 AppAktualisierung::AppAktualisierung(Einstellungen einstellungen)
     : einstellungen_(std::move(einstellungen)) {}
@@ -446,11 +456,14 @@ bool AppAktualisierung::applikationAktualisieren(QString* grund) {
                 .arg(pfad));
     }
 
+    const auto [schluesseldatei, fingerabdruck] =
+        pruefschluessel_
+            ? pruefschluessel_()
+            : std::make_pair(einstellungen_.schluesseldatei, einstellungen_.fingerabdruck);
     QString ursache;
     if (!signatur) {
         ursache = QStringLiteral("keine Signatur");
-    } else if (signaturPruefen(pfad, *signatur, einstellungen_.schluesseldatei,
-                               einstellungen_.fingerabdruck, &ursache)) {
+    } else if (signaturPruefen(pfad, *signatur, schluesseldatei, fingerabdruck, &ursache)) {
         ursache.clear();
     } else if (ursache.isEmpty()) {
         ursache = QStringLiteral("Signatur ungültig");
@@ -489,20 +502,32 @@ bool AppAktualisierung::applikationAktualisieren(QString* grund) {
         return melden(QStringLiteral("Das geprüfte Paket konnte nicht als '%1' gespeichert werden.")
                           .arg(deb));
     }
+    // Recorded before the hand-over: whether the program that opens the package installs it is
+    // known only at the next start (Aktualisierungsuebergabe::startpruefung).
+    const QString ordnerUebergabe = Datenmodell::datenmodell().pfad();
+    Aktualisierungsuebergabe uebergabe{versionServer(), deb, QDateTime::currentDateTime()};
+    QString vermerkfehler;
+    if (!uebergabe.schreiben(ordnerUebergabe, &vermerkfehler)) {
+        qCWarning(lcTransfer).noquote()
+            << "AppAktualisierung:uebergabe" << deb << "nicht vermerkt:" << vermerkfehler;
+        return melden(QStringLiteral("Die Übergabe des Pakets konnte nicht vermerkt werden (%1).")
+                          .arg(vermerkfehler) +
+                      u' ' + Installationsprogramm::anleitung(deb));
+    }
     QString startfehler;
     const bool gestartet =
         installierer_ ? installierer_(deb) : Installationsprogramm::starten(deb, &startfehler);
     // Only a process that really started counts: a hand-over that opened nothing is no
-    // success, and the program must not quit on it.
-    qCInfo(lcTransfer).noquote() << QStringLiteral("AppAktualisierung:installation %1 - %2")
-                                        .arg(deb, QString::number(gestartet));
+    // success, and the program must not quit on it. Handed over is not installed yet.
+    qCInfo(lcTransfer).noquote()
+        << QStringLiteral("AppAktualisierung:uebergabe %1 an das Installationsprogramm - %2")
+               .arg(deb, QString::number(gestartet));
     if (!gestartet) {
+        QFile::remove(Aktualisierungsuebergabe::pfad(ordnerUebergabe));
         if (startfehler.isEmpty())
             startfehler =
                 QStringLiteral("Das Installationsprogramm konnte nicht gestartet werden.");
-        return melden(QStringLiteral("%1 Das geprüfte Paket liegt unter '%2'. Sie installieren es "
-                                     "in einem Terminal mit dem Befehl:\n\n%3\n")
-                          .arg(startfehler, deb, Installationsprogramm::befehl(deb)));
+        return melden(startfehler + u' ' + Installationsprogramm::anleitung(deb));
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 class QTemporaryFile;
 
@@ -45,7 +46,8 @@ class AppAktualisierung {
         QString versionAktuell;   // the running version
     };
 
-    // With the data store's settings and the running version.
+    // With the data store's settings and the running version; the package is verified with the
+    // key file and fingerprint the data store holds when it is verified.
     AppAktualisierung();
     explicit AppAktualisierung(Einstellungen einstellungen);
     ~AppAktualisierung();
@@ -97,6 +99,8 @@ class AppAktualisierung {
     // started: the caller may then quit. Otherwise grund, when given, tells why in German; when
     // the verified package lies ready but no installer started, it names the package's path and
     // the command that installs it (on a line of its own, the text then ends with a line break).
+    // The hand-over is recorded first (Aktualisierungsuebergabe, in the data store's folder):
+    // without the record nothing is handed over.
     bool applikationAktualisieren(QString* grund = nullptr);
 
     // The notice of a refused update: "Die Aktualisierung konnte nicht durchgeführt werden.",
@@ -151,4 +155,6 @@ class AppAktualisierung {
 
     QString downloadordner_;
     std::function<bool(const QString&)> installierer_;
+    // Key file and fingerprint as set when the package is verified; none: einstellungen_.
+    std::function<std::pair<QString, QString>()> pruefschluessel_;
 };

@@ -9,6 +9,7 @@
 
 #include "AktualisierungsseiteHilfe.h"
 #include "platform/Installationsprogramm.h"
+#include "support/Aktualisierungsangebot.h"
 #include "support/Desktopumgebung.h"
 #include "transfer/FTPServerablage.h"
 
@@ -43,17 +44,8 @@ class AdministrationAppAktualisierungTest : public AktualisierungsseiteTest {
     }
     // A newer version on the server with its package and, when asked, a good signature.
     QString neuereVersion(const QByteArray& info, bool signiert) {
-        qint32 major = 0, minor = 0;
-        AppAktualisierung::extrahiereVersion(AppAktualisierung::laufendeVersion(), major, minor);
-        const QString neu = QStringLiteral("%1.0").arg(major + 1);
-        EXPECT_TRUE(server_.schreiben(kOrdner + AppAktualisierung::infodatei,
-                                      "Version " + neu.toUtf8() + "\nx\n" + info));
-        const QByteArray paket("!<arch>\ndebian-binary   Velmora " + neu.toUtf8());
-        EXPECT_TRUE(server_.schreiben(kOrdner + AppAktualisierung::paketdatei, paket));
-        if (signiert) {
-            EXPECT_TRUE(server_.schreiben(kOrdner + AppAktualisierung::signaturdatei,
-                                          schluessel_->signieren(paket)));
-        }
+        const QString neu = neuereVersionAnbieten(server_, signiert ? schluessel_ : nullptr, info);
+        EXPECT_FALSE(neu.isEmpty());
         return neu;
     }
 

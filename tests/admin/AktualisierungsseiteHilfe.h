@@ -5,6 +5,7 @@
 
 #include "AdministrationTestHilfe.h"
 #include "admin/AdministrationAppAktualisierung.h"
+#include "support/Aktualisierungsangebot.h"
 #include "support/HTTPTestServer.h"
 #include "support/Testschluessel.h"
 #include "transfer/AppAktualisierung.h"
@@ -49,11 +50,7 @@ class AktualisierungsseiteTest : public AdministrationTest {
         seite = nullptr;
         AdministrationAppAktualisierung::setAktualisierungFabrik(nullptr);
         AdministrationAppAktualisierung::setBeenden(nullptr);
-        Datenmodell& dm = Datenmodell::datenmodell();
-        dm.setAppAktualisierungURL(QString());
-        dm.setAppAktualisierungSchluesseldatei(QString());
-        dm.setAppAktualisierungFingerabdruck(QString());
-        dm.setAppAktualisierungLetztePruefung(std::nullopt);
+        aktualisierungseinstellungenLeeren();
     }
 
     template <typename T>

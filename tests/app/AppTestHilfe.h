@@ -22,6 +22,7 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "support/Anbindungen.h"
+#include "transfer/Aktualisierungsuebergabe.h"
 #include "views/DetailansichtProtokoll.h"
 
 // Runs the event loop until the main window read every configuration it defers past the
@@ -109,6 +110,8 @@ class AppTest : public ::testing::Test {
         dm.archivzusammenfassungen().clear();
         dm.setIdxAdministration(0);
         QDir(dm.pfad() + "/applikationen").removeRecursively();
+        // No update handed over by an earlier test is told at a start of this one.
+        QFile::remove(Aktualisierungsuebergabe::pfad(dm.pfad()));
         protokollListe().clear();
         alarme.clear();
         antworten.clear();

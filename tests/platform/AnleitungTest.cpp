@@ -31,6 +31,8 @@
 #include "platform/Installationsprogramm.h"
 #include "platform/Protokolldatei.h"
 #include "platform/widgets/Alerts.h"
+#include "store/DatumauswahlZeile.h"
+#include "support/FTPTestServer.h"
 #include "support/Tastatur.h"
 #include "support/Testdaten.h"
 #include "transfer/AppAktualisierung.h"
@@ -249,9 +251,8 @@ TEST_F(AnleitungTest, JederBefehlLaeuftOderStimmt) {
                                        "echo /usr/sbin/nologin | sudo tee -a /etc/shells",
                                        "sudo systemctl restart vsftpd",
                                        "sudo ufw allow 21/tcp",
-                                       "sudo ufw allow 40000:40100/tcp",
-                                       "curl --user tablets ftp://buero-server/"};
-    QString sicherung, wiederherstellung;
+                                       "sudo ufw allow 40000:40100/tcp"};
+    QString sicherung, wiederherstellung, schluesselablage, anmeldung;
     int geprueft = 0;
     for (const Codeblock& block : codebloecke(anleitung)) {
         SCOPED_TRACE(block.zeilen.join(u'\n').toStdString());
@@ -267,8 +268,13 @@ TEST_F(AnleitungTest, JederBefehlLaeuftOderStimmt) {
         for (const QString& befehl : block.zeilen) {
             if (serverbefehle.contains(befehl)) continue;
             ++geprueft;
-            if (befehl.startsWith(QLatin1String("mkdir ")) ||
-                befehl.startsWith(QLatin1String("tar czf "))) {
+            if (befehl.startsWith(QLatin1String("curl "))) {
+                anmeldung = befehl;
+            } else if (befehl.startsWith(QLatin1String("cp ~/Downloads/"))) {
+                // The update's key file put where the backup takes it.
+                schluesselablage = befehl;
+            } else if (befehl.startsWith(QLatin1String("mkdir ")) ||
+                       befehl.startsWith(QLatin1String("tar czf "))) {
                 sicherung += befehl + u'\n';
             } else if (befehl.startsWith(QLatin1String("tar xzf "))) {
                 wiederherstellung += befehl + u'\n';
@@ -289,12 +295,66 @@ TEST_F(AnleitungTest, JederBefehlLaeuftOderStimmt) {
             }
         }
     }
-    EXPECT_EQ(geprueft, 7);
+    EXPECT_EQ(geprueft, 9);
+
+    // The login check, on the server itself with "localhost" in place of the server's name, as
+    // the guide says: curl asks for the password and lists the account's folder.
+    ASSERT_EQ(anmeldung, QStringLiteral("curl --user tablets ftp://buero-server/"));
+    {
+        QTemporaryDir ordner;
+        ASSERT_TRUE(QDir().mkpath(ordner.filePath(QStringLiteral("OffeneBerichte"))));
+        const quint16 port = FTPTestServer::freierPort();
+        QProcess server;
+        server.setProcessChannelMode(QProcess::MergedChannels);
+        server.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
+                      QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port),
+                      QStringLiteral("-u"), QStringLiteral("tablets"), QStringLiteral("-P"),
+                      QStringLiteral("Kennwort"), QStringLiteral("-d"), ordner.path()});
+        ASSERT_TRUE(server.waitForStarted(30000));
+        const auto anmelden = [&](const QString& befehl, QString* ausgabe) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(QStringLiteral("/bin/bash"),
+                    {QStringLiteral("-e"), QStringLiteral("-c"), befehl});
+            if (!p.waitForStarted(30000)) return -1;
+            p.write("Kennwort\n");
+            p.closeWriteChannel();
+            if (!p.waitForFinished(60000)) {
+                p.kill();
+                p.waitForFinished();
+                return -1;
+            }
+            *ausgabe = QString::fromLocal8Bit(p.readAll());
+            return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        };
+        const QString aufDemServer = QString(anmeldung).replace(
+            QStringLiteral("buero-server"), QStringLiteral("localhost:%1").arg(port));
+        QString ausgabe;
+        int code = -1;
+        // The server may take a moment to listen.
+        for (int versuch = 0; versuch < 60 && code != 0; ++versuch) {
+            code = anmelden(aufDemServer, &ausgabe);
+            if (code != 0) QTest::qWait(500);
+        }
+        EXPECT_EQ(code, 0) << ausgabe.toStdString();
+        EXPECT_TRUE(ausgabe.contains(QStringLiteral("OffeneBerichte"))) << ausgabe.toStdString();
+        // As typed, on a computer not named so, the name does not resolve: the guide says so.
+        code = anmelden(anmeldung, &ausgabe);
+        EXPECT_NE(code, 0);
+        if (code == 6) {
+            EXPECT_TRUE(ausgabe.contains(QStringLiteral("Could not resolve host")));
+            EXPECT_TRUE(anleitung.contains(QStringLiteral("`Could not resolve host`")));
+        }
+        server.kill();
+        server.waitForFinished();
+    }
 
     // The backup of a home folder as Velmora leaves it (no ~/.config/Velmora), and of one with
     // settings made by hand there; restored into an empty home folder, all is there again.
     ASSERT_FALSE(sicherung.isEmpty());
     ASSERT_FALSE(wiederherstellung.isEmpty());
+    ASSERT_FALSE(schluesselablage.isEmpty());
     for (const bool mitEinstellungen : {false, true}) {
         SCOPED_TRACE(mitEinstellungen);
         QTemporaryDir alt, neu;
@@ -307,9 +367,16 @@ TEST_F(AnleitungTest, JederBefehlLaeuftOderStimmt) {
         if (mitEinstellungen) {
             ASSERT_TRUE(schreiben(alt.filePath(".config/Velmora/Velmora.conf"), "[Absicherung]\n"));
         }
-        const QMap<QString, QByteArray> vorher = inhalt(alt.path());
-
+        // The update's key file, downloaded and put where the guide says.
+        ASSERT_TRUE(schreiben(alt.filePath("Downloads/hersteller.asc"),
+                              "-----BEGIN PGP PUBLIC KEY BLOCK-----\n"));
         QString ausgabe;
+        ASSERT_EQ(ausfuehren(schluesselablage, alt.path(), &ausgabe), 0) << ausgabe.toStdString();
+        ASSERT_TRUE(QFile::exists(alt.filePath(".local/share/Velmora/hersteller.asc")));
+        QMap<QString, QByteArray> vorher = inhalt(alt.path());
+        // Downloads is no folder the guide backs up.
+        vorher.remove(QStringLiteral("Downloads/hersteller.asc"));
+
         ASSERT_EQ(ausfuehren(sicherung, alt.path(), &ausgabe), 0) << ausgabe.toStdString();
         const QString datei = QStringLiteral("velmora-sicherung-%1.tar.gz")
                                   .arg(QDate::currentDate().toString(Qt::ISODate));
@@ -486,4 +553,28 @@ TEST_F(AnleitungTest, VersionUndHilfeDesProgramms) {
                 p.readAllStandardOutput().contains(AppAktualisierung::laufendeVersion().toUtf8()));
         }
     }
+}
+
+// The guide's examples of what is typed into the date and time fields are taken by those
+// fields: the report's date is a date with a clock time, a time entry's times are clock times
+// and durations.
+TEST_F(AnleitungTest, DatumsbeispieleWerdenAngenommen) {
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    const QRegularExpression satz(QStringLiteral("tippen sie ein \\(z\\. B\\. ([^)]*)\\)"));
+    const QRegularExpressionMatch treffer = satz.match(QString(anleitung).replace(u'\n', u' '));
+    ASSERT_TRUE(treffer.hasMatch());
+    QStringList beispiele;
+    const QRegularExpression code(QStringLiteral("`([^`]*)`"));
+    for (auto it = code.globalMatch(treffer.captured(1)); it.hasNext();)
+        beispiele << it.next().captured(1);
+    ASSERT_EQ(beispiele.size(), 3) << treffer.captured(1).toStdString();
+    const DatumauswahlZeile::Art arten[] = {DatumauswahlZeile::Art::DatumUhrzeit,
+                                            DatumauswahlZeile::Art::NurUhrzeit,
+                                            DatumauswahlZeile::Art::NurZeit};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(beispiele[i].toStdString());
+        EXPECT_TRUE(DatumauswahlZeile(arten[i]).lesen(beispiele[i]));
+    }
+    // The field of the report's date refuses a date alone.
+    EXPECT_FALSE(DatumauswahlZeile(DatumauswahlZeile::Art::DatumUhrzeit).lesen("14.12.26"));
 }

@@ -384,7 +384,9 @@ TEST_F(AppAktualisierungTest, UebergabeNurAnEinGestartetesInstallationsprogramm)
         const bool ok = a->applikationAktualisieren(grund);
         // The log says what happened, never success for a failure.
         EXPECT_TRUE(Protokoll::zeilen().contains(
-            QStringLiteral("AppAktualisierung:installation %1 - %2").arg(deb).arg(int(ok))))
+            QStringLiteral("AppAktualisierung:uebergabe %1 an das Installationsprogramm - %2")
+                .arg(deb)
+                .arg(int(ok))))
             << Protokoll::zeilen().join('\n').toStdString();
         return ok;
     };
