@@ -31,6 +31,7 @@
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/Navigationseintraege.h"
+#include "views/Zeilenlistenansicht.h"
 
 namespace {
 
