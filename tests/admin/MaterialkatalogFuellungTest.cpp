@@ -218,7 +218,9 @@ TEST_F(MaterialkatalogFuellungTest, EingabenWaehrendDesFuellensTreffenNurDieNeue
             QTRY_VERIFY_WITH_TIMEOUT(!seite->fuellt(), 30000);
         };
         // Otherwise the rows are being made: what follows happens meanwhile.
-        if (danach) ASSERT_NO_FATAL_FAILURE(fuellungEnde());
+        if (danach) {
+            ASSERT_NO_FATAL_FAILURE(fuellungEnde());
+        }
 
         // Keys and clicks, to the window or straight to the widget under them.
         const auto klick = [&](QWidget* w, QPoint p, bool doppelt) {
