@@ -60,10 +60,10 @@ QMenuBar* KonfigurationDatenbankenMaterial::hauptmenue() const {
 }
 
 void KonfigurationDatenbankenMaterial::aktualisieren() {
-    // Refreshed while input is held for rows still being made (the configuration menu's
-    // commands, the workspace filling its page anew): that input acts and goes back into the
-    // model as when the page is left, rather than going with the rows being dropped.
-    if (haeltEingaben()) uebernehmen();
+    // Refreshed while rows are still being made and the user has added rows meanwhile (the
+    // configuration menu's commands, the workspace filling its page anew): they go back into
+    // the model as when the page is left, rather than going with the rows being dropped.
+    if (fuelltMitNeuenZeilen()) uebernehmen();
     const auto modell = Datenmodell::datenmodell().aktivesModell();
     const auto material = modell ? modell->material() : nullptr;
     if (!material) return;
@@ -97,9 +97,11 @@ void KonfigurationDatenbankenMaterial::uebernehmen() {
     Hauptmenue::entfernen(menueGruppe_);
     const auto modell = Datenmodell::datenmodell().aktivesModell();
     const auto material = modell ? modell->material() : nullptr;
-    // What the user started during the fill ("Neu", typing) acts before the rows go back.
-    eingabenAbwarten();
-    // Left before all rows were in: the page showed part of the catalogue, which stays as it is.
+    // Rows added during the fill ("Neu" and what was typed into it) go back with the whole
+    // catalogue: the rest is made now.
+    if (fuelltMitNeuenZeilen()) fuellungAbwarten();
+    // Left before all rows were in, with nothing added: the page showed part of the catalogue,
+    // which stays as it is.
     const bool ganz = !fuellt();
     fuellungAbbrechen();
     if (material && zurueckschreiben(material) && ganz) {

@@ -31,7 +31,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <iterator>
 #include <new>
 #include <utility>
 #include <vector>
@@ -60,9 +59,11 @@ Sortierfolgen sortierfolgenMachen(const QList<Zeilenspeicher>& quellen, const QL
     return folgen;
 }
 
+}  // namespace
+
 // The thread of the sorts. It ends as soon as it has nothing to do, and with it what its
 // allocator holds: kept waiting, it held the memory of every sort it had made.
-QThreadPool& sortierfaeden() {
+QThreadPool& Textbausteinauswahl::sortierfaeden() {
     static QThreadPool pool;
     static const bool eingerichtet = [] {
         pool.setMaxThreadCount(1);
@@ -72,8 +73,6 @@ QThreadPool& sortierfaeden() {
     (void)eingerichtet;
     return pool;
 }
-
-}  // namespace
 
 // Rows being made from compact rows. Their order is found on a worker at the same time.
 struct Textbausteinauswahl::Fuellung {
@@ -120,6 +119,22 @@ int tabrichtung(const QKeyEvent& taste) {
         (taste.key() == Qt::Key_Tab && taste.modifiers() & Qt::ShiftModifier))
         return -1;
     return taste.key() == Qt::Key_Tab ? 1 : 0;
+}
+
+bool modifikatortaste(int taste) {
+    switch (taste) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_CapsLock:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -644,15 +659,22 @@ void Textbausteinauswahl::fuellschritt(const Fuellung* fuellung, bool inScheiben
         }
     }
     if (!f.sortiert) {
+        bool hierSortieren = false;
         if (!f.folgen.isFinished()) {
             // The worker's end goes on from here.
             if (inScheiben) {
                 f.wartet = true;
                 return;
             }
-            f.folgen.waitForFinished();
+            // A sort not yet begun (its thread busy with another) is not waited for.
+            if (f.folgen.isStarted()) {
+                f.folgen.waitForFinished();
+            } else {
+                f.folgen.cancel();
+                hierSortieren = true;
+            }
         }
-        if (f.folgen.resultCount() == 0) {
+        if (hierSortieren || f.folgen.resultCount() == 0) {
             // A worker that failed (out of memory) left no result: the rows are sorted here.
             gruppenSortieren(f.gruppen);
         } else {
@@ -678,94 +700,46 @@ void Textbausteinauswahl::fuellschritt(const Fuellung* fuellung, bool inScheiben
 
 void Textbausteinauswahl::fuellungBeenden() {
     const std::unique_ptr<Fuellung> f = std::move(fuellung_);
-    QList<Gruppe>& ziel = auswahlUngefiltert_ ? *auswahlUngefiltert_ : auswahl_;
-    const auto einsetzen = [&] {
-        for (qsizetype i = 0; i < f->gruppen.size() && i < ziel.size(); ++i)
-            ziel[i] = std::move(f->gruppen[i]);
-    };
-    const Gruppe* gezeigt = gezeigteGruppe();
-    if (!auswahlUngefiltert_ && gezeigt && gezeigt->isEmpty()) {
-        // The rows come in below the new-entry row, not by a reload: its "Neu", pressed or
-        // holding the focus, stays (a click across the end of the fill is not lost), and the
-        // cell the user moved to stays current for the input held back.
-        const int erste = modell_->rowCount();
-        const qsizetype neu = gruppe_ < f->gruppen.size() ? f->gruppen.at(gruppe_).size() : 0;
-        if (neu > 0)
-            modell_->zeilenEinfuegen(erste, erste + int(neu) - 1, einsetzen);
-        else
-            einsetzen();
-        if ((gezeigt = gezeigteGruppe())) zeilenhoehenSetzen(zeilenhoehenMessen(*gezeigt));
-    } else {
-        einsetzen();
-        // The cell the user moved to before the rows came stays current: the input held back
-        // goes on from there, as it would have on the filled table.
-        const QModelIndex aktuell = tabelle_->currentIndex();
+    // Rows the user added meanwhile stay first; the rows made go in behind them, into the
+    // table as rows of their own rather than by a reload: an editor open in a new row keeps
+    // what is typed in it, a press on "Neu" stays, and the current cell stays.
+    const bool gefiltert = bool(auswahlUngefiltert_);
+    const QStringList woerter =
+        gefiltert ? Textbausteinzeilen::suchwoerter(suche_->text()) : QStringList();
+    for (qsizetype i = 0; i < f->gruppen.size() && i < auswahl_.size(); ++i) {
+        Gruppe& gemacht = f->gruppen[i];
         // A search typed while the rows were made filters them now.
-        if (auswahlUngefiltert_)
-            aktionSuche();
-        else
-            tabelleNeuLaden();
-        if (const QModelIndex wieder = modell_->index(aktuell.row(), aktuell.column());
-            aktuell.isValid() && wieder.isValid())
-            tabelle_->selectionModel()->setCurrentIndex(wieder, QItemSelectionModel::NoUpdate);
+        Gruppe gezeigt = gefiltert ? treffer(gemacht, woerter) : Gruppe();
+        const qsizetype neu = gefiltert ? gezeigt.size() : gemacht.size();
+        const auto einsetzen = [&] {
+            if (gefiltert) {
+                auswahl_[i].append(std::move(gezeigt));
+                if (i < auswahlUngefiltert_->size())
+                    (*auswahlUngefiltert_)[i].append(std::move(gemacht));
+            } else if (auswahl_[i].isEmpty()) {
+                auswahl_[i] = std::move(gemacht);
+            } else {
+                auswahl_[i].append(std::move(gemacht));
+            }
+        };
+        if (i == gruppe_ && neu > 0) {
+            const int erste = modell_->rowCount();
+            modell_->zeilenEinfuegen(erste, erste + int(neu) - 1, einsetzen);
+        } else {
+            einsetzen();
+        }
     }
-    // Not from within a step that waited for the rows; keys typed until then join the others.
-    if (!gehalten_.empty()) QTimer::singleShot(0, this, &Textbausteinauswahl::eingabenNachholen);
+    if (const Gruppe* gezeigt = gezeigteGruppe()) zeilenhoehenSetzen(zeilenhoehenMessen(*gezeigt));
     Q_EMIT gefuellt();
 }
 
-void Textbausteinauswahl::fuellungAbbrechen() {
-    fuellung_.reset();
-    gehalten_.clear();
-}
+void Textbausteinauswahl::fuellungAbbrechen() { fuellung_.reset(); }
 
-void Textbausteinauswahl::eingabenAbwarten() {
-    if (gehalten_.empty()) return;
-    fuellungAbwarten();
-    eingabenNachholen();
-}
-
-void Textbausteinauswahl::eingabenNachholen() {
-    // A fill begun meanwhile keeps the input for its own end.
-    if (fuellung_) return;
-    // Taken out first: what the replayed input starts is not held again.
-    std::vector<Eingabe> eingaben = std::exchange(gehalten_, {});
-    const QPointer<Textbausteinauswahl> selbst(this);
-    for (auto e = eingaben.begin(); e != eingaben.end(); ++e) {
-        if (!selbst) return;
-        if (fuellung_) {
-            gehalten_.insert(gehalten_.begin(), std::make_move_iterator(e),
-                             std::make_move_iterator(eingaben.end()));
-            return;
-        }
-        if (!e->taste) {
-            aktionEintragNeu();
-            continue;
-        }
-        // A key goes where it would have gone: into the cell's editor that "Neu" or an earlier
-        // key opened, else the table. Not by the focus alone: the rows may come in while the
-        // user is in another window, or the page is being left, and the focus does not follow
-        // the editor there.
-        QWidget* ziel = offenerEditor();
-        if (!ziel) {
-            QWidget* fokus = QApplication::focusWidget();
-            ziel = fokus && (fokus == tabelle_ || tabelle_->isAncestorOf(fokus)) ? fokus : tabelle_;
-        }
-        e->taste->setAccepted(true);
-        QCoreApplication::sendEvent(ziel, e->taste.get());
-    }
-}
-
-void Textbausteinauswahl::neuGedrueckt() {
-    if (!fuellung_ && gehalten_.empty()) {
-        aktionEintragNeu();
-        return;
-    }
-    // The new row comes once the rows are in; the keys typed until then wait at the table and
-    // go into it, as they would into its editor. Till then the button shows it was pressed.
-    gehalten_.push_back({});
-    if (auto* knopf = qobject_cast<QAbstractButton*>(sender())) knopf->setDown(true);
-    tabelle_->setFocus(Qt::OtherFocusReason);
+bool Textbausteinauswahl::fuelltMitNeuenZeilen() const {
+    if (!fuellung_) return false;
+    const QList<Gruppe>& gruppen = auswahlUngefiltert_ ? *auswahlUngefiltert_ : auswahl_;
+    return std::any_of(gruppen.cbegin(), gruppen.cend(),
+                       [](const Gruppe& g) { return !g.isEmpty(); });
 }
 
 void Textbausteinauswahl::spaltenbreitenSetzen() {
@@ -789,9 +763,6 @@ void Textbausteinauswahl::setGruppe(int index) {
 
 void Textbausteinauswahl::tabGewaehlt(int index) {
     if (aufbau_ || index < 0) return;
-    // "Neu" and the keys held for the rows still being made belong to the group they were
-    // typed in: they act there before the group changes, as they would have on its rows.
-    eingabenAbwarten();
     // A click on a tab leaves the focus in an open editor: its text belongs to the group left.
     editierenAbschliessen();
     gruppe_ = index;
@@ -833,7 +804,7 @@ void Textbausteinauswahl::tabelleNeuLaden(const Zeilenhoehen* hoehen) {
         neu->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
         neu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         neu->setAutoRaise(true);
-        connect(neu, &QToolButton::clicked, this, &Textbausteinauswahl::neuGedrueckt);
+        connect(neu, &QToolButton::clicked, this, &Textbausteinauswahl::aktionEintragNeu);
         tabelle_->setIndexWidget(modell_->index(0, 0), neu);
     }
 }
@@ -1051,29 +1022,31 @@ void Textbausteinauswahl::aktionSuche() {
     }
     if (!auswahlUngefiltert_) auswahlUngefiltert_ = auswahl_;
     auswahl_.clear();
-    for (qsizetype g = 0; g < gruppen_.size(); ++g) {
-        Gruppe treffer;
-        if (g < auswahlUngefiltert_->size()) {
-            // Comparing every cell ignoring case is most of a search in a long list: the rows
-            // are compared in slices on several threads, and taken in their order here.
-            const Gruppe& quelle = auswahlUngefiltert_->at(g);
-            const std::vector<char> passt =
-                Parallelteile::pruefen(quelle.size(), MindestteilSuche, [&](qsizetype i) {
-                    return Textbausteinzeilen::passt(*quelle.at(i), woerter, nSpalten_);
-                });
-            for (qsizetype i = 0; i < quelle.size(); ++i)
-                if (passt[std::size_t(i)]) treffer.append(quelle.at(i));
-        }
-        auswahl_.append(std::move(treffer));
-    }
+    for (qsizetype g = 0; g < gruppen_.size(); ++g)
+        auswahl_.append(g < auswahlUngefiltert_->size()
+                            ? treffer(auswahlUngefiltert_->at(g), woerter)
+                            : Gruppe());
     tabelleNeuLaden();
+}
+
+Textbausteinauswahl::Gruppe Textbausteinauswahl::treffer(const Gruppe& quelle,
+                                                         const QStringList& woerter) const {
+    // Comparing every cell ignoring case is most of a search in a long list: the rows are
+    // compared in slices on several threads, and taken in their order here.
+    const std::vector<char> passt = Parallelteile::pruefen(
+        quelle.size(), MindestteilSuche,
+        [&](qsizetype i) { return Textbausteinzeilen::passt(*quelle.at(i), woerter, nSpalten_); });
+    Gruppe ergebnis;
+    for (qsizetype i = 0; i < quelle.size(); ++i)
+        if (passt[std::size_t(i)]) ergebnis.append(quelle.at(i));
+    return ergebnis;
 }
 
 // Editing
 
 void Textbausteinauswahl::aktionEintragNeu() {
-    // A row added now would go with the rows still being made.
-    if (!editierbar_ || fuellung_) return;
+    // While rows are still being made the new row is made at once: they go in behind it.
+    if (!editierbar_) return;
     // Pressed again while the new row still waits for its first key (the second click of a
     // double click): that row and its editor serve, no second row is made.
     if (auto* editor = qobject_cast<QPlainTextEdit*>(offenerEditor());
@@ -1381,13 +1354,12 @@ void Textbausteinauswahl::freigabeschritt() {
 }
 
 bool Textbausteinauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
-    // Keys typed while the rows are made are meant for the rows: they wait for them, and
-    // after them for the input held before.
-    if (objekt == tabelle_ && (fuellung_ || !gehalten_.empty()) &&
-        (ereignis->type() == QEvent::KeyPress || ereignis->type() == QEvent::KeyRelease)) {
-        gehalten_.push_back({std::unique_ptr<QEvent>(ereignis->clone())});
-        return true;
-    }
+    // A key at the table while rows are made moves over, searches or picks rows: the rows
+    // left are made now, and the key acts on them as it would once they are in. Keys in a
+    // cell's editor ("Neu" pressed meanwhile) do not wait for them.
+    if (objekt == tabelle_ && fuellung_ && ereignis->type() == QEvent::KeyPress &&
+        !modifikatortaste(static_cast<QKeyEvent*>(ereignis)->key()))
+        fuellungAbwarten();
     // Tab on the table with no cell in editing (after Return, or a click) follows the same
     // rules as in an edit.
     if (objekt == tabelle_ && editierbar_ && ereignis->type() == QEvent::KeyPress &&

@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "model/Zeilenspeicher.h"
 #include "platform/widgets/Abbauschutz.h"
@@ -24,6 +23,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTextEdit;
+class QThreadPool;
 
 // The grouped list picker: rows of texts in a table, one group per tab, with a heading, a
 // search field and a done button. As a picker it is shown in a popover beside a text field:
@@ -84,20 +84,22 @@ class Textbausteinauswahl : public QWidget {
     // shows the first group. Subclasses fill the lists and then call this.
     virtual void aktualisieren();
     // setAuswahl and aktualisieren over compactly held rows. A long list is turned into rows
-    // in slices between event-loop turns: meanwhile the table shows no rows and takes no edits;
-    // the keys typed at it and the presses of "Neu" are held and act in their order once the
-    // rows are in (gefuellt()), as they would have on the filled table.
+    // in slices between event-loop turns (gefuellt() once they are in). Meanwhile "Neu" makes
+    // its row at once and its editor takes the keys; the rows made go in behind it. A key at
+    // the table itself, which moves over, searches or picks the rows, has the rest made first.
     void aktualisierenAus(const QList<Zeilenspeicher>& gruppen);
-    // Whether rows are still being made; fuellungAbbrechen drops them and the held input.
+    // Whether rows are still being made; fuellungAbbrechen drops those not yet in.
     bool fuellt() const { return bool(fuellung_); }
     void fuellungAbbrechen();
     // Makes the rows left at once, for a step that needs them all.
     void fuellungAbwarten();
-    // Whether input is held for rows still being made, or not yet replayed after them.
-    bool haeltEingaben() const { return !gehalten_.empty(); }
-    // Makes the rows left at once and lets the held input act now: for a write-back, which
-    // then keeps what was typed meanwhile.
-    void eingabenAbwarten();
+    // Whether rows are still being made and the user has added rows meanwhile: a write-back
+    // then waits for the rest, so that the page goes back whole with them.
+    bool fuelltMitNeuenZeilen() const;
+    // The thread that finds the order of a fill's rows. A fill ends only after its order is
+    // found there, or when fuellungAbwarten sorts the rows itself: a task of a test's own
+    // holding that thread keeps a fill in between.
+    static QThreadPool& sortierfaeden();
     // The rows stay in the order given (a history, newest first) instead of being sorted.
     bool reihenfolgeBehalten() const { return reihenfolgeBehalten_; }
     void setReihenfolgeBehalten(bool wert) { reihenfolgeBehalten_ = wert; }
@@ -206,9 +208,8 @@ class Textbausteinauswahl : public QWidget {
     struct Fuellung;
     void fuellschritt(const Fuellung* fuellung, bool inScheiben = true);
     void fuellungBeenden();
-    // The "Neu" button: at once, or held with the keys while the rows are made.
-    void neuGedrueckt();
-    void eingabenNachholen();
+    // The rows of the group that match the search words, in their order.
+    Gruppe treffer(const Gruppe& quelle, const QStringList& woerter) const;
     void freigabeschritt();
     // Rows no longer shown: a long list goes in slices between event-loop turns.
     void spaeterFreigeben(QList<Gruppe> alt, std::optional<QList<Gruppe>> altUngefiltert);
@@ -262,12 +263,6 @@ class Textbausteinauswahl : public QWidget {
     // The row the new-entry button or Tab past the last cell added last.
     std::weak_ptr<QStringList> neueZeile_;
     std::unique_ptr<Fuellung> fuellung_;
-    // Input held while rows are made, in its order: a key typed at the table, or (no key) a
-    // press of "Neu".
-    struct Eingabe {
-        std::unique_ptr<QEvent> taste;
-    };
-    std::vector<Eingabe> gehalten_;
     QList<Gruppe> freigabe_;
     Abbauschutz abbauschutz_{this};
 };

@@ -12,11 +12,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include "StammdatenTestHilfe.h"
 #include "admin/CSVImportController.h"
 #include "admin/KonfigurationDatenbankenMaterial.h"
 #include "model/DatenmodellMaterial.h"
+#include "support/Fuellsperre.h"
 #include "support/Tastatur.h"
 #include "support/Testdaten.h"
 #include "views/ApplikationBezeichnungAendern.h"
@@ -440,9 +442,10 @@ TEST_F(KonfigurationDatenbankenMaterialTest, TausendeArtikelTastaturAuswahlUndBe
 
 }  // namespace
 
-// A large catalogue fills the page in slices: the event loop turns meanwhile, the page takes
-// no edits, keys typed right after showing reach the table once the rows are in (as the same
-// keys typed later do), and a page left before then writes back nothing.
+// A large catalogue fills the page in slices: the event loop turns meanwhile; keys typed at the
+// table meanwhile have the rows made at once and act on them as the same keys typed later do;
+// a page left before the rows are in writes back nothing, unless "Neu" made a row meanwhile:
+// that row stands at once, takes the text typed, and goes back with the whole catalogue.
 TEST_F(KonfigurationDatenbankenMaterialTest, GrosserKatalogLaesstEreignisseDurch) {
     constexpr int Anzahl = 100000;
     Zeilen artikel;
@@ -474,17 +477,17 @@ TEST_F(KonfigurationDatenbankenMaterialTest, GrosserKatalogLaesstEreignisseDurch
         if (s->fuellt()) ++runden;
     });
     zaehler.start();
+    auto sperre = std::make_unique<Fuellsperre>();
     s = zeigen();
     ASSERT_TRUE(s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runden >= 3; }, 30000));
+    ASSERT_TRUE(s->fuellt());
+    EXPECT_EQ(s->tabelle()->model()->rowCount(), 1);
     tippen(s->tabelle());
-    // No row to edit, no row to add while the rows are being made.
-    EXPECT_EQ(s->tabelle()->model()->rowCount(), 1);
-    s->aktionEintragNeu();
-    EXPECT_EQ(s->tabelle()->model()->rowCount(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->fuellt(); }, 30000));
+    EXPECT_FALSE(s->fuellt());
+    sperre.reset();
     QApplication::processEvents();
     zaehler.stop();
-    EXPECT_GE(runden, 3);
     EXPECT_EQ(s->tabelle()->model()->rowCount(), Anzahl + 1);
     const QModelIndexList frueh = s->tabelle()->selectionModel()->selectedRows();
     const int fruehAktuell = s->tabelle()->currentIndex().row();
@@ -501,6 +504,25 @@ TEST_F(KonfigurationDatenbankenMaterialTest, GrosserKatalogLaesstEreignisseDurch
     verlassen();
     EXPECT_EQ(material->materialauswahl().constFirst().size(), Anzahl);
     EXPECT_EQ(material->materialauswahl().constFirst().text(0, 0), "Artikel 000001");
+
+    // "Neu" while the rows are made, its editor still open when the page is left.
+    sperre = std::make_unique<Fuellsperre>();
+    s = zeigen();
+    ASSERT_TRUE(s->fuellt());
+    QTest::mouseClick(s->tabelle()->findChild<QToolButton*>("neu"), Qt::LeftButton);
+    ASSERT_EQ(s->tabelle()->model()->rowCount(), 2);
+    QPlainTextEdit* editor = nullptr;
+    for (auto* e : s->tabelle()->findChildren<QPlainTextEdit*>(QStringLiteral("zelleneditor")))
+        if (!e->isHidden()) editor = e;
+    ASSERT_TRUE(editor);
+    Tastatur::tippen(editor, "Artikel 000000 Ü");
+    ASSERT_TRUE(s->fuellt());
+    verlassen();
+    const DatenmodellMaterial::Gruppe& mitNeuem = material->materialauswahl().constFirst();
+    ASSERT_EQ(mitNeuem.size(), Anzahl + 1);
+    EXPECT_EQ(mitNeuem.at(0), QStringList{"Artikel 000000 Ü"});
+    EXPECT_EQ(mitNeuem.text(1, 0), "Artikel 000001");
+    EXPECT_EQ(mitNeuem.text(Anzahl, 0), "Artikel 100000");
 }
 
 // A large catalogue in no order, edited and left: the write-back is whole when the page is

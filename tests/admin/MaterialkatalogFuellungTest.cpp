@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -8,15 +9,17 @@
 #include "admin/KonfigurationDatenbankenMaterial.h"
 #include "app/NavigationController.h"
 #include "app/Navigationstabelle.h"
+#include "support/Fuellsperre.h"
 #include "support/Tastatur.h"
 
 namespace {
 
 // The material catalogue of a large office (100,000 articles) in the program's main window:
 // what the user does on the page while its rows are still coming acts as it would once they
-// are in. "Neu" makes one new row that takes what is typed, also when it is pressed before and
-// released after the rows came; typing without "Neu" searches and never changes an article.
-// The saved table file is checked whole.
+// are in. "Neu" makes one new row at once, whose editor takes what is typed, also when it is
+// pressed before and released after the rows came; typing without "Neu" searches and never
+// changes an article. The fill is held with a latch the test opens (the rows made wait for
+// their order). The saved table file is checked whole.
 class MaterialkatalogFuellungTest : public StammdatenProgrammTest {
   protected:
     static constexpr int Anzahl = 100000;
@@ -63,17 +66,24 @@ class MaterialkatalogFuellungTest : public StammdatenProgrammTest {
         ASSERT_TRUE(ansicht);
     }
 
-    // The model's catalogue and its file as they were at the start.
-    void katalogZuruecksetzen() {
+    // The model's catalogue and its file as they were at the start; with zubehoer a second
+    // category "Zubehör" holding one article.
+    void katalogZuruecksetzen(bool zubehoer = false) {
         const auto material = a->datenmodell()->material();
         material->materialauswahlGruppen() = {QStringLiteral("Standard")};
         material->materialauswahl() = {Zeilenspeicher(artikel)};
+        if (zubehoer) {
+            material->materialauswahlGruppen().append(QStringLiteral("Zubehör"));
+            material->materialauswahl().append(
+                Zeilenspeicher(Zeilen{{"Zange", "7", "Stück", "9,90", "", "19", "10"}}));
+        }
+        a->datenmodell()->setMaterialauswahlGruppe(0);
         ASSERT_TRUE(a->datenmodell()->speichern(true));
     }
     // Another page shown, the catalogue in the model and its file as at the start.
-    void vonVorn() {
+    void vonVorn(bool zubehoer = false) {
         ansicht->navigation(QStringLiteral("Datenbanken/Mitarbeiter"));
-        ASSERT_NO_FATAL_FAILURE(katalogZuruecksetzen());
+        ASSERT_NO_FATAL_FAILURE(katalogZuruecksetzen(zubehoer));
         ASSERT_EQ(lesen(datei), vorher);
     }
     static QByteArray lesen(const QString& pfad) {
@@ -111,25 +121,41 @@ class MaterialkatalogFuellungTest : public StammdatenProgrammTest {
         QTest::mouseClick(fenster, Qt::LeftButton, {}, imFenster(liste->viewport(), r.center()));
     }
 
-    // Opens the page and, while its rows are made, presses "Neu" and types "Ventil Zusatz 4"
-    // (then Return when zeilenende), straight to the widgets, the event loop not turning: all
-    // of it is held.
-    void eingabeHalten(bool zeilenende, KonfigurationDatenbankenMaterial*& seite) {
+    // The page opened, its fill held by the latch and its "Neu" on screen.
+    void oeffnenWaehrendDesFuellens(KonfigurationDatenbankenMaterial*& seite) {
+        sperre = std::make_unique<Fuellsperre>();
         ASSERT_NO_FATAL_FAILURE(materialOeffnen());
         seite = dynamic_cast<KonfigurationDatenbankenMaterial*>(ansicht->aktiveDetailansicht());
         ASSERT_TRUE(seite);
         const auto neuKnopf = [seite] { return seite->tabelle()->findChild<QToolButton*>("neu"); };
         QTRY_VERIFY_WITH_TIMEOUT(neuKnopf() && neuKnopf()->isVisible(), 30000);
         ASSERT_TRUE(seite->fuellt());
-        QToolButton* neu = neuKnopf();
-        QTest::mousePress(neu, Qt::LeftButton, {}, neu->rect().center());
-        QTest::mouseRelease(neu, Qt::LeftButton, {}, neu->rect().center());
-        Tastatur::tippen(QApplication::focusWidget(), QStringLiteral("Ventil Zusatz 4"));
-        if (zeilenende) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    // Opens the page and, while its rows are made, clicks "Neu" and types "Ventil Zusatz 4"
+    // (then Return when zeilenende) through the window. The new row stands at once and its
+    // editor takes the keys.
+    void eingabeWaehrendDesFuellens(bool zeilenende, KonfigurationDatenbankenMaterial*& seite) {
+        ASSERT_NO_FATAL_FAILURE(oeffnenWaehrendDesFuellens(seite));
+        QToolButton* neu = seite->tabelle()->findChild<QToolButton*>("neu");
+        QTest::mouseClick(fenster, Qt::LeftButton, {}, imFenster(neu, neu->rect().center()));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor);
+        ASSERT_EQ(editor->objectName(), "zelleneditor");
+        const QString text = QStringLiteral("Ventil Zusatz 4");
+        Tastatur::tippen(fenster, text);
+        if (zeilenende) QTest::keyClick(fenster, Qt::Key_Return);
         ASSERT_TRUE(seite->fuellt());
-        ASSERT_TRUE(seite->haeltEingaben());
+        const QAbstractItemModel* m = seite->tabelle()->model();
+        ASSERT_EQ(m->rowCount(), 2);
+        if (zeilenende) {
+            EXPECT_EQ(m->index(1, 0).data().toString(), text);
+        } else {
+            ASSERT_EQ(QApplication::focusWidget(), editor);
+            EXPECT_EQ(static_cast<QPlainTextEdit*>(editor)->toPlainText(), text);
+        }
     }
 
+    std::unique_ptr<Fuellsperre> sperre;
     Zeilen artikel;
     QString datei;
     QByteArray vorher;
@@ -139,11 +165,10 @@ class MaterialkatalogFuellungTest : public StammdatenProgrammTest {
 
 // How the input reaches the program.
 enum class Weg {
-    // Through the window, the event loop turning after each event as it does between keys:
-    // the rows may come in while the user types.
+    // Through the window, the event loop turning after each event as it does between keys,
+    // while the rows are made.
     Fenster,
-    // Straight to the widgets, the event loop not turning: all of it arrives before the rows,
-    // as on a busy machine.
+    // Straight to the widgets, the event loop not turning, while the rows are made.
     Sofort,
     // Through the window, once the rows are in.
     Danach,
@@ -182,21 +207,19 @@ TEST_F(MaterialkatalogFuellungTest, EingabenWaehrendDesFuellensTreffenNurDieNeue
                          .toStdString());
         ASSERT_NO_FATAL_FAILURE(vonVorn());
 
-        ASSERT_NO_FATAL_FAILURE(materialOeffnen());
-        auto* seite =
-            dynamic_cast<KonfigurationDatenbankenMaterial*>(ansicht->aktiveDetailansicht());
-        ASSERT_TRUE(seite);
+        KonfigurationDatenbankenMaterial* seite = nullptr;
+        ASSERT_NO_FATAL_FAILURE(oeffnenWaehrendDesFuellens(seite));
         QTableView* t = seite->tabelle();
         const bool danach = f.weg == Weg::Danach;
         const bool sofort = f.weg == Weg::Sofort;
-        // "Neu" is on screen (the table lays out its row widgets in a turn of its own).
         const auto neuKnopf = [t] { return t->findChild<QToolButton*>("neu"); };
-        QTRY_VERIFY_WITH_TIMEOUT(neuKnopf() && neuKnopf()->isVisible(), 30000);
-        if (danach) {
+        const auto fuellungEnde = [&] {
+            sperre->oeffnen();
             QTRY_VERIFY_WITH_TIMEOUT(!seite->fuellt(), 30000);
-        } else {
-            // The rows are being made: what follows happens meanwhile.
-            ASSERT_TRUE(seite->fuellt());
+        };
+        // Otherwise the rows are being made: what follows happens meanwhile.
+        if (danach) {
+            ASSERT_NO_FATAL_FAILURE(fuellungEnde());
         }
 
         // Keys and clicks, to the window or straight to the widget under them.
@@ -234,10 +257,10 @@ TEST_F(MaterialkatalogFuellungTest, EingabenWaehrendDesFuellensTreffenNurDieNeue
         ASSERT_TRUE(neu && neu->isVisible());
         if (schritt == "Doppelklick" || schritt == "Klick") {
             klick(neu, neu->rect().center(), schritt == "Doppelklick");
-            // Taken while the rows are made, "Neu" shows so until its row comes.
-            if (sofort) {
-                EXPECT_TRUE(neuKnopf()->isDown());
-            }
+            // Its row stands at once, one row however often "Neu" was clicked, and its editor
+            // has the focus.
+            EXPECT_EQ(t->model()->rowCount(), danach ? Anzahl + 2 : 2);
+            EXPECT_EQ(QApplication::focusWidget()->objectName(), "zelleneditor");
         } else if (schritt == "KlickInDieTabelle") {
             // Below the rows there are so far.
             klick(t->viewport(), QPoint(t->viewport()->width() / 2, t->viewport()->height() - 5),
@@ -246,7 +269,7 @@ TEST_F(MaterialkatalogFuellungTest, EingabenWaehrendDesFuellensTreffenNurDieNeue
         } else if (schritt == "KlickUeberDasEnde") {
             const QPoint p = imFenster(neu, neu->rect().center());
             QTest::mousePress(fenster, Qt::LeftButton, {}, p);
-            QTRY_VERIFY_WITH_TIMEOUT(!seite->fuellt(), 30000);
+            ASSERT_NO_FATAL_FAILURE(fuellungEnde());
             QTest::mouseRelease(fenster, Qt::LeftButton, {}, p);
         } else {
             // Tab from the search field reaches "Neu"; Space presses it.
@@ -260,12 +283,12 @@ TEST_F(MaterialkatalogFuellungTest, EingabenWaehrendDesFuellensTreffenNurDieNeue
                 ASSERT_EQ(schritt, "LeertasteUeberDasEnde");
                 ASSERT_TRUE(seite->fuellt());
                 QTest::sendKeyEvent(QTest::Press, fenster, Qt::Key_Space, " ", Qt::NoModifier);
-                QTRY_VERIFY_WITH_TIMEOUT(!seite->fuellt(), 30000);
+                ASSERT_NO_FATAL_FAILURE(fuellungEnde());
                 QTest::sendKeyEvent(QTest::Release, fenster, Qt::Key_Space, " ", Qt::NoModifier);
             }
         }
         if (f.weg == Weg::TippenDanach) {
-            QTRY_VERIFY_WITH_TIMEOUT(!seite->fuellt() && !seite->haeltEingaben(), 30000);
+            ASSERT_NO_FATAL_FAILURE(fuellungEnde());
             ASSERT_EQ(QApplication::focusWidget(), t);
         }
         tippen(text);
@@ -274,7 +297,7 @@ TEST_F(MaterialkatalogFuellungTest, EingabenWaehrendDesFuellensTreffenNurDieNeue
             ASSERT_TRUE(seite->fuellt());
             taste(Qt::Key_S, "\x13", Qt::ControlModifier);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(!seite->fuellt() && !seite->haeltEingaben(), 30000);
+            ASSERT_NO_FATAL_FAILURE(fuellungEnde());
             // What the user sees: the new row first, its editor closed by Return.
             EXPECT_EQ(t->model()->rowCount(), Anzahl + (f.neu ? 2 : 1));
             EXPECT_EQ(t->model()->index(1, 0).data().toString(),
@@ -286,15 +309,18 @@ TEST_F(MaterialkatalogFuellungTest, EingabenWaehrendDesFuellensTreffenNurDieNeue
         QApplication::processEvents();
 
         dateiPruefen(f.neu ? "Ventil Zusatz 4\n" + vorher : vorher);
+        sperre.reset();
     }
 }
 
-// What the user held back during the fill ("Neu" and the keys after it) is still held when the
-// page is refreshed: by the configuration menu's commands, which write the page back and fill
-// it anew, by the switch to another tab and back, by the quit, or by its workspace filling it
-// anew. The new row with its text is written back first and reaches the saved file; only the
-// command that reads the catalogue from its file anew drops it, as it drops any edit not saved.
-TEST_F(MaterialkatalogFuellungTest, GehalteneEingabenUeberstehenDasNeuFuellen) {
+// The row made by "Neu" during the fill, with the text typed into it (a blank included), whether
+// Return ended the edit or its editor is still open, survives the page being refreshed before
+// the rows are in: by the configuration menu's commands, which write the page back and fill it
+// anew, by the switch to another tab and back, by leaving the page, by the quit, or by its
+// workspace filling it anew, once or twice. The text is written back once, whole, and reaches
+// the saved file; only the command that reads the catalogue from its file anew drops it, as it
+// drops any edit not saved.
+TEST_F(MaterialkatalogFuellungTest, NeueZeileAusDerFuellungUebersteht) {
     enum class Ausloeser {
         Speichern,           // "Speichern"
         ArbeitenLaden,       // "Neu laden" / "Ausgeführte Arbeiten laden"
@@ -302,6 +328,8 @@ TEST_F(MaterialkatalogFuellungTest, GehalteneEingabenUeberstehenDasNeuFuellen) {
         MaterialLaden,       // "Neu laden" / "Material laden": the file is read anew
         Verwaltungsreiter,   // a click on the administration tab, then back
         SeiteNeuGefuellt,    // the workspace fills its page anew, nothing written back before
+        ZweimalNeuGefuellt,  // the same twice
+        Verlassen,           // another page shown, then the catalogue again
         Beenden,             // "Beenden", the program started again afterwards
     };
     const struct {
@@ -315,11 +343,17 @@ TEST_F(MaterialkatalogFuellungTest, GehalteneEingabenUeberstehenDasNeuFuellen) {
         {"ArbeitenLaden", Ausloeser::ArbeitenLaden, true, true},
         {"ArbeitenLaden", Ausloeser::ArbeitenLaden, false, true},
         {"EinstellungenLaden", Ausloeser::EinstellungenLaden, true, true},
+        {"EinstellungenLaden", Ausloeser::EinstellungenLaden, false, true},
         {"MaterialLaden", Ausloeser::MaterialLaden, true, false},
+        {"MaterialLaden", Ausloeser::MaterialLaden, false, false},
         {"Verwaltungsreiter", Ausloeser::Verwaltungsreiter, true, true},
         {"Verwaltungsreiter", Ausloeser::Verwaltungsreiter, false, true},
         {"SeiteNeuGefuellt", Ausloeser::SeiteNeuGefuellt, true, true},
         {"SeiteNeuGefuellt", Ausloeser::SeiteNeuGefuellt, false, true},
+        {"ZweimalNeuGefuellt", Ausloeser::ZweimalNeuGefuellt, true, true},
+        {"ZweimalNeuGefuellt", Ausloeser::ZweimalNeuGefuellt, false, true},
+        {"Verlassen", Ausloeser::Verlassen, true, true},
+        {"Verlassen", Ausloeser::Verlassen, false, true},
         {"Beenden", Ausloeser::Beenden, true, true},
         {"Beenden", Ausloeser::Beenden, false, true},
     };
@@ -333,7 +367,7 @@ TEST_F(MaterialkatalogFuellungTest, GehalteneEingabenUeberstehenDasNeuFuellen) {
         ASSERT_NO_FATAL_FAILURE(vonVorn());
 
         KonfigurationDatenbankenMaterial* seite = nullptr;
-        ASSERT_NO_FATAL_FAILURE(eingabeHalten(f.zeilenende, seite));
+        ASSERT_NO_FATAL_FAILURE(eingabeWaehrendDesFuellens(f.zeilenende, seite));
 
         Hauptansicht* h = delegate->hauptansicht();
         const auto menue = [&](const char* name) {
@@ -369,12 +403,21 @@ TEST_F(MaterialkatalogFuellungTest, GehalteneEingabenUeberstehenDasNeuFuellen) {
             case Ausloeser::SeiteNeuGefuellt:
                 ansicht->aktualisieren();
                 break;
+            case Ausloeser::ZweimalNeuGefuellt:
+                ansicht->aktualisieren();
+                ansicht->aktualisieren();
+                break;
+            case Ausloeser::Verlassen:
+                ansicht->navigation(QStringLiteral("Datenbanken/Mitarbeiter"));
+                ASSERT_NO_FATAL_FAILURE(materialOeffnen());
+                break;
             case Ausloeser::Beenden:
                 ASSERT_NO_FATAL_FAILURE(menue("beenden"));
                 EXPECT_FALSE(h->isVisible());
                 delegate->applicationWillTerminate();
                 break;
         }
+        sperre->oeffnen();
 
         if (f.ausloeser == Ausloeser::Beenden) {
             delegate.reset();
@@ -382,7 +425,7 @@ TEST_F(MaterialkatalogFuellungTest, GehalteneEingabenUeberstehenDasNeuFuellen) {
             // Filled anew, the page shows the catalogue of the model, the new row among it.
             seite = dynamic_cast<KonfigurationDatenbankenMaterial*>(ansicht->aktiveDetailansicht());
             ASSERT_TRUE(seite);
-            QTRY_VERIFY_WITH_TIMEOUT(!seite->fuellt() && !seite->haeltEingaben(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(!seite->fuellt(), 30000);
             const QAbstractItemModel* m = seite->tabelle()->model();
             EXPECT_EQ(m->rowCount(), Anzahl + (f.neu ? 2 : 1));
             EXPECT_EQ(m->match(m->index(1, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly).size(),
@@ -409,16 +452,13 @@ TEST_F(MaterialkatalogFuellungTest, GehalteneEingabenUeberstehenDasNeuFuellen) {
     }
 }
 
-// A click on another category's tab while "Neu" and the keys after it are held: they act in
-// the category they were typed in, as on the filled page, and the new row is saved there, not
-// in the category clicked.
-TEST_F(MaterialkatalogFuellungTest, GehalteneEingabenBleibenInIhrerKategorie) {
-    const auto material = a->datenmodell()->material();
-    material->materialauswahlGruppen() = {QStringLiteral("Standard"), QStringLiteral("Zubehör")};
-    material->materialauswahl() = {
-        Zeilenspeicher(artikel),
-        Zeilenspeicher(Zeilen{{"Zange", "7", "Stück", "9,90", "", "19", "10"}})};
-    ASSERT_TRUE(a->datenmodell()->speichern(true));
+// A click on another category's tab while the rows are made acts as it does once they are in:
+// a row made by "Neu" before it, its text typed with Return or still in its editor, is saved in
+// the category it was typed in; "Neu" clicked twice and the tab clicked at once leaves the new
+// row empty, and the keys after it search the category clicked, changing nothing; "Neu" in the
+// category clicked makes its row there. Both categories' files are checked whole.
+TEST_F(MaterialkatalogFuellungTest, ReiterwechselWaehrendDesFuellensWieDanach) {
+    ASSERT_NO_FATAL_FAILURE(katalogZuruecksetzen(true));
     ASSERT_EQ(lesen(datei), vorher);
     QString zubehoer;
     for (QDirIterator it(a->pfad(), QDir::Files); it.hasNext();) {
@@ -427,29 +467,90 @@ TEST_F(MaterialkatalogFuellungTest, GehalteneEingabenBleibenInIhrerKategorie) {
     }
     ASSERT_FALSE(zubehoer.isEmpty());
     const QByteArray zubehoerVorher = lesen(zubehoer);
+    const QByteArray zeile = "Ventil Zusatz 4\n";
 
-    KonfigurationDatenbankenMaterial* seite = nullptr;
-    ASSERT_NO_FATAL_FAILURE(eingabeHalten(true, seite));
-    ASSERT_EQ(seite->gruppe(), 0);
-    QTabBar* kategorien = seite->gruppenauswahl()->tabBar();
-    ASSERT_TRUE(kategorien->isVisible());
-    QTest::mouseClick(kategorien, Qt::LeftButton, {}, kategorien->tabRect(1).center());
-    ASSERT_EQ(seite->gruppe(), 1);
-
-    QTRY_VERIFY_WITH_TIMEOUT(!seite->fuellt() && !seite->haeltEingaben(), 30000);
-    EXPECT_EQ(spalte(seite->tabelle()), QStringList{"Zange"});
-    QTest::sendKeyEvent(QTest::Click, fenster, Qt::Key_S, "\x13", Qt::ControlModifier);
-    QApplication::processEvents();
-    dateiPruefen("Ventil Zusatz 4\n" + vorher);
-    EXPECT_EQ(lesen(zubehoer), zubehoerVorher);
+    enum class Schritt {
+        TextDannReiter,
+        OhneReturnDannReiter,
+        DoppelklickReiterText,
+        ReiterDannNeu
+    };
+    const struct {
+        Schritt schritt;
+        QByteArray standard, zubehoer;  // the files expected
+    } faelle[] = {
+        {Schritt::TextDannReiter, zeile + vorher, zubehoerVorher},
+        {Schritt::OhneReturnDannReiter, zeile + vorher, zubehoerVorher},
+        {Schritt::DoppelklickReiterText, vorher, zubehoerVorher},
+        {Schritt::ReiterDannNeu, vorher, zeile + zubehoerVorher},
+    };
+    for (const bool waehrend : {true, false}) {
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(testing::Message() << "Fall " << int(f.schritt)
+                                            << (waehrend ? " während" : " nach") << " der Füllung");
+            ASSERT_NO_FATAL_FAILURE(vonVorn(true));
+            KonfigurationDatenbankenMaterial* seite = nullptr;
+            ASSERT_NO_FATAL_FAILURE(oeffnenWaehrendDesFuellens(seite));
+            if (!waehrend) {
+                sperre->oeffnen();
+                QTRY_VERIFY_WITH_TIMEOUT(!seite->fuellt(), 30000);
+            }
+            ASSERT_EQ(seite->gruppe(), 0);
+            QTabBar* kategorien = seite->gruppenauswahl()->tabBar();
+            ASSERT_TRUE(kategorien->isVisible());
+            const auto reiter = [&] {
+                QTest::mouseClick(fenster, Qt::LeftButton, {},
+                                  imFenster(kategorien, kategorien->tabRect(1).center()));
+                ASSERT_EQ(seite->gruppe(), 1);
+            };
+            const auto neu = [&](bool doppelt) {
+                QToolButton* knopf = seite->tabelle()->findChild<QToolButton*>("neu");
+                ASSERT_TRUE(knopf && knopf->isVisible());
+                const QPoint p = imFenster(knopf, knopf->rect().center());
+                if (doppelt)
+                    QTest::mouseDClick(fenster, Qt::LeftButton, {}, p);
+                else
+                    QTest::mouseClick(fenster, Qt::LeftButton, {}, p);
+            };
+            const auto text = [&](bool zeilenende) {
+                Tastatur::tippen(fenster, QStringLiteral("Ventil Zusatz 4"));
+                if (zeilenende) QTest::keyClick(fenster, Qt::Key_Return);
+            };
+            switch (f.schritt) {
+                case Schritt::TextDannReiter:
+                case Schritt::OhneReturnDannReiter:
+                    ASSERT_NO_FATAL_FAILURE(neu(false));
+                    text(f.schritt == Schritt::TextDannReiter);
+                    ASSERT_NO_FATAL_FAILURE(reiter());
+                    break;
+                case Schritt::DoppelklickReiterText:
+                    ASSERT_NO_FATAL_FAILURE(neu(true));
+                    ASSERT_NO_FATAL_FAILURE(reiter());
+                    text(true);
+                    break;
+                case Schritt::ReiterDannNeu:
+                    ASSERT_NO_FATAL_FAILURE(reiter());
+                    ASSERT_NO_FATAL_FAILURE(neu(false));
+                    text(true);
+                    break;
+            }
+            sperre->oeffnen();
+            QTRY_VERIFY_WITH_TIMEOUT(!seite->fuellt(), 30000);
+            EXPECT_EQ(seite->gruppe(), 1);
+            QTest::sendKeyEvent(QTest::Click, fenster, Qt::Key_S, "\x13", Qt::ControlModifier);
+            QApplication::processEvents();
+            dateiPruefen(f.standard);
+            EXPECT_EQ(lesen(zubehoer), f.zubehoer);
+        }
+    }
 }
 
 // The user presses "Neu", types and turns to another window while the rows are still being
-// made: the rows come in meanwhile and the held input acts in the window no longer active, where
-// the focus does not follow the new row's editor. The text still goes into the new row.
-TEST_F(MaterialkatalogFuellungTest, GehalteneEingabenWirkenAuchImInaktivenFenster) {
+// made: the rows come in meanwhile, in the window no longer active, behind the new row, which
+// keeps its text.
+TEST_F(MaterialkatalogFuellungTest, NeueZeileBleibtImInaktivenFenster) {
     KonfigurationDatenbankenMaterial* seite = nullptr;
-    ASSERT_NO_FATAL_FAILURE(eingabeHalten(true, seite));
+    ASSERT_NO_FATAL_FAILURE(eingabeWaehrendDesFuellens(true, seite));
 
     QWidget anderes;
     anderes.setWindowTitle(QStringLiteral("Anderes Programm"));
@@ -457,7 +558,8 @@ TEST_F(MaterialkatalogFuellungTest, GehalteneEingabenWirkenAuchImInaktivenFenste
     anderes.show();
     anderes.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&anderes));
-    QTRY_VERIFY_WITH_TIMEOUT(!seite->fuellt() && !seite->haeltEingaben(), 30000);
+    sperre->oeffnen();
+    QTRY_VERIFY_WITH_TIMEOUT(!seite->fuellt(), 30000);
     anderes.close();
     Hauptansicht* h = delegate->hauptansicht();
     h->activateWindow();

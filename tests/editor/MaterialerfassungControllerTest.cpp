@@ -23,6 +23,7 @@
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "support/Fuellsperre.h"
 #include "support/Klartext.h"
 #include "support/Tastatur.h"
 #include "views/Textbausteinauswahl.h"
@@ -328,9 +329,9 @@ TEST_F(MaterialfensterTest, AuswahlNachFokus) {
 }
 
 // A large catalogue: the picker shows at once and makes its rows in slices while the event
-// loop turns. Arrows and Return typed meanwhile wait for the rows and then pick as they do in a
-// filled picker; a search typed meanwhile is all there and applies once the rows are in; the
-// chosen group stays shown; a pick puts its article into the report.
+// loop turns. Arrows and Return typed meanwhile have the rows made at once and then pick as
+// they do in a filled picker; a search typed meanwhile is all there and applies once the rows are
+// in; the chosen group stays shown; a pick puts its article into the report.
 TEST_F(MaterialfensterTest, GrosserKatalogLaesstEreignisseDurch) {
     constexpr int Anzahl = 50000;
     QList<QStringList> artikel;
@@ -371,14 +372,17 @@ TEST_F(MaterialfensterTest, GrosserKatalogLaesstEreignisseDurch) {
     };
     const auto gewaehlt = [&] { return QStringList{bezeichnung->toPlainText(), nummer->text()}; };
 
-    // Keys typed at the table while the rows are made.
+    // Keys typed at the table while the rows are made (held by the latch until then).
+    auto sperre = std::make_unique<Fuellsperre>();
     ASSERT_TRUE(aufklappen());
     EXPECT_TRUE(picker->fuellt());
     EXPECT_EQ(picker->gruppenauswahl()->count(), 2);
     EXPECT_EQ(picker->gruppe(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runden >= 3; }, 30000));
+    ASSERT_TRUE(picker->fuellt());
     waehlen();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !picker; }, 30000));
-    EXPECT_GE(runden, 3);
+    sperre.reset();
     const QStringList frueh = gewaehlt();
     EXPECT_TRUE(frueh.at(0).startsWith("Artikel ")) << frueh.at(0).toStdString();
     // The number belongs to the article picked.

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "app/LeereSeite.h"
+#include "support/Fuellsperre.h"
 #include "support/Klartext.h"
 #include "support/Tastatur.h"
 #include "views/Textbausteinauswahl.h"
@@ -479,6 +480,61 @@ TEST(TextbausteinauswahlTest, NeuerEintragObenAuchBeiFilter) {
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(s.a->getAuswahlGesamt(), (QList<Zeilen>{{{"Carl"}, {"Anna"}, {"Bert"}}}));
     EXPECT_EQ(s.a->auswahl(), (QList<Zeilen>{{{"Carl"}, {"Bert"}}}));
+}
+
+// A long list still filling: "Neu" makes its row at once and its editor takes the keys as
+// typed, a blank included; the rows made go in behind the new row, an editor still open there
+// keeping its text and the focus. A search typed meanwhile filters the rows made, the new row
+// staying shown as after the fill.
+TEST(TextbausteinauswahlTest, NeuWaehrendDerFuellungMachtSeineZeileSofort) {
+    constexpr int Anzahl = 20000;
+    Zeilen ventile;
+    for (int i = 0; i < Anzahl; ++i)
+        ventile.append({QStringLiteral("Ventil %1").arg(Anzahl - 1 - i, 5, 10, QLatin1Char('0'))});
+    const Zeilen sortiert(ventile.crbegin(), ventile.crend());
+    const QString text = QStringLiteral("Ventil Zusatz 4");
+    const struct {
+        bool suche;       // "1999" typed into the search field before "Neu"
+        bool zeilenende;  // Return typed before the rows come, or the editor still open
+    } faelle[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(testing::Message() << "Suche " << f.suche << ", Return " << f.zeilenende);
+        Fuellsperre sperre;
+        Listenseite s({}, {"Standard", "Zubehör"});
+        s.fenster->fenster.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s.fenster->fenster));
+        s.a->aktualisierenAus({Zeilenspeicher(ventile), Zeilenspeicher(Zeilen{{"Zange"}})});
+        ASSERT_TRUE(s.a->fuellt());
+        if (f.suche) {
+            QTest::mouseClick(s.a->suche(), Qt::LeftButton);
+            Tastatur::tippen(s.a->suche(), "1999");
+        }
+        QTest::mouseClick(s.a->tabelle()->findChild<QToolButton*>("neu"), Qt::LeftButton);
+        // The row stands at once, its editor has the focus.
+        EXPECT_EQ(gezeigt(*s.a), (Zeilen{{"<neu>"}, {""}}));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor);
+        ASSERT_EQ(editor->objectName(), "zelleneditor");
+        Tastatur::tippen(editor, text);
+        if (f.zeilenende) QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(s.a->fuellt());
+        EXPECT_EQ(gezeigt(*s.a).value(1).value(0), f.zeilenende ? text : QString());
+
+        sperre.oeffnen();
+        QTRY_VERIFY_WITH_TIMEOUT(!s.a->fuellt(), 30000);
+        Zeilen erwartet{{"<neu>"}, {text}};
+        for (const QStringList& z : sortiert)
+            if (!f.suche || z.constFirst().contains("1999")) erwartet.append(z);
+        if (!f.zeilenende) {
+            // Still in the editor, which takes the next keys.
+            EXPECT_EQ(QApplication::focusWidget(), editor);
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        EXPECT_EQ(gezeigt(*s.a), erwartet);
+        EXPECT_EQ(s.a->getAuswahlGesamt(),
+                  (QList<Zeilen>{Zeilen{{text}} + sortiert, Zeilen{{"Zange"}}}));
+    }
 }
 
 TEST(TextbausteinauswahlTest, EditierenFuelltFehlendeZellenUndWandeltUmbrueche) {
