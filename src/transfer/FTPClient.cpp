@@ -11,6 +11,8 @@
 #include "platform/Curlbibliothek.h"
 #include "platform/Dateinamenform.h"
 #include "platform/Logging.h"
+#include "transfer/Fehlersaetze.h"
+#include "transfer/Serverschluesselablage.h"
 
 namespace {
 
@@ -319,6 +321,21 @@ void FTPClient::verbindungZuruecksetzen() {
     std::lock_guard lock(felder_);
     verlorenBei_.reset();
     aufgeraeumt_.clear();
+}
+
+FTPClient::Verbindungsschutz FTPClient::verbindungsschutz() const {
+    std::lock_guard lock(felder_);
+    return schutz_;
+}
+
+QString FTPClient::ablehnungssatz() const {
+    std::lock_guard lock(felder_);
+    return ablehnung_;
+}
+
+void FTPClient::setSchluesselablage(Serverschluesselablage* ablage) {
+    std::lock_guard lock(felder_);
+    ablage_ = ablage;
 }
 
 bool FTPClient::verlorenMerken(const Anfrage& anfrage, const QUrl& url) {
