@@ -214,3 +214,27 @@ TEST_F(VerbindungsschutzTest, KontozeileZeigtDenServerDesGewaehltenZugangs) {
 }
 
 }  // namespace
+
+namespace {
+
+// With a refusal on both servers (sentences, fingerprints, buttons), the page still fits the
+// 1366 x 768 screen beside the navigation: the sentences wrap, the fingerprints scroll.
+TEST_F(VerbindungsschutzTest, SeiteMitAblehnungenPasstAufDenBildschirm) {
+    for (const auto& [kennung, adresse] :
+         {std::pair{QStringLiteral("global.beispiel.de:21"),
+                    &DatenmodellServereinstellungen::setSynchronisierungFTPglobal},
+          std::pair{QStringLiteral("lokal.beispiel.de:21"),
+                    &DatenmodellServereinstellungen::setSynchronisierungFTPlokal}}) {
+        ASSERT_TRUE(ablage().tlsGesehen(kennung, false, "alt"));
+        ASSERT_TRUE(ablage().schluesselAbgelehnt(kennung, "neu"));
+        (server.get()->*adresse)(QStringLiteral("ftp://") + kennung.section(':', 0, 0));
+    }
+    seite->aktualisieren();
+    for (const char* name : {"verbindungsschutzGlobal", "verbindungsschutzLokal"}) {
+        auto* zeile = seite->findChild<Verbindungsschutzanzeige*>(name);
+        EXPECT_TRUE(zeile->findChild<QPushButton*>("neuemSchluesselVertrauen")->isVisible());
+    }
+    EXPECT_LE(seite->minimumSizeHint().width(), 1366 - 250);
+}
+
+}  // namespace
