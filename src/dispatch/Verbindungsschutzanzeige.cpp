@@ -162,8 +162,10 @@ void Verbindungsschutzanzeige::zeigen() {
     neuemSchluesselVertrauen_->setVisible(stand_.angebot == Angebot::NeuemSchluesselVertrauen);
     klartextZulassen_->setVisible(stand_.angebot == Angebot::KlartextZulassen);
     verbindungPruefen_->setVisible(server && zugangsquelle_);
-    // A running check is visibly refused a second start.
-    verbindungPruefen_->setEnabled(!pruefung_.laeuft());
+    // A running check is visibly refused a second start. The button stays enabled: disabling
+    // it would move the focus of the user who just pressed it.
+    verbindungPruefen_->setText(pruefung_.laeuft() ? QStringLiteral("Prüfung läuft …")
+                                                   : QStringLiteral("Verbindung prüfen"));
 }
 
 void Verbindungsschutzanzeige::aktionNeuemSchluesselVertrauen() {
