@@ -187,8 +187,18 @@ class FTPClient {
     struct Griffe;
     struct Zustand;
     static QString neuerUploadname();
-    // Runs one request and notes whether it found its server gone.
+    // Whether the server holds the file at that size (SIZE, else the folder's listing).
+    bool groesseStimmt(const QUrl& datei, qint64 erwartet);
+    // Runs one request (again, with the key remembered, after a first contact) and notes
+    // whether it found its server gone or was refused.
     bool ausfuehren(Anfrage& anfrage, const QUrl& url);
+    // After a request: how its connection was protected, what the store learns, the refusal.
+    // The protection to make the request again with; none when it is done.
+    std::optional<int> schutzAuswerten(const Curlbibliothek& curl, Anfrage& anfrage,
+                                       const QUrl& url);
+    // The public key a server shows, by a handshake that sends nothing else; empty when none.
+    QByteArray schluesselErfragen(const QUrl& url);
+    Serverschluesselablage& schluesselablage() const;
     // Notes how a finished request went; true when it found its server gone.
     bool verlorenMerken(const Anfrage& anfrage, const QUrl& url);
     // Deletes the upload remainders of a folder once per run (the FTP lock held).
@@ -197,6 +207,8 @@ class FTPClient {
     // and resets the handle.
     void einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, const QUrl& url,
                     Zustand& zustand) const;
+    void schutzEinrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, const QUrl& url,
+                          Zustand& zustand) const;
     bool auswerten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, int ergebnis,
                    const Zustand& zustand) const;
     // The attempts of get from the given one on (the ones before failed).

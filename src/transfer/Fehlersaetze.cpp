@@ -44,6 +44,13 @@ QString Fehlersaetze::klartextAbgelehnt(const QString& server) {
         .arg(server);
 }
 
+QString Fehlersaetze::schluesselUnbekannt(const QString& server, const QString& grund) {
+    return QStringLiteral(
+               "Der Schlüssel des Servers %1 kann nicht mit den bekannten Schlüsseln verglichen "
+               "oder gemerkt werden (%2). Es wurde nichts übertragen.")
+        .arg(server, grund);
+}
+
 QString Fehlersaetze::unverschluesseltHinweis() {
     return QStringLiteral(
         "Die Verbindung zu diesem Server ist nicht verschlüsselt: Benutzername, Kennwort und "

@@ -29,6 +29,9 @@ class Fehlersaetze {
     static QString schluesselGeaendert(const QString& server, const QString& bisher,
                                        const QString& jetzt);
     static QString klartextAbgelehnt(const QString& server);
+    // A server with a key the system does not vouch for, while the remembered keys cannot be
+    // read or written (grund: why, or the file).
+    static QString schluesselUnbekannt(const QString& server, const QString& grund);
     // What the server page shows of a connection's protection.
     static inline const QString verschluesselt = QStringLiteral("verschlüsselt");
     static inline const QString unverschluesselt = QStringLiteral("unverschlüsselt");

@@ -34,6 +34,9 @@ class Serverschluessel {
     // libcurl's pin form "sha256//<base64>" of a key.
     static QByteArray pinVon(const QByteArray& schluessel);
 
+    // The SubjectPublicKeyInfo (DER) of a certificate, DER or PEM; empty when it is none.
+    static QByteArray schluesselAusZertifikat(const QByteArray& zertifikat);
+
     // The record as stored; none for an object that is no record.
     QJsonObject json() const;
     static std::optional<Serverschluessel> ausJson(const QJsonObject& objekt);
