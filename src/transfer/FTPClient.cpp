@@ -1,6 +1,11 @@
 #include "transfer/FTPClient.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QRandomGenerator>
+#include <cerrno>
+
 #include <QStringDecoder>
 #include <QThread>
 #include <algorithm>
@@ -493,6 +498,36 @@ std::optional<int> FTPClient::schutzAuswerten(const Curlbibliothek&, Anfrage& a,
     return std::nullopt;
 }
 
+namespace {
+
+// Closes a connection so that the server keeps all it was sent: a socket closed with unread
+// bytes in its receive queue (TLS 1.3 session tickets a server sends after the handshake of a
+// data connection) is reset by the kernel, and the reset makes the server drop what it had
+// not read yet (an upload then arrives cut, answered 226 or 426). After the TLS close the
+// socket says it is done sending and reads what still comes until the server closes, at most
+// a second.
+int sauberSchliessen(void*, curl_socket_t socket) {
+    if (::shutdown(socket, SHUT_WR) == 0) {
+        std::array<char, 4096> puffer{};
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        for (;;) {
+            const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
+                ende - std::chrono::steady_clock::now());
+            if (rest.count() <= 0) break;
+            pollfd warten{socket, POLLIN, 0};
+            const int bereit = ::poll(&warten, 1, int(rest.count()));
+            if (bereit < 0 && errno == EINTR) continue;
+            if (bereit <= 0) break;
+            const ssize_t gelesen = ::recv(socket, puffer.data(), puffer.size(), 0);
+            if (gelesen < 0 && errno == EINTR) continue;
+            if (gelesen <= 0) break;
+        }
+    }
+    return ::close(socket);
+}
+
+}  // namespace
+
 void FTPClient::einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage,
                            const QUrl& url, Zustand& zustand) const {
     std::optional<QString> name;
@@ -601,6 +636,8 @@ void FTPClient::schutzEinrichten(const Curlbibliothek& curl, void* easy, Anfrage
     }
     anfrage.handshake = false;
     anfrage.zertifikat.clear();
+    curl.easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &sauberSchliessen);
+    curl.easy_setopt(h, CURLOPT_CLOSESOCKETDATA, nullptr);
     // Explicit TLS on control and data connection; a server that spoke TLS must again.
     curl.easy_setopt(h, CURLOPT_USE_SSL,
                      long(anfrage.schutz == Anfrage::Versuchen ? CURLUSESSL_TRY : CURLUSESSL_ALL));
