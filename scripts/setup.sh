@@ -8,7 +8,7 @@ PACKAGES=(
     libicu-dev libcurl4-openssl-dev libfontconfig-dev libmimalloc-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-urw-base35 fonts-dejavu-core
-    poppler-utils python3 python3-pyftpdlib xvfb xauth xdg-utils locales curl
+    poppler-utils python3 python3-pyftpdlib python3-openssl openssl vsftpd xvfb xauth xdg-utils locales curl
     gpg gpgv ccache mold
     dpkg-dev librsvg2-bin lintian desktop-file-utils appstream libfile-mimeinfo-perl
 )

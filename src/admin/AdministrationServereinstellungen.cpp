@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "dispatch/Kontentabelle.h"
+#include "dispatch/Verbindungsschutzanzeige.h"
 #include "platform/widgets/Seitentitel.h"
 #include "store/Datenmodell.h"
 
@@ -14,8 +15,13 @@ AdministrationServereinstellungen::AdministrationServereinstellungen(QWidget* el
     layout->addWidget(titel);
     layout->addWidget(new QLabel(
         QStringLiteral("ftp-Zugänge der Mitarbeiter für die Archivzusammenfassung:"), this));
+    // Above the table, which ends the page's Tab order.
+    verbindungsschutz_ = new Verbindungsschutzanzeige(this);
+    verbindungsschutz_->setObjectName(QStringLiteral("verbindungsschutzKonto"));
+    layout->addWidget(verbindungsschutz_);
     tabelle_ = new Kontentabelle(this);
     layout->addWidget(tabelle_, 1);
+    verbindungsschutz_->folgen(tabelle_);
     connect(tabelle_, &Kontentabelle::geaendert, this, [this] {
         if (const auto konten = tabelle_->konten())
             Datenmodell::datenmodell().setMitarbeiterauswahlFTP(*konten);
@@ -25,6 +31,7 @@ AdministrationServereinstellungen::AdministrationServereinstellungen(QWidget* el
 void AdministrationServereinstellungen::aktualisieren() {
     tabelle_->setKonten(
         std::make_shared<QList<QStringList>>(Datenmodell::datenmodell().mitarbeiterauswahlFTP()));
+    verbindungsschutz_->aktualisieren();
 }
 
 void AdministrationServereinstellungen::aktionMitarbeiterFTPNeu() { tabelle_->kontoNeu(); }

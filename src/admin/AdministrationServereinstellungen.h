@@ -5,11 +5,13 @@
 #include "views/DetailansichtProtokoll.h"
 
 class Kontentabelle;
+class Verbindungsschutzanzeige;
 
 // The application-wide employees' FTP accounts, whose servers the archive summary reads:
 // every edit, new account, deletion and paste goes into the data store at once, so there is
 // nothing to write back when the page is left. The accounts table ends the page: Tab past its
-// last field stays on the page (Kontentabelle).
+// last field stays on the page (Kontentabelle). Above the table, a line tells whether the
+// connection to the selected account's server is encrypted.
 class AdministrationServereinstellungen : public QWidget, public DetailansichtProtokoll {
     Q_OBJECT
   public:
@@ -25,4 +27,5 @@ class AdministrationServereinstellungen : public QWidget, public DetailansichtPr
 
   private:
     Kontentabelle* tabelle_ = nullptr;
+    Verbindungsschutzanzeige* verbindungsschutz_ = nullptr;
 };

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "dispatch/Kontentabelle.h"
+#include "dispatch/Verbindungsschutzanzeige.h"
 #include "platform/widgets/Infopopover.h"
 #include "platform/widgets/Seitentitel.h"
 #include "store/Applikationskonfiguration.h"
@@ -50,6 +51,17 @@ EinstellungenServer::EinstellungenServer(QWidget* eltern) : QWidget(eltern) {
         l->setObjectName(QString::fromLatin1(name));
         return l;
     };
+    // The protection line of a server whose address, user and password stand in these fields.
+    const auto schutz = [this](const char* name, QLineEdit* url, QLineEdit* user,
+                               QLineEdit* passwd) {
+        auto* anzeige = new Verbindungsschutzanzeige(this);
+        anzeige->setObjectName(QString::fromLatin1(name));
+        connect(url, &QLineEdit::textChanged, anzeige, &Verbindungsschutzanzeige::setAdresse);
+        anzeige->setZugangsquelle([url, user, passwd] {
+            return Verbindungsschutzanzeige::Zugang{url->text(), user->text(), passwd->text()};
+        });
+        return anzeige;
+    };
     const auto popup = [this](const char* name) {
         auto* p = new QComboBox(this);
         p->setObjectName(QString::fromLatin1(name));
@@ -61,6 +73,8 @@ EinstellungenServer::EinstellungenServer(QWidget* eltern) : QWidget(eltern) {
     urlGlobal_ = feld("urlGlobal", false);
     userGlobal_ = feld("userGlobal", false);
     passwdGlobal_ = feld("passwdGlobal", true);
+    verbindungsschutzGlobal_ =
+        schutz("verbindungsschutzGlobal", urlGlobal_, userGlobal_, passwdGlobal_);
     aktualisierungsintervallGlobalSpeichern_ = popup("aktualisierungsintervallGlobalSpeichern");
     letzteSynchronisierungGlobalSpeichern_ = label("letzteSynchronisierungGlobalSpeichern");
     aktualisierungsintervallGlobalLaden_ = popup("aktualisierungsintervallGlobalLaden");
@@ -68,6 +82,7 @@ EinstellungenServer::EinstellungenServer(QWidget* eltern) : QWidget(eltern) {
     globalForm->addRow(QStringLiteral("Adresse:"), urlGlobal_);
     globalForm->addRow(QStringLiteral("Benutzer:"), userGlobal_);
     globalForm->addRow(QStringLiteral("Kennwort:"), passwdGlobal_);
+    globalForm->addRow(QStringLiteral("Verbindung:"), verbindungsschutzGlobal_);
     globalForm->addRow(QStringLiteral("Speichern:"), aktualisierungsintervallGlobalSpeichern_);
     globalForm->addRow(QString(), letzteSynchronisierungGlobalSpeichern_);
     globalForm->addRow(QStringLiteral("Laden:"), aktualisierungsintervallGlobalLaden_);
@@ -79,6 +94,7 @@ EinstellungenServer::EinstellungenServer(QWidget* eltern) : QWidget(eltern) {
     urlLokal_ = feld("urlLokal", false);
     userLokal_ = feld("userLokal", false);
     passwdLokal_ = feld("passwdLokal", true);
+    verbindungsschutzLokal_ = schutz("verbindungsschutzLokal", urlLokal_, userLokal_, passwdLokal_);
     aktualisierungsintervallLokalSpeichern_ = popup("aktualisierungsintervallLokalSpeichern");
     letzteSynchronisierungLokalSpeichern_ = label("letzteSynchronisierungLokalSpeichern");
     aktualisierungsintervallAbgleichArbeitsauftraege_ =
@@ -87,6 +103,7 @@ EinstellungenServer::EinstellungenServer(QWidget* eltern) : QWidget(eltern) {
     lokalForm->addRow(QStringLiteral("Adresse:"), urlLokal_);
     lokalForm->addRow(QStringLiteral("Benutzer:"), userLokal_);
     lokalForm->addRow(QStringLiteral("Kennwort:"), passwdLokal_);
+    lokalForm->addRow(QStringLiteral("Verbindung:"), verbindungsschutzLokal_);
     lokalForm->addRow(QStringLiteral("Speichern:"), aktualisierungsintervallLokalSpeichern_);
     lokalForm->addRow(QString(), letzteSynchronisierungLokalSpeichern_);
     lokalForm->addRow(QStringLiteral("Arbeitsaufträge:"),
@@ -104,9 +121,15 @@ EinstellungenServer::EinstellungenServer(QWidget* eltern) : QWidget(eltern) {
     kopf->addWidget(verknuepftMit_);
     layout->addLayout(kopf);
 
+    // Above the table: the table ends the page's Tab order.
+    verbindungsschutzKonto_ = new Verbindungsschutzanzeige(this);
+    verbindungsschutzKonto_->setObjectName(QStringLiteral("verbindungsschutzKonto"));
+    layout->addWidget(verbindungsschutzKonto_);
+
     // Last on the page: the table ends the page's Tab order and keeps Tab on the page.
     tabelle_ = new Kontentabelle(this);
     layout->addWidget(tabelle_, 1);
+    verbindungsschutzKonto_->folgen(tabelle_);
 }
 
 void EinstellungenServer::aktualisieren() {
@@ -156,6 +179,9 @@ void EinstellungenServer::aktualisieren() {
     const auto& gruppe = Datenmodell::datenmodell().anbindungenServer();
     const auto aktiv = Datenmodell::datenmodell().aktiveApplikation();
     verknuepftMit_->setVisible(Verknuepfungshinweis::sichtbar(gruppe, aktiv));
+    for (auto* anzeige :
+         {verbindungsschutzGlobal_, verbindungsschutzLokal_, verbindungsschutzKonto_})
+        anzeige->aktualisieren();
     gefuellt_ = true;
 }
 

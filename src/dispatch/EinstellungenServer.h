@@ -11,12 +11,14 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class Verbindungsschutzanzeige;
 
 // The server settings page of a configuration: global and local FTP server with user and
 // password, the intervals of the four automatic jobs with their last runs, and the
 // configuration's own employees' FTP accounts. The texts and intervals reach the (possibly
 // shared) settings object in uebernehmen; account edits, new rows, deletions and pastes go
-// into the accounts list at once.
+// into the accounts list at once. Under each server, and above the accounts for the selected
+// one, a line tells whether the connection is encrypted.
 class EinstellungenServer : public QWidget, public DetailansichtProtokoll {
     Q_OBJECT
   public:
@@ -52,6 +54,10 @@ class EinstellungenServer : public QWidget, public DetailansichtProtokoll {
     QComboBox* aktualisierungsintervallAbgleichArbeitsauftraege_ = nullptr;
     Kontentabelle* tabelle_ = nullptr;
     QPushButton* verknuepftMit_ = nullptr;
+    // Whether the connection to each server is encrypted, and to the selected account's.
+    Verbindungsschutzanzeige* verbindungsschutzGlobal_ = nullptr;
+    Verbindungsschutzanzeige* verbindungsschutzLokal_ = nullptr;
+    Verbindungsschutzanzeige* verbindungsschutzKonto_ = nullptr;
 
     Aktualisierungsintervall aktualisierungsintervall_;
     bool gefuellt_ = false;

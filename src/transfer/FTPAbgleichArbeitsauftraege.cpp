@@ -244,7 +244,8 @@ std::shared_ptr<Applikationskonfiguration> FTPAbgleichArbeitsauftraege::applikat
 
 bool FTPAbgleichArbeitsauftraege::abgebrochen() const {
     // A server that went away ends the run like a cancel: nothing more is tried on it.
-    if (ftp_->verbindungVerloren()) return true;
+    // A connection refused for its protection likewise: every further request would be.
+    if (ftp_->verbindungVerloren() || !ftp_->ablehnungssatz().isEmpty()) return true;
     const QThread* thread = QThread::currentThread();
     return thread && thread->isInterruptionRequested();
 }
@@ -258,6 +259,9 @@ void FTPAbgleichArbeitsauftraege::verweigern(const QString& satz) {
 void FTPAbgleichArbeitsauftraege::execSynchronisierung() {
     ftp_->verbindungZuruecksetzen();
     if (baseURL()) execSynchronisierungIntern();
+    // Refused for the connection's protection: the sentence says why, once.
+    if (const QString satz = ftp_->ablehnungssatz(); !satz.isEmpty() && !fehler().contains(satz))
+        verweigern(satz);
     qCInfo(lcTransfer).noquote() << QStringLiteral("FTPAbgleichArbeitsauftraege:ende %1: %2/%3")
                                         .arg(konfigurationsname_,
                                              QString::number(dateianzahlTransferiert_),

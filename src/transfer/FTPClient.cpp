@@ -1,6 +1,11 @@
 #include "transfer/FTPClient.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QRandomGenerator>
+#include <cerrno>
+
 #include <QStringDecoder>
 #include <QThread>
 #include <algorithm>
@@ -11,6 +16,8 @@
 #include "platform/Curlbibliothek.h"
 #include "platform/Dateinamenform.h"
 #include "platform/Logging.h"
+#include "transfer/Fehlersaetze.h"
+#include "transfer/Serverschluesselablage.h"
 
 namespace {
 
@@ -160,14 +167,33 @@ struct FTPClient::Zustand {
     QByteArray passwort;
     std::array<char, CURL_ERROR_SIZE> fehlerpuffer{};
     std::unique_ptr<CurlListe> befehle;
+    QByteArray pin;
+    QByteArray caDatei;
+    QByteArray caOrdner;
 };
 
 // One request on one easy handle.
 struct FTPClient::Anfrage {
-    enum class Art { Lesen, Schreiben, OrdnerAnlegen, Loeschen };
+    enum class Art { Lesen, Schreiben, OrdnerAnlegen, Loeschen, Schluesselprobe, Groesse };
     Art art = Art::Lesen;
+    // How the connection is protected: TLS if offered with the system's verification, TLS
+    // required with it, TLS required with the pinned key.
+    enum Schutz { Versuchen, System, Gepinnt };
+    std::optional<int> schutzVorgabe;  // a retry's protection; else the store decides
+    Schutz schutz = Versuchen;
+    QString server;          // "host:port"
+    QByteArray pin;          // Gepinnt and the key probe
+    QByteArray zertifikat;   // the server's key as the handshake showed it (certinfo)
+    bool handshake = false;  // the request made a TLS handshake of its own
+    bool verweigert = false;
+    // A failure of the protection: verification, key, or a stripped TLS offer.
+    bool schutzfehler() const {
+        return ergebnis == CURLE_PEER_FAILED_VERIFICATION ||
+               ergebnis == CURLE_SSL_PINNEDPUBKEYNOTMATCH || ergebnis == CURLE_USE_SSL_FAILED;
+    }
     const QByteArray* daten = nullptr;  // upload
     qsizetype gesendet = 0;
+    qint64 groesse = -1;   // the file's size as the server states it (SIZE); -1 unknown
     QByteArray empfangen;  // download
     qint64 grenze = 0;     // download: the most bytes taken
     bool zuGross = false;
@@ -318,7 +344,23 @@ std::optional<QUrl> FTPClient::verbindungVerloren() const {
 void FTPClient::verbindungZuruecksetzen() {
     std::lock_guard lock(felder_);
     verlorenBei_.reset();
+    ablehnung_.clear();
     aufgeraeumt_.clear();
+}
+
+FTPClient::Verbindungsschutz FTPClient::verbindungsschutz() const {
+    std::lock_guard lock(felder_);
+    return schutz_;
+}
+
+QString FTPClient::ablehnungssatz() const {
+    std::lock_guard lock(felder_);
+    return ablehnung_;
+}
+
+void FTPClient::setSchluesselablage(Serverschluesselablage* ablage) {
+    std::lock_guard lock(felder_);
+    ablage_ = ablage;
 }
 
 bool FTPClient::verlorenMerken(const Anfrage& anfrage, const QUrl& url) {
@@ -345,12 +387,146 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) {
     if (!griffe_ || !griffe_->easy) griffe_ = std::make_unique<Griffe>(curl);
     if (!griffe_->easy) return false;
     CURL* h = griffe_->easy;
-    Zustand zustand;
-    einrichten(curl, h, anfrage, url, zustand);
-    const bool ok = auswerten(curl, h, anfrage, durchfuehren(curl, griffe_->multi, h), zustand);
+    bool ok = false;
+    // At most: first contact, pinned after the key probe; or a pinned key not shown, then the
+    // system's verification.
+    for (int runde = 0; runde < 3; ++runde) {
+        Zustand zustand;
+        einrichten(curl, h, anfrage, url, zustand);
+        ok = auswerten(curl, h, anfrage, durchfuehren(curl, griffe_->multi, h), zustand);
+        const std::optional<int> nochmal = schutzAuswerten(curl, anfrage, url);
+        if (!nochmal) break;
+        // Refused in the handshake: nothing of the request went out.
+        anfrage.schutzVorgabe = nochmal;
+        anfrage.gesendet = 0;
+        anfrage.empfangen.clear();
+        anfrage.zuGross = false;
+    }
     verlorenMerken(anfrage, url);
     return ok;
 }
+
+Serverschluesselablage& FTPClient::schluesselablage() const {
+    std::lock_guard lock(felder_);
+    return ablage_ ? *ablage_ : Serverschluesselablage::standard();
+}
+
+QByteArray FTPClient::schluesselErfragen(const QUrl& url) {
+    // A handshake without the system's verification whose pin no key has: it ends after the
+    // server's certificate, before USER, so neither the account nor a file goes out.
+    Anfrage probe;
+    probe.art = Anfrage::Art::Schluesselprobe;
+    probe.schutzVorgabe = Anfrage::Gepinnt;
+    probe.pin = "sha256//" + QByteArray(32, '\0').toBase64();
+    const Curlbibliothek* const curl = Curlbibliothek::laden();
+    if (!curl || !griffe_ || !griffe_->easy) return {};
+    Zustand zustand;
+    einrichten(*curl, griffe_->easy, probe, url, zustand);
+    auswerten(*curl, griffe_->easy, probe, durchfuehren(*curl, griffe_->multi, griffe_->easy),
+              zustand);
+    return probe.zertifikat;
+}
+
+std::optional<int> FTPClient::schutzAuswerten(const Curlbibliothek&, Anfrage& a, const QUrl& url) {
+    using V = Verbindungsschutz;
+    Serverschluesselablage& ablage = schluesselablage();
+    const auto setzen = [this](V schutz, const QString& satz) {
+        std::lock_guard lock(felder_);
+        schutz_ = schutz;
+        ablehnung_ = satz;
+    };
+    const auto verweigern = [&](V schutz, const QString& satz) -> std::optional<int> {
+        a.verweigert = true;
+        setzen(schutz, satz);
+        qCWarning(lcTransfer).noquote()
+            << "FTPClient:schutz(" + a.server + ") - verweigert" << int(a.ergebnis);
+        return std::nullopt;
+    };
+    if (a.ergebnis == CURLE_USE_SSL_FAILED && a.schutz != Anfrage::Versuchen) {
+        ablage.klartextAbgelehntMerken(a.server);
+        return verweigern(V::KlartextAbgelehnt, Fehlersaetze::klartextAbgelehnt(a.server));
+    }
+    if (a.ergebnis == CURLE_SSL_PINNEDPUBKEYNOTMATCH && a.schutz == Anfrage::Gepinnt) {
+        // A new certificate the system vouches for is accepted as any program accepts it.
+        return Anfrage::System;
+    }
+    if (a.ergebnis == CURLE_PEER_FAILED_VERIFICATION) {
+        const QByteArray schluessel = schluesselErfragen(url);
+        if (schluessel.isEmpty()) {
+            setzen(V::Unbekannt, QString());
+            return std::nullopt;
+        }
+        if (!ablage.lesbar())
+            return verweigern(V::SchluesselGeaendert,
+                              Fehlersaetze::schluesselUnbekannt(a.server, ablage.fehler()));
+        const auto eintrag = ablage.eintrag(a.server);
+        if (!eintrag || !eintrag->tls) {
+            // First contact: the key is remembered before the request goes out with it.
+            if (ablage.tlsGesehen(a.server, false, schluessel)) {
+                qCInfo(lcTransfer).noquote()
+                    << "FTPClient:schutz(" + a.server + ") - Schlüssel gemerkt"
+                    << Serverschluessel::fingerabdruckVon(schluessel);
+                return Anfrage::Gepinnt;
+            }
+            return verweigern(V::SchluesselGeaendert,
+                              Fehlersaetze::schluesselUnbekannt(a.server, ablage.datei()));
+        }
+        if (!eintrag->systemGeprueft && eintrag->schluessel == schluessel) {
+            // The key it was pinned with, shown again (the pinned request was asked first).
+            return verweigern(V::SchluesselGeaendert,
+                              Fehlersaetze::schluesselUnbekannt(a.server, ablage.datei()));
+        }
+        ablage.schluesselAbgelehnt(a.server, schluessel);
+        return verweigern(
+            V::SchluesselGeaendert,
+            Fehlersaetze::schluesselGeaendert(a.server, eintrag->fingerabdruck(),
+                                              Serverschluessel::fingerabdruckVon(schluessel)));
+    }
+    // Not refused: how the connection went.
+    const bool erreicht = a.ergebnis == CURLE_OK || a.antwortcode > 0;
+    if (!erreicht) {
+        setzen(V::Unbekannt, QString());
+    } else if (a.schutz == Anfrage::Gepinnt) {
+        setzen(V::VerschluesseltGemerkt, QString());
+    } else if (a.schutz == Anfrage::System || a.handshake) {
+        // Verified by the system: nothing pinned (it may be renewed every few weeks).
+        ablage.tlsGesehen(a.server, true, QByteArray());
+        setzen(V::VerschluesseltSystem, QString());
+    } else {
+        setzen(V::Unverschluesselt, QString());
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Closes a connection so that the server keeps all it was sent: a socket closed with unread
+// bytes in its receive queue (TLS 1.3 session tickets a server sends after the handshake of a
+// data connection) is reset by the kernel, and the reset makes the server drop what it had
+// not read yet (an upload then arrives cut, answered 226 or 426). After the TLS close the
+// socket says it is done sending and reads what still comes until the server closes, at most
+// a second.
+int sauberSchliessen(void*, curl_socket_t socket) {
+    if (::shutdown(socket, SHUT_WR) == 0) {
+        std::array<char, 4096> puffer{};
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        for (;;) {
+            const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
+                ende - std::chrono::steady_clock::now());
+            if (rest.count() <= 0) break;
+            pollfd warten{socket, POLLIN, 0};
+            const int bereit = ::poll(&warten, 1, int(rest.count()));
+            if (bereit < 0 && errno == EINTR) continue;
+            if (bereit <= 0) break;
+            const ssize_t gelesen = ::recv(socket, puffer.data(), puffer.size(), 0);
+            if (gelesen < 0 && errno == EINTR) continue;
+            if (gelesen <= 0) break;
+        }
+    }
+    return ::close(socket);
+}
+
+}  // namespace
 
 void FTPClient::einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage,
                            const QUrl& url, Zustand& zustand) const {
@@ -391,11 +567,17 @@ void FTPClient::einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfr
     curl.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Anfrage::fortschritt);
     curl.easy_setopt(h, CURLOPT_XFERINFODATA, &anfrage);
-    if (name) {
+    // The key probe logs in with nobody's account: it ends in the handshake anyway.
+    if (name && anfrage.art != Anfrage::Art::Schluesselprobe) {
         curl.easy_setopt(h, CURLOPT_USERNAME, zustand.benutzer.constData());
         curl.easy_setopt(h, CURLOPT_PASSWORD, zustand.passwort.constData());
     }
+    schutzEinrichten(curl, h, anfrage, ohneKennung, zustand);
     switch (anfrage.art) {
+        case Anfrage::Art::Schluesselprobe:
+        case Anfrage::Art::Groesse:
+            curl.easy_setopt(h, CURLOPT_NOBODY, 1L);
+            break;
         case Anfrage::Art::Lesen:
             curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, &Anfrage::schreiben);
             curl.easy_setopt(h, CURLOPT_WRITEDATA, &anfrage);
@@ -431,11 +613,77 @@ void FTPClient::einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfr
     }
 }
 
+void FTPClient::schutzEinrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage,
+                                 const QUrl& url, Zustand& zustand) const {
+    CURL* h = easy;
+    anfrage.server = Serverschluesselablage::serverKennung(url);
+    if (anfrage.schutzVorgabe) {
+        anfrage.schutz = Anfrage::Schutz(*anfrage.schutzVorgabe);
+    } else {
+        Serverschluesselablage& ablage = schluesselablage();
+        const auto eintrag = ablage.eintrag(anfrage.server);
+        anfrage.schutz = Anfrage::Versuchen;
+        anfrage.pin.clear();
+        if (eintrag && eintrag->tls) {
+            anfrage.schutz = eintrag->systemGeprueft ? Anfrage::System : Anfrage::Gepinnt;
+            anfrage.pin = Serverschluessel::pinVon(eintrag->schluessel);
+        }
+    }
+    if (anfrage.schutzVorgabe == Anfrage::Gepinnt && anfrage.pin.isEmpty()) {
+        // Pinned just now: the store has the key.
+        if (const auto e = schluesselablage().eintrag(anfrage.server))
+            anfrage.pin = Serverschluessel::pinVon(e->schluessel);
+    }
+    anfrage.handshake = false;
+    anfrage.zertifikat.clear();
+    curl.easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &sauberSchliessen);
+    curl.easy_setopt(h, CURLOPT_CLOSESOCKETDATA, nullptr);
+    // Explicit TLS on control and data connection; a server that spoke TLS must again.
+    curl.easy_setopt(h, CURLOPT_USE_SSL,
+                     long(anfrage.schutz == Anfrage::Versuchen ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+    curl.easy_setopt(h, CURLOPT_CERTINFO, 1L);
+    if (anfrage.schutz == Anfrage::Gepinnt) {
+        // The remembered key is the server's identity: only it is accepted.
+        zustand.pin = anfrage.pin;
+        curl.easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl.easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 0L);
+        curl.easy_setopt(h, CURLOPT_PINNEDPUBLICKEY, zustand.pin.constData());
+    } else {
+        curl.easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl.easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    }
+    // The system's authorities as OpenSSL finds them, including the standard variables that
+    // move them (libcurl itself reads only its built-in bundle).
+    zustand.caDatei = qEnvironmentVariable("SSL_CERT_FILE").toLocal8Bit();
+    zustand.caOrdner = qEnvironmentVariable("SSL_CERT_DIR").toLocal8Bit();
+    if (!zustand.caDatei.isEmpty())
+        curl.easy_setopt(h, CURLOPT_CAINFO, zustand.caDatei.constData());
+    if (!zustand.caOrdner.isEmpty())
+        curl.easy_setopt(h, CURLOPT_CAPATH, zustand.caOrdner.constData());
+}
+
 bool FTPClient::auswerten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, int ergebnis,
                           const Zustand& zustand) const {
     CURL* h = easy;
     anfrage.ergebnis = CURLcode(ergebnis);
     curl.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &anfrage.antwortcode);
+    if (anfrage.art == Anfrage::Art::Groesse && anfrage.ergebnis == CURLE_OK) {
+        curl_off_t laenge = -1;
+        if (curl.easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &laenge) == CURLE_OK)
+            anfrage.groesse = qint64(laenge);
+    }
+    // The chain of a handshake this request made (none on a connection taken from the cache);
+    // the server's own certificate comes first.
+    curl_certinfo* kette = nullptr;
+    if (curl.easy_getinfo(h, CURLINFO_CERTINFO, &kette) == CURLE_OK && kette &&
+        kette->num_of_certs > 0) {
+        anfrage.handshake = true;
+        for (curl_slist* feld = kette->certinfo[0]; feld; feld = feld->next) {
+            const QByteArray text(feld->data);
+            if (text.startsWith("Cert:"))
+                anfrage.zertifikat = Serverschluessel::schluesselAusZertifikat(text.mid(5));
+        }
+    }
     if (anfrage.ergebnis != CURLE_OK)
         anfrage.fehlertext = zustand.fehlerpuffer[0]
                                  ? QString::fromUtf8(zustand.fehlerpuffer.data())
@@ -446,36 +694,72 @@ bool FTPClient::auswerten(const Curlbibliothek& curl, void* easy, Anfrage& anfra
     return anfrage.ergebnis == CURLE_OK && !anfrage.abbruch;
 }
 
+bool FTPClient::groesseStimmt(const QUrl& datei, qint64 erwartet) {
+    // SIZE first; a server without it is asked for the folder's listing.
+    Anfrage frage;
+    frage.art = Anfrage::Art::Groesse;
+    std::optional<qint64> groesse;
+    if (ausfuehren(frage, datei) && frage.groesse >= 0) {
+        groesse = frage.groesse;
+    } else if (ablehnungssatz().isEmpty() && !verbindungVerloren()) {
+        Anfrage lesen;
+        lesen.art = Anfrage::Art::Lesen;
+        lesen.grenze = kGrenzeListing;
+        if (ausfuehren(lesen, elternverzeichnis(datei)))
+            if (const auto listing = listingParsen(lesen.empfangen))
+                if (const auto it = listing->constFind(letzterName(datei)); it != listing->cend())
+                    groesse = it->first;
+    }
+    if (groesse == erwartet) return true;
+    qCWarning(lcTransfer).noquote() << "FTPClient:put(" + datei.path() + ") - auf dem Server"
+                                    << (groesse ? QString::number(*groesse) : QStringLiteral("?"))
+                                    << "statt" << erwartet << "Bytes";
+    return false;
+}
+
 bool FTPClient::put(const std::optional<QUrl>& url, const QByteArray& datei) {
     const QString name = url ? letzterName(*url) : QString();
     // The names go into FTP commands: no line breaks, no NUL.
     if (name.isEmpty() || verboteneZeichen(name)) return false;
     if (!lockAnfordern()) return false;
     // Written under a temporary name first and renamed into place, so that a reader never
-    // sees half a file and an interrupted upload leaves the old file whole.
+    // sees half a file and an interrupted upload leaves the old file whole. The rename comes
+    // only once the server holds the whole file: a server may answer 226 to a data connection
+    // that was cut short.
     const QString temporaer = neuerUploadname();
     const auto ziel = dateiURL(elternverzeichnis(*url), temporaer);
     Anfrage anfrage;
     anfrage.art = Anfrage::Art::Schreiben;
     anfrage.daten = &datei;
-    anfrage.befehle = {"RNFR " + temporaer.toUtf8(), "RNTO " + name.toUtf8()};
     bool ok = ziel && ausfuehren(anfrage, *ziel);
-    if (!ok && anfrage.abgelehnt()) {
+    bool temporaerGeschrieben = ok;
+    if (ok && !groesseStimmt(*ziel, datei.size())) {
+        ok = false;
+        anfrage.ergebnis = CURLE_PARTIAL_FILE;
+        anfrage.fehlertext = QStringLiteral("unvollständig auf dem Server");
+    } else if (ok) {
+        anfrage = Anfrage();
+        anfrage.art = Anfrage::Art::Loeschen;
+        anfrage.befehle = {"RNFR " + temporaer.toUtf8(), "RNTO " + name.toUtf8()};
+        ok = ausfuehren(anfrage, elternverzeichnis(*url));
+        temporaerGeschrieben = !ok;
+        if (!ok && anfrage.abgelehnt()) anfrage.ergebnis = CURLE_QUOTE_ERROR;
+    }
+    if (!ok && (anfrage.abgelehnt() && anfrage.ergebnis != CURLE_PARTIAL_FILE)) {
         // A server that refuses the temporary name or the rename gets the file in place, as a
         // plain upload; the temporary file, if it was written, goes.
         qCInfo(lcTransfer).noquote()
             << "FTPClient:put(" + urlPfad(url) + ") - ohne Umbenennen" << int(anfrage.ergebnis);
-        const bool temporaerGeschrieben = anfrage.ergebnis == CURLE_QUOTE_ERROR;
         anfrage = Anfrage();
         anfrage.art = Anfrage::Art::Schreiben;
         anfrage.daten = &datei;
-        ok = ausfuehren(anfrage, *url);
-        if (temporaerGeschrieben) {
-            Anfrage loeschen;
-            loeschen.art = Anfrage::Art::Loeschen;
-            loeschen.befehle = {"DELE " + temporaer.toUtf8()};
-            ausfuehren(loeschen, elternverzeichnis(*url));
-        }
+        ok = ausfuehren(anfrage, *url) && groesseStimmt(*url, datei.size());
+    }
+    if (temporaerGeschrieben && !verbindungVerloren()) {
+        Anfrage loeschen;
+        loeschen.art = Anfrage::Art::Loeschen;
+        loeschen.befehle = {"DELE " + temporaer.toUtf8()};
+        ausfuehren(loeschen, elternverzeichnis(*url));
     }
     if (ok) {
         uploadresteEntfernen(elternverzeichnis(*url));
@@ -485,7 +769,9 @@ bool FTPClient::put(const std::optional<QUrl>& url, const QByteArray& datei) {
         aufgeraeumt_.remove(elternverzeichnis(*url).adjusted(QUrl::RemoveUserInfo).toString());
         // A server gone during the put is gone at the file put, never at its hidden temporary
         // name: the user knows the one, not the other.
-        if (verlorenBei_ && ziel && *verlorenBei_ == ziel->adjusted(QUrl::RemoveUserInfo))
+        if (verlorenBei_ && ziel &&
+            (*verlorenBei_ == ziel->adjusted(QUrl::RemoveUserInfo) ||
+             *verlorenBei_ == elternverzeichnis(*url).adjusted(QUrl::RemoveUserInfo)))
             verlorenBei_ = url->adjusted(QUrl::RemoveUserInfo);
     }
     lockFreigeben();
@@ -567,7 +853,8 @@ std::optional<QByteArray> FTPClient::getAb(const std::optional<QUrl>& url, qint6
         if (i < 0) continue;
         // Only a retry is waited for; an answer beyond the limit would only come again, and a
         // server that went away is not asked again.
-        if (i >= wiederholungen || zuGross() || verbindungVerloren()) return std::nullopt;
+        if (i >= wiederholungen || zuGross() || verbindungVerloren() || !ablehnungssatz().isEmpty())
+            return std::nullopt;
         if (pausieren(pausenEinheit() * (3 + i))) return std::nullopt;
         qCInfo(lcTransfer).noquote() << "FTPClient:get(" + urlPfad(url) + ") -" << i;
     }
@@ -595,7 +882,7 @@ void FTPClient::getMehrere(
         std::optional<QByteArray> daten;
         if (!verloren) {
             daten = getAb(urls.at(i), grenze, kennung < 0 ? 0 : 1);
-            verloren = !daten && verbindungVerloren();
+            verloren = !daten && (verbindungVerloren() || !ablehnungssatz().isEmpty());
         }
         if (abgebrochen()) return;
         fertig(i, std::move(daten));
@@ -683,7 +970,11 @@ QList<qsizetype> FTPClient::mehrereLesen(
                 (p == plaetze.begin() + 1 ? !a.abgelehnt() : a.verbindungNichtGenommen());
             if (!verbindungAbgelehnt && verlorenMerken(a, *urls.at(p->index))) verloren = true;
             zuGross_ = zuGross ? grenze : 0;
-            if (ok) {
+            if (!ok && a.schutzfehler()) {
+                // Made again alone, where a first contact learns the key and a changed one is
+                // refused.
+                einzeln.append(-1 - p->index);
+            } else if (ok) {
                 fertig(p->index, std::move(a.empfangen));
             } else if (a.abbruch) {
                 // Cancelled: the other read ends too, nothing more is reported.

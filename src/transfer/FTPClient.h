@@ -15,6 +15,7 @@
 #include <optional>
 
 class Curlbibliothek;
+class Serverschluesselablage;
 
 // The one FTP client of every transfer. Each operation is one blocking call on the caller's
 // thread with this client's libcurl easy handle (a read of several files at once: two), whose
@@ -23,10 +24,30 @@ class Curlbibliothek;
 // waits for it at most `timeout` seconds.
 //
 // Credentials travel only as libcurl options, never inside a request URL, and no log line
-// carries them. A reading thread that is a QThread stops a download when its interruption is
-// requested.
+// carries them.
+//
+// Every request asks for explicit TLS (AUTH TLS, control and data channel). A server never seen
+// speaking TLS is asked to (CURLUSESSL_TRY); one that has is required to (CURLUSESSL_ALL), so a
+// stripped offer is refused. A certificate the system's authorities vouch for is accepted as
+// usual; any other has its public key remembered on first contact in the Serverschluesselablage
+// and pinned from then on. With libcurl the control connection's handshake comes before USER
+// and PASS: the first contact's request is made with the system's verification, which fails on
+// an unknown key before any login data goes out; the key is then taken from that handshake's
+// certificate, remembered, and the request made again with it pinned. A different key, or clear
+// text from a server that spoke TLS, refuses the request before anything is sent. A reading thread
+// that is a QThread stops a download when its interruption is requested.
 class FTPClient {
   public:
+    // How the last request of this client was protected.
+    enum class Verbindungsschutz {
+        Unbekannt,              // no request yet, or it reached no server
+        Unverschluesselt,       // the server offers no TLS (and never did to us)
+        VerschluesseltSystem,   // TLS, the certificate vouched for by the system
+        VerschluesseltGemerkt,  // TLS with the key remembered for this server
+        SchluesselGeaendert,    // refused: the server showed a different key
+        KlartextAbgelehnt,      // refused: the server spoke TLS before and now does not
+    };
+
     // Entry name -> (size in bytes, type: 4 folder, 8 file, 10 symbolic link, 0 unknown).
     using Listing = QMap<QString, QPair<qint64, int>>;
 
@@ -70,6 +91,16 @@ class FTPClient {
     // files then.
     std::optional<QUrl> verbindungVerloren() const;
     void verbindungZuruecksetzen();
+
+    // The protection of this client's last contact with a server, and the German sentence of a
+    // refusal (empty when the last request was not refused). A refused request fails like a
+    // server error, is not tried again, and is no "server gone": the sentence stays until
+    // verbindungZuruecksetzen() or a request that is not refused, and a job stops its work on
+    // that server and shows the sentence in its status.
+    Verbindungsschutz verbindungsschutz() const;
+    QString ablehnungssatz() const;
+    // The store of servers' keys this client uses; the program's standard one unless set.
+    void setSchluesselablage(Serverschluesselablage* ablage);
 
     // Writes the data as the file at url; true on success. The data goes to a temporary name
     // in the same folder and is renamed into place, so that the file is the old or the new
@@ -156,8 +187,18 @@ class FTPClient {
     struct Griffe;
     struct Zustand;
     static QString neuerUploadname();
-    // Runs one request and notes whether it found its server gone.
+    // Whether the server holds the file at that size (SIZE, else the folder's listing).
+    bool groesseStimmt(const QUrl& datei, qint64 erwartet);
+    // Runs one request (again, with the key remembered, after a first contact) and notes
+    // whether it found its server gone or was refused.
     bool ausfuehren(Anfrage& anfrage, const QUrl& url);
+    // After a request: how its connection was protected, what the store learns, the refusal.
+    // The protection to make the request again with; none when it is done.
+    std::optional<int> schutzAuswerten(const Curlbibliothek& curl, Anfrage& anfrage,
+                                       const QUrl& url);
+    // The public key a server shows, by a handshake that sends nothing else; empty when none.
+    QByteArray schluesselErfragen(const QUrl& url);
+    Serverschluesselablage& schluesselablage() const;
     // Notes how a finished request went; true when it found its server gone.
     bool verlorenMerken(const Anfrage& anfrage, const QUrl& url);
     // Deletes the upload remainders of a folder once per run (the FTP lock held).
@@ -166,6 +207,8 @@ class FTPClient {
     // and resets the handle.
     void einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, const QUrl& url,
                     Zustand& zustand) const;
+    void schutzEinrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, const QUrl& url,
+                          Zustand& zustand) const;
     bool auswerten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, int ergebnis,
                    const Zustand& zustand) const;
     // The attempts of get from the given one on (the ones before failed).
@@ -186,6 +229,9 @@ class FTPClient {
     std::chrono::seconds stillstandslimit_{30};
     std::atomic<qint64> zuGross_ = 0;
     std::optional<QUrl> verlorenBei_;
+    Verbindungsschutz schutz_ = Verbindungsschutz::Unbekannt;
+    QString ablehnung_;
+    Serverschluesselablage* ablage_ = nullptr;
     QSet<QString> aufgeraeumt_;  // folders whose upload remainders went in this run
     // The easy and multi handle of this client's requests, made by the first one and reset
     // after each: consecutive requests do not build and tear down libcurl's state and buffers

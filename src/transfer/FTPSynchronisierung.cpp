@@ -336,7 +336,8 @@ void FTPSynchronisierung::hochgeladenUebernehmen() const {
 
 bool FTPSynchronisierung::abgebrochen() const {
     // A server that went away ends the run like a cancel; the run then says why.
-    if (ftp_->verbindungVerloren()) return true;
+    // A connection refused for its protection likewise: every further request would be.
+    if (ftp_->verbindungVerloren() || !ftp_->ablehnungssatz().isEmpty()) return true;
     const QThread* thread = QThread::currentThread();
     return thread && thread->isInterruptionRequested();
 }
@@ -368,7 +369,10 @@ bool FTPSynchronisierung::bitAngefordert(qint32 bit) const {
 void FTPSynchronisierung::execSynchronisierung() {
     ftp_->verbindungZuruecksetzen();
     if (baseURL()) execSynchronisierungIntern();
-    if (const auto verloren = ftp_->verbindungVerloren()) {
+    if (const QString satz = ftp_->ablehnungssatz(); !satz.isEmpty()) {
+        // Refused for the connection's protection: the sentence says why, once.
+        if (!fehler().contains(satz)) verweigern(satz, 0);
+    } else if (const auto verloren = ftp_->verbindungVerloren()) {
         // The run ended where the server went away; one sentence names where, unless the
         // step there gave one already.
         const QString wo = QLatin1Char('\'') + Saetze::url(verloren) + QLatin1Char('\'');

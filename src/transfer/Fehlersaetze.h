@@ -23,6 +23,20 @@ class Fehlersaetze {
     // when only refusals kept it from completing.
     static QString abschluss(const QString& unvollstaendig, bool nurVerweigert);
 
+    // The refusals of an FTP server's connection (server: "host:port"; fingerprints as
+    // Serverschluessel gives them, an empty former one for a certificate the system vouched
+    // for).
+    static QString schluesselGeaendert(const QString& server, const QString& bisher,
+                                       const QString& jetzt);
+    static QString klartextAbgelehnt(const QString& server);
+    // A server with a key the system does not vouch for, while the remembered keys cannot be
+    // read or written (grund: why, or the file).
+    static QString schluesselUnbekannt(const QString& server, const QString& grund);
+    // What the server page shows of a connection's protection.
+    static inline const QString verschluesselt = QStringLiteral("verschlüsselt");
+    static inline const QString unverschluesselt = QStringLiteral("unverschlüsselt");
+    static QString unverschluesseltHinweis();
+
   private:
     QStringList saetze_;
     qsizetype verweigerungen_ = 0;

@@ -6,6 +6,8 @@
 #include "transfer/FTPServerablage.h"
 
 QString Synchronisierungssaetze::ordnerNichtLesbar(const FTPClient& ftp, const QString& url) {
+    // A connection refused for its protection says why, and that nothing went out.
+    if (const QString satz = ftp.ablehnungssatz(); !satz.isEmpty()) return satz;
     if (const auto grenze = ftp.zuGross()) return FTPServerablage::zuGross(url, *grenze);
     return QStringLiteral(
                "Der ftp-Inhalt '%1' kann nicht gelesen werden. Bitte prüfen Sie die verwendete "
@@ -21,6 +23,7 @@ QString Synchronisierungssaetze::ordnerNichtAngelegt(const QString& url) {
 }
 
 QString Synchronisierungssaetze::nichtLesbar(const FTPClient& ftp, const QString& url) {
+    if (const QString satz = ftp.ablehnungssatz(); !satz.isEmpty()) return satz;
     if (const auto grenze = ftp.zuGross()) return FTPServerablage::zuGross(url, *grenze);
     return QStringLiteral("Der ftp-Inhalt '%1' kann nicht gelesen werden.").arg(url);
 }

@@ -11,7 +11,8 @@ class FTPClient;
 class Synchronisierungssaetze {
   public:
     // A folder listing that failed (the server address, the configuration folder). A read
-    // whose answer went beyond its limit is named as such.
+    // whose answer went beyond its limit is named as such, and a connection refused for its
+    // protection (a changed key, clear text) by the client's refusal sentence.
     static QString ordnerNichtLesbar(const FTPClient& ftp, const QString& url);
     static QString ordnerNichtAngelegt(const QString& url);
     // A file or folder that could not be read, likewise.

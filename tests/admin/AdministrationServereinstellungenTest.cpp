@@ -9,7 +9,9 @@
 #include "app/Navigationstabelle.h"
 #include "dispatch/KennwortView.h"
 #include "dispatch/Kontentabelle.h"
+#include "dispatch/Verbindungsschutzanzeige.h"
 #include "support/Tastatur.h"
+#include "transfer/Serverschluesselablage.h"
 
 namespace {
 
@@ -254,6 +256,36 @@ TEST_F(AdministrationServereinstellungenTest, ZweiEingefuegteAufDreiGewaehlte) {
     QApplication::clipboard()->setText("x\ty");
     zeilenWaehlen({1});
     EXPECT_FALSE(ansicht->respondsToSelector(Bearbeitungsbefehl::Einfuegen));
+}
+
+}  // namespace
+
+namespace {
+
+// Above the accounts, the line of the selected account's server: its remembered key's
+// fingerprint, or that it was never reached; nothing on the new-account row.
+TEST_F(AdministrationServereinstellungenTest, ZeileZeigtDenSchutzDesGewaehltenZugangs) {
+    auto& ablage = Serverschluesselablage::standard();
+    for (const auto& e : ablage.eintraege()) ablage.klartextErlauben(e.server);
+    const QByteArray schluessel("schluessel-von-anna");
+    ASSERT_TRUE(ablage.tlsGesehen(QStringLiteral("anna.example:2121"), false, schluessel));
+    zeigen({{"Anna", "ftp://anna.example:2121/", "anna", "geheim"},
+            {"Bert", "bert.example", "bert", "geheim"}});
+    auto* zeile = seite->findChild<Verbindungsschutzanzeige*>("verbindungsschutzKonto");
+    ASSERT_TRUE(zeile);
+    auto* zustand = zeile->findChild<QLabel*>("zustand");
+    auto* fingerabdruck = zeile->findChild<QLineEdit*>("fingerabdruck");
+    tabelle->setFocus();
+    tabelle->setCurrentCell(0, 0);
+    EXPECT_FALSE(zustand->isVisible());
+    QTest::keyClick(tabelle, Qt::Key_Down);
+    EXPECT_EQ(zustand->text(), "verschlüsselt");
+    EXPECT_EQ(fingerabdruck->text(), Serverschluessel::fingerabdruckVon(schluessel));
+    QTest::keyClick(tabelle, Qt::Key_Down);
+    EXPECT_EQ(zustand->text(), "noch nicht verbunden");
+    EXPECT_FALSE(fingerabdruck->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), tabelle);
+    for (const auto& e : ablage.eintraege()) ablage.klartextErlauben(e.server);
 }
 
 }  // namespace

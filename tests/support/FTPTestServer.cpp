@@ -55,7 +55,25 @@ FTPTestServer::FTPTestServer(int hoechstensVerbindungen, bool ohneMLSD, Verhalte
     starten();
 }
 
+FTPTestServer::FTPTestServer(TLS tls, const QString& zertifikat, const QString& schluessel)
+    : tls_(tls), zertifikat_(zertifikat), schluessel_(schluessel) {
+    starten();
+}
+
 FTPTestServer::~FTPTestServer() { stoppen(); }
+
+void FTPTestServer::setTLS(TLS tls, const QString& zertifikat, const QString& schluessel) {
+    tls_ = tls;
+    zertifikat_ = zertifikat;
+    schluessel_ = schluessel;
+}
+
+int FTPTestServer::klartext(const QByteArray& art) const {
+    QFile log(protokollordner_.filePath(QStringLiteral("pyftpdlib.log")));
+    if (!log.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray gesucht = QByteArray("KLARTEXT-") + art;
+    return int(log.readAll().count(gesucht));
+}
 
 bool FTPTestServer::starten() {
     if (laeuft()) return true;
@@ -63,7 +81,7 @@ bool FTPTestServer::starten() {
     // port picked beforehand could be taken by a parallel test's server, and a connection
     // test would then find that one. A restart asks for the same port again.
     static const QRegularExpression gestartet(
-        QStringLiteral(R"(starting FTP server on 127\.0\.0\.1:(\d+))"));
+        QStringLiteral(R"(starting FTP(?:\+SSL)? server on 127\.0\.0\.1:(\d+))"));
     const QString protokoll = protokollordner_.filePath(QStringLiteral("pyftpdlib.log"));
     for (int versuch = 0; versuch < 3; ++versuch) {
         QFile::remove(protokoll);
@@ -71,7 +89,7 @@ bool FTPTestServer::starten() {
         prozess_->setStandardOutputFile(QProcess::nullDevice());
         prozess_->setStandardErrorFile(protokoll);
         if (hoechstensVerbindungen_ > 0 || ohneMLSD_ || verhalten_ != Verhalten::Richtig ||
-            zweiKonten_) {
+            zweiKonten_ || tls_ != TLS::Keine) {
             // The command line has neither a connection limit nor a way to drop a command, to
             // cut files or to add an account: the same server, set up in a few lines.
             static const QString skript = QStringLiteral(
@@ -113,6 +131,35 @@ bool FTPTestServer::starten() {
                 "        return FTPHandler.ftp_RNTO(self, path)\n"
                 "handler = {'halb': Halbiert, 'sterblich': Sterblich}.get(sys.argv[7], "
                 "FTPHandler)\n"
+                "if sys.argv[10] != 'keine':\n"
+                "    from OpenSSL import SSL\n"
+                "    from pyftpdlib.handlers import TLS_FTPHandler\n"
+                "    class Geschuetzt(TLS_FTPHandler):\n"
+                "        # What crossed in clear, for the tests to check.\n"
+                "        def process_command(self, cmd, *args, **kwargs):\n"
+                "            if cmd in ('USER', 'PASS') and not self._ssl_established:\n"
+                "                logging.info('KLARTEXT-ANMELDUNG %s', cmd)\n"
+                "            if cmd in ('RETR', 'STOR', 'LIST', 'MLSD', 'NLST') and not "
+                "self._prot:\n"
+                "                logging.info('KLARTEXT-DATEN %s', cmd)\n"
+                "            return TLS_FTPHandler.process_command(self, cmd, *args, **kwargs)\n"
+                "    from pyftpdlib.handlers import TLS_DTPHandler\n"
+                "    class Datenkanal(TLS_DTPHandler):\n"
+                "        # A data connection made before its command (as libcurl makes it) is\n"
+                "        # closed by the library's readable() before its handshake.\n"
+                "        def readable(self):\n"
+                "            if self._ssl_accepting or self._ssl_want_read: return True\n"
+                "            if not self.receive and not self._initialized: return False\n"
+                "            return TLS_DTPHandler.readable(self)\n"
+                "    Geschuetzt.dtp_handler = Datenkanal\n"
+                "    Geschuetzt.authorizer = a\n"
+                "    Geschuetzt.certfile = sys.argv[11]\n"
+                "    Geschuetzt.keyfile = sys.argv[12]\n"
+                "    k = Geschuetzt.get_ssl_context()\n"
+                "    v = SSL.TLS1_3_VERSION if sys.argv[10] == '13' else SSL.TLS1_2_VERSION\n"
+                "    k.set_min_proto_version(v)\n"
+                "    k.set_max_proto_version(v)\n"
+                "    handler = Geschuetzt\n"
                 "s = FTPServer(('127.0.0.1', int(sys.argv[1])), handler)\n"
                 "s.max_cons_per_ip = int(sys.argv[5])\n"
                 "s.serve_forever()\n");
@@ -123,7 +170,11 @@ bool FTPTestServer::starten() {
                              verhalten_ == Verhalten::HalbeDateien ? QStringLiteral("halb")
                              : verhalten_ == Verhalten::Sterblich  ? QStringLiteral("sterblich")
                                                                    : QStringLiteral("ganz"),
-                             zweiKonten_ ? kUser2 : QString(), auftragsdatei()});
+                             zweiKonten_ ? kUser2 : QString(), auftragsdatei(),
+                             tls_ == TLS::TLS12   ? QStringLiteral("12")
+                             : tls_ == TLS::TLS13 ? QStringLiteral("13")
+                                                  : QStringLiteral("keine"),
+                             zertifikat_, schluessel_});
         } else {
             prozess_->start(
                 QStringLiteral("/usr/bin/python3"),

@@ -34,6 +34,11 @@ class FTPTestServer {
     // zweiKonten: kUser2 logs in as well, onto the same folder.
     explicit FTPTestServer(int hoechstensVerbindungen = 0, bool ohneMLSD = false,
                            Verhalten verhalten = Verhalten::Richtig, bool zweiKonten = false);
+    // Offering explicit TLS (AUTH TLS; control and data protected when the client asks), with
+    // only the given TLS version.
+    enum class TLS { Keine, TLS12, TLS13 };
+    // A TLS server with that certificate and private key (PEM files).
+    FTPTestServer(TLS tls, const QString& zertifikat, const QString& schluessel);
     ~FTPTestServer();
     FTPTestServer(const FTPTestServer&) = delete;
     FTPTestServer& operator=(const FTPTestServer&) = delete;
@@ -61,6 +66,14 @@ class FTPTestServer {
     bool schreiben(const QString& relativ, const QByteArray& daten) const;
     QByteArray lesen(const QString& relativ) const;
     bool existiert(const QString& relativ) const;
+    // Changes the encryption from the next starten() on (a restart keeps port and folder).
+    void setTLS(TLS tls, const QString& zertifikat = QString(),
+                const QString& schluessel = QString());
+    // As the server's log tells since it started: how often USER or PASS came over a control
+    // connection without TLS, and how often a file or listing went over a data connection
+    // without it.
+    int klartextAnmeldungen() const { return klartext("ANMELDUNG"); }
+    int klartextDaten() const { return klartext("DATEN"); }
     // How many logins the server accepted since it started.
     int anmeldungen() const;
     // How often the server carried out a command on a file below its root, as its log tells:
@@ -74,6 +87,8 @@ class FTPTestServer {
     // Where a Sterblich server reads the name of the file it goes away at.
     QString auftragsdatei() const;
 
+    int klartext(const QByteArray& art) const;
+
     QTemporaryDir ordner_;
     // The server's log, outside the served folder: it names the port the server bound.
     QTemporaryDir protokollordner_;
@@ -82,5 +97,8 @@ class FTPTestServer {
     bool ohneMLSD_ = false;
     Verhalten verhalten_ = Verhalten::Richtig;
     bool zweiKonten_ = false;
+    TLS tls_ = TLS::Keine;
+    QString zertifikat_;
+    QString schluessel_;
     std::unique_ptr<QProcess> prozess_;
 };
