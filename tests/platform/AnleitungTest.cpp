@@ -35,6 +35,7 @@
 #include "support/FTPTestServer.h"
 #include "support/Tastatur.h"
 #include "support/Testdaten.h"
+#include "support/Testzertifikate.h"
 #include "transfer/AppAktualisierung.h"
 
 namespace {
@@ -246,12 +247,20 @@ TEST_F(AnleitungTest, JederBefehlLaeuftOderStimmt) {
     const QString heim = QDir::homePath();
     // Commands for the office's FTP server, on another computer and as its administrator: not
     // run here.
-    const QStringList serverbefehle = {"sudo apt-get install vsftpd",
-                                       "sudo adduser --shell /usr/sbin/nologin tablets",
-                                       "echo /usr/sbin/nologin | sudo tee -a /etc/shells",
-                                       "sudo systemctl restart vsftpd",
-                                       "sudo ufw allow 21/tcp",
-                                       "sudo ufw allow 40000:40100/tcp"};
+    const QStringList serverbefehle = {
+        "sudo apt-get install vsftpd", "sudo adduser --shell /usr/sbin/nologin tablets",
+        "echo /usr/sbin/nologin | sudo tee -a /etc/shells", "sudo systemctl restart vsftpd",
+        "sudo ufw allow 21/tcp", "sudo ufw allow 40000:40100/tcp",
+        // The certificate and its fingerprint: run with the
+        // guide's server by AnleitungVsftpdTest.
+        "sudo openssl req -x509 -newkey rsa:3072 -nodes -days "
+        "3650 -subj \"/CN=buero-server\" -keyout "
+        "/etc/ssl/private/buero-server.key -out "
+        "/etc/ssl/certs/buero-server.pem",
+        "sudo chmod 600 /etc/ssl/private/buero-server.key",
+        "openssl x509 -in /etc/ssl/certs/buero-server.pem -noout "
+        "-pubkey | openssl pkey -pubin -outform der | openssl "
+        "dgst -sha256 -c | cut -d' ' -f2 | tr a-f A-F"};
     QString sicherung, wiederherstellung, schluesselablage, anmeldung;
     int geprueft = 0;
     for (const Codeblock& block : codebloecke(anleitung)) {
@@ -299,26 +308,25 @@ TEST_F(AnleitungTest, JederBefehlLaeuftOderStimmt) {
 
     // The login check, on the server itself with "localhost" in place of the server's name, as
     // the guide says: curl asks for the password and lists the account's folder.
-    ASSERT_EQ(anmeldung, QStringLiteral("curl --user tablets ftp://buero-server/"));
+    ASSERT_EQ(anmeldung,
+              QStringLiteral("curl --ssl-reqd --insecure --user tablets ftp://buero-server/"));
     {
-        QTemporaryDir ordner;
-        ASSERT_TRUE(QDir().mkpath(ordner.filePath(QStringLiteral("OffeneBerichte"))));
-        const quint16 port = FTPTestServer::freierPort();
-        QProcess server;
-        server.setProcessChannelMode(QProcess::MergedChannels);
-        server.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
-                      QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port),
-                      QStringLiteral("-u"), QStringLiteral("tablets"), QStringLiteral("-P"),
-                      QStringLiteral("Kennwort"), QStringLiteral("-d"), ordner.path()});
-        ASSERT_TRUE(server.waitForStarted(30000));
+        // A server with TLS and a certificate of its own, as the guide sets it up.
+        QTemporaryDir zertifikate;
+        const auto paar =
+            Testzertifikate::selbstsigniert(zertifikate.path(), QStringLiteral("buero-server"));
+        ASSERT_TRUE(paar);
+        FTPTestServer server(FTPTestServer::TLS::TLS13, paar->zertifikat, paar->schluessel);
+        ASSERT_TRUE(server.starten());
+        ASSERT_TRUE(server.schreiben(QStringLiteral("OffeneBerichte/.leer"), QByteArray()));
+        const quint16 port = server.port();
         const auto anmelden = [&](const QString& befehl, QString* ausgabe) {
             QProcess p;
             p.setProcessChannelMode(QProcess::MergedChannels);
             p.start(QStringLiteral("/bin/bash"),
                     {QStringLiteral("-e"), QStringLiteral("-c"), befehl});
             if (!p.waitForStarted(30000)) return -1;
-            p.write("Kennwort\n");
+            p.write(FTPTestServer::kPasswd.toUtf8() + "\n");
             p.closeWriteChannel();
             if (!p.waitForFinished(60000)) {
                 p.kill();
@@ -328,8 +336,12 @@ TEST_F(AnleitungTest, JederBefehlLaeuftOderStimmt) {
             *ausgabe = QString::fromLocal8Bit(p.readAll());
             return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         };
-        const QString aufDemServer = QString(anmeldung).replace(
-            QStringLiteral("buero-server"), QStringLiteral("localhost:%1").arg(port));
+        // The test server's account stands for the guide's "tablets".
+        const QString aufDemServer =
+            QString(anmeldung)
+                .replace(QStringLiteral("buero-server"), QStringLiteral("localhost:%1").arg(port))
+                .replace(QStringLiteral("--user tablets"),
+                         QStringLiteral("--user ") + FTPTestServer::kUser);
         QString ausgabe;
         int code = -1;
         // The server may take a moment to listen.
@@ -346,8 +358,6 @@ TEST_F(AnleitungTest, JederBefehlLaeuftOderStimmt) {
             EXPECT_TRUE(ausgabe.contains(QStringLiteral("Could not resolve host")));
             EXPECT_TRUE(anleitung.contains(QStringLiteral("`Could not resolve host`")));
         }
-        server.kill();
-        server.waitForFinished();
     }
 
     // The backup of a home folder as Velmora leaves it (no ~/.config/Velmora), and of one with
