@@ -493,6 +493,7 @@ std::optional<int> FTPClient::schutzAuswerten(const Curlbibliothek&, Anfrage& a,
         ablage.tlsGesehen(a.server, true, QByteArray());
         setzen(V::VerschluesseltSystem, QString());
     } else {
+        ablage.klartextGesehen(a.server);
         setzen(V::Unverschluesselt, QString());
     }
     return std::nullopt;

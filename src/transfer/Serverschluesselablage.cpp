@@ -188,6 +188,19 @@ bool Serverschluesselablage::schluesselAbgelehnt(const QString& server,
     return speichern(neu);
 }
 
+bool Serverschluesselablage::klartextGesehen(const QString& server) {
+    std::lock_guard lock(lock_);
+    laden();
+    // An unreadable file is not written over; a known server keeps what it showed.
+    if (!lesbar_) return false;
+    if (eintraege_.contains(server)) return true;
+    auto neu = eintraege_;
+    Serverschluessel& s = neu[server];
+    s.server = server;
+    s.zuletzt = QDateTime::currentDateTimeUtc();
+    return speichern(neu);
+}
+
 bool Serverschluesselablage::klartextAbgelehntMerken(const QString& server) {
     std::lock_guard lock(lock_);
     laden();

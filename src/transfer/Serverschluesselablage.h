@@ -54,6 +54,9 @@ class Serverschluesselablage {
     // (then nothing counts as remembered).
     // A TLS contact that succeeded: vouched for by the system, or with this pinned key.
     bool tlsGesehen(const QString& server, bool systemGeprueft, const QByteArray& schluessel);
+    // A contact without TLS: noted for a server not seen before, so that its page can say the
+    // connection is not encrypted; a record of a server that spoke TLS stays as it is.
+    bool klartextGesehen(const QString& server);
     // A key that differs from the remembered one was refused.
     bool schluesselAbgelehnt(const QString& server, const QByteArray& neuerSchluessel);
     // A server that spoke TLS answered without it and was refused.

@@ -160,15 +160,38 @@ TEST_F(FTPClientTLSTest, EinServerDerTLSSprachUndNunKlartextAnbietetWirdAbgelehn
     EXPECT_EQ(server_->lesen(QStringLiteral("a.xml")), QByteArray("neu"));
 }
 
-TEST_F(FTPClientTLSTest, EinServerOhneTLSArbeitetWieBisherUndWirdNichtGemerkt) {
+// A plain server works as before; it is noted as one without TLS (its page then says the
+// connection is not encrypted), which later allows TLS when the server starts offering it.
+TEST_F(FTPClientTLSTest, EinServerOhneTLSArbeitetWieBisherUndWirdAlsUnverschluesseltVermerkt) {
     server_ = std::make_unique<FTPTestServer>();
     auto c = client();
     ASSERT_TRUE(c->put(datei(QStringLiteral("a.xml")), "eins"));
     EXPECT_EQ(c->get(datei(QStringLiteral("a.xml"))), QByteArray("eins"));
     EXPECT_EQ(c->verbindungsschutz(), Schutz::Unverschluesselt);
     EXPECT_TRUE(c->ablehnungssatz().isEmpty());
-    EXPECT_FALSE(ablage_->eintrag(kennung()));
-    EXPECT_FALSE(QFileInfo::exists(ablage_->datei()));
+    const auto eintrag = ablage_->eintrag(kennung());
+    ASSERT_TRUE(eintrag);
+    EXPECT_FALSE(eintrag->tls);
+    EXPECT_TRUE(eintrag->schluessel.isEmpty());
+    EXPECT_EQ(QFileInfo(ablage_->datei()).permissions() & 0x0077, 0);
+    const QByteArray vorher = dateiLesen(ablage_->datei());
+
+    // Later contacts write nothing more.
+    ASSERT_TRUE(c->put(datei(QStringLiteral("b.xml")), "zwei"));
+    EXPECT_EQ(dateiLesen(ablage_->datei()), vorher);
+
+    // The same server with TLS from now on: the key is remembered, and clear text refused after.
+    QTemporaryDir z;
+    const auto paar = Testzertifikate::selbstsigniert(z.path(), QStringLiteral("buero"));
+    ASSERT_TRUE(paar);
+    server_->stoppen();
+    server_->setTLS(FTPTestServer::TLS::TLS13, paar->zertifikat, paar->schluessel);
+    ASSERT_TRUE(server_->starten());
+    auto c2 = client();
+    ASSERT_TRUE(c2->put(datei(QStringLiteral("c.xml")), "drei"));
+    EXPECT_EQ(c2->verbindungsschutz(), Schutz::VerschluesseltGemerkt);
+    ASSERT_TRUE(ablage_->eintrag(kennung()));
+    EXPECT_TRUE(ablage_->eintrag(kennung())->tls);
 }
 
 TEST_F(FTPClientTLSTest, EinZertifikatEinerBekanntenStelleGiltOhneGemerktZuWerden) {
