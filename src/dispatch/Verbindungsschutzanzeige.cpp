@@ -202,8 +202,10 @@ void Verbindungsschutzanzeige::freigeben(Verbindungsschutzstand::Angebot angebot
     // The offer is the one the store holds now, not one shown before a change.
     if (stand_.angebot != angebot) return;
     const QString server = stand_.server;
+    // "Abbruch" is the default: a Return typed on from the page must not trust a key the user
+    // has not compared.
     if (Alerts::zeigen(this, titel + QLatin1Char('?'), text,
-                       {QStringLiteral("Ja"), QStringLiteral("Abbruch")}) != 0)
+                       {QStringLiteral("Abbruch"), QStringLiteral("Ja")}) != 1)
         return;
     const bool ok = schritt(server);
     qCInfo(lcGui).noquote() << "Verbindungsschutzanzeige:freigeben" << titel << server

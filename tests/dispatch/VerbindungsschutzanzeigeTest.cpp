@@ -92,7 +92,7 @@ TEST_F(VerbindungsschutzTest, GeaenderterSchluesselErstNachRueckfrageVertraut) {
     const QString fa = Serverschluessel::fingerabdruckVon(alt);
     const QString fn = Serverschluessel::fingerabdruckVon(neu);
     const QString kennung = QStringLiteral("ftp.beispiel.de:2121");
-    for (const int antwort : {1, 0}) {
+    for (const int antwort : {0, 1}) {
         SCOPED_TRACE(antwort);
         ASSERT_TRUE(ablage().tlsGesehen(kennung, false, alt));
         server->setSynchronisierungFTPglobal(QStringLiteral("ftp://ftp.beispiel.de:2121/b/"));
@@ -122,12 +122,12 @@ TEST_F(VerbindungsschutzTest, GeaenderterSchluesselErstNachRueckfrageVertraut) {
         perTabZu("neuemSchluesselVertrauen");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         ASSERT_EQ(alarme.size(), 1);
-        EXPECT_EQ(alarme[0].knoepfe, (QStringList{"Ja", "Abbruch"}));
+        EXPECT_EQ(alarme[0].knoepfe, (QStringList{"Abbruch", "Ja"}));
         EXPECT_TRUE(alarme[0].text.contains("Vergleichen Sie")) << alarme[0].text.toStdString();
         EXPECT_TRUE(alarme[0].text.contains(fn));
         const auto e = ablage().eintrag(kennung);
         ASSERT_TRUE(e);
-        if (antwort == 0) {
+        if (antwort == 1) {
             EXPECT_EQ(e->schluessel, neu);
             EXPECT_TRUE(e->abgelehnterSchluessel.isEmpty());
             EXPECT_EQ(zustand(global), "verschlüsselt");
@@ -149,7 +149,7 @@ TEST_F(VerbindungsschutzTest, GeaenderterSchluesselErstNachRueckfrageVertraut) {
 // (the record forgotten); "Abbruch" keeps the refusal.
 TEST_F(VerbindungsschutzTest, KlartextErstNachRueckfrageZugelassen) {
     const QString kennung = QStringLiteral("ftp.beispiel.de:21");
-    for (const int antwort : {1, 0}) {
+    for (const int antwort : {0, 1}) {
         SCOPED_TRACE(antwort);
         ASSERT_TRUE(ablage().tlsGesehen(kennung, false, "schluessel"));
         ASSERT_TRUE(ablage().klartextAbgelehntMerken(kennung));
@@ -164,8 +164,8 @@ TEST_F(VerbindungsschutzTest, KlartextErstNachRueckfrageZugelassen) {
         perTabZu("klartextZulassen");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         ASSERT_EQ(alarme.size(), 1);
-        EXPECT_EQ(alarme[0].knoepfe, (QStringList{"Ja", "Abbruch"}));
-        if (antwort == 0) {
+        EXPECT_EQ(alarme[0].knoepfe, (QStringList{"Abbruch", "Ja"}));
+        if (antwort == 1) {
             EXPECT_FALSE(ablage().eintrag(kennung));
             EXPECT_EQ(zustand(global), "noch nicht verbunden");
             EXPECT_FALSE(sichtbar(global, "klartextZulassen"));
@@ -336,7 +336,7 @@ TEST_F(VerbindungsschutzServerTest, EigenerSchluesselGemerktGeaendertUndVertraut
     auto* vertrauen = global->findChild<QPushButton*>("neuemSchluesselVertrauen");
     ASSERT_TRUE(vertrauen->isVisible());
     alarme.clear();
-    antworten = {0};
+    antworten = {1};
     vertrauen->setFocus();
     QTest::keyClick(vertrauen, Qt::Key_Space);
     ASSERT_EQ(alarme.size(), 1);
