@@ -88,6 +88,10 @@ bool PDFDruck::drucken(QWidget* eltern, QPdfDocument* dokument, const QSizeF& pa
             qCWarning(lcGui) << "PDFDruck:drucken Seite nicht gerendert" << seite;
             return false;
         }
+        // A painter begun on the printer's engine does not hand over an identity transform:
+        // the engine would keep the one a report's drawing left there (its fit to the page,
+        // 1200/72 at high resolution) and draw the picture that much too large.
+        maler.resetTransform();
         maler.drawImage(ziel, bild);
     }
     if (!maler.end()) return false;
