@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QSet>
 #include <algorithm>
+#include <mutex>
 
 #include "model/CSVTabelle.h"
 #include "model/Sortierschluessel.h"
@@ -29,8 +30,33 @@ std::optional<std::vector<qsizetype>> Textbausteinzeilen::sortierfolge(
     return sortierfolge(sichten, gebiet);
 }
 
+namespace {
+
+std::mutex& sortierhaltSchutz() {
+    static std::mutex m;
+    return m;
+}
+
+Textbausteinzeilen::Sortierhalt& sortierhalt() {
+    static Textbausteinzeilen::Sortierhalt halt;
+    return halt;
+}
+
+}  // namespace
+
+void Textbausteinzeilen::setSortierhalt(Sortierhalt halt) {
+    const std::lock_guard schutz(sortierhaltSchutz());
+    sortierhalt() = std::move(halt);
+}
+
 std::optional<std::vector<qsizetype>> Textbausteinzeilen::sortierfolge(
     const std::vector<QStringView>& texte, const QLocale& gebiet) {
+    Sortierhalt halt;
+    {
+        const std::lock_guard schutz(sortierhaltSchutz());
+        halt = sortierhalt();
+    }
+    if (halt) halt();
     if (texte.size() < 2) return std::nullopt;
     if (Sortierschluessel::geordnet(texte, gebiet)) return std::nullopt;
     return Sortierschluessel(texte, gebiet).folge();

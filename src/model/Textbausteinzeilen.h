@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -91,6 +92,11 @@ class Textbausteinzeilen {
     // The same for views (a null view is the empty text).
     static std::optional<std::vector<qsizetype>> sortierfolge(const std::vector<QStringView>& texte,
                                                               const QLocale& gebiet);
+
+    // Called at the start of every sort, on the thread that sorts: a test holds a worker there
+    // with a latch it opens itself. None: nothing is called.
+    using Sortierhalt = std::function<void()>;
+    static void setSortierhalt(Sortierhalt halt);
 };
 
 template <typename Liste, typename Zugriff>

@@ -8,17 +8,23 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
+#include <chrono>
+#include <memory>
+#include <mutex>
 
 #include "FensterTestHilfe.h"
 #include "editor/MaterialerfassungController.h"
 #include "editor/Texteingabe.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/Stundenbericht.h"
+#include "model/Textbausteinzeilen.h"
 #include "platform/widgets/Alerts.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
@@ -330,7 +336,8 @@ TEST_F(MaterialfensterTest, AuswahlNachFokus) {
 // A large catalogue: the picker shows at once and makes its rows in slices while the event
 // loop turns. Arrows and Return typed meanwhile wait for the rows and then pick as they do in a
 // filled picker; a search typed meanwhile is all there and applies once the rows are in; the
-// chosen group stays shown; a pick puts its article into the report.
+// chosen group stays shown; a pick puts its article into the report. The state in between is
+// made, not hoped for: the test holds the rows' sort on its worker until it opens the latch.
 TEST_F(MaterialfensterTest, GrosserKatalogLaesstEreignisseDurch) {
     constexpr int Anzahl = 50000;
     QList<QStringList> artikel;
@@ -347,6 +354,15 @@ TEST_F(MaterialfensterTest, GrosserKatalogLaesstEreignisseDurch) {
     auto f = oeffnen(nullptr);
     auto* nummer = kind<QLineEdit>(*f, "artikelnummer");
     auto* bezeichnung = kind<QPlainTextEdit>(*f, "artikelbezeichnung");
+
+    // The latch: while the test holds it, a sort on a worker waits (one on this thread never).
+    auto riegel = std::make_shared<std::timed_mutex>();
+    Textbausteinzeilen::setSortierhalt([riegel] {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread()) return;
+        if (riegel->try_lock_for(std::chrono::seconds(120))) riegel->unlock();
+    });
+    const auto ohneHalt = qScopeGuard([] { Textbausteinzeilen::setSortierhalt(nullptr); });
+    std::unique_lock halten(*riegel);
 
     QPointer<Textbausteinauswahl> picker;
     int runden = 0;
@@ -377,6 +393,10 @@ TEST_F(MaterialfensterTest, GrosserKatalogLaesstEreignisseDurch) {
     EXPECT_EQ(picker->gruppenauswahl()->count(), 2);
     EXPECT_EQ(picker->gruppe(), 1);
     waehlen();
+    // The keys wait for the rows while the event loop turns.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runden >= 3; }, 30000));
+    EXPECT_TRUE(picker && picker->fuellt());
+    halten.unlock();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !picker; }, 30000));
     EXPECT_GE(runden, 3);
     const QStringList frueh = gewaehlt();
@@ -395,6 +415,7 @@ TEST_F(MaterialfensterTest, GrosserKatalogLaesstEreignisseDurch) {
     EXPECT_EQ(gewaehlt(), frueh);
 
     // Closed before the rows are in: nothing is picked, and the next click opens it anew.
+    halten.lock();
     ASSERT_TRUE(aufklappen());
     EXPECT_TRUE(picker->fuellt());
     auswahlSchliessen(*f);
@@ -410,6 +431,9 @@ TEST_F(MaterialfensterTest, GrosserKatalogLaesstEreignisseDurch) {
     QTest::mouseClick(picker->suche(), Qt::LeftButton);
     Tastatur::tippen(picker->suche(), "Artikel 04711");
     EXPECT_EQ(picker->suche()->text(), "Artikel 04711");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runden >= 3; }, 30000));
+    EXPECT_TRUE(picker->fuellt());
+    halten.unlock();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->fuellt(); }, 30000));
     QApplication::processEvents();
     EXPECT_GE(runden, 3);
