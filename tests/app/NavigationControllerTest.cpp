@@ -202,6 +202,8 @@ TEST_F(NavigationControllerTest, EscapeAufDieFrageNachDemKlickAufNeu) {
         if (nav->navigationseintraege().at(i).pfad == "     Neu") neu = i;
     ASSERT_GE(neu, 0);
     Alerts::setBeantworter(nullptr);
+    const QPoint punkt =
+        tabelle->viewport()->mapTo(haupt.get(), tabelle->zeilenrechteck(neu).center());
     QString gesehen;
     QTimer druecker;
     druecker.setInterval(20);
@@ -209,12 +211,13 @@ TEST_F(NavigationControllerTest, EscapeAufDieFrageNachDemKlickAufNeu) {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible() || !gesehen.isEmpty()) return;
         gesehen = box->text();
-        // As the window system delivers it: to the window the key reaches.
+        // The button comes up while the question is open, then Escape, as the window system
+        // delivers them.
+        QTest::mouseRelease(haupt->windowHandle(), Qt::LeftButton, {}, punkt);
         QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
     });
     druecker.start();
-    QTest::mouseClick(tabelle->viewport(), Qt::LeftButton, {},
-                      tabelle->zeilenrechteck(neu).center());
+    QTest::mousePress(haupt->windowHandle(), Qt::LeftButton, {}, punkt);
     druecker.stop();
     EXPECT_EQ(gesehen, QStringLiteral("Neuen Bericht erstellen"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
