@@ -1,6 +1,7 @@
 #include "app/NavigationController.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include "app/Applikationsansicht.h"
 #include "app/BadgeIconView.h"
 #include "app/Hauptansicht.h"
+#include "app/Navigationsdelegat.h"
 #include "app/Navigationstabelle.h"
 #include "model/Stundenbericht.h"
 #include "platform/Benachrichtigungen.h"
@@ -262,6 +264,8 @@ void NavigationController::aktualisieren() {
         ueber->resize(auswahl_->viewport()->width(), zeilen.at(i).hoehe);
         auswahl_->setIndexWidget(auswahl_->model()->index(i, 0), ueber);
         navigationBerichtauswahl_ = ueber;
+        berichtauswahlBeschriftung_ = zeilen.at(i).beschriftung;
+        ueber->installEventFilter(this);
         break;
     }
     if (applikationsansicht_) markieren(applikationsansicht_->pfadGezeigt());
@@ -301,29 +305,52 @@ void NavigationController::autoAktualisierung() {
         aktualisieren();
 }
 
+bool NavigationController::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (objekt == navigationBerichtauswahl_ && ereignis->type() == QEvent::Resize) badgesLegen();
+    return QWidget::eventFilter(objekt, ereignis);
+}
+
+void NavigationController::badgesLegen() {
+    if (!navigationBerichtauswahl_ || !badgeIconOffeneBerichte_ || !badgeIconArbeitsauftraegeNeu_)
+        return;
+    QList<BadgeIconView*> badges;
+    for (BadgeIconView* b : {badgeIconArbeitsauftraegeNeu_.data(), badgeIconOffeneBerichte_.data()})
+        if (!b->isHidden()) badges.append(b);
+    if (badges.isEmpty()) return;
+    int gesamt = 5 * int(badges.size() - 1);
+    for (const BadgeIconView* b : badges) gesamt += b->width();
+    const QRect zeile = navigationBerichtauswahl_->rect();
+    const QRect text =
+        Navigationsdelegat::textbereich(zeile, berichtauswahlBeschriftung_, auswahl_->font());
+    // Their place is 10 from the right edge; where the label reaches there (a narrow column),
+    // they go into the label's indent on the left instead of covering the word.
+    int x = zeile.width() - 10;
+    if (x - gesamt < text.right() + 4) x = std::max(gesamt, text.left() - 3);
+    for (BadgeIconView* b : badges) {
+        b->move(x - b->width(), 0);
+        x -= b->width() + 5;
+    }
+}
+
 void NavigationController::aktualisierungBerichtanzahlDirektkonfiguration() {
     const auto modell = Datenmodell::datenmodell().aktivesModell();
     if (!modell) return;
     if (navigationBerichtauswahl_ && badgeIconOffeneBerichte_ && badgeIconArbeitsauftraegeNeu_) {
-        int x = navigationBerichtauswahl_->width() - 10;
         const int neu = int(modell->arbeitsauftraegeNeu()->size());
         if (neu > 0) {
             badgeIconArbeitsauftraegeNeu_->setN(neu);
-            const int b = badgeIconArbeitsauftraegeNeu_->width();
-            badgeIconArbeitsauftraegeNeu_->move(x - b, 0);
             badgeIconArbeitsauftraegeNeu_->show();
-            x -= b + 5;
         } else {
             badgeIconArbeitsauftraegeNeu_->hide();
         }
         const int offen = int(modell->stundenberichte()->size());
         if (offen >= 2) {
             badgeIconOffeneBerichte_->setN(offen);
-            badgeIconOffeneBerichte_->move(x - badgeIconOffeneBerichte_->width(), 0);
             badgeIconOffeneBerichte_->show();
         } else {
             badgeIconOffeneBerichte_->hide();
         }
+        badgesLegen();
     }
 
     direktkonfigurationDatum_->setVisible(modell->direktkonfigurationDatum());

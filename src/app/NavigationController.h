@@ -75,7 +75,12 @@ class NavigationController : public QWidget, public TextbausteinauswahlDelegat {
     QTimer* timer() const { return gemeinsamerTakt(); }
     static QTimer* gemeinsamerTakt();
 
+  protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
   private:
+    // Lays the shown badges over the report-selection row where they leave its label free.
+    void badgesLegen();
     void panelAufbauen();
     void panelLaden();
     void anzeigenBerichtnummer();
@@ -102,6 +107,7 @@ class NavigationController : public QWidget, public TextbausteinauswahlDelegat {
     QPointer<BadgeIconView> badgeIconOffeneBerichte_;
     QPointer<BadgeIconView> badgeIconArbeitsauftraegeNeu_;
     QPointer<QWidget> navigationBerichtauswahl_;
+    QString berichtauswahlBeschriftung_;
     bool navigationAdressbuchIntern_ = false;
     qint32 navigationEintraege_ = -1;
     QVariantAnimation* animation_ = nullptr;

@@ -34,6 +34,24 @@ void Navigationsdelegat::initStyleOption(QStyleOptionViewItem* option,
         option->backgroundBrush = option->palette.highlight();
 }
 
+QRect Navigationsdelegat::textfeld(const QRect& zeile) {
+    return QRect(zeile.x() + 40, zeile.y() + zeile.height() - 25, std::max(0, zeile.width() - 40),
+                 20);
+}
+
+QRect Navigationsdelegat::textbereich(const QRect& zeile, const QString& text,
+                                      const QFont& schrift) {
+    const QRect feld = textfeld(zeile);
+    const QFontMetrics metrik(schrift);
+    qsizetype blanks = 0;
+    while (blanks < text.size() && text.at(blanks).isSpace()) ++blanks;
+    if (blanks == text.size()) return QRect(feld.x(), feld.y(), 0, feld.height());
+    const int anfang = metrik.horizontalAdvance(text.left(blanks));
+    const int ende = metrik.horizontalAdvance(text);
+    // Glyphs may reach past their advance by a pixel or two.
+    return QRect(feld.x() + anfang, feld.y(), ende - anfang + 2, feld.height());
+}
+
 QSize Navigationsdelegat::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
     return index.data(Qt::SizeHintRole).toSize();
 }
@@ -58,7 +76,7 @@ void Navigationsdelegat::paint(QPainter* maler, const QStyleOptionViewItem& opti
     }
     maler->setFont(schrift);
     maler->setPen(Qt::white);
-    const QRect text(r.x() + 40, r.y() + h - 25, std::max(0, w - 40), 20);
+    const QRect text = textfeld(r);
     maler->save();
     maler->setClipRect(text, Qt::IntersectClip);
     maler->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,

@@ -15,6 +15,12 @@ class Navigationsdelegat : public QStyledItemDelegate {
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // The label's field in a row: 40 from the left, 5 above the lower edge, 20 high.
+    static QRect textfeld(const QRect& zeile);
+    // The part of the label's field the text itself covers, from its first visible character
+    // to its end (leading blanks excluded), in the given font.
+    static QRect textbereich(const QRect& zeile, const QString& text, const QFont& schrift);
+
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };

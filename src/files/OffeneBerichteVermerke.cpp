@@ -5,7 +5,6 @@
 
 #include <QCborArray>
 #include <QCborMap>
-#include <QCborStreamReader>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -264,37 +263,24 @@ QHash<QString, Sammlung>& gehalteneJournale() {
 }
 
 // Whether a whole line begins the text and other bytes follow it before the text's end: the
-// line's line end was changed into another byte. A line's text is an archive in Base64, whose
-// length tells where the line ended.
+// line's line end was changed into another byte. Every length the line may have is tried, its
+// checksum taken as the bytes come in, so that a line of any content is found (not only an
+// entry of this version); a line holds no blank after the one behind its checksum, so the
+// line ends at the next blank at the latest.
 bool ganzeZeileAmAnfang(QByteArrayView text) {
-    if (text.size() <= kZeilensumme + 1 || text.at(kZeilensumme) != ' ') return false;
-    const QByteArrayView base64 = text.sliced(kZeilensumme + 1);
-    const auto zeichen = [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-               c == '+' || c == '/' || c == '=';
-    };
-    // Whole groups of four characters, up to the first one that ends with padding ("xx==",
-    // "xxx="); a group with "=" elsewhere belongs to what follows the line.
-    qsizetype laenge = 0;
-    while (laenge + 4 <= base64.size()) {
-        const QByteArrayView gruppe = base64.sliced(laenge, 4);
-        if (!std::all_of(gruppe.begin(), gruppe.end(), zeichen)) break;
-        const qsizetype fuellung = gruppe.indexOf('=');
-        if (fuellung < 0) {
-            laenge += 4;
-            continue;
-        }
-        if (fuellung >= 2 && (fuellung == 3 || gruppe.at(3) == '=')) laenge += 4;
-        break;
+    if (text.size() <= kZeilensumme + 2 || text.at(kZeilensumme) != ' ') return false;
+    const QByteArrayView summe = text.first(kZeilensumme);
+    const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    if (!std::all_of(summe.begin(), summe.end(), hex)) return false;
+    const QByteArray erwartet = QByteArray::fromHex(summe.toByteArray());
+    const qsizetype blank = text.indexOf(' ', kZeilensumme + 1);
+    const qsizetype groesstesEnde = blank < 0 ? text.size() - 1 : blank;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (qsizetype ende = kZeilensumme + 1; ende < groesstesEnde; ++ende) {
+        hash.addData(text.sliced(ende, 1));
+        if (hash.resultView().first(erwartet.size()) == erwartet) return true;
     }
-    const auto archiv = QByteArray::fromBase64Encoding(base64.first(laenge).toByteArray(),
-                                                       QByteArray::AbortOnBase64DecodingErrors);
-    if (!archiv) return false;
-    QCborStreamReader leser(*archiv);
-    QCborValue::fromCbor(leser);
-    if (leser.lastError() != QCborError::NoError) return false;
-    const qsizetype zeile = kZeilensumme + 1 + (leser.currentOffset() + 2) / 3 * 4;
-    return zeile < text.size() && zeileGanz(text.first(zeile));
+    return false;
 }
 
 // Whether the unreadable rest at the end of a journal holds a line that was written whole
@@ -312,12 +298,8 @@ bool ganzeZeileImRest(QByteArrayView rest) {
         const qsizetype ende = umbruch < 0 ? rest.size() : umbruch;
         const QByteArrayView zeile = rest.sliced(anfang, ende - anfang);
         if (ganzeZeileAmAnfang(zeile)) return true;
-        if (anfang == 0 && umbruch < 0) {
-            // The last line: cut short, or whole with another byte for its line end.
-            if (zeileGanz(zeile.chopped(1))) return true;
-            continue;
-        }
-        if (zeileGanz(zeile)) return true;
+        // The last line whole but for its line end was cut short; any other whole line is not.
+        if ((anfang > 0 || umbruch >= 0) && zeileGanz(zeile)) return true;
     }
     return false;
 }

@@ -58,6 +58,11 @@ QString eineZeile(const QString& text) {
             case u'\f':
                 zeile += QLatin1String("\\f");
                 break;
+            // File, group and record separators: Python's splitlines() and others end a
+            // line there.
+            case 0x1C:
+            case 0x1D:
+            case 0x1E:
             case 0x85:
             case 0x2028:
             case 0x2029:

@@ -22,6 +22,13 @@ std::pair<int, int> PDFDruck::seitenbereich(const QPrinter& drucker, int seiten)
     return {erste, letzte};
 }
 
+QRectF PDFDruck::papierflaeche(const QPrinter& drucker) {
+    // The painter's own coordinates: its window is the device's size. The printer's paper
+    // rectangle in device pixels need not be in these units (nor start at the painter's origin
+    // when the printer keeps margins) after a print dialog set it up.
+    return QRectF(0, 0, drucker.width(), drucker.height());
+}
+
 bool PDFDruck::dialog(QWidget* eltern, int seiten, const QSizeF& papier) {
     Druckeinstellungen::einrichten(papier);
     if (!Druckeinstellungen::dialogZeigen(eltern, seiten)) {
@@ -35,8 +42,7 @@ bool PDFDruck::drucken(QWidget* eltern, const Zeichenprotokoll& protokoll, const
     if (protokoll.seiten() <= 0) return false;
     if (!dialog(eltern, protokoll.seiten(), papier)) return false;
     QPrinter& drucker = Druckeinstellungen::drucker();
-    Druckzeichenflaeche flaeche(drucker, protokoll.seitengroesse(),
-                                drucker.paperRect(QPrinter::DevicePixel));
+    Druckzeichenflaeche flaeche(drucker, protokoll.seitengroesse(), papierflaeche(drucker));
     if (!flaeche.istBereit()) {
         qCWarning(lcGui) << "PDFDruck:drucken Drucker nicht bereit";
         return false;
@@ -63,6 +69,7 @@ bool PDFDruck::drucken(QWidget* eltern, QPdfDocument* dokument, const QSizeF& pa
         return false;
     }
     const int dpi = std::clamp(drucker.resolution(), 72, KMaxDpi);
+    const QRectF flaeche = papierflaeche(drucker);
     const auto [erste, letzte] = seitenbereich(drucker, dokument->pageCount());
     for (int seite = erste - 1; seite <= letzte - 1; ++seite) {
         if (seite > erste - 1 && !drucker.newPage()) {
@@ -71,8 +78,7 @@ bool PDFDruck::drucken(QWidget* eltern, QPdfDocument* dokument, const QSizeF& pa
             return false;
         }
         const QSizeF punkte = dokument->pagePointSize(seite);
-        const QRectF ziel =
-            Druckeinpassung::zielrechteck(punkte, drucker.paperRect(QPrinter::DevicePixel));
+        const QRectF ziel = Druckeinpassung::zielrechteck(punkte, flaeche);
         if (ziel.isEmpty()) continue;
         const QSize pixel(qRound(punkte.width() * dpi / 72.0),
                           qRound(punkte.height() * dpi / 72.0));
@@ -82,6 +88,10 @@ bool PDFDruck::drucken(QWidget* eltern, QPdfDocument* dokument, const QSizeF& pa
             qCWarning(lcGui) << "PDFDruck:drucken Seite nicht gerendert" << seite;
             return false;
         }
+        // A painter begun on the printer's engine does not hand over an identity transform:
+        // the engine would keep the one a report's drawing left there (its fit to the page,
+        // 1200/72 at high resolution) and draw the picture that much too large.
+        maler.resetTransform();
         maler.drawImage(ziel, bild);
     }
     if (!maler.end()) return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QSizeF>
 #include <utility>
 
@@ -32,6 +33,8 @@ class PDFDruck {
     // The pages (from 1, first and last) the printer's page range chooses of seiten pages:
     // all of them, or the dialog's range cut to the document.
     static std::pair<int, int> seitenbereich(const QPrinter& drucker, int seiten);
+    // Where pages go, in the painter's coordinates on the printer: the page it prints on.
+    static QRectF papierflaeche(const QPrinter& drucker);
     // Sets the paper and shows the dialog; false when the user cancelled.
     static bool dialog(QWidget* eltern, int seiten, const QSizeF& papier);
 };

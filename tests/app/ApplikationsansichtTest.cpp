@@ -1,6 +1,9 @@
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "AppTestHilfe.h"
@@ -124,6 +127,38 @@ TEST_F(ApplikationsansichtTest, NeuerBerichtNachAntwort) {
         if (f.neu) erwartet << "aktualisieren:BearbeitenController";
         EXPECT_EQ(protokollListe(), erwartet);
     }
+}
+
+TEST_F(ApplikationsansichtTest, EscapeAufDieFrageNachEinemNeuenBerichtBrichtAb) {
+    // The real question, answered with the Escape key as the user presses it.
+    const auto modell = k->datenmodell();
+    modell->stundenberichte()->clear();
+    modell->neuerBericht(false);
+    Applikationsansicht ansicht(0);
+    ansicht.resize(1000, 700);
+    ansicht.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ansicht));
+    Alerts::setBeantworter(nullptr);
+    const auto vorher = modell->aktuellerBericht();
+    QString gesehen;
+    bool gedrueckt = false;
+    QTimer druecker;
+    druecker.setInterval(20);
+    QObject::connect(&druecker, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || gedrueckt) return;
+        gesehen = box->text();
+        gedrueckt = true;
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    druecker.start();
+    ansicht.navigation("     Neu");
+    druecker.stop();
+    EXPECT_TRUE(gedrueckt);
+    EXPECT_EQ(gesehen, QStringLiteral("Neuen Bericht erstellen"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(modell->stundenberichte()->size(), 1);
+    EXPECT_EQ(modell->aktuellerBericht(), vorher);
 }
 
 TEST_F(ApplikationsansichtTest, VorschauUndAdressbuchFensterNachIhrerAntwort) {

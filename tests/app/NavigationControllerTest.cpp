@@ -1,5 +1,8 @@
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 
@@ -8,6 +11,7 @@
 #include "app/Hauptansicht.h"
 #include "app/NavigationController.h"
 #include "app/NavigationEintragView.h"
+#include "app/Navigationsdelegat.h"
 #include "app/Navigationstabelle.h"
 #include "model/Stundenbericht.h"
 #include "platform/Benachrichtigungen.h"
@@ -144,6 +148,81 @@ TEST_F(NavigationControllerTest, ZaehlerAufDerBerichtauswahl) {
     EXPECT_EQ(rot->label()->text(), "3");
     EXPECT_EQ(rot->geometry().right() + 1, breite - 10);
     EXPECT_EQ(gelb->geometry().right() + 1, rot->x() - 5);
+}
+
+TEST_F(NavigationControllerTest, ZaehlerLassenDasWortBerichtauswahlFrei) {
+    QList<std::shared_ptr<Stundenbericht>> berichte, auftraege;
+    for (int i = 0; i < 12; ++i) berichte.append(std::make_shared<Stundenbericht>());
+    for (int i = 0; i < 3; ++i) auftraege.append(std::make_shared<Stundenbericht>());
+    modell->stundenberichte()->setListe(berichte);
+    modell->arbeitsauftraegeNeu()->setListe(auftraege);
+    auto* splitter = ansicht->findChild<QSplitter*>();
+    ASSERT_NE(splitter, nullptr);
+    QWidget* spalte = splitter->widget(0);
+    auto* tabelle = nav->auswahl();
+    QWidget* zeile = nav->navigationBerichtauswahl();
+    ASSERT_NE(zeile, nullptr);
+    int index = -1;
+    for (int i = 0; i < nav->navigationseintraege().size(); ++i)
+        if (nav->navigationseintraege().at(i).pfad == "     Berichtauswahl") index = i;
+    ASSERT_GE(index, 0);
+    // The narrowest column a drag leaves, and a usual one.
+    for (const int breite : {170, 230}) {
+        spalte->setMinimumWidth(170);
+        splitter->setSizes({breite, 1000 - breite});
+        QTRY_COMPARE_WITH_TIMEOUT(spalte->width(), breite, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(zeile->width(), tabelle->zeilenrechteck(index).width(), 30000);
+        nav->aktualisierungBerichtanzahlDirektkonfiguration();
+        const QRect text = Navigationsdelegat::textbereich(
+            zeile->rect(), nav->navigationseintraege().at(index).beschriftung, tabelle->font());
+        // The whole word lies in the row: nothing of it is cut off.
+        EXPECT_GT(text.width(), 40) << breite;
+        EXPECT_LE(text.right(), zeile->width() - 1) << breite;
+        for (BadgeIconView* badge :
+             {nav->badgeIconOffeneBerichte(), nav->badgeIconArbeitsauftraegeNeu()}) {
+            EXPECT_FALSE(badge->isHidden()) << breite;
+            EXPECT_FALSE(badge->geometry().intersects(text))
+                << breite << " " << badge->objectName().toStdString();
+            EXPECT_GE(badge->x(), 0) << breite;
+            EXPECT_LE(badge->geometry().right(), zeile->width() - 1) << breite;
+        }
+        EXPECT_FALSE(nav->badgeIconOffeneBerichte()->geometry().intersects(
+            nav->badgeIconArbeitsauftraegeNeu()->geometry()))
+            << breite;
+    }
+}
+
+TEST_F(NavigationControllerTest, EscapeAufDieFrageNachDemKlickAufNeu) {
+    modell->stundenberichte()->clear();
+    modell->neuerBericht(false);
+    const auto vorher = modell->aktuellerBericht();
+    auto* tabelle = nav->auswahl();
+    int neu = -1;
+    for (int i = 0; i < nav->navigationseintraege().size(); ++i)
+        if (nav->navigationseintraege().at(i).pfad == "     Neu") neu = i;
+    ASSERT_GE(neu, 0);
+    Alerts::setBeantworter(nullptr);
+    const QPoint punkt =
+        tabelle->viewport()->mapTo(haupt.get(), tabelle->zeilenrechteck(neu).center());
+    QString gesehen;
+    QTimer druecker;
+    druecker.setInterval(20);
+    QObject::connect(&druecker, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !gesehen.isEmpty()) return;
+        gesehen = box->text();
+        // The button comes up while the question is open, then Escape, as the window system
+        // delivers them.
+        QTest::mouseRelease(haupt->windowHandle(), Qt::LeftButton, {}, punkt);
+        QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+    });
+    druecker.start();
+    QTest::mousePress(haupt->windowHandle(), Qt::LeftButton, {}, punkt);
+    druecker.stop();
+    EXPECT_EQ(gesehen, QStringLiteral("Neuen Bericht erstellen"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(modell->stundenberichte()->size(), 1);
+    EXPECT_EQ(modell->aktuellerBericht(), vorher);
 }
 
 // ---- The direct-configuration panel ----

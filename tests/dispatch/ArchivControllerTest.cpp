@@ -13,22 +13,27 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <QPrinter>
 #include "app/Applikationsansicht.h"
 #include "app/Seiten.h"
 #include "dispatch/ArchivTabellenmodell.h"
 #include "exchange/Archiv.h"
 #include "model/Stundenbericht.h"
+#include "pdf/Zeichenprotokoll.h"
 #include "platform/widgets/Alerts.h"
 #include "platform/widgets/Druckeinstellungen.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "support/Druckdialogfuehrer.h"
 #include "support/Mailattrappe.h"
+#include "support/PdfWerkzeuge.h"
+#include "views/PDFDruck.h"
 
 namespace {
 
@@ -519,6 +524,61 @@ TEST_F(ArchivControllerTest, DruckenBenenntNurNachErfolgUm) {
     EXPECT_EQ(zeilen(ArchivTabellenmodell::BildRolle).at(1),
               QStringLiteral("DruckOhneVersand.png"));
     EXPECT_TRUE(QFileInfo::exists(archiv->getPfad(QStringLiteral("Kunde")) + "/05.03.26.NV-D.pdf"));
+}
+
+// "Drucken…", then "In PDF-Datei drucken" in the real print dialog, after a report was printed:
+// the archived page is printed whole, fitted to the paper, as a picture at the rendering's
+// resolution (a picture drawn in the wrong units would cover the page many times over, at a few
+// dots per inch).
+TEST_F(ArchivControllerTest, DruckdialogInPdfDateiZeigtDieGanzeSeite) {
+    archiviere(QStringLiteral("Kunde"), QStringLiteral("05.03.26"), QStringLiteral("17"));
+    seite->aktualisieren();
+    tabelle()->selectRow(1);
+    ASSERT_EQ(seite->dokument()->status(), QPdfDocument::Status::Ready);
+    QTemporaryDir druckordner;
+    const QString druck = druckordner.filePath(QStringLiteral("archivdruck.pdf"));
+    // A report printed before in this run, as the preview prints it (its drawing leaves its fit
+    // to the page in the printer), on the printer at the resolution a real system's dialog
+    // gives it (high resolution: 1200 dpi).
+    const int aufloesungVorher = Druckeinstellungen::drucker().resolution();
+    const auto zurueck = qScopeGuard(
+        [aufloesungVorher] { Druckeinstellungen::drucker().setResolution(aufloesungVorher); });
+    Druckeinstellungen::drucker().setResolution(1200);
+    {
+        Zeichenprotokoll bericht({595, 842});
+        bericht.seiteBeginnen();
+        bericht.rechteck({40, 80, 200, 40}, 1, Qt::black);
+        Druckeinstellungen::setDialogbeantworter([&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(druckordner.filePath(QStringLiteral("bericht.pdf")));
+            return true;
+        });
+        ASSERT_TRUE(PDFDruck::drucken(nullptr, bericht, {595, 842}));
+    }
+    Druckeinstellungen::setDialogbeantworter(nullptr);
+    // The dialog as the user fills it: the PDF printer, the file name typed, "Drucken".
+    Druckdialogfuehrer dialog(druck);
+    eintrag("drucken")->trigger();
+    ASSERT_TRUE(dialog.gesehen().contains(QLatin1String("PDF"))) << dialog.gesehen().toStdString();
+
+    const QByteArray gedruckt = PdfWerkzeuge::lesen(druck);
+    ASSERT_EQ(PdfWerkzeuge::seiten(gedruckt), 1) << PdfWerkzeuge::info(gedruckt).toStdString();
+    EXPECT_EQ(PdfWerkzeuge::seitengroesse(gedruckt), QStringLiteral("595 x 842 pts (A4)"));
+    // One picture, the page at about the rendering's resolution: it covers the paper.
+    QStringList bilder;
+    for (const QString& zeile : PdfWerkzeuge::bilder(gedruckt))
+        if (zeile.simplified().section(u' ', 2, 2) == QLatin1String("image")) bilder.append(zeile);
+    ASSERT_EQ(bilder.size(), 1) << PdfWerkzeuge::bilder(gedruckt).join(u'\n').toStdString();
+    const QStringList spalten = bilder.first().simplified().split(u' ');
+    ASSERT_GE(spalten.size(), 14);
+    const int breite = spalten.at(3).toInt();
+    const int xppi = spalten.at(12).toInt();
+    const int yppi = spalten.at(13).toInt();
+    EXPECT_NEAR(xppi, 300, 10) << bilder.first().toStdString();
+    EXPECT_NEAR(yppi, 300, 10) << bilder.first().toStdString();
+    EXPECT_NEAR(breite, 595 * 300 / 72, 10);
+    EXPECT_EQ(seite->anzeigekontextDateiname(), QStringLiteral("05.03.26.NV-D.pdf"));
+    EXPECT_TRUE(alarme.isEmpty());
 }
 
 TEST_F(ArchivControllerTest, RouteZeigtDieEchteSeite) {

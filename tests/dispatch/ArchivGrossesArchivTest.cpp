@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <mutex>
 
 #include "dispatch/ArchivController.h"
 #include "exchange/Archiv.h"
@@ -91,15 +92,22 @@ class ArchivGrossesArchivTest : public ::testing::Test {
     }
     // What the window's event loop saw while the page filled: the turns before the rows were
     // there, and at the first turn after start() the rows shown and whether the page was still
-    // filling. A loaded machine may let the worker finish within a few turns, so the tests look
-    // at that first turn, not at how many there were.
+    // filling. The worker is held at its start (it waits for the side archive's lock, which the
+    // test holds) until the window has had that turn, so the state in between is made, not
+    // hoped for; a listing or sort done without a worker would finish inside start().
     struct Ereignisse {
         int runden = 0;
         int zeilenBeimEreignis = -1;
         bool fuelltBeimEreignis = false;
     };
+    // Holds the page's worker where it starts (on the side archive's lock) until the lock is
+    // given up: the page stays filling for as long as the test needs.
+    std::unique_lock<std::mutex> arbeiterHalten() {
+        return std::unique_lock(archiv->nebenarchiv()->nutzung());
+    }
     Ereignisse rundenBis(int anzahl, const std::function<void()>& start) {
         Ereignisse e;
+        auto riegel = arbeiterHalten();
         QTimer zaehler;
         zaehler.setInterval(0);
         QObject::connect(&zaehler, &QTimer::timeout, [&] {
@@ -111,6 +119,9 @@ class ArchivGrossesArchivTest : public ::testing::Test {
             e.zeilenBeimEreignis = zeilen();
             e.fuelltBeimEreignis = seite->fuellt();
         });
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return e.zeilenBeimEreignis >= 0 && e.runden >= 1; }, 60000));
+        riegel.unlock();
         EXPECT_TRUE(QTest::qWaitFor([&] { return zeilen() == anzahl && !seite->fuellt(); }, 60000));
         return e;
     }
@@ -131,6 +142,7 @@ class ArchivGrossesArchivTest : public ::testing::Test {
 TEST_F(ArchivGrossesArchivTest, FuelltZwischenDenEreignissenUndVerliertNichtsVomNutzer) {
     // The fewest folders per turn of the event loop, as a large archive is read.
     seite->setFuellscheibe(std::chrono::milliseconds(0));
+    auto riegel = arbeiterHalten();
     seite->aktualisieren();
     ASSERT_TRUE(seite->fuellt());
     EXPECT_EQ(zeilen(), 0);
@@ -144,6 +156,7 @@ TEST_F(ArchivGrossesArchivTest, FuelltZwischenDenEreignissenUndVerliertNichtsVom
     EXPECT_TRUE(seite->fuellt());
     EXPECT_EQ(suche()->text(), QStringLiteral("kesselhaus"));
     EXPECT_EQ(seite->focusWidget(), suche());
+    riegel.unlock();
     gefuellt();
     EXPECT_FALSE(seite->findChild<QProgressBar*>("fortschritt")->isVisible());
     // Every 100th report, each under its own folder's group row.
@@ -154,10 +167,12 @@ TEST_F(ArchivGrossesArchivTest, FuelltZwischenDenEreignissenUndVerliertNichtsVom
     // the listing is read again; the check box switched meanwhile gives the date list once
     // it is there, newest first.
     archiv->invalidate();
+    riegel.lock();
     seite->aktualisieren();
     ASSERT_TRUE(seite->fuellt());
     EXPECT_EQ(zeilen(), 0);
     seite->findChild<QCheckBox*>("sortierungChronologisch")->setChecked(true);
+    riegel.unlock();
     gefuellt();
     EXPECT_EQ(zeilen(), kOrdner * kJeOrdner);
     EXPECT_EQ(titel(0), QStringLiteral("2400"));
@@ -268,9 +283,11 @@ TEST_F(ArchivGrossesArchivTest, AuswahlUndSuchtextUeberstehenEinNeuesFuellen) {
     Tastatur::tippen(suche(), QStringLiteral("Kessel"));
     seite->setFuellscheibe(std::chrono::milliseconds(0));
     archiv->invalidate();
+    auto riegel = arbeiterHalten();
     seite->archivAktualisieren();
     ASSERT_TRUE(seite->fuellt());
     Tastatur::tippen(suche(), QStringLiteral("haus"));
+    riegel.unlock();
     gefuellt();
     EXPECT_EQ(suche()->text(), QStringLiteral("Kesselhaus"));
     EXPECT_EQ(seite->focusWidget(), suche());
@@ -294,6 +311,7 @@ TEST_F(ArchivGrossesArchivTest, AuswahlUndSuchtextUeberstehenEinNeuesFuellen) {
 
 TEST_F(ArchivGrossesArchivTest, EinWaehrendDesFuellensArchivierterBerichtErscheint) {
     seite->setFuellscheibe(std::chrono::milliseconds(0));
+    auto riegel = arbeiterHalten();
     seite->aktualisieren();
     ASSERT_TRUE(seite->fuellt());
     // Archived by the preview while the worker reads: the listing it read is out of date, and
@@ -302,6 +320,7 @@ TEST_F(ArchivGrossesArchivTest, EinWaehrendDesFuellensArchivierterBerichtErschei
     const auto name = archiv->neuerStundenzettel(auftraggeber, QStringLiteral("05.03.26"));
     ASSERT_TRUE(name);
     schreibe(archiv->getPfad(auftraggeber) + QLatin1Char('/') + *name, "%PDF-1.4\n");
+    riegel.unlock();
     gefuellt();
     ASSERT_EQ(zeilen(), kOrdner * (kJeOrdner + 1) + 2);
     EXPECT_EQ(titel(kOrdner * (kJeOrdner + 1)), auftraggeber);

@@ -1,13 +1,10 @@
 #include <QBuffer>
-#include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QPdfDocument>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include "VorschauTestHilfe.h"
+#include "support/Druckdialogfuehrer.h"
 #include "views/Textbausteinauswahl.h"
 
 namespace {
@@ -176,38 +173,10 @@ TEST_F(VorschauTest, DruckdialogInPdfDateiAufDemPapierDesBerichts) {
         const QString druck = druckordner.filePath(QStringLiteral("bericht.pdf"));
         Druckeinstellungen::setDialogbeantworter(nullptr);
         // The dialog as the user fills it: the PDF printer, the file name typed, "Drucken".
-        QString gesehen;
-        QTimer dialog;
-        dialog.setInterval(50);
-        QObject::connect(&dialog, &QTimer::timeout, [&] {
-            auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-            if (!d || !gesehen.isEmpty()) return;
-            auto* drucker = d->findChild<QComboBox*>(QStringLiteral("printers"));
-            auto* datei = d->findChild<QLineEdit*>(QStringLiteral("filename"));
-            auto* knoepfe = d->findChild<QDialogButtonBox*>();
-            if (!drucker || !datei || !knoepfe) {
-                gesehen = QStringLiteral("Bedienelemente fehlen");
-                d->reject();
-                return;
-            }
-            int pdf = -1;
-            for (int i = 0; i < drucker->count(); ++i)
-                if (drucker->itemText(i).contains(QLatin1String("PDF"))) pdf = i;
-            gesehen = pdf < 0 ? QStringLiteral("kein PDF-Drucker") : drucker->itemText(pdf);
-            if (pdf < 0) {
-                d->reject();
-                return;
-            }
-            drucker->setCurrentIndex(pdf);
-            datei->setFocus();
-            datei->selectAll();
-            Tastatur::tippen(datei, druck);
-            QTest::mouseClick(knoepfe->button(QDialogButtonBox::Ok), Qt::LeftButton);
-        });
-        dialog.start();
+        Druckdialogfuehrer dialog(druck);
         QTest::mouseClick(feld<QPushButton>(*f, "drucken"), Qt::LeftButton);
-        dialog.stop();
-        ASSERT_TRUE(gesehen.contains(QLatin1String("PDF"))) << gesehen.toStdString();
+        ASSERT_TRUE(dialog.gesehen().contains(QLatin1String("PDF")))
+            << dialog.gesehen().toStdString();
         const QByteArray gedruckt = PdfWerkzeuge::lesen(druck);
         ASSERT_EQ(PdfWerkzeuge::seiten(gedruckt), 1) << PdfWerkzeuge::info(gedruckt).toStdString();
         EXPECT_EQ(PdfWerkzeuge::seitengroesse(gedruckt), QString::fromLatin1(fall.seitengroesse));

@@ -512,10 +512,28 @@ TEST(OffeneBerichteVermerke, BeschaedigtesEndeWirdGemeldet) {
                    ganz + journalzeile(spaeter)});
     faelle.append({QStringLiteral("ganze letzte Zeile ohne Archiv"),
                    ganz + journalzeile(QByteArray("kein Eintrag").toBase64())});
+    // A whole last line of another form (a later version's text need not be Base64) with its
+    // line end changed and bytes after it: written whole all the same.
+    for (const QByteArray& text :
+         {QByteArray("v2:kein-Base64!"), QByteArray("\xc3\xa4\x01\x7f{}"), QByteArray("A")})
+        for (const char ersatz : {'A', ' ', '\r', '\0'})
+            for (const QByteArray& danach :
+                 {QByteArray("kaputt"), QByteArray(700, '\0'), QByteArray("\n"), letzteZeile}) {
+                QByteArray zeile = journalzeile(text);
+                zeile[zeile.size() - 1] = ersatz;
+                faelle.append({QStringLiteral("Zeile ohne Base64 (%1), Zeilenende wird %2, "
+                                              "dahinter %3 Bytes")
+                                   .arg(QString::fromLatin1(text.toHex()))
+                                   .arg(int(static_cast<unsigned char>(ersatz)))
+                                   .arg(danach.size()),
+                               ganz + zeile + danach});
+            }
 
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name.toStdString());
         ASSERT_TRUE(schreiben(pfad, fall.datei));
+        qWarning() << "DEBUGFALL" << fall.name
+                   << OffeneBerichteVermerke::vormerkungen(ordner.path()).has_value();
         EXPECT_EQ(OffeneBerichteVermerke::vormerkungen(ordner.path()), std::nullopt);
         QString ursache;
         EXPECT_FALSE(OffeneBerichteVermerke::vormerken(ordner.path(), {gelungen(absichten.at(1))},

@@ -54,6 +54,9 @@ TEST(Protokolldatei, ZeilenumbruecheInDerMeldungWerdenMaskiert) {
         {u'\r', QStringLiteral("\\r")},
         {u'\v', QStringLiteral("\\v")},
         {u'\f', QStringLiteral("\\f")},
+        {QChar(0x1C), QStringLiteral("\\u001c")},
+        {QChar(0x1D), QStringLiteral("\\u001d")},
+        {QChar(0x1E), QStringLiteral("\\u001e")},
         {QChar(0x85), QStringLiteral("\\u0085")},
         {QChar(0x2028), QStringLiteral("\\u2028")},
         {QChar(0x2029), QStringLiteral("\\u2029")},
@@ -65,9 +68,11 @@ TEST(Protokolldatei, ZeilenumbruecheInDerMeldungWerdenMaskiert) {
             qCWarning(lcProbe).noquote()
                 << QStringLiteral("Probe:laden Łukasz-€.xml") + f.zeichen + falsch;
     }
-    // Split as a reader that knows every line break of Unicode splits it.
+    // Split as a reader that knows every line break of Unicode splits it, and the separators
+    // that Python's splitlines() breaks at besides.
     const QString text = QString::fromUtf8(lesen(pfad));
-    static const QRegularExpression umbruch(QStringLiteral("\r\n|[\n\r\v\f\u0085\u2028\u2029]"));
+    static const QRegularExpression umbruch(
+        QStringLiteral("\r\n|[\n\r\v\f\\x{1c}\\x{1d}\\x{1e}\u0085\u2028\u2029]"));
     const QStringList zeilen = text.split(umbruch);
     ASSERT_EQ(zeilen.size(), std::size(faelle) + 1) << text.toStdString();
     for (size_t i = 0; i < std::size(faelle); ++i) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "pdf/Zeichenprotokoll.h"
@@ -173,4 +175,101 @@ TEST_F(PDFDruckTest, ZeichnungDesBerichts) {
     EXPECT_TRUE(PdfWerkzeuge::text(gedruckt, 1).contains(QStringLiteral("Seite1")));
     EXPECT_TRUE(PdfWerkzeuge::text(gedruckt, 2).contains(QStringLiteral("Seite2")));
     EXPECT_TRUE(PdfWerkzeuge::bilder(gedruckt).isEmpty());
+}
+
+// After a report was printed, at the printer's resolutions, with and without a margin the
+// dialog set up (the painter starts at the margin and its page is smaller than the paper): the
+// archived page goes whole onto the page, fitted. Drawn at the paper's rectangle it would run off
+// the right and bottom edges; drawn with the report's fit left in the printer, 16.7 times too
+// large.
+TEST_F(PDFDruckTest, DokumentGanzAufDerSeiteEinesDruckersMitRand) {
+    const QSizeF a4(595, 842);
+    // A frame 10 points thick along the edges of the page.
+    QByteArray daten;
+    {
+        QBuffer puffer(&daten);
+        puffer.open(QIODevice::WriteOnly);
+        QPdfWriter schreiber(&puffer);
+        schreiber.setResolution(72);
+        schreiber.setPageSize(QPageSize(a4, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        schreiber.setPageMargins(QMarginsF());
+        QPainter maler(&schreiber);
+        maler.setPen(QPen(Qt::black, 10));
+        maler.drawRect(QRectF(5, 5, a4.width() - 10, a4.height() - 10));
+    }
+    QBuffer quelle(&daten);
+    quelle.open(QIODevice::ReadOnly);
+    QPdfDocument dokument;
+    dokument.load(&quelle);
+    ASSERT_EQ(dokument.status(), QPdfDocument::Status::Ready);
+    const auto dunkel = [](const QImage& bild) {
+        qint64 n = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x) n += qGray(bild.pixel(x, y)) < 128;
+        return n;
+    };
+    const auto aufWeiss = [](const QImage& bild) {
+        QImage weiss(bild.size(), QImage::Format_RGB32);
+        weiss.fill(Qt::white);
+        QPainter(&weiss).drawImage(0, 0, bild);
+        return weiss;
+    };
+    const QImage vorlage = aufWeiss(dokument.render(0, a4.toSize()));
+    // A report printed before, as the user does (its drawing leaves its fit to the page in the
+    // printer's engine); the printer's resolution as it was afterwards.
+    {
+        Zeichenprotokoll protokoll({595, 842});
+        protokoll.seiteBeginnen();
+        protokoll.rechteck({40, 80, 200, 40}, 1, Qt::black);
+        druckInDatei();
+        ASSERT_TRUE(PDFDruck::drucken(nullptr, protokoll, a4));
+    }
+    const int aufloesungVorher = Druckeinstellungen::drucker().resolution();
+    const auto zurueck = qScopeGuard(
+        [aufloesungVorher] { Druckeinstellungen::drucker().setResolution(aufloesungVorher); });
+    const struct {
+        double rand;  // millimetres
+        int aufloesung;
+    } faelle[] = {{0, 1200}, {15, 1200}, {15, 300}, {0, 72}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(testing::Message() << fall.rand << " mm, " << fall.aufloesung << " dpi");
+        QFile::remove(ziel());
+        Druckeinstellungen::setDialogbeantworter([&](QPrinter& drucker) {
+            drucker.setOutputFormat(QPrinter::PdfFormat);
+            drucker.setOutputFileName(ziel());
+            drucker.setResolution(fall.aufloesung);
+            if (fall.rand > 0) {
+                drucker.setFullPage(false);
+                drucker.setPageMargins(QMarginsF(fall.rand, fall.rand, fall.rand, fall.rand),
+                                       QPageLayout::Millimeter);
+            }
+            return true;
+        });
+        ASSERT_TRUE(PDFDruck::drucken(nullptr, &dokument, a4));
+        const QByteArray gedruckt = PdfWerkzeuge::lesen(ziel());
+        ASSERT_EQ(PdfWerkzeuge::seiten(gedruckt), 1);
+        EXPECT_EQ(PdfWerkzeuge::seitengroesse(gedruckt), QStringLiteral("595 x 842 pts (A4)"));
+        QByteArray kopie = gedruckt;
+        QBuffer puffer(&kopie);
+        puffer.open(QIODevice::ReadOnly);
+        QPdfDocument druck;
+        druck.load(&puffer);
+        ASSERT_EQ(druck.status(), QPdfDocument::Status::Ready);
+        const QImage weiss = aufWeiss(druck.render(0, a4.toSize()));
+        // The whole frame, shrunk by the margins: its dark area shrinks with the square of
+        // the scale; one cut off at two edges keeps about half of it.
+        const double massstab = (a4.width() - 2 * fall.rand * 72 / 25.4) / a4.width();
+        const double anteil = double(dunkel(weiss)) / double(dunkel(vorlage));
+        EXPECT_NEAR(anteil, massstab * massstab, 0.08);
+        // Each edge of the frame is there: dark pixels near every side of the fitted page.
+        const double versatz = fall.rand * 72 / 25.4;
+        const QRectF seite(versatz, (a4.height() - a4.height() * massstab) / 2,
+                           a4.width() * massstab, a4.height() * massstab);
+        const QPoint mitten[] = {QPoint(int(seite.center().x()), int(seite.top() + 5)),
+                                 QPoint(int(seite.center().x()), int(seite.bottom() - 5)),
+                                 QPoint(int(seite.left() + 5), int(seite.center().y())),
+                                 QPoint(int(seite.right() - 5), int(seite.center().y()))};
+        for (const QPoint& p : mitten)
+            EXPECT_LT(qGray(weiss.pixel(p)), 128) << p.x() << "," << p.y();
+    }
 }
