@@ -240,6 +240,11 @@ struct FTPClient::Anfrage {
         }
         return n;
     }
+    // What libcurl hands on of a request without a body (the size lines of a SIZE): nothing
+    // of it is wanted, and libcurl's default would print it on standard output.
+    static size_t verwerfen(char*, size_t groesse, size_t anzahl, void*) {
+        return groesse * anzahl;
+    }
     static size_t lesen(char* zeiger, size_t groesse, size_t anzahl, void* nutzer) {
         auto* a = static_cast<Anfrage*>(nutzer);
         const qsizetype rest = a->daten->size() - a->gesendet;
@@ -542,6 +547,7 @@ void FTPClient::einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfr
         case Anfrage::Art::Schluesselprobe:
         case Anfrage::Art::Groesse:
             curl.easy_setopt(h, CURLOPT_NOBODY, 1L);
+            curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, &Anfrage::verwerfen);
             break;
         case Anfrage::Art::Lesen:
             curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, &Anfrage::schreiben);
