@@ -8,9 +8,12 @@
 #include "store/Applikationskonfiguration.h"
 #include "store/DatenmodellApplikation.h"
 #include "support/FTPTestServer.h"
+#include "support/Testzertifikate.h"
 #include "transfer/FTPArchivzusammenfassung.h"
 #include "transfer/FTPArchivzusammenfassungAuftrag.h"
 #include "transfer/FTPClient.h"
+#include "transfer/Fehlersaetze.h"
+#include "transfer/Serverschluesselablage.h"
 
 namespace {
 
@@ -299,4 +302,51 @@ TEST(FTPArchivzusammenfassungTest, VerschwundenerKonfigurationsordnerEntstehtNic
               QStringList{QStringLiteral("Die lokale Speicherung des Archivinhalts in '%1' ist "
                                          "fehlgeschlagen: Das Verzeichnis existiert nicht.")
                               .arg(u.k->pfad() + QStringLiteral("/Archiv"))});
+}
+
+// The employee's server shows another key than at the first contact: nothing is fetched, no
+// login is made, and the account's status carries the refusal sentence. Once the user trusts
+// the new key, the next run fetches the reports.
+TEST(FTPArchivzusammenfassungTest, GeaenderterServerschluesselHoltNichts) {
+    Umgebung u;
+    QTemporaryDir ordner;
+    const auto erst = Testzertifikate::selbstsigniert(ordner.path(), QStringLiteral("erst"));
+    const auto neu = Testzertifikate::selbstsigniert(ordner.path(), QStringLiteral("neu"));
+    ASSERT_TRUE(erst && neu);
+    Serverschluesselablage ablage(ordner.filePath(QStringLiteral("Serverschluessel.json")));
+    u.lauf.ftp().setSchluesselablage(&ablage);
+    ASSERT_TRUE(u.aufServer(QStringLiteral("Kunde"), QStringLiteral("_name_"), "Kunde"));
+    u.server.stoppen();
+    u.server.setTLS(FTPTestServer::TLS::TLS13, erst->zertifikat, erst->schluessel);
+    ASSERT_TRUE(u.server.starten());
+    ASSERT_TRUE(u.laufen());
+    ASSERT_TRUE(u.lauf.auftraege()[0]->fehler().isEmpty());
+
+    u.server.stoppen();
+    u.server.setTLS(FTPTestServer::TLS::TLS13, neu->zertifikat, neu->schluessel);
+    ASSERT_TRUE(u.server.starten());
+    ASSERT_TRUE(u.aufServer(QStringLiteral("Kunde"), QStringLiteral("1-12-26.pdf"), "PDF"));
+    const QString kennung = Serverschluesselablage::serverKennung(u.server.url());
+    const QString satz = Fehlersaetze::schluesselGeaendert(
+        kennung,
+        Serverschluessel::fingerabdruckVon(
+            Serverschluessel::schluesselAusZertifikat(lies(erst->zertifikat))),
+        Serverschluessel::fingerabdruckVon(
+            Serverschluessel::schluesselAusZertifikat(lies(neu->zertifikat))));
+    // The start's check that the server accepts connections made one.
+    const int vorher = u.server.verbindungen();
+    ASSERT_TRUE(u.laufen());
+    ASSERT_EQ(u.lauf.auftraege().size(), 1);
+    EXPECT_EQ(u.lauf.auftraege()[0]->fehler(), QStringList{satz});
+    EXPECT_TRUE(u.lauf.statusText(u.k.get()).contains(satz));
+    EXPECT_FALSE(QFile::exists(u.lokal(QStringLiteral("Kunde/1-12-26.pdf"))));
+    EXPECT_EQ(u.server.anmeldungen(), 0);
+    // One refused request, nothing after it: its handshakes with the pinned key and with the
+    // system's check, and the one that learns the new key.
+    EXPECT_LE(u.server.verbindungen() - vorher, 3);
+
+    ASSERT_TRUE(ablage.neuenSchluesselAnnehmen(kennung));
+    ASSERT_TRUE(u.laufen());
+    EXPECT_TRUE(u.lauf.auftraege()[0]->fehler().isEmpty());
+    EXPECT_EQ(lies(u.lokal(QStringLiteral("Kunde/1-12-26.pdf"))), "PDF");
 }
