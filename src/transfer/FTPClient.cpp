@@ -1,5 +1,9 @@
 #include "transfer/FTPClient.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QThread>
@@ -70,6 +74,27 @@ bool pausieren(std::chrono::milliseconds dauer) {
         std::this_thread::sleep_for(std::min(rest, std::chrono::milliseconds(20)));
     }
     return abgebrochen();
+}
+
+// libcurl's close of every connection: the end of sending (FIN) first, then what the server
+// still sends is read and dropped until it closes too, for at most two seconds. A plain close()
+// with unread bytes in the socket (TLS 1.3 session tickets on an upload's data connection) sends
+// a reset, and a server that had not yet read all of the file then loses its end while it still
+// answers 226.
+int sauberSchliessen(void*, curl_socket_t socket) {
+    ::shutdown(socket, SHUT_WR);
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    char puffer[4096];
+    for (;;) {
+        const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
+            ende - std::chrono::steady_clock::now());
+        if (rest.count() <= 0) break;
+        pollfd warten{socket, POLLIN, 0};
+        if (::poll(&warten, 1, int(rest.count())) <= 0) break;
+        const ssize_t n = ::recv(socket, puffer, sizeof puffer, MSG_DONTWAIT);
+        if (n <= 0) break;
+    }
+    return ::close(socket);
 }
 
 bool verboteneZeichen(const QString& name) {
@@ -525,6 +550,7 @@ void FTPClient::einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfr
     curl.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
     curl.easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "ftp,ftps");
     curl.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &sauberSchliessen);
     // One CWD to the whole folder instead of one per path segment: a synchronisation sends
     // thousands of requests into folders three levels deep.
     curl.easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
