@@ -18,7 +18,6 @@
 #include "support/Testzertifikate.h"
 #include "transfer/FTPClient.h"
 #include "transfer/FTPServerablage.h"
-#include "transfer/Fehlersaetze.h"
 #include "transfer/Serverschluesselablage.h"
 #include "views/Segmentschalter.h"
 #include "views/TextFieldNotify.h"
@@ -169,11 +168,10 @@ TEST_F(DirektversandTest, FalschesKennwortBehaeltDenArchiviertenBericht) {
 // login, the alert says so with the refusal sentence, and the report stays archived, unsent.
 TEST_F(DirektversandTest, GeaenderterServerschluesselNenntDieAblehnung) {
     QTemporaryDir ordner;
-    const auto erst = Testzertifikate::selbstsigniert(ordner.path(), "erst");
-    const auto neu = Testzertifikate::selbstsigniert(ordner.path(), "neu");
-    ASSERT_TRUE(erst && neu);
-    server = std::make_unique<FTPTestServer>(FTPTestServer::TLS::TLS13, erst->zertifikat,
-                                             erst->schluessel);
+    const auto wechsel = Testzertifikate::wechsel(ordner.path());
+    ASSERT_TRUE(wechsel);
+    server = std::make_unique<FTPTestServer>(FTPTestServer::TLS::TLS13, wechsel->erst.zertifikat,
+                                             wechsel->erst.schluessel);
     ASSERT_TRUE(server->laeuft());
     const QString kennung = Serverschluesselablage::serverKennung(server->url());
     // The program's store is shared by the process's tests: this server's record goes again.
@@ -189,22 +187,15 @@ TEST_F(DirektversandTest, GeaenderterServerschluesselNenntDieAblehnung) {
         ASSERT_TRUE(erster.ls(server->url()));
     }
     ASSERT_TRUE(Serverschluesselablage::standard().eintrag(kennung));
-    server->stoppen();
-    server->setTLS(FTPTestServer::TLS::TLS13, neu->zertifikat, neu->schluessel);
-    ASSERT_TRUE(server->starten());
+    ASSERT_TRUE(server->neuStarten(FTPTestServer::TLS::TLS13, wechsel->neu.zertifikat,
+                                   wechsel->neu.schluessel));
     const auto vorher = QDir(server->wurzel()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     auto f = ftpFenster("");
     ASSERT_TRUE(senden(*f));
     ASSERT_EQ(alarme.size(), 1);
     EXPECT_EQ(alarme.at(0).nachricht, "Direktversand");
-    const auto fingerabdruck = [](const QString& zertifikat) {
-        return Serverschluessel::fingerabdruckVon(
-            Serverschluessel::schluesselAusZertifikat(BerichtTestLesen(zertifikat)));
-    };
-    EXPECT_EQ(alarme.at(0).text,
-              Fehlersaetze::schluesselGeaendert(kennung, fingerabdruck(erst->zertifikat),
-                                                fingerabdruck(neu->zertifikat)));
+    EXPECT_EQ(alarme.at(0).text, wechsel->satz(kennung));
     EXPECT_EQ(server->anmeldungen(), 0);
     EXPECT_EQ(QDir(server->wurzel()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), vorher);
     EXPECT_TRUE(unversandtArchiviert());

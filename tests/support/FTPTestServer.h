@@ -73,6 +73,14 @@ class FTPTestServer {
     // Changes the encryption from the next starten() on (a restart keeps port and folder).
     void setTLS(TLS tls, const QString& zertifikat = QString(),
                 const QString& schluessel = QString());
+    // Stops the server and starts it again (port and folder kept) with that encryption; true
+    // once it accepts connections.
+    bool neuStarten(TLS tls, const QString& zertifikat = QString(),
+                    const QString& schluessel = QString()) {
+        stoppen();
+        setTLS(tls, zertifikat, schluessel);
+        return starten();
+    }
     // Changes the behaviour from the next starten() on.
     void setVerhalten(Verhalten verhalten) { verhalten_ = verhalten; }
     // As the server's log tells since it started: how many control connections it took.

@@ -14,7 +14,6 @@
 #include "support/Testzertifikate.h"
 #include "transfer/FTPAbgleichArbeitsauftraege.h"
 #include "transfer/FTPClient.h"
-#include "transfer/Fehlersaetze.h"
 #include "transfer/Serverschluesselablage.h"
 
 namespace {
@@ -378,41 +377,31 @@ TEST(FTPAbgleichArbeitsauftraegeTest, UngueltigeURLUndZweiterStartWaehrendDesLau
 TEST(FTPAbgleichArbeitsauftraegeTest, GeaenderterServerschluesselHaeltDenAbgleichAn) {
     Umgebung u;
     QTemporaryDir ordner;
-    const auto erst = Testzertifikate::selbstsigniert(ordner.path(), QStringLiteral("erst"));
-    const auto neu = Testzertifikate::selbstsigniert(ordner.path(), QStringLiteral("neu"));
-    ASSERT_TRUE(erst && neu);
+    const auto wechsel = Testzertifikate::wechsel(ordner.path());
+    ASSERT_TRUE(wechsel);
     Serverschluesselablage ablage(ordner.filePath(QStringLiteral("Serverschluessel.json")));
     u.job.ftp().setSchluesselablage(&ablage);
-    u.server.stoppen();
-    u.server.setTLS(FTPTestServer::TLS::TLS12, erst->zertifikat, erst->schluessel);
-    ASSERT_TRUE(u.server.starten());
+    ASSERT_TRUE(u.server.neuStarten(FTPTestServer::TLS::TLS12, wechsel->erst.zertifikat,
+                                    wechsel->erst.schluessel));
     ASSERT_TRUE(u.laufen(true, true));
     ASSERT_EQ(u.job.fehler(), QStringList());
 
-    u.server.stoppen();
-    u.server.setTLS(FTPTestServer::TLS::TLS12, neu->zertifikat, neu->schluessel);
-    ASSERT_TRUE(u.server.starten());
+    ASSERT_TRUE(u.server.neuStarten(FTPTestServer::TLS::TLS12, wechsel->neu.zertifikat,
+                                    wechsel->neu.schluessel));
     const QString auftrag = QStringLiteral("Firma/ArbeitsauftraegeNeu/a.xml");
     ASSERT_TRUE(u.server.schreiben(auftrag, u.xml(QStringLiteral("A-1"))));
     const QString kennung = Serverschluesselablage::serverKennung(u.server.url());
-    const auto fingerabdruck = [](const QString& zertifikat) {
-        QFile f(zertifikat);
-        return Serverschluessel::fingerabdruckVon(Serverschluessel::schluesselAusZertifikat(
-            f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray()));
-    };
-    const QString satz = Fehlersaetze::schluesselGeaendert(kennung, fingerabdruck(erst->zertifikat),
-                                                           fingerabdruck(neu->zertifikat));
-    // The start's check that the server accepts connections made one.
-    const int vorher = u.server.verbindungen();
+    const QString satz = wechsel->satz(kennung);
     ASSERT_TRUE(u.laufen(true, true));
     EXPECT_EQ(u.job.fehler().count(satz), 1) << u.job.fehler().join('\n').toStdString();
     EXPECT_EQ(u.job.statusText(true, false).count(satz), 1);
     EXPECT_TRUE(u.job.arbeitsauftraegeNeuAdd().isEmpty());
     EXPECT_TRUE(u.server.existiert(auftrag));
     EXPECT_EQ(u.server.anmeldungen(), 0);
-    // One refused request, nothing after it: its handshakes with the pinned key and with the
-    // system's check, and the one that learns the new key.
-    EXPECT_LE(u.server.verbindungen() - vorher, 3);
+    // The start's check that the server takes connections, then one refused request and nothing
+    // after it: its handshakes with the pinned key and with the system's check, and the one that
+    // learns the new key. (The check's log line may come late: it is counted at the end.)
+    EXPECT_LE(u.server.verbindungen(), 4);
 
     ASSERT_TRUE(ablage.neuenSchluesselAnnehmen(kennung));
     ASSERT_TRUE(u.laufen(true, false));

@@ -12,7 +12,6 @@
 #include "transfer/FTPArchivzusammenfassung.h"
 #include "transfer/FTPArchivzusammenfassungAuftrag.h"
 #include "transfer/FTPClient.h"
-#include "transfer/Fehlersaetze.h"
 #include "transfer/Serverschluesselablage.h"
 
 namespace {
@@ -310,40 +309,31 @@ TEST(FTPArchivzusammenfassungTest, VerschwundenerKonfigurationsordnerEntstehtNic
 TEST(FTPArchivzusammenfassungTest, GeaenderterServerschluesselHoltNichts) {
     Umgebung u;
     QTemporaryDir ordner;
-    const auto erst = Testzertifikate::selbstsigniert(ordner.path(), QStringLiteral("erst"));
-    const auto neu = Testzertifikate::selbstsigniert(ordner.path(), QStringLiteral("neu"));
-    ASSERT_TRUE(erst && neu);
+    const auto wechsel = Testzertifikate::wechsel(ordner.path());
+    ASSERT_TRUE(wechsel);
     Serverschluesselablage ablage(ordner.filePath(QStringLiteral("Serverschluessel.json")));
     u.lauf.ftp().setSchluesselablage(&ablage);
     ASSERT_TRUE(u.aufServer(QStringLiteral("Kunde"), QStringLiteral("_name_"), "Kunde"));
-    u.server.stoppen();
-    u.server.setTLS(FTPTestServer::TLS::TLS13, erst->zertifikat, erst->schluessel);
-    ASSERT_TRUE(u.server.starten());
+    ASSERT_TRUE(u.server.neuStarten(FTPTestServer::TLS::TLS13, wechsel->erst.zertifikat,
+                                    wechsel->erst.schluessel));
     ASSERT_TRUE(u.laufen());
     ASSERT_TRUE(u.lauf.auftraege()[0]->fehler().isEmpty());
 
-    u.server.stoppen();
-    u.server.setTLS(FTPTestServer::TLS::TLS13, neu->zertifikat, neu->schluessel);
-    ASSERT_TRUE(u.server.starten());
+    ASSERT_TRUE(u.server.neuStarten(FTPTestServer::TLS::TLS13, wechsel->neu.zertifikat,
+                                    wechsel->neu.schluessel));
     ASSERT_TRUE(u.aufServer(QStringLiteral("Kunde"), QStringLiteral("1-12-26.pdf"), "PDF"));
     const QString kennung = Serverschluesselablage::serverKennung(u.server.url());
-    const QString satz = Fehlersaetze::schluesselGeaendert(
-        kennung,
-        Serverschluessel::fingerabdruckVon(
-            Serverschluessel::schluesselAusZertifikat(lies(erst->zertifikat))),
-        Serverschluessel::fingerabdruckVon(
-            Serverschluessel::schluesselAusZertifikat(lies(neu->zertifikat))));
-    // The start's check that the server accepts connections made one.
-    const int vorher = u.server.verbindungen();
+    const QString satz = wechsel->satz(kennung);
     ASSERT_TRUE(u.laufen());
     ASSERT_EQ(u.lauf.auftraege().size(), 1);
     EXPECT_EQ(u.lauf.auftraege()[0]->fehler(), QStringList{satz});
     EXPECT_TRUE(u.lauf.statusText(u.k.get()).contains(satz));
     EXPECT_FALSE(QFile::exists(u.lokal(QStringLiteral("Kunde/1-12-26.pdf"))));
     EXPECT_EQ(u.server.anmeldungen(), 0);
-    // One refused request, nothing after it: its handshakes with the pinned key and with the
-    // system's check, and the one that learns the new key.
-    EXPECT_LE(u.server.verbindungen() - vorher, 3);
+    // The start's check that the server takes connections, then one refused request and nothing
+    // after it: its handshakes with the pinned key and with the system's check, and the one that
+    // learns the new key. (The check's log line may come late: it is counted at the end.)
+    EXPECT_LE(u.server.verbindungen(), 4);
 
     ASSERT_TRUE(ablage.neuenSchluesselAnnehmen(kennung));
     ASSERT_TRUE(u.laufen());

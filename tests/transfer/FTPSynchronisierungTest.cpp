@@ -43,7 +43,6 @@
 #include "transfer/FTPClient.h"
 #include "transfer/FTPServerablage.h"
 #include "transfer/FTPSynchronisierung.h"
-#include "transfer/Fehlersaetze.h"
 #include "transfer/Serverschluesselablage.h"
 
 using namespace std::chrono_literals;
@@ -1895,11 +1894,11 @@ TEST(FTPSynchronisierungTest, VerschwundenerServerBeendetDenLaufSofort) {
 // new key, the next runs go through.
 TEST(FTPSynchronisierungTest, GeaenderterServerschluesselHaeltDenLaufAn) {
     QTemporaryDir ordner;
-    const auto erst = Testzertifikate::selbstsigniert(ordner.path(), QStringLiteral("erst"));
-    const auto neu = Testzertifikate::selbstsigniert(ordner.path(), QStringLiteral("neu"));
-    ASSERT_TRUE(erst && neu);
+    const auto wechsel = Testzertifikate::wechsel(ordner.path());
+    ASSERT_TRUE(wechsel);
     Serverschluesselablage ablage(ordner.filePath(QStringLiteral("Serverschluessel.json")));
-    FTPTestServer server(FTPTestServer::TLS::TLS13, erst->zertifikat, erst->schluessel);
+    FTPTestServer server(FTPTestServer::TLS::TLS13, wechsel->erst.zertifikat,
+                         wechsel->erst.schluessel);
     ASSERT_TRUE(server.laeuft());
     Konfiguration quelle(QStringLiteral("Quelle"), server);
     quelle.fuellen(0);
@@ -1911,21 +1910,13 @@ TEST(FTPSynchronisierungTest, GeaenderterServerschluesselHaeltDenLaufAn) {
     const QString kennung = Serverschluesselablage::serverKennung(server.url());
     ASSERT_TRUE(ablage.eintrag(kennung));
 
-    server.stoppen();
-    server.setTLS(FTPTestServer::TLS::TLS13, neu->zertifikat, neu->schluessel);
-    ASSERT_TRUE(server.starten());
-    const auto schluessel = [](const Testzertifikate::Paar& paar) {
-        return Serverschluessel::fingerabdruckVon(
-            Serverschluessel::schluesselAusZertifikat(lesen(paar.zertifikat)));
-    };
-    const QString satz =
-        Fehlersaetze::schluesselGeaendert(kennung, schluessel(*erst), schluessel(*neu));
+    ASSERT_TRUE(server.neuStarten(FTPTestServer::TLS::TLS13, wechsel->neu.zertifikat,
+                                  wechsel->neu.schluessel));
+    const QString satz = wechsel->satz(kennung);
     quelle.archivbericht(QStringLiteral("Nord KG"), QStringLiteral("3.12.26"), "");
     ASSERT_TRUE(quelle.speichern());
     const auto dort = inhalt(server.wurzel());
     const auto hier = inhalt(quelle.pfad());
-    // The start's check that the server accepts connections made one.
-    const int vorUpload = server.verbindungen();
     ASSERT_TRUE(lauf(*j, true, false, A::kLokal, quelle));
     EXPECT_EQ(j->fehler().count(satz), 1) << j->fehler().join('\n').toStdString();
     EXPECT_TRUE(j->statusText(false, false).contains(satz));
@@ -1934,10 +1925,11 @@ TEST(FTPSynchronisierungTest, GeaenderterServerschluesselHaeltDenLaufAn) {
     EXPECT_TRUE(inhalt(quelle.pfad()) == hier);
     EXPECT_EQ(server.anmeldungen(), 0);
     EXPECT_EQ(server.klartextAnmeldungen(), 0);
-    // One refused request, nothing after it: its handshakes with the pinned key and with the
-    // system's check, and the one that learns the new key.
+    // The start's check that the server takes connections, then one refused request and nothing
+    // after it: its handshakes with the pinned key and with the system's check, and the one that
+    // learns the new key. (The check's log line may come late: it is counted at the end.)
     const int nachUpload = server.verbindungen();
-    EXPECT_LE(nachUpload - vorUpload, 3);
+    EXPECT_LE(nachUpload, 4);
 
     Konfiguration ziel(QStringLiteral("Ziel"), server);
     const auto zielVorher = inhalt(ziel.pfad());
@@ -2349,6 +2341,15 @@ void tablettSchreibt(const FTPTestServer& server, const QString& nummer, const Q
     ASSERT_TRUE(server.schreiben(berichtsdatei(nummer), inhalt));
 }
 
+// Report 17 alone, put once by the office; erster: its file as the server then holds it.
+void siebzehnHochladen(Buero& buero, const FTPTestServer& server, QByteArray& erster) {
+    buero.k.modell().stundenberichte()->setListe({bericht(QStringLiteral("17"))});
+    buero.k.modell().setAktuellerBericht(buero.k.modell().stundenberichte()->at(0));
+    ASSERT_EQ(buero.runde(false)->fehler(), QStringList());
+    erster = server.lesen(berichtsdatei(QStringLiteral("17")));
+    ASSERT_FALSE(erster.isEmpty());
+}
+
 }  // namespace
 
 // The office edits report 17 and the put of its file fails (the server goes away at that
@@ -2373,12 +2374,9 @@ TEST(FTPSynchronisierungTest, FehlgeschlagenerUploadLaesstDenBerichtGeaendert) {
         SCOPED_TRACE(fall.fall);
         FTPTestServer server(0, false, FTPTestServer::Verhalten::Sterblich);
         Konfiguration k(QStringLiteral("Fehlgeschlagen, ") + QString::fromUtf8(fall.fall), server);
-        k.modell().stundenberichte()->setListe({bericht(QStringLiteral("17"))});
-        k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
         Buero buero{k};
-        ASSERT_EQ(buero.runde(false)->fehler(), QStringList());
-        const QByteArray erster = server.lesen(berichtsdatei(QStringLiteral("17")));
-        ASSERT_FALSE(erster.isEmpty());
+        QByteArray erster;
+        ASSERT_NO_FATAL_FAILURE(siebzehnHochladen(buero, server, erster));
 
         buero.bericht(QStringLiteral("17")).setArbeiten(QStringLiteral("Heizung gewartet, Büro"));
         const QString ersterVersuch = *Datenmodell::stringFromDateTime(buero.uhr.addSecs(15 * 60));
@@ -2430,12 +2428,9 @@ TEST(FTPSynchronisierungTest, FehlgeschlagenerUploadLaesstDenBerichtGeaendert) {
 TEST(FTPSynchronisierungTest, GekuerzteAblageLaesstDenBerichtGeaendert) {
     FTPTestServer server;
     Konfiguration k(QStringLiteral("Gekürzt"), server);
-    k.modell().stundenberichte()->setListe({bericht(QStringLiteral("17"))});
-    k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
     Buero buero{k};
-    ASSERT_EQ(buero.runde(false)->fehler(), QStringList());
-    const QByteArray erster = server.lesen(berichtsdatei(QStringLiteral("17")));
-    ASSERT_FALSE(erster.isEmpty());
+    QByteArray erster;
+    ASSERT_NO_FATAL_FAILURE(siebzehnHochladen(buero, server, erster));
 
     buero.bericht(QStringLiteral("17")).setArbeiten(QStringLiteral("Heizung gewartet, Büro"));
     server.stoppen();
