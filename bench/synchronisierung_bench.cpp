@@ -6,7 +6,9 @@
 // download again with nothing changed, and the upload; each should take at most 1.2 times
 // as long as lftp. VELMORA_SYNC_RUNDEN and VELMORA_SYNC_NOCHMAL_RUNDEN set the rounds; for a
 // quick look, VELMORA_SYNC_KUNDEN the client folders (100) and VELMORA_SYNC_RUHE the seconds
-// between full runs (61).
+// between full runs (61). VELMORA_SYNC_TLS=1 runs all of it against the same server offering
+// explicit TLS (TLS 1.3, a self-signed certificate): this program pins its key on first contact,
+// lftp is told to require TLS on both channels without checking the certificate.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -36,6 +38,7 @@
 #include "store/DatenmodellServereinstellungen.h"
 #include "store/RessourcenManager.h"
 #include "support/FTPTestServer.h"
+#include "support/Testzertifikate.h"
 #include "transfer/FTPServerablage.h"
 #include "transfer/FTPSynchronisierung.h"
 
@@ -79,6 +82,9 @@ void fuellen(DatenmodellApplikation& m, const QString& ordner) {
     }
 }
 
+// Whether the server offers TLS (VELMORA_SYNC_TLS=1).
+bool tls() { return qEnvironmentVariableIntValue("VELMORA_SYNC_TLS") == 1; }
+
 struct Umgebung {
     QTemporaryDir dir;
     FTPTestServer server;
@@ -86,6 +92,13 @@ struct Umgebung {
     std::shared_ptr<Applikationskonfiguration> ziel = Applikationskonfiguration::init();
 
     Umgebung() {
+        if (tls()) {
+            // The same server, restarted with TLS on its port and folder.
+            const auto paar = Testzertifikate::selbstsigniert(dir.path(), QStringLiteral("server"));
+            server.stoppen();
+            if (paar) server.setTLS(FTPTestServer::TLS::TLS13, paar->zertifikat, paar->schluessel);
+            if (!paar || !server.starten()) qFatal("TLS-Server startet nicht");
+        }
         for (const auto& [k, name] : {std::pair{quelle, "Quelle"}, std::pair{ziel, "Ziel"}}) {
             k->setName(QLatin1String(name));
             k->setApplikationsname(RessourcenManager::man()->applikationen().value(0));
@@ -105,13 +118,20 @@ struct Umgebung {
     }
 };
 
-// Runs one lftp mirror command against the server; true when it succeeded.
+// Runs one lftp mirror command against the server; true when it succeeded. Against the TLS
+// server lftp requires TLS on the control and the data channel (its certificate is the test's
+// own).
 bool lftpSpiegeln(const QString& lftp, const QString& adresse, const QString& befehl) {
+    const QString schutz = tls() ? QStringLiteral(
+                                       "set ftp:ssl-force true; "
+                                       "set ftp:ssl-protect-data true; "
+                                       "set ssl:verify-certificate no; ")
+                                 : QString();
     QProcess p;
     p.start(lftp,
             {QStringLiteral("-u"), FTPTestServer::kUser + QLatin1Char(',') + FTPTestServer::kPasswd,
-             QStringLiteral("-e"), QStringLiteral("set ftp:passive-mode on; %1; quit").arg(befehl),
-             adresse});
+             QStringLiteral("-e"),
+             schutz + QStringLiteral("set ftp:passive-mode on; %1; quit").arg(befehl), adresse});
     p.waitForFinished(-1);
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
@@ -119,6 +139,12 @@ bool lftpSpiegeln(const QString& lftp, const QString& adresse, const QString& be
 Umgebung& umgebung() {
     static Umgebung u;
     return u;
+}
+
+// Against the TLS server: whether a login or a file crossed in clear so far (the server's log).
+bool klartext() {
+    const FTPTestServer& server = umgebung().server;
+    return tls() && server.klartextAnmeldungen() + server.klartextDaten() > 0;
 }
 
 // The server binds a fresh passive port for every file, and the thousands of them a full run
@@ -201,6 +227,10 @@ struct Seiten {
         job.startTransfer(true, true, FTPServerablage::kLokal, z.k);
         job.warten(std::chrono::hours(1));
         const double ms = uhr.nsecsElapsed() / 1e6;
+        if (klartext()) {
+            fehler = QStringLiteral("unverschlüsselt übertragen");
+            return -1;
+        }
         if (job.synchronisierungFTPlokalAustausch() == 0) return ms;
         fehler = job.fehler().join(QLatin1Char(' '));
         return -1;
@@ -228,6 +258,7 @@ void vergleichMelden(benchmark::State& state, const std::vector<double>& v,
     state.counters["Runden"] = double(v.size());
     state.counters["Dateien"] = seiten.job.dateianzahlTransferiert();
     state.counters["lftp_Dateien"] = double(dateienUnter(ziel.lftpOrdner));
+    state.SetLabel(tls() ? "TLS" : "Klartext");
 }
 
 // The whole configuration downloaded into empty folders (ours: a configuration that never
@@ -317,10 +348,12 @@ void BM_Upload(benchmark::State& state) {
         state.PauseTiming();
         vollerLaufVorbei();
         state.ResumeTiming();
+        if (klartext()) state.SkipWithError("unverschlüsselt übertragen");
         if (job.synchronisierungFTPlokalAustausch() != 0)
             state.SkipWithError(job.fehler().join(QLatin1Char('\n')).toUtf8().constData());
     }
     state.counters["Dateien"] = job.dateianzahlTransferiert();
+    state.SetLabel(tls() ? "TLS" : "Klartext");
 }
 
 // lftp's upload of the same folder (`mirror -R`), the peer of BM_Upload.
@@ -344,6 +377,7 @@ void BM_LftpMirror(benchmark::State& state) {
         state.ResumeTiming();
         if (!ok) state.SkipWithError("lftp");
     }
+    state.SetLabel(tls() ? "TLS" : "Klartext");
 }
 
 BENCHMARK(BM_DownloadGegenLftp)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();

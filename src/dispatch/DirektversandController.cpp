@@ -466,9 +466,11 @@ void DirektversandController::aktionFTPUpload() {
     dateinameFTP_ = *dateiname;
     ftpVersandOK_ = false;
     ftpBelegt_ = false;
+    ablehnung_.clear();
     abbruchGewuenscht_ = false;
     ftpThread_.starten([this, ftp] {
         if (baseURL_) execFTPversandIntern(*ftp);
+        ablehnung_ = ftp->ablehnungssatz();
     });
     ftpThreadTimer_->start();
 }
@@ -560,6 +562,14 @@ void DirektversandController::timerFTPVersand() {
                 .arg(dateinameFTP_, bericht ? bericht->berichtNrAktuell() : QString()));
         qCInfo(lcGui).noquote()
             << QStringLiteral("Direktversand ftp-Fehler: %1: belegt").arg(pdfFilename_);
+        return;
+    }
+    if (!ablehnung_.isEmpty()) {
+        // Refused for the connection's protection: a retry would be refused alike; the
+        // sentence says what changed and where to trust the new key.
+        Alerts::hinweis(this, QStringLiteral("Direktversand"), ablehnung_);
+        qCInfo(lcGui).noquote()
+            << QStringLiteral("Direktversand ftp-Fehler: %1: abgelehnt").arg(pdfFilename_);
         return;
     }
     Alerts::hinweis(this, QStringLiteral("Direktversand"),

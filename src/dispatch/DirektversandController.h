@@ -107,6 +107,9 @@ class DirektversandController : public QDialog, public TextbausteinauswahlDelega
     // The colleague's work-order folder already holds a file of this name (an order not yet
     // fetched): nothing was put.
     std::atomic<bool> ftpBelegt_ = false;
+    // The server's connection was refused for its protection (a changed key, clear text after
+    // TLS): the sentence that says so; written by the worker, read after its end.
+    QString ablehnung_;
     std::optional<QUrl> baseURL_;
     QString verzeichnisFTP_;
     QString dateinameFTP_;

@@ -77,6 +77,30 @@ bool pausieren(std::chrono::milliseconds dauer) {
     return abgebrochen();
 }
 
+// libcurl's close of every connection: the end of sending (FIN) first, then what the server
+// still sends is read and dropped until it closes too, for at most two seconds. A plain close()
+// with unread bytes in the socket (TLS 1.3 session tickets on an upload's data connection) sends
+// a reset, and a server that had not yet read all of the file then loses its end while it still
+// answers 226.
+int sauberSchliessen(void*, curl_socket_t socket) {
+    ::shutdown(socket, SHUT_WR);
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    char puffer[4096];
+    for (;;) {
+        const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
+            ende - std::chrono::steady_clock::now());
+        if (rest.count() <= 0) break;
+        pollfd warten{socket, POLLIN, 0};
+        const int bereit = ::poll(&warten, 1, int(rest.count()));
+        if (bereit < 0 && errno == EINTR) continue;
+        if (bereit <= 0) break;
+        const ssize_t n = ::recv(socket, puffer, sizeof puffer, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) break;
+    }
+    return ::close(socket);
+}
+
 bool verboteneZeichen(const QString& name) {
     return std::any_of(name.cbegin(), name.cend(), [](QChar c) {
         return c == QLatin1Char('/') || c == QLatin1Char('\r') || c == QLatin1Char('\n') ||
@@ -244,6 +268,11 @@ struct FTPClient::Anfrage {
             return 0;
         }
         return n;
+    }
+    // What libcurl hands on of a request without a body (the size lines of a SIZE): nothing
+    // of it is wanted, and libcurl's default would print it on standard output.
+    static size_t verwerfen(char*, size_t groesse, size_t anzahl, void*) {
+        return groesse * anzahl;
     }
     static size_t lesen(char* zeiger, size_t groesse, size_t anzahl, void* nutzer) {
         auto* a = static_cast<Anfrage*>(nutzer);
@@ -499,36 +528,6 @@ std::optional<int> FTPClient::schutzAuswerten(const Curlbibliothek&, Anfrage& a,
     return std::nullopt;
 }
 
-namespace {
-
-// Closes a connection so that the server keeps all it was sent: a socket closed with unread
-// bytes in its receive queue (TLS 1.3 session tickets a server sends after the handshake of a
-// data connection) is reset by the kernel, and the reset makes the server drop what it had
-// not read yet (an upload then arrives cut, answered 226 or 426). After the TLS close the
-// socket says it is done sending and reads what still comes until the server closes, at most
-// a second.
-int sauberSchliessen(void*, curl_socket_t socket) {
-    if (::shutdown(socket, SHUT_WR) == 0) {
-        std::array<char, 4096> puffer{};
-        const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        for (;;) {
-            const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
-                ende - std::chrono::steady_clock::now());
-            if (rest.count() <= 0) break;
-            pollfd warten{socket, POLLIN, 0};
-            const int bereit = ::poll(&warten, 1, int(rest.count()));
-            if (bereit < 0 && errno == EINTR) continue;
-            if (bereit <= 0) break;
-            const ssize_t gelesen = ::recv(socket, puffer.data(), puffer.size(), 0);
-            if (gelesen < 0 && errno == EINTR) continue;
-            if (gelesen <= 0) break;
-        }
-    }
-    return ::close(socket);
-}
-
-}  // namespace
-
 void FTPClient::einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage,
                            const QUrl& url, Zustand& zustand) const {
     std::optional<QString> name;
@@ -556,6 +555,7 @@ void FTPClient::einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfr
     curl.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
     curl.easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "ftp,ftps");
     curl.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &sauberSchliessen);
     // One CWD to the whole folder instead of one per path segment: a synchronisation sends
     // thousands of requests into folders three levels deep.
     curl.easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
@@ -578,6 +578,7 @@ void FTPClient::einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfr
         case Anfrage::Art::Schluesselprobe:
         case Anfrage::Art::Groesse:
             curl.easy_setopt(h, CURLOPT_NOBODY, 1L);
+            curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, &Anfrage::verwerfen);
             break;
         case Anfrage::Art::Lesen:
             curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, &Anfrage::schreiben);
@@ -637,8 +638,6 @@ void FTPClient::schutzEinrichten(const Curlbibliothek& curl, void* easy, Anfrage
     }
     anfrage.handshake = false;
     anfrage.zertifikat.clear();
-    curl.easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &sauberSchliessen);
-    curl.easy_setopt(h, CURLOPT_CLOSESOCKETDATA, nullptr);
     // Explicit TLS on control and data connection; a server that spoke TLS must again.
     curl.easy_setopt(h, CURLOPT_USE_SSL,
                      long(anfrage.schutz == Anfrage::Versuchen ? CURLUSESSL_TRY : CURLUSESSL_ALL));

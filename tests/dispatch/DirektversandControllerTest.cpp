@@ -15,7 +15,10 @@
 #include "exchange/Archiv.h"
 #include "platform/Benachrichtigungen.h"
 #include "support/Mailattrappe.h"
+#include "support/Testzertifikate.h"
+#include "transfer/FTPClient.h"
 #include "transfer/FTPServerablage.h"
+#include "transfer/Serverschluesselablage.h"
 #include "views/Segmentschalter.h"
 #include "views/TextFieldNotify.h"
 #include "views/Textbausteinauswahl.h"
@@ -159,6 +162,43 @@ TEST_F(DirektversandTest, FalschesKennwortBehaeltDenArchiviertenBericht) {
     EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(f->findChild<QPushButton*>("ftpVersand")->isEnabled());
     EXPECT_EQ(m->aktuellerBericht(), aktuell);
+}
+
+// A TLS server whose key changed since the first send: the upload is refused before any
+// login, the alert says so with the refusal sentence, and the report stays archived, unsent.
+TEST_F(DirektversandTest, GeaenderterServerschluesselNenntDieAblehnung) {
+    QTemporaryDir ordner;
+    const auto wechsel = Testzertifikate::wechsel(ordner.path());
+    ASSERT_TRUE(wechsel);
+    server = std::make_unique<FTPTestServer>(FTPTestServer::TLS::TLS13, wechsel->erst.zertifikat,
+                                             wechsel->erst.schluessel);
+    ASSERT_TRUE(server->laeuft());
+    const QString kennung = Serverschluesselablage::serverKennung(server->url());
+    // The program's store is shared by the process's tests: this server's record goes again.
+    struct Vergessen {
+        QString kennung;
+        ~Vergessen() { Serverschluesselablage::standard().klartextErlauben(kennung); }
+    } vergessen{kennung};
+    {
+        // The first contact: the key is remembered.
+        FTPClient erster;
+        erster.setUser(FTPTestServer::kUser);
+        erster.setPasswd(FTPTestServer::kPasswd);
+        ASSERT_TRUE(erster.ls(server->url()));
+    }
+    ASSERT_TRUE(Serverschluesselablage::standard().eintrag(kennung));
+    ASSERT_TRUE(server->neuStarten(FTPTestServer::TLS::TLS13, wechsel->neu.zertifikat,
+                                   wechsel->neu.schluessel));
+    const auto vorher = QDir(server->wurzel()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    auto f = ftpFenster("");
+    ASSERT_TRUE(senden(*f));
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme.at(0).nachricht, "Direktversand");
+    EXPECT_EQ(alarme.at(0).text, wechsel->satz(kennung));
+    EXPECT_EQ(server->anmeldungen(), 0);
+    EXPECT_EQ(QDir(server->wurzel()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), vorher);
+    EXPECT_TRUE(unversandtArchiviert());
 }
 
 // A folder path is a folder in a folder, each made when missing; only segments a server could

@@ -129,8 +129,11 @@ bool FTPTestServer::starten() {
                 "    def ftp_RNTO(self, path):\n"
                 "        self.sterben(path)\n"
                 "        return FTPHandler.ftp_RNTO(self, path)\n"
-                "handler = {'halb': Halbiert, 'sterblich': Sterblich}.get(sys.argv[7], "
-                "FTPHandler)\n"
+                "class Kurz(FTPHandler):\n"
+                "    def on_file_received(self, file):\n"
+                "        with open(file, 'r+b') as f: f.truncate(os.path.getsize(file) // 2)\n"
+                "handler = {'halb': Halbiert, 'sterblich': Sterblich, 'kurz': Kurz}.get(\n"
+                "    sys.argv[7], FTPHandler)\n"
                 "if sys.argv[10] != 'keine':\n"
                 "    from OpenSSL import SSL\n"
                 "    from pyftpdlib.handlers import TLS_FTPHandler\n"
@@ -167,9 +170,10 @@ bool FTPTestServer::starten() {
                             {QStringLiteral("-c"), skript, QString::number(port_), kUser, kPasswd,
                              ordner_.path(), QString::number(hoechstensVerbindungen_),
                              ohneMLSD_ ? QStringLiteral("1") : QStringLiteral("0"),
-                             verhalten_ == Verhalten::HalbeDateien ? QStringLiteral("halb")
-                             : verhalten_ == Verhalten::Sterblich  ? QStringLiteral("sterblich")
-                                                                   : QStringLiteral("ganz"),
+                             verhalten_ == Verhalten::HalbeDateien  ? QStringLiteral("halb")
+                             : verhalten_ == Verhalten::Sterblich   ? QStringLiteral("sterblich")
+                             : verhalten_ == Verhalten::KurzeAblage ? QStringLiteral("kurz")
+                                                                    : QStringLiteral("ganz"),
                              zweiKonten_ ? kUser2 : QString(), auftragsdatei(),
                              tls_ == TLS::TLS12   ? QStringLiteral("12")
                              : tls_ == TLS::TLS13 ? QStringLiteral("13")
@@ -255,6 +259,12 @@ int FTPTestServer::anmeldungen() const {
     QFile log(protokollordner_.filePath(QStringLiteral("pyftpdlib.log")));
     if (!log.open(QIODevice::ReadOnly)) return 0;
     return int(log.readAll().count(" logged in."));
+}
+
+int FTPTestServer::verbindungen() const {
+    QFile log(protokollordner_.filePath(QStringLiteral("pyftpdlib.log")));
+    if (!log.open(QIODevice::ReadOnly)) return 0;
+    return int(log.readAll().count("FTP session opened"));
 }
 
 int FTPTestServer::befehle(const QString& befehl, const QString& relativ) const {

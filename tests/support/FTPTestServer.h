@@ -27,6 +27,10 @@ class FTPTestServer {
         // without an answer, when a file of that name is to be put in place (its STOR, or the
         // RNTO of a temporary file onto it). Started again, it is correct.
         Sterblich,
+        // Keeps only the first half of every file it receives and still answers "226
+        // Transfer complete" (as a server whose data connection was cut short); the rest is
+        // correct.
+        KurzeAblage,
     };
 
     // hoechstensVerbindungen > 0: the server refuses further connections from the same address.
@@ -69,6 +73,18 @@ class FTPTestServer {
     // Changes the encryption from the next starten() on (a restart keeps port and folder).
     void setTLS(TLS tls, const QString& zertifikat = QString(),
                 const QString& schluessel = QString());
+    // Stops the server and starts it again (port and folder kept) with that encryption; true
+    // once it accepts connections.
+    bool neuStarten(TLS tls, const QString& zertifikat = QString(),
+                    const QString& schluessel = QString()) {
+        stoppen();
+        setTLS(tls, zertifikat, schluessel);
+        return starten();
+    }
+    // Changes the behaviour from the next starten() on.
+    void setVerhalten(Verhalten verhalten) { verhalten_ = verhalten; }
+    // As the server's log tells since it started: how many control connections it took.
+    int verbindungen() const;
     // As the server's log tells since it started: how often USER or PASS came over a control
     // connection without TLS, and how often a file or listing went over a data connection
     // without it.

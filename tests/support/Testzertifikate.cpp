@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QProcess>
 
+#include "transfer/Fehlersaetze.h"
+#include "transfer/Serverschluessel.h"
+
 namespace {
 const QStringList kSchluesselart = {QStringLiteral("-newkey"), QStringLiteral("ec"),
                                     QStringLiteral("-pkeyopt"),
@@ -67,4 +70,21 @@ std::optional<Testzertifikate::Paar> Testzertifikate::vonStelle(const QString& o
         return std::nullopt;
     if (stelle) *stelle = stelleCrt;
     return paar;
+}
+
+QString Testzertifikate::fingerabdruck(const Paar& paar) {
+    QFile f(paar.zertifikat);
+    return Serverschluessel::fingerabdruckVon(Serverschluessel::schluesselAusZertifikat(
+        f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray()));
+}
+
+QString Testzertifikate::Wechsel::satz(const QString& server) const {
+    return Fehlersaetze::schluesselGeaendert(server, fingerabdruck(erst), fingerabdruck(neu));
+}
+
+std::optional<Testzertifikate::Wechsel> Testzertifikate::wechsel(const QString& ordner) {
+    const auto erst = selbstsigniert(ordner, QStringLiteral("erst"));
+    const auto neu = selbstsigniert(ordner, QStringLiteral("neu"));
+    if (!erst || !neu) return std::nullopt;
+    return Wechsel{*erst, *neu};
 }

@@ -18,6 +18,18 @@ class Testzertifikate {
     static std::optional<Paar> vonStelle(const QString& ordner, const QString& name,
                                          QString* stelle);
 
+    // The fingerprint of a certificate's key as the store of servers' keys shows it.
+    static QString fingerabdruck(const Paar& paar);
+    // A server's key before and after a change: two self-signed certificates for 127.0.0.1
+    // ("erst" and "neu") in the folder.
+    struct Wechsel {
+        Paar erst;
+        Paar neu;
+        // The refusal sentence of the change for the server ("host:port").
+        QString satz(const QString& server) const;
+    };
+    static std::optional<Wechsel> wechsel(const QString& ordner);
+
   private:
     static bool openssl(const QStringList& argumente);
 };

@@ -11,8 +11,10 @@
 #include "store/DatenmodellApplikation.h"
 #include "store/DatenmodellServereinstellungen.h"
 #include "support/FTPTestServer.h"
+#include "support/Testzertifikate.h"
 #include "transfer/FTPAbgleichArbeitsauftraege.h"
 #include "transfer/FTPClient.h"
+#include "transfer/Serverschluesselablage.h"
 
 namespace {
 
@@ -367,4 +369,43 @@ TEST(FTPAbgleichArbeitsauftraegeTest, UngueltigeURLUndZweiterStartWaehrendDesLau
     u.job.ftp().lockFreigeben();
     EXPECT_TRUE(u.job.warten(30s));
     EXPECT_EQ(u.job.dateianzahlTransferiert(), u.job.dateianzahlGesamt());
+}
+
+// The server's key changed after the first contact: the exchange is refused before any login,
+// the order stays on the server, the status carries the refusal sentence once. Once the user
+// trusts the new key, the next exchange fetches the order.
+TEST(FTPAbgleichArbeitsauftraegeTest, GeaenderterServerschluesselHaeltDenAbgleichAn) {
+    Umgebung u;
+    QTemporaryDir ordner;
+    const auto wechsel = Testzertifikate::wechsel(ordner.path());
+    ASSERT_TRUE(wechsel);
+    Serverschluesselablage ablage(ordner.filePath(QStringLiteral("Serverschluessel.json")));
+    u.job.ftp().setSchluesselablage(&ablage);
+    ASSERT_TRUE(u.server.neuStarten(FTPTestServer::TLS::TLS12, wechsel->erst.zertifikat,
+                                    wechsel->erst.schluessel));
+    ASSERT_TRUE(u.laufen(true, true));
+    ASSERT_EQ(u.job.fehler(), QStringList());
+
+    ASSERT_TRUE(u.server.neuStarten(FTPTestServer::TLS::TLS12, wechsel->neu.zertifikat,
+                                    wechsel->neu.schluessel));
+    const QString auftrag = QStringLiteral("Firma/ArbeitsauftraegeNeu/a.xml");
+    ASSERT_TRUE(u.server.schreiben(auftrag, u.xml(QStringLiteral("A-1"))));
+    const QString kennung = Serverschluesselablage::serverKennung(u.server.url());
+    const QString satz = wechsel->satz(kennung);
+    ASSERT_TRUE(u.laufen(true, true));
+    EXPECT_EQ(u.job.fehler().count(satz), 1) << u.job.fehler().join('\n').toStdString();
+    EXPECT_EQ(u.job.statusText(true, false).count(satz), 1);
+    EXPECT_TRUE(u.job.arbeitsauftraegeNeuAdd().isEmpty());
+    EXPECT_TRUE(u.server.existiert(auftrag));
+    EXPECT_EQ(u.server.anmeldungen(), 0);
+    // The start's check that the server takes connections, then one refused request and nothing
+    // after it: its handshakes with the pinned key and with the system's check, and the one that
+    // learns the new key. (The check's log line may come late: it is counted at the end.)
+    EXPECT_LE(u.server.verbindungen(), 4);
+
+    ASSERT_TRUE(ablage.neuenSchluesselAnnehmen(kennung));
+    ASSERT_TRUE(u.laufen(true, false));
+    EXPECT_FALSE(u.job.statusText(true, false).contains(satz));
+    EXPECT_EQ(nummern(u.job.arbeitsauftraegeNeuAdd()), QStringList{QStringLiteral("A-1")});
+    EXPECT_FALSE(u.server.existiert(auftrag));
 }

@@ -8,9 +8,11 @@
 #include "store/Applikationskonfiguration.h"
 #include "store/DatenmodellApplikation.h"
 #include "support/FTPTestServer.h"
+#include "support/Testzertifikate.h"
 #include "transfer/FTPArchivzusammenfassung.h"
 #include "transfer/FTPArchivzusammenfassungAuftrag.h"
 #include "transfer/FTPClient.h"
+#include "transfer/Serverschluesselablage.h"
 
 namespace {
 
@@ -299,4 +301,42 @@ TEST(FTPArchivzusammenfassungTest, VerschwundenerKonfigurationsordnerEntstehtNic
               QStringList{QStringLiteral("Die lokale Speicherung des Archivinhalts in '%1' ist "
                                          "fehlgeschlagen: Das Verzeichnis existiert nicht.")
                               .arg(u.k->pfad() + QStringLiteral("/Archiv"))});
+}
+
+// The employee's server shows another key than at the first contact: nothing is fetched, no
+// login is made, and the account's status carries the refusal sentence. Once the user trusts
+// the new key, the next run fetches the reports.
+TEST(FTPArchivzusammenfassungTest, GeaenderterServerschluesselHoltNichts) {
+    Umgebung u;
+    QTemporaryDir ordner;
+    const auto wechsel = Testzertifikate::wechsel(ordner.path());
+    ASSERT_TRUE(wechsel);
+    Serverschluesselablage ablage(ordner.filePath(QStringLiteral("Serverschluessel.json")));
+    u.lauf.ftp().setSchluesselablage(&ablage);
+    ASSERT_TRUE(u.aufServer(QStringLiteral("Kunde"), QStringLiteral("_name_"), "Kunde"));
+    ASSERT_TRUE(u.server.neuStarten(FTPTestServer::TLS::TLS13, wechsel->erst.zertifikat,
+                                    wechsel->erst.schluessel));
+    ASSERT_TRUE(u.laufen());
+    ASSERT_TRUE(u.lauf.auftraege()[0]->fehler().isEmpty());
+
+    ASSERT_TRUE(u.server.neuStarten(FTPTestServer::TLS::TLS13, wechsel->neu.zertifikat,
+                                    wechsel->neu.schluessel));
+    ASSERT_TRUE(u.aufServer(QStringLiteral("Kunde"), QStringLiteral("1-12-26.pdf"), "PDF"));
+    const QString kennung = Serverschluesselablage::serverKennung(u.server.url());
+    const QString satz = wechsel->satz(kennung);
+    ASSERT_TRUE(u.laufen());
+    ASSERT_EQ(u.lauf.auftraege().size(), 1);
+    EXPECT_EQ(u.lauf.auftraege()[0]->fehler(), QStringList{satz});
+    EXPECT_TRUE(u.lauf.statusText(u.k.get()).contains(satz));
+    EXPECT_FALSE(QFile::exists(u.lokal(QStringLiteral("Kunde/1-12-26.pdf"))));
+    EXPECT_EQ(u.server.anmeldungen(), 0);
+    // The start's check that the server takes connections, then one refused request and nothing
+    // after it: its handshakes with the pinned key and with the system's check, and the one that
+    // learns the new key. (The check's log line may come late: it is counted at the end.)
+    EXPECT_LE(u.server.verbindungen(), 4);
+
+    ASSERT_TRUE(ablage.neuenSchluesselAnnehmen(kennung));
+    ASSERT_TRUE(u.laufen());
+    EXPECT_TRUE(u.lauf.auftraege()[0]->fehler().isEmpty());
+    EXPECT_EQ(lies(u.lokal(QStringLiteral("Kunde/1-12-26.pdf"))), "PDF");
 }

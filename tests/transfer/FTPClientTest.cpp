@@ -771,3 +771,28 @@ TEST(FTPClientTest, HochladenEntferntUploadresteImOrdner) {
     ASSERT_TRUE(c->put(FTPClient::dateiURL(a, QStringLiteral("neu")), "daten"));
     EXPECT_FALSE(server.existiert(QStringLiteral("a/") + rest));
 }
+
+// A server that keeps only part of a file and still answers 226: the put fails, the old file
+// stays in place, and the temporary file goes. Correct again, the same put succeeds.
+TEST(FTPClientTest, PutZaehltNurMitDerGanzenDateiAufDemServer) {
+    FTPTestServer server(0, false, FTPTestServer::Verhalten::KurzeAblage);
+    ASSERT_TRUE(server.laeuft());
+    ASSERT_TRUE(server.schreiben(QStringLiteral("a.pdf"), "alt"));
+    QByteArray daten;
+    for (int i = 0; daten.size() < 300000; ++i) daten += QByteArray::number(i) + ',';
+    auto c = client();
+    EXPECT_FALSE(c->put(datei(server, QStringLiteral("a.pdf")), daten));
+    EXPECT_FALSE(c->put(datei(server, QStringLiteral("b.pdf")), daten));
+    EXPECT_FALSE(c->verbindungVerloren());
+    EXPECT_EQ(server.lesen(QStringLiteral("a.pdf")), QByteArray("alt"));
+    EXPECT_FALSE(server.existiert(QStringLiteral("b.pdf")));
+    EXPECT_EQ(QDir(server.wurzel()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("a.pdf")});
+    EXPECT_EQ(server.befehle(QStringLiteral("RNTO"), QStringLiteral("a.pdf")), 0);
+
+    server.stoppen();
+    server.setVerhalten(FTPTestServer::Verhalten::Richtig);
+    ASSERT_TRUE(server.starten());
+    EXPECT_TRUE(c->put(datei(server, QStringLiteral("a.pdf")), daten));
+    EXPECT_EQ(server.lesen(QStringLiteral("a.pdf")), daten);
+}

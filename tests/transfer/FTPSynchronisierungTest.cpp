@@ -38,10 +38,12 @@
 #include "store/DatenmodellServereinstellungen.h"
 #include "store/RessourcenManager.h"
 #include "support/FTPTestServer.h"
+#include "support/Testzertifikate.h"
 #include "support/Verbindungszaehler.h"
 #include "transfer/FTPClient.h"
 #include "transfer/FTPServerablage.h"
 #include "transfer/FTPSynchronisierung.h"
+#include "transfer/Serverschluesselablage.h"
 
 using namespace std::chrono_literals;
 
@@ -1886,6 +1888,72 @@ TEST(FTPSynchronisierungTest, VerschwundenerServerBeendetDenLaufSofort) {
     EXPECT_FALSE(j->statusText(false, false).contains(QStringLiteral("abgebrochen")));
 }
 
+// A TLS server whose key changed after the first contact: the upload and the download are
+// refused before any login, nothing is transferred either way, the status carries the refusal
+// sentence, and the run stops for that server at its first request. Once the user trusts the
+// new key, the next runs go through.
+TEST(FTPSynchronisierungTest, GeaenderterServerschluesselHaeltDenLaufAn) {
+    QTemporaryDir ordner;
+    const auto wechsel = Testzertifikate::wechsel(ordner.path());
+    ASSERT_TRUE(wechsel);
+    Serverschluesselablage ablage(ordner.filePath(QStringLiteral("Serverschluessel.json")));
+    FTPTestServer server(FTPTestServer::TLS::TLS13, wechsel->erst.zertifikat,
+                         wechsel->erst.schluessel);
+    ASSERT_TRUE(server.laeuft());
+    Konfiguration quelle(QStringLiteral("Quelle"), server);
+    quelle.fuellen(0);
+    ASSERT_TRUE(quelle.speichern());
+    auto j = job();
+    j->ftp().setSchluesselablage(&ablage);
+    ASSERT_TRUE(lauf(*j, true, false, A::kLokal, quelle));
+    ASSERT_EQ(j->fehler(), QStringList());
+    const QString kennung = Serverschluesselablage::serverKennung(server.url());
+    ASSERT_TRUE(ablage.eintrag(kennung));
+
+    ASSERT_TRUE(server.neuStarten(FTPTestServer::TLS::TLS13, wechsel->neu.zertifikat,
+                                  wechsel->neu.schluessel));
+    const QString satz = wechsel->satz(kennung);
+    quelle.archivbericht(QStringLiteral("Nord KG"), QStringLiteral("3.12.26"), "");
+    ASSERT_TRUE(quelle.speichern());
+    const auto dort = inhalt(server.wurzel());
+    const auto hier = inhalt(quelle.pfad());
+    ASSERT_TRUE(lauf(*j, true, false, A::kLokal, quelle));
+    EXPECT_EQ(j->fehler().count(satz), 1) << j->fehler().join('\n').toStdString();
+    EXPECT_TRUE(j->statusText(false, false).contains(satz));
+    EXPECT_NE(j->synchronisierungFTPlokalAustausch(), 0);
+    EXPECT_TRUE(inhalt(server.wurzel()) == dort);
+    EXPECT_TRUE(inhalt(quelle.pfad()) == hier);
+    EXPECT_EQ(server.anmeldungen(), 0);
+    EXPECT_EQ(server.klartextAnmeldungen(), 0);
+    // The start's check that the server takes connections, then one refused request and nothing
+    // after it: its handshakes with the pinned key and with the system's check, and the one that
+    // learns the new key. (The check's log line may come late: it is counted at the end.)
+    const int nachUpload = server.verbindungen();
+    EXPECT_LE(nachUpload, 4);
+
+    Konfiguration ziel(QStringLiteral("Ziel"), server);
+    const auto zielVorher = inhalt(ziel.pfad());
+    ASSERT_TRUE(lauf(*j, true, true, A::kGlobal | A::Archiv, ziel));
+    EXPECT_EQ(j->fehler().count(satz), 1) << j->fehler().join('\n').toStdString();
+    EXPECT_TRUE(j->statusText(false, false).contains(satz));
+    EXPECT_TRUE(inhalt(ziel.pfad()) == zielVorher);
+    EXPECT_EQ(server.anmeldungen(), 0);
+    EXPECT_LE(server.verbindungen() - nachUpload, 3);
+    ASSERT_TRUE(ablage.eintrag(kennung));
+    EXPECT_FALSE(ablage.eintrag(kennung)->abgelehnterSchluessel.isEmpty());
+
+    // The user compared the fingerprints and trusts the new key.
+    ASSERT_TRUE(ablage.neuenSchluesselAnnehmen(kennung));
+    ASSERT_TRUE(lauf(*j, true, false, A::kLokal, quelle));
+    EXPECT_EQ(j->fehler(), QStringList());
+    EXPECT_FALSE(j->statusText(false, false).contains(satz));
+    EXPECT_GT(inhalt(server.wurzel()).size(), dort.size());
+    EXPECT_GE(server.anmeldungen(), 1);
+    ASSERT_TRUE(lauf(*j, true, true, A::kGlobal | A::Archiv, ziel));
+    EXPECT_EQ(j->fehler(), QStringList());
+    EXPECT_FALSE(inhalt(ziel.pfad()).isEmpty());
+}
+
 // Temporary files that killed uploads left in the configuration's folder and a client folder of
 // the archive go with the next upload there.
 TEST(FTPSynchronisierungTest, UploadEntferntUploadreste) {
@@ -2273,6 +2341,15 @@ void tablettSchreibt(const FTPTestServer& server, const QString& nummer, const Q
     ASSERT_TRUE(server.schreiben(berichtsdatei(nummer), inhalt));
 }
 
+// Report 17 alone, put once by the office; erster: its file as the server then holds it.
+void siebzehnHochladen(Buero& buero, const FTPTestServer& server, QByteArray& erster) {
+    buero.k.modell().stundenberichte()->setListe({bericht(QStringLiteral("17"))});
+    buero.k.modell().setAktuellerBericht(buero.k.modell().stundenberichte()->at(0));
+    ASSERT_EQ(buero.runde(false)->fehler(), QStringList());
+    erster = server.lesen(berichtsdatei(QStringLiteral("17")));
+    ASSERT_FALSE(erster.isEmpty());
+}
+
 }  // namespace
 
 // The office edits report 17 and the put of its file fails (the server goes away at that
@@ -2297,12 +2374,9 @@ TEST(FTPSynchronisierungTest, FehlgeschlagenerUploadLaesstDenBerichtGeaendert) {
         SCOPED_TRACE(fall.fall);
         FTPTestServer server(0, false, FTPTestServer::Verhalten::Sterblich);
         Konfiguration k(QStringLiteral("Fehlgeschlagen, ") + QString::fromUtf8(fall.fall), server);
-        k.modell().stundenberichte()->setListe({bericht(QStringLiteral("17"))});
-        k.modell().setAktuellerBericht(k.modell().stundenberichte()->at(0));
         Buero buero{k};
-        ASSERT_EQ(buero.runde(false)->fehler(), QStringList());
-        const QByteArray erster = server.lesen(berichtsdatei(QStringLiteral("17")));
-        ASSERT_FALSE(erster.isEmpty());
+        QByteArray erster;
+        ASSERT_NO_FATAL_FAILURE(siebzehnHochladen(buero, server, erster));
 
         buero.bericht(QStringLiteral("17")).setArbeiten(QStringLiteral("Heizung gewartet, Büro"));
         const QString ersterVersuch = *Datenmodell::stringFromDateTime(buero.uhr.addSecs(15 * 60));
@@ -2346,6 +2420,37 @@ TEST(FTPSynchronisierungTest, FehlgeschlagenerUploadLaesstDenBerichtGeaendert) {
         EXPECT_EQ(buero.runde(true)->fehler(), QStringList());
         EXPECT_EQ(offene(*buero.a), QStringList{"17:Heizung gewartet, Büro, Tablett"});
     }
+}
+
+// The server keeps only part of report 17's file and still answers 226: the put fails, the
+// file on the server stays as it was with no temporary file beside it, and the report stays
+// changed, so that the next upload to a correct server puts it.
+TEST(FTPSynchronisierungTest, GekuerzteAblageLaesstDenBerichtGeaendert) {
+    FTPTestServer server;
+    Konfiguration k(QStringLiteral("Gekürzt"), server);
+    Buero buero{k};
+    QByteArray erster;
+    ASSERT_NO_FATAL_FAILURE(siebzehnHochladen(buero, server, erster));
+
+    buero.bericht(QStringLiteral("17")).setArbeiten(QStringLiteral("Heizung gewartet, Büro"));
+    server.stoppen();
+    server.setVerhalten(FTPTestServer::Verhalten::KurzeAblage);
+    ASSERT_TRUE(server.starten());
+    const auto gescheitert = buero.runde(false);
+    EXPECT_FALSE(gescheitert->fehler().isEmpty());
+    EXPECT_TRUE(gescheitert->statusText(false, false)
+                    .contains(QStringLiteral("OffeneBerichte: nicht transferiert")));
+    EXPECT_EQ(server.lesen(berichtsdatei(QStringLiteral("17"))), erster);
+    for (const QString& name : eintraege(server.wurzel() + QLatin1Char('/') + variante() +
+                                         QStringLiteral("/OffeneBerichte")))
+        EXPECT_FALSE(FTPClient::istUploadrest(name)) << name.toStdString();
+
+    server.stoppen();
+    server.setVerhalten(FTPTestServer::Verhalten::Richtig);
+    ASSERT_TRUE(server.starten());
+    EXPECT_EQ(buero.runde(false)->fehler(), QStringList());
+    EXPECT_EQ(arbeitenDort(server, buero, QStringLiteral("17")),
+              QStringLiteral("Heizung gewartet, Büro"));
 }
 
 // Only what reaches a report's file is a change of the office's: its address-book entry does
