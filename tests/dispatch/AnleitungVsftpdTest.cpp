@@ -23,6 +23,7 @@
 #include <optional>
 
 #include "dispatch/Verbindungsschutzstand.h"
+#include "support/Codebloecke.h"
 #include "support/FTPTestServer.h"
 #include "support/Testdaten.h"
 #include "transfer/FTPClient.h"
@@ -40,31 +41,6 @@ const QString kKapitel =
 QString lesen(const QString& pfad) {
     QFile f(pfad);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-struct Codeblock {
-    QString sprache;
-    QStringList zeilen;
-};
-
-// The fenced code blocks of a Markdown text (also indented ones inside lists).
-QList<Codeblock> codebloecke(const QString& text) {
-    QList<Codeblock> bloecke;
-    std::optional<Codeblock> offen;
-    for (const QString& roh : text.split(u'\n')) {
-        const QString zeile = roh.trimmed();
-        if (zeile.startsWith(QLatin1String("```"))) {
-            if (offen) {
-                bloecke.append(*offen);
-                offen.reset();
-            } else {
-                offen = Codeblock{zeile.mid(3), {}};
-            }
-        } else if (offen && !zeile.isEmpty()) {
-            offen->zeilen.append(zeile);
-        }
-    }
-    return bloecke;
 }
 
 // What the test takes from the guide's chapter.

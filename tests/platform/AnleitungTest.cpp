@@ -32,6 +32,7 @@
 #include "platform/Protokolldatei.h"
 #include "platform/widgets/Alerts.h"
 #include "store/DatumauswahlZeile.h"
+#include "support/Codebloecke.h"
 #include "support/FTPTestServer.h"
 #include "support/Tastatur.h"
 #include "support/Testdaten.h"
@@ -45,31 +46,6 @@ QString quelle(const QString& relativ) { return testdaten(QStringLiteral("/../..
 QString lesen(const QString& pfad) {
     QFile f(pfad);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-struct Codeblock {
-    QString sprache;
-    QStringList zeilen;
-};
-
-// The fenced code blocks of a Markdown text (also indented ones inside lists).
-QList<Codeblock> codebloecke(const QString& text) {
-    QList<Codeblock> bloecke;
-    std::optional<Codeblock> offen;
-    for (const QString& roh : text.split(u'\n')) {
-        const QString zeile = roh.trimmed();
-        if (zeile.startsWith(QLatin1String("```"))) {
-            if (offen) {
-                bloecke.append(*offen);
-                offen.reset();
-            } else {
-                offen = Codeblock{zeile.mid(3).trimmed(), {}};
-            }
-        } else if (offen && !zeile.isEmpty()) {
-            offen->zeilen.append(zeile);
-        }
-    }
-    return bloecke;
 }
 
 // Resolves the escapes of a C++ string literal's text.
