@@ -154,61 +154,49 @@ bool Serverschluesselablage::klartextErlauben(const QString& server) {
     return speichern(neu);
 }
 
-bool Serverschluesselablage::tlsGesehen(const QString& server, bool systemGeprueft,
-                                        const QByteArray& schluessel) {
+bool Serverschluesselablage::aendern(const QString& server, bool anlegen,
+                                     const std::function<void(Serverschluessel&)>& aenderung) {
     std::lock_guard lock(lock_);
     laden();
-    auto neu = eintraege_;
-    Serverschluessel& s = neu[server];
-    const Serverschluessel vorher = s;
+    const auto it = eintraege_.constFind(server);
+    const bool bekannt = it != eintraege_.cend();
+    if (!bekannt && !anlegen) return false;
+    Serverschluessel s = bekannt ? *it : Serverschluessel{};
     s.server = server;
-    s.tls = true;
-    s.systemGeprueft = systemGeprueft;
-    s.schluessel = systemGeprueft ? QByteArray() : schluessel;
-    if (s.schluessel != vorher.schluessel || s.systemGeprueft != vorher.systemGeprueft)
-        s.abgelehnterSchluessel.clear();
-    s.klartextAbgelehnt = false;
+    aenderung(s);
     // The time of contact is written only with a change: a sync of many files must not write
-    // the file for each.
-    if (s == vorher) return true;
+    // the file (nor copy the records) for each.
+    if (bekannt && s == *it) return true;
     s.zuletzt = QDateTime::currentDateTimeUtc();
+    auto neu = eintraege_;
+    neu.insert(server, s);
     return speichern(neu);
+}
+
+bool Serverschluesselablage::tlsGesehen(const QString& server, bool systemGeprueft,
+                                        const QByteArray& schluessel) {
+    return aendern(server, true, [&](Serverschluessel& s) {
+        const Serverschluessel vorher = s;
+        s.tls = true;
+        s.systemGeprueft = systemGeprueft;
+        s.schluessel = systemGeprueft ? QByteArray() : schluessel;
+        if (s.schluessel != vorher.schluessel || s.systemGeprueft != vorher.systemGeprueft)
+            s.abgelehnterSchluessel.clear();
+        s.klartextAbgelehnt = false;
+    });
 }
 
 bool Serverschluesselablage::schluesselAbgelehnt(const QString& server,
                                                  const QByteArray& neuerSchluessel) {
-    std::lock_guard lock(lock_);
-    laden();
-    auto neu = eintraege_;
-    const auto it = neu.find(server);
-    if (it == neu.end()) return false;
-    if (it->abgelehnterSchluessel == neuerSchluessel) return true;
-    it->abgelehnterSchluessel = neuerSchluessel;
-    it->zuletzt = QDateTime::currentDateTimeUtc();
-    return speichern(neu);
+    return aendern(server, false,
+                   [&](Serverschluessel& s) { s.abgelehnterSchluessel = neuerSchluessel; });
 }
 
 bool Serverschluesselablage::klartextGesehen(const QString& server) {
-    std::lock_guard lock(lock_);
-    laden();
-    // An unreadable file is not written over; a known server keeps what it showed.
-    if (!lesbar_) return false;
-    if (eintraege_.contains(server)) return true;
-    auto neu = eintraege_;
-    Serverschluessel& s = neu[server];
-    s.server = server;
-    s.zuletzt = QDateTime::currentDateTimeUtc();
-    return speichern(neu);
+    // A known server keeps what it showed; a new one is noted without TLS.
+    return aendern(server, true, [](Serverschluessel&) {});
 }
 
 bool Serverschluesselablage::klartextAbgelehntMerken(const QString& server) {
-    std::lock_guard lock(lock_);
-    laden();
-    auto neu = eintraege_;
-    const auto it = neu.find(server);
-    if (it == neu.end()) return false;
-    if (it->klartextAbgelehnt) return true;
-    it->klartextAbgelehnt = true;
-    it->zuletzt = QDateTime::currentDateTimeUtc();
-    return speichern(neu);
+    return aendern(server, false, [](Serverschluessel& s) { s.klartextAbgelehnt = true; });
 }

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -67,6 +68,10 @@ class Serverschluesselablage {
     void laden() const;
     bool speichern(const QMap<QString, Serverschluessel>& neu);
     void melden() const;
+    // Changes a server's record (anlegen: made when absent, else false) and writes the file
+    // when the record changed.
+    bool aendern(const QString& server, bool anlegen,
+                 const std::function<void(Serverschluessel&)>& aenderung);
 
     QString festeDatei_;  // empty: the standard store's path at each call
     mutable std::recursive_mutex lock_;

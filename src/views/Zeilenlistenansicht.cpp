@@ -1,9 +1,6 @@
 #include "views/Zeilenlistenansicht.h"
 
 #include <QApplication>
-#include <QDrag>
-#include <QDragMoveEvent>
-#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -12,10 +9,9 @@
 
 #include "views/Zeilenlistendelegat.h"
 #include "views/Zeilenlistenmodell.h"
-#include "views/Zeilenziehen.h"
 
 Zeilenlistenansicht::Zeilenlistenansicht(QWidget* eltern, const QString& mimeTyp)
-    : QTableView(eltern), mimeTyp_(mimeTyp) {
+    : Zeilenziehtabelle<QTableView>(mimeTyp, eltern) {
     setItemDelegate(new Zeilenlistendelegat(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -30,14 +26,6 @@ Zeilenlistenansicht::Zeilenlistenansicht(QWidget* eltern, const QString& mimeTyp
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (!mimeTyp_.isEmpty()) {
-        setDragEnabled(true);
-        setAcceptDrops(true);
-        setDropIndicatorShown(true);
-        setDragDropMode(QAbstractItemView::DragDrop);
-        setDefaultDropAction(Qt::MoveAction);
-        setDragDropOverwriteMode(false);
-    }
 }
 
 void Zeilenlistenansicht::setModel(QAbstractItemModel* modell) {
@@ -154,40 +142,10 @@ void Zeilenlistenansicht::mousePressEvent(QMouseEvent* ereignis) {
 void Zeilenlistenansicht::keyboardSearch(const QString&) {}
 
 QStringList Zeilenlistenansicht::mimeTypes() const {
-    return mimeTyp_.isEmpty() ? QStringList{} : QStringList{mimeTyp_};
+    return mimeTyp().isEmpty() ? QStringList{} : QStringList{mimeTyp()};
 }
 
-QList<int> Zeilenlistenansicht::ausgewaehlteZeilen() const {
-    return Zeilenziehen::ausgewaehlteZeilen(*this);
-}
-
-void Zeilenlistenansicht::startDrag(Qt::DropActions) {
-    if (mimeTyp_.isEmpty() || !dragStart || !dragStart(ausgewaehlteZeilen())) return;
-    auto* daten = new QMimeData;
-    daten->setData(QStringLiteral("text/plain"), QByteArray());
-    daten->setData(mimeTyp_, "A");
-    auto* drag = new QDrag(this);
-    drag->setMimeData(daten);
-    // The page moved the entry itself when the drop was accepted.
-    drag->exec(Qt::MoveAction, Qt::MoveAction);
-}
-
-void Zeilenlistenansicht::dragEnterEvent(QDragEnterEvent* ereignis) {
-    if (!Zeilenziehen::eigenerDrag(*ereignis, *this, mimeTyp_)) {
-        ereignis->ignore();
-        return;
-    }
-    QTableView::dragEnterEvent(ereignis);
-}
-
-void Zeilenlistenansicht::dragMoveEvent(QDragMoveEvent* ereignis) {
-    QTableView::dragMoveEvent(ereignis);
-    Zeilenziehen::bewegen(*ereignis, *this, dropPruefen);
-}
-
-void Zeilenlistenansicht::dropEvent(QDropEvent* ereignis) {
-    Zeilenziehen::ablegen(*ereignis, *this, dropAusfuehren);
-    stopAutoScroll();
-    setState(QAbstractItemView::NoState);
-    viewport()->update();
+void Zeilenlistenansicht::ziehdatenFuellen(QMimeData& daten) const {
+    daten.setData(QStringLiteral("text/plain"), QByteArray());
+    Zeilenziehtabelle<QTableView>::ziehdatenFuellen(daten);
 }

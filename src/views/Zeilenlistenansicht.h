@@ -3,6 +3,8 @@
 #include <QTableView>
 #include <functional>
 
+#include "views/Zeilenziehtabelle.h"
+
 class Zeilenlistenmodell;
 
 // The view of a one-column list (Zeilenlistenmodell): whole rows, one selected at a time, no
@@ -12,7 +14,7 @@ class Zeilenlistenmodell;
 // reaches a row the user left. Space ticks the current row; a click on a row's tick ticks
 // that row. The list is one Tab stop: Tab in an editor commits it and moves on as Tab on the
 // list does. Below the rows an optional new-entry widget, made anew whenever the rows are.
-class Zeilenlistenansicht : public QTableView {
+class Zeilenlistenansicht : public Zeilenziehtabelle<QTableView> {
     Q_OBJECT
   public:
     // mimeTyp: the drag type of rows moved within this very list; empty: no dragging.
@@ -44,13 +46,7 @@ class Zeilenlistenansicht : public QTableView {
     // Tab or Shift+Tab from the list, as Qt moves the focus (the page's rule included).
     void tab(bool vor);
 
-    // Dragging (with a mime type): whether the selected rows may be dragged, whether a drop
-    // above row r from quelle is valid, and performing it.
-    std::function<bool(const QList<int>& zeilen)> dragStart;
-    std::function<bool(QObject* quelle, int r)> dropPruefen;
-    std::function<bool(QObject* quelle, int r)> dropAusfuehren;
     QStringList mimeTypes() const;
-    QList<int> ausgewaehlteZeilen() const;
 
   public Q_SLOTS:
     void reset() override;
@@ -59,10 +55,7 @@ class Zeilenlistenansicht : public QTableView {
     bool edit(const QModelIndex& index, EditTrigger ausloeser, QEvent* ereignis) override;
     void keyboardSearch(const QString& suche) override;
     void mousePressEvent(QMouseEvent* ereignis) override;
-    void startDrag(Qt::DropActions aktionen) override;
-    void dragEnterEvent(QDragEnterEvent* ereignis) override;
-    void dragMoveEvent(QDragMoveEvent* ereignis) override;
-    void dropEvent(QDropEvent* ereignis) override;
+    void ziehdatenFuellen(QMimeData& daten) const override;
 
   private:
     void neuzeileSetzen();
@@ -70,5 +63,4 @@ class Zeilenlistenansicht : public QTableView {
     Zeilenlistenmodell* zeilen_ = nullptr;
     std::function<QWidget*()> neuzeile_;
     QString editorname_;
-    QString mimeTyp_;
 };

@@ -322,9 +322,7 @@ TEST_F(VerbindungsschutzServerTest, EigenerSchluesselGemerktGeaendertUndVertraut
     EXPECT_EQ(text("fingerabdruck"), fa);
     EXPECT_EQ(server.klartextAnmeldungen(), 0);
 
-    server.stoppen();
-    server.setTLS(FTPTestServer::TLS::TLS12, b->zertifikat, b->schluessel);
-    ASSERT_TRUE(server.starten());
+    ASSERT_TRUE(server.neuStarten(FTPTestServer::TLS::TLS12, b->zertifikat, b->schluessel));
     pruefen(server);
     const QString kennung = Serverschluesselablage::serverKennung(server.url());
     EXPECT_EQ(zustand(), "Verbindung abgelehnt");

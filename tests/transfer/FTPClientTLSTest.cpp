@@ -47,10 +47,8 @@ class FTPClientTLSTest : public ::testing::Test {
 
     // The same server (port, folder) started again as given.
     void neuStarten(FTPTestServer::TLS tls, const std::optional<Testzertifikate::Paar>& paar) {
-        server_->stoppen();
-        server_->setTLS(tls, paar ? paar->zertifikat : QString(),
-                        paar ? paar->schluessel : QString());
-        ASSERT_TRUE(server_->starten());
+        ASSERT_TRUE(server_->neuStarten(tls, paar ? paar->zertifikat : QString(),
+                                        paar ? paar->schluessel : QString()));
     }
 
     std::shared_ptr<FTPClient> client() {
@@ -184,9 +182,7 @@ TEST_F(FTPClientTLSTest, EinServerOhneTLSArbeitetWieBisherUndWirdAlsUnverschlues
     QTemporaryDir z;
     const auto paar = Testzertifikate::selbstsigniert(z.path(), QStringLiteral("buero"));
     ASSERT_TRUE(paar);
-    server_->stoppen();
-    server_->setTLS(FTPTestServer::TLS::TLS13, paar->zertifikat, paar->schluessel);
-    ASSERT_TRUE(server_->starten());
+    ASSERT_TRUE(server_->neuStarten(FTPTestServer::TLS::TLS13, paar->zertifikat, paar->schluessel));
     auto c2 = client();
     ASSERT_TRUE(c2->put(datei(QStringLiteral("c.xml")), "drei"));
     EXPECT_EQ(c2->verbindungsschutz(), Schutz::VerschluesseltGemerkt);
