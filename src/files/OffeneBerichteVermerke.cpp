@@ -262,22 +262,20 @@ QHash<QString, Sammlung>& gehalteneJournale() {
     return journale;
 }
 
-// Whether a whole line begins the text and other bytes follow it before the text's end: the
-// line's line end was changed into another byte. Every length the line may have is tried, its
-// checksum taken as the bytes come in, so that a line of any content is found (not only an
-// entry of this version); a line holds no blank after the one behind its checksum, so the
-// line ends at the next blank at the latest.
-bool ganzeZeileAmAnfang(QByteArrayView text) {
-    if (text.size() <= kZeilensumme + 2 || text.at(kZeilensumme) != ' ') return false;
-    const QByteArrayView summe = text.first(kZeilensumme);
-    const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
-    if (!std::all_of(summe.begin(), summe.end(), hex)) return false;
-    const QByteArray erwartet = QByteArray::fromHex(summe.toByteArray());
-    const qsizetype blank = text.indexOf(' ', kZeilensumme + 1);
-    const qsizetype groesstesEnde = blank < 0 ? text.size() - 1 : blank;
+// Whether the text after the blank at `blank` (behind 16 hex digits) begins with a line's text
+// whose checksum they are, the line ending before `ende` (the next line feed, or the rest's
+// end). Every length the text may have is tried, its checksum taken as the bytes come in, so
+// that a line of any content is found (not only an entry of this version, and blanks in it
+// too). Only the last line of the file, beginning the rest, whole but for its line end, was
+// cut short: it alone may fill its line to the end.
+bool zeileMitSumme(QByteArrayView rest, qsizetype blank, qsizetype ende) {
+    const QByteArray erwartet =
+        QByteArray::fromHex(rest.sliced(blank - kZeilensumme, kZeilensumme).toByteArray());
+    const bool abgeschnitten = blank == kZeilensumme && ende == rest.size();
+    const qsizetype letztes = abgeschnitten ? ende - 2 : ende - 1;
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (qsizetype ende = kZeilensumme + 1; ende < groesstesEnde; ++ende) {
-        hash.addData(text.sliced(ende, 1));
+    for (qsizetype p = blank + 1; p <= letztes; ++p) {
+        hash.addData(rest.sliced(p, 1));
         if (hash.resultView().first(erwartet.size()) == erwartet) return true;
     }
     return false;
@@ -288,18 +286,23 @@ bool ganzeZeileAmAnfang(QByteArrayView text) {
 // line end. So a whole line whose content is no entry (a later version's), or a line feed
 // changed into something else (before the last line: two lines read as one; in the last line:
 // the line and what follows it), is damage; only a rest that holds no whole line, or the last
-// line with just its line end missing, was cut short. Lines hold no blank but the one after
-// their checksum.
+// line with just its line end missing, was cut short. A line may begin wherever a blank
+// follows 16 lowercase hex digits; the rest is walked once, each line end found once, and
+// only such a blank costs a pass to its line end (text has next to none).
 bool ganzeZeileImRest(QByteArrayView rest) {
-    for (qsizetype blank = rest.indexOf(' ', kZeilensumme); blank >= 0;
-         blank = rest.indexOf(' ', blank + 1)) {
-        const qsizetype anfang = blank - kZeilensumme;
-        const qsizetype umbruch = rest.indexOf('\n', blank);
-        const qsizetype ende = umbruch < 0 ? rest.size() : umbruch;
-        const QByteArrayView zeile = rest.sliced(anfang, ende - anfang);
-        if (ganzeZeileAmAnfang(zeile)) return true;
-        // The last line whole but for its line end was cut short; any other whole line is not.
-        if ((anfang > 0 || umbruch >= 0) && zeileGanz(zeile)) return true;
+    const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    qsizetype hexziffern = 0;  // right before pos
+    qsizetype zeilenende = -1;
+    for (qsizetype pos = 0; pos < rest.size(); ++pos) {
+        const char c = rest[pos];
+        if (c == ' ' && hexziffern >= kZeilensumme) {
+            if (zeilenende < pos) {
+                const qsizetype umbruch = rest.indexOf('\n', pos);
+                zeilenende = umbruch < 0 ? rest.size() : umbruch;
+            }
+            if (zeileMitSumme(rest, pos, zeilenende)) return true;
+        }
+        hexziffern = hex(c) ? hexziffern + 1 : 0;
     }
     return false;
 }

@@ -270,6 +270,12 @@ QByteArray dateiLesen(const QString& pfad) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A journal line as the program writes it: its checksum, a blank, the text.
+QByteArray journalzeile(const QByteArray& text) {
+    return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(16) + ' ' +
+           text + '\n';
+}
+
 // A put of that file that succeeded.
 OffeneBerichteVermerke::Vormerkung gelungen(const OffeneBerichteVermerke::Vormerkung& absicht) {
     OffeneBerichteVermerke::Vormerkung v = absicht;
@@ -326,6 +332,11 @@ TEST(OffeneBerichteVermerke, JournalOhneAbgeschnittenesEnde) {
     faelle.append({QStringLiteral("Rest ohne Zeilenende"), ganz + "kaputt", ganzListe});
     faelle.append({QStringLiteral("Nullen"), ganz + QByteArray(700, '\0'), ganzListe});
     faelle.append({QStringLiteral("Zeile ohne Prüfsumme"), ganz + "kaputt\n", ganzListe});
+    // A later version's last line (its text with blanks) cut short by a kill, at every length.
+    const QByteArray spaeteZeile = journalzeile("v2 0123456789abcdef Sánchez € §");
+    for (qsizetype laenge = 1; laenge < spaeteZeile.size(); ++laenge)
+        faelle.append({QStringLiteral("spätere Zeile mit Blanks abgeschnitten bei %1").arg(laenge),
+                       ganz + spaeteZeile.left(laenge), ganzListe});
     faelle.append({QStringLiteral("falsche Prüfsumme"),
                    ganz + ganz.sliced(vorher.size()).replace(0, 1, "x"), ganzListe});
     QByteArray mitte = ganz;
@@ -402,12 +413,6 @@ Vormerkungen dreiAbsichten() {
     return {{server, QStringLiteral("Sánchez-1.xml"), summe("datei 1")},
             {server, QStringLiteral("Łukasz §2 €.xml"), summe("datei 2")},
             {server, QStringLiteral("3.xml"), summe("datei 3")}};
-}
-
-// A journal line as the program writes it: its checksum, a blank, the text.
-QByteArray journalzeile(const QByteArray& text) {
-    return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(16) + ' ' +
-           text + '\n';
 }
 
 }  // namespace
@@ -512,10 +517,14 @@ TEST(OffeneBerichteVermerke, BeschaedigtesEndeWirdGemeldet) {
                    ganz + journalzeile(spaeter)});
     faelle.append({QStringLiteral("ganze letzte Zeile ohne Archiv"),
                    ganz + journalzeile(QByteArray("kein Eintrag").toBase64())});
-    // A whole last line of another form (a later version's text need not be Base64) with its
-    // line end changed and bytes after it: written whole all the same.
+    faelle.append(
+        {QStringLiteral("ganze letzte Zeile mit Blanks"), ganz + journalzeile("v2 mit Blanks")});
+    // A whole last line of another form (a later version's text need not be Base64, and may
+    // hold blanks) with its line end changed and bytes after it: written whole all the same.
     for (const QByteArray& text :
-         {QByteArray("v2:kein-Base64!"), QByteArray("\xc3\xa4\x01\x7f{}"), QByteArray("A")})
+         {QByteArray("v2:kein-Base64!"), QByteArray("\xc3\xa4\x01\x7f{}"), QByteArray("A"),
+          QByteArray("v2 mit Blanks"), QByteArray("  "), QByteArray("A "),
+          QByteArray("0123456789abcdef 0123456789abcdef Sánchez € §")})
         for (const char ersatz : {'A', ' ', '\r', '\0'})
             for (const QByteArray& danach :
                  {QByteArray("kaputt"), QByteArray(700, '\0'), QByteArray("\n"), letzteZeile}) {
@@ -532,8 +541,6 @@ TEST(OffeneBerichteVermerke, BeschaedigtesEndeWirdGemeldet) {
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name.toStdString());
         ASSERT_TRUE(schreiben(pfad, fall.datei));
-        qWarning() << "DEBUGFALL" << fall.name
-                   << OffeneBerichteVermerke::vormerkungen(ordner.path()).has_value();
         EXPECT_EQ(OffeneBerichteVermerke::vormerkungen(ordner.path()), std::nullopt);
         QString ursache;
         EXPECT_FALSE(OffeneBerichteVermerke::vormerken(ordner.path(), {gelungen(absichten.at(1))},
