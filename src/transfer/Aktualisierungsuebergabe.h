@@ -21,15 +21,21 @@ class Aktualisierungsuebergabe {
     static QString pfad(const QString& ordner);
     // Writes the record atomically; false with fehler (German) when it could not be written.
     bool schreiben(const QString& ordner, QString* fehler = nullptr) const;
-    // The record in the folder; none when there is none. A file that exists but is no record
-    // sets unlesbar (and gives none).
+    // The record in the folder; none when there is none. Whatever stands at its name is
+    // looked at before it is opened and never waited for: a folder, pipe, socket, device or
+    // link, a file beyond 64 KiB, an empty one or one that is no record sets unlesbar (grund
+    // says why, in German) and gives none.
     static std::optional<Aktualisierungsuebergabe> lesen(const QString& ordner,
-                                                         bool* unlesbar = nullptr);
+                                                         bool* unlesbar = nullptr,
+                                                         QString* grund = nullptr);
 
-    // At start: a recorded hand-over whose version is newer than the running one installed
-    // nothing; it is logged as a failure and its notice returned (the version, and the command
-    // that installs the verified file while it still lies there). A hand-over that did install
-    // is logged as done. Either way the record is then removed; an unreadable one is set aside
-    // and logged. None when there is nothing to tell.
+    // At start: only a record naming exactly the running version shows the hand-over
+    // installed (logged as done). One naming a newer version installed nothing: logged as a
+    // failure, and its notice returned (the version, and the command that installs the
+    // verified file while it still lies there). One naming an older version was overtaken by
+    // the running one (logged, nothing to tell). Any other record (no version, or an
+    // unreadable one, which is set aside without being opened) leaves it unknown whether the
+    // update installed: its notice says so, with the command where the record names the
+    // package. The record is then gone from its name; none when there is nothing to tell.
     static std::optional<QString> startpruefung(const QString& ordner, const QString& laufend);
 };
