@@ -3,6 +3,13 @@
 // sees the version handed over is not the running one, tells the office with the command that
 // installs the verified file, logs it as a failure, and the update is offered again.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
 #include "AppTestHilfe.h"
 #include "app/AppDelegate.h"
 #include "platform/Installationsprogramm.h"
@@ -128,4 +135,53 @@ TEST_F(AktualisierungsuebergabeStartTest, InstallierteVersionWirdNichtGemeldet) 
         1);
     EXPECT_EQ(dm.appAktualisierungLetztePruefung(), letzte);
     EXPECT_FALSE(QFile::exists(Aktualisierungsuebergabe::pfad(dm.pfad())));
+}
+
+// A record that names no version, and a pipe at the record's name (a start that opened it
+// would wait for ever: a watch of the test's own writes to it after ten seconds), leave it
+// unknown whether the update installed: the start goes on and tells the office so, and the
+// offer stays.
+TEST_F(AktualisierungsuebergabeStartTest, UnbekannterVermerkWirdGemeldet) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    const QString pfad = Aktualisierungsuebergabe::pfad(dm.pfad());
+    const struct {
+        bool pipe;
+        const char* anfang;
+    } faelle[] = {
+        {false,
+         "Ob die übergebene Aktualisierung installiert wurde, ist nicht bekannt: Ihr "
+         "Vermerk nennt die Version 'abc'"},
+        {true, "Ob die zuletzt übergebene Aktualisierung installiert wurde, ist nicht bekannt"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.anfang);
+        QFile::remove(pfad + ".unlesbar");
+        if (fall.pipe)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
+        else
+            ASSERT_TRUE((Aktualisierungsuebergabe{"abc", downloads_.filePath("Velmora.deb"),
+                                                  QDateTime::currentDateTime()}
+                             .schreiben(dm.pfad())));
+        dm.setAppAktualisierungLetztePruefung(QDateTime::currentDateTime());
+        std::atomic<bool> gestartet{false};
+        std::atomic<bool> freigegeben{false};
+        std::thread waechter([&] {
+            for (int i = 0; i < 100 && !gestartet; ++i) std::this_thread::sleep_for(100ms);
+            if (gestartet) return;
+            const int fd = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            freigegeben = true;
+        });
+        programmstart();
+        gestartet = true;
+        waechter.join();
+        EXPECT_FALSE(freigegeben) << "der Start wartet auf die Pipe";
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !alarme.isEmpty(); }, 30000));
+        ASSERT_EQ(alarme.size(), 1);
+        EXPECT_TRUE(alarme[0].text.startsWith(QString::fromUtf8(fall.anfang)))
+            << alarme[0].text.toStdString();
+        EXPECT_FALSE(dm.appAktualisierungLetztePruefung());
+        EXPECT_FALSE(QFileInfo::exists(pfad));
+    }
+    QFile::remove(pfad + ".unlesbar");
 }
