@@ -13,7 +13,9 @@ bool mausZiehen(QAbstractItemView& ansicht, QPoint von, QPoint nach) {
     QWindow* fenster = oben->windowHandle();
     if (!fenster) return false;
     const auto imFenster = [&](QPoint p) { return ansicht.viewport()->mapTo(oben, p); };
-    const QPoint los = von + QPoint(0, QApplication::startDragDistance() + 2);
+    // Past the drag distance towards the target, so that the pointer stays in the view.
+    const int schritt = QApplication::startDragDistance() + 2;
+    const QPoint los = von + QPoint(0, nach.y() < von.y() ? -schritt : schritt);
     bool gezogen = false;
     // Fires inside the drag's loop, which the move past the drag distance enters and the
     // release ends; without a drag it never fires.
