@@ -124,10 +124,35 @@ TEST_F(EditortabellenZiehenX11, ZeileAnEineAndereStelleGezogen) {
             m->stundenberichte()->append(bericht);
             m->setAktuellerBericht(bericht);
             const QMap<QString, QByteArray> soll = gespeichert();
-            EXPECT_EQ(nachDemZiehen.keys(), soll.keys());
-            for (auto it = soll.cbegin(); it != soll.cend(); ++it)
-                EXPECT_TRUE(nachDemZiehen.value(it.key()) == it.value()) << it.key().toStdString();
+            EXPECT_TRUE(gleicheDateien(nachDemZiehen, soll));
         }
+}
+
+// A row dragged from one table onto the other is refused: both keep their rows, and the
+// saved files are those of the report as it was.
+TEST_F(EditortabellenZiehenX11, ZeileInDieAndereTabelleAbgewiesen) {
+    bericht = bericht2();
+    m->stundenberichte()->clear();
+    m->stundenberichte()->append(bericht);
+    m->setAktuellerBericht(bericht);
+    seite->aktualisieren();
+    QApplication::processEvents();
+    auto* zeit = seite->findChild<QTableWidget*>(QStringLiteral("zeiterfassung"));
+    auto* mat = seite->findChild<QTableWidget*>(QStringLiteral("material"));
+    ASSERT_TRUE(zeit && mat);
+    const QMap<QString, QByteArray> vorher = gespeichert();
+    const auto ueber = [](QTableWidget* von, QTableWidget* nach, int zeile) {
+        return von->viewport()->mapFromGlobal(
+            nach->viewport()->mapToGlobal(ueberZeile(*nach, zeile)));
+    };
+    EXPECT_TRUE(mausZiehen(*zeit, aufZeile(*zeit, 0), ueber(zeit, mat, 1)));
+    EXPECT_TRUE(mausZiehen(*mat, aufZeile(*mat, 1), ueber(mat, zeit, 0)));
+    EXPECT_EQ(bericht->taetigkeiten()->size(), 2);
+    EXPECT_EQ(bericht->materialien()->size(), 2);
+    EXPECT_EQ(bericht->taetigkeiten()->at(0)->name(), "Anna");
+    EXPECT_EQ(bericht->materialien()->at(1)->bezeichnung(), "Kabel");
+    const QMap<QString, QByteArray> nachher = gespeichert();
+    EXPECT_TRUE(gleicheDateien(nachher, vorher));
 }
 
 }  // namespace

@@ -54,9 +54,7 @@ class ZeilenlistenZiehenX11 : public EinstellungsseitenTest {
         setzen(erwartet);
         ASSERT_TRUE(m->speichern(true));
         const QMap<QString, QByteArray> soll = ordnerinhalt(k->pfad());
-        EXPECT_EQ(gespeichert.keys(), soll.keys());
-        for (auto it = soll.cbegin(); it != soll.cend(); ++it)
-            EXPECT_TRUE(gespeichert.value(it.key()) == it.value()) << it.key().toStdString();
+        EXPECT_TRUE(gleicheDateien(gespeichert, soll));
     }
 };
 
