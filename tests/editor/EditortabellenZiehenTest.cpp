@@ -41,6 +41,15 @@ class EditortabellenZiehenX11 : public EditorseitenTest {
             dateien.insert(it.key(), it.value());
         return dateien;
     }
+    // The report made the current one and shown.
+    void zeigen(std::shared_ptr<Stundenbericht> b) {
+        bericht = std::move(b);
+        m->stundenberichte()->clear();
+        m->stundenberichte()->append(bericht);
+        m->setAktuellerBericht(bericht);
+        seite->aktualisieren();
+        QApplication::processEvents();
+    }
     // The sample report with its first two time entries and material lines.
     std::shared_ptr<Stundenbericht> bericht2() {
         auto b = beispielbericht();
@@ -102,12 +111,7 @@ TEST_F(EditortabellenZiehenX11, ZeileAnEineAndereStelleGezogen) {
                              .arg(f.auf ? "auf" : "über")
                              .arg(f.nach)
                              .toStdString());
-            bericht = bericht2();
-            m->stundenberichte()->clear();
-            m->stundenberichte()->append(bericht);
-            m->setAktuellerBericht(bericht);
-            seite->aktualisieren();
-            QApplication::processEvents();
+            zeigen(bericht2());
             auto* t = seite->findChild<QTableWidget*>(QString::fromLatin1(tab.name));
             ASSERT_TRUE(t);
             const QString vorher = tab.namen(*bericht);
@@ -116,13 +120,11 @@ TEST_F(EditortabellenZiehenX11, ZeileAnEineAndereStelleGezogen) {
             const QMap<QString, QByteArray> nachDemZiehen = gespeichert();
             const QString gezogen = tab.namen(*bericht);
 
-            bericht = bericht2();
-            tab.ordnen(*bericht, f.ordnung);
-            EXPECT_EQ(gezogen.toStdString(), tab.namen(*bericht).toStdString())
+            auto vonHand = bericht2();
+            tab.ordnen(*vonHand, f.ordnung);
+            EXPECT_EQ(gezogen.toStdString(), tab.namen(*vonHand).toStdString())
                 << vorher.toStdString();
-            m->stundenberichte()->clear();
-            m->stundenberichte()->append(bericht);
-            m->setAktuellerBericht(bericht);
+            zeigen(vonHand);
             const QMap<QString, QByteArray> soll = gespeichert();
             EXPECT_TRUE(gleicheDateien(nachDemZiehen, soll));
         }
@@ -131,12 +133,7 @@ TEST_F(EditortabellenZiehenX11, ZeileAnEineAndereStelleGezogen) {
 // A row dragged from one table onto the other is refused: both keep their rows, and the
 // saved files are those of the report as it was.
 TEST_F(EditortabellenZiehenX11, ZeileInDieAndereTabelleAbgewiesen) {
-    bericht = bericht2();
-    m->stundenberichte()->clear();
-    m->stundenberichte()->append(bericht);
-    m->setAktuellerBericht(bericht);
-    seite->aktualisieren();
-    QApplication::processEvents();
+    zeigen(bericht2());
     auto* zeit = seite->findChild<QTableWidget*>(QStringLiteral("zeiterfassung"));
     auto* mat = seite->findChild<QTableWidget*>(QStringLiteral("material"));
     ASSERT_TRUE(zeit && mat);
