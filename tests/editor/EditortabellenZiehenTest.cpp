@@ -19,7 +19,7 @@ class EditortabellenZiehenX11 : public EditorseitenTest {
   protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "braucht einen X-Server (VELMORA_TEST_X11=1, wie ctest es setzt)";
+            GTEST_SKIP() << "braucht einen X-Server: mit --x11 starten, wie ctest es tut";
         EditorseitenTest::SetUp();
         ASSERT_TRUE(ordner.isValid());
         k->setPfad(ordner.path());

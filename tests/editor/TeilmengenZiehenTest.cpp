@@ -16,7 +16,7 @@ class TeilmengenZiehenX11 : public FensterTest {
   protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "braucht einen X-Server (VELMORA_TEST_X11=1, wie ctest es setzt)";
+            GTEST_SKIP() << "braucht einen X-Server: mit --x11 starten, wie ctest es tut";
         FensterTest::SetUp();
     }
     // A material line with partial quantities commented "A", "B", "C", 1 x 2 each.

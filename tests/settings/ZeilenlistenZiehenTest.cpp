@@ -21,7 +21,7 @@ class ZeilenlistenZiehenX11 : public EinstellungsseitenTest {
   protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "braucht einen X-Server (VELMORA_TEST_X11=1, wie ctest es setzt)";
+            GTEST_SKIP() << "braucht einen X-Server: mit --x11 starten, wie ctest es tut";
         EinstellungsseitenTest::SetUp();
     }
     QList<Auswahleintrag>& eintraege() { return m->auswahleintraege()->auswahleintraege(1); }

@@ -9,13 +9,21 @@
 
 // Every test executable runs with a real QApplication (offscreen, on one 1366 x 768 screen,
 // the smallest the program is made for), the German locale and its own XDG folders, so no
-// test can touch the user's real data. With VELMORA_TEST_X11 set it runs on an X server of
-// its own instead (Xvfb, the same screen), for what the offscreen platform lacks: a drag's
-// own event loop.
+// test can touch the user's real data. With --x11 (or VELMORA_TEST_X11 set) it runs on an X
+// server of its own instead (Xvfb, the same screen), for what the offscreen platform lacks: a
+// drag's own event loop.
 int main(int argc, char** argv) {
     Speicherverwaltung::einrichten();
+    bool x11 = qEnvironmentVariableIsSet("VELMORA_TEST_X11");
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--x11") == 0) {
+            x11 = true;
+            for (int j = i; j < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
     Xserver x;
-    if (qEnvironmentVariableIsSet("VELMORA_TEST_X11") && !x.starten()) {
+    if (x11 && !x.starten()) {
         fprintf(stderr, "Xvfb: %s\n", qPrintable(x.fehler()));
         return 1;
     }
