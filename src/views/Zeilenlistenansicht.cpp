@@ -1,6 +1,7 @@
 #include "views/Zeilenlistenansicht.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -207,6 +208,16 @@ void Zeilenlistenansicht::mousePressEvent(QMouseEvent* ereignis) {
         selectionModel()->setCurrentIndex(
             index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     QTableView::mousePressEvent(ereignis);
+}
+
+void Zeilenlistenansicht::dropEvent(QDropEvent* ereignis) {
+    // The page reloads the rows, which leaves no row current: the moved one is, so that the
+    // keys go on where the user left it.
+    const QList<int> gezogen = ausgewaehlteZeilen();
+    const int r = Zeilenziehen::zielzeile(*this, ereignis->position().toPoint());
+    Zeilenziehtabelle<QTableView>::dropEvent(ereignis);
+    if (ereignis->isAccepted() && gezogen.size() == 1 && r >= 0)
+        aktuelleZeileSetzen(gezogen.first() < r ? r - 1 : r);
 }
 
 // A key that opens no editor searches no row: it would make another row current and the

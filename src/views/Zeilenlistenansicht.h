@@ -19,7 +19,8 @@ class Zeilenlistenmodell;
 // Typing, F2, Space, Return or a double click on the new-entry row starts a new entry with
 // what is typed; Escape in a new entry's editor while it is still empty drops it again.
 // Home and End go to the first and last row. After a row is removed the row that took its
-// place is current (at the end the one before), and no editor opens by itself.
+// place is current (at the end the one before), and no editor opens by itself; after a drop
+// the moved row is.
 class Zeilenlistenansicht : public Zeilenziehtabelle<QTableView> {
     Q_OBJECT
   public:
@@ -74,6 +75,7 @@ class Zeilenlistenansicht : public Zeilenziehtabelle<QTableView> {
     QModelIndex moveCursor(CursorAction aktion, Qt::KeyboardModifiers modifikatoren) override;
     void keyboardSearch(const QString& suche) override;
     void mousePressEvent(QMouseEvent* ereignis) override;
+    void dropEvent(QDropEvent* ereignis) override;
     void ziehdatenFuellen(QMimeData& daten) const override;
 
   private:

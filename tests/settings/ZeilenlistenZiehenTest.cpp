@@ -91,6 +91,10 @@ TEST_F(ZeilenlistenZiehenX11, EintragAnEineAndereStelleGezogen) {
         for (int r = 0; r < 5; ++r)
             EXPECT_EQ(t->model()->index(r, 0).data().toString(), QString(QChar(f.erwartet[r])));
         EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        // A moved entry is the current row, so that the keys go on there.
+        const QString erwartet = QString::fromLatin1(f.erwartet);
+        if (erwartet != QLatin1String("ABCDE"))
+            EXPECT_EQ(t->currentRow(), erwartet.indexOf(QChar(u'A' + f.von)));
         gespeichertWie(buchstaben(f.erwartet));
     }
 }
