@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdio>
 #include "platform/Speicherverwaltung.h"
 #include "support/Xserver.h"
@@ -12,6 +13,20 @@
 // test can touch the user's real data. With --x11 (or VELMORA_TEST_X11 set) it runs on an X
 // server of its own instead (Xvfb, the same screen), for what the offscreen platform lacks: a
 // drag's own event loop.
+namespace {
+
+// Every test starts with no key held. QTest's key functions leave the application's modifier
+// state at their last event's (Shift after a Shift+Tab sent to a widget), and a later test's
+// selection would then extend instead of select, depending on which test ran before.
+class TastenLosgelassen : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        if (QGuiApplication::keyboardModifiers() != Qt::NoModifier)
+            qt_handleKeyEvent(nullptr, QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+    }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     Speicherverwaltung::einrichten();
     bool x11 = qEnvironmentVariableIsSet("VELMORA_TEST_X11");
@@ -58,5 +73,6 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QString());
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TastenLosgelassen);
     return RUN_ALL_TESTS();
 }
