@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QByteArray>
@@ -26,6 +27,8 @@ bool Xserver::starten() {
         // The server writes its display number to the pipe, picking a free display itself,
         // so that runs at once never take the same one.
         close(rohr[0]);
+        // A test that crashes leaves no server behind.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         const int still = open("/dev/null", O_WRONLY);
         if (still >= 0) {
             dup2(still, STDOUT_FILENO);
