@@ -47,11 +47,14 @@ TEST_F(TeilmengenZiehenX11, TeilmengeAnEineAndereStelleGezogen) {
         int von;
         int nach;
         bool auf;
+        bool zieht;  // whether a drag starts at all
         const char* erwartet;
     } faelle[] = {
-        {0, 2, false, "BAC"}, {2, 0, false, "CAB"},
-        {0, 3, false, "BCA"}, {1, 2, false, "ABC"},  // above the row below it: no move
-        {0, 2, true, "ABC"},                         // onto a row: no move
+        {0, 2, false, true, "BAC"},  {2, 0, false, true, "CAB"},
+        {0, 3, false, true, "BCA"},   // above the new-entry row: to the end
+        {1, 2, false, true, "ABC"},   // above the row below it: no move
+        {0, 2, true, true, "ABC"},    // onto a row: no move
+        {3, 0, false, false, "ABC"},  // the new-entry row is not dragged
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3")
@@ -64,8 +67,10 @@ TEST_F(TeilmengenZiehenX11, TeilmengeAnEineAndereStelleGezogen) {
         auto* t = fenster->findChild<QTableWidget*>(QStringLiteral("teilmengen"));
         ASSERT_TRUE(t);
         ASSERT_EQ(t->rowCount(), 4);
-        EXPECT_TRUE(mausZiehen(*t, aufZeile(*t, f.von),
-                               f.auf ? aufZeile(*t, f.nach) : ueberZeile(*t, f.nach)));
+        // Pressed beside the new-entry row's button, on the row's second cell.
+        EXPECT_EQ(mausZiehen(*t, aufZeile(*t, f.von, 1),
+                             f.auf ? aufZeile(*t, f.nach, 1) : ueberZeile(*t, f.nach)),
+                  f.zieht);
         EXPECT_EQ(kommentare(*fenster->erfassung().teilmengen()).toStdString(), f.erwartet);
         QTest::mouseClick(fenster->findChild<QPushButton*>(QStringLiteral("fertig")),
                           Qt::LeftButton);

@@ -52,6 +52,6 @@ QPoint ueberZeile(const QAbstractItemView& ansicht, int zeile) {
     return QPoint(r.center().x(), r.top() + 1);
 }
 
-QPoint aufZeile(const QAbstractItemView& ansicht, int zeile) {
-    return ansicht.visualRect(ansicht.model()->index(zeile, 0)).center();
+QPoint aufZeile(const QAbstractItemView& ansicht, int zeile, int spalte) {
+    return ansicht.visualRect(ansicht.model()->index(zeile, spalte)).center();
 }

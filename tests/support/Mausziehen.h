@@ -12,6 +12,7 @@ class QAbstractItemView;
 // no drag started (the press, moves and release then went to the view as plain mouse events).
 bool mausZiehen(QAbstractItemView& ansicht, QPoint von, QPoint nach);
 
-// The middle of a row's upper edge (a drop above the row), and of a row (a drop onto it).
+// The middle of a row's upper edge (a drop above the row), and of a row's cell in a column (a
+// drop onto the row).
 QPoint ueberZeile(const QAbstractItemView& ansicht, int zeile);
-QPoint aufZeile(const QAbstractItemView& ansicht, int zeile);
+QPoint aufZeile(const QAbstractItemView& ansicht, int zeile, int spalte = 0);
