@@ -38,6 +38,7 @@
 #include "views/Fokusmeldung.h"
 #include "views/TextFieldNotify.h"
 #include "views/Textbausteinauswahl.h"
+#include "views/Zeilenziehen.h"
 #include "views/Zwischenablage.h"
 
 const QString MaterialerfassungController::kZiehtyp =
@@ -108,18 +109,15 @@ class Teilmengentabelle : public QTableWidget {
         return ereignis->source() == this && ziel &&
                fenster_->ablageErlaubt(ziel->first, ziel->second);
     }
-    // The row and whether the drop lies above it (a drop below a row lies above the next).
+    // The row and whether the drop lies above it, as in the other tables that move rows: near
+    // a row's upper or lower edge above that row or the next, in its middle onto the row (Qt's
+    // own drop position turns the middle of a row that takes no drop into "below" it).
     std::optional<std::pair<int, bool>> ablage(QDropEvent* ereignis) const {
-        const QModelIndex index = indexAt(ereignis->position().toPoint());
+        const QPoint punkt = ereignis->position().toPoint();
+        const QModelIndex index = indexAt(punkt);
         if (!index.isValid()) return std::nullopt;
-        switch (dropIndicatorPosition()) {
-            case QAbstractItemView::AboveItem:
-                return std::pair{index.row(), true};
-            case QAbstractItemView::BelowItem:
-                return std::pair{index.row() + 1, true};
-            default:
-                return std::pair{index.row(), false};
-        }
+        const int r = Zeilenziehen::zielzeile(*this, punkt);
+        return r >= 0 ? std::pair{r, true} : std::pair{index.row(), false};
     }
 
     MaterialerfassungController* fenster_;

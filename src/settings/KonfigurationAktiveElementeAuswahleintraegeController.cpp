@@ -94,10 +94,22 @@ KonfigurationAktiveElementeAuswahleintraegeController::
         eintraegeLaden();
         return true;
     };
-    // Return or a double click on the new-entry row adds an entry, as its button does.
-    connect(eintraege_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
-        if (zeilen_->istNeuzeile(index)) aktionAuswahleintragAufnehmen();
-    });
+    // The list starts new entries (button, Return, typing on the new-entry row, Tab past
+    // it) and removes them (Delete, Escape in a new entry) through the page.
+    eintraege_->anfuegen = [this] {
+        if (!quelle_) return;
+        Auswahleintrag eintrag;
+        eintrag.setVordefiniert(true);
+        eintrag.setInitialeBearbeitung(true);
+        getAuswahleintraege().append(eintrag);
+        eintraegeLaden();
+    };
+    eintraege_->entfernen = [this](int zeile) {
+        QList<Auswahleintrag>& liste = getAuswahleintraege();
+        if (zeile < 0 || zeile >= liste.size()) return;
+        liste.removeAt(zeile);
+        eintraegeLaden();
+    };
     layout->addWidget(eintraege_, 1);
 
     auswahleintraegeEditierbar_ =
@@ -205,15 +217,10 @@ void KonfigurationAktiveElementeAuswahleintraegeController::ueberschriftGeaender
 }
 
 void KonfigurationAktiveElementeAuswahleintraegeController::eintraegeLaden() {
+    // No editor opens on a reload: only the entry the user just began gets one (the list
+    // opens it), never an older entry that was begun and left.
     eintraege_->bearbeitungBeenden();
     zeilen_->neuLaden();
-    // A new entry takes its text at once.
-    const QList<Auswahleintrag>& liste = getAuswahleintraege();
-    for (int zeile = int(liste.size()) - 1; zeile >= 0; --zeile)
-        if (liste[zeile].initialeBearbeitung()) {
-            eintraege_->bearbeiten(zeile);
-            break;
-        }
 }
 
 QWidget* KonfigurationAktiveElementeAuswahleintraegeController::neuzeile() {
@@ -247,13 +254,8 @@ void KonfigurationAktiveElementeAuswahleintraegeController::tabHinterDieListe() 
 }
 
 void KonfigurationAktiveElementeAuswahleintraegeController::aktionAuswahleintragAufnehmen() {
-    if (!quelle_) return;
-    Auswahleintrag eintrag;
-    eintrag.setVordefiniert(true);
-    eintrag.setInitialeBearbeitung(true);
-    eintraege_->bearbeitungBeenden();
-    getAuswahleintraege().append(eintrag);
-    eintraegeLaden();
+    // The new entry's editor takes the keys at once.
+    eintraege_->eintragBeginnen();
 }
 
 bool KonfigurationAktiveElementeAuswahleintraegeController::respondsToSelector(
@@ -271,12 +273,7 @@ void KonfigurationAktiveElementeAuswahleintraegeController::bearbeitungsbefehl(
     Bearbeitungsbefehl befehl) {
     if (befehl != Bearbeitungsbefehl::Loeschen || !eintraege_->hatFokus()) return;
     if (!eintraege_->selectionModel()->hasSelection()) return;
-    QList<Auswahleintrag>& liste = getAuswahleintraege();
-    const int zeile = eintraege_->currentRow();
-    if (zeile < 0 || zeile >= liste.size()) return;
-    eintraege_->bearbeitungBeenden();
-    liste.removeAt(zeile);
-    eintraegeLaden();
+    eintraege_->zeileEntfernen(eintraege_->currentRow());
 }
 
 void KonfigurationAktiveElementeAuswahleintraegeController::aktionSchrifteinstellungen() {

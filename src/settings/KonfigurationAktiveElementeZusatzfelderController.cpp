@@ -125,9 +125,17 @@ KonfigurationAktiveElementeZusatzfelderController::
                                      true, this);
     auswahlliste_->setModel(zeilen_);
     auswahlliste_->setNeuzeile([this] { return neuzeile(); });
-    connect(auswahlliste_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
-        if (zeilen_->istNeuzeile(index)) aktionEintragNeu();
-    });
+    // The list starts new rows (button, Return, typing on the new-entry row, Tab past it)
+    // and removes rows (Delete, Escape in a new row) through the page.
+    auswahlliste_->anfuegen = [this] {
+        liste().append(QStringList{QString()});
+        tabelleLaden();
+    };
+    auswahlliste_->entfernen = [this](int zeile) {
+        if (zeile < 0 || zeile >= liste().size()) return;
+        liste().removeAt(zeile);
+        tabelleLaden();
+    };
     linksLayout->addWidget(auswahlliste_, 1);
 }
 
@@ -244,11 +252,7 @@ void KonfigurationAktiveElementeZusatzfelderController::tabHinterDieListe() {
 }
 
 void KonfigurationAktiveElementeZusatzfelderController::aktionEintragNeu() {
-    auswahlliste_->bearbeitungBeenden();
-    const int n = int(liste().size());
-    liste().append(QStringList{QString()});
-    tabelleLaden();
-    auswahlliste_->bearbeiten(n);
+    auswahlliste_->eintragBeginnen();
 }
 
 bool KonfigurationAktiveElementeZusatzfelderController::respondsToSelector(
@@ -266,11 +270,7 @@ void KonfigurationAktiveElementeZusatzfelderController::bearbeitungsbefehl(
     Bearbeitungsbefehl befehl) {
     if (befehl != Bearbeitungsbefehl::Loeschen || !auswahlliste_->hatFokus()) return;
     if (!auswahlliste_->selectionModel()->hasSelection()) return;
-    const int zeile = auswahlliste_->currentRow();
-    if (zeile < 0 || zeile >= liste().size()) return;
-    auswahlliste_->bearbeitungBeenden();
-    liste().removeAt(zeile);
-    tabelleLaden();
+    auswahlliste_->zeileEntfernen(auswahlliste_->currentRow());
 }
 
 void KonfigurationAktiveElementeZusatzfelderController::aktionSchrifteinstellungen() {

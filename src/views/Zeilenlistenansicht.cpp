@@ -1,6 +1,7 @@
 #include "views/Zeilenlistenansicht.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -26,10 +27,16 @@ Zeilenlistenansicht::Zeilenlistenansicht(QWidget* eltern, const QString& mimeTyp
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Return or a double click on the new-entry row starts an entry, as its button does.
+    connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        if (zeilen_ && zeilen_->istNeuzeile(index)) eintragBeginnen();
+    });
 }
 
 void Zeilenlistenansicht::setModel(QAbstractItemModel* modell) {
     zeilen_ = qobject_cast<Zeilenlistenmodell*>(modell);
+    // Qt asks the model, not the view, whether a row may be dragged and a drag taken in.
+    if (zeilen_) zeilen_->setZiehtyp(mimeTyp());
     QTableView::setModel(modell);
     neuzeileSetzen();
 }
@@ -99,6 +106,60 @@ void Zeilenlistenansicht::bearbeiten(int zeile) {
 
 void Zeilenlistenansicht::tab(bool vor) { focusNextPrevChild(vor); }
 
+bool Zeilenlistenansicht::eintragBeginnen(QKeyEvent* taste) {
+    if (!anfuegen || !zeilen_) return false;
+    bearbeitungBeenden();
+    const int n = zeilen_->anzahl();
+    anfuegen();
+    if (zeilen_->anzahl() != n + 1) return false;
+    const QModelIndex index = zeilen_->index(n);
+    aktuelleZeileSetzen(n);
+    // The key goes into the editor the moment it opens: the keys after it find the editor
+    // there, however fast they come.
+    if (!QTableView::edit(index, taste ? AnyKeyPressed : AllEditTriggers, taste)) return false;
+    neuerEintrag_ = index;
+    return true;
+}
+
+void Zeilenlistenansicht::zeileEntfernen(int zeile) {
+    if (!entfernen || !zeilen_ || zeile < 0 || zeile >= zeilen_->anzahl()) return;
+    bearbeitungBeenden();
+    entfernen(zeile);
+    const int n = zeilen_->anzahl();
+    aktuelleZeileSetzen(zeile < n ? zeile : n - 1);
+}
+
+void Zeilenlistenansicht::aktuelleZeileSetzen(int zeile) {
+    // An empty list leaves the new-entry row, if any.
+    if (zeile < 0) zeile = rowCount() - 1;
+    if (zeile < 0 || !model()) return;
+    const QModelIndex index = model()->index(zeile, 0);
+    selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+}
+
+void Zeilenlistenansicht::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hinweis) {
+    const bool neu = neuerEintrag_.isValid() && indexWidget(neuerEintrag_) == editor;
+    const int zeile = neu ? neuerEintrag_.row() : -1;
+    // Escape in a new entry's editor before anything went into it takes the entry back.
+    const bool verwerfen = neu && hinweis == QAbstractItemDelegate::RevertModelCache &&
+                           neuerEintrag_.data(Qt::EditRole).toString().isEmpty();
+    if (neu) neuerEintrag_ = QPersistentModelIndex();
+    QTableView::closeEditor(editor, hinweis);
+    if (!verwerfen || !entfernen) return;
+    entfernen(zeile);
+    // Back on the row where the entry was begun: the new-entry row, when it was the last.
+    aktuelleZeileSetzen(qMin(zeile, rowCount() - 1));
+}
+
+QModelIndex Zeilenlistenansicht::moveCursor(CursorAction aktion,
+                                            Qt::KeyboardModifiers modifikatoren) {
+    // One column: Home and End go to the first and last row, not to the row's first cell.
+    if (aktion == MoveHome || aktion == MoveEnd) modifikatoren |= Qt::ControlModifier;
+    return QTableView::moveCursor(aktion, modifikatoren);
+}
+
 void Zeilenlistenansicht::scrollTo(const QModelIndex& index, ScrollHint hinweis) {
     // Rows just made are laid out on the event loop's next turn, and until then the scroll
     // bars have no room: a row scrolled to (a new entry below thousands) would stay out of view.
@@ -107,9 +168,21 @@ void Zeilenlistenansicht::scrollTo(const QModelIndex& index, ScrollHint hinweis)
 }
 
 bool Zeilenlistenansicht::edit(const QModelIndex& index, EditTrigger ausloeser, QEvent* ereignis) {
+    const bool neuzeile = zeilen_ && zeilen_->istNeuzeile(index);
+    if (neuzeile && ausloeser == EditKeyPressed) return eintragBeginnen();
     if (ausloeser == AnyKeyPressed && ereignis && ereignis->type() == QEvent::KeyPress) {
-        const auto* taste = static_cast<const QKeyEvent*>(ereignis);
+        auto* taste = static_cast<QKeyEvent*>(ereignis);
         const QString text = taste->text();
+        if (neuzeile) {
+            // Typing on the new-entry row starts an entry with what is typed; Space starts
+            // it without a blank, as on a row without a tick.
+            if (text.isEmpty() ||
+                !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); }))
+                return false;
+            if (!eintragBeginnen(taste->key() == Qt::Key_Space ? nullptr : taste)) return false;
+            ereignis->accept();
+            return true;
+        }
         // Space ticks a row that has a tick (the delegate takes it); on a row without one it
         // only opens the editor: a blank typed after the text would go unseen.
         if (taste->key() == Qt::Key_Space && !(index.flags() & Qt::ItemIsUserCheckable)) {
@@ -137,13 +210,19 @@ void Zeilenlistenansicht::mousePressEvent(QMouseEvent* ereignis) {
     QTableView::mousePressEvent(ereignis);
 }
 
+void Zeilenlistenansicht::dropEvent(QDropEvent* ereignis) {
+    // The page reloads the rows, which leaves no row current: the moved one is, so that the
+    // keys go on where the user left it.
+    const QList<int> gezogen = ausgewaehlteZeilen();
+    const int r = Zeilenziehen::zielzeile(*this, ereignis->position().toPoint());
+    Zeilenziehtabelle<QTableView>::dropEvent(ereignis);
+    if (ereignis->isAccepted() && gezogen.size() == 1 && r >= 0)
+        aktuelleZeileSetzen(gezogen.first() < r ? r - 1 : r);
+}
+
 // A key that opens no editor searches no row: it would make another row current and the
 // next keys land there.
 void Zeilenlistenansicht::keyboardSearch(const QString&) {}
-
-QStringList Zeilenlistenansicht::mimeTypes() const {
-    return mimeTyp().isEmpty() ? QStringList{} : QStringList{mimeTyp()};
-}
 
 void Zeilenlistenansicht::ziehdatenFuellen(QMimeData& daten) const {
     daten.setData(QStringLiteral("text/plain"), QByteArray());

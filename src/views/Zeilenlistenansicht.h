@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QTableView>
 #include <functional>
 
 #include "views/Zeilenziehtabelle.h"
 
+class QKeyEvent;
 class Zeilenlistenmodell;
 
 // The view of a one-column list (Zeilenlistenmodell): whole rows, one selected at a time, no
@@ -14,6 +16,11 @@ class Zeilenlistenmodell;
 // reaches a row the user left. Space ticks the current row; a click on a row's tick ticks
 // that row. The list is one Tab stop: Tab in an editor commits it and moves on as Tab on the
 // list does. Below the rows an optional new-entry widget, made anew whenever the rows are.
+// Typing, F2, Space, Return or a double click on the new-entry row starts a new entry with
+// what is typed; Escape in a new entry's editor while it is still empty drops it again.
+// Home and End go to the first and last row. After a row is removed the row that took its
+// place is current (at the end the one before), and no editor opens by itself; after a drop
+// the moved row is.
 class Zeilenlistenansicht : public Zeilenziehtabelle<QTableView> {
     Q_OBJECT
   public:
@@ -46,21 +53,38 @@ class Zeilenlistenansicht : public Zeilenziehtabelle<QTableView> {
     // Tab or Shift+Tab from the list, as Qt moves the focus (the page's rule included).
     void tab(bool vor);
 
-    QStringList mimeTypes() const;
+    // The page's answers: append one empty entry to its list (the rows reloaded), and remove
+    // the entry of a row (the rows reloaded).
+    std::function<void()> anfuegen;
+    std::function<void(int zeile)> entfernen;
+    // Starts a new entry: appended by the page, its editor open, and the key that started it
+    // (if any) typed into the editor. False when the page added none.
+    bool eintragBeginnen(QKeyEvent* taste = nullptr);
+    // Removes the entry of the row through the page; the row that takes its place, or at the
+    // end the one before, becomes current and selected, with no editor open.
+    void zeileEntfernen(int zeile);
 
   public Q_SLOTS:
     void reset() override;
 
+  protected Q_SLOTS:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hinweis) override;
+
   protected:
     bool edit(const QModelIndex& index, EditTrigger ausloeser, QEvent* ereignis) override;
+    QModelIndex moveCursor(CursorAction aktion, Qt::KeyboardModifiers modifikatoren) override;
     void keyboardSearch(const QString& suche) override;
     void mousePressEvent(QMouseEvent* ereignis) override;
+    void dropEvent(QDropEvent* ereignis) override;
     void ziehdatenFuellen(QMimeData& daten) const override;
 
   private:
     void neuzeileSetzen();
+    void aktuelleZeileSetzen(int zeile);
 
     Zeilenlistenmodell* zeilen_ = nullptr;
     std::function<QWidget*()> neuzeile_;
     QString editorname_;
+    // The entry begun on the new-entry row while its first editor is open.
+    QPersistentModelIndex neuerEintrag_;
 };

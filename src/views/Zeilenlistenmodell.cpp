@@ -59,9 +59,13 @@ bool Zeilenlistenmodell::setData(const QModelIndex& index, const QVariant& wert,
 }
 
 Qt::ItemFlags Zeilenlistenmodell::flags(const QModelIndex& index) const {
+    const bool ziehen = !ziehtyp_.isEmpty();
+    // Rows are dropped between rows (the list itself takes the drop), never onto one.
+    if (!index.isValid()) return ziehen ? Qt::ItemIsDropEnabled : Qt::NoItemFlags;
     if (istNeuzeile(index)) return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (!istZeile(index)) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (ziehen) f |= Qt::ItemIsDragEnabled;
     if (zugriff_.setzeText) f |= Qt::ItemIsEditable;
     if (zugriff_.haken && zugriff_.setzeHaken) f |= Qt::ItemIsUserCheckable;
     return f;
@@ -71,4 +75,16 @@ QVariant Zeilenlistenmodell::headerData(int abschnitt, Qt::Orientation richtung,
     if (richtung == Qt::Horizontal && abschnitt == 0 && rolle == Qt::DisplayRole)
         return ueberschrift_;
     return QAbstractListModel::headerData(abschnitt, richtung, rolle);
+}
+
+Qt::DropActions Zeilenlistenmodell::supportedDragActions() const {
+    return ziehtyp_.isEmpty() ? Qt::IgnoreAction : Qt::MoveAction;
+}
+
+Qt::DropActions Zeilenlistenmodell::supportedDropActions() const {
+    return ziehtyp_.isEmpty() ? Qt::IgnoreAction : Qt::MoveAction;
+}
+
+QStringList Zeilenlistenmodell::mimeTypes() const {
+    return ziehtyp_.isEmpty() ? QStringList{} : QStringList{ziehtyp_};
 }

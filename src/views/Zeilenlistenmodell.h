@@ -31,12 +31,19 @@ class Zeilenlistenmodell : public QAbstractListModel {
     void zeilenGeaendert(int von, int bis);
     // The title of the list's one column (for a shown header).
     void setUeberschrift(const QString& text) { ueberschrift_ = text; }
+    // The drag type of rows moved within the list's view; empty: the rows are not dragged.
+    // The view starts a drag only from rows that say they may be dragged, and takes one in
+    // only when the model offers the move and names the drag's type.
+    void setZiehtyp(const QString& typ) { ziehtyp_ = typ; }
 
     int rowCount(const QModelIndex& eltern = {}) const override;
     QVariant data(const QModelIndex& index, int rolle) const override;
     bool setData(const QModelIndex& index, const QVariant& wert, int rolle) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int abschnitt, Qt::Orientation richtung, int rolle) const override;
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
+    QStringList mimeTypes() const override;
 
   private:
     bool istZeile(const QModelIndex& index) const;
@@ -44,4 +51,5 @@ class Zeilenlistenmodell : public QAbstractListModel {
     Zugriff zugriff_;
     bool neuzeile_;
     QString ueberschrift_;
+    QString ziehtyp_;
 };

@@ -256,6 +256,26 @@ TEST_F(AdministrationAnbindungenTest, MitDerTastaturVonZeileZuZeile) {
     EXPECT_EQ(namen(seite), QStringList({"Alpha", "Beta"}));
 }
 
+// Home and End go to the first and the last configuration, as in every list.
+TEST_F(AdministrationAnbindungenTest, Pos1UndEndeGehenZurErstenUndLetztenZeile) {
+    konfiguration("Alpha");
+    konfiguration("Beta");
+    konfiguration("Gamma");
+    Applikationsansicht ansicht(1);
+    QWidget* seite = gezeigt(ansicht, "   Zusatzfelder/Administration");
+    ASSERT_TRUE(seite);
+    auto* t = tabelle(seite);
+    ASSERT_EQ(t->rowCount(), 3);
+    t->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ansicht.windowHandle(), Qt::Key_Down);
+    ASSERT_EQ(t->currentRow(), 1);
+    QTest::keyClick(ansicht.windowHandle(), Qt::Key_End);
+    EXPECT_EQ(t->currentRow(), 2);
+    QTest::keyClick(ansicht.windowHandle(), Qt::Key_Home);
+    EXPECT_EQ(t->currentRow(), 0);
+    EXPECT_EQ(markiert(seite), QList<bool>({false, false, false}));
+}
+
 TEST_F(AdministrationAnbindungenTest, EineGeloeschteKonfigurationTrittNichtBei) {
     const auto a = konfiguration("Alpha"), b = konfiguration("Beta");
     Applikationsansicht ansicht(1);

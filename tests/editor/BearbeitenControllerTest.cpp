@@ -265,32 +265,20 @@ TEST_F(BearbeitenControllerTest, UeberschriftGehtAnDieBearbeiteteZeile) {
     EXPECT_EQ(bericht->materialien()->at(3)->ueberschrift(), QStringLiteral("Sanitär"));
 }
 
-TEST_F(BearbeitenControllerTest, ZeilenZiehen) {
+// A drag whose row is gone by the drop (the list shrank meanwhile) moves nothing. The drags
+// themselves are made with the mouse in EditortabellenZiehenTest.
+TEST_F(BearbeitenControllerTest, ZiehenNachGeschrumpfterListeBewegtNichts) {
     seite->aktualisieren();
     auto* zeit = feld<QTableWidget>("zeiterfassung");
-    auto* mat = feld<QTableWidget>("material");
     const auto namen = [&] {
         QString s;
         for (const auto& t : *bericht->taetigkeiten()) s += t->name().left(1);
         return s;
     };
-    EXPECT_FALSE(seite->zeilenSchreiben(zeit, {3}));  // the new-entry row
-    EXPECT_FALSE(seite->zeilenSchreiben(zeit, {0, 1}));
-    ASSERT_TRUE(seite->zeilenSchreiben(zeit, {0}));
-    EXPECT_EQ(seite->dragRow(), 0);
-    EXPECT_FALSE(seite->dropPruefen(mat, zeit, 1));  // another table
-    EXPECT_FALSE(seite->dropPruefen(zeit, mat, 2));  // from another table
-    EXPECT_FALSE(seite->dropPruefen(zeit, zeit, 1));
-    EXPECT_FALSE(seite->dropPruefen(zeit, zeit, 4));
-    EXPECT_TRUE(seite->dropAnnehmen(zeit, zeit, 3));
-    EXPECT_EQ(namen(), QStringLiteral("BCA"));
-    EXPECT_EQ(zeit->item(2, zeit->columnCount() - 1)->text(), QStringLiteral("Anna"));
-
-    // A stale drag row (the list shrank meanwhile) moves nothing.
     ASSERT_TRUE(seite->zeilenSchreiben(zeit, {2}));
     bericht->taetigkeiten()->removeLast();
     EXPECT_FALSE(seite->dropAnnehmen(zeit, zeit, 0));
-    EXPECT_EQ(namen(), QStringLiteral("BC"));
+    EXPECT_EQ(namen(), QStringLiteral("AB"));
 }
 
 // The tables select whole rows and edit nothing in place: Tab moves on to the next control

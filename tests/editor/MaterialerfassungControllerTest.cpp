@@ -221,14 +221,7 @@ TEST_F(MaterialfensterTest, TeilmengenTabelle) {
     EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(bericht->materialien()->isEmpty());
 
-    // Drag row 0 above row 2; a drag of the new-entry row or two rows is refused.
-    EXPECT_FALSE(f->zeilenZiehen({3}));
-    EXPECT_FALSE(f->zeilenZiehen({0, 1}));
-    ASSERT_TRUE(f->zeilenZiehen({0}));
-    EXPECT_FALSE(f->ablageErlaubt(1, true));
-    EXPECT_FALSE(f->ablageErlaubt(2, false));
-    EXPECT_TRUE(f->ablegen(2, true));
-    EXPECT_EQ(tabelle->item(1, 8)->text(), "Flur");
+    // (Rows are dragged with the mouse in TeilmengenZiehenTest.)
 
     // Delete with the table focused and one partial-quantity row selected.
     tabelle->setFocus();

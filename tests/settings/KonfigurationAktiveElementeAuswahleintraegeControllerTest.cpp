@@ -158,31 +158,6 @@ TEST_F(Auswahleintraege, NeuerEintragBekommtDenFokus) {
     EXPECT_EQ(namen(1), "Helm,");
 }
 
-TEST_F(Auswahleintraege, VerschiebenPerDrag) {
-    fuellen(1, {"A", "B", "C"});
-    Seite seite;
-    seite.aktualisieren();
-    Zeilenlistenansicht* t = seite.eintraege();
-    EXPECT_EQ(t->mimeTypes(), QStringList{Seite::kDragTyp});
-    EXPECT_FALSE(t->dragStart({0, 1}));
-    EXPECT_FALSE(t->dragStart({3}));
-    ASSERT_TRUE(t->dragStart({0}));
-    EXPECT_FALSE(t->dropPruefen(t, 0));
-    EXPECT_FALSE(t->dropPruefen(t, 1));
-    EXPECT_TRUE(t->dropPruefen(t, 2));
-    EXPECT_FALSE(t->dropPruefen(t, 4));
-    // From elsewhere: refused.
-    Zeilenlistenansicht fremd(nullptr, Seite::kDragTyp);
-    EXPECT_FALSE(t->dropPruefen(&fremd, 3));
-    EXPECT_FALSE(t->dropAusfuehren(&fremd, 3));
-    EXPECT_EQ(namen(1), "A,B,C");
-    // Above the new-entry row: to the end.
-    EXPECT_TRUE(t->dropPruefen(t, 3));
-    EXPECT_TRUE(t->dropAusfuehren(t, 3));
-    EXPECT_EQ(namen(1), "B,C,A");
-    EXPECT_EQ(gezeigt(t, 2), "A");
-}
-
 TEST_F(Auswahleintraege, LoeschenEntferntDenGewaehltenEintrag) {
     fuellen(2, {"X", "Y"});
     Seite seite;
@@ -226,25 +201,6 @@ TEST_F(Auswahleintraege, LoeschenDesAngeklicktenEintrags) {
     QApplication::processEvents();
     t->setFocus();
     EXPECT_EQ(namen(1), "Z");
-}
-
-// An entry's field that has the focus while the rows move ends its edit into its own entry,
-// not into the entry that takes its place.
-TEST_F(Auswahleintraege, VerschiebenMitFokussiertemEintrag) {
-    fuellen(1, {"A", "B", "C"});
-    Seite seite;
-    aktivZeigen(seite);
-    seite.aktualisieren();
-    Zeilenlistenansicht* t = seite.eintraege();
-    klickAufZeile(t, 0);
-    QTest::keyClick(seite.windowHandle(), Qt::Key_F2);
-    QTest::keyClick(seite.windowHandle(), Qt::Key_End);
-    Tastatur::tippen(seite.windowHandle(), "1");
-    ASSERT_TRUE(t->dragStart({0}));
-    ASSERT_TRUE(t->dropAusfuehren(t, 3));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    t->setFocus();
-    EXPECT_EQ(namen(1), "B,C,A1");
 }
 
 // A long list: thousands of entries, of which only the rows in view are drawn and no row has

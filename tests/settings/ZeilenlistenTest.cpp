@@ -134,9 +134,7 @@ TEST_F(Zeilenlisten, TippenNachKlickAufEineAndereZeileLandetDort) {
             l.setzen(erwartet, weg.stelle == Stelle::Haken ? QList<int>{6} : QList<int>{});
             ASSERT_TRUE(m->speichern(true));
             const QMap<QString, QByteArray> soll = dateien();
-            EXPECT_EQ(gespeichert.keys(), soll.keys());
-            for (auto it = soll.cbegin(); it != soll.cend(); ++it)
-                EXPECT_TRUE(gespeichert.value(it.key()) == it.value()) << it.key().toStdString();
+            EXPECT_TRUE(gleicheDateien(gespeichert, soll));
         }
 }
 

@@ -14,3 +14,15 @@ QMap<QString, QByteArray> ordnerinhalt(const QString& pfad) {
     }
     return inhalt;
 }
+
+::testing::AssertionResult gleicheDateien(const QMap<QString, QByteArray>& ist,
+                                          const QMap<QString, QByteArray>& soll) {
+    QStringList anders;
+    for (auto it = soll.cbegin(); it != soll.cend(); ++it)
+        if (!ist.contains(it.key()) || ist.value(it.key()) != it.value()) anders.append(it.key());
+    for (auto it = ist.cbegin(); it != ist.cend(); ++it)
+        if (!soll.contains(it.key())) anders.append(it.key());
+    if (anders.isEmpty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "andere Dateien: " << anders.join(QStringLiteral(", ")).toStdString();
+}

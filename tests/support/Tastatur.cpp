@@ -68,4 +68,22 @@ void tippen(QWidget* ziel, const QString& text) { alleTippen(ziel, text); }
 
 void tippen(QWindow* ziel, const QString& text) { alleTippen(ziel, text); }
 
+void tippenOhnePause(QWindow* ziel, const QString& text) {
+    // QTest's own key functions turn the event loop after every key; this is what they hand
+    // to the window, without that turn.
+    const QPointer<QWindow> bleibt(ziel);
+    const auto senden = [&](QEvent::Type art, Qt::Key taste, Qt::KeyboardModifiers m,
+                            const QString& t) {
+        if (bleibt) qt_handleKeyEvent(ziel, art, taste, m, t);
+    };
+    for (const QChar c : text) {
+        const Taste t = fuer(c);
+        const bool altGr = t.modifikatoren & Qt::GroupSwitchModifier;
+        if (altGr) senden(QEvent::KeyPress, Qt::Key_AltGr, Qt::NoModifier, QString());
+        senden(QEvent::KeyPress, t.taste, t.modifikatoren, t.text);
+        senden(QEvent::KeyRelease, t.taste, t.modifikatoren, t.text);
+        if (altGr) senden(QEvent::KeyRelease, Qt::Key_AltGr, Qt::GroupSwitchModifier, QString());
+    }
+}
+
 }  // namespace Tastatur

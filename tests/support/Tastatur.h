@@ -26,5 +26,9 @@ Taste fuer(QChar zeichen);
 void tippen(QWidget* ziel, const QString& text);
 // Types text into a window, which hands the keys to its popup or its focus.
 void tippen(QWindow* ziel, const QString& text);
+// The same as a fast typist's burst: the keys handed to the window one right after the other,
+// with no turn of the event loop between them (nothing posted meanwhile runs before the next
+// key), as when keys arrive a millisecond apart.
+void tippenOhnePause(QWindow* ziel, const QString& text);
 
 }  // namespace Tastatur
