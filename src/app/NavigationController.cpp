@@ -27,6 +27,7 @@
 #include "store/DatenmodellApplikation.h"
 #include "store/Navigationseintraege.h"
 #include "store/RessourcenManager.h"
+#include "views/Bearbeitungsende.h"
 #include "views/Segmentschalter.h"
 #include "views/TextFieldNotify.h"
 #include "views/Textbausteinauswahl.h"
@@ -437,6 +438,9 @@ void NavigationController::berichtnummerBearbeitenSeite() {
 }
 
 void NavigationController::textShouldEndEditing(QLineEdit* feld) {
+    // An alert or question coming up while a field is typed in does not end its edit: a
+    // half-typed template or number would renumber reports.
+    if (!Bearbeitungsende::beendet(feld)) return;
     const auto modell = Datenmodell::datenmodell().aktivesModell();
     if (!modell) return;
     if (feld == name_) {

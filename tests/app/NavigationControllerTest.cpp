@@ -314,6 +314,28 @@ TEST_F(NavigationControllerTest, FormatvorlageNummeriertNurNachAenderungNeu) {
         EXPECT_EQ(nummern(), f.nummern) << f.eingabe.toStdString();
         EXPECT_EQ(modell->berichtNr(), 43) << f.eingabe.toStdString();
     }
+
+    // Another window taking the focus halfway (an alert) does not end the edit: nothing is
+    // renumbered with the half-typed template, and the template typed on is taken with Tab.
+    QTest::mouseClick(feld, Qt::LeftButton, {}, feld->rect().center());
+    QTRY_VERIFY_WITH_TIMEOUT(feld->hasFocus(), 30000);
+    QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+    Tastatur::tippen(feld, QStringLiteral("A-%"));
+    {
+        QWidget alarm;
+        alarm.show();
+        alarm.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&alarm));
+        EXPECT_EQ(modell->berichtNrFormatvorlage(), "%05d");
+        EXPECT_EQ(nummern(), QStringList({"00041", "00042"}));
+    }
+    haupt->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(haupt.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(feld->hasFocus(), 30000);
+    Tastatur::tippen(feld, QStringLiteral("d"));
+    QTest::keyClick(feld, Qt::Key_Tab);
+    EXPECT_EQ(modell->berichtNrFormatvorlage(), "A-%d");
+    EXPECT_EQ(nummern(), QStringList({"A-41", "A-42"}));
 }
 
 TEST_F(NavigationControllerTest, MitarbeiterVonHandOderAusDerAuswahl) {
