@@ -151,7 +151,8 @@ TEST_F(NavigationControllerTest, ZaehlerAufDerBerichtauswahl) {
 }
 
 // The badges never cover the word "Berichtauswahl", with counts of two and of four digits, in
-// the usual column (a row of 218) and the narrowest one a drag leaves (158).
+// the usual column (230, rows of about 218) and the narrowest one a drag leaves (170, rows of
+// about 158).
 TEST_F(NavigationControllerTest, ZaehlerLassenDasWortBerichtauswahlFrei) {
     auto* splitter = ansicht->findChild<QSplitter*>();
     ASSERT_NE(splitter, nullptr);
@@ -173,7 +174,7 @@ TEST_F(NavigationControllerTest, ZaehlerLassenDasWortBerichtauswahlFrei) {
     for (const auto& z : zahlen) {
         modell->stundenberichte()->setListe(berichte(z.offen));
         modell->arbeitsauftraegeNeu()->setListe(berichte(z.neu));
-        for (const int breite : {170, 230}) {
+        for (const int breite : {170, 172, 230, 232}) {
             SCOPED_TRACE(
                 QStringLiteral("%1/%2 bei %3").arg(z.offen).arg(z.neu).arg(breite).toStdString());
             spalte->setMinimumWidth(170);
