@@ -23,6 +23,7 @@
 #include "store/Datenmodell.h"
 #include "transfer/AppAktualisierung.h"
 #include "transfer/FTPServerablage.h"
+#include "views/Bearbeitungsende.h"
 #include "views/Shellzugang.h"
 
 namespace {
@@ -209,7 +210,9 @@ void AdministrationAppAktualisierung::uebernehmen() {
 }
 
 void AdministrationAppAktualisierung::urlGeaendert() {
-    if (pruefend_) return;
+    // A question of the background check coming up while the address is typed does not end
+    // its edit: the half-typed address is neither refused nor stored, the typing goes on.
+    if (pruefend_ || !Bearbeitungsende::beendet(url_)) return;
     Datenmodell& dm = Datenmodell::datenmodell();
     if (const auto fehler = Aktualisierungseinstellungen::urlFehler(url_->text())) {
         pruefend_ = true;
@@ -223,7 +226,7 @@ void AdministrationAppAktualisierung::urlGeaendert() {
 }
 
 void AdministrationAppAktualisierung::fingerabdruckGeaendert() {
-    if (pruefend_) return;
+    if (pruefend_ || !Bearbeitungsende::beendet(fingerabdruck_)) return;
     Datenmodell& dm = Datenmodell::datenmodell();
     if (const auto fehler =
             Aktualisierungseinstellungen::fingerabdruckFehler(fingerabdruck_->text())) {
@@ -238,6 +241,7 @@ void AdministrationAppAktualisierung::fingerabdruckGeaendert() {
 }
 
 void AdministrationAppAktualisierung::schluesseldateiGeaendert() {
+    if (!Bearbeitungsende::beendet(schluesseldatei_)) return;
     Datenmodell::datenmodell().setAppAktualisierungSchluesseldatei(
         schluesseldatei_->text().trimmed());
 }

@@ -3,16 +3,17 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 BadgeIconView::BadgeIconView(const QColor& farbe, const QColor& schriftfarbe,
                              const QColor& hintergrundfarbe, QWidget* eltern)
     : QWidget(eltern), farbe_(farbe), hintergrundfarbe_(hintergrundfarbe) {
     setObjectName(QStringLiteral("badgeIconView"));
-    setGeometry(0, 0, 18, 18);
+    setGeometry(0, 0, kHoehe, kHoehe);
     label_ = new QLabel(this);
     label_->setObjectName(QStringLiteral("label"));
-    label_->setGeometry(0, 0, 18, 18);
+    label_->setGeometry(0, 0, kHoehe, kHoehe);
     label_->setAlignment(Qt::AlignCenter);
     QFont schrift = label_->font();
     schrift.setPixelSize(13);
@@ -30,13 +31,35 @@ qint32 BadgeIconView::berechneBMitte(double labelbreite) {
 
 void BadgeIconView::setN(qint32 n) {
     label_->setText(n != 0 ? QString::number(n) : QString());
+    groesseAnpassen();
+}
+
+void BadgeIconView::setKompakt(bool kompakt) {
+    if (kompakt == kompakt_) return;
+    kompakt_ = kompakt;
+    QFont schrift = label_->font();
+    schrift.setPixelSize(kompakt ? 10 : 13);
+    label_->setFont(schrift);
+    groesseAnpassen();
+}
+
+void BadgeIconView::groesseAnpassen() {
     label_->adjustSize();
     const int w =
         label_->text().isEmpty() ? 0 : label_->fontMetrics().horizontalAdvance(label_->text()) + 4;
-    bMitte_ = berechneBMitte(w);
-    const int b = bMitte_ + 18;
-    setGeometry(x(), y(), b, 18);
-    label_->setGeometry(0, 0, b, 18);
+    int b = 0;
+    int h = kHoehe;
+    if (kompakt_) {
+        // The same pill, scaled down: round ends of half its height around the figure.
+        h = kHoeheKompakt;
+        b = std::max(h, w + 3);
+        bMitte_ = b - h;
+    } else {
+        bMitte_ = berechneBMitte(w);
+        b = bMitte_ + kHoehe;
+    }
+    setGeometry(x(), y(), b, h);
+    label_->setGeometry(0, 0, b, h);
     update();
 }
 
@@ -45,7 +68,8 @@ void BadgeIconView::paintEvent(QPaintEvent*) {
     QPainter maler(this);
     maler.setRenderHint(QPainter::Antialiasing);
     maler.fillRect(rect(), hintergrundfarbe_);
+    const qreal h = height();
     QPainterPath pille;
-    pille.addRoundedRect(QRectF(0, 0, bMitte_ + 18, 18), 9, 9);
+    pille.addRoundedRect(QRectF(0, 0, bMitte_ + h, h), h / 2, h / 2);
     maler.fillPath(pille, farbe_);
 }

@@ -14,6 +14,12 @@ class BadgeIconView : public QWidget {
                   QWidget* eltern = nullptr);
     // Shows the count (0: empty, nothing drawn) and sizes the badge to it.
     void setN(qint32 n);
+    // A smaller badge (14 high, a smaller figure) for a row too narrow for the full ones beside
+    // its word; keeps the count.
+    void setKompakt(bool kompakt);
+    bool kompakt() const { return kompakt_; }
+    static constexpr int kHoehe = 18;
+    static constexpr int kHoeheKompakt = 14;
     QLabel* label() const { return label_; }
     qint32 bMitte() const { return bMitte_; }
     // The straight middle part for a fitted label width: w - 15.3 cut towards zero, at least 0.
@@ -27,4 +33,7 @@ class BadgeIconView : public QWidget {
     QColor hintergrundfarbe_;
     QLabel* label_ = nullptr;
     qint32 bMitte_ = 0;
+    bool kompakt_ = false;
+
+    void groesseAnpassen();
 };

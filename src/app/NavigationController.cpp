@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <algorithm>
+#include <utility>
 
 #include "app/Applikationsansicht.h"
 #include "app/BadgeIconView.h"
@@ -26,6 +27,7 @@
 #include "store/DatenmodellApplikation.h"
 #include "store/Navigationseintraege.h"
 #include "store/RessourcenManager.h"
+#include "views/Bearbeitungsende.h"
 #include "views/Segmentschalter.h"
 #include "views/TextFieldNotify.h"
 #include "views/Textbausteinauswahl.h"
@@ -313,22 +315,57 @@ bool NavigationController::eventFilter(QObject* objekt, QEvent* ereignis) {
 void NavigationController::badgesLegen() {
     if (!navigationBerichtauswahl_ || !badgeIconOffeneBerichte_ || !badgeIconArbeitsauftraegeNeu_)
         return;
+    // From the right: the new work orders' badge, then the open reports'.
     QList<BadgeIconView*> badges;
     for (BadgeIconView* b : {badgeIconArbeitsauftraegeNeu_.data(), badgeIconOffeneBerichte_.data()})
         if (!b->isHidden()) badges.append(b);
     if (badges.isEmpty()) return;
-    int gesamt = 5 * int(badges.size() - 1);
-    for (const BadgeIconView* b : badges) gesamt += b->width();
     const QRect zeile = navigationBerichtauswahl_->rect();
     const QRect text =
         Navigationsdelegat::textbereich(zeile, berichtauswahlBeschriftung_, auswahl_->font());
-    // Their place is 10 from the right edge; where the label reaches there (a narrow column),
-    // they go into the label's indent on the left instead of covering the word.
-    int x = zeile.width() - 10;
-    if (x - gesamt < text.right() + 4) x = std::max(gesamt, text.left() - 3);
+    // The free room beside the word: the label's indent on the left, and on the right up to 10
+    // from the row's edge. Badges never cover the word, also with counts of four digits in the
+    // narrowest column.
+    const int linksEnde = text.left() - 3;
+    const int rechtsAnfang = text.right() + 4;
+    const int rechtsEnde = zeile.width() - 10;
+    const auto breite = [](const QList<BadgeIconView*>& liste) {
+        int gesamt = 5 * int(liste.size() - 1);
+        for (const BadgeIconView* b : liste) gesamt += b->width();
+        return gesamt;
+    };
+    // Side by side, the last one ending at ende.
+    const auto reihe = [](const QList<BadgeIconView*>& liste, int ende) {
+        for (BadgeIconView* b : liste) {
+            b->move(ende - b->width(), 0);
+            ende -= b->width() + 5;
+        }
+    };
+    for (const bool kompakt : {false, true}) {
+        for (BadgeIconView* b : badges) b->setKompakt(kompakt);
+        const int gesamt = breite(badges);
+        // Their place is right of the word; where the word reaches there, its indent.
+        if (rechtsEnde - gesamt >= rechtsAnfang) return reihe(badges, rechtsEnde);
+        if (gesamt <= linksEnde) return reihe(badges, linksEnde);
+        // One on each side of the word.
+        if (badges.size() == 2) {
+            BadgeIconView* rechts = badges.at(0);
+            BadgeIconView* links = badges.at(1);
+            for (int versuch = 0; versuch < 2; ++versuch, std::swap(rechts, links)) {
+                if (rechtsEnde - rechts->width() >= rechtsAnfang && links->width() <= linksEnde) {
+                    reihe({rechts}, rechtsEnde);
+                    reihe({links}, linksEnde);
+                    return;
+                }
+            }
+        }
+    }
+    // The small badges one above the other, on the side with more room.
+    const bool rechts = rechtsEnde - rechtsAnfang > linksEnde;
+    int y = 0;
     for (BadgeIconView* b : badges) {
-        b->move(x - b->width(), 0);
-        x -= b->width() + 5;
+        b->move(rechts ? rechtsEnde - b->width() : std::max(0, linksEnde - b->width()), y);
+        y += b->height() + 2;
     }
 }
 
@@ -401,6 +438,9 @@ void NavigationController::berichtnummerBearbeitenSeite() {
 }
 
 void NavigationController::textShouldEndEditing(QLineEdit* feld) {
+    // An alert or question coming up while a field is typed in does not end its edit: a
+    // half-typed template or number would renumber reports.
+    if (!Bearbeitungsende::beendet(feld)) return;
     const auto modell = Datenmodell::datenmodell().aktivesModell();
     if (!modell) return;
     if (feld == name_) {
@@ -412,8 +452,11 @@ void NavigationController::textShouldEndEditing(QLineEdit* feld) {
             modell->setVorbelegungMitarbeiterPersonalnummer(QString());
         }
     } else if (feld == berichtNrFormatvorlage_) {
-        if (berichtNrFormatvorlage_->text() != modell->berichtNrFormatvorlage())
-            modell->setBerichtNrFormatvorlage(berichtNrFormatvorlage_->text());
+        // Only a changed template renumbers: a report's number need not be its first number in
+        // the template (kept from the tablet on import, given under an earlier template), and
+        // leaving the field unchanged must not change which report is which.
+        if (berichtNrFormatvorlage_->text() == modell->berichtNrFormatvorlage()) return;
+        modell->setBerichtNrFormatvorlage(berichtNrFormatvorlage_->text());
         for (const auto& bericht : modell->stundenberichte()->liste())
             if (bericht) modell->getNeueBerichtNr(*bericht, bericht->berichtNrOrig());
         berichtnummerBearbeitenSeite();

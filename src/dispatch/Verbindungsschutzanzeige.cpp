@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -17,71 +20,120 @@
 
 namespace {
 
+// Lines the sentence area keeps room for; a longer sentence scrolls in it.
+constexpr int kHinweiszeilen = 4;
+
+// Hidden, a part of the line keeps its room: what the line comes to show never moves the
+// page's fields below it.
+void platzHalten(QWidget* teil) {
+    QSizePolicy politik = teil->sizePolicy();
+    politik.setRetainSizeWhenHidden(true);
+    teil->setSizePolicy(politik);
+}
+
 QLineEdit* fingerabdruckfeld(const char* name, QWidget* eltern) {
     auto* feld = new QLineEdit(eltern);
     feld->setObjectName(QString::fromLatin1(name));
     // Read-only but selectable: the office copies it to compare it with the server's.
     feld->setReadOnly(true);
     feld->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    feld->setMinimumWidth(120);
+    // Wide enough for all 32 pairs: a fingerprint is compared whole, never partly scrolled
+    // out of sight (where the page is narrower, the page scrolls).
+    const QString muster = QStringList(32, QStringLiteral("00")).join(QLatin1Char(':'));
+    QStyleOptionFrame option;
+    option.initFrom(feld);
+    option.lineWidth = feld->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, feld);
+    option.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
+    const QFontMetrics metrik(feld->font());
+    // The line's own margin of 2 on each side, and a pixel for the caret.
+    const QSize inhalt(metrik.horizontalAdvance(muster) + 2 * 2 + 1, metrik.height());
+    feld->setMinimumWidth(
+        feld->style()->sizeFromContents(QStyle::CT_LineEdit, &option, inhalt, feld).width());
+    platzHalten(feld);
     return feld;
 }
 
 }  // namespace
 
 Verbindungsschutzanzeige::Verbindungsschutzanzeige(QWidget* eltern) : QWidget(eltern) {
-    auto* layout = new QVBoxLayout(this);
+    auto* aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    // Shown whole while the address names a server, whatever it says: a check's result, a
+    // fingerprint or a refusal never changes its height, and the fields below stay put.
+    inhalt_ = new QWidget(this);
+    inhalt_->setObjectName(QStringLiteral("inhalt"));
+    aussen->addWidget(inhalt_);
+    auto* layout = new QVBoxLayout(inhalt_);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
 
-    zustand_ = new QLabel(this);
+    // The state with the steps beside it; the check button keeps the row's height.
+    auto* kopf = new QHBoxLayout;
+    zustand_ = new QLabel(inhalt_);
     zustand_->setObjectName(QStringLiteral("zustand"));
     QFont fett = zustand_->font();
     fett.setBold(true);
     zustand_->setFont(fett);
-    layout->addWidget(zustand_);
-
-    hinweis_ = new QLabel(this);
-    hinweis_->setObjectName(QStringLiteral("hinweis"));
-    hinweis_->setWordWrap(true);
-    // Wrapped, the sentence never widens the page.
-    hinweis_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    hinweis_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(hinweis_);
-
-    auto* raster = new QGridLayout;
-    fingerabdruckTitel_ = new QLabel(QStringLiteral("Fingerabdruck:"), this);
-    fingerabdruck_ = fingerabdruckfeld("fingerabdruck", this);
-    fingerabdruckTitel_->setBuddy(fingerabdruck_);
-    neuerFingerabdruckTitel_ = new QLabel(QStringLiteral("Neuer Fingerabdruck:"), this);
-    neuerFingerabdruck_ = fingerabdruckfeld("neuerFingerabdruck", this);
-    neuerFingerabdruckTitel_->setBuddy(neuerFingerabdruck_);
-    raster->addWidget(fingerabdruckTitel_, 0, 0);
-    raster->addWidget(fingerabdruck_, 0, 1);
-    raster->addWidget(neuerFingerabdruckTitel_, 1, 0);
-    raster->addWidget(neuerFingerabdruck_, 1, 1);
-    raster->setColumnStretch(1, 1);
-    layout->addLayout(raster);
-
-    auto* knoepfe = new QHBoxLayout;
-    neuemSchluesselVertrauen_ = new QPushButton(QStringLiteral("Neuem Schlüssel vertrauen"), this);
-    neuemSchluesselVertrauen_->setObjectName(QStringLiteral("neuemSchluesselVertrauen"));
-    connect(neuemSchluesselVertrauen_, &QPushButton::clicked, this,
-            &Verbindungsschutzanzeige::aktionNeuemSchluesselVertrauen);
-    klartextZulassen_ = new QPushButton(QStringLiteral("Unverschlüsselt zulassen"), this);
-    klartextZulassen_->setObjectName(QStringLiteral("klartextZulassen"));
-    connect(klartextZulassen_, &QPushButton::clicked, this,
-            &Verbindungsschutzanzeige::aktionKlartextZulassen);
-    verbindungPruefen_ = new QPushButton(QStringLiteral("Verbindung prüfen"), this);
+    kopf->addWidget(zustand_);
+    kopf->addStretch(1);
+    verbindungPruefen_ = new QPushButton(QStringLiteral("Verbindung prüfen"), inhalt_);
     verbindungPruefen_->setObjectName(QStringLiteral("verbindungPruefen"));
     connect(verbindungPruefen_, &QPushButton::clicked, this,
             &Verbindungsschutzanzeige::aktionVerbindungPruefen);
-    for (auto* knopf : {neuemSchluesselVertrauen_, klartextZulassen_, verbindungPruefen_}) {
+    neuemSchluesselVertrauen_ =
+        new QPushButton(QStringLiteral("Neuem Schlüssel vertrauen"), inhalt_);
+    neuemSchluesselVertrauen_->setObjectName(QStringLiteral("neuemSchluesselVertrauen"));
+    connect(neuemSchluesselVertrauen_, &QPushButton::clicked, this,
+            &Verbindungsschutzanzeige::aktionNeuemSchluesselVertrauen);
+    klartextZulassen_ = new QPushButton(QStringLiteral("Unverschlüsselt zulassen"), inhalt_);
+    klartextZulassen_->setObjectName(QStringLiteral("klartextZulassen"));
+    connect(klartextZulassen_, &QPushButton::clicked, this,
+            &Verbindungsschutzanzeige::aktionKlartextZulassen);
+    for (auto* knopf : {verbindungPruefen_, neuemSchluesselVertrauen_, klartextZulassen_}) {
         // A page's Return never lands on one of these.
         knopf->setAutoDefault(false);
-        knoepfe->addWidget(knopf);
+        kopf->addWidget(knopf);
     }
-    knoepfe->addStretch(1);
-    layout->addLayout(knoepfe);
+    platzHalten(verbindungPruefen_);
+    layout->addLayout(kopf);
+
+    // The sentence in an area of fixed height: wrapped, it never widens the page, and a long
+    // one (a check's failure above a refusal) scrolls instead of pushing the page down.
+    auto* hinweisbereich = new QScrollArea(inhalt_);
+    hinweisbereich->setObjectName(QStringLiteral("hinweisbereich"));
+    hinweisbereich->setFrameShape(QFrame::NoFrame);
+    hinweisbereich->setWidgetResizable(true);
+    hinweisbereich->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    hinweisbereich->setFocusPolicy(Qt::NoFocus);
+    hinweisbereich->viewport()->setAutoFillBackground(false);
+    hinweis_ = new QLabel(hinweisbereich);
+    hinweis_->setObjectName(QStringLiteral("hinweis"));
+    hinweis_->setWordWrap(true);
+    hinweis_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    hinweis_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    hinweisbereich->setWidget(hinweis_);
+    // The area is the line's own background, not a field's (setWidget fills the label's).
+    hinweis_->setAutoFillBackground(false);
+    hinweisbereich->setFixedHeight(kHinweiszeilen * hinweis_->fontMetrics().lineSpacing() + 2);
+    layout->addWidget(hinweisbereich);
+
+    // Each fingerprint under its title: the field has the line's whole width. Both keep their
+    // room when they show nothing.
+    auto* raster = new QGridLayout;
+    raster->setVerticalSpacing(2);
+    fingerabdruckTitel_ = new QLabel(QStringLiteral("Fingerabdruck:"), inhalt_);
+    fingerabdruck_ = fingerabdruckfeld("fingerabdruck", inhalt_);
+    fingerabdruckTitel_->setBuddy(fingerabdruck_);
+    neuerFingerabdruckTitel_ = new QLabel(QStringLiteral("Neuer Fingerabdruck:"), inhalt_);
+    neuerFingerabdruck_ = fingerabdruckfeld("neuerFingerabdruck", inhalt_);
+    neuerFingerabdruckTitel_->setBuddy(neuerFingerabdruck_);
+    for (QLabel* titel : {fingerabdruckTitel_, neuerFingerabdruckTitel_}) platzHalten(titel);
+    raster->addWidget(fingerabdruckTitel_, 0, 0);
+    raster->addWidget(fingerabdruck_, 1, 0);
+    raster->addWidget(neuerFingerabdruckTitel_, 2, 0);
+    raster->addWidget(neuerFingerabdruck_, 3, 0);
+    raster->setColumnStretch(0, 1);
+    layout->addLayout(raster);
 
     Benachrichtigungen::zentrale().beobachten(Serverschluesselablage::benachrichtigung, this,
                                               [this](QObject*) { aktualisieren(); });
@@ -138,8 +190,8 @@ void Verbindungsschutzanzeige::aktualisieren() {
 
 void Verbindungsschutzanzeige::zeigen() {
     const bool server = !stand_.server.isEmpty();
+    inhalt_->setVisible(server);
     zustand_->setText(stand_.zustand);
-    zustand_->setVisible(server);
     QString hinweis = stand_.hinweis;
     if (!pruefsatz_.isEmpty() && !hinweis.contains(pruefsatz_))
         hinweis = hinweis.isEmpty() ? pruefsatz_ : pruefsatz_ + QLatin1Char('\n') + hinweis;
@@ -210,10 +262,17 @@ void Verbindungsschutzanzeige::freigeben(Verbindungsschutzstand::Angebot angebot
     const bool ok = schritt(server);
     qCInfo(lcGui).noquote() << "Verbindungsschutzanzeige:freigeben" << titel << server
                             << (ok ? "ok" : "fehlgeschlagen");
-    if (!ok)
+    if (ok) {
+        // What a check found before is over: the line shows the new state at once, not the
+        // refusal until the next check. A check still running answers for the old state.
+        ++pruefnummer_;
+        pruefsatz_.clear();
+        pruefschutz_.reset();
+    } else {
         Alerts::hinweis(this, titel,
                         QStringLiteral("Die Änderung konnte nicht gespeichert werden. Die "
                                        "Verbindung bleibt gesperrt."));
+    }
     aktualisieren();
 }
 

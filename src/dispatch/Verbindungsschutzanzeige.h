@@ -73,6 +73,7 @@ class Verbindungsschutzanzeige : public QWidget {
     QString pruefsatz_;
     std::optional<FTPClient::Verbindungsschutz> pruefschutz_;
 
+    QWidget* inhalt_ = nullptr;
     QLabel* zustand_ = nullptr;
     QLabel* hinweis_ = nullptr;
     QLabel* fingerabdruckTitel_ = nullptr;

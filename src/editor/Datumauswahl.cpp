@@ -277,18 +277,24 @@ void Datumauswahl::schliessen() {
     if (popover_) popover_->close();
 }
 
+std::optional<DatumauswahlZeile::Wert> Datumauswahl::zeilenzeitpunkt() const {
+    auto gelesen = form_.lesenOhneZeitpruefung(zeile_->text());
+    if (!gelesen || form_.art() == Art::NurZeit) return gelesen;
+    const QDateTime alt = ausSekunden(wert_);
+    if (!gelesen->tag.isValid()) gelesen->tag = alt.date();
+    if (!gelesen->uhrzeit.isValid()) gelesen->uhrzeit = alt.time();
+    return gelesen;
+}
+
 std::optional<double> Datumauswahl::zeilenwert() const {
-    const auto gelesen = form_.lesen(zeile_->text());
+    const auto gelesen = zeilenzeitpunkt();
     if (!gelesen) return std::nullopt;
     if (form_.art() == Art::NurZeit) return gelesen->dauer;
-    const QDateTime alt = ausSekunden(wert_);
-    const QDate tag = gelesen->tag.isValid() ? gelesen->tag : alt.date();
-    const QTime zeit = gelesen->uhrzeit.isValid() ? gelesen->uhrzeit : alt.time();
     // A clock time the day does not have (skipped by the change to summer time) reads as none:
     // taken, it would be another hour than the one typed.
-    if (!DatumauswahlZeile::gibtEs(tag, zeit)) return std::nullopt;
+    if (!DatumauswahlZeile::gibtEs(gelesen->tag, gelesen->uhrzeit)) return std::nullopt;
     // The seconds stay as they were: a line left as it was gives the value back unchanged.
-    return mitUhrzeit(tag, zeit.hour(), zeit.minute());
+    return mitUhrzeit(gelesen->tag, gelesen->uhrzeit.hour(), gelesen->uhrzeit.minute());
 }
 
 bool Datumauswahl::zeileLesen() {
@@ -308,7 +314,14 @@ void Datumauswahl::melden() {
     const QWidget* zweit = uhr_ ? static_cast<QWidget*>(uhr_) : kalender_;
     hinweis_->setFixedWidth(std::max(haupt_->width(), zweit ? zweit->width() : 0));
     const Art art = form_.art();
-    if (art == Art::NurZeit || art == Art::NurUhrzeit) {
+    const auto gelesen = art == Art::NurZeit ? std::nullopt : zeilenzeitpunkt();
+    if (const auto satz = gelesen
+                              ? DatumauswahlZeile::zeitsprungSatz(gelesen->tag, gelesen->uhrzeit)
+                              : std::nullopt) {
+        // The line reads, but the day lacks its clock time: saying "not recognised" would send
+        // the user looking for a typing error.
+        hinweis_->setText(*satz);
+    } else if (art == Art::NurZeit || art == Art::NurUhrzeit) {
         hinweis_->setText(QStringLiteral("Zeitangabe nicht erkannt: „%1“. Bitte geben Sie die "
                                          "Zeit z. B. als „2:30“ ein.")
                               .arg(zeile_->text()));

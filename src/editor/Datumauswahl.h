@@ -105,6 +105,9 @@ class Datumauswahl : public QWidget {
     // The value the line reads as (DatumauswahlZeile), with what the line does not show (the
     // clock time of a date, the day of a clock time) kept; none when it reads as no value.
     std::optional<double> zeilenwert() const;
+    // The day and clock time (or the duration) the line names, completed as zeilenwert does,
+    // before asking whether the day has that clock time.
+    std::optional<DatumauswahlZeile::Wert> zeilenzeitpunkt() const;
     // The one rule for every way the line is finished (Return, "Fertig", Tab, leaving it): the
     // value the line shows is taken, or the picker says that the line reads as none, keeping the
     // text as typed and the value as it was, and gives the line the focus back; false then.

@@ -164,6 +164,13 @@ std::optional<double> DatumauswahlZeile::dauerLesen(const QString& text) {
 }
 
 std::optional<DatumauswahlZeile::Wert> DatumauswahlZeile::lesen(const QString& text) const {
+    auto wert = lesenOhneZeitpruefung(text);
+    if (wert && art_ == Art::DatumUhrzeit && !gibtEs(wert->tag, wert->uhrzeit)) return std::nullopt;
+    return wert;
+}
+
+std::optional<DatumauswahlZeile::Wert> DatumauswahlZeile::lesenOhneZeitpruefung(
+    const QString& text) const {
     const QString t = text.trimmed();
     Wert wert;
     switch (art_) {
@@ -195,7 +202,7 @@ std::optional<DatumauswahlZeile::Wert> DatumauswahlZeile::lesen(const QString& t
                 datum = datum.chopped(1);
             const auto tag = datumLesen(datum);
             const auto zeit = uhrzeitLesen(t.mid(blank + 1));
-            if (!tag || !zeit || !gibtEs(*tag, *zeit)) return std::nullopt;
+            if (!tag || !zeit) return std::nullopt;
             wert.tag = *tag;
             wert.uhrzeit = *zeit;
             return wert;
@@ -261,4 +268,26 @@ bool DatumauswahlZeile::gibtEs(QDate tag, QTime uhrzeit) {
     return zeitpunkt.isValid() && zeitpunkt.date() == tag &&
            zeitpunkt.time().hour() == uhrzeit.hour() &&
            zeitpunkt.time().minute() == uhrzeit.minute();
+}
+
+std::optional<QString> DatumauswahlZeile::zeitsprungSatz(QDate tag, QTime uhrzeit) {
+    if (!tag.isValid() || !uhrzeit.isValid() || gibtEs(tag, uhrzeit)) return std::nullopt;
+    // The skipped minutes around the time, within the day: where the clock jumps from and to.
+    const QTime zeit(uhrzeit.hour(), uhrzeit.minute());
+    QTime von = zeit;
+    while (von > QTime(0, 0) && !gibtEs(tag, von.addSecs(-60))) von = von.addSecs(-60);
+    QTime auf = zeit;
+    while (auf < QTime(23, 59) && !gibtEs(tag, auf)) auf = auf.addSecs(60);
+    Wert wert;
+    wert.tag = tag;
+    wert.uhrzeit = zeit;
+    QString satz = QStringLiteral("„%1“ gibt es nicht: an diesem Tag wird die Uhr ")
+                       .arg(DatumauswahlZeile(Art::DatumUhrzeit).text(wert));
+    if (gibtEs(tag, auf))
+        satz +=
+            QStringLiteral("von %1 auf %2 Uhr vorgestellt.")
+                .arg(von.toString(QStringLiteral("H:mm")), auf.toString(QStringLiteral("H:mm")));
+    else
+        satz += QStringLiteral("vorgestellt.");
+    return satz;
 }

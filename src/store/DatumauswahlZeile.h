@@ -55,6 +55,9 @@ class DatumauswahlZeile {
     Art art() const { return art_; }
 
     std::optional<Wert> lesen(const QString& text) const;
+    // As lesen, but a date and time line also reads when the day lacks its clock time (to tell
+    // the user why the line is refused: zeitsprungSatz).
+    std::optional<Wert> lesenOhneZeitpruefung(const QString& text) const;
 
     // The line for a value, as the picker shows it ("14.12.2026 07:05", "07:05", "02:30").
     QString text(const Wert& wert) const;
@@ -70,6 +73,10 @@ class DatumauswahlZeile {
     // Whether the day has that clock time in the local time zone (not in the hour skipped by
     // the change to summer time).
     static bool gibtEs(QDate tag, QTime uhrzeit);
+    // For a clock time the day lacks: the sentence that says so, with the clock readings the
+    // change to summer time jumps between („29.03.2026 02:30“ gibt es nicht: an diesem Tag wird
+    // die Uhr von 2:00 auf 3:00 Uhr vorgestellt.). None when the day has the time.
+    static std::optional<QString> zeitsprungSatz(QDate tag, QTime uhrzeit);
 
   private:
     struct Teil {

@@ -127,3 +127,87 @@ TEST_F(AktualisierungImHintergrundTest, LetzteSucheGleichNachJetztSuchen) {
     EXPECT_EQ(letzte->text(), Aktualisierungseinstellungen::letztePruefung(datum));
     EXPECT_NE(letzte->text(), "noch nicht erfolgt");
 }
+
+// The check due at start runs with the address A while the office replaces it by B on the page;
+// the check's question comes after B was left with Tab, or while B is being typed (its window
+// takes the focus, as an alert's does, until it is answered). "Abbruch" drops the check and
+// nothing else: the typing goes on where it was, nothing half-typed is refused or stored, the
+// field and the settings keep B, and the next check asks B's server.
+TEST_F(AktualisierungImHintergrundTest, AbbruchDerFrageBehaeltDieGetippteAdresse) {
+    ASSERT_FALSE(neuereVersionAnbieten(http_, schluessel_).isEmpty());
+    HTTPTestServer anderer;
+    ASSERT_TRUE(anderer.laeuft());
+    const QString b = anderer.adresse();
+    Datenmodell& dm = Datenmodell::datenmodell();
+    auto* seite = seiteImHauptfenster();
+    ASSERT_TRUE(seite);
+    auto* url = seite->findChild<QLineEdit*>("appAktualisierungURL");
+    // Typed before the question comes: all of B and Tab, or its first three letters.
+    for (const int vorher : {int(b.size()), 3}) {
+        SCOPED_TRACE(vorher);
+        dm.setAppAktualisierungURL(http_.adresse());
+        dm.setAppAktualisierungSchluesseldatei(schluessel_->schluessel());
+        dm.setAppAktualisierungFingerabdruck(schluessel_->fingerabdruck());
+        haupt->administration()->aktualisieren();
+        ASSERT_EQ(url->text(), http_.adresse());
+        // The scheduler's tick starts the check with A.
+        haupt->timerSynchronisierung();
+        AppAktualisierung* erste = planer_->appAktualisierungJob();
+        ASSERT_TRUE(erste);
+        EXPECT_TRUE(erste->getURL(AppAktualisierung::infodatei).startsWith(http_.adresse()));
+        ASSERT_TRUE(erste->warten(30s));
+        ASSERT_EQ(erste->zustand(), AppAktualisierung::PaketGeladen);
+
+        // Meanwhile the office types B, clicking into the field.
+        QTest::mouseClick(url, Qt::LeftButton, {}, url->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([url] { return url->hasFocus(); }, 5000));
+        QTest::keyClick(url, Qt::Key_A, Qt::ControlModifier);
+        Tastatur::tippen(url, b.left(vorher));
+        if (vorher == b.size()) {
+            QTest::keyClick(url, Qt::Key_Tab);
+            ASSERT_EQ(dm.appAktualisierungURL(), b);
+        }
+
+        // The check begun with A asks; its window has the focus until "Abbruch".
+        alarme.clear();
+        Alerts::setBeantworter([this](const Alarm& alarm) {
+            alarme.append(alarm);
+            if (!alarm.nachricht.startsWith("Aktualisierung ")) return 0;
+            QWidget frage;
+            frage.show();
+            frage.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&frage));
+            return 1;
+        });
+        haupt->timerSynchronisierung();
+        ASSERT_GE(alarme.size(), 1);
+        EXPECT_EQ(alarme[0].knoepfe.value(1), "Abbruch");
+        haupt->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(haupt.get()));
+        if (vorher < b.size()) {
+            // The typing goes on in the field, then Tab.
+            ASSERT_TRUE(QTest::qWaitFor([url] { return url->hasFocus(); }, 5000));
+            Tastatur::tippen(url, b.mid(vorher));
+            QTest::keyClick(url, Qt::Key_Tab);
+        }
+        // Only the update's question was asked: nothing half-typed was refused.
+        EXPECT_EQ(alarme.size(), 1);
+        EXPECT_EQ(url->text().toStdString(), b.toStdString());
+        EXPECT_EQ(dm.appAktualisierungURL().toStdString(), b.toStdString());
+        EXPECT_TRUE(installiert_.isEmpty());
+
+        // The next check goes to B.
+        haupt->timerSynchronisierung();
+        ASSERT_TRUE(planer_->appAktualisierungJob());
+        EXPECT_TRUE(
+            planer_->appAktualisierungJob()->getURL(AppAktualisierung::infodatei).startsWith(b))
+            << planer_->appAktualisierungJob()->getURL(AppAktualisierung::infodatei).toStdString();
+        // Leaving the page writes back what it shows: B.
+        haupt->administration()->uebernehmen();
+        EXPECT_EQ(dm.appAktualisierungURL().toStdString(), b.toStdString());
+        // The next round starts afresh.
+        ASSERT_TRUE(planer_->appAktualisierungJob()->warten(30s));
+        haupt->timerSynchronisierung();
+        ASSERT_FALSE(planer_->appAktualisierungJob());
+    }
+}

@@ -150,45 +150,63 @@ TEST_F(NavigationControllerTest, ZaehlerAufDerBerichtauswahl) {
     EXPECT_EQ(gelb->geometry().right() + 1, rot->x() - 5);
 }
 
+// The badges never cover the word "Berichtauswahl", with counts of two and of four digits, in
+// the usual column (230, rows of about 218) and the narrowest one a drag leaves (170, rows of
+// about 158).
 TEST_F(NavigationControllerTest, ZaehlerLassenDasWortBerichtauswahlFrei) {
-    QList<std::shared_ptr<Stundenbericht>> berichte, auftraege;
-    for (int i = 0; i < 12; ++i) berichte.append(std::make_shared<Stundenbericht>());
-    for (int i = 0; i < 3; ++i) auftraege.append(std::make_shared<Stundenbericht>());
-    modell->stundenberichte()->setListe(berichte);
-    modell->arbeitsauftraegeNeu()->setListe(auftraege);
     auto* splitter = ansicht->findChild<QSplitter*>();
     ASSERT_NE(splitter, nullptr);
     QWidget* spalte = splitter->widget(0);
     auto* tabelle = nav->auswahl();
     QWidget* zeile = nav->navigationBerichtauswahl();
     ASSERT_NE(zeile, nullptr);
-    int index = -1;
-    for (int i = 0; i < nav->navigationseintraege().size(); ++i)
-        if (nav->navigationseintraege().at(i).pfad == "     Berichtauswahl") index = i;
+    const int index = navigationszeile(*nav, "     Berichtauswahl");
     ASSERT_GE(index, 0);
-    // The narrowest column a drag leaves, and a usual one.
-    for (const int breite : {170, 230}) {
-        spalte->setMinimumWidth(170);
-        splitter->setSizes({breite, 1000 - breite});
-        QTRY_COMPARE_WITH_TIMEOUT(spalte->width(), breite, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(zeile->width(), tabelle->zeilenrechteck(index).width(), 30000);
-        nav->aktualisierungBerichtanzahlDirektkonfiguration();
-        const QRect text = Navigationsdelegat::textbereich(
-            zeile->rect(), nav->navigationseintraege().at(index).beschriftung, tabelle->font());
-        // The whole word lies in the row: nothing of it is cut off.
-        EXPECT_GT(text.width(), 40) << breite;
-        EXPECT_LE(text.right(), zeile->width() - 1) << breite;
-        for (BadgeIconView* badge :
-             {nav->badgeIconOffeneBerichte(), nav->badgeIconArbeitsauftraegeNeu()}) {
-            EXPECT_FALSE(badge->isHidden()) << breite;
-            EXPECT_FALSE(badge->geometry().intersects(text))
-                << breite << " " << badge->objectName().toStdString();
-            EXPECT_GE(badge->x(), 0) << breite;
-            EXPECT_LE(badge->geometry().right(), zeile->width() - 1) << breite;
+    const auto berichte = [](int n) {
+        QList<std::shared_ptr<Stundenbericht>> liste;
+        for (int i = 0; i < n; ++i) liste.append(std::make_shared<Stundenbericht>());
+        return liste;
+    };
+    const struct {
+        int offen;
+        int neu;
+    } zahlen[] = {{12, 3}, {2000, 1000}, {2000, 0}, {1, 1000}};
+    for (const auto& z : zahlen) {
+        modell->stundenberichte()->setListe(berichte(z.offen));
+        modell->arbeitsauftraegeNeu()->setListe(berichte(z.neu));
+        for (const int breite : {170, 172, 230, 232}) {
+            SCOPED_TRACE(
+                QStringLiteral("%1/%2 bei %3").arg(z.offen).arg(z.neu).arg(breite).toStdString());
+            spalte->setMinimumWidth(170);
+            splitter->setSizes({breite, 1000 - breite});
+            QTRY_COMPARE_WITH_TIMEOUT(spalte->width(), breite, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(zeile->width(), tabelle->zeilenrechteck(index).width(),
+                                      30000);
+            nav->aktualisierungBerichtanzahlDirektkonfiguration();
+            const QRect text = Navigationsdelegat::textbereich(
+                zeile->rect(), nav->navigationseintraege().at(index).beschriftung, tabelle->font());
+            // The whole word lies in the row: nothing of it is cut off.
+            EXPECT_GT(text.width(), 40);
+            EXPECT_LE(text.right(), zeile->width() - 1);
+            QList<BadgeIconView*> gezeigt;
+            for (BadgeIconView* badge :
+                 {nav->badgeIconOffeneBerichte(), nav->badgeIconArbeitsauftraegeNeu()}) {
+                if (badge->isHidden()) continue;
+                gezeigt << badge;
+                const QRect r = badge->geometry();
+                EXPECT_FALSE(r.intersects(text)) << badge->objectName().toStdString();
+                EXPECT_TRUE(zeile->rect().contains(r)) << badge->objectName().toStdString();
+                // The count shows whole in its badge.
+                const QLabel* l = badge->label();
+                EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), r.width())
+                    << l->text().toStdString();
+                EXPECT_LE(l->fontMetrics().height(), r.height()) << l->text().toStdString();
+            }
+            EXPECT_EQ(gezeigt.size(), int(z.offen >= 2) + int(z.neu > 0));
+            if (gezeigt.size() == 2) {
+                EXPECT_FALSE(gezeigt[0]->geometry().intersects(gezeigt[1]->geometry()));
+            }
         }
-        EXPECT_FALSE(nav->badgeIconOffeneBerichte()->geometry().intersects(
-            nav->badgeIconArbeitsauftraegeNeu()->geometry()))
-            << breite;
     }
 }
 
@@ -255,20 +273,70 @@ TEST_F(NavigationControllerTest, BerichtnummerFeldNummeriertDenAktuellenBerichtU
     EXPECT_TRUE(protokollListe().contains("berichtnummer:BearbeitenController"));
 }
 
-TEST_F(NavigationControllerTest, FormatvorlageNummeriertAlleOffenenBerichteNeu) {
+// Leaving the template field renumbers the open reports only when its text changed: numbers
+// kept from the tablet, or given under an earlier template, survive a Tab through the field.
+TEST_F(NavigationControllerTest, FormatvorlageNummeriertNurNachAenderungNeu) {
     modell->setBerichtNrFormatvorlage("%d");
     modell->stundenberichte()->clear();
     modell->setBerichtNr(41);
     modell->neuerBericht(false);
     modell->neuerBericht(false);
+    const auto berichte = modell->stundenberichte()->liste();
+    ASSERT_EQ(berichte.size(), 2);
+    berichte.at(0)->setBerichtNrAktuell("T-7");   // kept from the tablet on import
+    berichte.at(1)->setBerichtNrAktuell("A-42");  // given under an earlier template
+    const auto nummern = [this] {
+        QStringList liste;
+        for (const auto& b : modell->stundenberichte()->liste())
+            liste.append(b->berichtNrAktuell());
+        return liste;
+    };
     auto* feld = nav->findChild<QLineEdit*>("berichtNrFormatvorlage");
-    feld->setText("%05d");
-    nav->textShouldEndEditing(feld);
-    EXPECT_EQ(modell->berichtNrFormatvorlage(), "%05d");
-    QStringList nummern;
-    for (const auto& b : modell->stundenberichte()->liste()) nummern.append(b->berichtNrAktuell());
-    EXPECT_EQ(nummern, QStringList({"00041", "00042"}));
-    EXPECT_EQ(modell->berichtNr(), 43);
+    ASSERT_NE(feld, nullptr);
+    const struct {
+        QString eingabe;  // null: the text is left as it is
+        QString vorlage;
+        QStringList nummern;
+    } faelle[] = {
+        {QString(), "%d", {"T-7", "A-42"}},
+        {"%05d", "%05d", {"00041", "00042"}},
+        {QString(), "%05d", {"00041", "00042"}},
+    };
+    for (const auto& f : faelle) {
+        QTest::mouseClick(feld, Qt::LeftButton, {}, feld->rect().center());
+        QTRY_VERIFY_WITH_TIMEOUT(feld->hasFocus(), 30000);
+        if (!f.eingabe.isNull()) {
+            QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+            Tastatur::tippen(feld, f.eingabe);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_FALSE(feld->hasFocus()) << f.eingabe.toStdString();
+        EXPECT_EQ(modell->berichtNrFormatvorlage(), f.vorlage) << f.eingabe.toStdString();
+        EXPECT_EQ(nummern(), f.nummern) << f.eingabe.toStdString();
+        EXPECT_EQ(modell->berichtNr(), 43) << f.eingabe.toStdString();
+    }
+
+    // Another window taking the focus halfway (an alert) does not end the edit: nothing is
+    // renumbered with the half-typed template, and the template typed on is taken with Tab.
+    QTest::mouseClick(feld, Qt::LeftButton, {}, feld->rect().center());
+    QTRY_VERIFY_WITH_TIMEOUT(feld->hasFocus(), 30000);
+    QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+    Tastatur::tippen(feld, QStringLiteral("A-%"));
+    {
+        QWidget alarm;
+        alarm.show();
+        alarm.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&alarm));
+        EXPECT_EQ(modell->berichtNrFormatvorlage(), "%05d");
+        EXPECT_EQ(nummern(), QStringList({"00041", "00042"}));
+    }
+    haupt->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(haupt.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(feld->hasFocus(), 30000);
+    Tastatur::tippen(feld, QStringLiteral("d"));
+    QTest::keyClick(feld, Qt::Key_Tab);
+    EXPECT_EQ(modell->berichtNrFormatvorlage(), "A-%d");
+    EXPECT_EQ(nummern(), QStringList({"A-41", "A-42"}));
 }
 
 TEST_F(NavigationControllerTest, MitarbeiterVonHandOderAusDerAuswahl) {

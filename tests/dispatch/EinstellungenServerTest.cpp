@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -15,10 +17,13 @@
 #include "dispatch/EinstellungenServer.h"
 #include "dispatch/KennwortView.h"
 #include "dispatch/Kontentabelle.h"
+#include "dispatch/Verbindungsschutzanzeige.h"
 #include "store/DatenmodellServereinstellungen.h"
 #include "store/Zwischenablagedaten.h"
 #include "support/Neugelesen.h"
 #include "support/Tastatur.h"
+#include "transfer/Serverschluesselablage.h"
+#include "views/Fensterrahmen.h"
 
 namespace {
 
@@ -410,6 +415,63 @@ TEST_F(EinstellungenServerImHauptfensterTest, TabHinterDemLetztenFeldBleibtAufDe
         const auto gelesen = neuGelesen(k->name(), k->pfad(), k->applikationsname());
         ASSERT_TRUE(gelesen);
         EXPECT_EQ(*gelesen->datenmodell()->server()->mitarbeiterauswahlFTP(), f.nachher);
+    }
+}
+
+// Whether a line shows its whole text: with the caret at its end the text has not scrolled.
+bool zeigtGanz(QLineEdit* feld) {
+    const auto caret = [feld] { return feld->inputMethodQuery(Qt::ImCursorRectangle).toRect(); };
+    feld->setCursorPosition(0);
+    feld->repaint();
+    const int anfang = caret().center().x();
+    feld->setCursorPosition(int(feld->text().size()));
+    feld->repaint();
+    const QRect ende = caret();
+    feld->setCursorPosition(0);
+    feld->repaint();
+    return ende.center().x() - anfang >= feld->fontMetrics().horizontalAdvance(feld->text()) - 1 &&
+           ende.right() <= feld->width();
+}
+
+// In the main window at the size it first opens with on the 1366 x 768 screen, a refused key's
+// fingerprints (32 pairs each) show whole on the server page, and the page needs no sideways
+// scrolling for them.
+TEST_F(EinstellungenServerImHauptfensterTest, FingerabdrueckeGanzInDerErstenFenstergroesse) {
+    Serverschluesselablage& ablage = Serverschluesselablage::standard();
+    // The store forgets the server again, also when a check below stops the test.
+    const auto vergessen = [&ablage] {
+        for (const auto& e : ablage.eintraege()) ablage.klartextErlauben(e.server);
+    };
+    const std::unique_ptr<void, std::function<void(void*)>> aufraeumen(
+        &ablage, [vergessen](void*) { vergessen(); });
+    vergessen();
+    const QString kennung = QStringLiteral("ftp.beispiel.de:21");
+    ASSERT_TRUE(ablage.tlsGesehen(kennung, false, "alt"));
+    ASSERT_TRUE(ablage.schluesselAbgelehnt(kennung, "neu"));
+    auto k = gespeicherteKonfiguration("A");
+    Datenmodell::datenmodell().setAktiveApplikation(k);
+    starten();
+    haupt->resize(Fensterrahmen::KHauptfenster);
+    k->datenmodell()->server()->setSynchronisierungFTPglobal(
+        QStringLiteral("ftp://ftp.beispiel.de/"));
+    Applikationsansicht* ansicht = haupt->aktiveApplikationsansicht();
+    ASSERT_TRUE(ansicht);
+    ansicht->navigation("   Server");
+    auto* s = dynamic_cast<EinstellungenServer*>(ansicht->aktiveDetailansicht());
+    ASSERT_TRUE(s);
+    QApplication::processEvents();
+    auto* bereich = ansicht->findChild<QScrollArea*>("detailbereich");
+    ASSERT_TRUE(bereich);
+    EXPECT_FALSE(bereich->horizontalScrollBar()->isVisible());
+    auto* global = s->findChild<Verbindungsschutzanzeige*>("verbindungsschutzGlobal");
+    ASSERT_TRUE(global);
+    for (const char* name : {"fingerabdruck", "neuerFingerabdruck"}) {
+        SCOPED_TRACE(name);
+        auto* feld = global->findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_TRUE(feld);
+        EXPECT_TRUE(feld->isVisible());
+        EXPECT_EQ(feld->text().count(u':'), 31);
+        EXPECT_TRUE(zeigtGanz(feld)) << feld->width();
     }
 }
 

@@ -4,7 +4,9 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +18,7 @@
 #include "store/DatenmodellServereinstellungen.h"
 #include "support/FTPTestServer.h"
 #include "support/Tastatur.h"
+#include "support/Testdaten.h"
 #include "support/Testzertifikate.h"
 #include "transfer/FTPClient.h"
 #include "transfer/Fehlersaetze.h"
@@ -242,6 +245,81 @@ TEST_F(VerbindungsschutzTest, SeiteMitAblehnungenPasstAufDenBildschirm) {
     EXPECT_LE(seite->minimumSizeHint().width(), 1366 - 250);
 }
 
+// Once the global server's address is there, the page keeps its size and the local server's
+// fields stay where they are, whatever the line comes to show: a check's result, the remembered
+// fingerprint, a refusal with both fingerprints and its button.
+TEST_F(VerbindungsschutzTest, SeiteBehaeltIhreGroesseBeimAusfuellen) {
+    seite->aktualisieren();
+    auto* lokal = seite->findChild<QLineEdit*>("urlLokal");
+    const auto lage = [&] {
+        QApplication::processEvents();
+        return std::pair{seite->sizeHint().height(), lokal->mapTo(seite.get(), QPoint(0, 0))};
+    };
+    // A port nobody listens on: the check ends at once with its sentence.
+    QTcpServer frei;
+    ASSERT_TRUE(frei.listen(QHostAddress::LocalHost));
+    const quint16 port = frei.serverPort();
+    frei.close();
+    const QString kennung = QStringLiteral("127.0.0.1:%1").arg(port);
+
+    adresseTippen(QStringLiteral("ftp://%1/").arg(kennung));
+    EXPECT_EQ(zustand(global), "noch nicht verbunden");
+    const auto vorher = lage();
+    // The rest of the address typed, and another port: the line stays as it is.
+    adresseTippen(QStringLiteral("ftp://%1/berichte/").arg(kennung));
+    EXPECT_EQ(lage(), vorher) << "Adresse";
+
+    perTabZu("verbindungPruefen");
+    QSignalSpy geprueft(global, &Verbindungsschutzanzeige::geprueft);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(geprueft.wait(60000));
+    EXPECT_TRUE(hinweis(global).contains("fehlgeschlagen")) << hinweis(global).toStdString();
+    EXPECT_EQ(lage(), vorher) << "Prüfung";
+
+    ASSERT_TRUE(ablage().tlsGesehen(kennung, false, "alt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zustand(global) == "verschlüsselt"; }, 30000));
+    EXPECT_TRUE(sichtbar(global, "fingerabdruck"));
+    EXPECT_EQ(lage(), vorher) << "Fingerabdruck";
+
+    ASSERT_TRUE(ablage().schluesselAbgelehnt(kennung, "neu"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zustand(global) == "Verbindung abgelehnt"; }, 30000));
+    EXPECT_TRUE(sichtbar(global, "neuerFingerabdruck"));
+    EXPECT_TRUE(sichtbar(global, "neuemSchluesselVertrauen"));
+    EXPECT_EQ(lage(), vorher) << "Ablehnung";
+}
+
+// The guide names the line's fingerprint fields as the page shows them.
+TEST_F(VerbindungsschutzTest, AnleitungNenntDieFelderWieDieSeite) {
+    const QString kennung = QStringLiteral("ftp.beispiel.de:21");
+    ASSERT_TRUE(ablage().tlsGesehen(kennung, false, "alt"));
+    server->setSynchronisierungFTPglobal(QStringLiteral("ftp://ftp.beispiel.de/"));
+    seite->aktualisieren();
+    QStringList seitentexte;
+    const auto sammeln = [&] {
+        for (const QLabel* l : global->findChildren<QLabel*>())
+            if (l->isVisible() && l->buddy()) seitentexte << l->text();
+    };
+    sammeln();
+    ASSERT_TRUE(ablage().schluesselAbgelehnt(kennung, "neu"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zustand(global) == "Verbindung abgelehnt"; }, 30000));
+    sammeln();
+    seitentexte.removeDuplicates();
+    ASSERT_EQ(seitentexte.size(), 3) << seitentexte.join('|').toStdString();
+
+    QFile datei(testdaten(QStringLiteral("/../../docs/Anleitung.md")));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    const QString anleitung = QString::fromUtf8(datei.readAll());
+    QStringList genannt;
+    const QRegularExpression fett(QStringLiteral("\\*\\*([^*]*Fingerabdruck:)\\*\\*"));
+    for (auto t = fett.globalMatch(anleitung); t.hasNext();)
+        genannt << t.next().captured(1).simplified();
+    genannt.removeDuplicates();
+    for (const QString& name : genannt)
+        EXPECT_TRUE(seitentexte.contains(name)) << name.toStdString();
+    for (const QString& text : seitentexte)
+        EXPECT_TRUE(genannt.contains(text)) << text.toStdString();
+}
+
 }  // namespace
 
 namespace {
@@ -341,6 +419,9 @@ TEST_F(VerbindungsschutzServerTest, EigenerSchluesselGemerktGeaendertUndVertraut
     EXPECT_TRUE(alarme[0].text.contains(fb));
     EXPECT_EQ(zustand(), "verschlüsselt");
     EXPECT_EQ(text("fingerabdruck"), fb);
+    // At once the line tells the new state: the check's refusal is over.
+    EXPECT_EQ(hinweis(), QStringLiteral("Der Schlüssel des Servers ist gemerkt. Vergleichen Sie "
+                                        "den Fingerabdruck mit dem des Servers."));
 
     // The next transfer to the server goes through, encrypted.
     FTPClient client;

@@ -508,18 +508,20 @@ TEST(Datumauswahl, KalenderHatKeinenEigenenDatumseditor) {
 }
 
 // A clock time in the hour skipped by the change to summer time (29.03.2026 02:30 in Berlin) does
-// not exist: the picker says so and answers nothing (it had answered 03:30). The hour after it
-// is taken.
+// not exist: the picker says so, naming the clock's jump, and answers nothing (it had answered
+// 03:30). The hour after it is taken.
 TEST(Datumauswahl, ZeitInDerSommerzeitLueckeWirdGemeldet) {
     const Zeitzone berlin("Europe/Berlin");
+    static const char* const kLuecke =
+        "„29.03.2026 02:30“ gibt es nicht: an diesem Tag wird die Uhr von 2:00 auf 3:00 Uhr "
+        "vorgestellt.";
     struct Fall {
         const char* layout;
         const char* tasten;
         const char* hinweis;
     };
-    const Fall faelle[] = {
-        {"Datumauswahl", "29.03.2026 02:30", "Datum nicht erkannt: „29.03.2026 02:30“"},
-        {"DatumauswahlNurUhrzeit", "02:30", "Zeitangabe nicht erkannt: „02:30“"}};
+    const Fall faelle[] = {{"Datumauswahl", "29.03.2026 02:30", kLuecke},
+                           {"DatumauswahlNurUhrzeit", "02:30", kLuecke}};
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.layout);
         Besitzer besitzer;
@@ -539,8 +541,7 @@ TEST(Datumauswahl, ZeitInDerSommerzeitLueckeWirdGemeldet) {
         const auto* hinweis = g.auswahl->findChild<QLabel*>(QStringLiteral("hinweis"));
         ASSERT_NE(hinweis, nullptr);
         EXPECT_FALSE(hinweis->isHidden());
-        EXPECT_TRUE(hinweis->text().startsWith(QString::fromUtf8(f.hinweis)))
-            << hinweis->text().toStdString();
+        EXPECT_EQ(hinweis->text().toStdString(), f.hinweis);
         // Mended to the hour after the gap, it is taken.
         feld->selectAll();
         Tastatur::tippen(

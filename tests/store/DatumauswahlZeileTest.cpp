@@ -192,6 +192,39 @@ TEST(DatumauswahlZeile, ZeitInDerSommerzeitLueckeGibtEsNicht) {
     EXPECT_TRUE(DatumauswahlZeile::gibtEs(QDate(2026, 3, 29), QTime(3, 30)));
 }
 
+// The sentence for a clock time the day lacks names the clock's jump of that zone and day; a
+// time the day has (also one of the hour repeated in autumn) gets none.
+TEST(DatumauswahlZeile, ZeitsprungSatzNenntDieUmstellung) {
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    const struct {
+        const char* zone;
+        QDate tag;
+        QTime zeit;
+        std::optional<QString> satz;
+    } faelle[] = {
+        {"Europe/Berlin", QDate(2026, 3, 29), QTime(2, 30),
+         QStringLiteral("„29.03.2026 02:30“ gibt es nicht: an diesem Tag wird die Uhr von 2:00 "
+                        "auf 3:00 Uhr vorgestellt.")},
+        {"Europe/Berlin", QDate(2026, 3, 29), QTime(2, 0),
+         QStringLiteral("„29.03.2026 02:00“ gibt es nicht: an diesem Tag wird die Uhr von 2:00 "
+                        "auf 3:00 Uhr vorgestellt.")},
+        {"Europe/Berlin", QDate(2026, 3, 29), QTime(3, 0), std::nullopt},
+        {"Europe/Berlin", QDate(2026, 10, 25), QTime(2, 30), std::nullopt},
+        {"America/New_York", QDate(2026, 3, 8), QTime(2, 59),
+         QStringLiteral("„08.03.2026 02:59“ gibt es nicht: an diesem Tag wird die Uhr von 2:00 "
+                        "auf 3:00 Uhr vorgestellt.")},
+        // Half an hour only.
+        {"Australia/Lord_Howe", QDate(2026, 10, 4), QTime(2, 15),
+         QStringLiteral("„04.10.2026 02:15“ gibt es nicht: an diesem Tag wird die Uhr von 2:00 "
+                        "auf 2:30 Uhr vorgestellt.")},
+    };
+    for (const auto& f : faelle) {
+        const Zeitzone zone(f.zone);
+        EXPECT_EQ(DatumauswahlZeile::zeitsprungSatz(f.tag, f.zeit), f.satz)
+            << f.zone << " " << f.zeit.toString().toStdString();
+    }
+}
+
 // The duration line: "h:mm" with up to four hour digits, or digits alone (one or two hours,
 // three or four "hmm"/"hhmm"); a minute of 60 or more and anything else read as none.
 TEST(DatumauswahlZeile, DauerGetipptUndAbgelehnt) {
