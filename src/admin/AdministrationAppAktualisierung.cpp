@@ -195,8 +195,9 @@ void AdministrationAppAktualisierung::uebernehmen() {
         dm.setAppAktualisierungManuell(!aktualisierungAutomatisch_->isChecked());
         if (aktualisierungIntervall_->currentIndex() >= 0)
             dm.setAppAktualisierungModus(aktualisierungIntervall_->currentIndex());
-        // Typed but not yet confirmed: stored only when valid (the alert came or comes with
-        // the end of the edit).
+        // Typed but not yet confirmed: stored only when valid. A refused text is dropped, the
+        // rest taken over; its notice came or comes with the end of the edit, and the page
+        // shows the stored value when it is filled again.
         if (!Aktualisierungseinstellungen::urlFehler(url_->text()))
             dm.setAppAktualisierungURL(url_->text().trimmed());
         if (!Aktualisierungseinstellungen::fingerabdruckFehler(fingerabdruck_->text()))
@@ -213,31 +214,40 @@ void AdministrationAppAktualisierung::urlGeaendert() {
     // A question of the background check coming up while the address is typed does not end
     // its edit: the half-typed address is neither refused nor stored, the typing goes on.
     if (pruefend_ || !Bearbeitungsende::beendet(url_)) return;
-    Datenmodell& dm = Datenmodell::datenmodell();
     if (const auto fehler = Aktualisierungseinstellungen::urlFehler(url_->text())) {
-        pruefend_ = true;
-        Alerts::hinweis(this, QStringLiteral("Aktualisierungsserver"), *fehler);
-        url_->setText(dm.appAktualisierungURL());
-        pruefend_ = false;
+        ablehnen(url_, QStringLiteral("Aktualisierungsserver"), *fehler);
         return;
     }
-    dm.setAppAktualisierungURL(url_->text().trimmed());
+    Datenmodell::datenmodell().setAppAktualisierungURL(url_->text().trimmed());
     serverHinweis();
 }
 
 void AdministrationAppAktualisierung::fingerabdruckGeaendert() {
     if (pruefend_ || !Bearbeitungsende::beendet(fingerabdruck_)) return;
-    Datenmodell& dm = Datenmodell::datenmodell();
     if (const auto fehler =
             Aktualisierungseinstellungen::fingerabdruckFehler(fingerabdruck_->text())) {
-        pruefend_ = true;
-        Alerts::hinweis(this, QStringLiteral("Fingerabdruck"), *fehler);
-        fingerabdruck_->setText(dm.appAktualisierungFingerabdruck());
-        pruefend_ = false;
+        ablehnen(fingerabdruck_, QStringLiteral("Fingerabdruck"), *fehler);
         return;
     }
-    dm.setAppAktualisierungFingerabdruck(
+    Datenmodell::datenmodell().setAppAktualisierungFingerabdruck(
         Aktualisierungseinstellungen::fingerabdruck(fingerabdruck_->text()));
+}
+
+void AdministrationAppAktualisierung::ablehnen(QLineEdit* feld, const QString& nachricht,
+                                               const QString& fehler) {
+    // Nothing is stored and the line keeps every key typed: after the notice the focus is
+    // back in it with its text selected, as a refused entry is offered for correcting. The
+    // focus leaving for the notice and coming back does not end the edit again.
+    pruefend_ = true;
+    Alerts::hinweis(this, nachricht, fehler);
+    // A line not on screen (its page hidden while it was typed in, or never shown) is left
+    // alone: made its window's focus, it would take the focus when shown, and its next edit
+    // would look interrupted to Bearbeitungsende and be neither read nor refused.
+    if (feld->isVisible()) {
+        feld->setFocus(Qt::OtherFocusReason);
+        feld->selectAll();
+    }
+    pruefend_ = false;
 }
 
 void AdministrationAppAktualisierung::schluesseldateiGeaendert() {

@@ -55,6 +55,8 @@ class AdministrationAppAktualisierung : public QWidget, public DetailansichtProt
     void frage();
     void urlGeaendert();
     void fingerabdruckGeaendert();
+    // A refused text: the notice, nothing stored, the line kept for correcting.
+    void ablehnen(QLineEdit* feld, const QString& nachricht, const QString& fehler);
     void serverHinweis();
     void schluesseldateiGeaendert();
 

@@ -11,6 +11,7 @@
 #include "platform/Installationsprogramm.h"
 #include "support/Aktualisierungsangebot.h"
 #include "support/Desktopumgebung.h"
+#include "support/Tastatur.h"
 #include "transfer/FTPServerablage.h"
 
 namespace {
@@ -71,7 +72,8 @@ TEST_F(AdministrationAppAktualisierungTest, InRuheUndEinstellungen) {
     EXPECT_FALSE(c<QCheckBox>("aktualisierungAutomatisch")->isChecked());
     EXPECT_EQ(c<QComboBox>("aktualisierungIntervall")->currentIndex(), 1);
 
-    // An address that is no http(s) URL is refused; nothing is stored.
+    // An address that is no http(s) URL is refused; nothing is stored, and the field keeps
+    // what was typed for the user to correct.
     auto* url = c<QLineEdit>("appAktualisierungURL");
     EXPECT_EQ(url->text(), server_.adresse());
     url->setText("ftp://updates.example/");
@@ -79,7 +81,7 @@ TEST_F(AdministrationAppAktualisierungTest, InRuheUndEinstellungen) {
     ASSERT_EQ(alarme.size(), 1);
     EXPECT_EQ(alarme[0].knoepfe, QStringList{"OK"});
     EXPECT_EQ(dm.appAktualisierungURL(), server_.adresse());
-    EXPECT_EQ(url->text(), server_.adresse());
+    EXPECT_EQ(url->text().toStdString(), "ftp://updates.example/");
     // Emptied: no update server, and the page says so.
     url->clear();
     Q_EMIT url->editingFinished();
@@ -109,6 +111,7 @@ TEST_F(AdministrationAppAktualisierungTest, InRuheUndEinstellungen) {
     Q_EMIT fingerabdruck->editingFinished();
     EXPECT_EQ(alarme.size(), 2);
     EXPECT_EQ(dm.appAktualisierungFingerabdruck(), schluessel_->fingerabdruck());
+    EXPECT_EQ(fingerabdruck->text().toStdString(), "ABCD");
     fingerabdruck->setText(QString(40, QLatin1Char('a')));
     Q_EMIT fingerabdruck->editingFinished();
     EXPECT_EQ(alarme.size(), 2);
@@ -305,4 +308,134 @@ TEST_F(AdministrationAppAktualisierungTest, JaOhneInstallationsprogrammBeendetNi
     EXPECT_EQ(beendet, 0);
     EXPECT_EQ(status(), "Aktualisierung abgebrochen");
     EXPECT_TRUE(QFile::exists(deb));
+}
+
+// The address or fingerprint typed with one slip, the edit ended with Tab or Return: the notice
+// comes once (its window takes the focus as an alert's does), the field keeps every key typed,
+// whole and selected, and has the focus again; nothing is stored. While the slip is being
+// corrected, another window taking the focus (a question of the background check) neither ends
+// the edit nor brings a second notice; corrected and ended, the text is stored. Left for another
+// page with a refused text in the field: one notice, the page's other settings are taken over,
+// and coming back the page shows the stored value.
+TEST_F(AdministrationAppAktualisierungTest, AbgelehnteEingabeBleibtZumKorrigieren) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    struct Fall {
+        const char* feld;
+        const char* nachricht;
+        QString getippt;
+        Qt::Key ende;
+        // The correction: the caret moved right from the start, keys deleted, text typed.
+        int stelle;
+        int loeschen;
+        QString einfuegen;
+        QString gespeichert;
+        QString (Datenmodell::*lesen)() const;
+    };
+    const QString adresse = QStringLiteral("http;//127.0.0.1:8080/velmora/aktualisierung/");
+    const QString abdruck = QStringLiteral("0123 4567 89AB CDEF 0123 4567 89AB CDEF 0123 456G");
+    const QList<Fall> faelle = {
+        {"appAktualisierungURL", "Aktualisierungsserver", adresse, Qt::Key_Tab, 4, 1, ":",
+         "http://127.0.0.1:8080/velmora/aktualisierung/", &Datenmodell::appAktualisierungURL},
+        {"appAktualisierungFingerabdruck", "Fingerabdruck", abdruck, Qt::Key_Tab,
+         int(abdruck.size()) - 1, 1, "7", "0123456789ABCDEF0123456789ABCDEF01234567",
+         &Datenmodell::appAktualisierungFingerabdruck},
+        {"appAktualisierungURL", "Aktualisierungsserver", "http;//127.0.0.1:8081/velmora/",
+         Qt::Key_Return, 4, 1, ":", "http://127.0.0.1:8081/velmora/",
+         &Datenmodell::appAktualisierungURL},
+    };
+    // Each notice in a window of its own that has the focus until it is answered.
+    Alerts::setBeantworter([this](const Alarm& alarm) {
+        alarme.append(alarm);
+        QWidget hinweis;
+        hinweis.show();
+        hinweis.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&hinweis));
+        return 0;
+    });
+    const auto aktivieren = [this] {
+        ansicht->activateWindow();
+        return QTest::qWaitForWindowActive(ansicht.get());
+    };
+    ansicht->show();
+    ASSERT_TRUE(aktivieren());
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(std::string(fall.feld) + (fall.ende == Qt::Key_Tab ? " Tab" : " Return"));
+        auto* feld = c<QLineEdit>(fall.feld);
+        ASSERT_TRUE(feld);
+        const std::string vorher = (dm.*fall.lesen)().toStdString();
+        const std::string getippt = fall.getippt.toStdString();
+        alarme.clear();
+
+        QTest::mouseClick(feld, Qt::LeftButton, {}, feld->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([feld] { return feld->hasFocus(); }, 5000));
+        QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+        Tastatur::tippen(feld, fall.getippt);
+        QTest::keyClick(feld, fall.ende);
+        ASSERT_TRUE(aktivieren());
+        QApplication::processEvents();
+        ASSERT_EQ(alarme.size(), 1);
+        EXPECT_EQ(alarme[0].nachricht, fall.nachricht);
+        EXPECT_EQ(alarme[0].knoepfe, QStringList{"OK"});
+        EXPECT_EQ(feld->text().toStdString(), getippt);
+        EXPECT_TRUE(feld->hasFocus());
+        EXPECT_EQ(feld->selectedText().toStdString(), getippt);
+        EXPECT_EQ((dm.*fall.lesen)().toStdString(), vorher);
+
+        // The slip deleted, then another window comes up and goes: the text is still refused,
+        // but its edit goes on.
+        QTest::keyClick(feld, Qt::Key_Home);
+        for (int i = 0; i < fall.stelle; ++i) QTest::keyClick(feld, Qt::Key_Right);
+        for (int i = 0; i < fall.loeschen; ++i) QTest::keyClick(feld, Qt::Key_Delete);
+        {
+            QWidget frage;
+            frage.show();
+            frage.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&frage));
+        }
+        ASSERT_TRUE(aktivieren());
+        ASSERT_TRUE(QTest::qWaitFor([feld] { return feld->hasFocus(); }, 5000));
+        EXPECT_EQ(alarme.size(), 1);
+        EXPECT_EQ((dm.*fall.lesen)().toStdString(), vorher);
+
+        // The right key typed where the caret was left, and the edit ended.
+        Tastatur::tippen(feld, fall.einfuegen);
+        QTest::keyClick(feld, fall.ende);
+        QApplication::processEvents();
+        EXPECT_EQ(alarme.size(), 1);
+        EXPECT_EQ(feld->hasFocus(), fall.ende == Qt::Key_Return);
+        EXPECT_EQ((dm.*fall.lesen)().toStdString(), fall.gespeichert.toStdString());
+    }
+
+    // The automatic looks switched off, a refused address typed, and a click on another page
+    // in the navigation.
+    auto* url = c<QLineEdit>("appAktualisierungURL");
+    const std::string gespeichert = dm.appAktualisierungURL().toStdString();
+    alarme.clear();
+    QTest::mouseClick(c<QCheckBox>("aktualisierungAutomatisch"), Qt::LeftButton);
+    QTest::mouseClick(url, Qt::LeftButton, {}, url->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([url] { return url->hasFocus(); }, 5000));
+    QTest::keyClick(url, Qt::Key_A, Qt::ControlModifier);
+    Tastatur::tippen(url, adresse);
+    Navigationstabelle* liste = ansicht->navigationController()->auswahl();
+    const int zeile = navigationszeile(*ansicht->navigationController(),
+                                       QStringLiteral("   Archiv/Administration"));
+    ASSERT_GE(zeile, 0);
+    liste->scrollTo(liste->model()->index(zeile, 0));
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->zeilenrechteck(zeile).center());
+    ASSERT_TRUE(aktivieren());
+    QApplication::processEvents();
+    ASSERT_NE(ansicht->aktiveDetailansicht(), seite);
+    EXPECT_EQ(alarme.size(), 1);
+    EXPECT_EQ(dm.appAktualisierungURL().toStdString(), gespeichert);
+    EXPECT_TRUE(dm.appAktualisierungManuell());
+    const int zurueck =
+        navigationszeile(*ansicht->navigationController(),
+                         QStringLiteral("   Softwareaktualisierung/Administration"));
+    ASSERT_GE(zurueck, 0);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                      liste->zeilenrechteck(zurueck).center());
+    ASSERT_EQ(ansicht->aktiveDetailansicht(), seite);
+    EXPECT_EQ(url->text().toStdString(), gespeichert);
+    EXPECT_FALSE(c<QCheckBox>("aktualisierungAutomatisch")->isChecked());
+    EXPECT_EQ(alarme.size(), 1);
 }

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include "AktualisierungsseiteHilfe.h"
 #include "app/Hauptansicht.h"
@@ -210,4 +212,42 @@ TEST_F(AktualisierungImHintergrundTest, AbbruchDerFrageBehaeltDieGetippteAdresse
         haupt->timerSynchronisierung();
         ASSERT_FALSE(planer_->appAktualisierungJob());
     }
+}
+
+// A refused address typed and another tab of the main window chosen with the mouse, which ends
+// the edit as the page goes: one notice, nothing stored, and the focus on a control the user
+// sees, never in the hidden field. Back on the page, the stored address.
+TEST_F(AktualisierungImHintergrundTest, AbgelehnteAdresseBeimReiterwechsel) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    dm.setAppAktualisierungURL(http_.adresse());
+    auto* seite = seiteImHauptfenster();
+    ASSERT_TRUE(seite);
+    auto* url = seite->findChild<QLineEdit*>("appAktualisierungURL");
+    ASSERT_EQ(url->text(), http_.adresse());
+    QTest::mouseClick(url, Qt::LeftButton, {}, url->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([url] { return url->hasFocus(); }, 5000));
+    QTest::keyClick(url, Qt::Key_A, Qt::ControlModifier);
+    Tastatur::tippen(url, QStringLiteral("http;//127.0.0.1:8080/velmora/"));
+
+    QTabBar* leiste = haupt->applikationsauswahl()->tabBar();
+    const int verwaltung = haupt->getTabViewItemAdministration();
+    const int andere = verwaltung == 0 ? 1 : 0;
+    ASSERT_LT(andere, leiste->count());
+    QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->tabRect(andere).center());
+    QApplication::processEvents();
+    ASSERT_EQ(haupt->applikationsauswahl()->currentIndex(), andere);
+    ASSERT_EQ(alarme.size(), 1);
+    EXPECT_EQ(alarme[0].nachricht, "Aktualisierungsserver");
+    EXPECT_EQ(dm.appAktualisierungURL().toStdString(), http_.adresse().toStdString());
+    // The focus is where the tab switch put it, on a control the user sees.
+    EXPECT_NE(haupt->focusWidget(), url);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_TRUE(QApplication::focusWidget()->isVisible());
+    EXPECT_EQ(haupt->focusWidget(), QApplication::focusWidget());
+
+    QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->tabRect(verwaltung).center());
+    QApplication::processEvents();
+    ASSERT_EQ(haupt->applikationsauswahl()->currentIndex(), verwaltung);
+    EXPECT_EQ(url->text().toStdString(), http_.adresse().toStdString());
+    EXPECT_EQ(alarme.size(), 1);
 }
