@@ -22,6 +22,7 @@
 #include "platform/Benachrichtigungen.h"
 #include "store/Berichtsliste.h"
 #include "store/RessourcenManager.h"
+#include "store/Speicherwarteschlange.h"
 #include "support/Programmstart.h"
 #include "views/Fensterrahmen.h"
 
@@ -141,6 +142,7 @@ TEST_F(AppDelegateTest, SpeichernUndLadenMitIhrenHinweisen) {
     starten();
     protokollListe().clear();
     delegate->aktion("aktionMenueApplikationskonfigurationSpeichern")->trigger();
+    Speicherwarteschlange::zentrale().warten();
     EXPECT_TRUE(alarme.isEmpty());
     EXPECT_EQ(protokollListe(), QStringList({"uebernehmen:BearbeitenController",
                                              "aktualisieren:BearbeitenController"}));
@@ -173,9 +175,14 @@ TEST_F(AppDelegateTest, SpeichernUndLadenMitIhrenHinweisen) {
     QFile::remove(wurzel.path() + "/weg");
     datei("weg", "eine Datei, kein Ordner");
     delegate->aktion("aktionMenueApplikationskonfigurationSpeichern")->trigger();
+    // Told once the save writer is through, with the file and the cause.
+    Speicherwarteschlange::zentrale().warten();
     ASSERT_EQ(alarme.size(), 1);
     EXPECT_EQ(alarme.first().nachricht, "Speichern");
-    EXPECT_EQ(alarme.first().text, "Fehler beim Speichern der aktuellen Applikationskonfiguration");
+    EXPECT_TRUE(alarme.first().text.startsWith(
+        "Fehler beim Speichern der aktuellen Applikationskonfiguration\n\n" + a->pfad() +
+        ": Der Ordner ist nicht vorhanden"))
+        << alarme.first().text.toStdString();
 
     alarme.clear();
     delegate->aktion("aktionMenueApplikationskonfigurationImFinderZeigen")->trigger();
