@@ -99,15 +99,7 @@ void grossFuellen(DatenmodellApplikation& m, quint16 port) {
     m.material()->setMaterialauswahl(gruppen);
     for (int n = 1; n <= 4; ++n)
         m.zusatzfelder()->setAuswahlliste(n, stammdaten::tabelle(QStringLiteral("Wert"), 3000, 1));
-    m.adressbuch()->eintraege().clear();
-    for (int i = 0; i < 8000; ++i) {
-        auto e = std::make_shared<Adressbucheintrag>();
-        e->setFirma(QStringLiteral("Firma %1 GmbH & Co. KG").arg(i));
-        e->setNachname(QStringLiteral("Müller %1").arg(i));
-        e->setStrasseHausnr(QStringLiteral("Hauptstraße %1").arg(i));
-        e->setOrt(QStringLiteral("Köln"));
-        m.adressbuch()->eintraege().append(e);
-    }
+    stammdaten::adressen(m, 8000);
     QList<std::shared_ptr<Stundenbericht>> offen, neu, bearbeitet;
     for (int i = 0; i < 2000; ++i) offen.append(bericht(i, false));
     for (int i = 0; i < 500; ++i) neu.append(bericht(20000 + i, true));

@@ -20,35 +20,6 @@
 
 namespace {
 
-// Every file under the folders: identity, change time and bytes.
-using Stand = std::tuple<ino_t, qint64, QByteArray>;
-QMap<QString, Stand> dateistand(const QStringList& ordner) {
-    QMap<QString, Stand> dateien;
-    for (const QString& o : ordner) {
-        QDirIterator it(o, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString pfad = it.next();
-            struct stat st {};
-            ::lstat(QFile::encodeName(pfad).constData(), &st);
-            QFile f(pfad);
-            f.open(QIODevice::ReadOnly);
-            dateien.insert(pfad,
-                           {st.st_ino, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                            f.readAll()});
-        }
-    }
-    return dateien;
-}
-
-QStringList geschrieben(const QMap<QString, Stand>& vorher, const QMap<QString, Stand>& nachher) {
-    QStringList pfade;
-    for (const QString& pfad : QSet<QString>(nachher.keyBegin(), nachher.keyEnd()) +
-                                   QSet<QString>(vorher.keyBegin(), vorher.keyEnd()))
-        if (nachher.value(pfad) != vorher.value(pfad)) pfade.append(pfad);
-    pfade.sort();
-    return pfade;
-}
-
 QByteArray inhalt(const QString& pfad) {
     QFile f(pfad);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -185,7 +156,8 @@ struct Schreibfehler {
 };
 
 // Every file is as it was, or (a file that could be written) the whole new one.
-void pruefenUnbeschaedigt(const QMap<QString, Stand>& vorher, const QMap<QString, Stand>& nachher,
+void pruefenUnbeschaedigt(const QMap<QString, Dateiabbild>& vorher,
+                          const QMap<QString, Dateiabbild>& nachher,
                           const QString& anwendungsordner) {
     for (const QString& pfad : geschrieben(vorher, nachher)) {
         EXPECT_EQ(pfad, anwendungsordner + "/" + Persistenzdaten::dateiname);
