@@ -17,39 +17,9 @@
 #include "files/Persistenzdaten.h"
 #include "model/Stundenbericht.h"
 #include "store/Speicherwarteschlange.h"
+#include "support/Speicherriegel.h"
 
 namespace {
-
-QByteArray inhalt(const QString& pfad) {
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Holds the save writer before its next save until geoeffnet() (the test opens it itself).
-class Riegel {
-  public:
-    Riegel() {
-        Speicherwarteschlange::zentrale().setVorDerArbeit([this] {
-            gestartet_.store(true);
-            offen_.wait();
-        });
-    }
-    ~Riegel() {
-        oeffnen();
-        Speicherwarteschlange::zentrale().warten();
-        Speicherwarteschlange::zentrale().setVorDerArbeit({});
-    }
-    void oeffnen() {
-        if (!geoeffnet_.exchange(true)) versprechen_.set_value();
-    }
-    bool haelt() const { return gestartet_.load(); }
-
-  private:
-    std::promise<void> versprechen_;
-    std::shared_future<void> offen_ = versprechen_.get_future().share();
-    std::atomic<bool> gestartet_{false};
-    std::atomic<bool> geoeffnet_{false};
-};
 
 class SichernTest : public AppTest {
   protected:
@@ -91,7 +61,7 @@ TEST_F(SichernTest, StrgSSpeichertImHintergrundNurWasSichGeaendertHat) {
     a->datenmodell()->aktuellerBericht()->setArbeiten("Ventil getauscht, Łukasz Sánchez §");
 
     {
-        Riegel riegel;
+        Speicherriegel riegel;
         QTest::keyClick(haupt, Qt::Key_S, Qt::ControlModifier);
         // The keystroke returned while the writer waits: the event loop runs on.
         ASSERT_TRUE(QTest::qWaitFor([&] { return riegel.haelt(); }, 5000));
@@ -109,7 +79,7 @@ TEST_F(SichernTest, StrgSSpeichertImHintergrundNurWasSichGeaendertHat) {
     }
     EXPECT_TRUE(alarme.isEmpty());
     EXPECT_EQ(geschrieben(vorher, dateistand(ordner)), QStringList{persistenzdaten("A")});
-    const QByteArray daten = inhalt(persistenzdaten("A"));
+    const QByteArray daten = Speicherriegel::inhalt(persistenzdaten("A"));
     EXPECT_TRUE(daten.contains(QString("Ventil getauscht, Łukasz Sánchez §").toUtf8()));
     EXPECT_FALSE(daten.contains("Nach dem Sichern"));
     // No temporary file is left beside it.
@@ -125,7 +95,7 @@ TEST_F(SichernTest, BeendenWartetAufDasLaufendeSpeichern) {
     dm.setAktiveApplikation(a);
     starten();
     a->datenmodell()->aktuellerBericht()->setArbeiten("Vor dem Beenden gesichert");
-    auto riegel = std::make_unique<Riegel>();
+    auto riegel = std::make_unique<Speicherriegel>();
     QTest::keyClick(haupt, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return riegel->haelt(); }, 5000));
     // Opened from another thread while the quit waits on the main thread.
@@ -135,7 +105,7 @@ TEST_F(SichernTest, BeendenWartetAufDasLaufendeSpeichern) {
     });
     delegate->applicationWillTerminate();
     EXPECT_FALSE(Speicherwarteschlange::zentrale().beschaeftigt());
-    EXPECT_TRUE(inhalt(persistenzdaten("A")).contains("Vor dem Beenden gesichert"));
+    EXPECT_TRUE(Speicherriegel::inhalt(persistenzdaten("A")).contains("Vor dem Beenden gesichert"));
     oeffner.join();
     riegel.reset();
 }
