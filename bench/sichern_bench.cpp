@@ -8,6 +8,7 @@
 // - the start of an upload synchronisation from its page (it saves first; the server address
 //   is a closed port on loopback, so the run ends at once),
 // - "Material laden" from the configuration menu.
+// VELMORA_SICHERN_DATENFORMAT=0 writes the large configuration's tables in ISO 8859-15.
 // For each: the longest stretch without event processing (a 1 ms timer's longest gap; target
 // at most 100 ms) and the time until the step's work is done (the save on disk).
 #include <QAction>
@@ -84,7 +85,13 @@ std::shared_ptr<Stundenbericht> bericht(int i, bool auftrag) {
 
 // The large configuration's data, and its server address (a closed port on loopback).
 void grossFuellen(DatenmodellApplikation& m, quint16 port) {
-    m.setDatenformatTextbausteine(1);
+    // The tables' encoding: UTF-8 (1) or, as a new configuration has it, ISO 8859-15 (0);
+    // VELMORA_SICHERN_DATENFORMAT chooses, UTF-8 by default.
+    m.setDatenformatTextbausteine(qEnvironmentVariableIntValue("VELMORA_SICHERN_DATENFORMAT") ==
+                                              0 &&
+                                          qEnvironmentVariableIsSet("VELMORA_SICHERN_DATENFORMAT")
+                                      ? 0
+                                      : 1);
     stammdaten::fuellen(m, 1);
     const QList<QStringList> artikel = artikelkatalog::artikelzeilen(100000);
     QStringList namen;

@@ -29,6 +29,7 @@
 #include "store/DatenmodellApplikation.h"
 #include "store/Konfigurationsablage.h"
 #include "store/RessourcenManager.h"
+#include "store/Speicherwarteschlange.h"
 #include "transfer/Aktualisierungsuebergabe.h"
 #include "transfer/AppAktualisierung.h"
 #include "transfer/FTPServerablage.h"
@@ -425,6 +426,8 @@ void AppDelegate::aktionMenueApplikationskonfigurationSpeichern(const QString& t
 void AppDelegate::aktionMenueApplikationskonfigurationLadenAdressbuch(const QString& titel) {
     const auto k = aktiveApplikation();
     if (!k) return;
+    // A save still on its way lands first: the file read is the one saved last.
+    Speicherwarteschlange::zentrale().warten();
     if (!k->datenmodell()->ladenAdressbuch()) {
         QStringList texte{kLadefehler};
         texte += k->datenmodell()->speicher().lademeldungen();
@@ -438,6 +441,8 @@ void AppDelegate::menueApplikationskonfigurationLaden(
     if (!k || !hauptansicht_) return;
     Applikationsansicht* ansicht = hauptansicht_->aktiveApplikationsansicht();
     if (ansicht) ansicht->uebernehmen();
+    // A save still on its way lands first: the files read are the ones saved last.
+    Speicherwarteschlange::zentrale().warten();
     const bool ok = sel(*k->datenmodell());
     if (ansicht) ansicht->aktualisieren();
     if (!ok) Alerts::hinweis(hauptansicht_.get(), titel, kLadefehler);

@@ -100,5 +100,7 @@ void Speicherwarteschlange::warten() {
         std::unique_lock lock(sperre_);
         signal_.wait(lock, [this] { return offen_.empty() && !laeuft_; });
     }
-    abliefern();
+    // The follow-ups belong to the main thread: another thread only waits for the disk.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) abliefern();
 }

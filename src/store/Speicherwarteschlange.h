@@ -26,7 +26,7 @@ class Speicherwarteschlange {
     void einreihen(std::function<void()> arbeit, std::function<void()> danach = {});
     // Whether a save is queued, running, or its follow-up not yet run.
     bool beschaeftigt() const;
-    // Main thread: waits until every save queued so far is on disk, then runs their
+    // Waits until every save queued so far is on disk; on the main thread it then runs their
     // follow-ups. Without event processing: nothing the user does comes in between.
     void warten();
 

@@ -110,6 +110,29 @@ TEST_F(SichernTest, BeendenWartetAufDasLaufendeSpeichern) {
     riegel.reset();
 }
 
+// A reload from the configuration menu right after Ctrl+S reads what Ctrl+S saved: the save
+// still on its way lands first.
+TEST_F(SichernTest, NeuLadenNachStrgSLiestDasGespeicherte) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    auto a = gespeicherteKonfiguration("A");
+    dm.setAktiveApplikation(a);
+    starten();
+    *a->datenmodell()->mitarbeiterauswahl() = {{"Jörg Sánchez §", "55", "40", "0,30", "7", ""}};
+    auto riegel = std::make_unique<Speicherriegel>();
+    QTest::keyClick(haupt, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return riegel->haelt(); }, 5000));
+    std::thread oeffner([&riegel] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        riegel->oeffnen();
+    });
+    delegate->aktion("aktionMenueApplikationskonfigurationLadenMitarbeiter")->trigger();
+    oeffner.join();
+    riegel.reset();
+    EXPECT_TRUE(alarme.isEmpty());
+    ASSERT_EQ(a->datenmodell()->mitarbeiterauswahl()->size(), 1);
+    EXPECT_EQ(a->datenmodell()->mitarbeiterauswahl()->first().first(), "Jörg Sánchez §");
+}
+
 // The data folder cannot take the quit's save. The user learns which configuration and why;
 // "Nein" keeps the program running with the data in memory and the files as they were,
 // "Ja" quits.
