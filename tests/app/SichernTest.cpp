@@ -99,14 +99,10 @@ TEST_F(SichernTest, BeendenWartetAufDasLaufendeSpeichern) {
     QTest::keyClick(haupt, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return riegel->haelt(); }, 5000));
     // Opened from another thread while the quit waits on the main thread.
-    std::thread oeffner([&riegel] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        riegel->oeffnen();
-    });
+    riegel->spaeterOeffnen(std::chrono::milliseconds(100));
     delegate->applicationWillTerminate();
     EXPECT_FALSE(Speicherwarteschlange::zentrale().beschaeftigt());
     EXPECT_TRUE(Speicherriegel::inhalt(persistenzdaten("A")).contains("Vor dem Beenden gesichert"));
-    oeffner.join();
     riegel.reset();
 }
 
@@ -121,12 +117,8 @@ TEST_F(SichernTest, NeuLadenNachStrgSLiestDasGespeicherte) {
     auto riegel = std::make_unique<Speicherriegel>();
     QTest::keyClick(haupt, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return riegel->haelt(); }, 5000));
-    std::thread oeffner([&riegel] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        riegel->oeffnen();
-    });
+    riegel->spaeterOeffnen(std::chrono::milliseconds(100));
     delegate->aktion("aktionMenueApplikationskonfigurationLadenMitarbeiter")->trigger();
-    oeffner.join();
     riegel.reset();
     EXPECT_TRUE(alarme.isEmpty());
     ASSERT_EQ(a->datenmodell()->mitarbeiterauswahl()->size(), 1);

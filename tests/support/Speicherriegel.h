@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <future>
+#include <thread>
 
 #include "store/Speicherwarteschlange.h"
 
@@ -21,6 +23,7 @@ class Speicherriegel {
     }
     ~Speicherriegel() {
         oeffnen();
+        if (oeffner_.joinable()) oeffner_.join();
         Speicherwarteschlange::zentrale().warten();
         Speicherwarteschlange::zentrale().setVorDerArbeit({});
     }
@@ -30,6 +33,13 @@ class Speicherriegel {
     // Any thread.
     void oeffnen() {
         if (!geoeffnet_.exchange(true)) versprechen_.set_value();
+    }
+    // Opens from another thread after a while: for a main thread that waits for the writer.
+    void spaeterOeffnen(std::chrono::milliseconds nach) {
+        oeffner_ = std::thread([this, nach] {
+            std::this_thread::sleep_for(nach);
+            oeffnen();
+        });
     }
     // Whether the writer came to a save and waits.
     bool haelt() const { return gestartet_.load(); }
@@ -47,4 +57,5 @@ class Speicherriegel {
     std::shared_future<void> offen_ = versprechen_.get_future().share();
     std::atomic<bool> gestartet_{false};
     std::atomic<bool> geoeffnet_{false};
+    std::thread oeffner_;
 };
