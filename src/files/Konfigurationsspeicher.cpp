@@ -741,7 +741,11 @@ void Konfigurationsspeicher::sichern(Anlass anlass, Sicherungsende ende) {
     auto bericht = std::make_shared<Sicherungsbericht>();
     // A storage that is gone meanwhile (its model replaced by a reload) notes nothing.
     schlange.einreihen(
-        [stand, bericht] { *bericht = schreiben(*stand); },
+        [stand, bericht] {
+            *bericht = schreiben(*stand);
+            // The copy goes here too: freeing it would hold the main thread.
+            stand->modell.reset();
+        },
         [this, lebt = std::weak_ptr<const bool>(lebt_), stand, bericht, ende = std::move(ende)] {
             if (lebt.lock()) sicherungAbschliessen(*stand, *bericht);
             if (ende) ende(bericht->ergebnis);

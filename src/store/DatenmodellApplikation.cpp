@@ -170,7 +170,9 @@ std::shared_ptr<Berichtsliste> berichtskopie(const std::shared_ptr<Berichtsliste
 }  // namespace
 
 std::shared_ptr<DatenmodellApplikation> DatenmodellApplikation::sicherungskopie() const {
-    auto kopie = std::make_shared<DatenmodellApplikation>(applikation_);
+    // Of no configuration: the writer is told the folders, and a configuration deleted while
+    // its save is written leaves the copy nothing to reach.
+    auto kopie = std::make_shared<DatenmodellApplikation>(nullptr);
 #define VELMORA_EINSTELLUNG(art, name, Name, gruppe, ablage, schluessel, wertart, ...) \
     kopie->name##_.set(sicherungswert(name##_.get()));
 #include "store/Einstellungen.def"
