@@ -22,6 +22,7 @@
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "store/Parallelkopie.h"
 #include "store/Speicherwarteschlange.h"
 
 namespace {
@@ -728,7 +729,9 @@ void Konfigurationsspeicher::sichern(Anlass anlass, Sicherungsende ende) {
 
     auto stand = std::make_shared<Sicherungsstand>();
     stand->modell = modell_.sicherungskopie();
-    stand->modell->setAdressbuch(modell_.adressbuch()->copyWithZone());
+    auto adressbuch = std::make_shared<Adressbuch>();
+    adressbuch->eintraege() = Parallelkopie::kopieren(modell_.adressbuch()->eintraege());
+    stand->modell->setAdressbuch(std::move(adressbuch));
     stand->modell->speicher().vermerke_ = vermerke_;
     stand->orte = orte;
     stand->basis = basisnamen();

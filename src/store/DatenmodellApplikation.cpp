@@ -16,6 +16,7 @@
 #include "store/DatenmodellServereinstellungen.h"
 #include "store/Konfigurationsablage.h"
 #include "store/Konfigurationsteile.h"
+#include "store/Parallelkopie.h"
 #include "store/RessourcenManager.h"
 
 // The defaults of Einstellungen.def. Each call makes a new object, so no two settings ever
@@ -157,11 +158,10 @@ std::shared_ptr<Berichtsliste> berichtskopie(const std::shared_ptr<Berichtsliste
                                              std::shared_ptr<Stundenbericht>* aktuellKopie) {
     auto kopie = std::make_shared<Berichtsliste>();
     if (!liste) return kopie;
-    QList<std::shared_ptr<Stundenbericht>> berichte = liste->liste();
-    for (auto& bericht : berichte) {
-        const bool istAktuell = bericht && bericht.get() == aktuell;
-        if (bericht) bericht = bericht->copyWithZone();
-        if (istAktuell && aktuellKopie) *aktuellKopie = bericht;
+    QList<std::shared_ptr<Stundenbericht>> berichte = Parallelkopie::kopieren(liste->liste());
+    if (aktuell && aktuellKopie) {
+        const qsizetype i = liste->indexOf(aktuell);
+        if (i >= 0 && i < berichte.size()) *aktuellKopie = berichte.at(i);
     }
     kopie->setListe(std::move(berichte));
     return kopie;
