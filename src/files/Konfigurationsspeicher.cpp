@@ -632,10 +632,12 @@ Konfigurationsspeicher::Sicherungsbericht Konfigurationsspeicher::schreiben(
     AtomicFile::takeFailures();
     for (const AtomicFile::Failure& f : fehlschlaege)
         bericht.ergebnis.fehler.append(QStringLiteral("%1: %2").arg(f.path, f.cause));
-    // A step that failed without a write failing (a folder that cannot be made).
+    // A step that failed before any write (no application folder, a text that could not be
+    // encoded): the user still learns which configuration.
     if (fehlschlaegeVorher && bericht.ergebnis.fehler.isEmpty())
         bericht.ergebnis.fehler.append(
-            QStringLiteral("%1: Der Ordner kann nicht angelegt werden").arg(orte.anwendungsordner));
+            QStringLiteral("%1: Die Dateien der Konfiguration konnten nicht geschrieben werden")
+                .arg(orte.anwendungsordner.isEmpty() ? ordner : orte.anwendungsordner));
 
     if (ok)
         Stammdatentabellen::loeschungCSVDateien(ordner, basis,
