@@ -3,8 +3,6 @@
 #include <QCborArray>
 #include <QFileInfo>
 #include <algorithm>
-#include <optional>
-#include <vector>
 
 #include "files/Konfigurationsspeicher.h"
 #include "files/OffeneBerichteVermerke.h"
@@ -14,7 +12,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/Logging.h"
-#include "platform/Parallelteile.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/DatenmodellServereinstellungen.h"
@@ -46,21 +43,12 @@ QCborArray berichteKodieren(const std::shared_ptr<Berichtsliste>& liste) {
     QCborArray kodiert;
     if (!liste) return kodiert;
     const QList<Berichtsliste::Bericht> berichte = liste->liste();  // const: never detached
-    // Each report on its own, in slices on several threads (the save writer encodes a copy
-    // nobody changes); the list in the reports' order.
-    std::vector<std::optional<QCborMap>> karten(static_cast<std::size_t>(berichte.size()));
-    Parallelteile::bearbeiten(berichte.size(), 128,
-                              [&](qsizetype, qsizetype anfang, qsizetype ende) {
-                                  for (qsizetype i = anfang; i < ende; ++i) {
-                                      const auto& bericht = berichte.at(i);
-                                      if (!bericht) continue;
-                                      KeyedArchiveWriter w;
-                                      bericht->encodeWithCoder(w);
-                                      karten[static_cast<std::size_t>(i)] = w.map();
-                                  }
-                              });
-    for (const auto& karte : karten)
-        if (karte) kodiert.append(*karte);
+    for (const auto& bericht : berichte) {
+        if (!bericht) continue;
+        KeyedArchiveWriter w;
+        bericht->encodeWithCoder(w);
+        kodiert.append(w.map());
+    }
     return kodiert;
 }
 
