@@ -219,6 +219,17 @@ int messen(int argc, char** argv) {
         unveraendert.add(listenmessung::messen([&] { sichern->trigger(); }, speichernFertig));
         materialLaden.add(listenmessung::messen([&] { material->trigger(); }, speichernFertig));
     }
+    // The main thread's own part of Ctrl+S (write-back and the copy), apart from what else
+    // runs meanwhile: the call itself, the writer's work waited for after it.
+    std::vector<double> aufruf;
+    for (int d = 0; d < Durchgaenge; ++d) {
+        gross->datenmodell()->aktuellerBericht()->setArbeiten(QStringLiteral("Aufruf %1.").arg(d));
+        QElapsedTimer uhr;
+        uhr.start();
+        sichern->trigger();
+        aufruf.push_back(uhr.nsecsElapsed() / 1e6);
+        while (!speichernFertig()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     ansicht->navigation(QStringLiteral("   Synchronisierung"));
     QApplication::processEvents();
     auto* knopf = haupt->findChild<QPushButton*>(QStringLiteral("synchronisierungSpeichernLokal"));
@@ -239,6 +250,9 @@ int messen(int argc, char** argv) {
         "8.000 Adressen, Auswahllisten mit 3.000 Zeilen, 100 Konfigurationen\n");
     geaendert.drucken("Strg+S nach einer Änderung:");
     unveraendert.drucken("Strg+S ohne Änderung:");
+    std::printf("  %-40s %.1f ms (Median; höchste %.1f ms)\n",
+                "Strg+S, der Aufruf allein:", prozess::median(aufruf),
+                *std::max_element(aufruf.begin(), aufruf.end()));
     synchronisierung.drucken("Start einer Synchronisierung:");
     materialLaden.drucken("\"Material laden\":");
     delegate.applicationWillTerminate();

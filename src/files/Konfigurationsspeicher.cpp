@@ -22,7 +22,6 @@
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
-#include "store/Parallelkopie.h"
 #include "store/Speicherwarteschlange.h"
 
 namespace {
@@ -731,9 +730,7 @@ void Konfigurationsspeicher::sichern(Anlass anlass, Sicherungsende ende) {
 
     auto stand = std::make_shared<Sicherungsstand>();
     stand->modell = modell_.sicherungskopie();
-    auto adressbuch = std::make_shared<Adressbuch>();
-    adressbuch->eintraege() = Parallelkopie::kopieren(modell_.adressbuch()->eintraege());
-    stand->modell->setAdressbuch(std::move(adressbuch));
+    stand->modell->setAdressbuch(modell_.adressbuch()->copyWithZone());
     stand->modell->speicher().vermerke_ = vermerke_;
     stand->orte = orte;
     stand->basis = basisnamen();

@@ -9,6 +9,7 @@
 #include "model/DatenmodellAuswahleintraege.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
+#include "model/Listenkopie.h"
 #include "model/Schriftkonfiguration.h"
 #include "model/Strichkonfiguration.h"
 #include "model/Stundenbericht.h"
@@ -16,7 +17,6 @@
 #include "store/DatenmodellServereinstellungen.h"
 #include "store/Konfigurationsablage.h"
 #include "store/Konfigurationsteile.h"
-#include "store/Parallelkopie.h"
 #include "store/RessourcenManager.h"
 
 // The defaults of Einstellungen.def. Each call makes a new object, so no two settings ever
@@ -158,7 +158,7 @@ std::shared_ptr<Berichtsliste> berichtskopie(const std::shared_ptr<Berichtsliste
                                              std::shared_ptr<Stundenbericht>* aktuellKopie) {
     auto kopie = std::make_shared<Berichtsliste>();
     if (!liste) return kopie;
-    QList<std::shared_ptr<Stundenbericht>> berichte = Parallelkopie::kopieren(liste->liste());
+    QList<std::shared_ptr<Stundenbericht>> berichte = Listenkopie::deepCopy(liste->liste());
     if (aktuell && aktuellKopie) {
         const qsizetype i = liste->indexOf(aktuell);
         if (i >= 0 && i < berichte.size()) *aktuellKopie = berichte.at(i);
