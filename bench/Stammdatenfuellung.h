@@ -51,14 +51,10 @@ inline Zeilenspeicher artikel(int gruppe, int anzahl) {
     return zeilen;
 }
 
-inline void fuellen(DatenmodellApplikation& m, int offeneBerichte) {
-    *m.mitarbeiterauswahl() = tabelle(QStringLiteral("Mitarbeiter"), 50, 6);
-    *m.arbeitenauswahl() = tabelle(QStringLiteral("Arbeit"), 500, 1);
-    *m.materialfreitextauswahl() = tabelle(QStringLiteral("Freitext"), 200, 1);
-    *m.fahrtpauschalenauswahl() = tabelle(QStringLiteral("Zone"), 20, 2);
-    for (int n = 1; n <= DatenmodellZusatzfelder::anzahl; ++n)
-        m.zusatzfelder()->setAuswahlliste(n, tabelle(QStringLiteral("Wert"), 50, 1));
-    for (int i = 0; i < 300; ++i) {
+// The internal address book: anzahl firms.
+inline void adressen(DatenmodellApplikation& m, int anzahl) {
+    m.adressbuch()->eintraege().clear();
+    for (int i = 0; i < anzahl; ++i) {
         auto e = std::make_shared<Adressbucheintrag>();
         e->setFirma(QStringLiteral("Firma %1 GmbH & Co. KG").arg(i));
         e->setNachname(QStringLiteral("Müller %1").arg(i));
@@ -66,6 +62,16 @@ inline void fuellen(DatenmodellApplikation& m, int offeneBerichte) {
         e->setOrt(QStringLiteral("Köln"));
         m.adressbuch()->eintraege().append(e);
     }
+}
+
+inline void fuellen(DatenmodellApplikation& m, int offeneBerichte) {
+    *m.mitarbeiterauswahl() = tabelle(QStringLiteral("Mitarbeiter"), 50, 6);
+    *m.arbeitenauswahl() = tabelle(QStringLiteral("Arbeit"), 500, 1);
+    *m.materialfreitextauswahl() = tabelle(QStringLiteral("Freitext"), 200, 1);
+    *m.fahrtpauschalenauswahl() = tabelle(QStringLiteral("Zone"), 20, 2);
+    for (int n = 1; n <= DatenmodellZusatzfelder::anzahl; ++n)
+        m.zusatzfelder()->setAuswahlliste(n, tabelle(QStringLiteral("Wert"), 50, 1));
+    adressen(m, 300);
     QImage logo(400, 200, QImage::Format_ARGB32);
     logo.fill(Qt::darkBlue);
     m.setAuftragnehmerLogo(logo);

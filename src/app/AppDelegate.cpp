@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -26,7 +27,9 @@
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "store/Konfigurationsablage.h"
 #include "store/RessourcenManager.h"
+#include "store/Speicherwarteschlange.h"
 #include "transfer/Aktualisierungsuebergabe.h"
 #include "transfer/AppAktualisierung.h"
 #include "transfer/FTPServerablage.h"
@@ -55,6 +58,7 @@ void AppDelegate::applicationDidFinishLaunching(const std::function<void()>& vor
     connect(hauptansicht_.get(), &Hauptansicht::ersteAnsichtGeladen, this,
             &AppDelegate::ausstehendeDateienOeffnen);
     menuesAufbauen();
+    hauptansicht_->setBeendenSichern([this] { return beendenSichern(); });
     hauptansicht_->setGeometry(Fensterrahmen::oeffnen(Datenmodell::datenmodell().rectHauptfenster(),
                                                       Fensterrahmen::startwertHauptfenster(),
                                                       Fensterrahmen::KHauptfenster));
@@ -291,9 +295,56 @@ void AppDelegate::applicationWillTerminate() {
     if (hauptansicht_) hauptansicht_->applicationWillTerminate();
     Datenmodell& dm = Datenmodell::datenmodell();
     // Save first: the old folder of a renamed configuration goes only once the new one is
-    // written, and nothing is tidied when any file could not be read or written.
+    // written, and nothing is tidied when any file could not be read or written. After the
+    // close of the window saved, this save writes only what changed since (as a rule
+    // nothing); it waits for every save still running: the process ends with all on disk.
     const bool gespeichert = dm.store();
     if (gespeichert && dm.aufraeumenErlaubt()) aufraeumenApplikationen();
+}
+
+bool AppDelegate::beendenSichern() {
+    if (!hauptansicht_ || beendet_) return true;
+    if (!dateienAusstehend_.isEmpty()) hauptansicht_->ersteAnsichtLaden();
+    hauptansicht_->beendenZurueckschreiben();
+    const Datenmodell::Sicherungsergebnis ergebnis = Datenmodell::datenmodell().storeMitErgebnis();
+    if (ergebnis.fehler.isEmpty()) return true;
+    for (const auto& f : ergebnis.fehler)
+        qCWarning(lcApp).noquote()
+            << QStringLiteral("AppDelegate:beenden nicht gespeichert: '%1' %2")
+                   .arg(f.konfiguration, f.dateien.join(QStringLiteral(", ")));
+    // The default keeps the program open with everything in memory; nothing written before
+    // was touched by the failed writes.
+    const int antwort = Alerts::zeigen(hauptansicht_.get(), QStringLiteral("Fehler beim Speichern"),
+                                       beendenFehlertext(ergebnis.fehler),
+                                       {QStringLiteral("Nein"), QStringLiteral("Ja")});
+    if (antwort == 1) {
+        qCWarning(lcApp).noquote() << QStringLiteral(
+            "AppDelegate:beenden trotz nicht gespeicherter Daten auf Wunsch des Benutzers");
+        return true;
+    }
+    hauptansicht_->beendenAbgebrochen();
+    return false;
+}
+
+QString AppDelegate::beendenFehlertext(const QList<Datenmodell::Sicherungsfehler>& fehler) {
+    QStringList abschnitte;
+    for (const auto& f : fehler) {
+        const QString wer =
+            f.konfiguration.isEmpty()
+                ? QStringLiteral(
+                      "Die Liste der Konfigurationen und die ftp-Zugänge der Mitarbeiter "
+                      "konnten nicht gespeichert werden:")
+                : QStringLiteral("Die Konfiguration '%1' konnte nicht gespeichert werden:")
+                      .arg(f.konfiguration);
+        abschnitte.append(wer + QLatin1Char('\n') + f.dateien.join(QLatin1Char('\n')));
+    }
+    return abschnitte.join(QStringLiteral("\n\n")) +
+           QStringLiteral(
+               "\n\nDie zuvor gespeicherten Dateien sind unverändert. Wird Velmora jetzt "
+               "beendet, fehlen die Änderungen seit dem letzten Speichern. Mit \"Nein\" bleibt "
+               "Velmora geöffnet und alle Daten bleiben erhalten; nach dem Freigeben von "
+               "Speicherplatz lässt sich erneut speichern oder beenden.\n\nSoll Velmora "
+               "trotzdem beendet werden?");
 }
 
 void AppDelegate::aufraeumenApplikationen() {
@@ -356,16 +407,27 @@ void AppDelegate::aktionMenueApplikationskonfigurationSpeichern(const QString& t
     Applikationsansicht* ansicht = hauptansicht_->aktiveApplikationsansicht();
     if (ansicht) ansicht->uebernehmen();
     // The user's own save: also a configuration whose files could not be read is written.
-    if (!k->datenmodell()->speichern(true))
-        Alerts::hinweis(
-            hauptansicht_.get(), titel,
-            QStringLiteral("Fehler beim Speichern der aktuellen Applikationskonfiguration"));
+    // The model is copied now; the files are written on the save writer while the window
+    // goes on, and a failure is told once they are.
+    k->datenmodell()->ablage().sichern(
+        Konfigurationsablage::Anlass::Bewusst,
+        [haupt = QPointer<Hauptansicht>(hauptansicht_.get()),
+         titel](const Konfigurationsablage::Sicherungsergebnis& e) {
+            if (e.ok || !haupt) return;
+            QString text =
+                QStringLiteral("Fehler beim Speichern der aktuellen Applikationskonfiguration");
+            if (!e.fehler.isEmpty())
+                text += QStringLiteral("\n\n") + e.fehler.join(QLatin1Char('\n'));
+            Alerts::hinweis(haupt, titel, text);
+        });
     if (ansicht) ansicht->aktualisieren();
 }
 
 void AppDelegate::aktionMenueApplikationskonfigurationLadenAdressbuch(const QString& titel) {
     const auto k = aktiveApplikation();
     if (!k) return;
+    // A save still on its way lands first: the file read is the one saved last.
+    Speicherwarteschlange::zentrale().warten();
     if (!k->datenmodell()->ladenAdressbuch()) {
         QStringList texte{kLadefehler};
         texte += k->datenmodell()->speicher().lademeldungen();
@@ -379,6 +441,8 @@ void AppDelegate::menueApplikationskonfigurationLaden(
     if (!k || !hauptansicht_) return;
     Applikationsansicht* ansicht = hauptansicht_->aktiveApplikationsansicht();
     if (ansicht) ansicht->uebernehmen();
+    // A save still on its way lands first: the files read are the ones saved last.
+    Speicherwarteschlange::zentrale().warten();
     const bool ok = sel(*k->datenmodell());
     if (ansicht) ansicht->aktualisieren();
     if (!ok) Alerts::hinweis(hauptansicht_.get(), titel, kLadefehler);

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "store/Datenmodell.h"
+
 class DatenmodellApplikation;
 class Hauptansicht;
 class QAction;
@@ -49,8 +51,15 @@ class AppDelegate : public QObject {
 
     // Deletes every entry of "applikationen" that no current configuration names.
     static void aufraeumenApplikationen();
+    // The alert's text when the quit's save could not write everything: which configuration,
+    // which file and why.
+    static QString beendenFehlertext(const QList<Datenmodell::Sicherungsfehler>& fehler);
 
   private:
+    // The quit's save when the user closes the window: write-back and save of everything,
+    // waited for; when a file could not be written the user chooses to stay (false) or to
+    // quit all the same.
+    bool beendenSichern();
     // A handed-over update that installed nothing: told, logged, and offered again.
     void aktualisierungsuebergabePruefen();
     void aktualisierungsuebergabeMelden(const QString& text);

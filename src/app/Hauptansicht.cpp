@@ -349,6 +349,13 @@ void Hauptansicht::closeEvent(QCloseEvent* ereignis) {
         ereignis->ignore();
         return;
     }
+    // The quit's save, while the user can still stay when it fails.
+    if (beendenSichern_ && !beendenSichern_()) {
+        ereignis->ignore();
+        // The page is filled again, so that it writes back what is typed from here on.
+        if (Applikationsansicht* ansicht = aktiveApplikationsansicht()) ansicht->aktualisieren();
+        return;
+    }
     // Nothing more is read or shown: the quit follows.
     geschlossen_ = true;
     QMainWindow::closeEvent(ereignis);
@@ -557,6 +564,10 @@ void Hauptansicht::applicationWillTerminate() {
                    .arg(k->name(), k->pfad(), meldungen.join(QLatin1Char(' ')));
     }
     fehlgeschlagen_.clear();
+    beendenZurueckschreiben();
+}
+
+void Hauptansicht::beendenZurueckschreiben() {
     // Read but without a workspace yet, nothing changed them: they stay as they are on disk.
     for (const auto& k : std::as_const(ansichtAusstehend_))
         k->datenmodell()->speicher().setWartetAufLesen(true);
@@ -582,6 +593,11 @@ void Hauptansicht::applicationWillTerminate() {
     dm.setAktiveApplikation(nullptr);
     if (administration_) administration_->uebernehmen();
     dm.setAktiveApplikation(gemerkt);
+}
+
+void Hauptansicht::beendenAbgebrochen() {
+    for (const auto& k : std::as_const(ansichtAusstehend_))
+        k->datenmodell()->speicher().setWartetAufLesen(false);
 }
 
 Applikationsansicht* Hauptansicht::aktiveApplikationsansicht() const {

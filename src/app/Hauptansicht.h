@@ -81,6 +81,14 @@ class Hauptansicht : public QMainWindow, public Shellzugang {
     // workspace's page back into the data store (saves nothing). Configurations not read yet
     // stay unread: the quit's save leaves their files alone.
     void applicationWillTerminate();
+    // The same write-back before a quit the user asked for, while the program still runs:
+    // those read but without a workspace are left as they are on disk for the quit's save.
+    // beendenAbgebrochen() undoes that when the user stays.
+    void beendenZurueckschreiben();
+    void beendenAbgebrochen();
+    // Asked when the user closes the window, after agreeing to it: saves, and whether the
+    // window may close (false: the user stays, the window stays as it was).
+    void setBeendenSichern(std::function<bool()> sichern) { beendenSichern_ = std::move(sichern); }
 
     Applikationsansicht* aktiveApplikationsansicht() const;
     // The tab index of a configuration (identity) or of the administration tab; -1 for none.
@@ -218,6 +226,7 @@ class Hauptansicht : public QMainWindow, public Shellzugang {
     // Not put in place yet, in tab order; put in place, waiting for their workspaces.
     Datenmodell::Applikationsliste ausstehend_;
     Datenmodell::Applikationsliste ansichtAusstehend_;
+    std::function<bool()> beendenSichern_;
     std::unique_ptr<Konfigurationsleser> leser_;
     bool schrittGeplant_ = false;
     Datenmodell::Applikationsliste fehlgeschlagen_;

@@ -22,6 +22,7 @@
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "store/Speicherwarteschlange.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ QString Konfigurationsspeicher::imOrdner(const QString& datei) const {
 }
 
 void Konfigurationsspeicher::beschaedigt(Bereich bereich, const QStringList& pfade) {
+    ++ladestand_;
     if (pfade.isEmpty()) {
         beschaedigt_.remove(bereich);
         return;
@@ -518,33 +520,191 @@ QStringList Konfigurationsspeicher::ersetzungenVorschau() const {
     return ersetzungszeilen(ersetzungen);
 }
 
-bool Konfigurationsspeicher::speichern(Anlass anlass) {
-    const Konfigurationsorte orte = orte_();
+// What one save writes, taken on the main thread: a copy of the model (the writer never
+// touches the one in use) and of the storage's records of its files.
+struct Konfigurationsspeicher::Sicherungsstand {
+    std::shared_ptr<DatenmodellApplikation> modell;
+    Konfigurationsorte orte;
+    Stammdatentabellen::Basisnamen basis;
+    QList<OffeneBerichteVermerke::Vormerkung> eingelesen;
+    bool altVermerke = false;
+    QSet<QString> unlesbareBilder;
+    QHash<QString, Bilddatei::Abgleich> bildabgleich;
+    quint64 ladestand = 0;
+    Anlass anlass = Anlass::Automatisch;
+};
+
+// What the writer did.
+struct Konfigurationsspeicher::Sicherungsbericht {
+    Sicherungsergebnis ergebnis;
+    Stammdatentabellen::Ersetzungen ersetzungen;
+    bool persistenzdaten = false;  // written, and the journal's entries taken out
+    bool altEntfernt = false;
+    QHash<QString, std::optional<Bilddatei::Abgleich>> bilder;  // written (or failed)
+};
+
+Konfigurationsspeicher::Sicherungsbericht Konfigurationsspeicher::schreiben(
+    const Sicherungsstand& stand) {
+    const DatenmodellApplikation& modell = *stand.modell;
+    const Konfigurationsorte& orte = stand.orte;
     const QString ordner = orte.konfigurationsordner;
+    Sicherungsbericht bericht;
+    AtomicFile::takeFailures();
+    bool ok = true;
+    // The configuration folder must exist: saving never makes one up.
+    const bool ordnerDa = QFileInfo(ordner).isDir();
+    if (!ordnerDa) {
+        ok = false;
+        bericht.ergebnis.fehler.append(
+            QStringLiteral("%1: Der Ordner ist nicht vorhanden").arg(ordner));
+    }
+    const auto& basis = stand.basis;
+    const quint32 codierung = modell.csvCodierung();
+    Stammdatentabellen::Ersetzungen& ersetzungen = bericht.ersetzungen;
+
+    if (ordnerDa && !Einstellungsdatei::speichern(modell, ordner, &ersetzungen)) ok = false;
+    if (Persistenzdaten::speichern(modell, orte.anwendungsordner)) {
+        bericht.persistenzdaten = true;
+        // What the records now hold on disk leaves the journal and the files of old.
+        if (!stand.eingelesen.isEmpty())
+            bericht.persistenzdaten = OffeneBerichteVermerke::vormerkungenErledigt(
+                orte.anwendungsordner, stand.eingelesen);
+        if (stand.altVermerke) {
+            OffeneBerichteVermerke::altEntfernen(orte.anwendungsordner);
+            bericht.altEntfernt = true;
+        }
+    } else {
+        ok = false;
+    }
+
+    if (ordnerDa) {
+        const auto tabelle = [&](const QString& basisname,
+                                 const std::shared_ptr<DatenmodellApplikation::Zeilenliste>& z) {
+            if (!Stammdatentabellen::speichern(
+                    Stammdatentabellen::dateipfad(ordner, modell.csvDateiname(basisname)),
+                    z ? *z : Zeilen(), codierung, &ersetzungen))
+                ok = false;
+        };
+        tabelle(basis.mitarbeiter, modell.mitarbeiterauswahl());
+        tabelle(basis.arbeiten, modell.arbeitenauswahl());
+        if (!Stammdatentabellen::materialSpeichern(*modell.material(), ordner, basis,
+                                                   modell.dateinamenkonventionTextbausteine(),
+                                                   codierung, &ersetzungen))
+            ok = false;
+        tabelle(basis.materialFreitext, modell.materialfreitextauswahl());
+        tabelle(basis.fahrtpauschalen, modell.fahrtpauschalenauswahl());
+    }
+
+    if (!Persistenzdaten::mitarbeiterFTPSpeichern(modell, orte.anwendungsordner)) ok = false;
+
+    if (ordnerDa) {
+        fuerBilder([&](const QString& datei, const EinstellungZugriff<QImage>& z) {
+            const QString pfad = Stammdatentabellen::dateipfad(ordner, datei);
+            const QImage bild = z.lesen ? z.lesen(modell) : QImage();
+            // A file this program could not decode is not taken for "no image".
+            if (bild.isNull() && stand.unlesbareBilder.contains(pfad)) return;
+            // The file holds this very image still, as read or last written.
+            if (const auto it = stand.bildabgleich.constFind(pfad);
+                it != stand.bildabgleich.cend() && Bilddatei::unveraendert(*it, bild, pfad))
+                return;
+            const bool geschrieben = Bilddatei::bildSpeichern(bild, pfad);
+            if (!geschrieben) ok = false;
+            bericht.bilder.insert(pfad,
+                                  geschrieben ? Bilddatei::abgleich(bild, pfad) : std::nullopt);
+        });
+        const QString adressbuchpfad =
+            Stammdatentabellen::dateipfad(ordner, modell.dateinameAdressbuch());
+        QString ersetzt;
+        if (!modell.adressbuch()->speichern(adressbuchpfad, modell.adressbuchSpeicherformat(),
+                                            codierung, &ersetzt))
+            ok = false;
+        Stammdatentabellen::ersetzungMerken(&ersetzungen, adressbuchpfad, ersetzt);
+    }
+    // Only a guide for reading the tables back: without it they are guessed, so a failure
+    // here fails no save.
+    const bool fehlschlaegeVorher = !ok;
+    const QList<AtomicFile::Failure> fehlschlaege = AtomicFile::takeFailures();
+    if (ordnerDa && QFileInfo(orte.anwendungsordner).isDir())
+        Tabellencodierungen::sichern(
+            Stammdatentabellen::dateipfad(orte.anwendungsordner, Tabellencodierungen::dateiname),
+            ordner);
+    AtomicFile::takeFailures();
+    for (const AtomicFile::Failure& f : fehlschlaege)
+        bericht.ergebnis.fehler.append(QStringLiteral("%1: %2").arg(f.path, f.cause));
+    // A step that failed before any write (no application folder, a text that could not be
+    // encoded): the user still learns which configuration.
+    if (fehlschlaegeVorher && bericht.ergebnis.fehler.isEmpty())
+        bericht.ergebnis.fehler.append(
+            QStringLiteral("%1: Die Dateien der Konfiguration konnten nicht geschrieben werden")
+                .arg(orte.anwendungsordner.isEmpty() ? ordner : orte.anwendungsordner));
+
+    if (ok)
+        Stammdatentabellen::loeschungCSVDateien(ordner, basis,
+                                                modell.dateinamenkonventionTextbausteine(),
+                                                modell.adressbuchSpeicherformat());
+    bericht.ergebnis.ok = ok;
+    qCInfo(lcFiles).noquote() << QStringLiteral("Datenmodell:store: %1, %2 - %3, %4/%5/%6 Berichte")
+                                     .arg(Stammdatentabellen::dateipfad(orte.anwendungsordner,
+                                                                        Persistenzdaten::dateiname),
+                                          Stammdatentabellen::dateipfad(
+                                              ordner, Einstellungsdatei::dateiname))
+                                     .arg(ok ? 1 : 0)
+                                     .arg(modell.stundenberichte()->size())
+                                     .arg(modell.arbeitsauftraegeNeu()->size())
+                                     .arg(modell.arbeitsauftraegeBearbeitet()->size());
+    return bericht;
+}
+
+void Konfigurationsspeicher::sicherungAbschliessen(const Sicherungsstand& stand,
+                                                   const Sicherungsbericht& bericht) {
+    ersetzungenMelden(bericht.ersetzungen);
+    // The journal's entries this save put into the persistent data are done with; those
+    // taken in since stay for the next save.
+    if (bericht.persistenzdaten && !stand.eingelesen.isEmpty()) {
+        const QSet<OffeneBerichteVermerke::Vormerkung> erledigt(stand.eingelesen.cbegin(),
+                                                                stand.eingelesen.cend());
+        eingelesen_.removeIf([&erledigt](const OffeneBerichteVermerke::Vormerkung& v) {
+            return erledigt.contains(v);
+        });
+    }
+    // What the save found out about files no longer holds once they were read again.
+    if (stand.ladestand != ladestand_) return;
+    if (bericht.altEntfernt) altVermerke_ = false;
+    for (auto it = bericht.bilder.cbegin(); it != bericht.bilder.cend(); ++it) {
+        abgleichMerken(it.key(), it.value());
+        unlesbareBilder_.remove(it.key());
+    }
+    if (bericht.ergebnis.ok) beschaedigt_.clear();
+}
+
+void Konfigurationsspeicher::sichern(Anlass anlass, Sicherungsende ende) {
+    const Konfigurationsorte orte = orte_();
     const QString archivpfad =
         Stammdatentabellen::dateipfad(orte.anwendungsordner, Persistenzdaten::dateiname);
     const QString einstellungspfad =
-        Stammdatentabellen::dateipfad(ordner, Einstellungsdatei::dateiname);
+        Stammdatentabellen::dateipfad(orte.konfigurationsordner, Einstellungsdatei::dateiname);
+    auto& schlange = Speicherwarteschlange::zentrale();
+    // A refusal is told in its turn, after the saves asked for before.
+    const auto verweigern = [&](const QString& grund) {
+        schlange.einreihen({}, [ende = std::move(ende)] {
+            if (ende) ende({});
+        });
+        qCWarning(lcFiles).noquote()
+            << QStringLiteral("Datenmodell:store: %1, %2 - nicht gespeichert, %3")
+                   .arg(archivpfad, einstellungspfad, grund);
+    };
     // Files not read yet are as they are on disk: no save of any kind writes over them.
-    if (wartetAufLesen_) {
-        qCWarning(lcFiles).noquote()
-            << QStringLiteral("Datenmodell:store: %1, %2 - nicht gespeichert, noch nicht gelesen")
-                   .arg(archivpfad, einstellungspfad);
-        return false;
-    }
-    if (anlass == Anlass::Automatisch && !geladen()) {
-        qCWarning(lcFiles).noquote()
-            << QStringLiteral(
-                   "Datenmodell:store: %1, %2 - nicht gespeichert, unlesbare Dateien: %3")
-                   .arg(archivpfad, einstellungspfad,
-                        beschaedigteDateien().join(QStringLiteral(", ")));
-        return false;
-    }
+    if (wartetAufLesen_) return verweigern(QStringLiteral("noch nicht gelesen"));
+    if (anlass == Anlass::Automatisch && !geladen())
+        return verweigern(QStringLiteral("unlesbare Dateien: %1")
+                              .arg(beschaedigteDateien().join(QStringLiteral(", "))));
 
     // The user's own save replaces files that were damaged at load (or removes them, as a
     // material group that could not be read): each is first moved aside. A file that cannot
-    // be moved aside is never overwritten: then nothing is written.
+    // be moved aside is never overwritten: then nothing is written. Saves asked for before
+    // write first: none of them writes over the files once they are moved.
     if (anlass == Anlass::Bewusst && !geladen()) {
+        schlange.warten();
         QList<std::pair<QString, QString>> verschoben;
         for (const QString& pfad : beschaedigteDateien()) {
             if (!QFileInfo::exists(pfad)) continue;
@@ -554,12 +714,8 @@ bool Konfigurationsspeicher::speichern(Anlass anlass) {
             }
             // All or none: the files already moved go back to their places.
             for (const auto& [alt, neu] : verschoben) QFile::rename(neu, alt);
-            qCWarning(lcFiles).noquote()
-                << QStringLiteral(
-                       "Datenmodell:store: %1, %2 - nicht gespeichert, unlesbare Datei "
-                       "lässt sich nicht beiseitelegen: %3")
-                       .arg(archivpfad, einstellungspfad, pfad);
-            return false;
+            return verweigern(
+                QStringLiteral("unlesbare Datei lässt sich nicht beiseitelegen: %1").arg(pfad));
         }
         for (const auto& [alt, neu] : verschoben)
             qCWarning(lcFiles).noquote()
@@ -572,88 +728,35 @@ bool Konfigurationsspeicher::speichern(Anlass anlass) {
         persistenzdatenUnlesbar_ = false;
     }
 
-    bool ok = true;
-    // The configuration folder must exist: saving never makes one up.
-    const bool ordnerDa = QFileInfo(ordner).isDir();
-    if (!ordnerDa) ok = false;
-    const auto basis = basisnamen();
-    const quint32 codierung = modell_.csvCodierung();
-
-    Stammdatentabellen::Ersetzungen ersetzungen;
-    if (ordnerDa && !Einstellungsdatei::speichern(modell_, ordner, &ersetzungen)) ok = false;
-    if (Persistenzdaten::speichern(modell_, orte.anwendungsordner)) {
-        // What the records now hold on disk leaves the journal and the files of old.
-        if (!eingelesen_.isEmpty() &&
-            OffeneBerichteVermerke::vormerkungenErledigt(orte.anwendungsordner, eingelesen_))
-            eingelesen_.clear();
-        if (std::exchange(altVermerke_, false))
-            OffeneBerichteVermerke::altEntfernen(orte.anwendungsordner);
-    } else {
-        ok = false;
-    }
-
-    if (ordnerDa) {
-        const auto tabelle = [&](const QString& basisname,
-                                 const std::shared_ptr<DatenmodellApplikation::Zeilenliste>& z) {
-            if (!Stammdatentabellen::speichern(
-                    Stammdatentabellen::dateipfad(ordner, modell_.csvDateiname(basisname)),
-                    z ? *z : Zeilen(), codierung, &ersetzungen))
-                ok = false;
-        };
-        tabelle(basis.mitarbeiter, modell_.mitarbeiterauswahl());
-        tabelle(basis.arbeiten, modell_.arbeitenauswahl());
-        if (!Stammdatentabellen::materialSpeichern(*modell_.material(), ordner, basis,
-                                                   modell_.dateinamenkonventionTextbausteine(),
-                                                   codierung, &ersetzungen))
-            ok = false;
-        tabelle(basis.materialFreitext, modell_.materialfreitextauswahl());
-        tabelle(basis.fahrtpauschalen, modell_.fahrtpauschalenauswahl());
-    }
-
-    if (!Persistenzdaten::mitarbeiterFTPSpeichern(modell_, orte.anwendungsordner)) ok = false;
-
-    if (ordnerDa) {
-        fuerBilder([&](const QString& datei, const EinstellungZugriff<QImage>& z) {
-            const QString pfad = Stammdatentabellen::dateipfad(ordner, datei);
-            const QImage bild = z.lesen ? z.lesen(modell_) : QImage();
-            // A file this program could not decode is not taken for "no image".
-            if (bild.isNull() && unlesbareBilder_.contains(pfad)) return;
-            // The file holds this very image still, as read or last written.
-            if (const auto it = bildabgleich_.constFind(pfad);
-                it != bildabgleich_.cend() && Bilddatei::unveraendert(*it, bild, pfad))
-                return;
-            const bool geschrieben = Bilddatei::bildSpeichern(bild, pfad);
-            if (!geschrieben) ok = false;
-            abgleichMerken(pfad, geschrieben ? Bilddatei::abgleich(bild, pfad) : std::nullopt);
-            unlesbareBilder_.remove(pfad);
+    auto stand = std::make_shared<Sicherungsstand>();
+    stand->modell = modell_.sicherungskopie();
+    stand->modell->setAdressbuch(modell_.adressbuch()->copyWithZone());
+    stand->modell->speicher().vermerke_ = vermerke_;
+    stand->orte = orte;
+    stand->basis = basisnamen();
+    stand->eingelesen = eingelesen_;
+    stand->altVermerke = altVermerke_;
+    stand->unlesbareBilder = unlesbareBilder_;
+    stand->bildabgleich = bildabgleich_;
+    stand->ladestand = ladestand_;
+    stand->anlass = anlass;
+    auto bericht = std::make_shared<Sicherungsbericht>();
+    // A storage that is gone meanwhile (its model replaced by a reload) notes nothing.
+    schlange.einreihen(
+        [stand, bericht] {
+            *bericht = schreiben(*stand);
+            // The copy goes here too: freeing it would hold the main thread.
+            stand->modell.reset();
+        },
+        [this, lebt = std::weak_ptr<const bool>(lebt_), stand, bericht, ende = std::move(ende)] {
+            if (lebt.lock()) sicherungAbschliessen(*stand, *bericht);
+            if (ende) ende(bericht->ergebnis);
         });
-        const QString adressbuchpfad =
-            Stammdatentabellen::dateipfad(ordner, modell_.dateinameAdressbuch());
-        QString ersetzt;
-        if (!modell_.adressbuch()->speichern(adressbuchpfad, modell_.adressbuchSpeicherformat(),
-                                             codierung, &ersetzt))
-            ok = false;
-        Stammdatentabellen::ersetzungMerken(&ersetzungen, adressbuchpfad, ersetzt);
-    }
-    ersetzungenMelden(ersetzungen);
-    // Only a guide for reading the tables back: without it they are guessed, so a failure
-    // here fails no save.
-    if (ordnerDa && QFileInfo(orte.anwendungsordner).isDir())
-        Tabellencodierungen::sichern(
-            Stammdatentabellen::dateipfad(orte.anwendungsordner, Tabellencodierungen::dateiname),
-            ordner);
+}
 
-    if (ok) {
-        Stammdatentabellen::loeschungCSVDateien(ordner, basis,
-                                                modell_.dateinamenkonventionTextbausteine(),
-                                                modell_.adressbuchSpeicherformat());
-        beschaedigt_.clear();
-    }
-    qCInfo(lcFiles).noquote() << QStringLiteral("Datenmodell:store: %1, %2 - %3, %4/%5/%6 Berichte")
-                                     .arg(archivpfad, einstellungspfad)
-                                     .arg(ok ? 1 : 0)
-                                     .arg(modell_.stundenberichte()->size())
-                                     .arg(modell_.arbeitsauftraegeNeu()->size())
-                                     .arg(modell_.arbeitsauftraegeBearbeitet()->size());
+bool Konfigurationsspeicher::speichern(Anlass anlass) {
+    bool ok = false;
+    sichern(anlass, [&ok](const Sicherungsergebnis& e) { ok = e.ok; });
+    Speicherwarteschlange::zentrale().warten();
     return ok;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "files/Bilddatei.h"
 #include "files/OffeneBerichteVermerke.h"
@@ -47,7 +48,9 @@ class Konfigurationsspeicher : public Konfigurationsablage {
     // The whole configuration; true only when every counted step succeeded.
     bool laden() override;
     // The whole configuration; true only when every write succeeded. An automatic save of a
-    // configuration with damaged files writes nothing and gives false.
+    // configuration with damaged files writes nothing and gives false. sichern copies what it
+    // writes on the main thread and writes it on the save writer; speichern waits for it.
+    void sichern(Anlass anlass, Sicherungsende ende) override;
     bool speichern(Anlass anlass = Anlass::Automatisch) override;
 
     // Partial loaders (also the configuration menu's reload commands).
@@ -149,8 +152,18 @@ class Konfigurationsspeicher : public Konfigurationsablage {
     bool vermerkeLaden(const QString& ordner, const KeyedArchiveReader* archiv,
                        bool archivUnlesbar);
     void abgleichMerken(const QString& pfad, const std::optional<Bilddatei::Abgleich>& abgleich);
+    struct Sicherungsstand;
+    struct Sicherungsbericht;
+    // The writer's part of a save: every file of the copy, in the order of the steps.
+    static Sicherungsbericht schreiben(const Sicherungsstand& stand);
+    // The main thread's part after it: what the save changed in the storage's own records.
+    void sicherungAbschliessen(const Sicherungsstand& stand, const Sicherungsbericht& bericht);
     DatenmodellApplikation& modell_;
     std::function<Konfigurationsorte()> orte_;
+    // Gone with the storage: a save's follow-up that comes later notes nothing.
+    std::shared_ptr<const bool> lebt_ = std::make_shared<const bool>(true);
+    // Counts the loads: a save's findings about files apply only while no load came after it.
+    quint64 ladestand_ = 0;
     QMap<Bereich, QStringList> beschaedigt_;
     QMap<Bereich, QString> lademeldungen_;
     // Replaced characters not handed out yet, by file in the order met, and every character

@@ -234,15 +234,46 @@ struct Target {
     bool unchanged = false;  // a regular file that holds the data already
 };
 
+// The failures of this thread not yet taken (takeFailures), the latest ones.
+thread_local QList<Failure> failures;
+
 bool failed(const QString& path, QString* errorText, const QString& text, const QString& detail) {
     if (errorText) *errorText = text;
+    // Threads that never take them keep only the latest few.
+    if (failures.size() >= 64) failures.removeFirst();
+    failures.append({path, detail});
     qCWarning(lcPlatform).noquote()
         << QStringLiteral("AtomicFile:write fehlgeschlagen %1: %2").arg(path, detail);
     return false;
 }
 
+// The causes users meet, in German whatever the system's language; others as the system says.
+QString errnoText(int fehler) {
+    switch (fehler) {
+        case ENOSPC:
+            return QStringLiteral("Kein Speicherplatz mehr auf dem Gerät");
+        case EDQUOT:
+            return QStringLiteral("Das Speicherkontingent ist ausgeschöpft");
+        case EROFS:
+            return QStringLiteral("Das Dateisystem ist nur lesbar");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("Keine Berechtigung");
+        case EIO:
+            return QStringLiteral("Ein-/Ausgabefehler");
+        case ENOTDIR:
+            return QStringLiteral("Ein Teil des Pfads ist kein Ordner");
+        case EISDIR:
+            return QStringLiteral("Es ist ein Ordner");
+        case ENOENT:
+            return QStringLiteral("Datei oder Ordner nicht vorhanden");
+        default:
+            return QString::fromLocal8Bit(std::strerror(fehler));
+    }
+}
+
 bool failedErrno(const QString& path, QString* errorText) {
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    const QString reason = errnoText(errno);
     return failed(path, errorText, cannotWrite.arg(path, reason), reason);
 }
 
@@ -253,12 +284,12 @@ std::optional<Target> prepare(const QString& path, const QByteArray& data, bool 
     const QString folder = t.info.absolutePath();
     if (path.isEmpty() || !QFileInfo(folder).isDir()) {
         failed(path, errorText, QStringLiteral("Der Ordner „%1“ ist nicht vorhanden.").arg(folder),
-               QStringLiteral("Ordner fehlt"));
+               QStringLiteral("Der Ordner ist nicht vorhanden"));
         return std::nullopt;
     }
     if (t.info.isDir() && !t.info.isSymLink()) {
         failed(path, errorText, cannotWrite.arg(path, QStringLiteral("Es ist ein Ordner.")),
-               QStringLiteral("Ordner am Ziel"));
+               QStringLiteral("An ihrer Stelle steht ein Ordner"));
         return std::nullopt;
     }
     // An ordinary file keeps its permissions; a link's target says nothing about the file.
@@ -304,6 +335,8 @@ void logLinkReplaced(const Target& t, const QString& path) {
 }
 
 }  // namespace
+
+QList<Failure> takeFailures() { return std::exchange(failures, {}); }
 
 bool write(const QString& path, const QByteArray& data, bool privateFile, QString* errorText) {
     const auto t = prepare(path, data, privateFile, errorText);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFileDevice>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -34,6 +35,15 @@ inline constexpr qsizetype TemporarySuffixLength = sizeof(TemporaryInfix) - 1 + 
 // receives a German description.
 bool write(const QString& path, const QByteArray& data, bool privateFile = false,
            QString* errorText = nullptr);
+
+// A write that failed: the file and the cause, in German ("Kein Speicherplatz mehr auf dem
+// Gerät").
+struct Failure {
+    QString path;
+    QString cause;
+};
+// The writes that failed on this thread since the last call, in order (the latest 64).
+QList<Failure> takeFailures();
 
 // Writes many files with one wait for the disk instead of one per file, with the guarantees of
 // write() (temporary file beside each, permissions, links replaced, identical files left alone,

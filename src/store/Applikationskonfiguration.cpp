@@ -3,6 +3,7 @@
 #include "platform/KeyedArchive.h"
 #include "platform/Logging.h"
 #include "store/DatenmodellApplikation.h"
+#include "store/Speicherwarteschlange.h"
 
 namespace {
 const QString kApplikationsname = QStringLiteral("applikationsname");
@@ -66,11 +67,25 @@ void Applikationskonfiguration::setDatenmodell(std::shared_ptr<DatenmodellApplik
 }
 
 bool Applikationskonfiguration::datenmodellApplikationSpeichern() {
-    const bool ok = datenmodell()->speichern();
-    qCInfo(lcStore).noquote() << QStringLiteral("Datenmodell %1/%2 speichern (%3)=%4")
-                                     .arg(name(), applikationsname(), pfad(),
-                                          QString::number(ok ? 1 : 0));
+    bool ok = false;
+    datenmodellApplikationSichern(
+        [&ok](const Konfigurationsablage::Sicherungsergebnis& e) { ok = e.ok; });
+    Speicherwarteschlange::zentrale().warten();
     return ok;
+}
+
+void Applikationskonfiguration::datenmodellApplikationSichern(
+    std::function<void(const Konfigurationsablage::Sicherungsergebnis&)> ende) {
+    // Named as they are now: a rename while the files are written changes no log line.
+    datenmodell()->ablage().sichern(
+        Konfigurationsablage::Anlass::Automatisch,
+        [name = name(), variante = applikationsname(), pfad = pfad(),
+         ende = std::move(ende)](const Konfigurationsablage::Sicherungsergebnis& e) {
+            qCInfo(lcStore).noquote()
+                << QStringLiteral("Datenmodell %1/%2 speichern (%3)=%4")
+                       .arg(name, variante, pfad, QString::number(e.ok ? 1 : 0));
+            if (ende) ende(e);
+        });
 }
 
 std::shared_ptr<Applikationskonfiguration> Applikationskonfiguration::initWithCoder(

@@ -3,10 +3,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "model/Feld.h"
+#include "store/Konfigurationsablage.h"
 
 class DatenmodellApplikation;
 class KeyedArchiveReader;
@@ -55,6 +57,10 @@ class Applikationskonfiguration {
     // with the configuration's name, variant and folder.
     bool datenmodellApplikationLaden();
     bool datenmodellApplikationSpeichern();
+    // The automatic save through the save writer (Konfigurationsablage::sichern); ende runs on
+    // the main thread once the files are on disk, after the result is logged.
+    void datenmodellApplikationSichern(
+        std::function<void(const Konfigurationsablage::Sicherungsergebnis&)> ende);
     // Reads the configuration's files into a new model of its own, leaving the model in use
     // alone (safe on a worker thread while nobody renames or moves the configuration); ok
     // tells whether every file was read. Logged as datenmodellApplikationLaden.

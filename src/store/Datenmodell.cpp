@@ -23,6 +23,7 @@
 #include "store/Applikationskonfiguration.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Konfigurationsablage.h"
+#include "store/Speicherwarteschlange.h"
 
 namespace {
 
@@ -432,13 +433,9 @@ std::optional<QByteArray> Datenmodell::verdeckteKontentabelle(const QList<QStrin
     return text ? absicherung(1, *text) : std::nullopt;
 }
 
-bool Datenmodell::schreibenMitarbeiterFTP() const {
-    if (pfadAdministration_.isEmpty() || mitarbeiterFTPGesperrt_) return false;
-    const std::optional<QByteArray> verdeckt = verdeckteKontentabelle(mitarbeiterauswahlFTP());
-    // The store's own folders are made again when they vanished; a failure shows in the write.
-    AtomicFile::ensureFolder(pfadAdministration_, true);
-    return verdeckt && AtomicFile::write(pfadAdministration_ + QLatin1Char('/') + kMitarbeiterFTP,
-                                         *verdeckt, true);
+std::optional<QByteArray> Datenmodell::mitarbeiterFTPDaten() const {
+    if (pfadAdministration_.isEmpty() || mitarbeiterFTPGesperrt_) return std::nullopt;
+    return verdeckteKontentabelle(mitarbeiterauswahlFTP());
 }
 
 namespace {
@@ -471,7 +468,17 @@ bool Datenmodell::kuenftigEigeneDaten(const Applikationskonfiguration* k) const 
     return false;
 }
 
-bool Datenmodell::konfigurationSpeichern(qsizetype i) {
+// What one save of everything came to, gathered as its parts end.
+struct Datenmodell::Sammlung {
+    Sicherungsergebnis ergebnis;
+    void fehler(const QString& konfiguration, const QStringList& dateien) {
+        ergebnis.ok = false;
+        if (!dateien.isEmpty()) ergebnis.fehler.append({konfiguration, dateien});
+    }
+};
+
+void Datenmodell::konfigurationSichern(qsizetype i, const std::shared_ptr<Sammlung>& sammlung,
+                                       bool vorab) {
     const auto& applikation = applikationen_.at(i);
     // Its files would land over another configuration's reports and passwords.
     if (ordnerformVergeben(i)) {
@@ -480,51 +487,110 @@ bool Datenmodell::konfigurationSpeichern(qsizetype i) {
                    "Datenmodell:store Konfiguration '%1' nicht gespeichert, ihr Ordner "
                    "gehört einer anderen")
                    .arg(applikation->name());
-        return false;
+        sammlung->fehler(applikation->name(), {});
+        return;
     }
     // Not read yet: nothing in memory differs from its files, and they stay as they are.
-    if (applikation->datenmodell() && applikation->datenmodell()->ablage().wartetAufLesen())
-        return true;
-    return applikation->datenmodellApplikationSpeichern();
+    if (applikation->datenmodell() && applikation->datenmodell()->ablage().wartetAufLesen()) return;
+    applikation->datenmodellApplikationSichern(
+        [sammlung, vorab,
+         name = applikation->name()](const Konfigurationsablage::Sicherungsergebnis& e) {
+            if (e.ok) return;
+            sammlung->fehler(name, e.fehler);
+            if (vorab)
+                qCWarning(lcStore).noquote()
+                    << QStringLiteral(
+                           "Datenmodell:store Konfiguration '%1' vor dem Wechsel ihrer "
+                           "Anbindungen nicht gespeichert")
+                           .arg(name);
+        });
 }
 
-bool Datenmodell::store() {
-    bool ergebnis = true;
+void Datenmodell::sichern(std::function<void(const Sicherungsergebnis&)> ende) {
+    auto sammlung = std::make_shared<Sammlung>();
+    auto& schlange = Speicherwarteschlange::zentrale();
     // A configuration that leaves a group or becomes its first member reads its own files at
     // the next start as soon as the archive says so. While it took the group's object those
     // files went unread and may hold its data of before (a save cut short): they are written
-    // before the archive, so that no kill in between hands the group someone's stale data.
+    // before the archive (the writer keeps the order), so that no kill in between hands the
+    // group someone's stale data.
     QSet<const Applikationskonfiguration*> vorab;
     for (qsizetype i = 0; i < applikationen_.size(); ++i) {
         const auto& applikation = applikationen_.at(i);
         if (!applikation || !kuenftigEigeneDaten(applikation.get())) continue;
         vorab.insert(applikation.get());
-        if (!konfigurationSpeichern(i)) {
-            ergebnis = false;
-            qCWarning(lcStore).noquote()
-                << QStringLiteral(
-                       "Datenmodell:store Konfiguration '%1' vor dem Wechsel ihrer Anbindungen "
-                       "nicht gespeichert")
-                       .arg(applikation->name());
-        }
+        konfigurationSichern(i, sammlung, true);
     }
-    bool archiv = false;
-    if (!pfad_.isEmpty() && !archivGesperrt_ && AtomicFile::ensureFolder(pfad_, true))
-        archiv = AtomicFile::write(pfad_ + QLatin1Char('/') + kArchiv,
-                                   KeyedArchive::archivedData(QCborValue(inneresArchiv())));
-    if (archiv)
-        teilhaberMerken();
-    else
-        ergebnis = false;
+    const QString archivpfad = pfad_.isEmpty() ? QString() : pfad_ + QLatin1Char('/') + kArchiv;
+    if (pfad_.isEmpty() || archivGesperrt_) {
+        sammlung->fehler(QString(), {});
+    } else {
+        auto archiv =
+            std::make_shared<QByteArray>(KeyedArchive::archivedData(QCborValue(inneresArchiv())));
+        auto fehler = std::make_shared<QStringList>();
+        schlange.einreihen(
+            [archiv, fehler, pfad = pfad_, archivpfad] {
+                AtomicFile::takeFailures();
+                bool ok = false;
+                // The store's own folders are made again when they vanished.
+                if (AtomicFile::ensureFolder(pfad, true))
+                    ok = AtomicFile::write(archivpfad, *archiv);
+                else
+                    fehler->append(
+                        QStringLiteral("%1: Der Ordner kann nicht angelegt werden").arg(pfad));
+                for (const AtomicFile::Failure& f : AtomicFile::takeFailures())
+                    fehler->append(QStringLiteral("%1: %2").arg(f.path, f.cause));
+                if (!ok && fehler->isEmpty()) fehler->append(archivpfad);
+            },
+            [this, sammlung, fehler] {
+                if (fehler->isEmpty())
+                    teilhaberMerken();
+                else
+                    sammlung->fehler(QString(), *fehler);
+            });
+    }
     for (qsizetype i = 0; i < applikationen_.size(); ++i) {
         const auto& applikation = applikationen_.at(i);
         if (!applikation || vorab.contains(applikation.get())) continue;
-        if (!konfigurationSpeichern(i)) ergebnis = false;
+        konfigurationSichern(i, sammlung, false);
     }
-    if (!schreibenMitarbeiterFTP()) ergebnis = false;
-    qCInfo(lcStore).noquote() << QStringLiteral("Datenmodell:store %1").arg(ergebnis ? 1 : 0);
+    const std::optional<QByteArray> konten = mitarbeiterFTPDaten();
+    if (!konten) {
+        sammlung->fehler(QString(), {});
+    } else {
+        auto fehler = std::make_shared<QStringList>();
+        schlange.einreihen(
+            [daten = *konten, fehler, ordner = pfadAdministration_] {
+                AtomicFile::takeFailures();
+                const QString datei = ordner + QLatin1Char('/') + kMitarbeiterFTP;
+                bool ok = AtomicFile::ensureFolder(ordner, true);
+                ok = ok && AtomicFile::write(datei, daten, true);
+                for (const AtomicFile::Failure& f : AtomicFile::takeFailures())
+                    fehler->append(QStringLiteral("%1: %2").arg(f.path, f.cause));
+                if (!ok && fehler->isEmpty())
+                    fehler->append(
+                        QStringLiteral("%1: Der Ordner kann nicht angelegt werden").arg(ordner));
+            },
+            [sammlung, fehler] {
+                if (!fehler->isEmpty()) sammlung->fehler(QString(), *fehler);
+            });
+    }
+    schlange.einreihen(
+        {}, [sammlung, ende = std::move(ende)] {
+            qCInfo(lcStore).noquote()
+                << QStringLiteral("Datenmodell:store %1").arg(sammlung->ergebnis.ok ? 1 : 0);
+            if (ende) ende(sammlung->ergebnis);
+        });
+}
+
+Datenmodell::Sicherungsergebnis Datenmodell::storeMitErgebnis() {
+    Sicherungsergebnis ergebnis;
+    sichern([&ergebnis](const Sicherungsergebnis& e) { ergebnis = e; });
+    Speicherwarteschlange::zentrale().warten();
     return ergebnis;
 }
+
+bool Datenmodell::store() { return storeMitErgebnis().ok; }
 
 // ---- Configurations ----
 

@@ -107,6 +107,23 @@ class Datenmodell : public Datumstexte, public Zahlentexte {
     // Configurations that read the group's data at a start from the archive on disk but their
     // own after this one (they left a group, or are its first member now) are saved before it.
     bool store();
+    // What a save of everything could not write: per configuration ("" for the program's own
+    // files: the list of configurations and the employees' FTP accounts), each file as
+    // "<path>: <cause>". A configuration whose save was refused as a whole (its files could
+    // not be read, it waits to be read) has no entry: its files stay as they are by design.
+    struct Sicherungsfehler {
+        QString konfiguration;
+        QStringList dateien;
+    };
+    struct Sicherungsergebnis {
+        bool ok = true;
+        QList<Sicherungsfehler> fehler;
+    };
+    // store() through the save writer: the archive and every model are copied now, written in
+    // store()'s order after the saves asked for before; ende runs on the main thread after.
+    void sichern(std::function<void(const Sicherungsergebnis&)> ende);
+    // store(), waited for, with what could not be written.
+    Sicherungsergebnis storeMitErgebnis();
 
     // The first configuration with exactly this name (case-sensitive), or none.
     std::shared_ptr<Applikationskonfiguration> applikationVorhanden(const QString& name) const;
@@ -236,9 +253,12 @@ class Datenmodell : public Datumstexte, public Zahlentexte {
     // Moves a file that exists but cannot be read aside; false when it stays in place.
     bool beiseitelegen(const QString& datei);
     QByteArray inneresArchiv() const;
-    bool schreibenMitarbeiterFTP() const;
-    // Saves the configuration at position i unless its folder is an earlier one's.
-    bool konfigurationSpeichern(qsizetype i);
+    // The accounts file's bytes as a save writes them; none when it must not be written.
+    std::optional<QByteArray> mitarbeiterFTPDaten() const;
+    struct Sammlung;
+    // Saves the configuration at position i unless its folder is an earlier one's; what it
+    // came to goes into sammlung.
+    void konfigurationSichern(qsizetype i, const std::shared_ptr<Sammlung>& sammlung, bool vorab);
     // Notes which configurations a start from the archive as it is now on disk gives the
     // data of another (the groups just read or written).
     void teilhaberMerken();

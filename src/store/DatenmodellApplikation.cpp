@@ -9,8 +9,10 @@
 #include "model/DatenmodellAuswahleintraege.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
+#include "model/Listenkopie.h"
 #include "model/Schriftkonfiguration.h"
 #include "model/Strichkonfiguration.h"
+#include "model/Stundenbericht.h"
 #include "platform/Logging.h"
 #include "store/DatenmodellServereinstellungen.h"
 #include "store/Konfigurationsablage.h"
@@ -138,6 +140,64 @@ void DatenmodellApplikation::initIntern() {
 
 #undef VELMORA_ZURUECKSETZEN_Einstellungen
 #undef VELMORA_ZURUECKSETZEN_Intern
+
+namespace {
+
+// A value for the copy: objects a setting holds by pointer become objects of the copy's own.
+template <typename T>
+T sicherungswert(const T& wert) {
+    return wert;
+}
+template <typename T>
+std::shared_ptr<T> sicherungswert(const std::shared_ptr<T>& wert) {
+    return wert ? std::make_shared<T>(*wert) : nullptr;
+}
+
+std::shared_ptr<Berichtsliste> berichtskopie(const std::shared_ptr<Berichtsliste>& liste,
+                                             const Stundenbericht* aktuell,
+                                             std::shared_ptr<Stundenbericht>* aktuellKopie) {
+    auto kopie = std::make_shared<Berichtsliste>();
+    if (!liste) return kopie;
+    QList<std::shared_ptr<Stundenbericht>> berichte = Listenkopie::deepCopy(liste->liste());
+    if (aktuell && aktuellKopie) {
+        const qsizetype i = liste->indexOf(aktuell);
+        if (i >= 0 && i < berichte.size()) *aktuellKopie = berichte.at(i);
+    }
+    kopie->setListe(std::move(berichte));
+    return kopie;
+}
+
+}  // namespace
+
+std::shared_ptr<DatenmodellApplikation> DatenmodellApplikation::sicherungskopie() const {
+    // Of no configuration: the writer is told the folders, and a configuration deleted while
+    // its save is written leaves the copy nothing to reach.
+    auto kopie = std::make_shared<DatenmodellApplikation>(nullptr);
+#define VELMORA_EINSTELLUNG(art, name, Name, gruppe, ablage, schluessel, wertart, ...) \
+    kopie->name##_.set(sicherungswert(name##_.get()));
+#include "store/Einstellungen.def"
+#undef VELMORA_EINSTELLUNG
+    kopie->version_.set(version());
+    kopie->zusatzfelder_.set(std::make_shared<DatenmodellZusatzfelder>(*zusatzfelder()));
+    kopie->auswahleintraege_.set(
+        std::make_shared<DatenmodellAuswahleintraege>(*auswahleintraege()));
+    kopie->material_.set(std::make_shared<DatenmodellMaterial>(*material()));
+    kopie->server_.set(server()->copyWithZone());
+    kopie->mitarbeiterauswahl_.set(sicherungswert(mitarbeiterauswahl()));
+    kopie->arbeitenauswahl_.set(sicherungswert(arbeitenauswahl()));
+    kopie->materialfreitextauswahl_.set(sicherungswert(materialfreitextauswahl()));
+    kopie->fahrtpauschalenauswahl_.set(sicherungswert(fahrtpauschalenauswahl()));
+    const auto aktuell = aktuellerBericht();
+    std::shared_ptr<Stundenbericht> aktuellKopie;
+    kopie->stundenberichte_.set(berichtskopie(stundenberichte(), aktuell.get(), &aktuellKopie));
+    // A current report outside the open reports (none of them) is copied alone.
+    if (!aktuellKopie && aktuell) aktuellKopie = aktuell->copyWithZone();
+    kopie->aktuellerBericht_.set(aktuellKopie);
+    kopie->arbeitsauftraegeNeu_.set(berichtskopie(arbeitsauftraegeNeu(), nullptr, nullptr));
+    kopie->arbeitsauftraegeBearbeitet_.set(
+        berichtskopie(arbeitsauftraegeBearbeitet(), nullptr, nullptr));
+    return kopie;
+}
 
 bool DatenmodellApplikation::laden() {
     // The status texts of the last runs are no content of the files: a reload keeps them.

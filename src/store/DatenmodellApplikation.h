@@ -76,6 +76,11 @@ class DatenmodellApplikation : public Berichtseinstellungen {
     bool ladenAdressbuch();
     bool speichern(bool vomBenutzer = false);
     bool geladen() const;
+    // What a save writes, copied for the writer thread: a new model (of no configuration) with
+    // its own copy of every setting (fonts, lines and lists as objects of their own), of
+    // the sub-objects, tables and work orders, and of the open reports (the current one as the
+    // copy at its place). The address book is copied by the storage, which knows it.
+    std::shared_ptr<DatenmodellApplikation> sicherungskopie() const;
     Konfigurationsspeicher& speicher() const { return *speicher_; }
     // The same storage, as the data store uses it.
     Konfigurationsablage& ablage() const { return *ablage_; }

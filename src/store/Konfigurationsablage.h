@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 
 // How a configuration model reaches the files it is kept in: loading and saving them, and the
 // names of its material-group files. The storage itself (files/Konfigurationsspeicher) lies
@@ -16,7 +17,19 @@ class Konfigurationsablage {
 
     // The whole configuration; true only when every counted step succeeded.
     virtual bool laden() = 0;
-    // The whole configuration; true only when every write succeeded.
+    // What a save came to: true only when every write succeeded; for each file that could not
+    // be written, "<path>: <cause>" in German (a save refused as a whole names no file).
+    struct Sicherungsergebnis {
+        bool ok = false;
+        QStringList fehler;
+    };
+    using Sicherungsende = std::function<void(const Sicherungsergebnis&)>;
+
+    // The whole configuration, on the save writer (store/Speicherwarteschlange): what it writes
+    // is copied from the model now, on the main thread; the files are written after every save
+    // asked for before, and ende runs on the main thread once they are on disk.
+    virtual void sichern(Anlass anlass, Sicherungsende ende) = 0;
+    // The same, waited for; true only when every write succeeded.
     virtual bool speichern(Anlass anlass) = 0;
 
     // Partial loaders (also the configuration menu's reload commands).

@@ -22,6 +22,7 @@
 #include "platform/Benachrichtigungen.h"
 #include "store/Berichtsliste.h"
 #include "store/RessourcenManager.h"
+#include "store/Speicherwarteschlange.h"
 #include "support/Programmstart.h"
 #include "views/Fensterrahmen.h"
 
@@ -141,6 +142,7 @@ TEST_F(AppDelegateTest, SpeichernUndLadenMitIhrenHinweisen) {
     starten();
     protokollListe().clear();
     delegate->aktion("aktionMenueApplikationskonfigurationSpeichern")->trigger();
+    Speicherwarteschlange::zentrale().warten();
     EXPECT_TRUE(alarme.isEmpty());
     EXPECT_EQ(protokollListe(), QStringList({"uebernehmen:BearbeitenController",
                                              "aktualisieren:BearbeitenController"}));
@@ -173,9 +175,14 @@ TEST_F(AppDelegateTest, SpeichernUndLadenMitIhrenHinweisen) {
     QFile::remove(wurzel.path() + "/weg");
     datei("weg", "eine Datei, kein Ordner");
     delegate->aktion("aktionMenueApplikationskonfigurationSpeichern")->trigger();
+    // Told once the save writer is through, with the file and the cause.
+    Speicherwarteschlange::zentrale().warten();
     ASSERT_EQ(alarme.size(), 1);
     EXPECT_EQ(alarme.first().nachricht, "Speichern");
-    EXPECT_EQ(alarme.first().text, "Fehler beim Speichern der aktuellen Applikationskonfiguration");
+    EXPECT_TRUE(alarme.first().text.startsWith(
+        "Fehler beim Speichern der aktuellen Applikationskonfiguration\n\n" + a->pfad() +
+        ": Der Ordner ist nicht vorhanden"))
+        << alarme.first().text.toStdString();
 
     alarme.clear();
     delegate->aktion("aktionMenueApplikationskonfigurationImFinderZeigen")->trigger();
@@ -313,24 +320,7 @@ TEST_F(AppDelegateTest, BeendenSchreibtNurGeaenderteDateien) {
     gespeicherteKonfiguration("B");
     dm.setAktiveApplikation(a);
     // Every file of the data store and of the configurations: identity, time and bytes.
-    using Stand = std::tuple<ino_t, qint64, QByteArray>;
-    const auto stand = [&] {
-        QMap<QString, Stand> dateien;
-        for (const QString& ordner : {dm.pfad(), wurzel.path()}) {
-            QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString pfad = it.next();
-                struct stat st {};
-                ::lstat(QFile::encodeName(pfad).constData(), &st);
-                QFile f(pfad);
-                f.open(QIODevice::ReadOnly);
-                dateien.insert(
-                    pfad, {st.st_ino, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                           f.readAll()});
-            }
-        }
-        return dateien;
-    };
+    const auto stand = [&] { return dateistand({dm.pfad(), wurzel.path()}); };
     const auto beenden = [&](const std::function<void()>& aenderung) {
         starten();
         aenderung();
@@ -338,24 +328,18 @@ TEST_F(AppDelegateTest, BeendenSchreibtNurGeaenderteDateien) {
         delegate.reset();
     };
     // The files a quit wrote or changed.
-    const auto geschrieben = [&](const QMap<QString, Stand>& vorher) {
-        const auto nachher = stand();
-        QStringList pfade;
-        for (const QString& pfad : QSet<QString>(nachher.keyBegin(), nachher.keyEnd()) +
-                                       QSet<QString>(vorher.keyBegin(), vorher.keyEnd()))
-            if (nachher.value(pfad) != vorher.value(pfad)) pfade.append(pfad);
-        pfade.sort();
-        return pfade.join('\n').toStdString();
+    const auto geschriebenSeit = [&](const QMap<QString, Dateiabbild>& vorher) {
+        return geschrieben(vorher, stand()).join('\n').toStdString();
     };
     beenden([] {});  // the first quit writes the data store's own file
     auto vorher = stand();
     ASSERT_GT(vorher.size(), 20);
     beenden([] {});
-    EXPECT_EQ(geschrieben(vorher), "");
+    EXPECT_EQ(geschriebenSeit(vorher), "");
 
     vorher = stand();
     beenden([&] { a->datenmodell()->aktuellerBericht()->setArbeiten("Nach dem Start erfasst"); });
-    EXPECT_EQ(geschrieben(vorher),
+    EXPECT_EQ(geschriebenSeit(vorher),
               QString(dm.pfad() + "/applikationen/A/persistenzdaten").toStdString());
 
     const QStringList arbeiten = gespeicherteArbeiten("A", a->pfad());

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
@@ -24,6 +26,36 @@
 #include "support/Anbindungen.h"
 #include "transfer/Aktualisierungsuebergabe.h"
 #include "views/DetailansichtProtokoll.h"
+
+// Every file under the folders: identity, change time and bytes.
+using Dateiabbild = std::tuple<ino_t, qint64, QByteArray>;
+inline QMap<QString, Dateiabbild> dateistand(const QStringList& ordner) {
+    QMap<QString, Dateiabbild> dateien;
+    for (const QString& o : ordner) {
+        QDirIterator it(o, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString pfad = it.next();
+            struct stat st {};
+            ::lstat(QFile::encodeName(pfad).constData(), &st);
+            QFile f(pfad);
+            f.open(QIODevice::ReadOnly);
+            dateien.insert(pfad,
+                           {st.st_ino, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                            f.readAll()});
+        }
+    }
+    return dateien;
+}
+
+inline QStringList geschrieben(const QMap<QString, Dateiabbild>& vorher,
+                               const QMap<QString, Dateiabbild>& nachher) {
+    QStringList pfade;
+    for (const QString& pfad : QSet<QString>(nachher.keyBegin(), nachher.keyEnd()) +
+                                   QSet<QString>(vorher.keyBegin(), vorher.keyEnd()))
+        if (nachher.value(pfad) != vorher.value(pfad)) pfade.append(pfad);
+    pfade.sort();
+    return pfade;
+}
 
 // Runs the event loop until the main window read every configuration it defers past the
 // start, then once more for what that queued (the failed-load alert).

@@ -1,0 +1,293 @@
+// Saving in a large office, as the main window does it: one configuration with 2,000 open
+// reports and 1,000 work orders, a catalogue of 100,000 articles, 8,000 address-book entries
+// and custom-field lists of 3,000 rows, beside 99 small configurations (100 in all). The
+// program's main window is started over the data folder (offscreen) and waited for until
+// every configuration is read; then, medians of five, each step started from the event loop:
+// - Ctrl+S (the configuration menu's save as the window triggers it) after a change of the
+//   current report, and with nothing changed,
+// - the start of an upload synchronisation from its page (it saves first; the server address
+//   is a closed port on loopback, so the run ends at once),
+// - "Material laden" from the configuration menu.
+// VELMORA_SICHERN_DATENFORMAT=0 writes the large configuration's tables in ISO 8859-15.
+// For each: the longest stretch without event processing (a 1 ms timer's longest gap; target
+// at most 100 ms) and the time until the step's work is done (the save on disk).
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "Artikelkatalog.h"
+#include "Listenmessung.h"
+#include "Prozess.h"
+#include "Stammdatenfuellung.h"
+
+#include "app/AppDelegate.h"
+#include "app/Applikationsansicht.h"
+#include "app/Hauptansicht.h"
+#include "app/Seiten.h"
+#include "files/Adressbuch.h"
+#include "model/Adressbucheintrag.h"
+#include "model/DatenmodellMaterial.h"
+#include "model/DatenmodellZusatzfelder.h"
+#include "model/Material.h"
+#include "model/Stundenbericht.h"
+#include "model/Taetigkeit.h"
+#include "platform/Speicherverwaltung.h"
+#include "platform/widgets/Alerts.h"
+#include "store/Applikationskonfiguration.h"
+#include "store/Datenmodell.h"
+#include "store/DatenmodellApplikation.h"
+#include "store/DatenmodellServereinstellungen.h"
+#if __has_include("store/Speicherwarteschlange.h")
+#include "store/Speicherwarteschlange.h"
+#define VELMORA_WARTESCHLANGE 1
+#endif
+
+namespace {
+
+constexpr int Durchgaenge = 5;
+
+std::shared_ptr<Stundenbericht> bericht(int i, bool auftrag) {
+    auto b = std::make_shared<Stundenbericht>();
+    b->setBerichtNrAktuell(QString::number(10000 + i));
+    b->setBerichtNrOrig(10000 + i);
+    b->setRechnungsadresse(QStringLiteral("Firma %1 GmbH\nHauptstraße %1\n50667 Köln").arg(i));
+    b->setAusfuehrungsort(QStringLiteral("Baustelle %1, Ringstraße 4, Bonn").arg(i));
+    b->setArbeiten(
+        QStringLiteral("Heizung gewartet, Ventile getauscht, Anlage geprüft (%1).").arg(i));
+    b->setArbeitsauftrag(auftrag);
+    auto taetigkeiten = std::make_shared<TaetigkeitListe>();
+    for (int t = 0; t < 3; ++t) {
+        auto ta = std::make_shared<Taetigkeit>();
+        ta->setArbeitszeit(3600.0 * (t + 1));
+        ta->setFahrstrecke(QStringLiteral("%1").arg(10 + t));
+        taetigkeiten->append(ta);
+    }
+    b->setTaetigkeiten(taetigkeiten);
+    auto materialien = std::make_shared<MaterialListe>();
+    for (int m = 0; m < 4; ++m) {
+        auto ma = std::make_shared<Material>(false);
+        ma->setBezeichnung(QStringLiteral("Kupferrohr %1 mm").arg(10 + m));
+        ma->setMenge(m + 1);
+        materialien->append(ma);
+    }
+    b->setMaterialien(materialien);
+    return b;
+}
+
+// The large configuration's data, and its server address (a closed port on loopback).
+void grossFuellen(DatenmodellApplikation& m, quint16 port) {
+    // The tables' encoding: UTF-8 (1) or, as a new configuration has it, ISO 8859-15 (0);
+    // VELMORA_SICHERN_DATENFORMAT chooses, UTF-8 by default.
+    m.setDatenformatTextbausteine(qEnvironmentVariableIntValue("VELMORA_SICHERN_DATENFORMAT") ==
+                                              0 &&
+                                          qEnvironmentVariableIsSet("VELMORA_SICHERN_DATENFORMAT")
+                                      ? 0
+                                      : 1);
+    stammdaten::fuellen(m, 1);
+    const QList<QStringList> artikel = artikelkatalog::artikelzeilen(100000);
+    QStringList namen;
+    QList<DatenmodellMaterial::Gruppe> gruppen;
+    for (int g = 0; g < 5; ++g) {
+        namen.append(g == 0 ? QStringLiteral("Standard") : QStringLiteral("Gruppe %1").arg(g));
+        Zeilenspeicher z;
+        for (int i = g * 20000; i < (g + 1) * 20000; ++i) z.append(artikel.at(i));
+        gruppen.append(z);
+    }
+    m.material()->setMaterialauswahlGruppen(namen);
+    m.material()->setMaterialauswahl(gruppen);
+    for (int n = 1; n <= 4; ++n)
+        m.zusatzfelder()->setAuswahlliste(n, stammdaten::tabelle(QStringLiteral("Wert"), 3000, 1));
+    stammdaten::adressen(m, 8000);
+    QList<std::shared_ptr<Stundenbericht>> offen, neu, bearbeitet;
+    for (int i = 0; i < 2000; ++i) offen.append(bericht(i, false));
+    for (int i = 0; i < 500; ++i) neu.append(bericht(20000 + i, true));
+    for (int i = 0; i < 500; ++i) bearbeitet.append(bericht(30000 + i, true));
+    m.stundenberichte()->setListe(offen);
+    m.arbeitsauftraegeNeu()->setListe(neu);
+    m.arbeitsauftraegeBearbeitet()->setListe(bearbeitet);
+    m.setAktuellerBericht(offen.first());
+    m.server()->setSynchronisierungFTPlokal(QStringLiteral("ftp://127.0.0.1:%1/").arg(port));
+    m.server()->setSynchronisierungFTPlokalUser(QStringLiteral("buero"));
+}
+
+bool anlegen(const QString& wurzel, quint16 port) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    dm.applikationen().clear();
+    for (int n = 0; n < 100; ++n) {
+        const QString ordner = wurzel + QStringLiteral("/Konfiguration %1").arg(n + 1);
+        QDir().mkpath(ordner);
+        auto k = Applikationskonfiguration::init();
+        k->setName(n == 0 ? QStringLiteral("Großbetrieb") : QStringLiteral("Betrieb %1").arg(n));
+        k->setApplikationsname(QStringLiteral("Velmora"));
+        k->setPfad(ordner);
+        DatenmodellApplikation& m = *k->datenmodell();
+        if (n == 0) {
+            grossFuellen(m, port);
+        } else {
+            m.setDatenformatTextbausteine(1);
+            stammdaten::fuellen(m, 5);
+        }
+        if (!m.speichern(true)) return false;
+        dm.applikationen().append(k);
+    }
+    dm.setAktiveApplikation(dm.applikationen().value(0));
+    const bool ok = dm.store();
+#ifdef VELMORA_WARTESCHLANGE
+    Speicherwarteschlange::zentrale().warten();
+#endif
+    dm.setAktiveApplikation(nullptr);
+    dm.applikationen().clear();
+    return ok;
+}
+
+struct Reihe {
+    std::vector<double> strecke, ms;
+    void add(const listenmessung::Schritt& s) {
+        strecke.push_back(s.strecke);
+        ms.push_back(s.ms);
+    }
+    void drucken(const char* name) const {
+        std::vector<double> st = strecke;
+        const double laengste = *std::max_element(st.begin(), st.end());
+        std::printf(
+            "  %-40s längste Strecke ohne Ereignisse %.1f ms (Median; höchste %.1f ms; "
+            "Ziel ≤ 100 ms: %s), bis fertig %.1f ms\n",
+            name, prozess::median(st), laengste,
+            prozess::median(st) <= 100 ? "erfüllt" : "verfehlt", prozess::median(ms));
+    }
+};
+
+bool speichernFertig() {
+#ifdef VELMORA_WARTESCHLANGE
+    return !Speicherwarteschlange::zentrale().beschaeftigt();
+#else
+    return true;
+#endif
+}
+
+// The measurement, in a process of its own over the data folder the setup wrote.
+int messen(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (!text.contains(QLatin1String("propagateSizeHints")))
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    Alerts::setBeantworter([](const Alarm& a) {
+        std::fprintf(stderr, "Hinweis: %s: %s\n", qPrintable(a.nachricht), qPrintable(a.text));
+        return 0;
+    });
+    seitenRegistrieren();
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    Hauptansicht* haupt = delegate.hauptansicht();
+    QElapsedTimer warten;
+    warten.start();
+    while (haupt->ladenAusstehend() && warten.elapsed() < 300000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::processEvents();
+    if (haupt->ladenAusstehend()) return 2;
+    std::fprintf(stderr, "gestartet nach %.1f s\n", warten.elapsed() / 1000.0);
+    Datenmodell& dm = Datenmodell::datenmodell();
+    const auto gross = dm.applikationen().value(0);
+    if (!gross || gross->datenmodell()->stundenberichte()->size() != 2000) return 3;
+    haupt->applikationsauswahl()->setCurrentIndex(haupt->getTabViewItem(gross.get()));
+    QApplication::processEvents();
+    auto* ansicht = qobject_cast<Applikationsansicht*>(gross->ansicht());
+    if (!ansicht || dm.aktiveApplikation() != gross) return 4;
+
+    QAction* sichern =
+        delegate.aktion(QStringLiteral("aktionMenueApplikationskonfigurationSpeichern"));
+    QAction* material =
+        delegate.aktion(QStringLiteral("aktionMenueApplikationskonfigurationLadenMaterial"));
+    if (!sichern || !material) return 5;
+    Reihe geaendert, unveraendert, synchronisierung, materialLaden;
+    for (int d = 0; d < Durchgaenge; ++d) {
+        gross->datenmodell()->aktuellerBericht()->setArbeiten(
+            QStringLiteral("Heizung gewartet, Ventil %1 getauscht.").arg(d));
+        geaendert.add(listenmessung::messen([&] { sichern->trigger(); }, speichernFertig));
+        unveraendert.add(listenmessung::messen([&] { sichern->trigger(); }, speichernFertig));
+        materialLaden.add(listenmessung::messen([&] { material->trigger(); }, speichernFertig));
+    }
+    // The main thread's own part of Ctrl+S (write-back and the copy), apart from what else
+    // runs meanwhile: the call itself, the writer's work waited for after it.
+    std::vector<double> aufruf;
+    for (int d = 0; d < Durchgaenge; ++d) {
+        gross->datenmodell()->aktuellerBericht()->setArbeiten(QStringLiteral("Aufruf %1.").arg(d));
+        QElapsedTimer uhr;
+        uhr.start();
+        sichern->trigger();
+        aufruf.push_back(uhr.nsecsElapsed() / 1e6);
+        while (!speichernFertig()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    ansicht->navigation(QStringLiteral("   Synchronisierung"));
+    QApplication::processEvents();
+    auto* knopf = haupt->findChild<QPushButton*>(QStringLiteral("synchronisierungSpeichernLokal"));
+    if (!knopf) return 6;
+    for (int d = 0; d < Durchgaenge; ++d) {
+        gross->datenmodell()->aktuellerBericht()->setArbeiten(
+            QStringLiteral("Vor der Synchronisierung %1.").arg(d));
+        // Until the run has ended again (its buttons enabled): the start and its save.
+        synchronisierung.add(listenmessung::messen(
+            [&] { knopf->click(); }, [&] { return knopf->isEnabled() && speichernFertig(); }));
+        QElapsedTimer ende;
+        ende.start();
+        while (!knopf->isEnabled() && ende.elapsed() < 30000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    std::printf(
+        "Großer Betrieb: 2.000 offene Berichte, 1.000 Arbeitsaufträge, 100.000 Artikel, "
+        "8.000 Adressen, Auswahllisten mit 3.000 Zeilen, 100 Konfigurationen\n");
+    geaendert.drucken("Strg+S nach einer Änderung:");
+    unveraendert.drucken("Strg+S ohne Änderung:");
+    std::printf("  %-40s %.1f ms (Median; höchste %.1f ms)\n",
+                "Strg+S, der Aufruf allein:", prozess::median(aufruf),
+                *std::max_element(aufruf.begin(), aufruf.end()));
+    synchronisierung.drucken("Start einer Synchronisierung:");
+    materialLaden.drucken("\"Material laden\":");
+    delegate.applicationWillTerminate();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Speicherverwaltung::einrichten();
+    if (argc >= 2 && std::strcmp(argv[1], "--messen") == 0) return messen(argc, argv);
+    QTemporaryDir lauf(QDir::currentPath() + QStringLiteral("/sichern-XXXXXX"));
+    const QString alles = lauf.path();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(alles + QStringLiteral("/daten")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(alles + QStringLiteral("/config")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(alles));
+    qputenv("QT_LOGGING_RULES", "velmora.*.info=false");
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+    // A port nobody listens on: the synchronisation's connection is refused at once.
+    quint16 port = 0;
+    {
+        QTcpServer frei;
+        frei.listen(QHostAddress::LocalHost, 0);
+        port = frei.serverPort();
+    }
+    QElapsedTimer aufbau;
+    aufbau.start();
+    if (!anlegen(alles + QStringLiteral("/konfigurationen"), port)) {
+        std::fprintf(stderr, "Konfigurationen nicht angelegt\n");
+        return 1;
+    }
+    std::fprintf(stderr, "angelegt in %.1f s\n", aufbau.elapsed() / 1000.0);
+    const auto ausgabe = prozess::ausfuehren({prozess::selbst(argv[0]), "--messen"});
+    if (!ausgabe) return 1;
+    std::printf("%s", ausgabe->c_str());
+    return 0;
+}

@@ -1,0 +1,106 @@
+#include "store/Speicherwarteschlange.h"
+
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QThread>
+#include <utility>
+
+Speicherwarteschlange& Speicherwarteschlange::zentrale() {
+    static Speicherwarteschlange schlange;
+    return schlange;
+}
+
+Speicherwarteschlange::Speicherwarteschlange()
+    : prozess_(::getpid()), thread_([this] { schleife(); }) {}
+
+Speicherwarteschlange::~Speicherwarteschlange() {
+    {
+        std::lock_guard lock(sperre_);
+        ende_ = true;
+    }
+    signal_.notify_all();
+    // What is queued is still written: the process does not end with a save half done.
+    if (thread_.joinable()) thread_.join();
+}
+
+void Speicherwarteschlange::einreihen(std::function<void()> arbeit, std::function<void()> danach) {
+    // A forked child has no writer thread: it writes at once, on its only thread.
+    if (::getpid() != prozess_) {
+        if (arbeit) arbeit();
+        if (danach) danach();
+        return;
+    }
+    {
+        std::lock_guard lock(sperre_);
+        offen_.push_back({std::move(arbeit), std::move(danach)});
+        ++ausstehend_;
+    }
+    signal_.notify_all();
+}
+
+bool Speicherwarteschlange::beschaeftigt() const {
+    std::lock_guard lock(sperre_);
+    return ausstehend_ > 0;
+}
+
+void Speicherwarteschlange::setVorDerArbeit(std::function<void()> haken) {
+    std::lock_guard lock(sperre_);
+    vorDerArbeit_ = std::move(haken);
+}
+
+void Speicherwarteschlange::schleife() {
+    for (;;) {
+        Auftrag auftrag;
+        std::function<void()> haken;
+        {
+            std::unique_lock lock(sperre_);
+            signal_.wait(lock, [this] { return ende_ || !offen_.empty(); });
+            if (offen_.empty()) return;
+            auftrag = std::move(offen_.front());
+            offen_.pop_front();
+            laeuft_ = true;
+            haken = vorDerArbeit_;
+        }
+        if (haken) haken();
+        if (auftrag.arbeit) auftrag.arbeit();
+        bool posten = false;
+        {
+            std::lock_guard lock(sperre_);
+            laeuft_ = false;
+            posten = fertig_.empty();
+            fertig_.push_back(auftrag.danach ? std::move(auftrag.danach) : [] {});
+        }
+        signal_.notify_all();
+        if (posten)
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    app, [this] { abliefern(); }, Qt::QueuedConnection);
+    }
+}
+
+void Speicherwarteschlange::abliefern() {
+    for (;;) {
+        std::function<void()> danach;
+        {
+            std::lock_guard lock(sperre_);
+            if (fertig_.empty()) return;
+            danach = std::move(fertig_.front());
+            fertig_.pop_front();
+        }
+        // Counted done only once its follow-up ran: beschaeftigt() covers both.
+        danach();
+        std::lock_guard lock(sperre_);
+        --ausstehend_;
+    }
+}
+
+void Speicherwarteschlange::warten() {
+    if (::getpid() != prozess_) return;
+    {
+        std::unique_lock lock(sperre_);
+        signal_.wait(lock, [this] { return offen_.empty() && !laeuft_; });
+    }
+    // The follow-ups belong to the main thread: another thread only waits for the disk.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) abliefern();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+// The one thread that writes saves to disk, one save after the other in the order they were
+// asked for: two saves never write the same file at once, and a later save lands after the
+// one running. Each save's work runs on that thread (it reads only its own snapshot, taken
+// on the main thread before); what follows it (reporting, bookkeeping) runs afterwards on the
+// main thread, in the same order.
+class Speicherwarteschlange {
+  public:
+    static Speicherwarteschlange& zentrale();
+
+    Speicherwarteschlange();
+    ~Speicherwarteschlange();
+    Speicherwarteschlange(const Speicherwarteschlange&) = delete;
+    Speicherwarteschlange& operator=(const Speicherwarteschlange&) = delete;
+
+    // Main thread: queues arbeit (run on the writer) and danach (run on the main thread once
+    // arbeit has returned, from the event loop or from warten()).
+    void einreihen(std::function<void()> arbeit, std::function<void()> danach = {});
+    // Whether a save is queued, running, or its follow-up not yet run.
+    bool beschaeftigt() const;
+    // Waits until every save queued so far is on disk; on the main thread it then runs their
+    // follow-ups. Without event processing: nothing the user does comes in between.
+    void warten();
+
+    // Tests: runs on the writer before each save's work (a latch the test opens itself).
+    void setVorDerArbeit(std::function<void()> haken);
+
+  private:
+    struct Auftrag {
+        std::function<void()> arbeit;
+        std::function<void()> danach;
+    };
+    void schleife();
+    void abliefern();
+
+    mutable std::mutex sperre_;
+    std::condition_variable signal_;
+    std::deque<Auftrag> offen_;
+    std::deque<std::function<void()>> fertig_;
+    qsizetype ausstehend_ = 0;  // queued or running, follow-up not yet run
+    bool laeuft_ = false;       // a work is running on the writer
+    bool ende_ = false;
+    std::function<void()> vorDerArbeit_;
+    const int prozess_;  // the process the writer thread runs in
+    std::thread thread_;
+};
