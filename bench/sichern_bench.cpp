@@ -9,6 +9,9 @@
 //   is a closed port on loopback, so the run ends at once),
 // - "Material laden" from the configuration menu.
 // VELMORA_SICHERN_DATENFORMAT=0 writes the large configuration's tables in ISO 8859-15.
+// Beside it a smaller office, a tenth of it (200 open reports, 100 work orders, 10,000
+// articles, 800 addresses, lists of 300 rows, 100 configurations), with the synchronisation
+// start alone; each office in a process of its own.
 // For each: the longest stretch without event processing (a 1 ms timer's longest gap; target
 // at most 100 ms) and the time until the step's work is done (the save on disk).
 #include <QAction>
@@ -21,7 +24,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Artikelkatalog.h"
@@ -55,6 +60,15 @@ namespace {
 
 constexpr int Durchgaenge = 5;
 
+// The large configuration's size: a tenth for the small office.
+struct Groesse {
+    int berichte = 2000;  // open reports; work orders half of it, in two lists
+    int artikel() const { return berichte * 50; }
+    int adressen() const { return berichte * 4; }
+    int zeilen() const { return berichte * 3 / 2; }
+    bool gross() const { return berichte >= 2000; }
+};
+
 std::shared_ptr<Stundenbericht> bericht(int i, bool auftrag) {
     auto b = std::make_shared<Stundenbericht>();
     b->setBerichtNrAktuell(QString::number(10000 + i));
@@ -84,7 +98,7 @@ std::shared_ptr<Stundenbericht> bericht(int i, bool auftrag) {
 }
 
 // The large configuration's data, and its server address (a closed port on loopback).
-void grossFuellen(DatenmodellApplikation& m, quint16 port) {
+void grossFuellen(DatenmodellApplikation& m, quint16 port, const Groesse& g) {
     // The tables' encoding: UTF-8 (1) or, as a new configuration has it, ISO 8859-15 (0);
     // VELMORA_SICHERN_DATENFORMAT chooses, UTF-8 by default.
     m.setDatenformatTextbausteine(qEnvironmentVariableIntValue("VELMORA_SICHERN_DATENFORMAT") ==
@@ -93,24 +107,27 @@ void grossFuellen(DatenmodellApplikation& m, quint16 port) {
                                       ? 0
                                       : 1);
     stammdaten::fuellen(m, 1);
-    const QList<QStringList> artikel = artikelkatalog::artikelzeilen(100000);
+    const QList<QStringList> artikel = artikelkatalog::artikelzeilen(g.artikel());
+    const int jeGruppe = g.artikel() / 5;
     QStringList namen;
     QList<DatenmodellMaterial::Gruppe> gruppen;
-    for (int g = 0; g < 5; ++g) {
-        namen.append(g == 0 ? QStringLiteral("Standard") : QStringLiteral("Gruppe %1").arg(g));
+    for (int gruppe = 0; gruppe < 5; ++gruppe) {
+        namen.append(gruppe == 0 ? QStringLiteral("Standard")
+                                 : QStringLiteral("Gruppe %1").arg(gruppe));
         Zeilenspeicher z;
-        for (int i = g * 20000; i < (g + 1) * 20000; ++i) z.append(artikel.at(i));
+        for (int i = gruppe * jeGruppe; i < (gruppe + 1) * jeGruppe; ++i) z.append(artikel.at(i));
         gruppen.append(z);
     }
     m.material()->setMaterialauswahlGruppen(namen);
     m.material()->setMaterialauswahl(gruppen);
     for (int n = 1; n <= 4; ++n)
-        m.zusatzfelder()->setAuswahlliste(n, stammdaten::tabelle(QStringLiteral("Wert"), 3000, 1));
-    stammdaten::adressen(m, 8000);
+        m.zusatzfelder()->setAuswahlliste(
+            n, stammdaten::tabelle(QStringLiteral("Wert"), g.zeilen(), 1));
+    stammdaten::adressen(m, g.adressen());
     QList<std::shared_ptr<Stundenbericht>> offen, neu, bearbeitet;
-    for (int i = 0; i < 2000; ++i) offen.append(bericht(i, false));
-    for (int i = 0; i < 500; ++i) neu.append(bericht(20000 + i, true));
-    for (int i = 0; i < 500; ++i) bearbeitet.append(bericht(30000 + i, true));
+    for (int i = 0; i < g.berichte; ++i) offen.append(bericht(i, false));
+    for (int i = 0; i < g.berichte / 4; ++i) neu.append(bericht(20000 + i, true));
+    for (int i = 0; i < g.berichte / 4; ++i) bearbeitet.append(bericht(30000 + i, true));
     m.stundenberichte()->setListe(offen);
     m.arbeitsauftraegeNeu()->setListe(neu);
     m.arbeitsauftraegeBearbeitet()->setListe(bearbeitet);
@@ -119,7 +136,7 @@ void grossFuellen(DatenmodellApplikation& m, quint16 port) {
     m.server()->setSynchronisierungFTPlokalUser(QStringLiteral("buero"));
 }
 
-bool anlegen(const QString& wurzel, quint16 port) {
+bool anlegen(const QString& wurzel, quint16 port, const Groesse& g) {
     Datenmodell& dm = Datenmodell::datenmodell();
     dm.applikationen().clear();
     for (int n = 0; n < 100; ++n) {
@@ -131,7 +148,7 @@ bool anlegen(const QString& wurzel, quint16 port) {
         k->setPfad(ordner);
         DatenmodellApplikation& m = *k->datenmodell();
         if (n == 0) {
-            grossFuellen(m, port);
+            grossFuellen(m, port, g);
         } else {
             m.setDatenformatTextbausteine(1);
             stammdaten::fuellen(m, 5);
@@ -175,7 +192,7 @@ bool speichernFertig() {
 }
 
 // The measurement, in a process of its own over the data folder the setup wrote.
-int messen(int argc, char** argv) {
+int messen(int argc, char** argv, const Groesse& g) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
         if (!text.contains(QLatin1String("propagateSizeHints")))
@@ -200,7 +217,7 @@ int messen(int argc, char** argv) {
     std::fprintf(stderr, "gestartet nach %.1f s\n", warten.elapsed() / 1000.0);
     Datenmodell& dm = Datenmodell::datenmodell();
     const auto gross = dm.applikationen().value(0);
-    if (!gross || gross->datenmodell()->stundenberichte()->size() != 2000) return 3;
+    if (!gross || gross->datenmodell()->stundenberichte()->size() != g.berichte) return 3;
     haupt->applikationsauswahl()->setCurrentIndex(haupt->getTabViewItem(gross.get()));
     QApplication::processEvents();
     auto* ansicht = qobject_cast<Applikationsansicht*>(gross->ansicht());
@@ -212,23 +229,26 @@ int messen(int argc, char** argv) {
         delegate.aktion(QStringLiteral("aktionMenueApplikationskonfigurationLadenMaterial"));
     if (!sichern || !material) return 5;
     Reihe geaendert, unveraendert, synchronisierung, materialLaden;
-    for (int d = 0; d < Durchgaenge; ++d) {
-        gross->datenmodell()->aktuellerBericht()->setArbeiten(
-            QStringLiteral("Heizung gewartet, Ventil %1 getauscht.").arg(d));
-        geaendert.add(listenmessung::messen([&] { sichern->trigger(); }, speichernFertig));
-        unveraendert.add(listenmessung::messen([&] { sichern->trigger(); }, speichernFertig));
-        materialLaden.add(listenmessung::messen([&] { material->trigger(); }, speichernFertig));
-    }
-    // The main thread's own part of Ctrl+S (write-back and the copy), apart from what else
-    // runs meanwhile: the call itself, the writer's work waited for after it.
     std::vector<double> aufruf;
-    for (int d = 0; d < Durchgaenge; ++d) {
-        gross->datenmodell()->aktuellerBericht()->setArbeiten(QStringLiteral("Aufruf %1.").arg(d));
-        QElapsedTimer uhr;
-        uhr.start();
-        sichern->trigger();
-        aufruf.push_back(uhr.nsecsElapsed() / 1e6);
-        while (!speichernFertig()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (g.gross()) {
+        for (int d = 0; d < Durchgaenge; ++d) {
+            gross->datenmodell()->aktuellerBericht()->setArbeiten(
+                QStringLiteral("Heizung gewartet, Ventil %1 getauscht.").arg(d));
+            geaendert.add(listenmessung::messen([&] { sichern->trigger(); }, speichernFertig));
+            unveraendert.add(listenmessung::messen([&] { sichern->trigger(); }, speichernFertig));
+            materialLaden.add(listenmessung::messen([&] { material->trigger(); }, speichernFertig));
+        }
+        // The main thread's own part of Ctrl+S (write-back and the copy), apart from what else
+        // runs meanwhile: the call itself, the writer's work waited for after it.
+        for (int d = 0; d < Durchgaenge; ++d) {
+            gross->datenmodell()->aktuellerBericht()->setArbeiten(
+                QStringLiteral("Aufruf %1.").arg(d));
+            QElapsedTimer uhr;
+            uhr.start();
+            sichern->trigger();
+            aufruf.push_back(uhr.nsecsElapsed() / 1e6);
+            while (!speichernFertig()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
     }
     ansicht->navigation(QStringLiteral("   Synchronisierung"));
     QApplication::processEvents();
@@ -246,24 +266,25 @@ int messen(int argc, char** argv) {
             QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     std::printf(
-        "Großer Betrieb: 2.000 offene Berichte, 1.000 Arbeitsaufträge, 100.000 Artikel, "
-        "8.000 Adressen, Auswahllisten mit 3.000 Zeilen, 100 Konfigurationen\n");
-    geaendert.drucken("Strg+S nach einer Änderung:");
-    unveraendert.drucken("Strg+S ohne Änderung:");
-    std::printf("  %-40s %.1f ms (Median; höchste %.1f ms)\n",
-                "Strg+S, der Aufruf allein:", prozess::median(aufruf),
-                *std::max_element(aufruf.begin(), aufruf.end()));
+        "%s Betrieb: %d offene Berichte, %d Arbeitsaufträge, %d Artikel, %d Adressen, "
+        "Auswahllisten mit %d Zeilen, 100 Konfigurationen\n",
+        g.gross() ? "Großer" : "Kleinerer", g.berichte, g.berichte / 2, g.artikel(), g.adressen(),
+        g.zeilen());
+    if (g.gross()) {
+        geaendert.drucken("Strg+S nach einer Änderung:");
+        unveraendert.drucken("Strg+S ohne Änderung:");
+        std::printf("  %-40s %.1f ms (Median; höchste %.1f ms)\n",
+                    "Strg+S, der Aufruf allein:", prozess::median(aufruf),
+                    *std::max_element(aufruf.begin(), aufruf.end()));
+    }
     synchronisierung.drucken("Start einer Synchronisierung:");
-    materialLaden.drucken("\"Material laden\":");
+    if (g.gross()) materialLaden.drucken("\"Material laden\":");
     delegate.applicationWillTerminate();
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Speicherverwaltung::einrichten();
-    if (argc >= 2 && std::strcmp(argv[1], "--messen") == 0) return messen(argc, argv);
+// One office: its data folder written, then measured in a process of its own.
+int betrieb(int argc, char** argv, const Groesse& g) {
     QTemporaryDir lauf(QDir::currentPath() + QStringLiteral("/sichern-XXXXXX"));
     const QString alles = lauf.path();
     qputenv("XDG_DATA_HOME", QFile::encodeName(alles + QStringLiteral("/daten")));
@@ -281,13 +302,31 @@ int main(int argc, char** argv) {
     }
     QElapsedTimer aufbau;
     aufbau.start();
-    if (!anlegen(alles + QStringLiteral("/konfigurationen"), port)) {
+    if (!anlegen(alles + QStringLiteral("/konfigurationen"), port, g)) {
         std::fprintf(stderr, "Konfigurationen nicht angelegt\n");
         return 1;
     }
     std::fprintf(stderr, "angelegt in %.1f s\n", aufbau.elapsed() / 1000.0);
-    const auto ausgabe = prozess::ausfuehren({prozess::selbst(argv[0]), "--messen"});
+    const auto ausgabe =
+        prozess::ausfuehren({prozess::selbst(argv[0]), "--messen", std::to_string(g.berichte)});
     if (!ausgabe) return 1;
     std::printf("%s", ausgabe->c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Speicherverwaltung::einrichten();
+    if (argc >= 3 && std::strcmp(argv[1], "--messen") == 0)
+        return messen(argc, argv, Groesse{std::atoi(argv[2])});
+    if (argc >= 3 && std::strcmp(argv[1], "--betrieb") == 0)
+        return betrieb(argc, argv, Groesse{std::atoi(argv[2])});
+    // The large office, then the small one beside it.
+    for (const char* berichte : {"2000", "200"}) {
+        const auto ausgabe = prozess::ausfuehren({prozess::selbst(argv[0]), "--betrieb", berichte});
+        if (!ausgabe) return 1;
+        std::printf("%s", ausgabe->c_str());
+    }
     return 0;
 }

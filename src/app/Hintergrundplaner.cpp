@@ -67,9 +67,9 @@ QDateTime Hintergrundplaner::jetzt() const {
 }
 
 bool Hintergrundplaner::jobGehalten() const {
-    return synchronisierungGlobalSpeichern_ || synchronisierungLokalSpeichern_ ||
-           synchronisierungGlobalLaden_ || abgleichArbeitsauftraege_ || archivzusammenfassung_ ||
-           appAktualisierung_;
+    return sichernAusstehend_ || synchronisierungGlobalSpeichern_ ||
+           synchronisierungLokalSpeichern_ || synchronisierungGlobalLaden_ ||
+           abgleichArbeitsauftraege_ || archivzusammenfassung_ || appAktualisierung_;
 }
 
 bool Hintergrundplaner::startFrei() const {
@@ -139,6 +139,8 @@ bool Hintergrundplaner::belegt(const Applikationskonfiguration* k,
         return von(abgleichArbeitsauftraege_) && !abgleichArbeitsauftraege_->fertig();
     for (const auto& job : verworfen_)
         if (von(job) && !job->fertig()) return true;
+    // A run whose save is on its way works on the cursor's configuration.
+    if (sichernAusstehend_ && cursor_.get() == k) return true;
     return von(synchronisierungGlobalSpeichern_) || von(synchronisierungLokalSpeichern_) ||
            von(synchronisierungGlobalLaden_);
 }
@@ -194,8 +196,9 @@ void Hintergrundplaner::timerSynchronisierung() {
     abschnittSynchronisierung(Art::GlobalLaden, zeit);
     abschnittArbeitsauftraege(zeit);
     abschnittArchivzusammenfassung(zeit);
-    if (!synchronisierungGlobalSpeichern_ && !synchronisierungLokalSpeichern_ &&
-        !synchronisierungGlobalLaden_ && !abgleichArbeitsauftraege_ && !archivzusammenfassung_)
+    if (!sichernAusstehend_ && !synchronisierungGlobalSpeichern_ &&
+        !synchronisierungLokalSpeichern_ && !synchronisierungGlobalLaden_ &&
+        !abgleichArbeitsauftraege_ && !archivzusammenfassung_)
         appAktualisierung();
     if (!jobGehalten()) cursorWeiter();
     imTick_ = false;
@@ -210,13 +213,16 @@ void Hintergrundplaner::cursorWeiter() {
         cursor_ = liste.value(0);
 }
 
+std::unique_ptr<FTPSynchronisierung>& Hintergrundplaner::synchronisierung(Art art) {
+    return art == Art::GlobalSpeichern  ? synchronisierungGlobalSpeichern_
+           : art == Art::LokalSpeichern ? synchronisierungLokalSpeichern_
+                                        : synchronisierungGlobalLaden_;
+}
+
 void Hintergrundplaner::abschnittSynchronisierung(Art art, const QDateTime& zeit) {
     const bool lokal = art == Art::LokalSpeichern;
     const bool download = art == Art::GlobalLaden;
-    std::unique_ptr<FTPSynchronisierung>& feld =
-        art == Art::GlobalSpeichern  ? synchronisierungGlobalSpeichern_
-        : art == Art::LokalSpeichern ? synchronisierungLokalSpeichern_
-                                     : synchronisierungGlobalLaden_;
+    std::unique_ptr<FTPSynchronisierung>& feld = synchronisierung(art);
     const Konfiguration k = cursor_;
     const auto modell = k->datenmodell();
     const auto server = modell->server();
@@ -293,8 +299,29 @@ void Hintergrundplaner::abschnittSynchronisierung(Art art, const QDateTime& zeit
     // A manual run of a page works on this configuration: the next tick tries again.
     if (Transferbelegung::belegt(k.get(), Transferbelegung::Art::Synchronisierung)) return;
     // An upload sends only what this save wrote: a configuration that is not loaded or could
-    // not be saved is never uploaded (the job then sends nothing and ends incomplete).
-    const bool gespeichert = k->datenmodellApplikationSpeichern();
+    // not be saved is never uploaded (the job then sends nothing and ends incomplete). The job
+    // starts once the save is on disk; meanwhile the scheduler holds the cursor here and
+    // starts nothing else. The job takes its copies of the model then, as it is at that
+    // moment; what is edited after the save goes with the next save and run.
+    sichernAusstehend_ = art;
+    QPointer<Hintergrundplaner> planer(this);
+    k->datenmodellApplikationSichern(
+        [planer, art, k](const Konfigurationsablage::Sicherungsergebnis& e) {
+            if (planer) planer->synchronisierungStarten(art, k, e.ok);
+        });
+}
+
+void Hintergrundplaner::synchronisierungStarten(Art art, const Konfiguration& k, bool gespeichert) {
+    sichernAusstehend_.reset();
+    const bool lokal = art == Art::LokalSpeichern;
+    const bool download = art == Art::GlobalLaden;
+    // Deleted meanwhile, or (a download) the user has come to work on it: nothing starts.
+    if (!gelistet(k)) return;
+    if (download && Datenmodell::datenmodell().aktiveApplikation() == k &&
+        !hauptansicht_.isMinimized())
+        return;
+    std::unique_ptr<FTPSynchronisierung>& feld = synchronisierung(art);
+    const auto modell = k->datenmodell();
     const qint32 maske = lokal ? modell->synchronisierungFTPlokalAustausch()
                                : modell->synchronisierungFTPglobalAustausch();
     feld = std::make_unique<FTPSynchronisierung>();

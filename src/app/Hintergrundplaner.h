@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "store/Transferbelegung.h"
@@ -50,8 +51,9 @@ class Hintergrundplaner : public QObject {
 
     // One tick.
     void timerSynchronisierung();
-    // Whether a tick runs now: what it does, saves included, happens with nobody watching.
-    bool imTick() const { return imTick_; }
+    // Whether a tick runs now or the save a tick asked for before a synchronisation is on its
+    // way: what it does, saves included, happens with nobody watching.
+    bool imTick() const { return imTick_ || sichernAusstehend_.has_value(); }
 
     // The archive-summary administration page: YES requests a summary; NO cancels a held one
     // (collected once its thread has ended) or else withdraws the request.
@@ -132,7 +134,11 @@ class Hintergrundplaner : public QObject {
     template <class Job>
     bool ohneKonfiguration(std::unique_ptr<Job>& job, const QString& art);
 
+    // The field holding the synchronisation job of this kind.
+    std::unique_ptr<FTPSynchronisierung>& synchronisierung(Art art);
     void abschnittSynchronisierung(Art art, const QDateTime& jetzt);
+    // The save before a synchronisation is on disk (or failed): its job starts.
+    void synchronisierungStarten(Art art, const Konfiguration& k, bool gespeichert);
     // A configuration that could not be read again after a download.
     void ladefehlerMelden(const Konfiguration& k);
     void abschnittArbeitsauftraege(const QDateTime& jetzt);
@@ -148,6 +154,8 @@ class Hintergrundplaner : public QObject {
     bool imTick_ = false;
 
     Konfiguration cursor_;
+    // A synchronisation of this kind waits for its save to be on disk.
+    std::optional<Art> sichernAusstehend_;
     std::unique_ptr<FTPSynchronisierung> synchronisierungGlobalSpeichern_;
     std::unique_ptr<FTPSynchronisierung> synchronisierungLokalSpeichern_;
     std::unique_ptr<FTPSynchronisierung> synchronisierungGlobalLaden_;

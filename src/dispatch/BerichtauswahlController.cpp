@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "dispatch/ArbeitsauftraegeUmnummerierung.h"
 #include "dispatch/BerichtauswahleintragView.h"
@@ -494,7 +496,8 @@ void BerichtauswahlController::aktionArbeitsauftraegeSpeichern() {
 }
 
 bool BerichtauswahlController::transferLaeuft() const {
-    return !ftpSynchronisierung_->fertig() || !ftpAbgleichArbeitsauftraege_->fertig();
+    return sichernAusstehend_ || !ftpSynchronisierung_->fertig() ||
+           !ftpAbgleichArbeitsauftraege_->fertig();
 }
 
 void BerichtauswahlController::synchronisierungStarten(bool download) {
@@ -532,21 +535,36 @@ void BerichtauswahlController::transferStarten(
         return;
     }
     titelUebernehmen();
-    if (!k->datenmodellApplikationSpeichern()) {
-        statusZeigen(Transferanzeige::speicherfehler(*k));
-        return;
-    }
-    if (!starten(k)) {
-        statusZeigen(startfehler);
-        return;
-    }
-    transferKonfiguration_ = k;
-    Transferbelegung::belegen(this, k, art, std::move(laeuft));
+    // From the click on the transfer counts as going (the buttons show it, no second one
+    // starts) and no other run of this kind starts on the configuration; the job starts once
+    // the save is on disk, so that it never sends what is half written. It takes its copies
+    // of the model then, as the model is at that moment: what is edited after the save goes
+    // with the next save and transfer.
+    sichernAusstehend_ = true;
+    abbruchanforderung_ = false;
+    Transferbelegung::belegen(this, k, art,
+                              [this, laeuft] { return sichernAusstehend_ || laeuft(); });
     anpassungKnoepfe(true);
-    timer_->disconnect();
-    connect(timer_, &QTimer::timeout, this, tick);
-    timer_->start();
-    (this->*tick)();
+    QPointer<BerichtauswahlController> seite(this);
+    k->datenmodellApplikationSichern(
+        [seite, k, startfehler, starten, tick](const Konfigurationsablage::Sicherungsergebnis& e) {
+            if (!seite) return;
+            BerichtauswahlController& s = *seite;
+            s.sichernAusstehend_ = false;
+            const bool abgebrochen = std::exchange(s.abbruchanforderung_, false);
+            const bool gestartet = !abgebrochen && e.ok && starten(k);
+            if (!gestartet) {
+                s.anpassungKnoepfe(false);
+                if (!abgebrochen)
+                    s.statusZeigen(e.ok ? startfehler : Transferanzeige::speicherfehler(*k));
+                return;
+            }
+            s.transferKonfiguration_ = k;
+            s.timer_->disconnect();
+            connect(s.timer_, &QTimer::timeout, &s, tick);
+            s.timer_->start();
+            (s.*tick)();
+        });
 }
 
 void BerichtauswahlController::anpassungKnoepfe(bool laeuft) {
@@ -663,7 +681,8 @@ void BerichtauswahlController::synchronisierungAbbruch() {
         ftpAbgleichArbeitsauftraege_->abbruch();
         laufend = true;
     }
-    if (laufend) abbruchanforderung_ = true;
+    // A transfer whose save is still on its way does not start.
+    if (laufend || sichernAusstehend_) abbruchanforderung_ = true;
 }
 
 // ---- Processed work orders held back ----

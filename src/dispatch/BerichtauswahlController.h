@@ -130,8 +130,8 @@ class BerichtauswahlController : public QWidget, public DetailansichtProtokoll {
     void fuellungWeiter();
     void fuellungAbschliessen();
     void titelUebernehmen();
-    // Saves the configuration and starts a transfer of the kind; the status view shows why
-    // one did not start.
+    // Saves the configuration and, once the save is on disk, starts a transfer of the kind;
+    // the status view shows why one did not start.
     void transferStarten(
         Transferbelegung::Art art, const QString& startfehler,
         const std::function<bool(const std::shared_ptr<Applikationskonfiguration>&)>& starten,
@@ -173,4 +173,5 @@ class BerichtauswahlController : public QWidget, public DetailansichtProtokoll {
     std::shared_ptr<Applikationskonfiguration> transferKonfiguration_;
     QTimer* timer_ = nullptr;
     bool abbruchanforderung_ = false;
+    bool sichernAusstehend_ = false;  // a transfer's save is on its way
 };

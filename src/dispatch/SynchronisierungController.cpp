@@ -328,7 +328,7 @@ void SynchronisierungController::initFTPSynchronisierung() {
     ftpSynchronisierung_->ftp().setTimeout(20.0);
 }
 
-bool SynchronisierungController::laeuft() const { return timer_->isActive(); }
+bool SynchronisierungController::laeuft() const { return timer_->isActive() || sichernAusstehend_; }
 
 std::shared_ptr<::Kontenmenge> SynchronisierungController::auswahlmenge() const {
     const auto modell = Datenmodell::datenmodell().aktivesModell();
@@ -471,20 +471,12 @@ void SynchronisierungController::synchronisierungsauftraegeStarten() {
     uebernehmenLokal();
     statusAuftraege_.clear();
     statusZeigen(QString());
-    if (!k->datenmodellApplikationSpeichern()) {
-        statusZeigen(Transferanzeige::speicherfehler(*k));
-        return;
-    }
     laufKonfiguration_ = k;
-    hinzu_.clear();
-    entfernen_.clear();
-    vermerke_.clear();
-    kandidaten_.clear();
-    auftragIdx_ = 0;
-    auftragLaeuft_ = false;
     hoechsterFortschritt_ = 0.0;
     abbruchanforderung_ = false;
-    // While the run goes (or a cancelled worker still ends), no other run of this kind starts.
+    // From the click on the run counts as going (a second start is refused, the buttons show
+    // it), and no other run of this kind starts on the configuration meanwhile.
+    sichernAusstehend_ = true;
     Transferbelegung::belegen(this, k, Transferbelegung::Art::Synchronisierung, [this] {
         if (laeuft() || !ftpSynchronisierung_->fertig()) return true;
         return std::any_of(verworfen_.begin(), verworfen_.end(),
@@ -497,6 +489,29 @@ void SynchronisierungController::synchronisierungsauftraegeStarten() {
     synchronisierungAktiv_->show();
     Transferanzeige::anteilZeigen(fortschrittsanzeige_, 0.0);
     fortschrittsanzeige_->show();
+    // The run starts once its save is on disk: it never sends what is half written. The jobs
+    // take their copies of the model at their start, from the model as it is then; what is
+    // edited after the save goes with the next save and run.
+    QPointer<SynchronisierungController> seite(this);
+    k->datenmodellApplikationSichern([seite, k](const Konfigurationsablage::Sicherungsergebnis& e) {
+        if (seite) seite->gesichert(k, e.ok);
+    });
+}
+
+void SynchronisierungController::gesichert(const std::shared_ptr<Applikationskonfiguration>& k,
+                                           bool ok) {
+    sichernAusstehend_ = false;
+    if (abbruchanforderung_ || !ok) {
+        synchronisierungEnde();
+        if (!ok) statusZeigen(Transferanzeige::speicherfehler(*k));
+        return;
+    }
+    hinzu_.clear();
+    entfernen_.clear();
+    vermerke_.clear();
+    kandidaten_.clear();
+    auftragIdx_ = 0;
+    auftragLaeuft_ = false;
     timer_->start();
 }
 
@@ -627,6 +642,7 @@ void SynchronisierungController::aktionAbbruch() {
 
 void SynchronisierungController::synchronisierungAbbruch() {
     if (!laeuft()) return;
+    // A run whose save is still on its way does not start.
     ftpSynchronisierung_->abbruch();
     abbruchanforderung_ = true;
 }

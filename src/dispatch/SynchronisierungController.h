@@ -76,7 +76,7 @@ class SynchronisierungController : public QWidget,
     Textbausteinauswahl* auswahlVerzeichnisLokal() const { return auswahlLokal_; }
     FTPSynchronisierung& ftpSynchronisierung() const { return *ftpSynchronisierung_; }
     const QList<QStringList>& auftraege() const { return auftraege_; }
-    // A run is going (from its start until its end or cancel).
+    // A run is going (from its start, its save included, until its end or cancel).
     bool laeuft() const;
     // The highest value the progress bar showed during the current or last run (0 to 1).
     double hoechsterFortschritt() const { return hoechsterFortschritt_; }
@@ -89,6 +89,8 @@ class SynchronisierungController : public QWidget,
     void aktion(bool lokal, bool download, QPushButton* knopf);
     void menueEinblenden(QPushButton* knopf);
     void initFTPSynchronisierung();
+    // The run's save is on disk (ok) or failed: the run starts, or ends with the message.
+    void gesichert(const std::shared_ptr<Applikationskonfiguration>& k, bool ok);
     bool auftragEinsammeln();
     void laufEnde();
     void statusZeigen(const QString& text);
@@ -130,6 +132,7 @@ class SynchronisierungController : public QWidget,
     bool auftragLaeuft_ = false;
     QString statusAuftraege_;
     bool abbruchanforderung_ = false;
+    bool sichernAusstehend_ = false;  // the run's save is on its way
     std::shared_ptr<Applikationskonfiguration> laufKonfiguration_;
     QList<Bericht> hinzu_;
     QList<Bericht> entfernen_;

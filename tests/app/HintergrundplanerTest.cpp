@@ -14,10 +14,12 @@
 #include "app/Hintergrundplaner.h"
 #include "platform/Benachrichtigungen.h"
 #include "store/DatenmodellServereinstellungen.h"
+#include "store/Speicherwarteschlange.h"
 #include "support/Bueroberichtfall.h"
 #include "support/FTPTestServer.h"
 #include "support/HTTPTestServer.h"
 #include "support/Protokoll.h"
+#include "support/Speicherriegel.h"
 #include "support/Testschluessel.h"
 #include "transfer/AppAktualisierung.h"
 #include "transfer/FTPAbgleichArbeitsauftraege.h"
@@ -75,7 +77,12 @@ class HintergrundplanerTest : public AppTest {
         planer->timer()->stop();
         planer->setZeitquelle([this] { return QDateTime::currentDateTime().addSecs(versatz); });
     }
-    void tick() { haupt->timerSynchronisierung(); }
+    // One tick; a synchronisation it starts waits for its save, whose follow-up the event loop
+    // would bring: here it comes at once.
+    void tick() {
+        haupt->timerSynchronisierung();
+        Speicherwarteschlange::zentrale().warten();
+    }
 
     // The configuration's servers: the test server, or a port nobody listens on.
     // The open reports go up to the local server's folder "lokal" every minute.
@@ -164,6 +171,51 @@ TEST_F(HintergrundplanerTest, OhneFaelligeJobsWandertDerCursorEinmalProTick) {
     tick();
     EXPECT_EQ(planer->applikationskonfigurationSynchronisierung(), a);
     EXPECT_TRUE(ereignisse.isEmpty());
+}
+
+// An automatic upload starts once its save is on disk: while the writer holds the save the
+// event loop runs on, no job has started and nothing is on the server, and further ticks
+// start nothing else; then the job runs once and the server holds what was saved.
+TEST_F(HintergrundplanerTest, UploadStartetErstWennSeineSicherungGeschriebenIst) {
+    ASSERT_TRUE(ftp.laeuft());
+    const auto a = gespeicherteKonfiguration("A");
+    gespeicherteKonfiguration("B");
+    starten();
+    server(a, ftp.adresse());
+    auto m = a->datenmodell();
+    m->server()->setAktualisierungsintervallSynchronisierungLokalSpeichern(60);
+    m->setSynchronisierungFTPlokalAustausch(FTPServerablage::Einstellungen);
+    m->setSynchronisierungFTPlokalVerzeichnisManuell(true);
+    m->setSynchronisierungFTPlokalVerzeichnis("lokal");
+    m->server()->setAktualisierungsintervallAbgleichArbeitsauftraege(4321);
+
+    Speicherriegel riegel;
+    // A safety valve: a tick that waited for its save would otherwise wait for ever.
+    riegel.spaeterOeffnen(30s);
+    haupt->timerSynchronisierung();
+    ASSERT_EQ(riegel.offen().wait_for(0s), std::future_status::timeout);
+    bool getickt = false;
+    QTimer::singleShot(10, [&] { getickt = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return getickt && riegel.haelt(); }, 20000));
+    EXPECT_EQ(planer->synchronisierungLokalSpeichern(), nullptr);
+    EXPECT_TRUE(ereignisse.isEmpty());
+    haupt->timerSynchronisierung();
+    EXPECT_EQ(planer->applikationskonfigurationSynchronisierung(), a);
+    EXPECT_EQ(planer->synchronisierungGlobalSpeichern(), nullptr);
+    EXPECT_EQ(planer->abgleichArbeitsauftraege(), nullptr);
+    warteEreignisse(300);
+    EXPECT_FALSE(ftp.existiert("lokal"));
+    m->server()->setAktualisierungsintervallAbgleichArbeitsauftraege(8765);
+
+    riegel.oeffnen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return planer->synchronisierungLokalSpeichern(); }, 20000));
+    EXPECT_EQ(ereignisse, QStringList{"Start"});
+    abwarten();
+    tick();
+    EXPECT_EQ(planer->synchronisierungLokalSpeichern(), nullptr);
+    const QByteArray gespeichert = Speicherriegel::inhalt(a->pfad() + "/einstellungen");
+    EXPECT_TRUE(gespeichert.contains("4321"));
+    EXPECT_EQ(Speicherriegel::inhalt(ftp.wurzel() + "/lokal/einstellungen"), gespeichert);
 }
 
 TEST_F(HintergrundplanerTest, GlobalerUploadVorLokalemUndDerLokaleImSelbenTick) {

@@ -415,6 +415,7 @@ TEST_F(BerichtauswahlTest, SpeicherfehlerStartetNichts) {
     Datenmodell::datenmodell().setAktiveApplikation(kaputt);
     seite->aktualisieren();
     seite->synchronisierungStarten(true);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !seite->transferLaeuft(); }, 20000));
     const QString datei = kaputt->pfad() + "/einstellungen";
     EXPECT_EQ(status(),
               "Die Konfiguration wurde nicht vollständig geladen. Damit keine unlesbare Datei "

@@ -34,11 +34,11 @@ class Speicherriegel {
     void oeffnen() {
         if (!geoeffnet_.exchange(true)) versprechen_.set_value();
     }
-    // Opens from another thread after a while: for a main thread that waits for the writer.
+    // Opens from another thread after a while unless opened before: for a main thread that
+    // waits for the writer, or as a safety valve for a test that opens it itself.
     void spaeterOeffnen(std::chrono::milliseconds nach) {
         oeffner_ = std::thread([this, nach] {
-            std::this_thread::sleep_for(nach);
-            oeffnen();
+            if (offen_.wait_for(nach) == std::future_status::timeout) oeffnen();
         });
     }
     // Whether the writer came to a save and waits.
