@@ -51,6 +51,7 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/DatenmodellServereinstellungen.h"
+#include "transfer/FTPSynchronisierung.h"
 #if __has_include("store/Speicherwarteschlange.h")
 #include "store/Speicherwarteschlange.h"
 #define VELMORA_WARTESCHLANGE 1
@@ -265,6 +266,20 @@ int messen(int argc, char** argv, const Groesse& g) {
         while (!knopf->isEnabled() && ende.elapsed() < 30000)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
+    // The job's own start alone (its copies of the open reports and settings, on the main
+    // thread), apart from the save before it.
+    std::vector<double> jobstart;
+    for (int d = 0; d < Durchgaenge; ++d) {
+        FTPSynchronisierung job;
+        QElapsedTimer uhr;
+        uhr.start();
+        if (!job.startTransfer(true, false,
+                               gross->datenmodell()->synchronisierungFTPlokalAustausch(), gross,
+                               true))
+            return 7;
+        jobstart.push_back(uhr.nsecsElapsed() / 1e6);
+        job.warten(std::chrono::seconds(30));
+    }
     std::printf(
         "%s Betrieb: %d offene Berichte, %d Arbeitsaufträge, %d Artikel, %d Adressen, "
         "Auswahllisten mit %d Zeilen, 100 Konfigurationen\n",
@@ -278,6 +293,9 @@ int messen(int argc, char** argv, const Groesse& g) {
                     *std::max_element(aufruf.begin(), aufruf.end()));
     }
     synchronisierung.drucken("Start einer Synchronisierung:");
+    std::printf("  %-40s %.1f ms (Median; höchste %.1f ms)\n",
+                "davon der Start des Laufs allein:", prozess::median(jobstart),
+                *std::max_element(jobstart.begin(), jobstart.end()));
     if (g.gross()) materialLaden.drucken("\"Material laden\":");
     delegate.applicationWillTerminate();
     return 0;

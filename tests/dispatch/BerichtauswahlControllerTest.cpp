@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <limits>
 #include <optional>
 
@@ -26,6 +28,7 @@
 #include "exchange/XMLImport.h"
 #include "model/Adressbucheintrag.h"
 #include "store/Berichtauswahlliste.h"
+#include "support/Speicherriegel.h"
 #include "support/Tastatur.h"
 #include "transfer/FTPAbgleichArbeitsauftraege.h"
 #include "transfer/FTPSynchronisierung.h"
@@ -409,6 +412,36 @@ TEST_F(BerichtauswahlTest, BestaetigungstexteUndAbbruchSpeichertNichts) {
 
 // The save before a transfer refuses a configuration with a damaged file: the page names the
 // file and the way out, not a bare save error.
+// "Offene Berichte speichern" starts its upload once the save is on disk: meanwhile the page
+// shows the transfer going, a second click asks nothing and starts nothing, and nothing is on
+// the server; then the reports go up once.
+TEST_F(BerichtauswahlTest, UploadStartetErstWennGespeichertIst) {
+    using namespace std::chrono_literals;
+    serverEinrichten();
+    offeneSetzen({bericht("41", "eins")});
+    seite->aktualisieren();
+    Speicherriegel riegel;
+    // A safety valve: a start that waited for its save would otherwise wait for ever.
+    riegel.spaeterOeffnen(30s);
+    auto* knopf = seite->findChild<QPushButton*>("offeneBerichteSpeichern");
+    antworten = {0};  // "OK"
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    ASSERT_EQ(alarme.size(), 1);
+    ASSERT_EQ(riegel.offen().wait_for(0s), std::future_status::timeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return riegel.haelt(); }, 20000));
+    EXPECT_TRUE(seite->transferLaeuft());
+    EXPECT_FALSE(knopf->isEnabled());
+    antworten = {0};
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    EXPECT_EQ(alarme.size(), 1);
+    QTest::qWait(300);
+    EXPECT_FALSE(server->existiert("Firma/OffeneBerichte"));
+
+    riegel.oeffnen();
+    ASSERT_TRUE(transferEnde());
+    EXPECT_EQ(serverBerichte().size(), 1) << serverBerichte().join(' ').toStdString();
+}
+
 TEST_F(BerichtauswahlTest, SpeicherfehlerStartetNichts) {
     auto kaputt = kaputteKonfiguration("K");
     EXPECT_FALSE(kaputt->datenmodellApplikationLaden());
