@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build pkg-config git
     qt6-base-dev qt6-pdf-dev libgl-dev qt6-translations-l10n
-    libicu-dev libcurl4-openssl-dev libfontconfig-dev libmimalloc-dev libsqlite3-dev
+    libicu-dev libcurl4-openssl-dev libssl-dev libfontconfig-dev libmimalloc-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-urw-base35 fonts-dejavu-core
     poppler-utils python3 python3-pyftpdlib python3-openssl openssl vsftpd xvfb xauth xdg-utils locales curl
