@@ -12,6 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <algorithm>
 
 #include "support/FTPTestServer.h"
 #include "support/ProftpdServer.h"
@@ -189,11 +190,19 @@ QByteArray FTPServerprogramm::protokoll() const {
     return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
 }
 
-int FTPServerprogramm::befehle(const QString& befehl) const {
-    int anzahl = 0;
-    for (const QByteArray& zeile : protokoll().split('\n'))
-        if (befehlAusZeile(zeile).compare(befehl, Qt::CaseInsensitive) == 0) ++anzahl;
-    return anzahl;
+int FTPServerprogramm::befehle(const QString& verb) const {
+    const QList<Befehl> liste = befehlsliste();
+    return int(std::count_if(liste.cbegin(), liste.cend(), [&verb](const Befehl& b) {
+        return b.verb.compare(verb, Qt::CaseInsensitive) == 0;
+    }));
+}
+
+int FTPServerprogramm::unbekannt(const QString& verb) const {
+    const QList<Befehl> liste = befehlsliste();
+    return int(std::count_if(liste.cbegin(), liste.cend(), [&verb](const Befehl& b) {
+        return b.verb.compare(verb, Qt::CaseInsensitive) == 0 &&
+               (b.antwort == 500 || b.antwort == 502);
+    }));
 }
 
 QString FTPServerprogramm::fehlerbericht() const {
