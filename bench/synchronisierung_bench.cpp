@@ -362,9 +362,15 @@ void BM_Upload(benchmark::State& state) {
         state.PauseTiming();
         vollerLaufVorbei();
         state.ResumeTiming();
-        if (klartext()) state.SkipWithError("unverschlüsselt übertragen");
-        if (job.synchronisierungFTPlokalAustausch() != 0)
+        // The loop must end at an error (the next round's pause would stop the benchmark).
+        if (klartext()) {
+            state.SkipWithError("unverschlüsselt übertragen");
+            break;
+        }
+        if (job.synchronisierungFTPlokalAustausch() != 0) {
             state.SkipWithError(job.fehler().join(QLatin1Char('\n')).toUtf8().constData());
+            break;
+        }
     }
     state.counters["Dateien"] = job.dateianzahlTransferiert();
     state.SetLabel(umgebung().server.name().toStdString());
@@ -388,7 +394,10 @@ void BM_LftpMirror(benchmark::State& state) {
         state.PauseTiming();
         vollerLaufVorbei();
         state.ResumeTiming();
-        if (!ok) state.SkipWithError("lftp");
+        if (!ok) {
+            state.SkipWithError("lftp");
+            break;
+        }
     }
     state.SetLabel(umgebung().server.name().toStdString());
 }
