@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <memory>
+#include <ostream>
 
 #include "store/Applikationskonfiguration.h"
 #include "store/DatenmodellApplikation.h"
@@ -37,6 +38,10 @@ struct Fall {
     Art art;
     bool tls;
 };
+
+void PrintTo(const Fall& fall, std::ostream* aus) {
+    *aus << FTPServerprogramm::name(fall.art).toStdString() << (fall.tls ? " TLS" : " Klartext");
+}
 
 std::string fallname(const ::testing::TestParamInfo<Fall>& info) {
     QString name = FTPServerprogramm::name(info.param.art).remove(u'-');
