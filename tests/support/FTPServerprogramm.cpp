@@ -12,6 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <algorithm>
 
 #include "support/FTPTestServer.h"
 #include "support/ProftpdServer.h"
@@ -147,11 +148,27 @@ bool FTPServerprogramm::starten() {
         prozess_->setProcessChannelMode(QProcess::MergedChannels);
         // A process group of its own: the stop ends the sessions it forked as well.
         prozess_->setChildProcessModifier([] { ::setsid(); });
-        // vsftpd writes its start-up errors to its standard input.
-        prozess_->start(QStringLiteral("/bin/sh"),
-                        QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$@\" 0>&1"),
-                                    QStringLiteral("sh"), programm()} +
-                            argumente);
+        // The shell leads the group and watches this process: killed (a test's time-out), it
+        // leaves no server, no account and no folder behind. vsftpd writes its start-up
+        // errors to its standard input.
+        static const QString waechter = QStringLiteral(
+            "besitzer=$1; konto=$2; ordner=$3; shift 3\n"
+            "\"$@\" 0>&1 &\n"
+            "server=$!\n"
+            "while kill -0 \"$besitzer\" 2>/dev/null && kill -0 \"$server\" 2>/dev/null; do\n"
+            "    sleep 1\n"
+            "done\n"
+            "kill -0 \"$besitzer\" 2>/dev/null && exit 0\n"
+            "trap '' TERM\n"
+            "kill -TERM -$$\n"
+            "sleep 2\n"
+            "userdel -f \"$konto\" 2>/dev/null\n"
+            "rm -rf \"$ordner\"\n");
+        prozess_->start(
+            QStringLiteral("/bin/sh"),
+            QStringList{QStringLiteral("-c"), waechter, QStringLiteral("sh"),
+                        QString::number(::getpid()), konto_->name(), basis_.path(), programm()} +
+                argumente);
         if (!prozess_->waitForStarted(10000)) return false;
         const QDeadlineTimer frist(30000);
         while (!frist.hasExpired() && prozess_->state() == QProcess::Running) {
@@ -189,11 +206,19 @@ QByteArray FTPServerprogramm::protokoll() const {
     return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
 }
 
-int FTPServerprogramm::befehle(const QString& befehl) const {
-    int anzahl = 0;
-    for (const QByteArray& zeile : protokoll().split('\n'))
-        if (befehlAusZeile(zeile).compare(befehl, Qt::CaseInsensitive) == 0) ++anzahl;
-    return anzahl;
+int FTPServerprogramm::befehle(const QString& verb) const {
+    const QList<Befehl> liste = befehlsliste();
+    return int(std::count_if(liste.cbegin(), liste.cend(), [&verb](const Befehl& b) {
+        return b.verb.compare(verb, Qt::CaseInsensitive) == 0;
+    }));
+}
+
+int FTPServerprogramm::unbekannt(const QString& verb) const {
+    const QList<Befehl> liste = befehlsliste();
+    return int(std::count_if(liste.cbegin(), liste.cend(), [&verb](const Befehl& b) {
+        return b.verb.compare(verb, Qt::CaseInsensitive) == 0 &&
+               (b.antwort == 500 || b.antwort == 502);
+    }));
 }
 
 QString FTPServerprogramm::fehlerbericht() const {

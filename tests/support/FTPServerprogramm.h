@@ -59,9 +59,17 @@ class FTPServerprogramm {
     QByteArray protokoll() const;
     // Whether the server logs every command it gets (pure-ftpd logs them to syslog only).
     virtual bool protokolliertBefehle() const = 0;
-    // How often the server got that command (its verb, as "MLSD") since it started, as its log
-    // tells.
-    int befehle(const QString& befehl) const;
+    // A command as the server's log tells it: its verb ("MLSD") and the code of the server's
+    // answer (0 when the log does not say).
+    struct Befehl {
+        QString verb;
+        int antwort = 0;
+    };
+    QList<Befehl> befehlsliste() const { return befehleLesen(protokoll()); }
+    // How often the server got that command since it started.
+    int befehle(const QString& verb) const;
+    // How often it refused it as unknown or not implemented (500, 502).
+    int unbekannt(const QString& verb) const;
     // The server's own output, its configuration and its log: for a failure message.
     QString fehlerbericht() const;
 
@@ -74,8 +82,8 @@ class FTPServerprogramm {
     virtual QStringList konfigurieren() = 0;
     // The file the server logs its commands to.
     virtual QString befehlsdatei() const = 0;
-    // The command verb of a line of that log, empty for other lines.
-    virtual QString befehlAusZeile(const QByteArray& zeile) const = 0;
+    // The commands of that log, in order.
+    virtual QList<Befehl> befehleLesen(const QByteArray& log) const = 0;
 
     QString ordner(const QString& name) const { return basis_.filePath(name); }
     bool dateiSchreiben(const QString& pfad, const QStringList& zeilen) const;

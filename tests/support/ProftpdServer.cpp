@@ -72,7 +72,13 @@ QStringList ProftpdServer::konfigurieren() {
     return {QStringLiteral("-n"), QStringLiteral("-c"), datei};
 }
 
-QString ProftpdServer::befehlAusZeile(const QByteArray& zeile) const {
-    // "MLSD 150"
-    return QString::fromLatin1(zeile.left(zeile.indexOf(' '))).trimmed();
+QList<FTPServerprogramm::Befehl> ProftpdServer::befehleLesen(const QByteArray& log) const {
+    // "MLSD 226": the command and the code of the server's last answer to it.
+    QList<Befehl> liste;
+    for (const QByteArray& zeile : log.split('\n')) {
+        const QList<QByteArray> teile = zeile.trimmed().split(' ');
+        if (teile.size() == 2)
+            liste.append({QString::fromLatin1(teile[0]).toUpper(), teile[1].toInt()});
+    }
+    return liste;
 }

@@ -16,7 +16,7 @@ class ProftpdServer : public FTPServerprogramm {
     QString programm() const override;
     QStringList konfigurieren() override;
     QString befehlsdatei() const override { return ordner(QStringLiteral("befehle.log")); }
-    QString befehlAusZeile(const QByteArray& zeile) const override;
+    QList<Befehl> befehleLesen(const QByteArray& log) const override;
 
   private:
     // Where its modules are (the unpacked package's, else the installed one's).

@@ -15,5 +15,5 @@ class PureftpdServer : public FTPServerprogramm {
     QString programm() const override;
     QStringList konfigurieren() override;
     QString befehlsdatei() const override { return ordner(QStringLiteral("transfers.log")); }
-    QString befehlAusZeile(const QByteArray&) const override { return {}; }
+    QList<Befehl> befehleLesen(const QByteArray&) const override { return {}; }
 };

@@ -1,6 +1,8 @@
 #include "support/VsftpdServer.h"
 
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 
 #include "support/Codebloecke.h"
 #include "support/Testdaten.h"
@@ -70,15 +72,24 @@ QStringList VsftpdServer::konfigurieren() {
     return {datei};
 }
 
-QString VsftpdServer::befehlAusZeile(const QByteArray& zeile) const {
-    // ... FTP command: Client "127.0.0.1", "MLSD"
-    static const QByteArray marke = "FTP command: Client \"";
-    const qsizetype stelle = zeile.indexOf(marke);
-    if (stelle < 0) return {};
-    const qsizetype anfang = zeile.indexOf("\", \"", stelle + marke.size());
-    if (anfang < 0) return {};
-    const QByteArray befehl = zeile.mid(anfang + 4);
-    qsizetype ende = 0;
-    while (ende < befehl.size() && befehl[ende] != ' ' && befehl[ende] != '"') ++ende;
-    return QString::fromLatin1(befehl.left(ende));
+QList<FTPServerprogramm::Befehl> VsftpdServer::befehleLesen(const QByteArray& log) const {
+    // ... [pid 7] [name] FTP command: Client "127.0.0.1", "MLSD"
+    // ... [pid 7] [name] FTP response: Client "127.0.0.1", "500 Unknown command."
+    // Sessions write into the same file: an answer belongs to its process's last command.
+    static const QRegularExpression zeilenform(QStringLiteral(
+        R"(\[pid (\d+)\].* FTP (command|response): Client "[^"]*", "([A-Za-z]+|\d{3}))"));
+    QList<Befehl> liste;
+    QHash<QString, qsizetype> letzter;
+    for (const QByteArray& zeile : log.split('\n')) {
+        const auto treffer = zeilenform.match(QString::fromUtf8(zeile));
+        if (!treffer.hasMatch()) continue;
+        const QString pid = treffer.captured(1);
+        if (treffer.captured(2) == QLatin1String("command")) {
+            letzter.insert(pid, liste.size());
+            liste.append({treffer.captured(3).toUpper(), 0});
+        } else if (letzter.contains(pid) && liste[letzter.value(pid)].antwort == 0) {
+            liste[letzter.value(pid)].antwort = treffer.captured(3).toInt();
+        }
+    }
+    return liste;
 }

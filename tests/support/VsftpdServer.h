@@ -19,5 +19,5 @@ class VsftpdServer : public FTPServerprogramm {
     QString programm() const override { return QStringLiteral("/usr/sbin/vsftpd"); }
     QStringList konfigurieren() override;
     QString befehlsdatei() const override { return ordner(QStringLiteral("vsftpd.log")); }
-    QString befehlAusZeile(const QByteArray& zeile) const override;
+    QList<Befehl> befehleLesen(const QByteArray& log) const override;
 };
