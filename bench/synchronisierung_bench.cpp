@@ -1,14 +1,18 @@
-// Upload and download of a whole configuration against a pyftpdlib server on loopback: a
-// material catalogue of 100,000 articles in 5 groups, full master data, and an archive of
-// 2,000 reports (PDF, XML, CSV each) in 100 client folders, with the open reports (6,051
-// files on the server). Each is compared with lftp's mirror on the same server in the same
-// run (bench/synchronisierung.sh installs lftp): the download into empty folders, the same
-// download again with nothing changed, and the upload; each should take at most 1.2 times
-// as long as lftp. VELMORA_SYNC_RUNDEN and VELMORA_SYNC_NOCHMAL_RUNDEN set the rounds; for a
-// quick look, VELMORA_SYNC_KUNDEN the client folders (100) and VELMORA_SYNC_RUHE the seconds
-// between full runs (61). VELMORA_SYNC_TLS=1 runs all of it against the same server offering
-// explicit TLS (TLS 1.3, a self-signed certificate): this program pins its key on first contact,
-// lftp is told to require TLS on both channels without checking the certificate.
+// Upload and download of a whole configuration against an FTP server on loopback: a material
+// catalogue of 100,000 articles in 5 groups, full master data, and an archive of 2,000 reports
+// (PDF, XML, CSV each) in 100 client folders, with the open reports (6,051 files on the
+// server). Each is compared with lftp's mirror on the same server in the same run
+// (scripts/setup.sh installs lftp): the download into empty folders, the same download again
+// with nothing changed, and the upload; each should take at most 1.2 times as long as lftp.
+// VELMORA_SYNC_RUNDEN and VELMORA_SYNC_NOCHMAL_RUNDEN set the rounds; VELMORA_SYNC_KUNDEN the
+// client folders (100; 2 is the tablets' tree of one office, 171 files, 32 about 2,000 files)
+// and VELMORA_SYNC_RUHE the seconds between full runs (61). VELMORA_SYNC_SERVER chooses the
+// server: pyftpdlib (the default), or vsftpd (the guide's lines), proftpd or pure-ftpd as
+// offices run them (tests/support/FTPServerprogramm; as root). VELMORA_SYNC_TLS=1 runs all of it
+// against the server offering explicit TLS (pyftpdlib: TLS 1.3; the others at their defaults),
+// with a self-signed certificate: this program pins its key on first contact, lftp is told to
+// require TLS on both channels without checking the certificate. bench/synchronisierung.sh
+// runs it against every server.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -27,7 +31,6 @@
 
 #include "FTPBenchmarklauf.h"
 #include "Prozess.h"
-#include "Stammdatenfuellung.h"
 #include "files/Adressbuch.h"
 #include "model/Adressbucheintrag.h"
 #include "model/DatenmodellMaterial.h"
@@ -37,101 +40,119 @@
 #include "store/DatenmodellApplikation.h"
 #include "store/DatenmodellServereinstellungen.h"
 #include "store/RessourcenManager.h"
+#include "support/FTPServerprogramm.h"
 #include "support/FTPTestServer.h"
+#include "support/Synchronisierungsbestand.h"
 #include "support/Testzertifikate.h"
 #include "transfer/FTPServerablage.h"
 #include "transfer/FTPSynchronisierung.h"
 
 namespace {
 
-using stammdaten::tabelle;
-using stammdaten::Zeilen;
-
-void fuellen(DatenmodellApplikation& m, const QString& ordner) {
-    m.setDateinamenkonventionTextbausteine(1);
-    QStringList namen;
-    QList<Zeilenspeicher> gruppen;
-    for (int g = 0; g < 5; ++g) {
-        namen.append(g == 0 ? QStringLiteral("Standard") : QStringLiteral("Gruppe %1").arg(g));
-        gruppen.append(tabelle(QStringLiteral("Kupferrohr %1 mm").arg(g), 20000, 6));
-    }
-    m.material()->setMaterialauswahlGruppen(namen);
-    m.material()->setMaterialauswahl(gruppen);
-    stammdaten::fuellen(m, 20);
-
-    // 2,000 archived reports in 100 client folders.
-    QByteArray pdf(30000, '\0');
-    for (char& c : pdf) c = char(QRandomGenerator::global()->bounded(256));
-    const QByteArray xml =
-        QByteArray("<stundenbericht>") + QByteArray(4000, 'x') + "</stundenbericht>";
-    const QByteArray csv(1500, 'c');
-    const int kunden = qEnvironmentVariableIsSet("VELMORA_SYNC_KUNDEN")
-                           ? qEnvironmentVariableIntValue("VELMORA_SYNC_KUNDEN")
-                           : 100;
-    for (int k = 0; k < kunden; ++k) {
-        const QString kunde = ordner + QStringLiteral("/Archiv/Kunde %1 GmbH/").arg(k);
-        QDir().mkpath(kunde);
-        for (int r = 0; r < 20; ++r) {
-            const QString basis = kunde + QStringLiteral("1.%1.26_%2").arg(1 + r % 12).arg(r);
-            for (const auto& [endung, daten] :
-                 {std::pair{".NV.pdf", pdf}, std::pair{".xml", xml}, std::pair{".csv", csv}}) {
-                QFile f(basis + QLatin1String(endung));
-                if (f.open(QIODevice::WriteOnly)) f.write(daten);
-            }
-        }
-    }
+int kunden() {
+    return qEnvironmentVariableIsSet("VELMORA_SYNC_KUNDEN")
+               ? qEnvironmentVariableIntValue("VELMORA_SYNC_KUNDEN")
+               : 100;
 }
 
 // Whether the server offers TLS (VELMORA_SYNC_TLS=1).
 bool tls() { return qEnvironmentVariableIntValue("VELMORA_SYNC_TLS") == 1; }
 
+// The server of the run: pyftpdlib, or one of the servers offices run.
+struct Server {
+    std::unique_ptr<FTPTestServer> pyftpdlib;
+    std::unique_ptr<FTPServerprogramm> programm;
+
+    Server(const QString& dir) {
+        const QString name = qEnvironmentVariable("VELMORA_SYNC_SERVER");
+        for (const auto art : {FTPServerprogramm::Art::Vsftpd, FTPServerprogramm::Art::Proftpd,
+                               FTPServerprogramm::Art::Pureftpd}) {
+            if (name != FTPServerprogramm::name(art)) continue;
+            const QString hindernis = FTPServerprogramm::hindernis(art);
+            if (!hindernis.isEmpty()) qFatal("%s", qPrintable(hindernis));
+            programm = FTPServerprogramm::erzeugen(art, tls());
+            if (!programm->starten()) qFatal("%s", qPrintable(programm->fehlerbericht()));
+            return;
+        }
+        if (!name.isEmpty() && name != QLatin1String("pyftpdlib"))
+            qFatal("VELMORA_SYNC_SERVER: pyftpdlib, vsftpd, proftpd oder pure-ftpd");
+        pyftpdlib = std::make_unique<FTPTestServer>();
+        if (tls()) {
+            // The same server, restarted with TLS on its port and folder.
+            const auto paar = Testzertifikate::selbstsigniert(dir, QStringLiteral("server"));
+            pyftpdlib->stoppen();
+            if (paar)
+                pyftpdlib->setTLS(FTPTestServer::TLS::TLS13, paar->zertifikat, paar->schluessel);
+            if (!paar || !pyftpdlib->starten()) qFatal("TLS-Server startet nicht");
+        }
+    }
+    QString adresse() const { return programm ? programm->adresse() : pyftpdlib->adresse(); }
+    QString user() const { return programm ? programm->user() : FTPTestServer::kUser; }
+    QString passwd() const { return programm ? programm->passwd() : FTPTestServer::kPasswd; }
+    QString wurzel() const { return programm ? programm->wurzel() : pyftpdlib->wurzel(); }
+    QString name() const {
+        return (programm ? FTPServerprogramm::name(programm->art()) : QStringLiteral("pyftpdlib")) +
+               (tls() ? QStringLiteral(" TLS") : QStringLiteral(" Klartext"));
+    }
+    // Against a TLS server: whether a login or a file crossed in clear so far (pyftpdlib's log
+    // tells).
+    bool klartext() const {
+        return tls() && pyftpdlib &&
+               pyftpdlib->klartextAnmeldungen() + pyftpdlib->klartextDaten() > 0;
+    }
+};
+
+void zugang(Applikationskonfiguration& k, const Server& server) {
+    auto s = k.datenmodell()->server();
+    s->setSynchronisierungFTPlokal(server.adresse());
+    s->setSynchronisierungFTPlokalUser(server.user());
+    s->setSynchronisierungFTPlokalPasswd(server.passwd());
+}
+
 struct Umgebung {
     QTemporaryDir dir;
-    FTPTestServer server;
+    Server server{dir.path()};
     std::shared_ptr<Applikationskonfiguration> quelle = Applikationskonfiguration::init();
     std::shared_ptr<Applikationskonfiguration> ziel = Applikationskonfiguration::init();
 
     Umgebung() {
-        if (tls()) {
-            // The same server, restarted with TLS on its port and folder.
-            const auto paar = Testzertifikate::selbstsigniert(dir.path(), QStringLiteral("server"));
-            server.stoppen();
-            if (paar) server.setTLS(FTPTestServer::TLS::TLS13, paar->zertifikat, paar->schluessel);
-            if (!paar || !server.starten()) qFatal("TLS-Server startet nicht");
-        }
         for (const auto& [k, name] : {std::pair{quelle, "Quelle"}, std::pair{ziel, "Ziel"}}) {
             k->setName(QLatin1String(name));
             k->setApplikationsname(RessourcenManager::man()->applikationen().value(0));
             k->setPfad(dir.path() + QLatin1Char('/') + QLatin1String(name));
             QDir().mkpath(k->pfad());
-            auto s = k->datenmodell()->server();
-            s->setSynchronisierungFTPlokal(server.adresse());
-            s->setSynchronisierungFTPlokalUser(FTPTestServer::kUser);
-            s->setSynchronisierungFTPlokalPasswd(FTPTestServer::kPasswd);
+            zugang(*k, server);
         }
-        fuellen(*quelle->datenmodell(), quelle->pfad());
+        Synchronisierungsbestand::fuellen(*quelle->datenmodell(), quelle->pfad(), kunden());
         quelle->datenmodellApplikationSpeichern();
     }
+    // Empties the server's folder (the folder itself belongs to the server's account).
     void serverLeeren() {
-        QDir(server.wurzel()).removeRecursively();
-        QDir().mkpath(server.wurzel());
+        const QDir wurzel(server.wurzel());
+        for (const QFileInfo& eintrag :
+             wurzel.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (eintrag.isDir())
+                QDir(eintrag.filePath()).removeRecursively();
+            else
+                QFile::remove(eintrag.filePath());
+        }
     }
 };
 
 // Runs one lftp mirror command against the server; true when it succeeded. Against the TLS
 // server lftp requires TLS on the control and the data channel (its certificate is the test's
 // own).
-bool lftpSpiegeln(const QString& lftp, const QString& adresse, const QString& befehl) {
+bool lftpSpiegeln(const QString& lftp, const Server& server, const QString& befehl) {
     const QString schutz = tls() ? QStringLiteral(
                                        "set ftp:ssl-force true; "
                                        "set ftp:ssl-protect-data true; "
                                        "set ssl:verify-certificate no; ")
                                  : QString();
     QProcess p;
-    p.start(lftp,
-            {QStringLiteral("-u"), FTPTestServer::kUser + QLatin1Char(',') + FTPTestServer::kPasswd,
-             QStringLiteral("-e"),
-             schutz + QStringLiteral("set ftp:passive-mode on; %1; quit").arg(befehl), adresse});
+    p.start(lftp, {QStringLiteral("-u"), server.user() + QLatin1Char(',') + server.passwd(),
+                   QStringLiteral("-e"),
+                   schutz + QStringLiteral("set ftp:passive-mode on; %1; quit").arg(befehl),
+                   server.adresse()});
     p.waitForFinished(-1);
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
@@ -141,11 +162,7 @@ Umgebung& umgebung() {
     return u;
 }
 
-// Against the TLS server: whether a login or a file crossed in clear so far (the server's log).
-bool klartext() {
-    const FTPTestServer& server = umgebung().server;
-    return tls() && server.klartextAnmeldungen() + server.klartextDaten() > 0;
-}
+bool klartext() { return umgebung().server.klartext(); }
 
 // The server binds a fresh passive port for every file, and the thousands of them a full run
 // leaves in TIME_WAIT for a minute can exhaust the loopback's ports for the next full run:
@@ -203,10 +220,7 @@ struct Ziel {
         k->setApplikationsname(RessourcenManager::man()->applikationen().value(0));
         k->setPfad(u.dir.path() + QLatin1Char('/') + name);
         QDir().mkpath(k->pfad());
-        auto s = k->datenmodell()->server();
-        s->setSynchronisierungFTPlokal(u.server.adresse());
-        s->setSynchronisierungFTPlokalUser(FTPTestServer::kUser);
-        s->setSynchronisierungFTPlokalPasswd(FTPTestServer::kPasswd);
+        zugang(*k, u.server);
         lftpOrdner = u.dir.path() + QStringLiteral("/lftp%1").arg(nummer);
     }
     ~Ziel() {
@@ -238,7 +252,7 @@ struct Seiten {
     double lftpMirror(const Ziel& z) {
         QElapsedTimer uhr;
         uhr.start();
-        const bool ok = lftpSpiegeln(lftp, umgebung().server.adresse(),
+        const bool ok = lftpSpiegeln(lftp, umgebung().server,
                                      QStringLiteral("mirror Velmora \"%1\"").arg(z.lftpOrdner));
         const double ms = uhr.nsecsElapsed() / 1e6;
         if (ok) return ms;
@@ -258,7 +272,7 @@ void vergleichMelden(benchmark::State& state, const std::vector<double>& v,
     state.counters["Runden"] = double(v.size());
     state.counters["Dateien"] = seiten.job.dateianzahlTransferiert();
     state.counters["lftp_Dateien"] = double(dateienUnter(ziel.lftpOrdner));
-    state.SetLabel(tls() ? "TLS" : "Klartext");
+    state.SetLabel(umgebung().server.name().toStdString());
 }
 
 // The whole configuration downloaded into empty folders (ours: a configuration that never
@@ -268,7 +282,7 @@ void vergleichMelden(benchmark::State& state, const std::vector<double>& v,
 void BM_DownloadGegenLftp(benchmark::State& state) {
     Seiten seiten;
     if (seiten.lftp.isEmpty()) {
-        state.SkipWithError("lftp fehlt (bench/synchronisierung.sh installiert es)");
+        state.SkipWithError("lftp fehlt (scripts/setup.sh installiert es)");
         return;
     }
     serverBefuellen();
@@ -302,7 +316,7 @@ void BM_DownloadGegenLftp(benchmark::State& state) {
 void BM_DownloadNochmalGegenLftp(benchmark::State& state) {
     Seiten seiten;
     if (seiten.lftp.isEmpty()) {
-        state.SkipWithError("lftp fehlt (bench/synchronisierung.sh installiert es)");
+        state.SkipWithError("lftp fehlt (scripts/setup.sh installiert es)");
         return;
     }
     serverBefuellen();
@@ -348,12 +362,18 @@ void BM_Upload(benchmark::State& state) {
         state.PauseTiming();
         vollerLaufVorbei();
         state.ResumeTiming();
-        if (klartext()) state.SkipWithError("unverschlüsselt übertragen");
-        if (job.synchronisierungFTPlokalAustausch() != 0)
+        // The loop must end at an error (the next round's pause would stop the benchmark).
+        if (klartext()) {
+            state.SkipWithError("unverschlüsselt übertragen");
+            break;
+        }
+        if (job.synchronisierungFTPlokalAustausch() != 0) {
             state.SkipWithError(job.fehler().join(QLatin1Char('\n')).toUtf8().constData());
+            break;
+        }
     }
     state.counters["Dateien"] = job.dateianzahlTransferiert();
-    state.SetLabel(tls() ? "TLS" : "Klartext");
+    state.SetLabel(umgebung().server.name().toStdString());
 }
 
 // lftp's upload of the same folder (`mirror -R`), the peer of BM_Upload.
@@ -361,7 +381,7 @@ void BM_LftpMirror(benchmark::State& state) {
     Umgebung& u = umgebung();
     const QString lftp = QStandardPaths::findExecutable(QStringLiteral("lftp"));
     if (lftp.isEmpty()) {
-        state.SkipWithError("lftp fehlt (bench/synchronisierung.sh installiert es)");
+        state.SkipWithError("lftp fehlt (scripts/setup.sh installiert es)");
         return;
     }
     for (auto _ : state) {
@@ -369,15 +389,17 @@ void BM_LftpMirror(benchmark::State& state) {
         u.serverLeeren();
         ruhe();
         state.ResumeTiming();
-        const bool ok =
-            lftpSpiegeln(lftp, u.server.adresse(),
-                         QStringLiteral("mirror -R \"%1\" Velmora").arg(u.quelle->pfad()));
+        const bool ok = lftpSpiegeln(
+            lftp, u.server, QStringLiteral("mirror -R \"%1\" Velmora").arg(u.quelle->pfad()));
         state.PauseTiming();
         vollerLaufVorbei();
         state.ResumeTiming();
-        if (!ok) state.SkipWithError("lftp");
+        if (!ok) {
+            state.SkipWithError("lftp");
+            break;
+        }
     }
-    state.SetLabel(tls() ? "TLS" : "Klartext");
+    state.SetLabel(umgebung().server.name().toStdString());
 }
 
 BENCHMARK(BM_DownloadGegenLftp)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();

@@ -114,7 +114,7 @@ bool Archivposten::auftraggeberVerzeichnisAnlegen(const QUrl& url, const QString
     if (thread && thread->isInterruptionRequested()) return false;
     const auto adresse = FTPClient::dateiURL(url, A::auftraggebername);
     if (!ftp.put(adresse, auftraggeber.toUtf8())) {
-        fehler.append(Saetze::nichtGeschrieben(FTPClient::anzeige(adresse)));
+        fehler.append(Saetze::nichtGeschrieben(ftp, FTPClient::anzeige(adresse)));
         return false;
     }
     return true;
@@ -432,7 +432,7 @@ void Archivposten::hochladen(Synchronisierungslauf& lauf, const QUrl& urlArchiv,
                 continue;
             }
             if (!lauf.ftp().put(FTPClient::dateiURL(*ordnerURL, f), *daten)) {
-                lauf.fehler(Saetze::nichtGeschrieben(Saetze::url(*ordnerURL, f)));
+                lauf.fehler(Saetze::nichtGeschrieben(lauf.ftp(), Saetze::url(*ordnerURL, f)));
                 ok = false;
                 continue;
             }

@@ -84,7 +84,7 @@ void Einstellungsposten::uebertragen(Synchronisierungslauf& lauf, bool& ok) {
             ok = false;
         } else if (const auto adresse = FTPClient::dateiURL(lauf.basis(), A::einstellungen);
                    !lauf.ftp().put(adresse, *daten)) {
-            lauf.fehler(Saetze::nichtGeschrieben(Saetze::url(adresse)));
+            lauf.fehler(Saetze::nichtGeschrieben(lauf.ftp(), Saetze::url(adresse)));
             ok = false;
         } else {
             lauf.zaehlen();
@@ -212,7 +212,7 @@ bool Einstellungsposten::uploadBilddatei(Synchronisierungslauf& lauf, const QStr
     }
     const auto adresse = FTPClient::dateiURL(lauf.basis(), name);
     if (!lauf.ftp().put(adresse, daten)) {
-        lauf.fehler(Saetze::nichtGeschrieben(Saetze::url(adresse)));
+        lauf.fehler(Saetze::nichtGeschrieben(lauf.ftp(), Saetze::url(adresse)));
         return false;
     }
     return true;

@@ -18,6 +18,8 @@
 #include "platform/Logging.h"
 #include "transfer/Fehlersaetze.h"
 #include "transfer/Serverschluesselablage.h"
+#include "transfer/TLSSitzungen.h"
+#include "transfer/Uploadreste.h"
 
 namespace {
 
@@ -30,16 +32,25 @@ struct Gemeinsam {
 
     // Made by the first request, not the first client: only a request loads libcurl.
     CURLSH* share(const Curlbibliothek& curl) {
-        std::call_once(shareAngelegt_, [this, &curl] {
+        std::lock_guard lock(shareSperre_);
+        if (!share_ || verwerfen_) {
+            // A cache whose connections must not be used again is left as it is (a handle of
+            // another client may still be in it) and never used from here on.
+            verwerfen_ = false;
             share_ = curl.share_init();
-            if (!share_) return;
+            if (!share_) return nullptr;
             curl.share_setopt(share_, CURLSHOPT_LOCKFUNC, &Gemeinsam::sperren);
             curl.share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &Gemeinsam::entsperren);
             curl.share_setopt(share_, CURLSHOPT_USERDATA, this);
             curl.share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
             curl.share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-        });
+        }
         return share_;
+    }
+    // The next request starts with an empty connection cache.
+    void verbindungenVerwerfen() {
+        std::lock_guard lock(shareSperre_);
+        verwerfen_ = true;
     }
     static void sperren(CURL*, curl_lock_data daten, curl_lock_access, void* zeiger) {
         static_cast<Gemeinsam*>(zeiger)->shareLocks[std::size_t(daten)].lock();
@@ -48,8 +59,33 @@ struct Gemeinsam {
         static_cast<Gemeinsam*>(zeiger)->shareLocks[std::size_t(daten)].unlock();
     }
 
+    // What servers told of themselves (FEAT) or showed by refusing: whether they know MLSD.
+    // Kept for the whole run, so that a command a server refused is not sent to it again.
+    std::optional<bool> mlsd(const QString& server) {
+        std::lock_guard lock(merkmale_);
+        const auto it = mlsd_.constFind(server);
+        return it == mlsd_.cend() ? std::nullopt : std::optional(*it);
+    }
+    void setMlsd(const QString& server, bool kennt) {
+        std::lock_guard lock(merkmale_);
+        mlsd_.insert(server, kennt);
+    }
+    // Servers (with their account) that refused an upload's temporary name or its rename.
+    bool ohneUmbenennen(const QString& anmeldung) {
+        std::lock_guard lock(merkmale_);
+        return ohneUmbenennen_.contains(anmeldung);
+    }
+    void setOhneUmbenennen(const QString& anmeldung) {
+        std::lock_guard lock(merkmale_);
+        ohneUmbenennen_.insert(anmeldung);
+    }
+
   private:
-    std::once_flag shareAngelegt_;
+    std::mutex merkmale_;
+    QHash<QString, bool> mlsd_;
+    QSet<QString> ohneUmbenennen_;
+    std::mutex shareSperre_;
+    bool verwerfen_ = false;
     CURLSH* share_ = nullptr;
 };
 
@@ -77,26 +113,35 @@ bool pausieren(std::chrono::milliseconds dauer) {
     return abgebrochen();
 }
 
-// libcurl's close of every connection: the end of sending (FIN) first, then what the server
-// still sends is read and dropped until it closes too, for at most two seconds. A plain close()
-// with unread bytes in the socket (TLS 1.3 session tickets on an upload's data connection) sends
-// a reset, and a server that had not yet read all of the file then loses its end while it still
-// answers 226.
+// Set on the thread of an upload once its data went out (the server took the data
+// connection): its data connection's close waits for the server's end.
+thread_local bool uploadBegonnen = false;
+
+// libcurl's close of every connection: the end of sending (FIN) first, and what the server sent
+// and nobody read is read and dropped, so that the close sends no reset. A plain close() with
+// unread bytes in the socket (TLS 1.3 session tickets on an upload's data connection) sends a
+// reset, and a server that had not yet read all of the file then loses its end while it still
+// answers 226. Only an upload's data connection whose data went out waits for the server's end
+// (the tickets may still be on their way, and the server ends once it read the file): for as
+// long as the server takes, never more than the limit. A connection the server never took (a
+// command it refused) or one it already ended is closed at once.
 int sauberSchliessen(void*, curl_socket_t socket) {
+    TLSSitzungen::socketSchliesst(socket);
     ::shutdown(socket, SHUT_WR);
-    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const bool warten = uploadBegonnen;
+    uploadBegonnen = false;
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     char puffer[4096];
     for (;;) {
+        const ssize_t n = ::recv(socket, puffer, sizeof puffer, MSG_DONTWAIT);
+        if (n > 0) continue;
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || errno != EAGAIN || !warten) break;
         const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
             ende - std::chrono::steady_clock::now());
         if (rest.count() <= 0) break;
-        pollfd warten{socket, POLLIN, 0};
-        const int bereit = ::poll(&warten, 1, int(rest.count()));
-        if (bereit < 0 && errno == EINTR) continue;
-        if (bereit <= 0) break;
-        const ssize_t n = ::recv(socket, puffer, sizeof puffer, MSG_DONTWAIT);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) break;
+        pollfd bereit{socket, POLLIN, 0};
+        if (::poll(&bereit, 1, int(rest.count())) == 0) break;
     }
     return ::close(socket);
 }
@@ -194,11 +239,13 @@ struct FTPClient::Zustand {
     QByteArray pin;
     QByteArray caDatei;
     QByteArray caOrdner;
+    std::unique_ptr<CurlListe> vorbefehle;
+    TLSSitzungen::Kanal kanal;
 };
 
 // One request on one easy handle.
 struct FTPClient::Anfrage {
-    enum class Art { Lesen, Schreiben, OrdnerAnlegen, Loeschen, Schluesselprobe, Groesse };
+    enum class Art { Lesen, Schreiben, OrdnerAnlegen, Loeschen, Schluesselprobe };
     Art art = Art::Lesen;
     // How the connection is protected: TLS if offered with the system's verification, TLS
     // required with it, TLS required with the pinned key.
@@ -217,12 +264,17 @@ struct FTPClient::Anfrage {
     }
     const QByteArray* daten = nullptr;  // upload
     qsizetype gesendet = 0;
-    qint64 groesse = -1;   // the file's size as the server states it (SIZE); -1 unknown
     QByteArray empfangen;  // download
     qint64 grenze = 0;     // download: the most bytes taken
     bool zuGross = false;
     // Commands sent in the file's folder after the transfer (deletion: after changing there).
     QList<QByteArray> befehle;
+    // Commands sent right after the login, before the folder is changed.
+    QList<QByteArray> vorbefehle;
+    bool frisch = false;  // on a new connection, not one from the cache
+    // The server's answer lines, as far as kept (the last ones; a few KiB).
+    QList<QByteArray> antworten;
+    qsizetype antwortBytes = 0;
     QByteArray listbefehl;  // reading a folder: the listing command in place of LIST
     bool abbruch = false;
     CURLcode ergebnis = CURLE_OK;
@@ -274,8 +326,43 @@ struct FTPClient::Anfrage {
     static size_t verwerfen(char*, size_t groesse, size_t anzahl, void*) {
         return groesse * anzahl;
     }
+    static size_t antwort(char* zeiger, size_t groesse, size_t anzahl, void* nutzer) {
+        auto* a = static_cast<Anfrage*>(nutzer);
+        const size_t n = groesse * anzahl;
+        QByteArray zeile(zeiger, qsizetype(std::min<size_t>(n, 512)));
+        while (zeile.endsWith('\n') || zeile.endsWith('\r')) zeile.chop(1);
+        a->antwortBytes += zeile.size();
+        a->antworten.append(zeile);
+        while (a->antwortBytes > 64 * 1024 && !a->antworten.isEmpty())
+            a->antwortBytes -= a->antworten.takeFirst().size();
+        return n;
+    }
+    // The last answer line with that code (the end of a multi-line answer); empty when none.
+    QByteArray letzteAntwort(long code) const {
+        const QByteArray vorn = QByteArray::number(code) + ' ';
+        for (auto it = antworten.crbegin(); it != antworten.crend(); ++it)
+            if (it->startsWith(vorn) || *it == vorn.trimmed()) return *it;
+        return {};
+    }
+    // A data connection failed in its handshake, after the login: this libcurl may leave the
+    // control connection out of step with the server's answers.
+    bool steuerungGestoert() const {
+        if (ergebnis == CURLE_OK || antwortcode == 0 || antwortcode == 234 || antwortcode == 334)
+            return false;
+        return ergebnis == CURLE_FTP_WEIRD_PASV_REPLY || ergebnis == CURLE_FTP_WEIRD_227_FORMAT ||
+               ergebnis == CURLE_SSL_PINNEDPUBKEYNOTMATCH ||
+               ergebnis == CURLE_PEER_FAILED_VERIFICATION || ergebnis == CURLE_SSL_CONNECT_ERROR;
+    }
+    // The data connection was refused because it did not resume the control connection's TLS
+    // session: vsftpd's "522 SSL connection failed: session reuse required", the like of
+    // others that name the session.
+    bool sitzungVerweigert() const {
+        if (antwortcode != 522 && antwortcode != 425) return false;
+        return letzteAntwort(antwortcode).toLower().contains("session");
+    }
     static size_t lesen(char* zeiger, size_t groesse, size_t anzahl, void* nutzer) {
         auto* a = static_cast<Anfrage*>(nutzer);
+        uploadBegonnen = true;
         const qsizetype rest = a->daten->size() - a->gesendet;
         const qsizetype n = std::min<qsizetype>(rest, qsizetype(groesse * anzahl));
         std::copy_n(a->daten->constData() + a->gesendet, n, zeiger);
@@ -374,7 +461,7 @@ void FTPClient::verbindungZuruecksetzen() {
     std::lock_guard lock(felder_);
     verlorenBei_.reset();
     ablehnung_.clear();
-    aufgeraeumt_.clear();
+    resteVersucht_.clear();
 }
 
 FTPClient::Verbindungsschutz FTPClient::verbindungsschutz() const {
@@ -415,24 +502,74 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) {
     const Curlbibliothek& curl = *bibliothek;
     if (!griffe_ || !griffe_->easy) griffe_ = std::make_unique<Griffe>(curl);
     if (!griffe_->easy) return false;
+    // What earlier uploads left on this server goes by name before anything else is done there.
+    resteEntfernen(url);
     CURL* h = griffe_->easy;
     bool ok = false;
     // At most: first contact, pinned after the key probe; or a pinned key not shown, then the
-    // system's verification.
-    for (int runde = 0; runde < 3; ++runde) {
+    // system's verification; and once on a new connection after a data connection was refused
+    // for its TLS session.
+    bool frischVersucht = false;
+    for (int runde = 0; runde < 4; ++runde) {
         Zustand zustand;
         einrichten(curl, h, anfrage, url, zustand);
+        uploadBegonnen = false;
         ok = auswerten(curl, h, anfrage, durchfuehren(curl, griffe_->multi, h), zustand);
-        const std::optional<int> nochmal = schutzAuswerten(curl, anfrage, url);
+        uploadBegonnen = false;
+        std::optional<int> nochmal = schutzAuswerten(curl, anfrage, url);
+        if (!nochmal && anfrage.sitzungVerweigert()) {
+            // The control connection's session is not resumable any more (it expired): a new
+            // connection brings a new one. Refused again, the server will not take ours.
+            qCWarning(lcTransfer).noquote()
+                << "FTPClient:sitzung(" + url.path() + ") - Datenverbindung abgelehnt:"
+                << anfrage.letzteAntwort(anfrage.antwortcode);
+            if (!frischVersucht) {
+                frischVersucht = true;
+                anfrage.frisch = true;
+                nochmal = anfrage.schutzVorgabe ? *anfrage.schutzVorgabe : -1;
+            } else {
+                anfrage.verweigert = true;
+                std::lock_guard lock(felder_);
+                ablehnung_ = Fehlersaetze::sitzungNichtFortgesetzt(anfrage.server);
+            }
+        }
         if (!nochmal) break;
-        // Refused in the handshake: nothing of the request went out.
-        anfrage.schutzVorgabe = nochmal;
+        anfrage.schutzVorgabe = *nochmal < 0 ? std::nullopt : nochmal;
+        // Refused before any data went out (in the handshake, or the data connection).
         anfrage.gesendet = 0;
         anfrage.empfangen.clear();
         anfrage.zuGross = false;
     }
+    anfrage.frisch = false;
     verlorenMerken(anfrage, url);
     return ok;
+}
+
+Uploadreste& FTPClient::uploadreste() const {
+    std::lock_guard lock(felder_);
+    return reste_ ? *reste_ : Uploadreste::standard();
+}
+
+void FTPClient::setUploadreste(Uploadreste* reste) {
+    std::lock_guard lock(felder_);
+    reste_ = reste;
+}
+
+QString FTPClient::vermerkfehler() const {
+    std::lock_guard lock(felder_);
+    return vermerkfehler_;
+}
+
+bool FTPClient::schutzVerweigert() const {
+    std::lock_guard lock(felder_);
+    return schutz_ == Verbindungsschutz::SchluesselGeaendert ||
+           schutz_ == Verbindungsschutz::KlartextAbgelehnt;
+}
+
+QString FTPClient::anmeldekennung(const QUrl& url) const {
+    std::optional<QString> name = user();
+    if (!name && !url.userName().isEmpty()) name = url.userName(QUrl::FullyDecoded);
+    return name.value_or(QString()) + QLatin1Char('@') + Serverschluesselablage::serverKennung(url);
 }
 
 Serverschluesselablage& FTPClient::schluesselablage() const {
@@ -474,6 +611,23 @@ std::optional<int> FTPClient::schutzAuswerten(const Curlbibliothek&, Anfrage& a,
     if (a.ergebnis == CURLE_USE_SSL_FAILED && a.schutz != Anfrage::Versuchen) {
         ablage.klartextAbgelehntMerken(a.server);
         return verweigern(V::KlartextAbgelehnt, Fehlersaetze::klartextAbgelehnt(a.server));
+    }
+    // After the login (an answer other than AUTH's): a data connection's handshake.
+    const bool nachAnmeldung = a.antwortcode != 0 && a.antwortcode != 234 && a.antwortcode != 334;
+    if (a.schutz == Anfrage::Gepinnt && a.ergebnis != CURLE_OK && !a.zertifikat.isEmpty() &&
+        nachAnmeldung) {
+        // A data connection showed another key while the control connection's is still the
+        // remembered one. That is a changed key as well, recorded as the control connection's
+        // would be.
+        const auto eintrag = ablage.eintrag(a.server);
+        if (eintrag && a.zertifikat != eintrag->schluessel &&
+            schluesselErfragen(url) == eintrag->schluessel) {
+            ablage.schluesselAbgelehnt(a.server, a.zertifikat);
+            return verweigern(V::SchluesselGeaendert,
+                              Fehlersaetze::schluesselGeaendert(
+                                  a.server, eintrag->fingerabdruck(),
+                                  Serverschluessel::fingerabdruckVon(a.zertifikat)));
+        }
     }
     if (a.ergebnis == CURLE_SSL_PINNEDPUBKEYNOTMATCH && a.schutz == Anfrage::Gepinnt) {
         // A new certificate the system vouches for is accepted as any program accepts it.
@@ -559,6 +713,9 @@ void FTPClient::einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfr
     // One CWD to the whole folder instead of one per path segment: a synchronisation sends
     // thousands of requests into folders three levels deep.
     curl.easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
+    // PASV, not EPSV first (IPv6 keeps EPSV): a data connection that fails in its handshake is
+    // then mostly reported as such (see auswerten()).
+    curl.easy_setopt(h, CURLOPT_FTP_USE_EPSV, 0L);
     curl.easy_setopt(h, CURLOPT_SHARE, gemeinsam().share(curl));
     curl.easy_setopt(h, CURLOPT_ERRORBUFFER, zustand.fehlerpuffer.data());
     curl.easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(verbindung.count()));
@@ -568,6 +725,19 @@ void FTPClient::einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfr
     curl.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Anfrage::fortschritt);
     curl.easy_setopt(h, CURLOPT_XFERINFODATA, &anfrage);
+    // The server's answers, for what libcurl does not read in them (FEAT, SIZE, why a data
+    // connection was refused).
+    anfrage.antworten.clear();
+    anfrage.antwortBytes = 0;
+    curl.easy_setopt(h, CURLOPT_HEADERFUNCTION, &Anfrage::antwort);
+    curl.easy_setopt(h, CURLOPT_HEADERDATA, &anfrage);
+    if (anfrage.frisch) curl.easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+    if (!anfrage.vorbefehle.isEmpty()) {
+        zustand.vorbefehle = std::make_unique<CurlListe>(curl);
+        for (const QByteArray& befehl : std::as_const(anfrage.vorbefehle))
+            zustand.vorbefehle->anhaengen(befehl);
+        curl.easy_setopt(h, CURLOPT_QUOTE, zustand.vorbefehle->get());
+    }
     // The key probe logs in with nobody's account: it ends in the handshake anyway.
     if (name && anfrage.art != Anfrage::Art::Schluesselprobe) {
         curl.easy_setopt(h, CURLOPT_USERNAME, zustand.benutzer.constData());
@@ -576,7 +746,6 @@ void FTPClient::einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfr
     schutzEinrichten(curl, h, anfrage, ohneKennung, zustand);
     switch (anfrage.art) {
         case Anfrage::Art::Schluesselprobe:
-        case Anfrage::Art::Groesse:
             curl.easy_setopt(h, CURLOPT_NOBODY, 1L);
             curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, &Anfrage::verwerfen);
             break;
@@ -638,6 +807,8 @@ void FTPClient::schutzEinrichten(const Curlbibliothek& curl, void* easy, Anfrage
     }
     anfrage.handshake = false;
     anfrage.zertifikat.clear();
+    // Every data connection resumes its control connection's session.
+    TLSSitzungen::einrichten(curl, h, zustand.kanal);
     // Explicit TLS on control and data connection; a server that spoke TLS must again.
     curl.easy_setopt(h, CURLOPT_USE_SSL,
                      long(anfrage.schutz == Anfrage::Versuchen ? CURLUSESSL_TRY : CURLUSESSL_ALL));
@@ -663,15 +834,10 @@ void FTPClient::schutzEinrichten(const Curlbibliothek& curl, void* easy, Anfrage
 }
 
 bool FTPClient::auswerten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, int ergebnis,
-                          const Zustand& zustand) const {
+                          Zustand& zustand) const {
     CURL* h = easy;
     anfrage.ergebnis = CURLcode(ergebnis);
     curl.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &anfrage.antwortcode);
-    if (anfrage.art == Anfrage::Art::Groesse && anfrage.ergebnis == CURLE_OK) {
-        curl_off_t laenge = -1;
-        if (curl.easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &laenge) == CURLE_OK)
-            anfrage.groesse = qint64(laenge);
-    }
     // The chain of a handshake this request made (none on a connection taken from the cache);
     // the server's own certificate comes first.
     curl_certinfo* kette = nullptr;
@@ -684,28 +850,49 @@ bool FTPClient::auswerten(const Curlbibliothek& curl, void* easy, Anfrage& anfra
                 anfrage.zertifikat = Serverschluessel::schluesselAusZertifikat(text.mid(5));
         }
     }
+    if (anfrage.steuerungGestoert()) {
+        // This libcurl takes a data connection whose TLS handshake failed for a failed EPSV,
+        // sends PASV and then reads the answer to an earlier command, and keeps the control
+        // connection in its cache: no request may take it again (it would hang or misread).
+        qCInfo(lcTransfer).noquote() << "FTPClient:verbindung - verworfen" << int(anfrage.ergebnis);
+        gemeinsam().verbindungenVerwerfen();
+    }
     if (anfrage.ergebnis != CURLE_OK)
         anfrage.fehlertext = zustand.fehlerpuffer[0]
                                  ? QString::fromUtf8(zustand.fehlerpuffer.data())
                                  : QString::fromUtf8(curl.easy_strerror(anfrage.ergebnis));
     // Every option of the request goes (buffers, lists and callbacks named there live only
     // as long as it); the connection stays in the shared cache.
+    TLSSitzungen::anfrageBeendet(zustand.kanal);
     curl.easy_reset(h);
     return anfrage.ergebnis == CURLE_OK && !anfrage.abbruch;
 }
 
+std::optional<qint64> FTPClient::groesseAusAntwort(const QByteArray& zeile) {
+    // RFC 3659: "213" SP 1*DIGIT, nothing else ("213 457 bytes", "213 456 457" or "213 " say
+    // nothing certain).
+    if (!zeile.startsWith("213 ")) return std::nullopt;
+    const QByteArray ziffern = zeile.mid(4);
+    if (ziffern.isEmpty() || ziffern.size() > 18 ||
+        !std::all_of(ziffern.cbegin(), ziffern.cend(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return ziffern.toLongLong();
+}
+
 bool FTPClient::groesseStimmt(const QUrl& datei, qint64 erwartet) {
-    // SIZE first; a server without it is asked for the folder's listing.
+    // SIZE in the file's folder, its answer read here; a server without SIZE, or an answer
+    // that is no plain number, is asked for the folder's listing.
+    const QUrl ordner = elternverzeichnis(datei);
     Anfrage frage;
-    frage.art = Anfrage::Art::Groesse;
+    frage.art = Anfrage::Art::Loeschen;
+    frage.befehle = {"SIZE " + letzterName(datei).toUtf8()};
     std::optional<qint64> groesse;
-    if (ausfuehren(frage, datei) && frage.groesse >= 0) {
-        groesse = frage.groesse;
-    } else if (ablehnungssatz().isEmpty() && !verbindungVerloren()) {
+    if (ausfuehren(frage, ordner)) groesse = groesseAusAntwort(frage.letzteAntwort(213));
+    if (!groesse && ablehnungssatz().isEmpty() && !verbindungVerloren()) {
         Anfrage lesen;
         lesen.art = Anfrage::Art::Lesen;
         lesen.grenze = kGrenzeListing;
-        if (ausfuehren(lesen, elternverzeichnis(datei)))
+        if (ausfuehren(lesen, ordner))
             if (const auto listing = listingParsen(lesen.empfangen))
                 if (const auto it = listing->constFind(letzterName(datei)); it != listing->cend())
                     groesse = it->first;
@@ -722,56 +909,84 @@ bool FTPClient::put(const std::optional<QUrl>& url, const QByteArray& datei) {
     // The names go into FTP commands: no line breaks, no NUL.
     if (name.isEmpty() || verboteneZeichen(name)) return false;
     if (!lockAnfordern()) return false;
+    {
+        std::lock_guard lock(felder_);
+        vermerkfehler_.clear();
+    }
+    const QUrl ordner = elternverzeichnis(*url);
+    const QString server = anmeldekennung(*url);
     // Written under a temporary name first and renamed into place, so that a reader never
     // sees half a file and an interrupted upload leaves the old file whole. The rename comes
     // only once the server holds the whole file: a server may answer 226 to a data connection
-    // that was cut short.
+    // that was cut short. A server that refused temporary names gets the file in place.
+    const bool direkt = gemeinsam().ohneUmbenennen(server);
     const QString temporaer = neuerUploadname();
-    const auto ziel = dateiURL(elternverzeichnis(*url), temporaer);
+    const auto ziel = dateiURL(ordner, temporaer);
+    const Uploadreste::Rest rest{server, ordner.adjusted(QUrl::RemoveUserInfo), temporaer};
+    Uploadreste& reste = uploadreste();
     Anfrage anfrage;
     anfrage.art = Anfrage::Art::Schreiben;
     anfrage.daten = &datei;
-    bool ok = ziel && ausfuehren(anfrage, *ziel);
-    bool temporaerGeschrieben = ok;
-    if (ok && !groesseStimmt(*ziel, datei.size())) {
-        ok = false;
-        anfrage.ergebnis = CURLE_PARTIAL_FILE;
-        anfrage.fehlertext = QStringLiteral("unvollständig auf dem Server");
-    } else if (ok) {
-        anfrage = Anfrage();
-        anfrage.art = Anfrage::Art::Loeschen;
-        anfrage.befehle = {"RNFR " + temporaer.toUtf8(), "RNTO " + name.toUtf8()};
-        ok = ausfuehren(anfrage, elternverzeichnis(*url));
-        temporaerGeschrieben = !ok;
-        if (!ok && anfrage.abgelehnt()) anfrage.ergebnis = CURLE_QUOTE_ERROR;
+    bool ok = false;
+    // The temporary file may be on the server: from the intent until it is renamed or deleted.
+    bool temporaerDa = false;
+    if (!direkt && ziel) {
+        // The intent first: a kill during the upload leaves a name the next run deletes.
+        QString grund;
+        if (!reste.vormerken(rest, &grund)) {
+            {
+                std::lock_guard lock(felder_);
+                vermerkfehler_ = Fehlersaetze::vermerkNichtGeschrieben(reste.datei(), grund);
+            }
+            lockFreigeben();
+            return false;
+        }
+        temporaerDa = true;
+        ok = ausfuehren(anfrage, *ziel);
+        if (ok && !groesseStimmt(*ziel, datei.size())) {
+            ok = false;
+            anfrage.ergebnis = CURLE_PARTIAL_FILE;
+            anfrage.fehlertext = QStringLiteral("unvollständig auf dem Server");
+        } else if (ok) {
+            anfrage = Anfrage();
+            anfrage.art = Anfrage::Art::Loeschen;
+            anfrage.befehle = {"RNFR " + temporaer.toUtf8(), "RNTO " + name.toUtf8()};
+            ok = ausfuehren(anfrage, ordner);
+            temporaerDa = !ok;
+            if (!ok && anfrage.abgelehnt()) anfrage.ergebnis = CURLE_QUOTE_ERROR;
+        }
     }
-    if (!ok && (anfrage.abgelehnt() && anfrage.ergebnis != CURLE_PARTIAL_FILE)) {
+    if (direkt || (!ok && anfrage.abgelehnt() && !anfrage.sitzungVerweigert())) {
         // A server that refuses the temporary name or the rename gets the file in place, as a
-        // plain upload; the temporary file, if it was written, goes.
-        qCInfo(lcTransfer).noquote()
-            << "FTPClient:put(" + urlPfad(url) + ") - ohne Umbenennen" << int(anfrage.ergebnis);
+        // plain upload; from then on at once where that succeeds (the refusal was the name's).
+        if (!direkt)
+            qCInfo(lcTransfer).noquote()
+                << "FTPClient:put(" + urlPfad(url) + ") - ohne Umbenennen" << int(anfrage.ergebnis);
         anfrage = Anfrage();
         anfrage.art = Anfrage::Art::Schreiben;
         anfrage.daten = &datei;
         ok = ausfuehren(anfrage, *url) && groesseStimmt(*url, datei.size());
+        if (ok && !direkt) gemeinsam().setOhneUmbenennen(server);
     }
-    if (temporaerGeschrieben && !verbindungVerloren()) {
+    if (temporaerDa && !verbindungVerloren() && !schutzVerweigert()) {
+        // A refused or cut upload leaves its temporary file (empty after a refusal, a part after
+        // a cut): it goes at once. A name the server does not have is gone as well.
         Anfrage loeschen;
         loeschen.art = Anfrage::Art::Loeschen;
         loeschen.befehle = {"DELE " + temporaer.toUtf8()};
-        ausfuehren(loeschen, elternverzeichnis(*url));
+        temporaerDa = !ausfuehren(loeschen, ordner) && loeschen.antwortcode != 550;
     }
-    if (ok) {
-        uploadresteEntfernen(elternverzeichnis(*url));
-    } else {
-        // What this failed upload left is gone only with the next upload that succeeds.
-        std::lock_guard lock(felder_);
-        aufgeraeumt_.remove(elternverzeichnis(*url).adjusted(QUrl::RemoveUserInfo).toString());
+    if (temporaerDa)
+        reste.offenLassen(rest);
+    else if (!direkt)
+        reste.erledigt(rest);
+    if (!ok) {
         // A server gone during the put is gone at the file put, never at its hidden temporary
         // name: the user knows the one, not the other.
+        std::lock_guard lock(felder_);
         if (verlorenBei_ && ziel &&
             (*verlorenBei_ == ziel->adjusted(QUrl::RemoveUserInfo) ||
-             *verlorenBei_ == elternverzeichnis(*url).adjusted(QUrl::RemoveUserInfo)))
+             *verlorenBei_ == ordner.adjusted(QUrl::RemoveUserInfo)))
             verlorenBei_ = url->adjusted(QUrl::RemoveUserInfo);
     }
     lockFreigeben();
@@ -781,34 +996,34 @@ bool FTPClient::put(const std::optional<QUrl>& url, const QByteArray& datei) {
     return ok;
 }
 
-void FTPClient::uploadresteEntfernen(const QUrl& ordner) {
-    const QString schluessel = ordner.adjusted(QUrl::RemoveUserInfo).toString();
+void FTPClient::resteEntfernen(const QUrl& url) {
+    // Under the FTP lock. Each name once per run: one the server would not delete now waits
+    // for a later run.
+    const QString server = anmeldekennung(url);
+    Uploadreste& reste = uploadreste();
+    QList<Uploadreste::Rest> offen;
     {
         std::lock_guard lock(felder_);
-        if (aufgeraeumt_.contains(schluessel)) return;
+        if (resteLaufen_) return;
+        for (const Uploadreste::Rest& r : reste.offene(server))
+            if (!resteVersucht_.contains(r)) offen.append(r);
+        if (offen.isEmpty()) return;
+        resteLaufen_ = true;
+        for (const Uploadreste::Rest& r : std::as_const(offen)) resteVersucht_.insert(r);
     }
-    // One read of the folder, no retries: a folder that cannot be listed now is cleaned by a
-    // later upload.
-    Anfrage lesen;
-    lesen.art = Anfrage::Art::Lesen;
-    lesen.grenze = kGrenzeListing;
-    if (!ausfuehren(lesen, ordner)) return;
-    const auto listing = listingParsen(lesen.empfangen);
-    if (!listing) return;
-    bool alle = true;
-    for (auto it = listing->cbegin(); it != listing->cend(); ++it) {
-        if (!istUploadrest(it.key()) || it.value().second == 4) continue;
+    for (const Uploadreste::Rest& r : std::as_const(offen)) {
         Anfrage loeschen;
         loeschen.art = Anfrage::Art::Loeschen;
-        loeschen.befehle = {"DELE " + it.key().toUtf8()};
-        const bool geloescht = ausfuehren(loeschen, ordner);
-        qCInfo(lcTransfer).noquote() << "FTPClient:put(" + ordner.path() + it.key() + ") - Rest"
-                                     << (geloescht ? "entfernt" : "nicht entfernt");
-        alle = alle && geloescht;
+        loeschen.befehle = {"DELE " + r.name.toUtf8()};
+        // Gone, or not there (any more).
+        const bool weg = ausfuehren(loeschen, r.ordner) || loeschen.antwortcode == 550;
+        qCInfo(lcTransfer).noquote() << "FTPClient:put(" + r.ordner.path() + r.name + ") - Rest"
+                                     << (weg ? "entfernt" : "nicht entfernt");
+        if (weg) reste.erledigt(r);
+        if (verbindungVerloren() || !ablehnungssatz().isEmpty()) break;
     }
-    if (!alle) return;
     std::lock_guard lock(felder_);
-    aufgeraeumt_.insert(schluessel);
+    resteLaufen_ = false;
 }
 
 QString FTPClient::neuerUploadname() {
@@ -942,6 +1157,35 @@ QList<qsizetype> FTPClient::mehrereLesen(
         }
     };
     for (Platz& p : plaetze) starten(p);
+    // The first connection has nothing left while the second still logs in (a server slow to
+    // answer PASS): the first reads the second's file at once, and the second goes; such a
+    // server is not given a second connection again for a while.
+    const auto zweitenAbloesen = [&] {
+        Platz& erster = plaetze[0];
+        Platz& zweiter = plaetze[1];
+        if (erster.laeuft || !erster.h || !zweiter.laeuft || abgebrochen()) return;
+        curl_off_t vorDerUebertragung = 0;
+        curl.easy_getinfo(zweiter.h, CURLINFO_PRETRANSFER_TIME_T, &vorDerUebertragung);
+        if (vorDerUebertragung > 0) return;
+        curl.multi_remove_handle(griffe_->multi, zweiter.h);
+        auswerten(curl, zweiter.h, *zweiter.anfrage, CURLE_ABORTED_BY_CALLBACK, *zweiter.zustand);
+        zweiter.laeuft = false;
+        zweiter.h = nullptr;
+        zweiteAbgelehnt_ = jetzt;
+        const qsizetype i = zweiter.index;
+        erster.anfrage.emplace();
+        erster.anfrage->art = Anfrage::Art::Lesen;
+        erster.anfrage->grenze = grenze;
+        erster.zustand.emplace();
+        erster.index = i;
+        einrichten(curl, erster.h, *erster.anfrage, *urls.at(i), *erster.zustand);
+        if (curl.multi_add_handle(griffe_->multi, erster.h) != CURLM_OK) {
+            auswerten(curl, erster.h, *erster.anfrage, CURLE_FAILED_INIT, *erster.zustand);
+            einzeln.append(-1 - i);
+            return;
+        }
+        erster.laeuft = true;
+    };
     bool fehler = false;
     while (std::any_of(plaetze.cbegin(), plaetze.cend(), [](const Platz& p) { return p.laeuft; })) {
         int laufend = 0;
@@ -994,6 +1238,7 @@ QList<qsizetype> FTPClient::mehrereLesen(
             if (!abgebrochen() && !fehler) starten(*p);
         }
         if (abgebrochen() || fehler) break;
+        zweitenAbloesen();
         if (laufend) curl.multi_poll(griffe_->multi, nullptr, 0, 1, nullptr);
     }
     // Reads still running after a cancellation or a failure of the handle end here.
@@ -1026,14 +1271,63 @@ std::optional<FTPClient::Staende> FTPClient::lsStaende(const std::optional<QUrl>
     if (!url || !url->path().endsWith(QLatin1Char('/'))) return std::nullopt;
     zuGross_ = 0;
     if (!lockAnfordern()) return std::nullopt;
+    // Only a server that says it knows MLSD is asked: another one would open a data connection
+    // for a refusal, in every folder, every run.
+    const QString server = Serverschluesselablage::serverKennung(*url);
+    if (kenntMlsd(*url) != true) {
+        lockFreigeben();
+        return std::nullopt;
+    }
     Anfrage anfrage;
     anfrage.art = Anfrage::Art::Lesen;
     anfrage.grenze = kGrenzeListing;
     anfrage.listbefehl = "MLSD";
     const bool ok = ausfuehren(anfrage, *url);
+    // Refused as unknown after all: not sent to that server again.
+    if (!ok &&
+        (anfrage.antwortcode == 500 || anfrage.antwortcode == 502 || anfrage.antwortcode == 504))
+        gemeinsam().setMlsd(server, false);
     lockFreigeben();
     if (!ok) return std::nullopt;
     return staendeParsen(anfrage.empfangen);
+}
+
+std::optional<bool> FTPClient::kenntMlsd(const QUrl& ordner) {
+    // Under the FTP lock. Asked once per server and run of the program.
+    const QString server = Serverschluesselablage::serverKennung(ordner);
+    if (const auto bekannt = gemeinsam().mlsd(server)) return bekannt;
+    Anfrage frage;
+    frage.art = Anfrage::Art::Loeschen;
+    frage.befehle = {"FEAT"};
+    if (!ausfuehren(frage, ordner)) {
+        // A server without FEAT knows no MLSD either (RFC 3659 has both).
+        if (frage.antwortcode == 500 || frage.antwortcode == 502) {
+            gemeinsam().setMlsd(server, false);
+            return false;
+        }
+        return std::nullopt;
+    }
+    const auto kennt = mlsdInMerkmalen(frage.antworten);
+    gemeinsam().setMlsd(server, kennt);
+    qCInfo(lcTransfer).noquote() << "FTPClient:merkmale(" + server + ") - MLSD"
+                                 << (kennt ? "ja" : "nein");
+    return kennt;
+}
+
+bool FTPClient::mlsdInMerkmalen(const QList<QByteArray>& antworten) {
+    // The lines between "211-" and "211 ", each a feature after a blank ("MLST type*;size*;").
+    bool drin = false;
+    for (const QByteArray& zeile : antworten) {
+        if (zeile.startsWith("211-")) {
+            drin = true;
+            continue;
+        }
+        if (zeile.startsWith("211 ")) drin = false;
+        if (!drin) continue;
+        const QByteArray merkmal = zeile.trimmed().toUpper();
+        if (merkmal == "MLST" || merkmal.startsWith("MLST ") || merkmal == "MLSD") return true;
+    }
+    return false;
 }
 
 std::optional<FTPClient::Staende> FTPClient::staendeParsen(const QByteArray& text) {

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <optional>
 
+#include "transfer/Uploadreste.h"
+
 class Curlbibliothek;
 class Serverschluesselablage;
 
@@ -101,12 +103,19 @@ class FTPClient {
     QString ablehnungssatz() const;
     // The store of servers' keys this client uses; the program's standard one unless set.
     void setSchluesselablage(Serverschluesselablage* ablage);
+    // The record of uploads' temporary names this client uses; the program's standard one
+    // unless set.
+    void setUploadreste(Uploadreste* reste);
+    // Why the last put failed when the cause was here, not the server (its temporary name could
+    // not be recorded), as a German sentence; empty otherwise.
+    QString vermerkfehler() const;
 
     // Writes the data as the file at url; true on success. The data goes to a temporary name
-    // in the same folder and is renamed into place, so that the file is the old or the new
-    // one at every moment; a server that refuses that gets the file written in place. The
-    // first upload into a folder since verbindungZuruecksetzen() that succeeds removes the
-    // temporary files that interrupted uploads left there.
+    // in the same folder and is renamed into place once the server holds all of it, so that
+    // the file is the old or the new one at every moment; a server that refuses that gets the
+    // file written in place (from then on). The temporary name is recorded (Uploadreste) before
+    // it is written; one a failed put could not delete goes by name at the next request to
+    // that server.
     bool put(const std::optional<QUrl>& url, const QByteArray& datei);
     // The file (possibly empty) or, for a URL ending in "/", the listing text, at most grenze
     // bytes; with nWiederholungenGet further attempts, each after a pause. None on failure or
@@ -135,7 +144,8 @@ class FTPClient {
     std::optional<QStringList> ls(const std::optional<QUrl>& url, bool mitUploadresten = false);
     // The regular files of a folder with their sizes and modification times as the server
     // states them (MLSD); none when the server cannot say, or when the folder holds an entry
-    // that is neither a file nor a folder (a link).
+    // that is neither a file nor a folder (a link). A server whose FEAT does not name MLSD (or
+    // that refused it) is not asked, for the whole run of the program.
     struct Dateistand {
         qint64 groesse = 0;
         QString zeit;  // "YYYYMMDDHHMMSS[.sss]", UTC
@@ -179,6 +189,11 @@ class FTPClient {
     // Whether another thread is waiting for the process-wide lock right now.
     static bool andereWarten();
 
+    // Whether a FEAT answer (its lines) names MLST, and with it MLSD.
+    static bool mlsdInMerkmalen(const QList<QByteArray>& antworten);
+    // The size a SIZE answer line states: exactly "213 <digits>", else none.
+    static std::optional<qint64> groesseAusAntwort(const QByteArray& zeile);
+
     // Parses a listing text (Unix "ls -l" and MS-DOS forms); none when a line is no entry.
     static std::optional<Listing> listingParsen(const QByteArray& text);
 
@@ -201,8 +216,15 @@ class FTPClient {
     Serverschluesselablage& schluesselablage() const;
     // Notes how a finished request went; true when it found its server gone.
     bool verlorenMerken(const Anfrage& anfrage, const QUrl& url);
-    // Deletes the upload remainders of a folder once per run (the FTP lock held).
-    void uploadresteEntfernen(const QUrl& ordner);
+    // Whether the server knows MLSD (FEAT, asked once per server); none when it cannot tell.
+    std::optional<bool> kenntMlsd(const QUrl& ordner);
+    // Deletes by name what earlier uploads could not on that server (the FTP lock held).
+    void resteEntfernen(const QUrl& url);
+    Uploadreste& uploadreste() const;
+    // "user@host:port": a server as an account sees it.
+    QString anmeldekennung(const QUrl& url) const;
+    // The last request was refused for its protection (a changed key, clear text).
+    bool schutzVerweigert() const;
     // Sets every option of a request on an easy handle; takes a finished request's outcome
     // and resets the handle.
     void einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, const QUrl& url,
@@ -210,7 +232,7 @@ class FTPClient {
     void schutzEinrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, const QUrl& url,
                           Zustand& zustand) const;
     bool auswerten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, int ergebnis,
-                   const Zustand& zustand) const;
+                   Zustand& zustand) const;
     // The attempts of get from the given one on (the ones before failed).
     std::optional<QByteArray> getAb(const std::optional<QUrl>& url, qint64 grenze, int versuch);
     // The reads at once of getMehrere under the lock; the files to read one by one (-1 - index:
@@ -232,7 +254,10 @@ class FTPClient {
     Verbindungsschutz schutz_ = Verbindungsschutz::Unbekannt;
     QString ablehnung_;
     Serverschluesselablage* ablage_ = nullptr;
-    QSet<QString> aufgeraeumt_;  // folders whose upload remainders went in this run
+    Uploadreste* reste_ = nullptr;
+    QString vermerkfehler_;
+    QSet<Uploadreste::Rest> resteVersucht_;  // names whose deletion this run tried
+    bool resteLaufen_ = false;
     // The easy and multi handle of this client's requests, made by the first one and reset
     // after each: consecutive requests do not build and tear down libcurl's state and buffers
     // each time. Used only under the FTP lock.

@@ -380,7 +380,7 @@ void FTPSynchronisierung::execSynchronisierung() {
         if (std::none_of(saetze.cbegin(), saetze.cend(),
                          [&](const QString& satz) { return satz.contains(wo); }))
             fehlerHinzufuegen(download_ ? Saetze::nichtLesbar(*ftp_, Saetze::url(verloren))
-                                        : Saetze::nichtGeschrieben(Saetze::url(verloren)));
+                                        : Saetze::nichtGeschrieben(*ftp_, Saetze::url(verloren)));
     }
     qCInfo(lcTransfer).noquote() << QStringLiteral("FTPSynchronisierung:ende %1: 0x%2/0x%3")
                                         .arg(s_.konfigurationsname,

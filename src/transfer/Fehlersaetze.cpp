@@ -51,6 +51,21 @@ QString Fehlersaetze::schluesselUnbekannt(const QString& server, const QString& 
         .arg(server, grund);
 }
 
+QString Fehlersaetze::sitzungNichtFortgesetzt(const QString& server) {
+    return QStringLiteral(
+               "Der Server %1 hat die Datenverbindung abgelehnt, weil sie die TLS-Sitzung der "
+               "Steuerverbindung nicht fortgesetzt hat. Die Übertragung zu diesem Server wurde "
+               "beendet.")
+        .arg(server);
+}
+
+QString Fehlersaetze::vermerkNichtGeschrieben(const QString& datei, const QString& grund) {
+    return QStringLiteral(
+               "Der Vermerk der temporären Uploaddateien '%1' kann nicht geschrieben werden "
+               "(%2). Es wurde nichts übertragen.")
+        .arg(datei, grund);
+}
+
 QString Fehlersaetze::unverschluesseltHinweis() {
     return QStringLiteral(
         "Die Verbindung zu diesem Server ist nicht verschlüsselt: Benutzername, Kennwort und "

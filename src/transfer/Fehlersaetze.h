@@ -32,6 +32,11 @@ class Fehlersaetze {
     // A server with a key the system does not vouch for, while the remembered keys cannot be
     // read or written (grund: why, or the file).
     static QString schluesselUnbekannt(const QString& server, const QString& grund);
+    // A server that refused a data connection because it did not resume the control
+    // connection's TLS session (also on a new connection).
+    static QString sitzungNichtFortgesetzt(const QString& server);
+    // An upload not made because the record of its temporary name could not be written.
+    static QString vermerkNichtGeschrieben(const QString& datei, const QString& grund);
     // What the server page shows of a connection's protection.
     static inline const QString verschluesselt = QStringLiteral("verschlüsselt");
     static inline const QString unverschluesselt = QStringLiteral("unverschlüsselt");

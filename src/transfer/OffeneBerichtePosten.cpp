@@ -63,11 +63,10 @@ void OffeneBerichtePosten::uebertragen(Synchronisierungslauf& lauf, bool& ok) {
         }
         if (lauf.abgebrochen()) return;
     }
-    // The upload also sees the remainders of interrupted uploads, to delete them. A download
-    // takes the listing its count made.
+    // A download takes the listing its count made. Temporary names of uploads are none of the
+    // reports' (the client deletes its own by name).
     const bool gezaehlt = lauf.download() && offenlisting_ && offenlisting_->namen;
-    const auto dateien =
-        gezaehlt ? offenlisting_->namen : lauf.ftp().ls(urlOffene, !lauf.download());
+    const auto dateien = gezaehlt ? offenlisting_->namen : lauf.ftp().ls(urlOffene);
     if (!dateien) {
         lauf.fehler(Saetze::nichtLesbar(lauf.ftp(), Saetze::url(urlOffene)));
         ok = false;
@@ -362,7 +361,7 @@ void OffeneBerichtePosten::hochladen(Synchronisierungslauf& lauf,
         const Dokument& d = dokumente.at(i);
         if (!d.hochladen) continue;
         if (!lauf.ftp().put(FTPClient::dateiURL(*urlOffene, name), *d.inhalt)) {
-            lauf.fehler(Saetze::nichtGeschrieben(Saetze::url(*urlOffene, name)));
+            lauf.fehler(Saetze::nichtGeschrieben(lauf.ftp(), Saetze::url(*urlOffene, name)));
             ok = false;
             if (d.geaendert && d.datum) {
                 OffeneBerichteVermerke::Aenderungen vorgesehen;
@@ -390,13 +389,10 @@ void OffeneBerichtePosten::hochladen(Synchronisierungslauf& lauf,
     const QSet<QString> zielnamen(ziel.cbegin(), ziel.cend());
     for (const QString& name : *dateien) {
         if (zielnamen.contains(name)) continue;
-        bool veraltet = FTPClient::istUploadrest(name);
-        if (!veraltet) {
-            const auto daten = serverinhalt(name);
-            if (lauf.abgebrochen()) return;
-            if (!daten) continue;
-            veraltet = bekannt(*daten);
-        }
+        const auto daten = serverinhalt(name);
+        if (lauf.abgebrochen()) return;
+        if (!daten) continue;
+        const bool veraltet = bekannt(*daten);
         if (!veraltet) {
             qCInfo(lcTransfer).noquote() << "FTPSynchronisierung:offeneBerichte bleibt" << name;
             continue;
@@ -405,7 +401,7 @@ void OffeneBerichtePosten::hochladen(Synchronisierungslauf& lauf,
             // Its checksum stays known: the same bytes put back bring nothing new.
             aufnehmen({{}, {{name, false}}});
             festhalten();
-        } else if (!FTPClient::istUploadrest(name)) {
+        } else {
             lauf.fehler(Saetze::nichtGeloescht(Saetze::url(*urlOffene, name)));
             ok = false;
         }

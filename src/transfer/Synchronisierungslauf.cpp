@@ -179,7 +179,7 @@ bool Synchronisierungslauf::dateiSenden(const QString& name) {
     }
     const auto adresse = FTPClient::dateiURL(basis_, name);
     if (!ftp().put(adresse, *daten)) {
-        fehler(Saetze::nichtGeschrieben(Saetze::url(basis_, name)));
+        fehler(Saetze::nichtGeschrieben(ftp(), Saetze::url(basis_, name)));
         return false;
     }
     zaehlen();

@@ -43,7 +43,11 @@ QString Synchronisierungssaetze::lokalNichtGeladen(const QString& pfad) {
     return QStringLiteral("Der lokale Dateiinhalt '%1' konnte nicht geladen werden.").arg(pfad);
 }
 
-QString Synchronisierungssaetze::nichtGeschrieben(const QString& url) {
+QString Synchronisierungssaetze::nichtGeschrieben(const FTPClient& ftp, const QString& url) {
+    // Refused for the connection's protection or its TLS session, or not made because its
+    // temporary name could not be recorded: the sentence says so, not the permissions.
+    if (const QString satz = ftp.ablehnungssatz(); !satz.isEmpty()) return satz;
+    if (const QString satz = ftp.vermerkfehler(); !satz.isEmpty()) return satz;
     return QStringLiteral(
                "Der ftp-Inhalt '%1' konnte nicht geschrieben werden. Bitte prüfen Sie die "
                "verwendete URL sowie die Schreibberechtigung im Verzeichnis.")

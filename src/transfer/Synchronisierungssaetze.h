@@ -20,7 +20,7 @@ class Synchronisierungssaetze {
     static QString lokalNichtGespeichert(const QString& pfad);
     static QString einstellungenDefekt(const QString& beschreibung);
     static QString lokalNichtGeladen(const QString& pfad);
-    static QString nichtGeschrieben(const QString& url);
+    static QString nichtGeschrieben(const FTPClient& ftp, const QString& url);
     static QString nichtGeloescht(const QString& url);
     static QString lokalerOrdnerNichtLesbar(const QString& pfad, const QString& beschreibung);
     static QString lokalerOrdnerNichtAngelegt(const QString& pfad, const QString& beschreibung);

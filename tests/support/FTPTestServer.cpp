@@ -89,7 +89,7 @@ bool FTPTestServer::starten() {
         prozess_->setStandardOutputFile(QProcess::nullDevice());
         prozess_->setStandardErrorFile(protokoll);
         if (hoechstensVerbindungen_ > 0 || ohneMLSD_ || verhalten_ != Verhalten::Richtig ||
-            zweiKonten_ || tls_ != TLS::Keine) {
+            zweiKonten_ || tls_ != TLS::Keine || !groessenantwort_.isEmpty()) {
             // The command line has neither a connection limit nor a way to drop a command, to
             // cut files or to add an account: the same server, set up in a few lines.
             static const QString skript = QStringLiteral(
@@ -129,8 +129,10 @@ bool FTPTestServer::starten() {
                 "    def ftp_RNTO(self, path):\n"
                 "        self.sterben(path)\n"
                 "        return FTPHandler.ftp_RNTO(self, path)\n"
+                "empfangen = {}\n"
                 "class Kurz(FTPHandler):\n"
                 "    def on_file_received(self, file):\n"
+                "        empfangen[os.path.realpath(file)] = os.path.getsize(file)\n"
                 "        with open(file, 'r+b') as f: f.truncate(os.path.getsize(file) // 2)\n"
                 "handler = {'halb': Halbiert, 'sterblich': Sterblich, 'kurz': Kurz}.get(\n"
                 "    sys.argv[7], FTPHandler)\n"
@@ -154,6 +156,13 @@ bool FTPTestServer::starten() {
                 "            if self._ssl_accepting or self._ssl_want_read: return True\n"
                 "            if not self.receive and not self._initialized: return False\n"
                 "            return TLS_DTPHandler.readable(self)\n"
+                "        # Another key on the data connections only, where asked for.\n"
+                "        def secure_connection(self, ssl_context):\n"
+                "            if sys.argv[13]:\n"
+                "                ssl_context = SSL.Context(SSL.TLS_SERVER_METHOD)\n"
+                "                ssl_context.use_certificate_chain_file(sys.argv[13])\n"
+                "                ssl_context.use_privatekey_file(sys.argv[14])\n"
+                "            return TLS_DTPHandler.secure_connection(self, ssl_context)\n"
                 "    Geschuetzt.dtp_handler = Datenkanal\n"
                 "    Geschuetzt.authorizer = a\n"
                 "    Geschuetzt.certfile = sys.argv[11]\n"
@@ -163,22 +172,36 @@ bool FTPTestServer::starten() {
                 "    k.set_min_proto_version(v)\n"
                 "    k.set_max_proto_version(v)\n"
                 "    handler = Geschuetzt\n"
+                "if sys.argv[15]:\n"
+                "    # SIZE answered in the given form: {n} the size on disk, {v} the size\n"
+                "    # received before a cut.\n"
+                "    class Groesse(handler):\n"
+                "        def ftp_SIZE(self, path):\n"
+                "            try: n = os.path.getsize(path)\n"
+                "            except OSError as e:\n"
+                "                self.respond('550 %s.' % e.strerror)\n"
+                "                return\n"
+                "            v = empfangen.get(os.path.realpath(path), n)\n"
+                "            self.respond(sys.argv[15].replace('{n}', str(n)).replace('{v}', "
+                "str(v)))\n"
+                "    handler = Groesse\n"
                 "s = FTPServer(('127.0.0.1', int(sys.argv[1])), handler)\n"
                 "s.max_cons_per_ip = int(sys.argv[5])\n"
                 "s.serve_forever()\n");
-            prozess_->start(QStringLiteral("/usr/bin/python3"),
-                            {QStringLiteral("-c"), skript, QString::number(port_), kUser, kPasswd,
-                             ordner_.path(), QString::number(hoechstensVerbindungen_),
-                             ohneMLSD_ ? QStringLiteral("1") : QStringLiteral("0"),
-                             verhalten_ == Verhalten::HalbeDateien  ? QStringLiteral("halb")
-                             : verhalten_ == Verhalten::Sterblich   ? QStringLiteral("sterblich")
-                             : verhalten_ == Verhalten::KurzeAblage ? QStringLiteral("kurz")
-                                                                    : QStringLiteral("ganz"),
-                             zweiKonten_ ? kUser2 : QString(), auftragsdatei(),
-                             tls_ == TLS::TLS12   ? QStringLiteral("12")
-                             : tls_ == TLS::TLS13 ? QStringLiteral("13")
-                                                  : QStringLiteral("keine"),
-                             zertifikat_, schluessel_});
+            prozess_->start(
+                QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), skript, QString::number(port_), kUser, kPasswd,
+                 ordner_.path(), QString::number(hoechstensVerbindungen_),
+                 ohneMLSD_ ? QStringLiteral("1") : QStringLiteral("0"),
+                 verhalten_ == Verhalten::HalbeDateien  ? QStringLiteral("halb")
+                 : verhalten_ == Verhalten::Sterblich   ? QStringLiteral("sterblich")
+                 : verhalten_ == Verhalten::KurzeAblage ? QStringLiteral("kurz")
+                                                        : QStringLiteral("ganz"),
+                 zweiKonten_ ? kUser2 : QString(), auftragsdatei(),
+                 tls_ == TLS::TLS12   ? QStringLiteral("12")
+                 : tls_ == TLS::TLS13 ? QStringLiteral("13")
+                                      : QStringLiteral("keine"),
+                 zertifikat_, schluessel_, datenzertifikat_, datenschluessel_, groessenantwort_});
         } else {
             prozess_->start(
                 QStringLiteral("/usr/bin/python3"),

@@ -83,6 +83,15 @@ class FTPTestServer {
     }
     // Changes the behaviour from the next starten() on.
     void setVerhalten(Verhalten verhalten) { verhalten_ = verhalten; }
+    // From the next starten() on, a TLS server shows this certificate on its data connections
+    // (empty: its own).
+    void setDatenzertifikat(const QString& zertifikat, const QString& schluessel) {
+        datenzertifikat_ = zertifikat;
+        datenschluessel_ = schluessel;
+    }
+    // From the next starten() on, the server answers SIZE with this line ("{n}": the file's
+    // size, "{v}": the size it received before KurzeAblage cut it); empty: as it should.
+    void setGroessenantwort(const QString& antwort) { groessenantwort_ = antwort; }
     // As the server's log tells since it started: how many control connections it took.
     int verbindungen() const;
     // As the server's log tells since it started: how often USER or PASS came over a control
@@ -116,5 +125,8 @@ class FTPTestServer {
     TLS tls_ = TLS::Keine;
     QString zertifikat_;
     QString schluessel_;
+    QString datenzertifikat_;
+    QString datenschluessel_;
+    QString groessenantwort_;
     std::unique_ptr<QProcess> prozess_;
 };

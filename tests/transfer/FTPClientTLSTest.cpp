@@ -137,6 +137,45 @@ TEST_F(FTPClientTLSTest, EinNeuerSchluesselWirdAbgelehntOhneDassEtwasUebertragen
     EXPECT_EQ(server_->lesen(QStringLiteral("a.xml")), QByteArray("neu"));
 }
 
+// Someone who shows another key only on the data connections is refused like a changed key of
+// the control connection: nothing taken, the sentence says the key changed, and the store
+// records the new key for the server page; the next run says the same.
+TEST_F(FTPClientTLSTest,
+       EinAndererSchluesselNurAufDenDatenverbindungenIstEinGeaenderterSchluessel) {
+    serverStarten();
+    ASSERT_TRUE(client()->put(datei(QStringLiteral("a.xml")), "alt"));
+    const auto fremd = Testzertifikate::selbstsigniert(ordner_.path(), QStringLiteral("fremd"));
+    ASSERT_TRUE(fremd);
+    server_->stoppen();
+    server_->setDatenzertifikat(fremd->zertifikat, fremd->schluessel);
+    ASSERT_TRUE(server_->starten());
+
+    const QString satz = Fehlersaetze::schluesselGeaendert(
+        kennung(), Serverschluessel::fingerabdruckVon(schluesselVon(erst_)),
+        Serverschluessel::fingerabdruckVon(schluesselVon(*fremd)));
+    for (int lauf = 0; lauf < 2; ++lauf) {
+        SCOPED_TRACE(lauf);
+        auto c = client();
+        EXPECT_FALSE(c->put(datei(QStringLiteral("a.xml")), "neu"));
+        EXPECT_EQ(c->verbindungsschutz(), Schutz::SchluesselGeaendert);
+        EXPECT_EQ(c->ablehnungssatz(), satz);
+        EXPECT_FALSE(c->verbindungVerloren());
+        c->verbindungZuruecksetzen();
+        EXPECT_FALSE(c->get(datei(QStringLiteral("a.xml"))));
+        EXPECT_EQ(c->ablehnungssatz(), satz);
+    }
+    EXPECT_EQ(server_->lesen(QStringLiteral("a.xml")), QByteArray("alt"));
+    EXPECT_EQ(QDir(server_->wurzel()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("a.xml")});
+    EXPECT_EQ(server_->klartextAnmeldungen(), 0);
+    EXPECT_EQ(server_->klartextDaten(), 0);
+    EXPECT_TRUE(ablage_->lesbar());
+    const auto eintrag = ablage_->eintrag(kennung());
+    ASSERT_TRUE(eintrag);
+    EXPECT_EQ(eintrag->schluessel, schluesselVon(erst_));
+    EXPECT_EQ(eintrag->abgelehnterSchluessel, schluesselVon(*fremd));
+}
+
 TEST_F(FTPClientTLSTest, EinServerDerTLSSprachUndNunKlartextAnbietetWirdAbgelehnt) {
     serverStarten(FTPTestServer::TLS::TLS12);
     ASSERT_TRUE(client()->put(datei(QStringLiteral("a.xml")), "alt"));

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "support/Testdaten.h"
 #include "support/Verbindungszaehler.h"
 #include "transfer/FTPClient.h"
+#include "transfer/Uploadreste.h"
 
 using namespace std::chrono_literals;
 
@@ -745,31 +747,88 @@ TEST(FTPClientTest, VerschwundenerServerWirdNichtWiederholt) {
     EXPECT_FALSE(c->verbindungVerloren());
 }
 
-// Upload remainders of this program in a folder go with the next upload there that succeeds
-// in a run; other folders, other hidden files and a folder of that name stay.
-TEST(FTPClientTest, HochladenEntferntUploadresteImOrdner) {
+// What a put leaves is deleted by name, never found through a listing: a temporary file a put
+// could not delete (a program killed during its upload left its intent in the record) goes at
+// the next request to that server, in whatever folder; other hidden files stay, and nothing
+// is listed for it.
+TEST(FTPClientTest, TemporaereNamenWerdenNachDemVermerkGeloescht) {
     FTPTestServer server;
+    QTemporaryDir daten;
+    Uploadreste vermerk(daten.filePath(QStringLiteral("Uploadreste")));
     const QString rest = FTPClient::uploadPraefix + QStringLiteral("Ab12Cd34");
+    const QUrl a = *FTPClient::unterverzeichnisURL(server.url(), QStringLiteral("a"));
     ASSERT_TRUE(server.schreiben(QStringLiteral("a/") + rest, "halb"));
     ASSERT_TRUE(server.schreiben(QStringLiteral("a/.andere"), "x"));
-    ASSERT_TRUE(QDir(server.wurzel()).mkpath(QStringLiteral("a/") + rest + QStringLiteral("d")));
-    ASSERT_TRUE(server.schreiben(QStringLiteral("b/") + rest, "halb"));
+    ASSERT_TRUE(server.schreiben(FTPClient::uploadPraefix + QStringLiteral("Fremd123"), "x"));
+    {
+        // A program killed during that upload: its intent is in the record.
+        Uploadreste frueher(vermerk.datei());
+        ASSERT_TRUE(frueher.vormerken(
+            {FTPTestServer::kUser + QStringLiteral("@127.0.0.1:%1").arg(server.port()), a, rest}));
+    }
     auto c = client();
-    const QUrl a = *FTPClient::unterverzeichnisURL(server.url(), QStringLiteral("a"));
-    ASSERT_TRUE(c->put(FTPClient::dateiURL(a, QStringLiteral("neu")), "daten"));
-    EXPECT_EQ(server.lesen(QStringLiteral("a/neu")), QByteArray("daten"));
+    c->setUploadreste(&vermerk);
+    EXPECT_EQ(c->get(datei(server, QStringLiteral("fehlt"))), std::nullopt);
     EXPECT_FALSE(server.existiert(QStringLiteral("a/") + rest));
     EXPECT_TRUE(server.existiert(QStringLiteral("a/.andere")));
-    EXPECT_TRUE(server.existiert(QStringLiteral("a/") + rest + QStringLiteral("d")));
-    EXPECT_TRUE(server.existiert(QStringLiteral("b/") + rest));
+    EXPECT_TRUE(server.existiert(FTPClient::uploadPraefix + QStringLiteral("Fremd123")));
+    EXPECT_TRUE(
+        vermerk.offene(FTPTestServer::kUser + QStringLiteral("@127.0.0.1:%1").arg(server.port()))
+            .isEmpty());
+    // Read again from the file: nothing waits any more.
+    Uploadreste spaeter(vermerk.datei());
+    EXPECT_TRUE(
+        spaeter.offene(FTPTestServer::kUser + QStringLiteral("@127.0.0.1:%1").arg(server.port()))
+            .isEmpty());
 
-    // A folder is looked at once per run.
-    ASSERT_TRUE(server.schreiben(QStringLiteral("a/") + rest, "halb"));
-    ASSERT_TRUE(c->put(FTPClient::dateiURL(a, QStringLiteral("neu")), "daten"));
-    EXPECT_TRUE(server.existiert(QStringLiteral("a/") + rest));
-    c->verbindungZuruecksetzen();
-    ASSERT_TRUE(c->put(FTPClient::dateiURL(a, QStringLiteral("neu")), "daten"));
-    EXPECT_FALSE(server.existiert(QStringLiteral("a/") + rest));
+    // Puts leave nothing, and list nothing.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(c->put(FTPClient::dateiURL(a, QStringLiteral("neu")), "daten"));
+    EXPECT_EQ(server.lesen(QStringLiteral("a/neu")), QByteArray("daten"));
+    EXPECT_EQ(QDir(server.wurzel() + QStringLiteral("/a")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral(".andere"), QStringLiteral("neu")}));
+    EXPECT_EQ(server.befehle(QStringLiteral("LIST"), QStringLiteral("a")), 0);
+}
+
+// The answer to SIZE is read as RFC 3659 writes it, "213" and the digits, nothing else: an
+// answer in another form asks the folder's listing, which a put of the whole file passes and a
+// put the server cut fails (the file then stays out of place).
+TEST(FTPClientTest, DieGroessenantwortZaehltNurAlsZiffern) {
+    const struct {
+        QString antwort;
+        bool gekuerzt;
+    } faelle[] = {
+        {QStringLiteral("213 {n} bytes"), false}, {QStringLiteral("213 {n}.0"), false},
+        {QStringLiteral("213 "), false},          {QStringLiteral("213 {n}"), false},
+        {QStringLiteral("213 {n} {v}"), true},    {QStringLiteral("213 {v} {v}"), true},
+    };
+    QByteArray daten;
+    for (int i = 0; daten.size() < 457; ++i) daten += QByteArray::number(i) + ',';
+    daten.truncate(457);
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.antwort.toStdString());
+        FTPTestServer server(0, false,
+                             fall.gekuerzt ? FTPTestServer::Verhalten::KurzeAblage
+                                           : FTPTestServer::Verhalten::Richtig);
+        server.stoppen();
+        server.setGroessenantwort(fall.antwort);
+        ASSERT_TRUE(server.starten());
+        auto c = client();
+        EXPECT_EQ(c->put(datei(server, QStringLiteral("a.xml")), daten), !fall.gekuerzt);
+        if (fall.gekuerzt)
+            EXPECT_FALSE(server.existiert(QStringLiteral("a.xml")));
+        else
+            EXPECT_EQ(server.lesen(QStringLiteral("a.xml")), daten);
+        EXPECT_EQ(QDir(server.wurzel()).entryList(QDir::Files | QDir::Hidden).size(),
+                  fall.gekuerzt ? 0 : 1);
+    }
+    EXPECT_EQ(FTPClient::groesseAusAntwort("213 457"), 457);
+    EXPECT_EQ(FTPClient::groesseAusAntwort("213 0"), 0);
+    for (const QByteArray& zeile :
+         {QByteArray("213 457 bytes"), QByteArray("213 457.0"), QByteArray("213 "),
+          QByteArray("213 456 457"), QByteArray("213  457"), QByteArray("213 -1"),
+          QByteArray("550 457"), QByteArray("213 99999999999999999999")})
+        EXPECT_EQ(FTPClient::groesseAusAntwort(zeile), std::nullopt) << zeile.constData();
 }
 
 // A server that keeps only part of a file and still answers 226: the put fails, the old file

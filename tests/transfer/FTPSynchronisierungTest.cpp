@@ -44,6 +44,7 @@
 #include "transfer/FTPServerablage.h"
 #include "transfer/FTPSynchronisierung.h"
 #include "transfer/Serverschluesselablage.h"
+#include "transfer/Uploadreste.h"
 
 using namespace std::chrono_literals;
 
@@ -1954,25 +1955,48 @@ TEST(FTPSynchronisierungTest, GeaenderterServerschluesselHaeltDenLaufAn) {
     EXPECT_FALSE(inhalt(ziel.pfad()).isEmpty());
 }
 
-// Temporary files that killed uploads left in the configuration's folder and a client folder of
-// the archive go with the next upload there.
+// Temporary files that killed uploads left in the configuration's folder, a client folder of the
+// archive and the open reports' folder go with the next run on that server, by the names the
+// record kept; a hidden file of that form the record does not name (another computer's upload
+// under way) stays.
 TEST(FTPSynchronisierungTest, UploadEntferntUploadreste) {
     FTPTestServer server;
     Konfiguration k(QStringLiteral("K"), server);
     k.fuellen(0);
     ASSERT_TRUE(k.speichern());
     auto j = job();
+    QTemporaryDir daten;
+    Uploadreste vermerk(daten.filePath(QStringLiteral("Uploadreste")));
+    j->ftp().setUploadreste(&vermerk);
     ASSERT_TRUE(lauf(*j, true, false, A::kLokal, k));
     ASSERT_EQ(j->fehler(), QStringList());
     const QString v = variante() + QLatin1Char('/');
     const QString rest = FTPClient::uploadPraefix + QStringLiteral("Ab12Cd34");
+    const QString fremd = FTPClient::uploadPraefix + QStringLiteral("Fremd123");
     const QStringList ordner = {v, v + QStringLiteral("Archiv/S_d_AG/"),
                                 v + QStringLiteral("OffeneBerichte/")};
-    for (const QString& o : ordner) ASSERT_TRUE(server.schreiben(o + rest, "halb"));
+    {
+        // The program killed during these uploads: their intents are in the record.
+        Uploadreste frueher(vermerk.datei());
+        for (const QString& o : ordner) {
+            ASSERT_TRUE(server.schreiben(o + rest, "halb"));
+            ASSERT_TRUE(server.schreiben(o + fremd, "halb"));
+            QUrl url = server.url();
+            url.setPath(QLatin1Char('/') + o);
+            ASSERT_TRUE(frueher.vormerken(
+                {FTPTestServer::kUser + QStringLiteral("@127.0.0.1:%1").arg(server.port()), url,
+                 rest}));
+        }
+    }
+    Uploadreste neu(vermerk.datei());
+    j->ftp().setUploadreste(&neu);
     k.archivbericht(QStringLiteral("Süd AG"), QStringLiteral("2.12.26"), "");
     ASSERT_TRUE(lauf(*j, true, false, A::kLokal, k));
     EXPECT_EQ(j->fehler(), QStringList());
-    for (const QString& o : ordner) EXPECT_FALSE(server.existiert(o + rest)) << o.toStdString();
+    for (const QString& o : ordner) {
+        EXPECT_FALSE(server.existiert(o + rest)) << o.toStdString();
+        EXPECT_TRUE(server.existiert(o + fremd)) << o.toStdString();
+    }
 }
 
 // Settings that name the tables otherwise (another naming convention) are taken only with the
