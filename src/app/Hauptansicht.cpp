@@ -127,7 +127,11 @@ void Hauptansicht::windowDidLoad(Start start) {
     Benachrichtigungen::zentrale().beobachten(
         Benachrichtigung::TabellenzeichenErsetzt, this, [this](QObject*) {
             if (hintergrundplaner_ && hintergrundplaner_->imTick()) return;
-            nachModal(0, [this] { ersetzteZeichenMelden(); });
+            // The quit's own save: the user was asked about these characters before it.
+            if (geschlossen_ || beendet_ || beendenLaeuft_) return;
+            nachModal(0, [this] {
+                if (!geschlossen_ && !beendet_) ersetzteZeichenMelden();
+            });
         });
     setAcceptDrops(true);
     hintergrundplaner_ = new Hintergrundplaner(*this);
@@ -350,7 +354,10 @@ void Hauptansicht::closeEvent(QCloseEvent* ereignis) {
         return;
     }
     // The quit's save, while the user can still stay when it fails.
-    if (beendenSichern_ && !beendenSichern_()) {
+    beendenLaeuft_ = true;
+    const bool gesichert = !beendenSichern_ || beendenSichern_();
+    beendenLaeuft_ = false;
+    if (!gesichert) {
         ereignis->ignore();
         // The page is filled again, so that it writes back what is typed from here on.
         if (Applikationsansicht* ansicht = aktiveApplikationsansicht()) ansicht->aktualisieren();

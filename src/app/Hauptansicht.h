@@ -239,5 +239,6 @@ class Hauptansicht : public QMainWindow, public Shellzugang {
     bool beendet_ = false;
     // The window was closed to quit: no further step of the start, no alert.
     bool geschlossen_ = false;
+    bool beendenLaeuft_ = false;  // the quit's save is being written
     Abbauschutz abbauschutz_{this};
 };

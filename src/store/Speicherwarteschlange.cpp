@@ -7,6 +7,16 @@
 
 Speicherwarteschlange& Speicherwarteschlange::zentrale() {
     static Speicherwarteschlange schlange;
+    // The writer's work uses the program's and Qt's own statics: what is still queued is
+    // written before the application object goes, not among the exit handlers that free them.
+    static const bool amEndeGeschrieben = [] {
+        qAddPostRoutine([] {
+            // A forked child has no writer to wait for.
+            if (::getpid() == zentrale().prozess_) zentrale().schreiberAbwarten();
+        });
+        return true;
+    }();
+    Q_UNUSED(amEndeGeschrieben);
     return schlange;
 }
 
@@ -94,12 +104,14 @@ void Speicherwarteschlange::abliefern() {
     }
 }
 
+void Speicherwarteschlange::schreiberAbwarten() {
+    std::unique_lock lock(sperre_);
+    signal_.wait(lock, [this] { return offen_.empty() && !laeuft_; });
+}
+
 void Speicherwarteschlange::warten() {
     if (::getpid() != prozess_) return;
-    {
-        std::unique_lock lock(sperre_);
-        signal_.wait(lock, [this] { return offen_.empty() && !laeuft_; });
-    }
+    schreiberAbwarten();
     // The follow-ups belong to the main thread: another thread only waits for the disk.
     const QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) abliefern();

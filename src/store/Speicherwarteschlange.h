@@ -39,6 +39,8 @@ class Speicherwarteschlange {
         std::function<void()> danach;
     };
     void schleife();
+    // Until every save queued so far is on disk; the follow-ups are left.
+    void schreiberAbwarten();
     void abliefern();
 
     mutable std::mutex sperre_;

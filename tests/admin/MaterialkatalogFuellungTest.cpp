@@ -93,6 +93,8 @@ class MaterialkatalogFuellungTest : public StammdatenProgrammTest {
     // The saved table file against the expected one; a difference is told by its first line,
     // rather than as two files of 5 MB.
     void dateiPruefen(const QByteArray& erwartet) const {
+        // Ctrl+S writes on the save writer: the file is read once the save is on disk.
+        Speicherwarteschlange::zentrale().warten();
         const QByteArray gespeichert = lesen(datei);
         if (gespeichert == erwartet) return;
         const QList<QByteArray> g = gespeichert.split('\n');

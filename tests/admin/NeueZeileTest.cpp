@@ -17,6 +17,8 @@ class NeueZeileTest : public StammdatenProgrammTest {
   protected:
     // The first cells of the lines of the one file of configuration a that holds zaun.
     QStringList dateizeilen(const QString& zaun) const {
+        // Ctrl+S writes on the save writer: the folder is read once the save is on disk.
+        Speicherwarteschlange::zentrale().warten();
         QStringList zeilen;
         int dateien = 0;
         for (QDirIterator it(a->pfad(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {

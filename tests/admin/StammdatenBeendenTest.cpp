@@ -154,7 +154,8 @@ TEST_F(StammdatenBeendenTest, BeendenFragtVorDemErsetzenVonZeichen) {
         EXPECT_TRUE(alarme.first().text.contains("Soll Velmora trotzdem beendet werden?"));
         ASSERT_EQ(dateienBeiFrage.size(), 1);
         EXPECT_EQ(dateienBeiFrage.first(), vorher) << "vor der Antwort geschrieben";
-        EXPECT_EQ(dateien(), vorher);
+        // "Nein" writes nothing; "Ja" closes the window, whose quit saves (read back below).
+        if (f.antwort == 0) EXPECT_EQ(dateien(), vorher);
 
         Zeilen erwartet{{"Bauer", "40"}};
         if (f.antwort == 0) {

@@ -24,6 +24,7 @@
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "store/Speicherwarteschlange.h"
 #include "support/Anbindungen.h"
 #include "support/Modalfenster.h"
 #include "support/Neugelesen.h"
@@ -56,6 +57,8 @@ class StammdatenTest : public ::testing::Test {
         seitenRegistrieren();
     }
     void TearDown() override {
+        // A save still on its way lands before its folders and the model go.
+        Speicherwarteschlange::zentrale().warten();
         Alerts::setBeantworter(nullptr);
         Dateiauswahl::setBeantworter(nullptr);
         Applikationsansicht::registerLeeren();
@@ -175,6 +178,8 @@ class StammdatenTest : public ::testing::Test {
 class StammdatenProgrammTest : public StammdatenTest {
   protected:
     void TearDown() override {
+        // The program's saves land while it is still there, as its quit waits for them.
+        Speicherwarteschlange::zentrale().warten();
         delegate.reset();
         StammdatenTest::TearDown();
     }

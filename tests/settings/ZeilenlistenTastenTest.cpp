@@ -6,6 +6,7 @@
 #include "app/Hauptansicht.h"
 #include "model/DatenmodellAuswahleintraege.h"
 #include "model/DatenmodellZusatzfelder.h"
+#include "store/Speicherwarteschlange.h"
 #include "support/Ordnerinhalt.h"
 #include "support/Tastatur.h"
 #include "views/Zeilenlistenansicht.h"
@@ -94,6 +95,8 @@ class ZeilenlistenTasten : public EinstellungsseitenTest {
     // Ctrl+S, then the files compared whole with those of the model set to `erwartet`.
     void gespeichertWie(const Liste& l, const QStringList& erwartet, int neu) {
         taste(Qt::Key_S, Qt::ControlModifier);
+        // Ctrl+S writes on the save writer: the folder is read once the save is on disk.
+        Speicherwarteschlange::zentrale().warten();
         const QMap<QString, QByteArray> gespeichert = ordnerinhalt(k->pfad());
         ASSERT_FALSE(gespeichert.isEmpty());
         l.setzen(erwartet, neu);
