@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QSet>
+#include <QThread>
 #include <algorithm>
+#include <future>
+#include <vector>
 
 #include "transfer/Abgleichstand.h"
 #include "transfer/FTPServerablage.h"
@@ -55,25 +58,65 @@ void Materialposten::herunterladen(Synchronisierungslauf& lauf, bool& ok) {
     // Every server file is fetched before anything local changes (then all are stored
     // together); local group files the server no longer has go only when all came down.
     // A file unchanged on both sides is there already and is not fetched.
-    QList<QPair<QString, std::optional<QByteArray>>> geladen;
-    bool vollstaendig = true;
+    // Whether a file loads is checked beside the fetching of the next one (a large table takes
+    // longer to read than to fetch); the results are taken in the listing's order.
+    struct Abruf {
+        QString name;
+        std::optional<QByteArray> daten;  // none: unchanged, or not fetched whole
+        std::future<bool> lesbar;         // for a file fetched whole
+        bool unveraendert = false;
+        QString satz;  // what a failure says, as the client stood after this file's fetch
+    };
+    std::vector<Abruf> abrufe;
+    const auto einsammeln = [&] {
+        QList<QPair<QString, std::optional<QByteArray>>> geladen;
+        bool alle = true;
+        for (Abruf& a : abrufe) {
+            if (!a.unveraendert && !(a.lesbar.valid() && a.lesbar.get())) {
+                lauf.fehler(a.satz);
+                alle = false;
+                continue;
+            }
+            geladen.append({a.name, std::move(a.daten)});
+        }
+        abrufe.clear();
+        return std::pair{geladen, alle};
+    };
     for (const QString& name : lauf.listing()) {
         if (!A::istMaterialdatei(name, basisname, s.basis.materialFreitext)) continue;
         lauf.transferierteMaterialdatei(name);
         if (lauf.unveraendert(name)) {
-            geladen.append({name, std::nullopt});
+            abrufe.push_back({name, std::nullopt, {}, true, {}});
             continue;
         }
         const auto adresse = FTPClient::dateiURL(lauf.basis(), name);
-        const auto daten = lauf.ftp().get(adresse);
-        if (lauf.abgebrochen()) return;
-        if (!daten || !lauf.ganz(name, *daten) || !lauf.lesbar(name, *daten)) {
-            lauf.fehler(Saetze::nichtLesbar(lauf.ftp(), Saetze::url(lauf.basis(), name)));
-            ok = vollstaendig = false;
-            continue;
+        auto daten = lauf.ftp().get(adresse);
+        if (lauf.abgebrochen()) {
+            if (!einsammeln().second) ok = false;
+            return;
         }
-        geladen.append({name, *daten});
+        Abruf a{name,
+                std::nullopt,
+                {},
+                false,
+                Saetze::nichtLesbar(lauf.ftp(), Saetze::url(lauf.basis(), name))};
+        if (daten && lauf.ganz(name, *daten)) {
+            // No more checks at once than there are cores: each holds a whole table.
+            const auto laeuft = [](const Abruf& b) {
+                return b.lesbar.valid() &&
+                       b.lesbar.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+            };
+            const auto laufend = std::count_if(abrufe.cbegin(), abrufe.cend(), laeuft);
+            if (laufend >= std::max(1, QThread::idealThreadCount()))
+                std::find_if(abrufe.cbegin(), abrufe.cend(), laeuft)->lesbar.wait();
+            a.lesbar = std::async(std::launch::async,
+                                  [&lauf, name, d = *daten] { return lauf.lesbar(name, d); });
+            a.daten = std::move(daten);
+        }
+        abrufe.push_back(std::move(a));
     }
+    auto [geladen, vollstaendig] = einsammeln();
+    if (!vollstaendig) ok = false;
     QList<QPair<QString, QByteArray>> neu;
     for (const auto& [name, daten] : std::as_const(geladen))
         if (daten) neu.append({lauf.lokalerPfad(name), *daten});

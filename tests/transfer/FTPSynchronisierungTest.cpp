@@ -827,14 +827,18 @@ TEST(FTPSynchronisierungTest, DefekteEinstellungenUndMaterialfehlerLassenLokales
     server.schreiben(v + material, "9;Neu\r\n");
     server.schreiben(v + material + QStringLiteral("-Neu"), "8;Neu\r\n");
     QDir(server.wurzel()).mkpath(v + material + QStringLiteral("-Kaputt"));  // cannot be read
+    // Fetched whole, but no table: a NUL byte.
+    server.schreiben(v + material + QStringLiteral("-Nul"), QByteArray("1;a\0b\r\n", 7));
     auto j = job();
     ASSERT_TRUE(lauf(*j, false, true, A::Einstellungen | A::Material, k));
     EXPECT_EQ(lesen(k.pfad(QStringLiteral("einstellungen"))), einstellungen);
     EXPECT_FALSE(QFileInfo::exists(k.pfad(QStringLiteral("logo"))));  // empty on the server
     EXPECT_EQ(lesen(k.pfad(material + QStringLiteral("-Neu"))), QByteArray("8;Neu\r\n"));
     EXPECT_TRUE(QFileInfo::exists(k.pfad(material + QStringLiteral("-Kupfer_Rohre"))));
+    EXPECT_FALSE(QFileInfo::exists(k.pfad(material + QStringLiteral("-Nul"))));
     EXPECT_EQ(j->synchronisierungFTPglobalAustausch(), A::Einstellungen | A::Material);
-    ASSERT_EQ(j->fehler().size(), 2);
+    ASSERT_EQ(j->fehler().size(), 3);
+    EXPECT_TRUE(j->fehler().join(QLatin1Char('\n')).contains(material + QStringLiteral("-Nul")));
     EXPECT_TRUE(j->fehler().at(0).startsWith(QStringLiteral(
         "Der Inhalt der Einstellungen konnte nicht verarbeitet werden. Möglicherweise ist die "
         "Datei am ftp-Server beschädigt: ")));
@@ -842,6 +846,7 @@ TEST(FTPSynchronisierungTest, DefekteEinstellungenUndMaterialfehlerLassenLokales
     // With every server file readable the local group files the server lacks go, and only
     // they: a damaged table moved aside, another writer's temporary file and a note stay.
     QDir(server.wurzel()).rmdir(v + material + QStringLiteral("-Kaputt"));
+    QFile::remove(server.wurzel() + QLatin1Char('/') + v + material + QStringLiteral("-Nul"));
     const QStringList fremde = {material + QStringLiteral("-Kupfer_Rohre.defekt-2026-12-15-000000"),
                                 material + QStringLiteral("-Neu.velmora-Ab12Cd"),
                                 material + QStringLiteral("-Notizen.txt")};
