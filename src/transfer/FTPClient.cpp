@@ -1128,6 +1128,22 @@ QList<qsizetype> FTPClient::mehrereLesen(
     plaetze[0].h = griffe_->easy;
     plaetze[1].h = zwei ? griffe_->zweit : nullptr;
     qsizetype naechster = 0;
+    // Sets the slot to read file i; a file the multi handle does not take is read alone later.
+    const auto lesenBeginnen = [&](Platz& p, qsizetype i) {
+        p.anfrage.emplace();
+        p.anfrage->art = Anfrage::Art::Lesen;
+        p.anfrage->grenze = grenze;
+        p.zustand.emplace();
+        p.index = i;
+        einrichten(curl, p.h, *p.anfrage, *urls.at(i), *p.zustand);
+        if (curl.multi_add_handle(griffe_->multi, p.h) != CURLM_OK) {
+            auswerten(curl, p.h, *p.anfrage, CURLE_FAILED_INIT, *p.zustand);
+            einzeln.append(-1 - i);
+            return false;
+        }
+        p.laeuft = true;
+        return true;
+    };
     const auto starten = [&](Platz& p) {
         while (p.h && naechster < urls.size() && !abgebrochen()) {
             const qsizetype i = naechster++;
@@ -1141,19 +1157,7 @@ QList<qsizetype> FTPClient::mehrereLesen(
                 einzeln.append(-1 - i);
                 continue;
             }
-            p.anfrage.emplace();
-            p.anfrage->art = Anfrage::Art::Lesen;
-            p.anfrage->grenze = grenze;
-            p.zustand.emplace();
-            p.index = i;
-            einrichten(curl, p.h, *p.anfrage, *urls.at(i), *p.zustand);
-            if (curl.multi_add_handle(griffe_->multi, p.h) != CURLM_OK) {
-                auswerten(curl, p.h, *p.anfrage, CURLE_FAILED_INIT, *p.zustand);
-                einzeln.append(-1 - i);
-                continue;
-            }
-            p.laeuft = true;
-            return;
+            if (lesenBeginnen(p, i)) return;
         }
     };
     for (Platz& p : plaetze) starten(p);
@@ -1173,18 +1177,7 @@ QList<qsizetype> FTPClient::mehrereLesen(
         zweiter.h = nullptr;
         zweiteAbgelehnt_ = jetzt;
         const qsizetype i = zweiter.index;
-        erster.anfrage.emplace();
-        erster.anfrage->art = Anfrage::Art::Lesen;
-        erster.anfrage->grenze = grenze;
-        erster.zustand.emplace();
-        erster.index = i;
-        einrichten(curl, erster.h, *erster.anfrage, *urls.at(i), *erster.zustand);
-        if (curl.multi_add_handle(griffe_->multi, erster.h) != CURLM_OK) {
-            auswerten(curl, erster.h, *erster.anfrage, CURLE_FAILED_INIT, *erster.zustand);
-            einzeln.append(-1 - i);
-            return;
-        }
-        erster.laeuft = true;
+        lesenBeginnen(erster, i);
     };
     bool fehler = false;
     while (std::any_of(plaetze.cbegin(), plaetze.cend(), [](const Platz& p) { return p.laeuft; })) {
