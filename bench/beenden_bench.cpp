@@ -30,6 +30,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "Programmlauf.h"
 #include "Prozess.h"
 #include "Stammdatenfuellung.h"
 
@@ -55,12 +56,7 @@ constexpr int Durchgaenge = 5;
 // configuration is read, changes the shown report's work text when one is given, and
 // prints the milliseconds the quit steps took.
 int beenden(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform's notes on every window would bury the figures.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-        if (!text.contains(QLatin1String("propagateSizeHints")))
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-    });
+    programmausgabeEinrichten();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     const QString text = argc > 2 ? QString::fromUtf8(argv[2]) : QString();
@@ -72,12 +68,7 @@ int beenden(int argc, char** argv) {
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
     Hauptansicht* haupt = delegate.hauptansicht();
-    QElapsedTimer warten;
-    warten.start();
-    while (haupt->ladenAusstehend() && warten.elapsed() < 120000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QApplication::processEvents();
-    if (haupt->ladenAusstehend()) return 2;
+    if (konfigurationenAbwarten(haupt, 120000) < 0) return 2;
     if (!text.isEmpty()) {
         auto* ansicht = qobject_cast<Applikationsansicht*>(
             Datenmodell::datenmodell().aktiveApplikation()->ansicht());

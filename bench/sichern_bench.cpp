@@ -31,6 +31,7 @@
 
 #include "Artikelkatalog.h"
 #include "Listenmessung.h"
+#include "Programmlauf.h"
 #include "Prozess.h"
 #include "Stammdatenfuellung.h"
 
@@ -194,11 +195,7 @@ bool speichernFertig() {
 
 // The measurement, in a process of its own over the data folder the setup wrote.
 int messen(int argc, char** argv, const Groesse& g) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-        if (!text.contains(QLatin1String("propagateSizeHints")))
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-    });
+    programmausgabeEinrichten();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     Alerts::setBeantworter([](const Alarm& a) {
@@ -209,13 +206,9 @@ int messen(int argc, char** argv, const Groesse& g) {
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
     Hauptansicht* haupt = delegate.hauptansicht();
-    QElapsedTimer warten;
-    warten.start();
-    while (haupt->ladenAusstehend() && warten.elapsed() < 300000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QApplication::processEvents();
-    if (haupt->ladenAusstehend()) return 2;
-    std::fprintf(stderr, "gestartet nach %.1f s\n", warten.elapsed() / 1000.0);
+    const qint64 gestartet = konfigurationenAbwarten(haupt, 300000);
+    if (gestartet < 0) return 2;
+    std::fprintf(stderr, "gestartet nach %.1f s\n", gestartet / 1000.0);
     Datenmodell& dm = Datenmodell::datenmodell();
     const auto gross = dm.applikationen().value(0);
     if (!gross || gross->datenmodell()->stundenberichte()->size() != g.berichte) return 3;

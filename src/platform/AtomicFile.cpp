@@ -247,31 +247,6 @@ bool failed(const QString& path, QString* errorText, const QString& text, const 
     return false;
 }
 
-// The causes users meet, in German whatever the system's language; others as the system says.
-QString errnoText(int fehler) {
-    switch (fehler) {
-        case ENOSPC:
-            return QStringLiteral("Kein Speicherplatz mehr auf dem Gerät");
-        case EDQUOT:
-            return QStringLiteral("Das Speicherkontingent ist ausgeschöpft");
-        case EROFS:
-            return QStringLiteral("Das Dateisystem ist nur lesbar");
-        case EACCES:
-        case EPERM:
-            return QStringLiteral("Keine Berechtigung");
-        case EIO:
-            return QStringLiteral("Ein-/Ausgabefehler");
-        case ENOTDIR:
-            return QStringLiteral("Ein Teil des Pfads ist kein Ordner");
-        case EISDIR:
-            return QStringLiteral("Es ist ein Ordner");
-        case ENOENT:
-            return QStringLiteral("Datei oder Ordner nicht vorhanden");
-        default:
-            return QString::fromLocal8Bit(std::strerror(fehler));
-    }
-}
-
 bool failedErrno(const QString& path, QString* errorText) {
     const QString reason = errnoText(errno);
     return failed(path, errorText, cannotWrite.arg(path, reason), reason);
@@ -445,6 +420,30 @@ std::optional<QString> moveAside(const QString& path) {
         aside = base + QLatin1Char('-') + QString::number(n);
     if (!QFile::rename(path, aside)) return std::nullopt;
     return aside;
+}
+
+QString errnoText(int fehler) {
+    switch (fehler) {
+        case ENOSPC:
+            return QStringLiteral("Kein Speicherplatz mehr auf dem Gerät");
+        case EDQUOT:
+            return QStringLiteral("Das Speicherkontingent ist ausgeschöpft");
+        case EROFS:
+            return QStringLiteral("Das Dateisystem ist nur lesbar");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("Keine Berechtigung");
+        case EIO:
+            return QStringLiteral("Ein-/Ausgabefehler");
+        case ENOTDIR:
+            return QStringLiteral("Ein Teil des Pfads ist kein Ordner");
+        case EISDIR:
+            return QStringLiteral("Es ist ein Ordner");
+        case ENOENT:
+            return QStringLiteral("Datei oder Ordner nicht vorhanden");
+        default:
+            return QString::fromLocal8Bit(std::strerror(fehler));
+    }
 }
 
 }  // namespace AtomicFile

@@ -42,6 +42,10 @@ struct Failure {
     QString path;
     QString cause;
 };
+// The cause of a failed system call as users read it: the common ones in German whatever the
+// system's language, others as the system says.
+QString errnoText(int fehler);
+
 // The writes that failed on this thread since the last call, in order (the latest 64).
 QList<Failure> takeFailures();
 

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cerrno>
-#include <cstring>
 
 #include "platform/AtomicFile.h"
 #include "platform/Logging.h"
@@ -27,11 +26,6 @@ QString ausFeld(const QByteArray& text) {
 QByteArray zeile(char art, const Uploadreste::Rest& r) {
     return QByteArray(1, art) + ' ' + feld(r.server) + ' ' +
            feld(r.ordner.toString(QUrl::FullyEncoded)) + ' ' + feld(r.name) + '\n';
-}
-
-QString fehlertext(int fehler) {
-    return fehler == ENOSPC ? QStringLiteral("Der Datenträger ist voll.")
-                            : QString::fromLocal8Bit(std::strerror(fehler));
 }
 
 }  // namespace
@@ -92,7 +86,7 @@ bool Uploadreste::anhaengen(const QByteArray& text, QString* grund) {
     if (!QFileInfo::exists(pfad)) return neuSchreiben(grund);
     const int fd = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0) {
-        if (grund) *grund = fehlertext(errno);
+        if (grund) *grund = AtomicFile::errnoText(errno);
         return false;
     }
     // One write: a kill leaves the line whole or absent.
@@ -100,7 +94,7 @@ bool Uploadreste::anhaengen(const QByteArray& text, QString* grund) {
     const int fehler = errno;
     ::close(fd);
     if (n != ssize_t(text.size())) {
-        if (grund) *grund = n < 0 ? fehlertext(fehler) : fehlertext(ENOSPC);
+        if (grund) *grund = AtomicFile::errnoText(n < 0 ? fehler : ENOSPC);
         // A part of a line may be in the file now: the next change writes it whole.
         zeilen_ = kLaengste + 1;
         return false;
