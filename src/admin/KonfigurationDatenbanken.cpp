@@ -7,6 +7,7 @@
 #include "platform/widgets/Infopopover.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Verknuepfungshinweis.h"
+#include "views/Feldinhalt.h"
 
 KonfigurationDatenbanken::KonfigurationDatenbanken(std::optional<Stammdatenliste> liste,
                                                    QWidget* eltern)
@@ -32,7 +33,7 @@ void KonfigurationDatenbanken::aktualisieren() {
     setGruppen({});
     setSpaltennamen(liste_->spaltennamen(*modell, dm.getCurrency()));
     setAuswahl({tabelle ? *tabelle : DatenmodellApplikation::Zeilenliste()});
-    suche()->setText(liste_->suchtext(*modell));
+    Feldinhalt::setzen(suche(), liste_->suchtext(*modell));
     ueberschrift()->setText(liste_->ueberschrift(*modell));
     Textbausteinauswahl::aktualisieren();
     verknuepfungZeigen();

@@ -15,6 +15,7 @@
 #include "platform/widgets/Dateiauswahl.h"
 #include "store/RessourcenManager.h"
 #include "views/ApplikationBezeichnungAendern.h"
+#include "views/Feldinhalt.h"
 #include "views/Hauptmenue.h"
 
 namespace {
@@ -81,7 +82,7 @@ void KonfigurationDatenbankenMaterial::aktualisieren() {
                      modell->ueberschriftEinzelpreisAusgabe(),
                      modell->ueberschriftGesamtpreisAusgabe(),
                      modell->ueberschriftSteuersatzAusgabe(), QStringLiteral("Aufschlag [%]")});
-    suche()->setText(modell->suchtextMaterial());
+    Feldinhalt::setzen(suche(), modell->suchtextMaterial());
     ueberschrift()->setText(modell->ueberschriftMaterialAusgabe());
     // A large catalogue comes in slices; the page is written back only once it is all shown.
     aktualisierenAus(gruppen);

@@ -28,6 +28,7 @@
 #include "store/Navigationseintraege.h"
 #include "store/RessourcenManager.h"
 #include "views/Bearbeitungsende.h"
+#include "views/Feldinhalt.h"
 #include "views/Segmentschalter.h"
 #include "views/TextFieldNotify.h"
 #include "views/Textbausteinauswahl.h"
@@ -219,14 +220,14 @@ void NavigationController::panelLaden() {
     datumAktuellBeiImport_->setSelectedSegment(modell->datumAktuellBeiImport() ? 0 : 1);
     uebernahmeBerichtnummer_->setSelectedSegment(modell->berichtnummerUebernehmenBeiImport() ? 1
                                                                                              : 0);
-    name_->setText(modell->vorbelegungMitarbeiterName());
-    berichtNrFormatvorlage_->setText(modell->berichtNrFormatvorlage());
+    Feldinhalt::setzen(name_, modell->vorbelegungMitarbeiterName());
+    Feldinhalt::setzen(berichtNrFormatvorlage_, modell->berichtNrFormatvorlage());
     anzeigenBerichtnummer();
 }
 
 void NavigationController::anzeigenBerichtnummer() {
     if (const auto modell = Datenmodell::datenmodell().aktivesModell())
-        berichtNr_->setText(QString::number(qint64(modell->berichtNr()) - 1));
+        Feldinhalt::setzen(berichtNr_, QString::number(qint64(modell->berichtNr()) - 1));
 }
 
 void NavigationController::aktualisieren() {

@@ -34,6 +34,7 @@
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "views/Feldinhalt.h"
 #include "views/Hauptmenue.h"
 #include "views/PDFDruck.h"
 #include "views/Shellzugang.h"
@@ -176,7 +177,7 @@ void ArchivController::aktualisieren() {
         const QSignalBlocker a(sortierungChronologisch_);
         const QSignalBlocker b(sucheFeld_);
         sortierungChronologisch_->setChecked(m->archivsortierungChronologisch());
-        sucheFeld_->setText(m->suchtextArchiv());
+        Feldinhalt::setzen(sucheFeld_, m->suchtextArchiv());
     }
     archivAktualisieren();
     // A search the user started and the page's leaving stopped runs again, so that the list

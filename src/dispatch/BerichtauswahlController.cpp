@@ -33,6 +33,7 @@
 #include "transfer/FTPSynchronisierung.h"
 #include "transfer/Transferergebnis.h"
 #include "views/Arbeitsbereich.h"
+#include "views/Feldinhalt.h"
 #include "views/Segmentschalter.h"
 #include "views/Shellzugang.h"
 
@@ -579,7 +580,7 @@ void BerichtauswahlController::anpassungKnoepfe(bool laeuft) {
 }
 
 void BerichtauswahlController::statusZeigen(const QString& text) {
-    if (status_->toPlainText() != text) status_->setPlainText(text);
+    Feldinhalt::setzen(status_, text);
     status_->verticalScrollBar()->setValue(status_->verticalScrollBar()->maximum());
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "store/Berichtauswahlmodell.h"
+#include "views/Feldinhalt.h"
 
 namespace {
 
@@ -181,8 +182,7 @@ QWidget* BerichtauswahleintragView::createEditor(QWidget* eltern, const QStyleOp
 
 void BerichtauswahleintragView::setEditorData(QWidget* editor, const QModelIndex& index) const {
     auto* feld = static_cast<QTextEdit*>(editor);
-    const QString text = index.data(Qt::EditRole).toString();
-    if (feld->toPlainText() != text) feld->setPlainText(text);
+    Feldinhalt::setzen(feld, index.data(Qt::EditRole).toString());
 }
 
 void BerichtauswahleintragView::setModelData(QWidget* editor, QAbstractItemModel* modell,

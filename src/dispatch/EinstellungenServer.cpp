@@ -22,6 +22,7 @@
 #include "store/DatenmodellApplikation.h"
 #include "store/DatenmodellServereinstellungen.h"
 #include "store/Verknuepfungshinweis.h"
+#include "views/Feldinhalt.h"
 
 const QString& EinstellungenServer::kPasteboardTyp = Kontentabelle::kPasteboardTyp;
 
@@ -136,12 +137,12 @@ void EinstellungenServer::aktualisieren() {
     const auto modell = Datenmodell::datenmodell().aktivesModell();
     if (!modell) return;
     const auto server = modell->server();
-    urlGlobal_->setText(server->synchronisierungFTPglobal());
-    userGlobal_->setText(server->synchronisierungFTPglobalUser());
-    passwdGlobal_->setText(server->synchronisierungFTPglobalPasswd());
-    urlLokal_->setText(server->synchronisierungFTPlokal());
-    userLokal_->setText(server->synchronisierungFTPlokalUser());
-    passwdLokal_->setText(server->synchronisierungFTPlokalPasswd());
+    Feldinhalt::setzen(urlGlobal_, server->synchronisierungFTPglobal());
+    Feldinhalt::setzen(userGlobal_, server->synchronisierungFTPglobalUser());
+    Feldinhalt::setzen(passwdGlobal_, server->synchronisierungFTPglobalPasswd());
+    Feldinhalt::setzen(urlLokal_, server->synchronisierungFTPlokal());
+    Feldinhalt::setzen(userLokal_, server->synchronisierungFTPlokalUser());
+    Feldinhalt::setzen(passwdLokal_, server->synchronisierungFTPlokalPasswd());
 
     letzteSynchronisierungGlobalSpeichern_->setText(
         letzterLauf(modell->letzteSynchronisierungGlobalSpeichern()));

@@ -29,6 +29,7 @@
 #include "transfer/FTPClient.h"
 #include "transfer/FTPSynchronisierung.h"
 #include "transfer/Transferergebnis.h"
+#include "views/Feldinhalt.h"
 #include "views/Segmentschalter.h"
 #include "views/TextFieldNotify.h"
 #include "views/Textbausteinauswahl.h"
@@ -184,14 +185,14 @@ void SynchronisierungController::aktualisieren() {
     const auto modell = k->datenmodell();
     const qint32 global = modell->synchronisierungFTPglobalAustausch();
     for (const Kaestchen& kk : globalKaestchen_) kk.box->setChecked(global & kk.bit);
-    verzeichnisGlobal_->setText(modell->synchronisierungFTPglobalVerzeichnis());
+    Feldinhalt::setzen(verzeichnisGlobal_, modell->synchronisierungFTPglobalVerzeichnis());
     verzeichnisManuellGlobal_->setSelectedSegment(
         modell->synchronisierungFTPglobalVerzeichnisManuell() ? 1 : 0);
     verzeichnisGlobalAutomatisch_->setPlaceholderText(k->applikationsname());
     aktionVerzeichnisManuellGlobalGeaendert();
     const qint32 lokal = modell->synchronisierungFTPlokalAustausch();
     for (const Kaestchen& kk : lokalKaestchen_) kk.box->setChecked(lokal & kk.bit);
-    verzeichnisLokal_->setText(modell->synchronisierungFTPlokalVerzeichnis());
+    Feldinhalt::setzen(verzeichnisLokal_, modell->synchronisierungFTPlokalVerzeichnis());
     verzeichnisManuellLokal_->setSelectedSegment(
         modell->synchronisierungFTPlokalVerzeichnisManuell() ? 1 : 0);
     verzeichnisLokalAutomatisch_->setPlaceholderText(k->applikationsname());
@@ -314,7 +315,7 @@ void SynchronisierungController::notificationAutoSynchronisierungBeendet() {
 }
 
 void SynchronisierungController::statusZeigen(const QString& text) {
-    if (status_->toPlainText() != text) status_->setPlainText(text);
+    Feldinhalt::setzen(status_, text);
     status_->verticalScrollBar()->setValue(status_->verticalScrollBar()->maximum());
 }
 

@@ -43,6 +43,7 @@
 #include "store/RessourcenManager.h"
 #include "store/Zeilenverschiebung.h"
 #include "store/Zusatzfeldzuordnung.h"
+#include "views/Feldinhalt.h"
 #include "views/Fensterklassen.h"
 #include "views/Fokusmeldung.h"
 #include "views/Hauptmenue.h"
@@ -474,10 +475,10 @@ void BearbeitenController::aktualisieren() {
     geladenerBericht_ = b;
 
     const auto eintrag = b->rechnungsadresseAdressbucheintrag();
-    kundennummer_->setText(eintrag ? eintrag->nr() : QString());
+    Feldinhalt::setzen(kundennummer_, eintrag ? eintrag->nr() : QString());
     aktualisierungBerichtnummer();
-    rechnungsadresse_->setPlainText(b->rechnungsadresse());
-    ausfuehrungsort_->setPlainText(b->ausfuehrungsort());
+    Feldinhalt::setzen(rechnungsadresse_, b->rechnungsadresse());
+    Feldinhalt::setzen(ausfuehrungsort_, b->ausfuehrungsort());
 
     aktiveZusatzfeldViews_.clear();
     const int aktive = Zusatzfeldzuordnung::aktiveZusatzfelder();
@@ -486,15 +487,15 @@ void BearbeitenController::aktualisieren() {
         view->setHidden(aktive < n);
         if (aktive >= n) aktiveZusatzfeldViews_.append(view);
         TextFieldNotify* feld = zusatzfelder_[size_t(n - 1)];
-        feld->setText(Zusatzfeldzuordnung::zusatzfeldInhalt(n));
+        Feldinhalt::setzen(feld, Zusatzfeldzuordnung::zusatzfeldInhalt(n));
         feld->setPlaceholderText(Zusatzfeldzuordnung::zusatzfeldSchablone(n));
         zusatzfeldUeberschriften_[size_t(n - 1)]->setText(
             Zusatzfeldzuordnung::zusatzfeldUeberschrift(n));
     }
 
-    datum_->setText(Datenmodell::stringFromDateTime(b->datum()).value_or(QString()));
-    ausgefuehrteArbeiten_->setPlainText(b->arbeiten());
-    materialfreitext_->setPlainText(b->material());
+    Feldinhalt::setzen(datum_, Datenmodell::stringFromDateTime(b->datum()).value_or(QString()));
+    Feldinhalt::setzen(ausgefuehrteArbeiten_, b->arbeiten());
+    Feldinhalt::setzen(materialfreitext_, b->material());
 
     const bool intern = m->applikationsanbindung() == 1;
     kundennummerView_->setHidden(!intern);
@@ -575,7 +576,7 @@ void BearbeitenController::uebernehmen() {
 void BearbeitenController::aktualisierungBerichtnummer() {
     if (!aufgebaut_) return;
     const auto b = Datenmodell::datenmodell().aktuellerBericht();
-    berichtnummer_->setText(b ? b->berichtNrAktuell() : QString());
+    Feldinhalt::setzen(berichtnummer_, b ? b->berichtNrAktuell() : QString());
     geladen_.berichtnummer = berichtnummer_->text();
     // Room for the number shown and for a six-digit number of the configuration's template.
     QStringList inhalte{berichtnummer_->text()};

@@ -18,6 +18,7 @@
 #include "store/DatenmodellApplikation.h"
 #include "store/Verknuepfungshinweis.h"
 #include "store/Zeilenverschiebung.h"
+#include "views/Feldinhalt.h"
 #include "views/Segmentschalter.h"
 #include "views/Zeilenlistenansicht.h"
 #include "views/Zeilenlistenmodell.h"
@@ -178,7 +179,7 @@ void KonfigurationAktiveElementeAuswahleintraegeController::aktualisierenNachAus
     eintraege_->bearbeitungBeenden();
     const int k = aktuelleAuswahl_ + 1;
     positionierung_->setSelectedSegment(quelle_->auswahleintraegePositionierung(k));
-    ueberschrift_->setText(quelle_->auswahleintraegeueberschrift(k));
+    Feldinhalt::setzen(ueberschrift_, quelle_->auswahleintraegeueberschrift(k));
     eintraegeLaden();
 }
 

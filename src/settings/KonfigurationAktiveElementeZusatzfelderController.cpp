@@ -17,6 +17,7 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Verknuepfungshinweis.h"
+#include "views/Feldinhalt.h"
 #include "views/Segmentschalter.h"
 #include "views/Zeilenlistenansicht.h"
 #include "views/Zeilenlistenmodell.h"
@@ -187,8 +188,8 @@ void KonfigurationAktiveElementeZusatzfelderController::feldAnzeigen(int k) {
     letztesAuswahlelement_ = k;
     const KonfigurationZusatzfeld& f = auswahlen_[size_t(k)];
     auswahlAktiv_->setChecked(f.aktiv());
-    auswahlBezeichnung_->setText(f.bezeichnung());
-    auswahlSchablone_->setText(f.schablone());
+    Feldinhalt::setzen(auswahlBezeichnung_, f.bezeichnung());
+    Feldinhalt::setzen(auswahlSchablone_, f.schablone());
     tabelleLaden();
 }
 

@@ -15,6 +15,7 @@
 #include "store/Berechnungsauswahl.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "views/Feldinhalt.h"
 #include "views/Segmentschalter.h"
 
 namespace {
@@ -143,7 +144,7 @@ void KonfigurationBerechnungenMaterialZeitController::aktualisieren() {
         m->materialerfassungGesamtpreisOhneRabatt());
     geladenerSteuersatz_ = m->steuersatz();
     angenommenerSteuersatz_ = geladenerSteuersatz_;
-    steuersatz_->setText(NumberText::formatGLokal(geladenerSteuersatz_));
+    Feldinhalt::setzen(steuersatz_, NumberText::formatGLokal(geladenerSteuersatz_));
     gefuellt_ = true;
 }
 

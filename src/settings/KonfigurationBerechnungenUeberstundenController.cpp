@@ -14,6 +14,7 @@
 #include "platform/widgets/Popover.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
+#include "views/Feldinhalt.h"
 #include "views/Segmentschalter.h"
 #include "views/TextFieldNotify.h"
 
@@ -118,13 +119,13 @@ void KonfigurationBerechnungenUeberstundenController::aktualisieren() {
     const double werte[] = {m->ueberstunden1Zuschlag(), m->ueberstunden2Zuschlag(),
                             m->ueberstunden3Zuschlag(), m->ueberstunden4Zuschlag()};
     for (size_t i = 0; i < zuschlaege_.size(); ++i)
-        zuschlaege_[i]->setText(Ueberstundenangaben::zuschlagText(werte[i]));
+        Feldinhalt::setzen(zuschlaege_[i], Ueberstundenangaben::zuschlagText(werte[i]));
     gefuellt_ = true;
 }
 
 void KonfigurationBerechnungenUeberstundenController::anzeigen() {
     for (size_t i = 0; i < zeitfelder_.size(); ++i)
-        zeitfelder_[i]->setText(auswahl_.text(kFelder[i]));
+        Feldinhalt::setzen(zeitfelder_[i], auswahl_.text(kFelder[i]));
 }
 
 void KonfigurationBerechnungenUeberstundenController::uebernehmen() {

@@ -12,6 +12,7 @@
 #include "store/Applikationskonfiguration.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Layouteinstellungen.h"
+#include "views/Feldinhalt.h"
 
 namespace {
 
@@ -110,10 +111,12 @@ KonfigurationBeschriftungenAllgemeinController::KonfigurationBeschriftungenAllge
 void KonfigurationBeschriftungenAllgemeinController::fuellen(DatenmodellApplikation& m) {
     const auto applikation = m.applikation();
     labelStundenbericht_->setText(applikation ? applikation->name() : QString());
-    for (const char* name : kUeberschriften) feld(name)->setText(textLesen(m, QLatin1String(name)));
+    for (const char* name : kUeberschriften)
+        Feldinhalt::setzen(feld(name), textLesen(m, QLatin1String(name)));
     unterschriftAktiv_->setChecked(m.unterschriftAktiv());
     unterschrift2aktiv_->setChecked(m.unterschrift2aktiv());
-    for (const char* name : kBeschriftungen) feld(name)->setText(textLesen(m, QLatin1String(name)));
+    for (const char* name : kBeschriftungen)
+        Feldinhalt::setzen(feld(name), textLesen(m, QLatin1String(name)));
 }
 
 void KonfigurationBeschriftungenAllgemeinController::schreiben(DatenmodellApplikation& m) {

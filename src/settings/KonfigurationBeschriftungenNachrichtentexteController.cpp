@@ -11,6 +11,7 @@
 #include "platform/widgets/Infopopover.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Platzhalterhilfe.h"
+#include "views/Feldinhalt.h"
 #include "views/GeometrieManager.h"
 
 using Seite = KonfigurationBeschriftungenNachrichtentexteController;
@@ -135,10 +136,10 @@ void Seite::aktionInfoNachrichtenanhang() {
 }
 
 void Seite::fuellen(DatenmodellApplikation& m) {
-    nachrichtentextMail_->setPlainText(m.nachrichtentextMail());
-    nachrichtentextMailIntern_->setPlainText(m.nachrichtentextMailIntern());
-    nachrichtenbetreffMail_->setText(m.nachrichtenbetreffMail());
-    nachrichtenanhangMail_->setText(m.nachrichtenanhangMail());
+    Feldinhalt::setzen(nachrichtentextMail_, m.nachrichtentextMail());
+    Feldinhalt::setzen(nachrichtentextMailIntern_, m.nachrichtentextMailIntern());
+    Feldinhalt::setzen(nachrichtenbetreffMail_, m.nachrichtenbetreffMail());
+    Feldinhalt::setzen(nachrichtenanhangMail_, m.nachrichtenanhangMail());
 }
 
 void Seite::schreiben(DatenmodellApplikation& m) {

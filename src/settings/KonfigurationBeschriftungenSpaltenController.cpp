@@ -9,6 +9,7 @@
 #include "platform/widgets/Einzeilenfeld.h"
 #include "settings/Schriftknoepfe.h"
 #include "store/DatenmodellApplikation.h"
+#include "views/Feldinhalt.h"
 #include "views/GeometrieManager.h"
 #include "views/Segmentschalter.h"
 
@@ -140,7 +141,8 @@ void KonfigurationBeschriftungenSpaltenController::frameDidChange() {
 }
 
 void KonfigurationBeschriftungenSpaltenController::fuellen(DatenmodellApplikation& m) {
-    for (const Textfeld& t : std::as_const(texte_)) t.feld->setText(textLesen(m, t.einstellung));
+    for (const Textfeld& t : std::as_const(texte_))
+        Feldinhalt::setzen(t.feld, textLesen(m, t.einstellung));
     segmentWaehlen(einheitStrecke_, m.einheitStrecke());
 }
 

@@ -11,6 +11,7 @@
 #include "platform/widgets/Alerts.h"
 #include "platform/widgets/Einzeilenfeld.h"
 #include "store/DatenmodellApplikation.h"
+#include "views/Feldinhalt.h"
 #include "views/Segmentschalter.h"
 
 KonfigurationDarstellungenPositionierungenController::
@@ -76,7 +77,7 @@ void KonfigurationDarstellungenPositionierungenController::fuellen(DatenmodellAp
     darstellungTeilmengen_->setChecked(m.darstellungTeilmengen());
     for (std::size_t i = 0; i < raender_.size(); ++i) {
         angenommen_[i] = (m.*raender_[i].lesen)();
-        raender_[i].feld->setText(angenommen_[i]);
+        Feldinhalt::setzen(raender_[i].feld, angenommen_[i]);
     }
     segmentWaehlen(papierformat_, m.papierformat());
 }

@@ -22,6 +22,7 @@
 #include "settings/Schriftknoepfe.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Layouteinstellungen.h"
+#include "views/Feldinhalt.h"
 #include "views/Segmentschalter.h"
 
 KonfigurationStammdatenAllgemeinController::KonfigurationStammdatenAllgemeinController(
@@ -128,11 +129,11 @@ KonfigurationStammdatenAllgemeinController::KonfigurationStammdatenAllgemeinCont
 void KonfigurationStammdatenAllgemeinController::fuellen(DatenmodellApplikation& m) {
     // Without the desktop's contacts picker the button has nothing to open.
     adressauswahl_->setEnabled(Erfassungsfenster::adressbuchSystem() != nullptr);
-    adresse_->setPlainText(m.auftragnehmerAdresse());
-    telefon_->setText(m.auftragnehmerTelefon());
-    fax_->setText(m.auftragnehmerFax());
-    mail_->setText(m.auftragnehmerMail());
-    www_->setText(m.auftragnehmerWWW());
+    Feldinhalt::setzen(adresse_, m.auftragnehmerAdresse());
+    Feldinhalt::setzen(telefon_, m.auftragnehmerTelefon());
+    Feldinhalt::setzen(fax_, m.auftragnehmerFax());
+    Feldinhalt::setzen(mail_, m.auftragnehmerMail());
+    Feldinhalt::setzen(www_, m.auftragnehmerWWW());
     logo_ = m.auftragnehmerLogo();
     hintergrundFolgeseiten_ = m.hintergrundFolgeseiten();
     segmentWaehlen(ausrichtung_, m.logodarstellung());

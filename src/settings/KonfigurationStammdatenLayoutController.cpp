@@ -13,6 +13,7 @@
 #include "settings/Schriftknoepfe.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Platzhalterhilfe.h"
+#include "views/Feldinhalt.h"
 #include "views/GeometrieManager.h"
 #include "views/Segmentschalter.h"
 
@@ -136,13 +137,13 @@ void KonfigurationStammdatenLayoutController::aktionInfoSeitenzahlFormatvorlage(
 }
 
 void KonfigurationStammdatenLayoutController::fuellen(DatenmodellApplikation& m) {
-    auftragnehmerAdresseSichtfenster_->setText(m.auftragnehmerAdresseSichtfenster());
+    Feldinhalt::setzen(auftragnehmerAdresseSichtfenster_, m.auftragnehmerAdresseSichtfenster());
     segmentWaehlen(layoutFensterumschlag_, m.layoutFensterumschlag());
-    fussnote_->setPlainText(m.fussnote());
-    fussnoteZusatz_[0]->setPlainText(m.fussnoteZusatz1());
-    fussnoteZusatz_[1]->setPlainText(m.fussnoteZusatz2());
-    fussnoteZusatz_[2]->setPlainText(m.fussnoteZusatz3());
-    seitenzahlFormatvorlage_->setText(m.seitenzahlFormatvorlage());
+    Feldinhalt::setzen(fussnote_, m.fussnote());
+    Feldinhalt::setzen(fussnoteZusatz_[0], m.fussnoteZusatz1());
+    Feldinhalt::setzen(fussnoteZusatz_[1], m.fussnoteZusatz2());
+    Feldinhalt::setzen(fussnoteZusatz_[2], m.fussnoteZusatz3());
+    Feldinhalt::setzen(seitenzahlFormatvorlage_, m.seitenzahlFormatvorlage());
     segmentWaehlen(seitenzahlPositionierung_, m.seitenzahlPositionierung());
 }
 

@@ -9,6 +9,7 @@
 #include "platform/widgets/Einzeilenfeld.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Layouteinstellungen.h"
+#include "views/Feldinhalt.h"
 #include "views/Segmentschalter.h"
 
 namespace {
@@ -79,8 +80,8 @@ void KonfigurationStammdatenMailController::fuellen(DatenmodellApplikation& m) {
     mailempfangBcc_->setChecked(L::mailempfangAn(empfaenger, L::Bcc));
     mailempfangRechnungsadressat_->setChecked(L::mailempfangAn(empfaenger, L::Rechnungsadressat));
     mailempfangAusfuehrungsort_->setChecked(L::mailempfangAn(empfaenger, L::Ausfuehrungsort));
-    auftragnehmerMailIntern_->setText(m.auftragnehmerMailIntern());
-    auftragnehmerMailBcc_->setText(m.auftragnehmerMailBcc());
+    Feldinhalt::setzen(auftragnehmerMailIntern_, m.auftragnehmerMailIntern());
+    Feldinhalt::setzen(auftragnehmerMailBcc_, m.auftragnehmerMailBcc());
 }
 
 void KonfigurationStammdatenMailController::schreiben(DatenmodellApplikation& m) {

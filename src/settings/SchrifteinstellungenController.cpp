@@ -15,6 +15,7 @@
 #include "pdf/Schriftaufloesung.h"
 #include "platform/widgets/Popover.h"
 #include "settings/Farbknopf.h"
+#include "views/Feldinhalt.h"
 
 SchrifteinstellungenController::SchrifteinstellungenController(const QString& layout,
                                                                QWidget* eltern)
@@ -117,10 +118,10 @@ void SchrifteinstellungenController::ansichtLaden() {
 void SchrifteinstellungenController::aktualisieren() {
     if (!aktuelle_) return;
     const Schriftkonfiguration& s = *aktuelle_;
-    // Typing goes on undisturbed: the text is set only when it differs.
-    if (schriftart_->currentText() != s.schriftart()) {
+    {
+        // Typing goes on undisturbed: the text is set only when it differs.
         const QSignalBlocker sperre(schriftart_);
-        schriftart_->setCurrentText(s.schriftart());
+        Feldinhalt::setzen(schriftart_, s.schriftart());
     }
     schriftgroesseAktuell_->setText(Stilanzeige::schriftgroesseText(s.schriftgroesse()));
     {

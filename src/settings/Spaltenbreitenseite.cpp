@@ -19,6 +19,7 @@
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Spaltenbreiten.h"
+#include "views/Feldinhalt.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ void Spaltenbreitenseite::aktualisieren() {
     const QStringList texte = Spaltenbreiten::feldtexte(aktiv, liste ? *liste : QList<qint32>());
     qsizetype k = 0;
     for (QLineEdit* feld : breitenfelder_)
-        if (feld) feld->setText(texte.at(k++));
+        if (feld) Feldinhalt::setzen(feld, texte.at(k++));
     gefuellt_ = true;
     // Showing the page brings the stored list to one entry per active row column.
     aktionSpaltenaktivierungGeaendert();
