@@ -12,7 +12,7 @@
 // against the server offering explicit TLS (pyftpdlib: TLS 1.3; the others at their defaults),
 // with a self-signed certificate: this program pins its key on first contact, lftp is told to
 // require TLS on both channels without checking the certificate. bench/synchronisierung.sh
-// runs it against every server.
+// runs it against every server, on loopback or over an emulated office line.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -71,11 +71,18 @@ struct Server {
             const QString hindernis = FTPServerprogramm::hindernis(art);
             if (!hindernis.isEmpty()) qFatal("%s", qPrintable(hindernis));
             programm = FTPServerprogramm::erzeugen(art, tls());
+            // On an emulated office line (bench/synchronisierung.sh sets it up): the server in
+            // the line's namespace, at its far end.
+            if (qEnvironmentVariableIsSet("VELMORA_SYNC_NAMENSRAUM"))
+                programm->setLeitung(qEnvironmentVariable("VELMORA_SYNC_NAMENSRAUM"),
+                                     qEnvironmentVariable("VELMORA_SYNC_ADRESSE"));
             if (!programm->starten()) qFatal("%s", qPrintable(programm->fehlerbericht()));
             return;
         }
         if (!name.isEmpty() && name != QLatin1String("pyftpdlib"))
             qFatal("VELMORA_SYNC_SERVER: pyftpdlib, vsftpd, proftpd oder pure-ftpd");
+        if (qEnvironmentVariableIsSet("VELMORA_SYNC_NAMENSRAUM"))
+            qFatal("Über die Büroleitung nur vsftpd, proftpd oder pure-ftpd");
         pyftpdlib = std::make_unique<FTPTestServer>();
         if (tls()) {
             // The same server, restarted with TLS on its port and folder.

@@ -13,6 +13,7 @@
 #include "exchange/Archiv.h"
 #include "platform/FileBytes.h"
 #include "transfer/Abgleichstand.h"
+#include "transfer/Auftraggeberordner.h"
 #include "transfer/FTPServerablage.h"
 #include "transfer/Synchronisierungslauf.h"
 #include "transfer/Synchronisierungssaetze.h"
@@ -77,47 +78,14 @@ void Archivposten::laufBeendet() { archivlisting_.reset(); }
 std::optional<QString> Archivposten::transformiertesArchivverzeichnisZu(
     const QString& auftraggeber, const QStringList& serververzeichnisse, const QUrl& urlArchiv,
     FTPClient& ftp, QStringList& fehler) {
-    const QString form = FTPClient::transformationDateiname(auftraggeber);
-    QStringList kandidaten;
-    for (const QString& name : serververzeichnisse)
-        if (name == form ||
-            (name.startsWith(form) && istNummernsuffix(QStringView(name).mid(form.size()))))
-            kandidaten.append(name);
-    if (kandidaten.isEmpty()) return form;
-    for (const QString& kandidat : kandidaten) {
-        const auto ordner = FTPClient::unterverzeichnisURL(urlArchiv, kandidat);
-        const auto adresse =
-            ordner ? FTPClient::dateiURL(*ordner, A::auftraggebername) : std::nullopt;
-        const auto daten = ftp.get(adresse, FTPClient::kGrenzeDokument);
-        if (!daten) {
-            fehler.append(Saetze::nichtLesbar(
-                ftp, adresse ? Saetze::url(adresse) : Saetze::url(urlArchiv, kandidat)));
-            return std::nullopt;
-        }
-        const QThread* thread = QThread::currentThread();
-        if (thread && thread->isInterruptionRequested()) return std::nullopt;
-        if (QString::fromUtf8(*daten) == auftraggeber) return kandidat;
-    }
-    for (int i = 2;; ++i) {
-        const QString name = form + QString::number(i);
-        if (!serververzeichnisse.contains(name)) return name;
-    }
+    const auto wahl = Auftraggeberordner::waehlen(auftraggeber, std::nullopt, serververzeichnisse,
+                                                  urlArchiv, ftp, fehler);
+    return wahl ? std::optional(wahl->name) : std::nullopt;
 }
 
 bool Archivposten::auftraggeberVerzeichnisAnlegen(const QUrl& url, const QString& auftraggeber,
                                                   FTPClient& ftp, QStringList& fehler) {
-    if (!ftp.mkdir(url)) {
-        fehler.append(Saetze::ordnerNichtAngelegt(FTPClient::anzeige(url)));
-        return false;
-    }
-    const QThread* thread = QThread::currentThread();
-    if (thread && thread->isInterruptionRequested()) return false;
-    const auto adresse = FTPClient::dateiURL(url, A::auftraggebername);
-    if (!ftp.put(adresse, auftraggeber.toUtf8())) {
-        fehler.append(Saetze::nichtGeschrieben(ftp, FTPClient::anzeige(adresse)));
-        return false;
-    }
-    return true;
+    return Auftraggeberordner::anlegen(url, auftraggeber, ftp, fehler);
 }
 
 void Archivposten::pauseNachAuftraggeber(const Synchronisierungslauf& lauf) {
@@ -264,6 +232,16 @@ void Archivposten::herunterladen(Synchronisierungslauf& lauf, const QUrl& urlArc
             continue;
         }
         const auto nameURL = FTPClient::dateiURL(*ordnerURL, A::auftraggebername);
+        if (!inhalt->contains(A::auftraggebername)) {
+            // A folder an interrupted upload left without its name: empty, it holds nothing to
+            // fetch (the next upload completes it); with files, it names no client. A name the
+            // listing does not show is not there to be read.
+            if (!inhalt->isEmpty()) {
+                lauf.fehler(Saetze::nichtLesbar(lauf.ftp(), Saetze::url(nameURL)));
+                ok = false;
+            }
+            continue;
+        }
         const QString namenspfad =
             A::archiv + QLatin1Char('/') + c + QLatin1Char('/') + A::auftraggebername;
         const auto namensstand = Lauf::standIn(staende, A::auftraggebername);
@@ -359,6 +337,10 @@ void Archivposten::herunterladen(Synchronisierungslauf& lauf, const QUrl& urlArc
 void Archivposten::hochladen(Synchronisierungslauf& lauf, const QUrl& urlArchiv,
                              QStringList serverordner, bool& ok) {
     const QString archivpfad = lauf.schnappschuss().pfad + QLatin1Char('/') + A::archiv;
+    // A configuration that has archived nothing has no archive folder yet: nothing to send.
+    // Only a folder that is not there at all counts so (a link to nowhere, a file or a folder
+    // that cannot be read are failures).
+    if (const QFileInfo info(archivpfad); !info.exists() && !info.isSymLink()) return;
     bool lesbar = false;
     const QStringList eintraege = Lauf::ordnereintraege(archivpfad, QDir::AllEntries, &lesbar);
     if (!lesbar) {
@@ -372,31 +354,30 @@ void Archivposten::hochladen(Synchronisierungslauf& lauf, const QUrl& urlArchiv,
         // Only client folders: stray files of the archive folder have no server folder.
         if (!info.isDir() || info.isSymLink()) continue;
         QStringList fehler;
-        const auto n =
-            transformiertesArchivverzeichnisZu(c, serverordner, urlArchiv, lauf.ftp(), fehler);
-        for (const QString& satz : fehler) lauf.fehler(satz);
+        const auto wahl =
+            Auftraggeberordner::waehlen(c, lokal, serverordner, urlArchiv, lauf.ftp(), fehler);
         if (lauf.abgebrochen()) return;
-        if (!n) {
+        const auto ordnerURL =
+            wahl ? FTPClient::unterverzeichnisURL(urlArchiv, wahl->name) : std::nullopt;
+        bool bereit = wahl && ordnerURL;
+        if (wahl && !ordnerURL)
+            fehler.append(Saetze::ordnerNichtAngelegt(Saetze::url(urlArchiv, wahl->name)));
+        const bool neu = bereit && wahl->zustand == Auftraggeberordner::Zustand::Neu;
+        if (neu) {
+            bereit = Auftraggeberordner::anlegen(*ordnerURL, c, lauf.ftp(), fehler);
+            if (bereit) serverordner.append(wahl->name);
+        } else if (bereit && wahl->zustand == Auftraggeberordner::Zustand::OhneName) {
+            bereit = Auftraggeberordner::nameSchreiben(*ordnerURL, c, lauf.ftp(), fehler);
+        }
+        for (const QString& satz : std::as_const(fehler)) lauf.fehler(satz);
+        if (!bereit) {
             ok = false;
             continue;
         }
-        const bool neu = !serverordner.contains(*n);
-        const auto ordnerURL = FTPClient::unterverzeichnisURL(urlArchiv, *n);
         QStringList serverdateien;
-        if (neu) {
-            QStringList anlagefehler;
-            const bool angelegt = ordnerURL && auftraggeberVerzeichnisAnlegen(
-                                                   *ordnerURL, c, lauf.ftp(), anlagefehler);
-            for (const QString& satz : anlagefehler) lauf.fehler(satz);
-            if (!angelegt) {
-                if (!ordnerURL)
-                    lauf.fehler(Saetze::ordnerNichtAngelegt(Saetze::url(urlArchiv, *n)));
-                ok = false;
-                continue;
-            }
-            serverordner.append(*n);
-        } else {
-            const auto inhalt = lauf.ftp().ls(ordnerURL);
+        if (!neu) {
+            // The listing the choice made, else one now.
+            const auto inhalt = wahl->dateien ? wahl->dateien : lauf.ftp().ls(ordnerURL);
             if (!inhalt) {
                 lauf.fehler(Saetze::nichtLesbar(lauf.ftp(), Saetze::url(ordnerURL)));
                 ok = false;
@@ -455,11 +436,4 @@ std::optional<QString> Archivposten::auftraggeberAusName(const QByteArray& daten
         std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c == QLatin1Char('.'); }))
         return std::nullopt;
     return name;
-}
-
-bool Archivposten::istNummernsuffix(QStringView rest) {
-    if (rest.isEmpty()) return false;
-    bool ok = false;
-    const int zahl = rest.toInt(&ok);
-    return ok && QString::number(zahl) == rest;
 }

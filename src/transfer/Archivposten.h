@@ -42,9 +42,6 @@ class Archivposten : public Synchronisierungsposten {
     // A client name from a server's "_name_", cleaned as the archive cleans client names; none
     // when it names no folder of its own.
     static std::optional<QString> auftraggeberAusName(const QByteArray& daten);
-    // The whole number read from the rest of a folder name, in its decimal form; none when the
-    // rest is not exactly that form ("2" yes, "02" and "en" no).
-    static bool istNummernsuffix(QStringView rest);
 
     // The most files and bytes of one batch of archive files: a commit waits for the disk once
     // for all of them.

@@ -314,6 +314,12 @@ void FTPArchivzusammenfassung::kopieren(FTPArchivzusammenfassungAuftrag& a, cons
             continue;
         }
         const auto nameURL = FTPClient::dateiURL(*ordnerURL, A::auftraggebername);
+        if (!listing->contains(A::auftraggebername)) {
+            // A folder an interrupted upload left without its name: empty, nothing to collect;
+            // with files, it names no client. A name the listing does not show is not read.
+            if (!listing->isEmpty()) a.fehlerHinzufuegen(nameNichtLesbar(Saetze::url(nameURL)));
+            continue;
+        }
         const auto nameDaten = ftp_->get(nameURL, FTPClient::kGrenzeDokument);
         if (abgebrochen()) return;
         const auto name = nameDaten ? auftraggeberAusName(*nameDaten) : std::nullopt;

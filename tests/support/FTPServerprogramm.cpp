@@ -41,9 +41,9 @@ quint16 passiveReihe() {
     return 0;
 }
 
-bool verbindbar(quint16 port) {
+bool verbindbar(const QString& adresse, quint16 port) {
     QTcpSocket probe;
-    probe.connectToHost(QHostAddress::LocalHost, port);
+    probe.connectToHost(QHostAddress(adresse), port);
     return probe.waitForConnected(500);
 }
 
@@ -104,7 +104,12 @@ QString FTPServerprogramm::bezeichnung() const {
 }
 
 QUrl FTPServerprogramm::url() const {
-    return QUrl(QStringLiteral("ftp://127.0.0.1:%1/").arg(port_));
+    return QUrl(QStringLiteral("ftp://%1:%2/").arg(hostadresse_).arg(port_));
+}
+
+void FTPServerprogramm::setLeitung(const QString& namensraum, const QString& hostadresse) {
+    namensraum_ = namensraum;
+    hostadresse_ = hostadresse;
 }
 
 QString FTPServerprogramm::user() const { return konto_ ? konto_->name() : QString(); }
@@ -164,15 +169,19 @@ bool FTPServerprogramm::starten() {
             "sleep 2\n"
             "userdel -f \"$konto\" 2>/dev/null\n"
             "rm -rf \"$ordner\"\n");
-        prozess_->start(
-            QStringLiteral("/bin/sh"),
-            QStringList{QStringLiteral("-c"), waechter, QStringLiteral("sh"),
-                        QString::number(::getpid()), konto_->name(), basis_.path(), programm()} +
-                argumente);
+        QStringList aufruf = {programm()};
+        if (!namensraum_.isEmpty())
+            aufruf = QStringList{QStringLiteral("ip"), QStringLiteral("netns"),
+                                 QStringLiteral("exec"), namensraum_} +
+                     aufruf;
+        prozess_->start(QStringLiteral("/bin/sh"),
+                        QStringList{QStringLiteral("-c"), waechter, QStringLiteral("sh"),
+                                    QString::number(::getpid()), konto_->name(), basis_.path()} +
+                            aufruf + argumente);
         if (!prozess_->waitForStarted(10000)) return false;
         const QDeadlineTimer frist(30000);
         while (!frist.hasExpired() && prozess_->state() == QProcess::Running) {
-            if (verbindbar(port_)) return true;
+            if (verbindbar(hostadresse_, port_)) return true;
             QThread::msleep(20);
         }
         ausgabe_ += prozess_->readAll();

@@ -47,7 +47,13 @@ class FTPServerprogramm {
     bool laeuft() const;
 
     quint16 port() const { return port_; }
-    // "ftp://127.0.0.1:PORT/" (no credentials).
+    // Before the start: the server runs inside that network namespace and listens (and takes
+    // passive connections) on that address of it, the far end of an emulated office line
+    // (../shared/tools/bueroleitung.py); by default on 127.0.0.1 here.
+    void setLeitung(const QString& namensraum, const QString& hostadresse);
+    // The address the server listens on.
+    QString hostadresse() const { return hostadresse_; }
+    // "ftp://ADDRESS:PORT/" (no credentials).
     QUrl url() const;
     QString adresse() const { return url().toString(); }
     QString user() const;
@@ -100,6 +106,8 @@ class FTPServerprogramm {
     QTemporaryDir basis_;
     std::unique_ptr<FTPTestkonto> konto_;
     std::optional<Testzertifikate::Paar> zertifikat_;
+    QString namensraum_;
+    QString hostadresse_ = QStringLiteral("127.0.0.1");
     quint16 port_ = 0;
     quint16 passivVon_ = 0;
     quint16 passivBis_ = 0;

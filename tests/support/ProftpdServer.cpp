@@ -36,10 +36,11 @@ QStringList ProftpdServer::konfigurieren() {
         QStringLiteral("AllowOverwrite on"),
         // An office locks the tablets' account into its folder.
         QStringLiteral("DefaultRoot ~"),
-        // Here: 127.0.0.1 only, the test's ports and files, accounts of the system.
+        // Here: one address only (127.0.0.1 or the line's), the test's ports and files, accounts
+        // of the system.
         QStringLiteral("User nobody"),
         QStringLiteral("UseIPv6 off"),
-        QStringLiteral("DefaultAddress 127.0.0.1"),
+        QStringLiteral("DefaultAddress ") + hostadresse(),
         QStringLiteral("SocketBindTight on"),
         QStringLiteral("Port %1").arg(port()),
         QStringLiteral("PassivePorts %1 %2").arg(passivVon()).arg(passivBis()),

@@ -16,9 +16,9 @@ QStringList PureftpdServer::konfigurieren() {
         QStringLiteral("NoAnonymous yes"),
         QStringLiteral("MinUID 1000"),
         QStringLiteral("ChrootEveryone yes"),
-        // Here: 127.0.0.1 only, the test's ports and log.
+        // Here: one address only (127.0.0.1 or the line's), the test's ports and log.
         QStringLiteral("IPV4Only yes"),
-        QStringLiteral("Bind 127.0.0.1,%1").arg(port()),
+        QStringLiteral("Bind %1,%2").arg(hostadresse()).arg(port()),
         QStringLiteral("PassivePortRange %1 %2").arg(passivVon()).arg(passivBis()),
         QStringLiteral("DontResolve yes"),
         QStringLiteral("PIDFile ") + ordner(QStringLiteral("pure-ftpd.pid")),
