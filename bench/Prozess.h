@@ -3,6 +3,7 @@
 #pragma once
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,15 @@ std::vector<double> mediane(const std::vector<int>& groessen, int runs, Messung 
         ergebnis.push_back(median(werte));
     }
     return ergebnis;
+}
+
+// CPU seconds (user and system) so far of this process (RUSAGE_SELF) or of its children that
+// ended and were waited for (RUSAGE_CHILDREN).
+inline double cpuSekunden(int wer) {
+    rusage r{};
+    getrusage(wer, &r);
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+           double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
 // The growth exponent between two measurements whose sizes differ by faktor.

@@ -12,7 +12,9 @@
 // against the server offering explicit TLS (pyftpdlib: TLS 1.3; the others at their defaults),
 // with a self-signed certificate: this program pins its key on first contact, lftp is told to
 // require TLS on both channels without checking the certificate. bench/synchronisierung.sh
-// runs it against every server, on loopback or over an emulated office line.
+// runs it against every server, on loopback or over an emulated office line. Beside the times,
+// the CPU seconds (user and system) of a run: this process's during its own runs, lftp's as a
+// child's (medians; Velmora_cpu_s, lftp_cpu_s, cpu_s).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -241,13 +243,17 @@ struct Seiten {
     QString lftp = QStandardPaths::findExecutable(QStringLiteral("lftp"));
     FTPSynchronisierung job;
     QString fehler;
+    // CPU seconds (user and system) of each side's runs.
+    std::vector<double> velmoraCpu, lftpCpu;
 
     double velmora(const Ziel& z) {
         QElapsedTimer uhr;
         uhr.start();
+        const double cpu = prozess::cpuSekunden(RUSAGE_SELF);
         job.startTransfer(true, true, FTPServerablage::kLokal, z.k);
         job.warten(std::chrono::hours(1));
         const double ms = uhr.nsecsElapsed() / 1e6;
+        velmoraCpu.push_back(prozess::cpuSekunden(RUSAGE_SELF) - cpu);
         if (klartext()) {
             fehler = QStringLiteral("unverschlüsselt übertragen");
             return -1;
@@ -259,9 +265,11 @@ struct Seiten {
     double lftpMirror(const Ziel& z) {
         QElapsedTimer uhr;
         uhr.start();
+        const double cpu = prozess::cpuSekunden(RUSAGE_CHILDREN);
         const bool ok = lftpSpiegeln(lftp, umgebung().server,
                                      QStringLiteral("mirror Velmora \"%1\"").arg(z.lftpOrdner));
         const double ms = uhr.nsecsElapsed() / 1e6;
+        lftpCpu.push_back(prozess::cpuSekunden(RUSAGE_CHILDREN) - cpu);
         if (ok) return ms;
         fehler = QStringLiteral("lftp");
         return -1;
@@ -279,6 +287,8 @@ void vergleichMelden(benchmark::State& state, const std::vector<double>& v,
     state.counters["Runden"] = double(v.size());
     state.counters["Dateien"] = seiten.job.dateianzahlTransferiert();
     state.counters["lftp_Dateien"] = double(dateienUnter(ziel.lftpOrdner));
+    state.counters["Velmora_cpu_s"] = prozess::median(seiten.velmoraCpu);
+    state.counters["lftp_cpu_s"] = prozess::median(seiten.lftpCpu);
     state.SetLabel(umgebung().server.name().toStdString());
 }
 
@@ -359,14 +369,17 @@ void BM_DownloadNochmalGegenLftp(benchmark::State& state) {
 void BM_Upload(benchmark::State& state) {
     Umgebung& u = umgebung();
     FTPSynchronisierung job;
+    std::vector<double> cpu;
     for (auto _ : state) {
         state.PauseTiming();
         u.serverLeeren();
         ruhe();
         state.ResumeTiming();
+        const double vorher = prozess::cpuSekunden(RUSAGE_SELF);
         job.startTransfer(true, false, FTPServerablage::kLokal, u.quelle);
         job.warten(std::chrono::hours(1));
         state.PauseTiming();
+        cpu.push_back(prozess::cpuSekunden(RUSAGE_SELF) - vorher);
         vollerLaufVorbei();
         state.ResumeTiming();
         // The loop must end at an error (the next round's pause would stop the benchmark).
@@ -380,6 +393,7 @@ void BM_Upload(benchmark::State& state) {
         }
     }
     state.counters["Dateien"] = job.dateianzahlTransferiert();
+    state.counters["cpu_s"] = prozess::median(cpu);
     state.SetLabel(umgebung().server.name().toStdString());
 }
 
@@ -391,14 +405,17 @@ void BM_LftpMirror(benchmark::State& state) {
         state.SkipWithError("lftp fehlt (scripts/setup.sh installiert es)");
         return;
     }
+    std::vector<double> cpu;
     for (auto _ : state) {
         state.PauseTiming();
         u.serverLeeren();
         ruhe();
         state.ResumeTiming();
+        const double vorher = prozess::cpuSekunden(RUSAGE_CHILDREN);
         const bool ok = lftpSpiegeln(
             lftp, u.server, QStringLiteral("mirror -R \"%1\" Velmora").arg(u.quelle->pfad()));
         state.PauseTiming();
+        cpu.push_back(prozess::cpuSekunden(RUSAGE_CHILDREN) - vorher);
         vollerLaufVorbei();
         state.ResumeTiming();
         if (!ok) {
@@ -406,6 +423,7 @@ void BM_LftpMirror(benchmark::State& state) {
             break;
         }
     }
+    state.counters["cpu_s"] = prozess::median(cpu);
     state.SetLabel(umgebung().server.name().toStdString());
 }
 
