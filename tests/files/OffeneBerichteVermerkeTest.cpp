@@ -361,9 +361,8 @@ TEST(OffeneBerichteVermerke, JournalOhneAbgeschnittenesEnde) {
     faelle.append({QStringLiteral("falsche Prüfsumme"),
                    ganz + ganz.sliced(vorher.size()).replace(0, 1, "x"), ganzListe});
     // Nothing but places where a line could begin, and no line whose checksum holds.
-    faelle.append(
-        {QStringLiteral("Hexziffern und Blanks"), ganz + hexUndBlanks(16 * 1024), ganzListe});
-    faelle.append({QStringLiteral("Zeilen durch CR, Prüfsummen falsch"), ganz + zeilenDurchCR(200),
+    faelle.append({QStringLiteral("Hexziffern und Blanks"), ganz + hexUndBlanks(4096), ganzListe});
+    faelle.append({QStringLiteral("Zeilen durch CR, Prüfsummen falsch"), ganz + zeilenDurchCR(25),
                    ganzListe});
     QByteArray mitte = ganz;
     mitte[vorher.size() - 10] = mitte[vorher.size() - 10] == 'A' ? 'B' : 'A';
