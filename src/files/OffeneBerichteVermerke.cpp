@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 #include "model/Stundenbericht.h"
 #include "platform/AtomicFile.h"
@@ -262,17 +263,24 @@ QHash<QString, Sammlung>& gehalteneJournale() {
     return journale;
 }
 
+// A line's text is tried no further than the eighth place behind its checksum where another
+// line could begin: a text holding that many places that look like a line's beginning (16 hex
+// digits and a blank) is taken as lines of their own from there. So no byte of the rest is
+// tried for more than nine lines, and the time grows with the rest, not with its square,
+// however many such places it holds. Lines of this version hold none, a later version's a few.
+constexpr std::size_t kAnfaengeImText = 8;
+
 // Whether the text after the blank at `blank` (behind 16 hex digits) begins with a line's text
 // whose checksum they are, the line ending before `ende` (the next line feed, or the rest's
-// end). Every length the text may have is tried, its checksum taken as the bytes come in, so
-// that a line of any content is found (not only an entry of this version, and blanks in it
-// too). Only the last line of the file, beginning the rest, whole but for its line end, was
-// cut short: it alone may fill its line to the end.
-bool zeileMitSumme(QByteArrayView rest, qsizetype blank, qsizetype ende) {
+// end) and its text before `grenze`. Every length the text may have is tried, its checksum
+// taken as the bytes come in, so that a line of any content is found (not only an entry of
+// this version, and blanks in it too). Only the last line of the file, beginning the rest,
+// whole but for its line end, was cut short: it alone may fill its line to the end.
+bool zeileMitSumme(QByteArrayView rest, qsizetype blank, qsizetype ende, qsizetype grenze) {
     const QByteArray erwartet =
         QByteArray::fromHex(rest.sliced(blank - kZeilensumme, kZeilensumme).toByteArray());
     const bool abgeschnitten = blank == kZeilensumme && ende == rest.size();
-    const qsizetype letztes = abgeschnitten ? ende - 2 : ende - 1;
+    const qsizetype letztes = std::min(abgeschnitten ? ende - 2 : ende - 1, grenze - 1);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (qsizetype p = blank + 1; p <= letztes; ++p) {
         hash.addData(rest.sliced(p, 1));
@@ -287,21 +295,24 @@ bool zeileMitSumme(QByteArrayView rest, qsizetype blank, qsizetype ende) {
 // changed into something else (before the last line: two lines read as one; in the last line:
 // the line and what follows it), is damage; only a rest that holds no whole line, or the last
 // line with just its line end missing, was cut short. A line may begin wherever a blank
-// follows 16 lowercase hex digits; the rest is walked once, each line end found once, and
-// only such a blank costs a pass to its line end (text has next to none).
+// follows 16 lowercase hex digits; the rest is walked once, each line end found once.
 bool ganzeZeileImRest(QByteArrayView rest) {
     const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
-    qsizetype hexziffern = 0;  // right before pos
-    qsizetype zeilenende = -1;
-    for (qsizetype pos = 0; pos < rest.size(); ++pos) {
-        const char c = rest[pos];
-        if (c == ' ' && hexziffern >= kZeilensumme) {
-            if (zeilenende < pos) {
-                const qsizetype umbruch = rest.indexOf('\n', pos);
-                zeilenende = umbruch < 0 ? rest.size() : umbruch;
+    std::vector<qsizetype> blanks;  // where a line could begin, in the line walked
+    qsizetype hexziffern = 0;       // right before pos
+    for (qsizetype pos = 0; pos <= rest.size(); ++pos) {
+        if (pos == rest.size() || rest[pos] == '\n') {
+            for (std::size_t i = 0; i < blanks.size(); ++i) {
+                const std::size_t weiter = i + kAnfaengeImText;
+                const qsizetype grenze = weiter < blanks.size() ? blanks[weiter] : pos;
+                if (zeileMitSumme(rest, blanks[i], pos, grenze)) return true;
             }
-            if (zeileMitSumme(rest, pos, zeilenende)) return true;
+            blanks.clear();
+            hexziffern = 0;
+            continue;
         }
+        const char c = rest[pos];
+        if (c == ' ' && hexziffern >= kZeilensumme) blanks.push_back(pos);
         hexziffern = hex(c) ? hexziffern + 1 : 0;
     }
     return false;

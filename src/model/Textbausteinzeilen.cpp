@@ -8,6 +8,7 @@
 
 #include "model/CSVTabelle.h"
 #include "model/Sortierschluessel.h"
+#include "model/Suchmuster.h"
 
 namespace {
 
@@ -56,14 +57,15 @@ QStringList Textbausteinzeilen::suchwoerter(const QString& suchtext) {
 }
 
 bool Textbausteinzeilen::passt(const QStringList& zeile, const QStringList& woerter, int nSpalten) {
-    const qsizetype n = nSpalten > 0 ? std::min<qsizetype>(nSpalten, zeile.size()) : zeile.size();
-    for (const QString& wort : woerter) {
-        bool gefunden = false;
-        for (qsizetype i = 0; i < n && !gefunden; ++i)
-            gefunden = zeile.at(i).contains(wort, Qt::CaseInsensitive);
-        if (!gefunden) return false;
-    }
-    return true;
+    return Suchmuster(woerter).passt(zeile, nSpalten);
+}
+
+bool Textbausteinzeilen::verengt(const QStringList& alt, const QStringList& neu) {
+    return std::all_of(alt.cbegin(), alt.cend(), [&neu](const QString& wort) {
+        return std::any_of(neu.cbegin(), neu.cend(), [&wort](const QString& neues) {
+            return neues.contains(wort, Qt::CaseInsensitive);
+        });
+    });
 }
 
 bool Textbausteinzeilen::etwasZuWaehlen(const QList<QList<QStringList>>& gruppen) {

@@ -39,6 +39,9 @@ class Textbausteinzeilen {
     // Whether every word is found, case-insensitively, in at least one cell; only the first
     // nSpalten cells count when nSpalten is above 0.
     static bool passt(const QStringList& zeile, const QStringList& woerter, int nSpalten = 0);
+    // Whether the words neu narrow the words alt: each word of alt is part of a word of neu
+    // (case-insensitively), so that a row neu matches matches alt too.
+    static bool verengt(const QStringList& alt, const QStringList& neu);
 
     // Whether a picker over these groups of rows offers anything: a row with a cell that is
     // not blank. Empty entries (an empty history reads back as one) offer nothing.

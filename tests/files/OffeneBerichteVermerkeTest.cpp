@@ -276,6 +276,27 @@ QByteArray journalzeile(const QByteArray& text) {
            text + '\n';
 }
 
+// Places where a line could begin and nothing else: "0123456789abcdef " over and over.
+QByteArray hexUndBlanks(qsizetype groesse) {
+    QByteArray t;
+    while (t.size() < groesse) t += "0123456789abcdef ";
+    return t.left(groesse);
+}
+
+// Lines like the journal's own joined by carriage returns, each checksum wrong but the one of
+// line `ganz` (none: -1).
+QByteArray zeilenDurchCR(int anzahl, int ganz = -1) {
+    QByteArray t;
+    for (int i = 0; i < anzahl; ++i) {
+        QByteArray zeile = journalzeile(
+            QByteArray("büro@ftp://127.0.0.1/v " + QByteArray::number(i) + ".xml").toBase64());
+        if (i != ganz) zeile[3] = zeile[3] == 'a' ? 'b' : 'a';
+        zeile[zeile.size() - 1] = '\r';
+        t += zeile;
+    }
+    return t;
+}
+
 // A put of that file that succeeded.
 OffeneBerichteVermerke::Vormerkung gelungen(const OffeneBerichteVermerke::Vormerkung& absicht) {
     OffeneBerichteVermerke::Vormerkung v = absicht;
@@ -339,6 +360,10 @@ TEST(OffeneBerichteVermerke, JournalOhneAbgeschnittenesEnde) {
                        ganz + spaeteZeile.left(laenge), ganzListe});
     faelle.append({QStringLiteral("falsche Prüfsumme"),
                    ganz + ganz.sliced(vorher.size()).replace(0, 1, "x"), ganzListe});
+    // Nothing but places where a line could begin, and no line whose checksum holds.
+    faelle.append({QStringLiteral("Hexziffern und Blanks"), ganz + hexUndBlanks(4096), ganzListe});
+    faelle.append({QStringLiteral("Zeilen durch CR, Prüfsummen falsch"), ganz + zeilenDurchCR(25),
+                   ganzListe});
     QByteArray mitte = ganz;
     mitte[vorher.size() - 10] = mitte[vorher.size() - 10] == 'A' ? 'B' : 'A';
     faelle.append({QStringLiteral("beschädigt vor einer ganzen Zeile"), mitte, std::nullopt});
@@ -519,6 +544,18 @@ TEST(OffeneBerichteVermerke, BeschaedigtesEndeWirdGemeldet) {
                    ganz + journalzeile(QByteArray("kein Eintrag").toBase64())});
     faelle.append(
         {QStringLiteral("ganze letzte Zeile mit Blanks"), ganz + journalzeile("v2 mit Blanks")});
+    // A whole line among places where a line could begin, or among lines joined by carriage
+    // returns whose checksums do not hold; and a whole line whose text holds seven such places.
+    QByteArray zwischenHex = journalzeile("v2 zwischen Hexziffern");
+    zwischenHex[zwischenHex.size() - 1] = ' ';
+    faelle.append({QStringLiteral("ganze Zeile zwischen Hexziffern und Blanks"),
+                   ganz + hexUndBlanks(4000) + zwischenHex + hexUndBlanks(4000)});
+    faelle.append({QStringLiteral("ganze Zeile unter Zeilen durch CR"),
+                   ganz + zeilenDurchCR(60, 30) + "kaputt"});
+    QByteArray siebenAnfaenge = journalzeile(hexUndBlanks(7 * 17) + "Sánchez € §");
+    siebenAnfaenge[siebenAnfaenge.size() - 1] = '\r';
+    faelle.append({QStringLiteral("ganze Zeile mit sieben Zeilenanfängen im Text"),
+                   ganz + siebenAnfaenge + hexUndBlanks(1000)});
     // A whole last line of another form (a later version's text need not be Base64, and may
     // hold blanks) with its line end changed and bytes after it: written whole all the same.
     for (const QByteArray& text :

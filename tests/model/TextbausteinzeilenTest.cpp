@@ -39,6 +39,44 @@ TEST(TextbausteinzeilenTest, JedesWortInIrgendeinerZelle) {
     EXPECT_TRUE(Z::passt({}, {}));
 }
 
+// Words typed on narrow the filter when each earlier word lies inside a later one; then every
+// row the later words match the earlier ones match too, so the rows shown may be searched.
+TEST(TextbausteinzeilenTest, WoerterVerengen) {
+    const struct {
+        QStringList alt, neu;
+        bool verengt;
+    } faelle[] = {
+        {{}, {"a"}, true},
+        {{"ku"}, {"kup"}, true},
+        {{"ku"}, {"KUP"}, true},
+        {{"kup"}, {"ku"}, false},
+        {{"kupfer"}, {"kupfer", "3"}, true},
+        {{"kupfer", "3"}, {"kupfer"}, false},
+        {{"3", "m"}, {"3m"}, true},
+        {{"3m"}, {"3", "m"}, false},
+        {{"pfer"}, {"kupfer"}, true},
+        {{"ü"}, {QString::fromUtf8("MÜLLER")}, true},
+        {{"u"}, {QString::fromUtf8("Müller")}, false},
+        {{"a", "a"}, {"ab"}, true},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(Z::verengt(f.alt, f.neu), f.verengt)
+            << f.alt.join('|').toStdString() << " -> " << f.neu.join('|').toStdString();
+    // Over rows and words of a few letters: what the narrower words match, the wider match.
+    const QStringList stuecke{"a", "B", "ab", "b ", "Ü", "ü", "3", "a3", "Ba"};
+    const QList<QStringList> zeilen{{"ab", "3"}, {"BA3"}, {QString::fromUtf8("Über a3")}, {"b a"}};
+    for (const QString& a : stuecke)
+        for (const QString& b : stuecke)
+            for (const QString& c : stuecke) {
+                const QStringList alt = Z::suchwoerter(a + ' ' + b);
+                const QStringList neu = Z::suchwoerter(b + c + ' ' + a);
+                if (!Z::verengt(alt, neu)) continue;
+                for (const QStringList& zeile : zeilen)
+                    if (Z::passt(zeile, neu))
+                        EXPECT_TRUE(Z::passt(zeile, alt)) << zeile.join('|').toStdString();
+            }
+}
+
 TEST(TextbausteinzeilenTest, ZeilenumbruecheWerdenEinLinefeed) {
     const struct {
         QString text, ergebnis;
