@@ -1,0 +1,240 @@
+// Typing on while the program saves or reloads: the refresh that follows Ctrl+S or "Neu laden"
+// leaves a field whose text it would not change as it is, so the next keys land where the
+// caret was, and Ctrl+Z still takes back what was typed; a field whose text a reload changes
+// keeps its caret at its place in the text. Driven in the program's main window, the keys
+// sent to the window as the window system delivers them.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "admin/StammdatenTestHilfe.h"
+#include "model/Stundenbericht.h"
+
+namespace {
+
+// A text field of a page, read and written in the model as that page does.
+struct Feld {
+    const char* pfad;
+    const char* name;
+    QString (*lesen)(DatenmodellApplikation&);
+    void (*schreiben)(DatenmodellApplikation&, const QString&);
+};
+
+const Feld kArbeiten{
+    "Bearbeiten", "ausgefuehrteArbeiten",
+    [](DatenmodellApplikation& m) { return m.aktuellerBericht()->arbeiten(); },
+    [](DatenmodellApplikation& m, const QString& t) { m.aktuellerBericht()->setArbeiten(t); }};
+const Feld kMaterialfreitext{
+    "Bearbeiten", "materialfreitext",
+    [](DatenmodellApplikation& m) { return m.aktuellerBericht()->material(); },
+    [](DatenmodellApplikation& m, const QString& t) { m.aktuellerBericht()->setMaterial(t); }};
+const Feld kBerichtnummer{
+    "Bearbeiten", "berichtnummer",
+    [](DatenmodellApplikation& m) { return m.aktuellerBericht()->berichtNrAktuell(); },
+    [](DatenmodellApplikation& m, const QString& t) {
+        m.aktuellerBericht()->setBerichtNrAktuell(t);
+    }};
+const Feld kFussnote{"     Layout", "fussnote",
+                     [](DatenmodellApplikation& m) { return m.fussnote(); },
+                     [](DatenmodellApplikation& m, const QString& t) { m.setFussnote(t); }};
+const Feld kTelefon{
+    "   Stammdaten     Allgemein", "telefon",
+    [](DatenmodellApplikation& m) { return m.auftragnehmerTelefon(); },
+    [](DatenmodellApplikation& m, const QString& t) { m.setAuftragnehmerTelefon(t); }};
+
+const QString kLaden = QStringLiteral("aktionMenueApplikationskonfigurationLaden");
+
+// The steps of a case: "Ende" (caret to the end), "Stelle7" (caret after the 7th
+// character), "^S" (Ctrl+S), "^Z" (Ctrl+Z), "Laden..." (that reload of the configuration
+// menu), else a text typed.
+struct Fall {
+    const Feld* feld;
+    QStringList schritte;
+    QString erwartet;
+    // The keys come as from a fast typist: no turn of the event loop between them.
+    bool ohnePause = false;
+};
+
+QString zehnMalGesichert() {
+    QString t = QStringLiteral("Leitung verlegt");
+    for (int i = 0; i < 10; ++i) t += QStringLiteral(" k%1").arg(i);
+    return t;
+}
+
+QStringList zehnMalSichern() {
+    QStringList s{"Ende"};
+    for (int i = 0; i < 10; ++i) s << QStringLiteral(" k%1").arg(i) << "^S";
+    return s;
+}
+
+class TippenNachSichernTest : public StammdatenProgrammTest {
+  protected:
+    void SetUp() override {
+        StammdatenProgrammTest::SetUp();
+        // Saved once, so that every part reloads from its file.
+        ASSERT_TRUE(a->datenmodell()->speichern(true));
+        Datenmodell& dm = Datenmodell::datenmodell();
+        dm.applikationen() = {a};
+        dm.setAktiveApplikation(a);
+        haupt = programmStarten();
+        ASSERT_TRUE(haupt->isActiveWindow());
+        fenster = haupt->windowHandle();
+        ansicht = qobject_cast<Applikationsansicht*>(a->ansicht());
+        ASSERT_TRUE(ansicht);
+        auto& m = *a->datenmodell();
+        if (!m.aktuellerBericht()) {
+            auto b = std::make_shared<Stundenbericht>();
+            m.stundenberichte()->append(b);
+            m.setAktuellerBericht(b);
+        }
+        alarme.clear();
+    }
+
+    // The field of the page shown, with the text the model gives it.
+    QWidget* zeigen(const Feld& f, const QString& text) {
+        // Shown first: leaving the page shown before writes it back.
+        ansicht->navigation(QString::fromUtf8(f.pfad));
+        f.schreiben(*a->datenmodell(), text);
+        ansicht->aktualisieren();
+        QApplication::processEvents();
+        QWidget* seite = ansicht->aktiveDetailansicht();
+        QWidget* feld = seite ? seite->findChild<QWidget*>(QString::fromLatin1(f.name)) : nullptr;
+        EXPECT_TRUE(feld) << f.name;
+        return feld;
+    }
+
+    void taste(Qt::Key k, Qt::KeyboardModifiers umschalter, const QString& text, bool pause) {
+        if (pause) {
+            QTest::keyClick(fenster, k, umschalter);
+            QApplication::processEvents();
+        } else {
+            qt_handleKeyEvent(fenster, QEvent::KeyPress, k, umschalter, text);
+            qt_handleKeyEvent(fenster, QEvent::KeyRelease, k, umschalter, text);
+        }
+    }
+
+    // A click into the field, then the steps.
+    void ausfuehren(QWidget* feld, const QStringList& schritte, bool ohnePause) {
+        QWidget* ziel = qobject_cast<QPlainTextEdit*>(feld)
+                            ? static_cast<QPlainTextEdit*>(feld)->viewport()
+                            : feld;
+        QTest::mouseClick(fenster, Qt::LeftButton, {},
+                          fenster->mapFromGlobal(ziel->mapToGlobal(ziel->rect().center())));
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), feld);
+        // Lines move with Home and End, text views to their start and end with Ctrl.
+        const Qt::KeyboardModifiers ganz =
+            qobject_cast<QLineEdit*>(feld) ? Qt::NoModifier : Qt::ControlModifier;
+        for (const QString& s : schritte) {
+            if (s == QLatin1String("Ende")) {
+                taste(Qt::Key_End, ganz, {}, true);
+            } else if (s.startsWith(QLatin1String("Stelle"))) {
+                taste(Qt::Key_Home, ganz, {}, true);
+                for (int i = s.mid(6).toInt(); i > 0; --i) taste(Qt::Key_Right, {}, {}, true);
+            } else if (s == QLatin1String("^S")) {
+                taste(Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"), !ohnePause);
+            } else if (s == QLatin1String("^Z")) {
+                taste(Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"), !ohnePause);
+            } else if (s.startsWith(kLaden)) {
+                delegate->aktion(s)->trigger();
+                QApplication::processEvents();
+            } else if (ohnePause) {
+                Tastatur::tippenOhnePause(fenster, s);
+            } else {
+                Tastatur::tippen(fenster, s);
+                QApplication::processEvents();
+            }
+        }
+        QApplication::processEvents();
+    }
+
+    static QString text(const QWidget* feld) {
+        if (auto* t = qobject_cast<const QPlainTextEdit*>(feld)) return t->toPlainText();
+        if (auto* z = qobject_cast<const QLineEdit*>(feld)) return z->text();
+        return QStringLiteral("<kein Textfeld>");
+    }
+
+    Hauptansicht* haupt = nullptr;
+    QWindow* fenster = nullptr;
+    Applikationsansicht* ansicht = nullptr;
+};
+
+// Keys typed after Ctrl+S or a reload land where the caret was, at the end or in the middle
+// of the text, however fast; the model holds the field's text after the next write-back.
+TEST_F(TippenNachSichernTest, TastenLandenWoDieEinfuegemarkeSteht) {
+    const Fall faelle[] = {
+        {&kArbeiten, {"Ende", " AAA", "^S", " BBB"}, "Leitung verlegt AAA BBB"},
+        {&kArbeiten, {"Stelle7", " AAA", "^S", " BBB"}, "Leitung AAA BBB verlegt"},
+        {&kArbeiten, zehnMalSichern(), zehnMalGesichert(), true},
+        {&kMaterialfreitext, {"Ende", " AAA", "^S", " BBB"}, "Leitung verlegt AAA BBB"},
+        {&kMaterialfreitext, {"Stelle7", " AAA", "^S", " BBB"}, "Leitung AAA BBB verlegt"},
+        {&kMaterialfreitext, zehnMalSichern(), zehnMalGesichert(), true},
+        {&kBerichtnummer, {"Ende", " AAA", "^S", " BBB"}, "Leitung verlegt AAA BBB"},
+        {&kBerichtnummer, {"Stelle7", " AAA", "^S", " BBB"}, "Leitung AAA BBB verlegt"},
+        {&kFussnote, {"Ende", " AAA", "^S", " BBB"}, "Leitung verlegt AAA BBB"},
+        {&kFussnote, {"Stelle7", " AAA", "^S", " BBB"}, "Leitung AAA BBB verlegt"},
+        {&kFussnote, zehnMalSichern(), zehnMalGesichert(), true},
+        {&kTelefon, {"Ende", " AAA", "^S", " BBB"}, "Leitung verlegt AAA BBB"},
+        {&kTelefon, {"Stelle7", " AAA", "^S", " BBB"}, "Leitung AAA BBB verlegt"},
+        // A reload that leaves the text as it is.
+        {&kArbeiten, {"Stelle7", " AAA", kLaden + "Arbeiten", " BBB"}, "Leitung AAA BBB verlegt"},
+        {&kFussnote,
+         {"Stelle7", " AAA", "^S", kLaden + "Einstellungen", " BBB"},
+         "Leitung AAA BBB verlegt"},
+        {&kTelefon,
+         {"Ende", " AAA", "^S", kLaden + "Einstellungen", " BBB"},
+         "Leitung verlegt AAA BBB"},
+        // A reload that brings back the saved text: the caret stays at the end of what is
+        // left of the typing.
+        {&kFussnote,
+         {"Ende", " AAA", "^S", " BBB", kLaden + "Einstellungen", " CCC"},
+         "Leitung verlegt AAA CCC"},
+        {&kTelefon,
+         {"Stelle7", " AAA", "^S", " BBB", kLaden + "Einstellungen", " CCC"},
+         "Leitung AAA CCC verlegt"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(QString(QString::fromUtf8(f.feld->pfad) + "/" + f.feld->name + ": " +
+                             f.schritte.join(QLatin1Char('|')))
+                         .toStdString());
+        QWidget* feld = zeigen(*f.feld, QStringLiteral("Leitung verlegt"));
+        ASSERT_TRUE(feld);
+        ASSERT_NO_FATAL_FAILURE(ausfuehren(feld, f.schritte, f.ohnePause));
+        EXPECT_EQ(text(feld).toStdString(), f.erwartet.toStdString());
+        EXPECT_EQ(QApplication::focusWidget(), feld);
+        // Saved once more: what the field shows is what the model holds, and the field stays.
+        QTest::keyClick(fenster, Qt::Key_S, Qt::ControlModifier);
+        Speicherwarteschlange::zentrale().warten();
+        QApplication::processEvents();
+        EXPECT_EQ(f.feld->lesen(*a->datenmodell()).toStdString(), f.erwartet.toStdString());
+        EXPECT_EQ(text(feld).toStdString(), f.erwartet.toStdString());
+        EXPECT_TRUE(nachrichten().isEmpty()) << nachrichten().join('\n').toStdString();
+    }
+}
+
+// Ctrl+Z after Ctrl+S or a reload that left the text alone takes back the typing before it,
+// as if there had been no save; the model follows at the next write-back.
+TEST_F(TippenNachSichernTest, RueckgaengigNimmtDasGetippteZurueck) {
+    const Fall faelle[] = {
+        {&kArbeiten, {"Ende", " AAA", "^S", "^Z"}, "Leitung verlegt"},
+        {&kArbeiten, {"Stelle7", " AAA", kLaden + "Arbeiten", "^Z"}, "Leitung verlegt"},
+        {&kMaterialfreitext, {"Ende", " AAA", "^S", "^Z"}, "Leitung verlegt"},
+        {&kBerichtnummer, {"Ende", " AAA", "^S", "^Z"}, "Leitung verlegt"},
+        {&kFussnote, {"Stelle7", " AAA", "^S", "^Z"}, "Leitung verlegt"},
+        {&kFussnote, {"Ende", " AAA", "^S", kLaden + "Einstellungen", "^Z"}, "Leitung verlegt"},
+        {&kTelefon, {"Ende", " AAA", "^S", "^Z"}, "Leitung verlegt"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(QString(QString::fromUtf8(f.feld->pfad) + "/" + f.feld->name + ": " +
+                             f.schritte.join(QLatin1Char('|')))
+                         .toStdString());
+        QWidget* feld = zeigen(*f.feld, QStringLiteral("Leitung verlegt"));
+        ASSERT_TRUE(feld);
+        ASSERT_NO_FATAL_FAILURE(ausfuehren(feld, f.schritte, false));
+        EXPECT_EQ(text(feld).toStdString(), f.erwartet.toStdString());
+        QTest::keyClick(fenster, Qt::Key_S, Qt::ControlModifier);
+        Speicherwarteschlange::zentrale().warten();
+        EXPECT_EQ(f.feld->lesen(*a->datenmodell()).toStdString(), f.erwartet.toStdString());
+    }
+}
+
+}  // namespace
