@@ -18,6 +18,7 @@
 
 #include "platform/Logging.h"
 #include "platform/widgets/Alerts.h"
+#include "platform/widgets/GekuerzteBeschriftung.h"
 #include "platform/widgets/Seitentitel.h"
 #include "store/Aktualisierungseinstellungen.h"
 #include "store/Datenmodell.h"
@@ -44,6 +45,13 @@ AdministrationAppAktualisierung::Dateiwahl& dateiwahl() {
 }
 
 const QString kAbgebrochen = QStringLiteral("Aktualisierung abgebrochen");
+
+// A control that comes and goes keeps its space in the layout while hidden.
+void platzHalten(QWidget* w) {
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+}
 
 }  // namespace
 
@@ -75,52 +83,17 @@ AdministrationAppAktualisierung::AdministrationAppAktualisierung(QWidget* eltern
     form->addRow(QStringLiteral("Letzte Suche:"), aktualisierungLetzteSuche_);
     layout->addLayout(form);
 
-    auto* suche = new QHBoxLayout;
-    aktualisierungJetzt_ = new QPushButton(QStringLiteral("Jetzt suchen"), this);
-    aktualisierungJetzt_->setObjectName(QStringLiteral("aktualisierungJetzt"));
-    connect(aktualisierungJetzt_, &QPushButton::clicked, this,
-            &AdministrationAppAktualisierung::aktionAktualisierungJetzt);
-    aktualisierungFortschrittSuche_ = new QProgressBar(this);
-    aktualisierungFortschrittSuche_->setObjectName(
-        QStringLiteral("aktualisierungFortschrittSuche"));
-    // No share is known: the indicator only shows that the look goes on.
-    aktualisierungFortschrittSuche_->setRange(0, 0);
-    aktualisierungFortschrittSuche_->setMaximumWidth(120);
-    aktualisierungAktuelleSuche_ = new QLabel(this);
-    // The status names the update server's version text: never rich text.
-    aktualisierungAktuelleSuche_->setTextFormat(Qt::PlainText);
-    aktualisierungAktuelleSuche_->setObjectName(QStringLiteral("aktualisierungAktuelleSuche"));
-    aktualisierungAbbrechen_ = new QPushButton(QStringLiteral("Abbrechen"), this);
-    aktualisierungAbbrechen_->setObjectName(QStringLiteral("aktualisierungAbbrechen"));
-    connect(aktualisierungAbbrechen_, &QPushButton::clicked, this,
-            &AdministrationAppAktualisierung::aktionAktualisierungAbbrechen);
-    suche->addWidget(aktualisierungJetzt_);
-    suche->addWidget(aktualisierungAbbrechen_);
-    suche->addWidget(aktualisierungFortschrittSuche_);
-    suche->addWidget(aktualisierungAktuelleSuche_, 1);
-    layout->addLayout(suche);
-    // How much of the package has come, or why it did not load.
-    aktualisierungGeladen_ = new QLabel(this);
-    aktualisierungGeladen_->setObjectName(QStringLiteral("aktualisierungGeladen"));
-    aktualisierungGeladen_->setTextFormat(Qt::PlainText);
-    aktualisierungGeladen_->setWordWrap(true);
-    layout->addWidget(aktualisierungGeladen_);
-
-    versionInfoView_ = new QGroupBox(QStringLiteral("Neuerungen"), this);
-    versionInfoView_->setObjectName(QStringLiteral("versionInfoView"));
-    auto* infoLayout = new QVBoxLayout(versionInfoView_);
-    versionInfo_ = new QTextEdit(versionInfoView_);
-    versionInfo_->setObjectName(QStringLiteral("versionInfo"));
-    versionInfo_->setReadOnly(true);
-    infoLayout->addWidget(versionInfo_);
-    layout->addWidget(versionInfoView_, 2);
-
     auto* server = new QGroupBox(QStringLiteral("Aktualisierungsserver"), this);
-    auto* serverForm = new QFormLayout(server);
+    auto* serverSpalte = new QVBoxLayout(server);
     serverHinweis_ =
         new QLabel(QStringLiteral("Es ist kein Aktualisierungsserver eingestellt."), server);
     serverHinweis_->setObjectName(QStringLiteral("aktualisierungServerHinweis"));
-    serverForm->addRow(serverHinweis_);
+    // The hint goes once the address is confirmed: its line stays (a form layout would drop
+    // it), so that the fields below do not move under the user's next click.
+    platzHalten(serverHinweis_);
+    serverSpalte->addWidget(serverHinweis_);
+    auto* serverForm = new QFormLayout;
+    serverSpalte->addLayout(serverForm);
     const auto feld = [server](const char* name) {
         auto* f = new QLineEdit(server);
         f->setObjectName(QString::fromLatin1(name));
@@ -147,6 +120,53 @@ AdministrationAppAktualisierung::AdministrationAppAktualisierung(QWidget* eltern
     connect(schluesseldatei_, &QLineEdit::editingFinished, this,
             &AdministrationAppAktualisierung::schluesseldateiGeaendert);
     layout->addWidget(server);
+
+    auto* suche = new QHBoxLayout;
+    aktualisierungJetzt_ = new QPushButton(QStringLiteral("Jetzt suchen"), this);
+    aktualisierungJetzt_->setObjectName(QStringLiteral("aktualisierungJetzt"));
+    connect(aktualisierungJetzt_, &QPushButton::clicked, this,
+            &AdministrationAppAktualisierung::aktionAktualisierungJetzt);
+    aktualisierungFortschrittSuche_ = new QProgressBar(this);
+    aktualisierungFortschrittSuche_->setObjectName(
+        QStringLiteral("aktualisierungFortschrittSuche"));
+    // No share is known: the indicator only shows that the look goes on.
+    aktualisierungFortschrittSuche_->setRange(0, 0);
+    aktualisierungFortschrittSuche_->setMaximumWidth(120);
+    aktualisierungAktuelleSuche_ = new GekuerzteBeschriftung(this);
+    // The status names the update server's version text: never rich text, and however long
+    // it is, it neither widens the window nor moves the controls beside it.
+    aktualisierungAktuelleSuche_->setTextFormat(Qt::PlainText);
+    aktualisierungAktuelleSuche_->setObjectName(QStringLiteral("aktualisierungAktuelleSuche"));
+    aktualisierungAbbrechen_ = new QPushButton(QStringLiteral("Abbrechen"), this);
+    aktualisierungAbbrechen_->setObjectName(QStringLiteral("aktualisierungAbbrechen"));
+    connect(aktualisierungAbbrechen_, &QPushButton::clicked, this,
+            &AdministrationAppAktualisierung::aktionAktualisierungAbbrechen);
+    // Below the fields, so that what a look shows moves none of them; the controls that come
+    // and go keep their place in the row.
+    platzHalten(aktualisierungAbbrechen_);
+    platzHalten(aktualisierungFortschrittSuche_);
+    platzHalten(aktualisierungAktuelleSuche_);
+    suche->addWidget(aktualisierungJetzt_);
+    suche->addWidget(aktualisierungAbbrechen_);
+    suche->addWidget(aktualisierungFortschrittSuche_);
+    suche->addWidget(aktualisierungAktuelleSuche_, 1);
+    layout->addLayout(suche);
+    // How much of the package has come, or why it did not load.
+    aktualisierungGeladen_ = new QLabel(this);
+    aktualisierungGeladen_->setObjectName(QStringLiteral("aktualisierungGeladen"));
+    aktualisierungGeladen_->setTextFormat(Qt::PlainText);
+    aktualisierungGeladen_->setWordWrap(true);
+    layout->addWidget(aktualisierungGeladen_);
+
+    versionInfoView_ = new QGroupBox(QStringLiteral("Neuerungen"), this);
+    versionInfoView_->setObjectName(QStringLiteral("versionInfoView"));
+    auto* infoLayout = new QVBoxLayout(versionInfoView_);
+    versionInfo_ = new QTextEdit(versionInfoView_);
+    versionInfo_->setObjectName(QStringLiteral("versionInfo"));
+    versionInfo_->setReadOnly(true);
+    infoLayout->addWidget(versionInfo_);
+    layout->addWidget(versionInfoView_, 2);
+
     layout->addStretch(1);
 
     timer_ = new QTimer(this);

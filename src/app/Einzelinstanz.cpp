@@ -1,12 +1,14 @@
 #include "app/Einzelinstanz.h"
 
 #include <unistd.h>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <memory>
@@ -40,7 +42,23 @@ QStringList pfadeAus(const QByteArray& anfrage) {
 
 Einzelinstanz::Einzelinstanz(QString name, QObject* eltern)
     : QObject(eltern), name_(std::move(name)) {
-    if (name_.isEmpty()) name_ = QStringLiteral("velmora-%1").arg(::getuid());
+    if (name_.isEmpty())
+        name_ = socketname(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+QString Einzelinstanz::socketname(const QString& datenordner) {
+    // The folder as the file system resolves it, so that two spellings of one folder (a
+    // link, "..") meet; a part not created yet is taken as written below the part that is.
+    QFileInfo vorhanden(QDir::cleanPath(QDir(datenordner).absolutePath()));
+    QString rest;
+    while (!vorhanden.exists() && !vorhanden.isRoot()) {
+        rest = QLatin1Char('/') + vorhanden.fileName() + rest;
+        vorhanden.setFile(vorhanden.absolutePath());
+    }
+    const QString kanonisch = QDir::cleanPath(vorhanden.canonicalFilePath() + rest);
+    const QByteArray kennung =
+        QCryptographicHash::hash(kanonisch.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return QStringLiteral("velmora-%1-%2").arg(::getuid()).arg(QString::fromLatin1(kennung));
 }
 
 Einzelinstanz::~Einzelinstanz() = default;

@@ -9,8 +9,9 @@ class QDeadlineTimer;
 class QLocalServer;
 class QLocalSocket;
 
-// One Velmora per user: the first start listens on a local socket that only its user can
-// reach; a later start hands its file paths to it and ends. Requests arrive as
+// One Velmora per user and data folder: the first start listens on a local socket that only
+// its user can reach; a later start with the same data folder hands its file paths to it and
+// ends (one with another data folder, e.g. another HOME, runs on its own). Requests arrive as
 // dateienOeffnen, one signal per connection, and are taken only while the instance shows its
 // window (setAnnahme). An instance without one is ending: it refuses, and the later start
 // waits until it has gone (its socket is held until its data is saved) and then runs itself,
@@ -21,8 +22,10 @@ class Einzelinstanz : public QObject {
     // How long a later start waits at most for an ending instance to go.
     static constexpr std::chrono::milliseconds kHoechstesWarten{60000};
 
-    // The socket name of this user (or of the given name, for tests).
+    // The socket name of this user and data folder (or the given name, for tests).
     explicit Einzelinstanz(QString name = QString(), QObject* eltern = nullptr);
+    // The socket name of this user for a data folder.
+    static QString socketname(const QString& datenordner);
     ~Einzelinstanz() override;
 
     // Whether requests are taken now (none set: always).

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "admin/AdministrationAppAktualisierung.h"
 #include "app/Applikationsansicht.h"
 #include "app/Hauptansicht.h"
 #include "exchange/Archiv.h"
@@ -536,13 +537,33 @@ float Hintergrundplaner::fortschrittAutoSynchronisierung() const {
 
 // ---- Update check ----
 
+bool Hintergrundplaner::aktualisierungsseiteGezeigt() const {
+    const auto* tabs = hauptansicht_.applikationsauswahl();
+    const auto* verwaltung = hauptansicht_.administration();
+    if (!tabs || !verwaltung || tabs->currentIndex() < 0 ||
+        tabs->currentIndex() != hauptansicht_.getTabViewItemAdministration())
+        return false;
+    return qobject_cast<const AdministrationAppAktualisierung*>(
+               verwaltung->aktiveDetailansicht()) != nullptr;
+}
+
 void Hintergrundplaner::appAktualisierung() {
     Datenmodell& dm = Datenmodell::datenmodell();
-    if (dm.appAktualisierungManuell()) return;
     const auto letzte = dm.appAktualisierungLetztePruefung();
-    if (letzte && letzte->isValid() &&
-        letzte->msecsTo(jetzt()) < pruefperiode(dm.appAktualisierungModus()) * 1000)
+    if (dm.appAktualisierungManuell() ||
+        (letzte && letzte->isValid() &&
+         letzte->msecsTo(jetzt()) < pruefperiode(dm.appAktualisierungModus()) * 1000)) {
+        // Switched to updates by hand, or the check recorded meanwhile by the update page's
+        // own look: a job still held here has nothing left to ask, and kept it would hold
+        // every other job back. One handed to the installer stays until the program ends.
+        if (appAktualisierung_ && !aktualisierungUebergeben_) {
+            if (appAktualisierung_->fertig())
+                appAktualisierung_.reset();
+            else
+                appAktualisierung_->abbrechen();
+        }
         return;
+    }
     if (!appAktualisierung_) {
         appAktualisierung_ =
             aktualisierungFabrik_ ? aktualisierungFabrik_() : std::make_unique<AppAktualisierung>();
@@ -568,7 +589,9 @@ void Hintergrundplaner::appAktualisierung() {
             appAktualisierung_.reset();
             break;
         case AppAktualisierung::PaketGeladen:
-            aktualisierungsfrage();
+            // Not over the update page while the user fills it in: the keys meant for its
+            // fields would go to the question. It comes once the user has left the page.
+            if (!aktualisierungsseiteGezeigt()) aktualisierungsfrage();
             break;
         default:
             break;
@@ -595,6 +618,7 @@ void Hintergrundplaner::aktualisierungsfrage() {
         if (appAktualisierung_->applikationAktualisieren(&grund)) {
             dm.setAppAktualisierungLetztePruefung(jetzt());
             // The job stays held until the application has quit.
+            aktualisierungUebergeben_ = true;
             hauptansicht_.close();
             return;
         }

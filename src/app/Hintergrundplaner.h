@@ -148,6 +148,8 @@ class Hintergrundplaner : public QObject {
     void timerFortschrittsanzeigeAutoSynchronisierung(QTimer* timer, const Konfiguration& k);
     void fortschrittsanzeigeBeenden(bool archiv);
     void aktualisierungsfrage();
+    // Whether the main window shows the software update page (administration tab selected).
+    bool aktualisierungsseiteGezeigt() const;
 
     Hauptansicht& hauptansicht_;
     QTimer* timer_ = nullptr;
@@ -163,6 +165,8 @@ class Hintergrundplaner : public QObject {
     std::unique_ptr<FTPArchivzusammenfassung> archivzusammenfassung_;
     std::unique_ptr<AppAktualisierung> appAktualisierung_;
     qint32 letzterAktualisierungszustand_ = -1;  // the state last logged
+    // "Ja" handed the package to the installer: the job is held until the program ends.
+    bool aktualisierungUebergeben_ = false;
     bool archivzusammenfassungStartauftrag_ = false;
 
     // The lock-out of each kind (timerFehlversuchSynchronisierungGlobalSpeichern, ...), by Art.
