@@ -18,7 +18,7 @@ bool asciiZeichen(QChar c) {
 }
 
 // A folder path as the client makes them: "/", then segments that are no "." or "..", each
-// with a "/" after it.
+// with a "/" after it (an empty one too: "//home/" names a folder from the server's root).
 bool ordnerpfad(const QUrl& ordner) {
     if (ordner.path(QUrl::FullyEncoded).contains(QLatin1String("%2F"), Qt::CaseInsensitive))
         return false;
@@ -31,7 +31,7 @@ bool ordnerpfad(const QUrl& ordner) {
     if (pfad.size() == 1) return true;
     const QStringList teile = pfad.mid(1, pfad.size() - 2).split(QLatin1Char('/'));
     return std::none_of(teile.cbegin(), teile.cend(), [](const QString& teil) {
-        return teil.isEmpty() || teil == QLatin1String(".") || teil == QLatin1String("..");
+        return teil == QLatin1String(".") || teil == QLatin1String("..");
     });
 }
 
