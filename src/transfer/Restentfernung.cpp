@@ -8,7 +8,7 @@
 
 namespace {
 
-QString schema(const QUrl& url) {
+QString schemaVon(const QUrl& url) {
     return url.scheme().isEmpty() ? QStringLiteral("ftp") : url.scheme().toLower();
 }
 
@@ -45,7 +45,7 @@ bool Restentfernung::eigenerName(const QString& name) {
 
 std::optional<QUrl> Restentfernung::ordnerAufServer(const QUrl& ordner, const QUrl& url) {
     if (!ordner.isValid() || !url.isValid() || !ordner.userInfo().isEmpty() || ordner.hasQuery() ||
-        ordner.hasFragment() || schema(ordner) != schema(url) || ordner.host().isEmpty() ||
+        ordner.hasFragment() || schemaVon(ordner) != schemaVon(url) || ordner.host().isEmpty() ||
         Serverschluesselablage::serverKennung(ordner) !=
             Serverschluesselablage::serverKennung(url) ||
         !ordnerpfad(ordner))
