@@ -16,7 +16,9 @@
 #include "platform/Curlbibliothek.h"
 #include "platform/Dateinamenform.h"
 #include "platform/Logging.h"
+#include "transfer/Antwortleser.h"
 #include "transfer/Fehlersaetze.h"
+#include "transfer/Restentfernung.h"
 #include "transfer/Serverschluesselablage.h"
 #include "transfer/TLSSitzungen.h"
 #include "transfer/Uploadreste.h"
@@ -139,9 +141,12 @@ int sauberSchliessen(void*, curl_socket_t socket) {
         if (n == 0 || errno != EAGAIN || !warten) break;
         const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
             ende - std::chrono::steady_clock::now());
-        if (rest.count() <= 0) break;
         pollfd bereit{socket, POLLIN, 0};
-        if (::poll(&bereit, 1, int(rest.count())) == 0) break;
+        if (rest.count() <= 0 || ::poll(&bereit, 1, int(rest.count())) == 0) {
+            // A wait for a time-out: told in the log, so that it is seen for what it is.
+            qCWarning(lcTransfer).noquote() << "FTPClient:schliessen - Frist abgelaufen";
+            break;
+        }
     }
     return ::close(socket);
 }
@@ -172,9 +177,16 @@ QUrl elternverzeichnis(const QUrl& url) {
 
 // Runs one easy handle to its end. Driven through a multi handle with short waits: the
 // blocking perform of this libcurl may sleep a whole second before it connects a passive
-// data connection, which would cost a second on many files.
-CURLcode durchfuehren(const Curlbibliothek& curl, CURLM* multi, CURL* h) {
-    if (!multi || curl.multi_add_handle(multi, h) != CURLM_OK) return curl.easy_perform(h);
+// data connection, which would cost a second on many files. A connection left with answer
+// bytes no command took is ended before the handle leaves the multi handle (afterwards libcurl
+// no longer names the connection).
+CURLcode durchfuehren(const Curlbibliothek& curl, CURLM* multi, CURL* h,
+                      const Antwortleser& antworten) {
+    if (!multi || curl.multi_add_handle(multi, h) != CURLM_OK) {
+        const CURLcode ergebnis = curl.easy_perform(h);
+        antworten.ueberzaehligeBeenden(curl, h);
+        return ergebnis;
+    }
     CURLcode ergebnis = CURLE_OK;
     int laufend = 1;
     while (laufend) {
@@ -191,6 +203,7 @@ CURLcode durchfuehren(const Curlbibliothek& curl, CURLM* multi, CURL* h) {
     while (CURLMsg* nachricht = curl.multi_info_read(multi, &rest))
         if (nachricht->msg == CURLMSG_DONE && nachricht->easy_handle == h)
             ergebnis = nachricht->data.result;
+    antworten.ueberzaehligeBeenden(curl, h);
     curl.multi_remove_handle(multi, h);
     return ergebnis;
 }
@@ -273,8 +286,7 @@ struct FTPClient::Anfrage {
     QList<QByteArray> vorbefehle;
     bool frisch = false;  // on a new connection, not one from the cache
     // The server's answer lines, as far as kept (the last ones; a few KiB).
-    QList<QByteArray> antworten;
-    qsizetype antwortBytes = 0;
+    Antwortleser antworten;
     QByteArray listbefehl;  // reading a folder: the listing command in place of LIST
     bool abbruch = false;
     CURLcode ergebnis = CURLE_OK;
@@ -326,24 +338,8 @@ struct FTPClient::Anfrage {
     static size_t verwerfen(char*, size_t groesse, size_t anzahl, void*) {
         return groesse * anzahl;
     }
-    static size_t antwort(char* zeiger, size_t groesse, size_t anzahl, void* nutzer) {
-        auto* a = static_cast<Anfrage*>(nutzer);
-        const size_t n = groesse * anzahl;
-        QByteArray zeile(zeiger, qsizetype(std::min<size_t>(n, 512)));
-        while (zeile.endsWith('\n') || zeile.endsWith('\r')) zeile.chop(1);
-        a->antwortBytes += zeile.size();
-        a->antworten.append(zeile);
-        while (a->antwortBytes > 64 * 1024 && !a->antworten.isEmpty())
-            a->antwortBytes -= a->antworten.takeFirst().size();
-        return n;
-    }
     // The last answer line with that code (the end of a multi-line answer); empty when none.
-    QByteArray letzteAntwort(long code) const {
-        const QByteArray vorn = QByteArray::number(code) + ' ';
-        for (auto it = antworten.crbegin(); it != antworten.crend(); ++it)
-            if (it->startsWith(vorn) || *it == vorn.trimmed()) return *it;
-        return {};
-    }
+    QByteArray letzteAntwort(long code) const { return antworten.letzte(code); }
     // A data connection failed in its handshake, after the login: this libcurl may leave the
     // control connection out of step with the server's answers.
     bool steuerungGestoert() const {
@@ -458,10 +454,12 @@ std::optional<QUrl> FTPClient::verbindungVerloren() const {
 }
 
 void FTPClient::verbindungZuruecksetzen() {
-    std::lock_guard lock(felder_);
-    verlorenBei_.reset();
-    ablehnung_.clear();
-    resteVersucht_.clear();
+    {
+        std::lock_guard lock(felder_);
+        verlorenBei_.reset();
+        ablehnung_.clear();
+    }
+    restentfernung_.neuerLauf();
 }
 
 FTPClient::Verbindungsschutz FTPClient::verbindungsschutz() const {
@@ -514,7 +512,8 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) {
         Zustand zustand;
         einrichten(curl, h, anfrage, url, zustand);
         uploadBegonnen = false;
-        ok = auswerten(curl, h, anfrage, durchfuehren(curl, griffe_->multi, h), zustand);
+        ok = auswerten(curl, h, anfrage, durchfuehren(curl, griffe_->multi, h, anfrage.antworten),
+                       zustand);
         uploadBegonnen = false;
         std::optional<int> nochmal = schutzAuswerten(curl, anfrage, url);
         if (!nochmal && anfrage.sitzungVerweigert()) {
@@ -588,8 +587,8 @@ QByteArray FTPClient::schluesselErfragen(const QUrl& url) {
     if (!curl || !griffe_ || !griffe_->easy) return {};
     Zustand zustand;
     einrichten(*curl, griffe_->easy, probe, url, zustand);
-    auswerten(*curl, griffe_->easy, probe, durchfuehren(*curl, griffe_->multi, griffe_->easy),
-              zustand);
+    auswerten(*curl, griffe_->easy, probe,
+              durchfuehren(*curl, griffe_->multi, griffe_->easy, probe.antworten), zustand);
     return probe.zertifikat;
 }
 
@@ -727,10 +726,9 @@ void FTPClient::einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfr
     curl.easy_setopt(h, CURLOPT_XFERINFODATA, &anfrage);
     // The server's answers, for what libcurl does not read in them (FEAT, SIZE, why a data
     // connection was refused).
-    anfrage.antworten.clear();
-    anfrage.antwortBytes = 0;
-    curl.easy_setopt(h, CURLOPT_HEADERFUNCTION, &Anfrage::antwort);
-    curl.easy_setopt(h, CURLOPT_HEADERDATA, &anfrage);
+    anfrage.antworten.leeren(curl, h);
+    curl.easy_setopt(h, CURLOPT_HEADERFUNCTION, &Antwortleser::aufnehmen);
+    curl.easy_setopt(h, CURLOPT_HEADERDATA, &anfrage.antworten);
     if (anfrage.frisch) curl.easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
     if (!anfrage.vorbefehle.isEmpty()) {
         zustand.vorbefehle = std::make_unique<CurlListe>(curl);
@@ -997,39 +995,23 @@ bool FTPClient::put(const std::optional<QUrl>& url, const QByteArray& datei) {
 }
 
 void FTPClient::resteEntfernen(const QUrl& url) {
-    // Under the FTP lock. Each name once per run: one the server would not delete now waits
-    // for a later run.
-    const QString server = anmeldekennung(url);
-    Uploadreste& reste = uploadreste();
-    QList<Uploadreste::Rest> offen;
-    {
-        std::lock_guard lock(felder_);
-        if (resteLaufen_) return;
-        for (const Uploadreste::Rest& r : reste.offene(server))
-            if (!resteVersucht_.contains(r)) offen.append(r);
-        if (offen.isEmpty()) return;
-        resteLaufen_ = true;
-        for (const Uploadreste::Rest& r : std::as_const(offen)) resteVersucht_.insert(r);
-    }
-    for (const Uploadreste::Rest& r : std::as_const(offen)) {
-        Anfrage loeschen;
-        loeschen.art = Anfrage::Art::Loeschen;
-        loeschen.befehle = {"DELE " + r.name.toUtf8()};
-        // Gone, or not there (any more).
-        const bool weg = ausfuehren(loeschen, r.ordner) || loeschen.antwortcode == 550;
-        qCInfo(lcTransfer).noquote() << "FTPClient:put(" + r.ordner.path() + r.name + ") - Rest"
-                                     << (weg ? "entfernt" : "nicht entfernt");
-        if (weg) reste.erledigt(r);
-        if (verbindungVerloren() || !ablehnungssatz().isEmpty()) break;
-    }
-    std::lock_guard lock(felder_);
-    resteLaufen_ = false;
+    // Under the FTP lock.
+    restentfernung_.entfernen(
+        uploadreste(), anmeldekennung(url), url, [this](const QUrl& ordner, const QString& name) {
+            Anfrage loeschen;
+            loeschen.art = Anfrage::Art::Loeschen;
+            loeschen.befehle = {"DELE " + name.toUtf8()};
+            // Gone, or not there (any more).
+            const bool weg = ausfuehren(loeschen, ordner) || loeschen.antwortcode == 550;
+            return Restentfernung::Ergebnis{weg,
+                                            !verbindungVerloren() && ablehnungssatz().isEmpty()};
+        });
 }
 
 QString FTPClient::neuerUploadname() {
     static const char zeichen[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QString name = uploadPraefix;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < Restentfernung::kZufallsteil; ++i)
         name += QLatin1Char(zeichen[QRandomGenerator::global()->bounded(int(sizeof(zeichen) - 1))]);
     return name;
 }
@@ -1070,7 +1052,10 @@ std::optional<QByteArray> FTPClient::getAb(const std::optional<QUrl>& url, qint6
         // server that went away is not asked again.
         if (i >= wiederholungen || zuGross() || verbindungVerloren() || !ablehnungssatz().isEmpty())
             return std::nullopt;
-        if (pausieren(pausenEinheit() * (3 + i))) return std::nullopt;
+        const std::chrono::milliseconds pause = pausenEinheit() * (3 + i);
+        qCInfo(lcTransfer).noquote()
+            << "FTPClient:get(" + urlPfad(url) + ") - Pause" << pause.count() << "ms";
+        if (pausieren(pause)) return std::nullopt;
         qCInfo(lcTransfer).noquote() << "FTPClient:get(" + urlPfad(url) + ") -" << i;
     }
 }
@@ -1191,6 +1176,7 @@ QList<qsizetype> FTPClient::mehrereLesen(
             });
             if (p == plaetze.end()) continue;
             const CURLcode ergebnis = nachricht->data.result;
+            p->anfrage->antworten.ueberzaehligeBeenden(curl, p->h);
             curl.multi_remove_handle(griffe_->multi, p->h);
             p->laeuft = false;
             Anfrage& a = *p->anfrage;
@@ -1300,7 +1286,7 @@ std::optional<bool> FTPClient::kenntMlsd(const QUrl& ordner) {
         }
         return std::nullopt;
     }
-    const auto kennt = mlsdInMerkmalen(frage.antworten);
+    const auto kennt = mlsdInMerkmalen(frage.antworten.zeilen());
     gemeinsam().setMlsd(server, kennt);
     qCInfo(lcTransfer).noquote() << "FTPClient:merkmale(" + server + ") - MLSD"
                                  << (kennt ? "ja" : "nein");
@@ -1308,15 +1294,13 @@ std::optional<bool> FTPClient::kenntMlsd(const QUrl& ordner) {
 }
 
 bool FTPClient::mlsdInMerkmalen(const QList<QByteArray>& antworten) {
-    // The lines between "211-" and "211 ", each a feature after a blank ("MLST type*;size*;").
-    bool drin = false;
-    for (const QByteArray& zeile : antworten) {
-        if (zeile.startsWith("211-")) {
-            drin = true;
-            continue;
-        }
-        if (zeile.startsWith("211 ")) drin = false;
-        if (!drin) continue;
+    // FEAT's answer only, the last of the request: "211-", each feature after a blank ("MLST
+    // type*;size*;"), "211 ". A greeting or login answer before it may hold any lines.
+    const QList<QByteArray> antwort = Antwortleser::letzteAntwort(antworten);
+    if (antwort.size() < 2 || !antwort.first().startsWith("211-") ||
+        !antwort.last().startsWith("211 "))
+        return false;
+    for (const QByteArray& zeile : antwort.mid(1, antwort.size() - 2)) {
         const QByteArray merkmal = zeile.trimmed().toUpper();
         if (merkmal == "MLST" || merkmal.startsWith("MLST ") || merkmal == "MLSD") return true;
     }

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 
+#include "transfer/Restentfernung.h"
 #include "transfer/Uploadreste.h"
 
 class Curlbibliothek;
@@ -189,7 +190,8 @@ class FTPClient {
     // Whether another thread is waiting for the process-wide lock right now.
     static bool andereWarten();
 
-    // Whether a FEAT answer (its lines) names MLST, and with it MLSD.
+    // Whether FEAT's answer, the last answer of a request's lines, names MLST, and with it MLSD;
+    // lines before it (a greeting, the login's answer) are no features.
     static bool mlsdInMerkmalen(const QList<QByteArray>& antworten);
     // The size a SIZE answer line states: exactly "213 <digits>", else none.
     static std::optional<qint64> groesseAusAntwort(const QByteArray& zeile);
@@ -218,7 +220,8 @@ class FTPClient {
     bool verlorenMerken(const Anfrage& anfrage, const QUrl& url);
     // Whether the server knows MLSD (FEAT, asked once per server); none when it cannot tell.
     std::optional<bool> kenntMlsd(const QUrl& ordner);
-    // Deletes by name what earlier uploads could not on that server (the FTP lock held).
+    // Deletes by name what earlier uploads could not on that server (the FTP lock held): only
+    // the client's own temporary names, in folders on that very server.
     void resteEntfernen(const QUrl& url);
     Uploadreste& uploadreste() const;
     // "user@host:port": a server as an account sees it.
@@ -256,8 +259,7 @@ class FTPClient {
     Serverschluesselablage* ablage_ = nullptr;
     Uploadreste* reste_ = nullptr;
     QString vermerkfehler_;
-    QSet<Uploadreste::Rest> resteVersucht_;  // names whose deletion this run tried
-    bool resteLaufen_ = false;
+    Restentfernung restentfernung_;  // what earlier uploads left, deleted by name
     // The easy and multi handle of this client's requests, made by the first one and reset
     // after each: consecutive requests do not build and tear down libcurl's state and buffers
     // each time. Used only under the FTP lock.

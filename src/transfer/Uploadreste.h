@@ -16,9 +16,11 @@
 //
 // The intent is recorded before the upload: one line appended (a kill leaves it whole or
 // absent; a line cut short by a full disk is no entry), a name done another line. The file is
-// written whole again, atomically, when it was read and when it grew long. A file that cannot
-// be read is set aside and reported, and a new one begun: what it named is clutter on servers
-// at worst, never user data. Thread-safe.
+// written whole again, atomically, when it was read and when it grew long. The file is looked at
+// before it is opened: a link, a pipe, a device or anything over 16 MiB is never read. A file
+// that cannot be read is set aside and reported, and a new one begun: what it named is clutter
+// on servers at worst, never user data. A line naming anything but one of the client's own
+// temporary names in an FTP folder is no entry. Thread-safe.
 class Uploadreste {
   public:
     // A temporary name in a server's folder. server: "user@host:port" as the client logs in.

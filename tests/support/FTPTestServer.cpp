@@ -89,7 +89,9 @@ bool FTPTestServer::starten() {
         prozess_->setStandardOutputFile(QProcess::nullDevice());
         prozess_->setStandardErrorFile(protokoll);
         if (hoechstensVerbindungen_ > 0 || ohneMLSD_ || verhalten_ != Verhalten::Richtig ||
-            zweiKonten_ || tls_ != TLS::Keine || !groessenantwort_.isEmpty()) {
+            zweiKonten_ || tls_ != TLS::Keine || !groessenantwort_.isEmpty() ||
+            !begruessung_.isEmpty() || !doppelt_.isEmpty() || !unbekannt_.isEmpty() ||
+            befehlsprotokoll_) {
             // The command line has neither a connection limit nor a way to drop a command, to
             // cut files or to add an account: the same server, set up in a few lines.
             static const QString skript = QStringLiteral(
@@ -185,23 +187,57 @@ bool FTPTestServer::starten() {
                 "            self.respond(sys.argv[15].replace('{n}', str(n)).replace('{v}', "
                 "str(v)))\n"
                 "    handler = Groesse\n"
+                "class Protokolliert(handler):\n"
+                "    # Every command line in the log where asked; an answer sent twice where\n"
+                "    # asked (both lines in one write).\n"
+                "    def pre_process_command(self, line, cmd, arg):\n"
+                "        if sys.argv[19] == '1':\n"
+                "            logging.info('BEFEHL %s', 'PASS' if cmd == 'PASS' else line)\n"
+                "        self._doppelt = cmd == sys.argv[17]\n"
+                "        return super().pre_process_command(line, cmd, arg)\n"
+                "    def respond(self, resp, *args, **kwargs):\n"
+                "        if getattr(self, '_doppelt', False) and resp[:1] == '2':\n"
+                "            self._doppelt = False\n"
+                "            resp = resp + '\\r\\n' + resp\n"
+                "        return super().respond(resp, *args, **kwargs)\n"
+                "    def handle(self):\n"
+                "        if not sys.argv[16]: return super().handle()\n"
+                "        self.on_connect()\n"
+                "        self.push('220-' + sys.argv[16] + '\\r\\n')\n"
+                "        self.respond('220 bereit')\n"
+                "handler = Protokolliert\n"
+                "handler.proto_cmds = {k: v for k, v in handler.proto_cmds.items()\n"
+                "                      if k not in sys.argv[18].split(',')}\n"
                 "s = FTPServer(('127.0.0.1', int(sys.argv[1])), handler)\n"
                 "s.max_cons_per_ip = int(sys.argv[5])\n"
                 "s.serve_forever()\n");
-            prozess_->start(
-                QStringLiteral("/usr/bin/python3"),
-                {QStringLiteral("-c"), skript, QString::number(port_), kUser, kPasswd,
-                 ordner_.path(), QString::number(hoechstensVerbindungen_),
-                 ohneMLSD_ ? QStringLiteral("1") : QStringLiteral("0"),
-                 verhalten_ == Verhalten::HalbeDateien  ? QStringLiteral("halb")
-                 : verhalten_ == Verhalten::Sterblich   ? QStringLiteral("sterblich")
-                 : verhalten_ == Verhalten::KurzeAblage ? QStringLiteral("kurz")
-                                                        : QStringLiteral("ganz"),
-                 zweiKonten_ ? kUser2 : QString(), auftragsdatei(),
-                 tls_ == TLS::TLS12   ? QStringLiteral("12")
-                 : tls_ == TLS::TLS13 ? QStringLiteral("13")
-                                      : QStringLiteral("keine"),
-                 zertifikat_, schluessel_, datenzertifikat_, datenschluessel_, groessenantwort_});
+            prozess_->start(QStringLiteral("/usr/bin/python3"),
+                            {QStringLiteral("-c"),
+                             skript,
+                             QString::number(port_),
+                             kUser,
+                             kPasswd,
+                             ordner_.path(),
+                             QString::number(hoechstensVerbindungen_),
+                             ohneMLSD_ ? QStringLiteral("1") : QStringLiteral("0"),
+                             verhalten_ == Verhalten::HalbeDateien  ? QStringLiteral("halb")
+                             : verhalten_ == Verhalten::Sterblich   ? QStringLiteral("sterblich")
+                             : verhalten_ == Verhalten::KurzeAblage ? QStringLiteral("kurz")
+                                                                    : QStringLiteral("ganz"),
+                             zweiKonten_ ? kUser2 : QString(),
+                             auftragsdatei(),
+                             tls_ == TLS::TLS12   ? QStringLiteral("12")
+                             : tls_ == TLS::TLS13 ? QStringLiteral("13")
+                                                  : QStringLiteral("keine"),
+                             zertifikat_,
+                             schluessel_,
+                             datenzertifikat_,
+                             datenschluessel_,
+                             groessenantwort_,
+                             begruessung_,
+                             doppelt_,
+                             unbekannt_.join(QLatin1Char(',')),
+                             befehlsprotokoll_ ? QStringLiteral("1") : QStringLiteral("0")});
         } else {
             prozess_->start(
                 QStringLiteral("/usr/bin/python3"),
@@ -288,6 +324,17 @@ int FTPTestServer::verbindungen() const {
     QFile log(protokollordner_.filePath(QStringLiteral("pyftpdlib.log")));
     if (!log.open(QIODevice::ReadOnly)) return 0;
     return int(log.readAll().count("FTP session opened"));
+}
+
+QStringList FTPTestServer::befehlszeilen() const {
+    QFile log(protokollordner_.filePath(QStringLiteral("pyftpdlib.log")));
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    QStringList zeilen;
+    for (const QByteArray& zeile : log.readAll().split('\n')) {
+        const qsizetype stelle = zeile.indexOf("BEFEHL ");
+        if (stelle >= 0) zeilen.append(QString::fromUtf8(zeile.mid(stelle + 7)));
+    }
+    return zeilen;
 }
 
 int FTPTestServer::befehle(const QString& befehl, const QString& relativ) const {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <memory>
@@ -92,6 +93,19 @@ class FTPTestServer {
     // From the next starten() on, the server answers SIZE with this line ("{n}": the file's
     // size, "{v}": the size it received before KurzeAblage cut it); empty: as it should.
     void setGroessenantwort(const QString& antwort) { groessenantwort_ = antwort; }
+    // From the next starten() on, the server sends its greeting as the body of a multi-line
+    // "220-" answer with these lines (empty: its own one-line greeting).
+    void setBegruessung(const QString& text) { begruessung_ = text; }
+    // From the next starten() on, the server sends the answer to that command ("SIZE", "DELE")
+    // twice when it carried it out, both lines at once.
+    void setDoppelteAntwort(const QString& befehl) { doppelt_ = befehl; }
+    // From the next starten() on, the server does not know these commands (nor names them in
+    // FEAT).
+    void setUnbekannt(const QStringList& befehle) { unbekannt_ = befehle; }
+    // From the next starten() on, the server logs every command line it gets (PASS without its
+    // argument): befehlszeilen() gives them.
+    void setBefehlsprotokoll(bool an) { befehlsprotokoll_ = an; }
+    QStringList befehlszeilen() const;
     // As the server's log tells since it started: how many control connections it took.
     int verbindungen() const;
     // As the server's log tells since it started: how often USER or PASS came over a control
@@ -128,5 +142,9 @@ class FTPTestServer {
     QString datenzertifikat_;
     QString datenschluessel_;
     QString groessenantwort_;
+    QString begruessung_;
+    QString doppelt_;
+    QStringList unbekannt_;
+    bool befehlsprotokoll_ = false;
     std::unique_ptr<QProcess> prozess_;
 };

@@ -28,7 +28,10 @@ class TastenLosgelassen : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifndef VELMORA_SANITIZER
+    // Built with the sanitizers, their allocator is the process's.
     Speicherverwaltung::einrichten();
+#endif
     bool x11 = qEnvironmentVariableIsSet("VELMORA_TEST_X11");
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], "--x11") == 0) {

@@ -1,19 +1,21 @@
 // The FTP client against the servers offices run (vsftpd with the guide's lines, proftpd with
 // mod_tls at its defaults, pure-ftpd), plain and with TLS: every put and get of a folder's
 // files succeeds, the files on the server's disk are the ones put and no temporary file stays
-// there, a command the server does not know is not sent twice, and no step waits out a time.
+// there, a command the server does not know is not sent twice, and no step waits out a time (as
+// the client's log and the commands the server got tell, not the time a loaded machine takes).
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
 #include <memory>
 
 #include "support/FTPServerprogramm.h"
+#include "support/Protokoll.h"
+#include "support/Wartezeichen.h"
 #include "transfer/FTPClient.h"
 #include "transfer/Serverschluesselablage.h"
 #include "transfer/Uploadreste.h"
@@ -65,14 +67,16 @@ class FTPClientServerprogrammTest : public ::testing::TestWithParam<Fall> {
         return c;
     }
 
-    // Runs a step and fails when it took as long as a wait for a time-out would: far more than
-    // any step on 127.0.0.1 takes, even beside busy loops.
+    // Runs a step and fails when the client's log tells of a wait for a time-out (a pause
+    // before a retry, a close that waited out its limit, a libcurl time-out, a data connection
+    // refused and tried again): how long the step took on a busy machine tells nothing.
     template <typename Schritt>
     auto ohneWarten(const char* was, Schritt schritt) {
-        QElapsedTimer uhr;
-        uhr.start();
+        Protokoll log;
         auto ergebnis = schritt();
-        EXPECT_LT(uhr.elapsed(), 1500) << was << "\n" << server_->fehlerbericht().toStdString();
+        EXPECT_EQ(wartezeilen(log.zeilen()), QStringList())
+            << was << "\n"
+            << server_->fehlerbericht().toStdString();
         return ergebnis;
     }
 
@@ -125,6 +129,7 @@ TEST_P(FTPClientServerprogrammTest, DateienKommenGanzAnOhneResteUndOhneWarten) {
         // Each put sends what the server must know: the data connection, the upload, the
         // size check and the rename; no listing.
         EXPECT_EQ(server_->befehle(QStringLiteral("LIST")), 1);
+        EXPECT_EQ(server_->befehle(QStringLiteral("STOR")), inhalte.size());
         EXPECT_EQ(server_->befehle(QStringLiteral("RNTO")), inhalte.size());
     }
     EXPECT_TRUE(c->ablehnungssatz().isEmpty()) << c->ablehnungssatz().toStdString();
@@ -155,7 +160,11 @@ TEST_P(FTPClientServerprogrammTest, EinAbgelehnterPutHinterlaesstNichts) {
     EXPECT_FALSE(ohneWarten("put", [&] {
         return c->put(FTPClient::dateiURL(fehlt, QStringLiteral("a.xml")), "daten");
     }));
-    ASSERT_TRUE(c->put(FTPClient::dateiURL(server_->url(), QStringLiteral("b.xml")), "daten"));
+    ASSERT_TRUE(ohneWarten("put", [&] {
+        return c->put(FTPClient::dateiURL(server_->url(), QStringLiteral("b.xml")), "daten");
+    }));
+    // Nothing was sent again: the refused put reached no upload, the next one one.
+    if (server_->protokolliertBefehle()) EXPECT_EQ(server_->befehle(QStringLiteral("STOR")), 1);
     QStringList gefunden = dateienAufPlatte(server_->wurzel());
     EXPECT_TRUE(gefunden.contains(QStringLiteral("b.xml")));
     for (const QString& pfad : gefunden)

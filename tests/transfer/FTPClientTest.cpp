@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,6 +16,7 @@
 #include "support/FTPTestServer.h"
 #include "support/Testdaten.h"
 #include "support/Verbindungszaehler.h"
+#include "support/Wartezeichen.h"
 #include "transfer/FTPClient.h"
 #include "transfer/Uploadreste.h"
 
@@ -23,8 +24,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The pause before a retry where a test shows there is none: far longer than an attempt takes
-// even on a busy machine, so the time taken tells the two apart.
+// A pause unit whose shortest pause (3 units) outlasts the time a test may run: a pause that a
+// cancellation does not end makes the test time out.
 constexpr std::chrono::milliseconds kLangePause = 120s;
 
 // Collects every log line while it lives.
@@ -395,11 +396,14 @@ TEST(FTPClientTest, WiederholungenMitPausenUndSpaeterErfolg) {
     auto c = client();
     c->setPausenEinheit(40ms);
     c->setNWiederholungenGet(2);
-    QElapsedTimer uhr;
-    uhr.start();
+    Logmitschnitt log;
     EXPECT_FALSE(c->get(datei(server, QStringLiteral("fehlt"))));
     // Three attempts, the retries after pauses of 3 and 4 units.
-    EXPECT_GE(uhr.elapsed(), (3 + 4) * 40);
+    EXPECT_EQ(wartezeilen(log.zeilen()),
+              (QStringList{QStringLiteral("FTPClient:get(/fehlt) - Pause 120 ms"),
+                           QStringLiteral("FTPClient:get(/fehlt) - 0"),
+                           QStringLiteral("FTPClient:get(/fehlt) - Pause 160 ms"),
+                           QStringLiteral("FTPClient:get(/fehlt) - 1")}));
 
     std::thread schreiber([&] {
         std::this_thread::sleep_for(60ms);
@@ -413,12 +417,9 @@ TEST(FTPClientTest, WiederholungenMitPausenUndSpaeterErfolg) {
 TEST(FTPClientTest, OhneWiederholungKeinePause) {
     FTPTestServer server;
     auto c = client();
-    c->setPausenEinheit(kLangePause);
     Logmitschnitt log;
-    QElapsedTimer uhr;
-    uhr.start();
     EXPECT_FALSE(c->get(datei(server, QStringLiteral("fehlt"))));
-    EXPECT_LT(uhr.elapsed(), kLangePause.count());
+    EXPECT_EQ(wartezeilen(log.zeilen()), QStringList());
     for (const QString& zeile : log.zeilen())
         EXPECT_FALSE(zeile.startsWith(QStringLiteral("FTPClient:get("))) << zeile.toStdString();
 }
@@ -432,13 +433,11 @@ TEST(FTPClientTest, DownloadEndetAnSeinerGrenze) {
     gross.close();
     ASSERT_TRUE(server.schreiben(QStringLiteral("klein"), QByteArray(1000, 'k')));
     auto c = client();
-    c->setPausenEinheit(kLangePause);
     c->setNWiederholungenGet(3);
-    QElapsedTimer uhr;
-    uhr.start();
+    Logmitschnitt log;
     EXPECT_FALSE(c->get(datei(server, QStringLiteral("gross")), FTPClient::kGrenzeDokument));
     EXPECT_EQ(c->zuGross(), FTPClient::kGrenzeDokument);
-    EXPECT_LT(uhr.elapsed(), kLangePause.count());
+    EXPECT_EQ(wartezeilen(log.zeilen()), QStringList());
     EXPECT_FALSE(c->get(datei(server, QStringLiteral("klein")), 999));
     EXPECT_EQ(c->zuGross(), 999);
     EXPECT_EQ(c->get(datei(server, QStringLiteral("klein")), 1000), QByteArray(1000, 'k'));
@@ -492,28 +491,28 @@ TEST(FTPClientTest, AbgelehntesUmbenennenHinterlaesstNichts) {
 TEST(FTPClientTest, AbbruchInDerPauseGibtSofortNichts) {
     FTPTestServer server;
     auto c = client();
-    // The first pause (3 units) is far longer than any attempt takes on a loaded machine.
-    c->setPausenEinheit(60s);
+    // A pause the cancellation did not end would outlast the test's time.
+    c->setPausenEinheit(kLangePause);
     c->setNWiederholungenGet(5);
+    Logmitschnitt log;
     std::optional<QByteArray> ergebnis = QByteArray("unberuehrt");
     std::unique_ptr<QThread> thread(
         QThread::create([&] { ergebnis = c->get(datei(server, QStringLiteral("fehlt"))); }));
-    QElapsedTimer uhr;
-    uhr.start();
     thread->start();
-    QThread::msleep(300);
+    // Cancelled once the pause after the first attempt began.
+    while (wartezeilen(log.zeilen()).isEmpty()) std::this_thread::sleep_for(5ms);
     thread->requestInterruption();
-    ASSERT_TRUE(thread->wait(120000));
-    EXPECT_LT(uhr.elapsed(), 120000);
+    ASSERT_TRUE(thread->wait());
     EXPECT_FALSE(ergebnis);
+    // No attempt after the pause, and its line not written.
+    EXPECT_EQ(wartezeilen(log.zeilen()),
+              QStringList{QStringLiteral("FTPClient:get(/fehlt) - Pause 360000 ms")});
 }
 
 TEST(FTPClientTest, SperreMitZeitlimitNullScheitertSofort) {
     FTPTestServer server;
     ASSERT_TRUE(server.schreiben(QStringLiteral("da"), "x"));
     auto c = client();
-    // A retry would pause for minutes: a failed lock must not lead to one.
-    c->setPausenEinheit(kLangePause);
     std::atomic<bool> gehalten = false;
     std::atomic<bool> freigeben = false;
     std::thread halter([&] {
@@ -526,17 +525,17 @@ TEST(FTPClientTest, SperreMitZeitlimitNullScheitertSofort) {
     });
     while (!gehalten) std::this_thread::sleep_for(5ms);
 
-    QElapsedTimer uhr;
-    uhr.start();
-    EXPECT_FALSE(c->put(datei(server, QStringLiteral("neu")), "x"));
-    EXPECT_FALSE(c->rm(datei(server, QStringLiteral("da"))));
-    EXPECT_FALSE(c->ls(server.url()));
-    EXPECT_FALSE(c->mkdir(*FTPClient::unterverzeichnisURL(server.url(), QStringLiteral("o"))));
-    EXPECT_LT(uhr.elapsed(), kLangePause.count());
-    // Without retries nothing is waited for after the failed attempt.
-    uhr.restart();
-    EXPECT_FALSE(c->get(datei(server, QStringLiteral("da"))));
-    EXPECT_LT(uhr.elapsed(), kLangePause.count());
+    {
+        // A failed lock leads to no pause; without retries nothing is waited for after the
+        // failed attempt.
+        Logmitschnitt log;
+        EXPECT_FALSE(c->put(datei(server, QStringLiteral("neu")), "x"));
+        EXPECT_FALSE(c->rm(datei(server, QStringLiteral("da"))));
+        EXPECT_FALSE(c->ls(server.url()));
+        EXPECT_FALSE(c->mkdir(*FTPClient::unterverzeichnisURL(server.url(), QStringLiteral("o"))));
+        EXPECT_FALSE(c->get(datei(server, QStringLiteral("da"))));
+        EXPECT_EQ(wartezeilen(log.zeilen()), QStringList());
+    }
     EXPECT_FALSE(server.existiert(QStringLiteral("neu")));
     EXPECT_TRUE(server.existiert(QStringLiteral("da")));
 
@@ -788,6 +787,163 @@ TEST(FTPClientTest, TemporaereNamenWerdenNachDemVermerkGeloescht) {
     EXPECT_EQ(QDir(server.wurzel() + QStringLiteral("/a")).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral(".andere"), QStringLiteral("neu")}));
     EXPECT_EQ(server.befehle(QStringLiteral("LIST"), QStringLiteral("a")), 0);
+}
+
+// A record of leftovers holds whatever an editor or a damaged disk put there. Only a name of
+// exactly the client's temporary form, in a folder on the very server the line is filed
+// under, is deleted: no other name reaches a DELE (nor a second command through a line break),
+// no other server sees a login, and the files stay on disk.
+TEST(FTPClientTest, UploadresteLoeschenNurEigeneNamenAufDiesemServer) {
+    FTPTestServer server;
+    server.setBefehlsprotokoll(true);
+    server.stoppen();
+    ASSERT_TRUE(server.starten());
+    FTPTestServer anderer;
+    const QString kennung =
+        FTPTestServer::kUser + QStringLiteral("@127.0.0.1:%1").arg(server.port());
+    const QUrl berichte = *FTPClient::unterverzeichnisURL(server.url(), QStringLiteral("Berichte"));
+    const QUrl dort = *FTPClient::unterverzeichnisURL(anderer.url(), QStringLiteral("Berichte"));
+    const QString eigener = FTPClient::uploadPraefix + QStringLiteral("AbCdEf12");
+    const QStringList aufPlatte = {QStringLiteral("14.12.26.xml"),
+                                   QStringLiteral("Berichte/14.12.26.xml"), QStringLiteral("x"),
+                                   QStringLiteral("Berichte/") + eigener + QStringLiteral("x"),
+                                   QStringLiteral("Berichte/a")};
+    for (const QString& pfad : aufPlatte) ASSERT_TRUE(server.schreiben(pfad, "bleibt"));
+    ASSERT_TRUE(anderer.schreiben(QStringLiteral("Berichte/") + eigener, "fremd"));
+    const struct {
+        QUrl ordner;
+        QString name;
+    } zeilen[] = {
+        {berichte, QStringLiteral("14.12.26.xml")},
+        {berichte, QStringLiteral("../x")},
+        {berichte, QStringLiteral("/")},
+        {server.url(), QStringLiteral("Berichte")},
+        {berichte, QStringLiteral("*")},
+        {berichte, QStringLiteral("a\r\nDELE 14.12.26.xml")},
+        {berichte, eigener + QStringLiteral("/../14.12.26.xml")},
+        {berichte, eigener + QStringLiteral("x")},
+        {berichte, FTPClient::uploadPraefix + QStringLiteral("Ab/d.f12")},
+        {QUrl(server.url().toString() + QStringLiteral("Berichte/../")), eigener},
+        {QUrl(server.url().toString() + QStringLiteral("Berichte%2F..%2F/")), eigener},
+        {dort, eigener},
+        {QUrl(QStringLiteral("ftp://localhost:%1/Berichte/").arg(anderer.port())), eigener},
+    };
+    QTemporaryDir daten;
+    const QString datei = daten.filePath(QStringLiteral("Uploadreste"));
+    {
+        // Written as the program writes its lines, whatever they hold.
+        Uploadreste schreiber(datei);
+        for (const auto& z : zeilen)
+            ASSERT_TRUE(schreiber.vormerken({kennung, z.ordner, z.name})) << z.name.toStdString();
+    }
+    Uploadreste vermerk(datei);
+    auto c = client();
+    c->setUploadreste(&vermerk);
+    EXPECT_TRUE(c->ls(server.url()));
+    EXPECT_TRUE(c->put(FTPClient::dateiURL(berichte, QStringLiteral("neu.xml")), "neu"));
+    for (const QString& zeile : server.befehlszeilen())
+        EXPECT_FALSE(zeile.startsWith(QLatin1String("DELE"), Qt::CaseInsensitive))
+            << zeile.toStdString();
+    for (const QString& pfad : aufPlatte)
+        EXPECT_EQ(server.lesen(pfad), QByteArray("bleibt")) << pfad.toStdString();
+    EXPECT_EQ(anderer.anmeldungen(), 0);
+    EXPECT_EQ(anderer.lesen(QStringLiteral("Berichte/") + eigener), QByteArray("fremd"));
+
+    // The client's own name in a folder of this server is deleted, once.
+    {
+        Uploadreste schreiber(datei);
+        ASSERT_TRUE(schreiber.vormerken({kennung, berichte, eigener}));
+    }
+    ASSERT_TRUE(server.schreiben(QStringLiteral("Berichte/") + eigener, "rest"));
+    Uploadreste neu(datei);
+    auto d = client();
+    d->setUploadreste(&neu);
+    EXPECT_TRUE(d->ls(server.url()));
+    EXPECT_FALSE(server.existiert(QStringLiteral("Berichte/") + eigener));
+    EXPECT_EQ(server.befehlszeilen().filter(QStringLiteral("DELE")),
+              QStringList{QStringLiteral("DELE ") + eigener});
+}
+
+// A record whose last line lost its line end (the disk filled during the write) has that line
+// cut short: it names nothing to delete.
+TEST(FTPClientTest, UploadresteOhneZeilenendeSindKeinEintrag) {
+    FTPTestServer server;
+    const QString kennung =
+        FTPTestServer::kUser + QStringLiteral("@127.0.0.1:%1").arg(server.port());
+    const QString eigener = FTPClient::uploadPraefix + QStringLiteral("AbCdEf12");
+    ASSERT_TRUE(server.schreiben(eigener, "rest"));
+    QTemporaryDir daten;
+    const QString datei = daten.filePath(QStringLiteral("Uploadreste"));
+    {
+        Uploadreste schreiber(datei);
+        ASSERT_TRUE(schreiber.vormerken({kennung, server.url(), eigener}));
+    }
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.readAll().endsWith('\n'));
+    ASSERT_TRUE(f.resize(f.size() - 1));
+    f.close();
+    Uploadreste vermerk(datei);
+    EXPECT_TRUE(vermerk.offene(kennung).isEmpty());
+    auto c = client();
+    c->setUploadreste(&vermerk);
+    EXPECT_TRUE(c->ls(server.url()));
+    EXPECT_TRUE(server.existiert(eigener));
+}
+
+// A server that sends one answer line too many (the answer to SIZE or DELE twice, as a server
+// in error or a man in the middle on plain FTP does): the line that belongs to no command ends
+// its connection, and the next command goes over a new one. libcurl would read it at that
+// connection's next use from a buffer it freed (AddressSanitizer: heap-use-after-free).
+TEST(FTPClientTest, EineAntwortZuVielBeendetIhreVerbindung) {
+    for (const QString befehl : {QStringLiteral("SIZE"), QStringLiteral("DELE")}) {
+        FTPTestServer server;
+        server.setDoppelteAntwort(befehl);
+        server.stoppen();
+        ASSERT_TRUE(server.starten());
+        ASSERT_TRUE(server.schreiben(QStringLiteral("alt.xml"), "alt"));
+        auto c = client();
+        Logmitschnitt log;
+        EXPECT_TRUE(c->rm(datei(server, QStringLiteral("alt.xml")))) << befehl.toStdString();
+        EXPECT_TRUE(c->put(datei(server, QStringLiteral("a.xml")), "eins"));
+        EXPECT_TRUE(c->put(datei(server, QStringLiteral("b.xml")), "zwei"));
+        EXPECT_TRUE(c->rm(datei(server, QStringLiteral("a.xml"))));
+        EXPECT_EQ(c->get(datei(server, QStringLiteral("b.xml"))), QByteArray("zwei"));
+        EXPECT_TRUE(c->mkdir(*FTPClient::unterverzeichnisURL(server.url(), QStringLiteral("o"))));
+        EXPECT_FALSE(server.existiert(QStringLiteral("alt.xml")));
+        EXPECT_FALSE(server.existiert(QStringLiteral("a.xml")));
+        EXPECT_EQ(server.lesen(QStringLiteral("b.xml")), QByteArray("zwei"));
+        EXPECT_EQ(QDir(server.wurzel()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("b.xml")});
+        // Each answer too many ended its connection.
+        const qsizetype beendet =
+            log.zeilen().filter(QStringLiteral("Antwortleser:verbindung")).size();
+        EXPECT_EQ(beendet, 2) << befehl.toStdString();
+        EXPECT_EQ(server.anmeldungen(), 1 + beendet) << befehl.toStdString();
+    }
+}
+
+// The features are FEAT's answer alone: a greeting that lists MLSD in a "211-" block of its
+// own is no feature, and a server whose FEAT does not name it is never sent MLSD.
+TEST(FTPClientTest, MerkmaleNurAusDerAntwortAufFEAT) {
+    FTPTestServer server;
+    server.setBegruessung(
+        QStringLiteral("Willkommen\r\n211-Erweiterungen:\r\n MLSD\r\n"
+                       " MLST type*;size*;modify*;\r\n211-Ende"));
+    server.setUnbekannt({QStringLiteral("MLSD"), QStringLiteral("MLST")});
+    server.setBefehlsprotokoll(true);
+    server.stoppen();
+    ASSERT_TRUE(server.starten());
+    ASSERT_TRUE(server.schreiben(QStringLiteral("a/1.xml"), "x"));
+    const QUrl a = *FTPClient::unterverzeichnisURL(server.url(), QStringLiteral("a"));
+    auto c = client();
+    EXPECT_FALSE(c->lsStaende(a));
+    EXPECT_FALSE(c->lsStaende(a));
+    EXPECT_EQ(c->ls(a), QStringList{QStringLiteral("1.xml")});
+    const QStringList befehle = server.befehlszeilen();
+    EXPECT_EQ(befehle.filter(QRegularExpression(QStringLiteral("^FEAT"))).size(), 1);
+    EXPECT_TRUE(befehle.filter(QRegularExpression(QStringLiteral("^ML"))).isEmpty())
+        << befehle.join(QLatin1Char('|')).toStdString();
 }
 
 // The answer to SIZE is read as RFC 3659 writes it, "213" and the digits, nothing else: an
