@@ -338,6 +338,16 @@ struct FTPClient::Anfrage {
             a->antwortBytes -= a->antworten.takeFirst().size();
         return n;
     }
+    // The request logs in on a new connection: the server's greeting came, the end of the login
+    // not yet. Nothing of that on a connection taken from the cache.
+    bool meldetAn() const {
+        bool gruss = false;
+        for (const QByteArray& zeile : antworten) {
+            if (zeile.startsWith("230") || zeile.startsWith("232")) return false;
+            if (zeile.startsWith("220")) gruss = true;
+        }
+        return gruss;
+    }
     // The last answer line with that code (the end of a multi-line answer); empty when none.
     QByteArray letzteAntwort(long code) const {
         const QByteArray vorn = QByteArray::number(code) + ' ';
@@ -1162,21 +1172,19 @@ QList<qsizetype> FTPClient::mehrereLesen(
         }
     };
     for (Platz& p : plaetze) starten(p);
-    // The first connection has nothing left while the second still logs in (a server slow to
-    // answer PASS): the first reads the second's file at once, and the second goes; such a
-    // server is not given a second connection again for a while.
+    // The first connection has nothing left while the second still logs in on a new connection
+    // (a server slow to answer PASS): the first reads the second's file at once, and the second
+    // goes for the rest of this read. A second connection that is logged in and sets up its
+    // next file is waited for: it reads on, to the end of this read and in the next ones.
     const auto zweitenAbloesen = [&] {
         Platz& erster = plaetze[0];
         Platz& zweiter = plaetze[1];
         if (erster.laeuft || !erster.h || !zweiter.laeuft || abgebrochen()) return;
-        curl_off_t vorDerUebertragung = 0;
-        curl.easy_getinfo(zweiter.h, CURLINFO_PRETRANSFER_TIME_T, &vorDerUebertragung);
-        if (vorDerUebertragung > 0) return;
+        if (!zweiter.anfrage->meldetAn()) return;
         curl.multi_remove_handle(griffe_->multi, zweiter.h);
         auswerten(curl, zweiter.h, *zweiter.anfrage, CURLE_ABORTED_BY_CALLBACK, *zweiter.zustand);
         zweiter.laeuft = false;
         zweiter.h = nullptr;
-        zweiteAbgelehnt_ = jetzt;
         const qsizetype i = zweiter.index;
         lesenBeginnen(erster, i);
     };
@@ -1223,6 +1231,10 @@ QList<qsizetype> FTPClient::mehrereLesen(
                 fertig(p->index, std::nullopt);
             } else if (verbindungAbgelehnt) {
                 // The file counts as not tried, and the other connection reads the rest.
+                qCInfo(lcTransfer).noquote()
+                    << "FTPClient:getMehrere(" + urlPfad(urls.at(p->index)) +
+                           ") - eine Verbindung weniger"
+                    << int(a.ergebnis) << a.antwortcode << a.fehlertext;
                 einzeln.append(-1 - p->index);
                 zweiteAbgelehnt_ = jetzt;
                 p->h = nullptr;
