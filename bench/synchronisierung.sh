@@ -13,6 +13,7 @@
 # bueroleitung.py, as root) with the server in the line's network namespace and both this
 # program and lftp reaching it over the line; VELMORA_SYNC_LEITUNGSNUMMER picks the line (0;
 # take another when another run uses that one). The line is taken down at the end.
+# VELMORA_SYNC_PROGRAMM runs another build of the benchmark (a copy made before a change).
 set -e
 cd "$(dirname "$0")/.."
 command -v lftp >/dev/null 2>&1 || apt-get install -y lftp
@@ -34,13 +35,14 @@ buero)
     exit 2
     ;;
 esac
+programm="${VELMORA_SYNC_PROGRAMM:-build/bench/synchronisierung_bench}"
 if [ "${VELMORA_SYNC_SERVER:-}" = alle ]; then
     for server in vsftpd proftpd pure-ftpd; do
         for tls in 0 1; do
             VELMORA_SYNC_SERVER=$server VELMORA_SYNC_TLS=$tls \
-                build/bench/synchronisierung_bench --benchmark_min_time=0 "$@"
+                "$programm" --benchmark_min_time=0 "$@"
         done
     done
 else
-    build/bench/synchronisierung_bench --benchmark_min_time=0 "$@"
+    "$programm" --benchmark_min_time=0 "$@"
 fi

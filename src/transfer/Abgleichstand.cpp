@@ -5,32 +5,15 @@
 #include <QCborValue>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QTimeZone>
 
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/Logging.h"
+#include "transfer/Aenderungszeiten.h"
 
 namespace {
 
 constexpr qint64 kGroessteDatei = qint64(64) << 20;
-constexpr qint64 kJungMs = 2000;
-
-// The server time as UTC; none when it does not read.
-std::optional<QDateTime> serverzeit(const QString& zeit) {
-    QDateTime t = QDateTime::fromString(zeit.left(14), QStringLiteral("yyyyMMddHHmmss"));
-    if (!t.isValid()) return std::nullopt;
-    t.setTimeZone(QTimeZone::utc());
-    return t;
-}
-
-// Whether a server time is too close to the listing it came from (to now when that is not
-// known) to be trusted; the earlier of the two counts.
-bool jung(const QDateTime& zeit, const QDateTime& gelistet) {
-    QDateTime bezug = QDateTime::currentDateTimeUtc();
-    if (gelistet.isValid() && gelistet < bezug) bezug = gelistet;
-    return zeit > bezug.addMSecs(-kJungMs);
-}
 
 }  // namespace
 
@@ -66,9 +49,10 @@ bool Abgleichstand::unveraendert(const QString& serverpfad, const FTPClient::Dat
 
 void Abgleichstand::aufnehmen(const QString& serverpfad, const FTPClient::Dateistand& server,
                               const QString& lokalerPfad, const QDateTime& gelistet) {
-    const auto zeit = serverzeit(server.zeit);
+    const auto zeit = Aenderungszeiten::alsZeitpunkt(server.zeit);
     const auto lokal = Dateistand::von(lokalerPfad);
-    if (!zeit || !lokal || lokal->groesse != server.groesse || jung(*zeit, gelistet)) {
+    if (!zeit || !lokal || lokal->groesse != server.groesse ||
+        Aenderungszeiten::jung(*zeit, gelistet)) {
         vergessen(serverpfad);
         return;
     }
@@ -110,8 +94,8 @@ std::optional<QByteArray> Abgleichstand::inhalt(const QString& serverpfad,
 
 void Abgleichstand::inhaltAufnehmen(const QString& serverpfad, const FTPClient::Dateistand& server,
                                     const QByteArray& daten, const QDateTime& gelistet) {
-    const auto zeit = serverzeit(server.zeit);
-    if (!zeit || daten.size() != server.groesse || jung(*zeit, gelistet)) {
+    const auto zeit = Aenderungszeiten::alsZeitpunkt(server.zeit);
+    if (!zeit || daten.size() != server.groesse || Aenderungszeiten::jung(*zeit, gelistet)) {
         vergessen(serverpfad);
         return;
     }

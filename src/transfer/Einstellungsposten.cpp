@@ -177,19 +177,29 @@ std::optional<QString> Einstellungsposten::einstellungenPruefen(Synchronisierung
 bool Einstellungsposten::downloadBilddatei(Synchronisierungslauf& lauf, const QString& name) {
     if (lauf.unveraendert(name)) return true;
     const auto stand = lauf.serverstand(name);
+    const QString pfad = lauf.lokalerPfad(name);
+    Abgleichstand* const abgleich = lauf.abgleich();
+    // No such image, as at the last fetch: the empty server file is unchanged, and the office
+    // has none.
+    if (stand && stand->groesse == 0 && abgleich && abgleich->inhalt(name, *stand) &&
+        !QFileInfo::exists(pfad))
+        return true;
     const auto adresse = FTPClient::dateiURL(lauf.basis(), name);
     const auto daten = lauf.ftp().get(adresse, FTPClient::kGrenzeDokument);
     if (!daten || !lauf.ganz(name, *daten)) {
         if (!lauf.abgebrochen()) lauf.fehler(Saetze::nichtLesbar(lauf.ftp(), Saetze::url(adresse)));
         return false;
     }
-    const QString pfad = lauf.lokalerPfad(name);
     if (daten->isEmpty()) {
         // An empty server file means the configuration has no such image.
         QFile::remove(pfad);
-        if (lauf.abgleich()) lauf.abgleich()->vergessen(name);
+        if (abgleich && stand && stand->groesse == 0)
+            abgleich->inhaltAufnehmen(name, *stand, *daten);
+        else if (abgleich)
+            abgleich->vergessen(name);
         return true;
     }
+    if (abgleich) abgleich->vergessen(name);
     if (!lokalSchreiben(pfad, *daten)) {
         if (lauf.abgleich()) lauf.abgleich()->vergessen(name);
         lauf.fehler(Saetze::lokalNichtGespeichert(pfad));

@@ -16,6 +16,7 @@
 #include "platform/Curlbibliothek.h"
 #include "platform/Dateinamenform.h"
 #include "platform/Logging.h"
+#include "transfer/Aenderungszeiten.h"
 #include "transfer/Antwortleser.h"
 #include "transfer/Fehlersaetze.h"
 #include "transfer/Restentfernung.h"
@@ -337,6 +338,16 @@ struct FTPClient::Anfrage {
     // of it is wanted, and libcurl's default would print it on standard output.
     static size_t verwerfen(char*, size_t groesse, size_t anzahl, void*) {
         return groesse * anzahl;
+    }
+    // The request logs in on a new connection: the server's greeting came, the end of the login
+    // not yet. Nothing of that on a connection taken from the cache.
+    bool meldetAn() const {
+        bool gruss = false;
+        for (const QByteArray& zeile : antworten.zeilen()) {
+            if (zeile.startsWith("230") || zeile.startsWith("232")) return false;
+            if (zeile.startsWith("220")) gruss = true;
+        }
+        return gruss;
     }
     // The last answer line with that code (the end of a multi-line answer); empty when none.
     QByteArray letzteAntwort(long code) const { return antworten.letzte(code); }
@@ -1146,21 +1157,19 @@ QList<qsizetype> FTPClient::mehrereLesen(
         }
     };
     for (Platz& p : plaetze) starten(p);
-    // The first connection has nothing left while the second still logs in (a server slow to
-    // answer PASS): the first reads the second's file at once, and the second goes; such a
-    // server is not given a second connection again for a while.
+    // The first connection has nothing left while the second still logs in on a new connection
+    // (a server slow to answer PASS): the first reads the second's file at once, and the second
+    // goes for the rest of this read. A second connection that is logged in and sets up its
+    // next file is waited for: it reads on, to the end of this read and in the next ones.
     const auto zweitenAbloesen = [&] {
         Platz& erster = plaetze[0];
         Platz& zweiter = plaetze[1];
         if (erster.laeuft || !erster.h || !zweiter.laeuft || abgebrochen()) return;
-        curl_off_t vorDerUebertragung = 0;
-        curl.easy_getinfo(zweiter.h, CURLINFO_PRETRANSFER_TIME_T, &vorDerUebertragung);
-        if (vorDerUebertragung > 0) return;
+        if (!zweiter.anfrage->meldetAn()) return;
         curl.multi_remove_handle(griffe_->multi, zweiter.h);
         auswerten(curl, zweiter.h, *zweiter.anfrage, CURLE_ABORTED_BY_CALLBACK, *zweiter.zustand);
         zweiter.laeuft = false;
         zweiter.h = nullptr;
-        zweiteAbgelehnt_ = jetzt;
         const qsizetype i = zweiter.index;
         lesenBeginnen(erster, i);
     };
@@ -1208,6 +1217,10 @@ QList<qsizetype> FTPClient::mehrereLesen(
                 fertig(p->index, std::nullopt);
             } else if (verbindungAbgelehnt) {
                 // The file counts as not tried, and the other connection reads the rest.
+                qCInfo(lcTransfer).noquote()
+                    << "FTPClient:getMehrere(" + urlPfad(urls.at(p->index)) +
+                           ") - eine Verbindung weniger"
+                    << int(a.ergebnis) << a.antwortcode << a.fehlertext;
                 einzeln.append(-1 - p->index);
                 zweiteAbgelehnt_ = jetzt;
                 p->h = nullptr;
@@ -1253,22 +1266,100 @@ std::optional<FTPClient::Staende> FTPClient::lsStaende(const std::optional<QUrl>
     // Only a server that says it knows MLSD is asked: another one would open a data connection
     // for a refusal, in every folder, every run.
     const QString server = Serverschluesselablage::serverKennung(*url);
-    if (kenntMlsd(*url) != true) {
+    const auto mlsd = kenntMlsd(*url);
+    if (mlsd != true) {
+        auto staende = mlsd == false ? staendeEinzeln(*url) : std::nullopt;
         lockFreigeben();
-        return std::nullopt;
+        return staende;
     }
     Anfrage anfrage;
     anfrage.art = Anfrage::Art::Lesen;
     anfrage.grenze = kGrenzeListing;
     anfrage.listbefehl = "MLSD";
     const bool ok = ausfuehren(anfrage, *url);
-    // Refused as unknown after all: not sent to that server again.
-    if (!ok &&
-        (anfrage.antwortcode == 500 || anfrage.antwortcode == 502 || anfrage.antwortcode == 504))
+    // Refused as unknown after all: not sent to that server again, the files asked one at a
+    // time.
+    if (!ok && Aenderungszeiten::unbekannt(anfrage.antwortcode)) {
         gemeinsam().setMlsd(server, false);
+        auto staende = staendeEinzeln(*url);
+        lockFreigeben();
+        return staende;
+    }
     lockFreigeben();
     if (!ok) return std::nullopt;
     return staendeParsen(anfrage.empfangen);
+}
+
+std::optional<FTPClient::Staende> FTPClient::staendeEinzeln(const QUrl& ordner) {
+    // Under the FTP lock.
+    if (Aenderungszeiten::abgelehnt(Serverschluesselablage::serverKennung(ordner)))
+        return std::nullopt;
+    const auto listing = lsLong(ordner);
+    if (!listing) return std::nullopt;
+    QStringList namen;
+    for (auto it = listing->cbegin(); it != listing->cend(); ++it) {
+        if (it->second == 4) continue;
+        // A link's listed size and time are its own, not its target's.
+        if (it->second != 8) return std::nullopt;
+        namen.append(it.key());
+    }
+    const QDateTime gefragt = QDateTime::currentDateTimeUtc();
+    const auto zeiten = aenderungszeiten(ordner, namen);
+    if (!zeiten) return std::nullopt;
+    Staende staende;
+    for (qsizetype i = 0; i < namen.size(); ++i) {
+        Dateistand stand{listing->value(namen.at(i)).first, QString()};
+        const std::optional<QString>& zeit = zeiten->at(i);
+        const auto zeitpunkt = zeit ? Aenderungszeiten::alsZeitpunkt(*zeit) : std::nullopt;
+        if (zeitpunkt && !Aenderungszeiten::jung(*zeitpunkt, gefragt)) stand.zeit = *zeit;
+        staende.insert(namen.at(i), stand);
+    }
+    return staende;
+}
+
+std::optional<QList<std::optional<QString>>> FTPClient::aenderungszeiten(const QUrl& ordner,
+                                                                         const QStringList& namen) {
+    const QString server = Serverschluesselablage::serverKennung(ordner);
+    if (Aenderungszeiten::abgelehnt(server) || !lockAnfordern()) return std::nullopt;
+    // Many commands to a request: each one's answer is read from the request's answers, and a
+    // refused one ("*") does not end the request.
+    constexpr qsizetype kJeAnfrage = 100;
+    QList<std::optional<QString>> zeiten;
+    bool ok = true;
+    while (ok && zeiten.size() < namen.size()) {
+        // One file first, where the server may refuse the command for all.
+        const qsizetype n =
+            zeiten.isEmpty() ? 1 : std::min(kJeAnfrage, namen.size() - zeiten.size());
+        const qsizetype anfang = zeiten.size();
+        Anfrage frage;
+        frage.art = Anfrage::Art::Loeschen;
+        QList<qsizetype> gefragt;
+        for (qsizetype i = anfang; i < anfang + n; ++i) {
+            // A name that cannot go into a command has no time.
+            if (verboteneZeichen(namen.at(i))) continue;
+            frage.befehle.append("*MDTM " + namen.at(i).toUtf8());
+            gefragt.append(i);
+        }
+        QList<std::optional<QString>> antworten;
+        if (!frage.befehle.isEmpty()) {
+            ok = ausfuehren(frage, ordner);
+            antworten = Aenderungszeiten::zeitenAusAntworten(frage.antworten.zeilen(), gefragt.size());
+            if (ok && antworten.size() != gefragt.size()) ok = false;
+            if (ok && anfang == 0 && !antworten.first() &&
+                Aenderungszeiten::unbekannt(frage.antwortcode)) {
+                Aenderungszeiten::ablehnungMerken(server);
+                qCInfo(lcTransfer).noquote() << "FTPClient:merkmale(" + server + ") - MDTM nein";
+                ok = false;
+            }
+        }
+        if (!ok) break;
+        for (qsizetype i = anfang, j = 0; i < anfang + n; ++i)
+            zeiten.append(j < gefragt.size() && gefragt.at(j) == i ? antworten.at(j++)
+                                                                   : std::nullopt);
+    }
+    lockFreigeben();
+    if (!ok) return std::nullopt;
+    return zeiten;
 }
 
 std::optional<bool> FTPClient::kenntMlsd(const QUrl& ordner) {

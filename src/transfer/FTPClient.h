@@ -146,7 +146,10 @@ class FTPClient {
     // The regular files of a folder with their sizes and modification times as the server
     // states them (MLSD); none when the server cannot say, or when the folder holds an entry
     // that is neither a file nor a folder (a link). A server whose FEAT does not name MLSD (or
-    // that refused it) is not asked, for the whole run of the program.
+    // that refused it) is not asked, for the whole run of the program: its folder's listing
+    // gives the sizes, and each file's time is asked on its own (aenderungszeiten); a time
+    // within two seconds of asking is given as unknown (""), and so is one the server did not
+    // state.
     struct Dateistand {
         qint64 groesse = 0;
         QString zeit;  // "YYYYMMDDHHMMSS[.sss]", UTC
@@ -155,6 +158,12 @@ class FTPClient {
     using Staende = QMap<QString, Dateistand>;
     std::optional<Staende> lsStaende(const std::optional<QUrl>& url);
     static std::optional<Staende> staendeParsen(const QByteArray& text);
+    // The modification times of files of a folder as the server states them one at a time
+    // (MDTM, a round trip each on the control connection), in the names' order: none for a file
+    // the server gave none for. None as a whole when the server could not be asked or refused
+    // MDTM as unknown; such a server is not asked again in this run of the program.
+    std::optional<QList<std::optional<QString>>> aenderungszeiten(const QUrl& ordner,
+                                                                  const QStringList& namen);
     // Creates the folder url (ending in "/"); true also when it exists already.
     bool mkdir(const std::optional<QUrl>& url);
     // Deletes the file at url.
@@ -218,6 +227,8 @@ class FTPClient {
     Serverschluesselablage& schluesselablage() const;
     // Notes how a finished request went; true when it found its server gone.
     bool verlorenMerken(const Anfrage& anfrage, const QUrl& url);
+    // lsStaende of a server without MLSD: the listing's sizes and each file's MDTM.
+    std::optional<Staende> staendeEinzeln(const QUrl& ordner);
     // Whether the server knows MLSD (FEAT, asked once per server); none when it cannot tell.
     std::optional<bool> kenntMlsd(const QUrl& ordner);
     // Deletes by name what earlier uploads could not on that server (the FTP lock held): only

@@ -109,8 +109,9 @@ TEST_P(FTPClientServerprogrammTest, DateienKommenGanzAnOhneResteUndOhneWarten) {
                   inhalte.at(i))
             << i;
     }
-    // Listed, and asked for sizes and times twice: a server that does not know MLSD is not
-    // asked at all (FEAT says so), one that does, each time.
+    // Listed, and asked for sizes and times three times: a server that does not know MLSD is
+    // not asked for it at all (FEAT says so) but lists the folder and is asked each file's time
+    // (MDTM), one that does is asked MLSD, each time.
     const auto listing = ohneWarten("lsLong", [&] { return c->lsLong(ordner); });
     ASSERT_TRUE(listing);
     EXPECT_EQ(listing->size(), inhalte.size());
@@ -118,18 +119,24 @@ TEST_P(FTPClientServerprogrammTest, DateienKommenGanzAnOhneResteUndOhneWarten) {
     ohneWarten("lsStaende", [&] { return c->lsStaende(ordner); });
     auto zweiter = client();
     ohneWarten("lsStaende", [&] { return zweiter->lsStaende(ordner); });
+    ASSERT_TRUE(staende);
+    EXPECT_EQ(staende->size(), inhalte.size());
+    for (int i = 0; i < inhalte.size(); ++i)
+        EXPECT_EQ(staende->value(QStringLiteral("bericht%1.pdf").arg(i)).groesse,
+                  inhalte.at(i).size());
     if (server_->protokolliertBefehle()) {
         EXPECT_LE(server_->befehle(QStringLiteral("FEAT")), 1);
-        if (staende) {
-            EXPECT_EQ(staende->size(), inhalte.size());
-            EXPECT_EQ(server_->befehle(QStringLiteral("MLSD")), 3);
-        } else {
-            EXPECT_EQ(server_->befehle(QStringLiteral("MLSD")), 0);
-        }
         // Each put sends what the server must know: the data connection, the upload, the
         // size check and the rename; no listing.
-        EXPECT_EQ(server_->befehle(QStringLiteral("LIST")), 1);
         EXPECT_EQ(server_->befehle(QStringLiteral("STOR")), inhalte.size());
+        if (server_->art() == FTPServerprogramm::Art::Vsftpd) {
+            EXPECT_EQ(server_->befehle(QStringLiteral("MLSD")), 0);
+            EXPECT_EQ(server_->befehle(QStringLiteral("MDTM")), 3 * inhalte.size());
+            EXPECT_EQ(server_->befehle(QStringLiteral("LIST")), 1 + 3);
+        } else {
+            EXPECT_EQ(server_->befehle(QStringLiteral("MLSD")), 3);
+            EXPECT_EQ(server_->befehle(QStringLiteral("LIST")), 1);
+        }
         EXPECT_EQ(server_->befehle(QStringLiteral("RNTO")), inhalte.size());
     }
     EXPECT_TRUE(c->ablehnungssatz().isEmpty()) << c->ablehnungssatz().toStdString();

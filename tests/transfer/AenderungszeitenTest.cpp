@@ -1,0 +1,74 @@
+#include "transfer/Aenderungszeiten.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimeZone>
+
+// MDTM answers: only "213" and a time of 14 digits (fractions of seconds allowed) state one.
+TEST(AenderungszeitenTest, ZeitAusAntwort) {
+    const struct {
+        const char* zeile;
+        const char* zeit;  // nullptr: none
+    } faelle[] = {
+        {"213 20261217093015", "20261217093015"},
+        {"213 20261217093015.123", "20261217093015.123"},
+        {"213 20261217093015 ", "20261217093015"},
+        {"213 2026121709301", nullptr},
+        {"213 202612170930150", nullptr},
+        {"213 20261317093015", nullptr},  // month 13
+        {"213 2026121709301x", nullptr},
+        {"213 20261217093015.", nullptr},
+        {"213 20261217093015.1a", nullptr},
+        {"213-20261217093015", nullptr},
+        {"550 20261217093015", nullptr},
+        {"550 Could not get file modification time.", nullptr},
+        {"213 ", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& f : faelle) {
+        const auto zeit = Aenderungszeiten::zeitAusAntwort(f.zeile);
+        if (f.zeit)
+            EXPECT_EQ(zeit, QString::fromLatin1(f.zeit)) << f.zeile;
+        else
+            EXPECT_FALSE(zeit) << f.zeile;
+    }
+}
+
+// The answers of a request that ended with n commands: the last n final lines, in order; the
+// greeting, the login and a multi-line answer's inner lines before them are no answer of theirs.
+TEST(AenderungszeitenTest, ZeitenAusDenLetztenAntworten) {
+    const QList<QByteArray> antworten = {"220 Willkommen",
+                                         "331 Passwort",
+                                         "230-Angemeldet",
+                                         "230 Angemeldet",
+                                         "250 Verzeichnis gewechselt",
+                                         "213 20260101000000",
+                                         "550 Keine Datei",
+                                         "213-Status",
+                                         " 20260202000000",
+                                         "213 20260303000000",
+                                         "500 Unbekannt"};
+    const auto zeiten = Aenderungszeiten::zeitenAusAntworten(antworten, 4);
+    ASSERT_EQ(zeiten.size(), 4);
+    EXPECT_EQ(zeiten[0], QStringLiteral("20260101000000"));
+    EXPECT_FALSE(zeiten[1]);
+    EXPECT_EQ(zeiten[2], QStringLiteral("20260303000000"));
+    EXPECT_FALSE(zeiten[3]);
+    EXPECT_TRUE(Aenderungszeiten::zeitenAusAntworten({"213 20260101000000"}, 2).isEmpty());
+    EXPECT_EQ(Aenderungszeiten::zeitenAusAntworten(antworten, 0).size(), 0);
+}
+
+// A time within two seconds before the moment it was asked, or after it, is too recent.
+TEST(AenderungszeitenTest, JungeZeiten) {
+    const QDateTime gefragt(QDate(2026, 12, 17), QTime(9, 30, 15), QTimeZone::utc());
+    const struct {
+        int sekunden;  // relative to gefragt
+        bool jung;
+    } faelle[] = {{-3600, false}, {-3, false}, {-2, false}, {-1, true}, {0, true}, {5, true}};
+    for (const auto& f : faelle)
+        EXPECT_EQ(Aenderungszeiten::jung(gefragt.addSecs(f.sekunden), gefragt), f.jung)
+            << f.sekunden;
+    // Without the moment: now.
+    EXPECT_TRUE(Aenderungszeiten::jung(QDateTime::currentDateTimeUtc()));
+    EXPECT_FALSE(Aenderungszeiten::jung(QDateTime::currentDateTimeUtc().addSecs(-60)));
+}
