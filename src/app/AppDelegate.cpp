@@ -414,11 +414,11 @@ void AppDelegate::aktionMenueApplikationskonfigurationSpeichern(const QString& t
         [haupt = QPointer<Hauptansicht>(hauptansicht_.get()),
          titel](const Konfigurationsablage::Sicherungsergebnis& e) {
             if (e.ok || !haupt) return;
-            QString text =
-                QStringLiteral("Fehler beim Speichern der aktuellen Applikationskonfiguration");
-            if (!e.fehler.isEmpty())
-                text += QStringLiteral("\n\n") + e.fehler.join(QLatin1Char('\n'));
-            Alerts::hinweis(haupt, titel, text);
+            Alerts::hinweis(
+                haupt, titel,
+                Konfigurationsablage::fehlertext(
+                    QStringLiteral("Fehler beim Speichern der aktuellen Applikationskonfiguration"),
+                    e));
         });
     if (ansicht) ansicht->aktualisieren();
 }

@@ -557,7 +557,7 @@ void BerichtauswahlController::transferStarten(
             if (!gestartet) {
                 s.anpassungKnoepfe(false);
                 if (!abgebrochen)
-                    s.statusZeigen(e.ok ? startfehler : Transferanzeige::speicherfehler(*k));
+                    s.statusZeigen(e.ok ? startfehler : Transferanzeige::speicherfehler(*k, e));
                 return;
             }
             s.transferKonfiguration_ = k;

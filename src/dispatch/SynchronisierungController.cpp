@@ -495,16 +495,16 @@ void SynchronisierungController::synchronisierungsauftraegeStarten() {
     // edited after the save goes with the next save and run.
     QPointer<SynchronisierungController> seite(this);
     k->datenmodellApplikationSichern([seite, k](const Konfigurationsablage::Sicherungsergebnis& e) {
-        if (seite) seite->gesichert(k, e.ok);
+        if (seite) seite->gesichert(k, e);
     });
 }
 
 void SynchronisierungController::gesichert(const std::shared_ptr<Applikationskonfiguration>& k,
-                                           bool ok) {
+                                           const Konfigurationsablage::Sicherungsergebnis& e) {
     sichernAusstehend_ = false;
-    if (abbruchanforderung_ || !ok) {
+    if (abbruchanforderung_ || !e.ok) {
         synchronisierungEnde();
-        if (!ok) statusZeigen(Transferanzeige::speicherfehler(*k));
+        if (!e.ok) statusZeigen(Transferanzeige::speicherfehler(*k, e));
         return;
     }
     hinzu_.clear();

@@ -11,6 +11,7 @@
 
 #include "files/OffeneBerichteVermerke.h"
 #include "store/Einstellung.h"
+#include "store/Konfigurationsablage.h"
 #include "transfer/FTPSynchronisierung.h"
 #include "views/DetailansichtProtokoll.h"
 #include "views/TextbausteinauswahlDelegat.h"
@@ -90,7 +91,8 @@ class SynchronisierungController : public QWidget,
     void menueEinblenden(QPushButton* knopf);
     void initFTPSynchronisierung();
     // The run's save is on disk (ok) or failed: the run starts, or ends with the message.
-    void gesichert(const std::shared_ptr<Applikationskonfiguration>& k, bool ok);
+    void gesichert(const std::shared_ptr<Applikationskonfiguration>& k,
+                   const Konfigurationsablage::Sicherungsergebnis& e);
     bool auftragEinsammeln();
     void laufEnde();
     void statusZeigen(const QString& text);

@@ -24,10 +24,12 @@ void Transferanzeige::ladefehlerMelden(QWidget* eltern, const QString& konfigura
                         .arg(konfigurationsname));
 }
 
-QString Transferanzeige::speicherfehler(const Applikationskonfiguration& k) {
+QString Transferanzeige::speicherfehler(const Applikationskonfiguration& k,
+                                        const Konfigurationsablage::Sicherungsergebnis& e) {
     const QString grund = k.datenmodell()->speicher().nichtGeladenMeldung();
-    return grund.isEmpty() ? QStringLiteral("Fehler beim Speichern der aktuellen Einstellungen")
-                           : grund;
+    if (!grund.isEmpty()) return grund;
+    return Konfigurationsablage::fehlertext(
+        QStringLiteral("Fehler beim Speichern der aktuellen Einstellungen"), e);
 }
 
 QString Transferanzeige::adresseOhneZugang(const QString& adresse) {

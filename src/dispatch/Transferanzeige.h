@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "store/Konfigurationsablage.h"
 #include "store/Transferbelegung.h"
 
 class Applikationskonfiguration;
@@ -20,8 +21,10 @@ class Transferanzeige {
     static void tabFortschritt(const Applikationskonfiguration& k, std::optional<float> anteil);
     static void ladefehlerMelden(QWidget* eltern, const QString& konfigurationsname);
     // Why the save before a manual transfer failed: the files the configuration could not
-    // read and the way out, else "Fehler beim Speichern der aktuellen Einstellungen".
-    static QString speicherfehler(const Applikationskonfiguration& k);
+    // read and the way out, else "Fehler beim Speichern der aktuellen Einstellungen" with
+    // each file that could not be written and its cause.
+    static QString speicherfehler(const Applikationskonfiguration& k,
+                                  const Konfigurationsablage::Sicherungsergebnis& e);
     static bool belegt(const Applikationskonfiguration& k, Transferbelegung::Art art,
                        const void* ausser);
     // A server address as typed, without a user name and password written into it.

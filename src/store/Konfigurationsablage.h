@@ -24,6 +24,12 @@ class Konfigurationsablage {
         QStringList fehler;
     };
     using Sicherungsende = std::function<void(const Sicherungsergebnis&)>;
+    // What the user is told of a failed save: satz, then each file that could not be written
+    // with its cause, one a line.
+    static QString fehlertext(const QString& satz, const Sicherungsergebnis& ergebnis) {
+        if (ergebnis.fehler.isEmpty()) return satz;
+        return satz + QStringLiteral("\n\n") + ergebnis.fehler.join(QLatin1Char('\n'));
+    }
 
     // The whole configuration, on the save writer (store/Speicherwarteschlange): what it writes
     // is copied from the model now, on the main thread; the files are written after every save

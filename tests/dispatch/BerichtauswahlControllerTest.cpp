@@ -466,6 +466,27 @@ TEST_F(BerichtauswahlTest, SpeicherfehlerStartetNichts) {
     EXPECT_TRUE(seite->findChild<QPushButton*>("offeneBerichteLaden")->isEnabled());
 }
 
+// A save before the upload that cannot be written starts nothing and names the file and the
+// cause, as the configuration menu's save does.
+TEST_F(BerichtauswahlTest, SchreibfehlerVorDemUploadNenntDateiUndUrsache) {
+    serverEinrichten();
+    offeneSetzen({bericht("41", "eins")});
+    seite->aktualisieren();
+    const QString datei =
+        Konfigurationsorte::von(k.get()).anwendungsordner + "/" + Persistenzdaten::dateiname;
+    QFile::remove(datei);
+    ASSERT_TRUE(QDir().mkpath(datei + "/darin"));
+    antworten = {0};  // "OK"
+    QTest::mouseClick(seite->findChild<QPushButton*>("offeneBerichteSpeichern"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !seite->transferLaeuft(); }, 20000));
+    EXPECT_EQ(status(), "Fehler beim Speichern der aktuellen Einstellungen\n\n" + datei +
+                            ": An ihrer Stelle steht ein Ordner");
+    EXPECT_TRUE(seite->findChild<QPushButton*>("offeneBerichteSpeichern")->isEnabled());
+    QTest::qWait(300);
+    EXPECT_FALSE(server->existiert("Firma/OffeneBerichte"));
+    QDir(datei).removeRecursively();
+}
+
 // Open-report records that cannot be read: "Offene Berichte laden" says so and what to do;
 // after the user's save the download waits for the user's choice.
 TEST_F(BerichtauswahlTest, VerloreneVermerkeWartenAufDieAuswahl) {

@@ -9,8 +9,10 @@
 #include "DispatchTestHilfe.h"
 #include "dispatch/SynchronisierungController.h"
 #include "files/Einstellungsdatei.h"
+#include "files/Persistenzdaten.h"
 #include "files/Stammdatentabellen.h"
 #include "support/Speicherriegel.h"
+#include "support/VollePlatte.h"
 #include "transfer/FTPSynchronisierung.h"
 
 namespace {
@@ -93,19 +95,71 @@ TEST_F(SynchronisierungStartTest, StartetErstWennGespeichertIstUndNurEinmal) {
     EXPECT_EQ(Speicherriegel::inhalt(server->wurzel() + "/Firma/einstellungen"), gespeichert);
 }
 
-TEST_F(SynchronisierungStartTest, ScheiterndesSpeichernStartetNichtsUndSagtEs) {
-    // A folder where the configuration's settings file goes.
-    const QString datei = einstellungenLokal();
-    QFile::remove(datei);
-    ASSERT_TRUE(QDir().mkpath(datei + "/darin"));
+// The save before the run cannot be written: nothing starts, and the page names the file
+// and the cause as the configuration menu's save does.
+struct Speicherfehler {
+    const char* name;
+    // Makes the write of the file fail; false when this machine cannot (skipped then).
+    bool (*herbeifuehren)(const Konfigurationsorte& orte);
+    void (*aufheben)(const Konfigurationsorte& orte);
+    QString (*datei)(const Konfigurationsorte& orte);
+    const char* ursache;
+};
+
+class SynchronisierungSpeicherfehlerTest : public SynchronisierungStartTest,
+                                           public ::testing::WithParamInterface<Speicherfehler> {};
+
+TEST_P(SynchronisierungSpeicherfehlerTest, ScheiterndesSpeichernStartetNichtsUndSagtWasUndWarum) {
+    const Speicherfehler& fall = GetParam();
+    const Konfigurationsorte orte = Konfigurationsorte::von(k.get());
+    if (!fall.herbeifuehren(orte)) GTEST_SKIP() << "hier nicht möglich: " << fall.name;
+    struct Aufheben {
+        const Speicherfehler& f;
+        Konfigurationsorte o;
+        ~Aufheben() { f.aufheben(o); }
+    } aufheben{fall, orte};
     m->server()->setSynchronisierungFTPlokalUser(QStringLiteral("nur im Speicher"));
     klicken();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !seite->laeuft(); }, 20000));
-    EXPECT_EQ(status(), "Fehler beim Speichern der aktuellen Einstellungen");
+    const QStringList zeilen = status().split('\n');
+    ASSERT_GE(zeilen.size(), 3) << status().toStdString();
+    EXPECT_EQ(zeilen.mid(0, 2),
+              QStringList({"Fehler beim Speichern der aktuellen Einstellungen", ""}));
+    EXPECT_TRUE(zeilen.contains(fall.datei(orte) + ": " + fall.ursache)) << status().toStdString();
     EXPECT_TRUE(knopf()->isEnabled());
     QTest::qWait(300);
     EXPECT_TRUE(seite->ftpSynchronisierung().fertig());
     EXPECT_FALSE(server->existiert("Firma"));
 }
+
+QString einstellungsdatei(const Konfigurationsorte& o) {
+    return Stammdatentabellen::dateipfad(o.konfigurationsordner, Einstellungsdatei::dateiname);
+}
+QString persistenzdatei(const Konfigurationsorte& o) {
+    return o.anwendungsordner + "/" + Persistenzdaten::dateiname;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, SynchronisierungSpeicherfehlerTest,
+    ::testing::Values(
+        // A folder where the configuration's settings file goes.
+        Speicherfehler{"verstellt",
+                       [](const Konfigurationsorte& o) {
+                           QFile::remove(einstellungsdatei(o));
+                           return QDir().mkpath(einstellungsdatei(o) + "/darin");
+                       },
+                       [](const Konfigurationsorte&) {}, einstellungsdatei,
+                       "An ihrer Stelle steht ein Ordner"},
+        // A full disk under the application's folder (mounting needs root).
+        Speicherfehler{
+            "voll",
+            [](const Konfigurationsorte& o) {
+                if (!vollePlatte::einhaengen(o.anwendungsordner)) return false;
+                vollePlatte::fuellen(o.anwendungsordner);
+                return true;
+            },
+            [](const Konfigurationsorte& o) { vollePlatte::aushaengen(o.anwendungsordner); },
+            persistenzdatei, "Kein Speicherplatz mehr auf dem Gerät"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
