@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "model/CSVTabelle.h"
+#include "model/Suchmuster.h"
 #include "model/Textbausteinzeilen.h"
 #include "platform/Parallelteile.h"
 #include "platform/Popoverlage.h"
@@ -365,6 +366,8 @@ class Textbausteinauswahl::Tabelle : public QTableView {
     }
     void mousePressEvent(QMouseEvent* ereignis) override {
         suchlauf_ = false;
+        // A click lands on the rows of the search typed.
+        a_->sucheAbwarten();
         QTableView::mousePressEvent(ereignis);
     }
     // Back in the table from another field the user starts anew; back from a popup or another
@@ -468,7 +471,11 @@ Textbausteinauswahl::Textbausteinauswahl(QWidget* eltern) : QWidget(eltern) {
             &Textbausteinauswahl::aktionTabelleDoppelklick);
     connect(fertig_, &QPushButton::clicked, this, &Textbausteinauswahl::aktionFertig);
     // Only what the user types filters; a text set by the owner waits for the next action.
-    connect(suche_, &QLineEdit::textEdited, this, &Textbausteinauswahl::aktionSuche);
+    suchzeitgeber_ = new QTimer(this);
+    suchzeitgeber_->setSingleShot(true);
+    suchzeitgeber_->setInterval(0);
+    connect(suchzeitgeber_, &QTimer::timeout, this, &Textbausteinauswahl::aktionSuche);
+    connect(suche_, &QLineEdit::textEdited, this, &Textbausteinauswahl::sucheGetippt);
     connect(suche_, &QLineEdit::returnPressed, this, &Textbausteinauswahl::aktionSuche);
 
     auswahl_.append(Gruppe());
@@ -490,6 +497,7 @@ void Textbausteinauswahl::setEditierbar(bool wert) {
 
 void Textbausteinauswahl::setAuswahl(const QList<Zeilenliste>& auswahl) {
     fuellungAbbrechen();
+    suchzeitgeber_->stop();
     spaeterFreigeben(std::exchange(auswahl_, {}), std::exchange(auswahlUngefiltert_, {}));
     for (const Zeilenliste& liste : auswahl) {
         Gruppe g;
@@ -498,6 +506,7 @@ void Textbausteinauswahl::setAuswahl(const QList<Zeilenliste>& auswahl) {
         auswahl_.append(std::move(g));
     }
     auswahlUngefiltert_.reset();
+    filterwoerter_.clear();
 }
 
 namespace {
@@ -535,6 +544,8 @@ QList<Zeilenspeicher> Textbausteinauswahl::getAuswahlGesamtKompakt() const {
 
 void Textbausteinauswahl::aktualisieren() {
     fuellungAbbrechen();
+    // A search typed before is dropped with the filter, as the text the owner sets waits.
+    suchzeitgeber_->stop();
     aufbau_ = true;
     gruppenauswahl_->setCurrentIndex(0);
     // The table stays alive in the first tab while the others go.
@@ -546,6 +557,7 @@ void Textbausteinauswahl::aktualisieren() {
     }
     if (auswahlUngefiltert_) auswahl_ = *auswahlUngefiltert_;
     auswahlUngefiltert_.reset();
+    filterwoerter_.clear();
     gruppe_ = 0;
 
     // The tab widget sizes its bar when the mode is set, so the bar's visibility comes first.
@@ -586,10 +598,12 @@ void Textbausteinauswahl::gruppenSortieren(QList<Gruppe>& gruppen) const {
 
 void Textbausteinauswahl::aktualisierenAus(const QList<Zeilenspeicher>& gruppen) {
     fuellungAbbrechen();
+    suchzeitgeber_->stop();
     qsizetype zeilen = 0;
     for (const Zeilenspeicher& g : gruppen) zeilen += g.size();
     auswahl_.clear();
     auswahlUngefiltert_.reset();
+    filterwoerter_.clear();
     if (zeilen <= 2 * Fuellstueck) {
         for (const Zeilenspeicher& quelle : gruppen) {
             Gruppe g;
@@ -704,8 +718,9 @@ void Textbausteinauswahl::fuellungBeenden() {
     // table as rows of their own rather than by a reload: an editor open in a new row keeps
     // what is typed in it, a press on "Neu" stays, and the current cell stays.
     const bool gefiltert = bool(auswahlUngefiltert_);
-    const QStringList woerter =
-        gefiltert ? Textbausteinzeilen::suchwoerter(suche_->text()) : QStringList();
+    // Filtered by the words of the search that ran: a search typed and still waiting runs
+    // over them too.
+    const QStringList woerter = gefiltert ? filterwoerter_ : QStringList();
     for (qsizetype i = 0; i < f->gruppen.size() && i < auswahl_.size(); ++i) {
         Gruppe& gemacht = f->gruppen[i];
         // A search typed while the rows were made filters them now.
@@ -763,6 +778,7 @@ void Textbausteinauswahl::setGruppe(int index) {
 
 void Textbausteinauswahl::tabGewaehlt(int index) {
     if (aufbau_ || index < 0) return;
+    sucheAbwarten();
     // A click on a tab leaves the focus in an open editor: its text belongs to the group left.
     editierenAbschliessen();
     gruppe_ = index;
@@ -866,6 +882,7 @@ Textbausteinauswahl::Gruppe Textbausteinauswahl::selektierteZeilen() const {
 // Picking
 
 void Textbausteinauswahl::waehlen(int tabellenzeile) {
+    sucheAbwarten();
     const Gruppe* g = gezeigteGruppe();
     const qsizetype i = listenindex(tabellenzeile);
     if (!g || i < 0 || i >= g->size()) return;
@@ -878,6 +895,7 @@ void Textbausteinauswahl::waehlen(int tabellenzeile) {
 
 void Textbausteinauswahl::aktionTabelleDoppelklick() {
     if (!popover_) return;
+    sucheAbwarten();
     const QModelIndex aktuell = tabelle_->currentIndex();
     int zeile = -1;
     if (aktuell.isValid() && tabelle_->selectionModel()->isRowSelected(aktuell.row()))
@@ -889,6 +907,7 @@ void Textbausteinauswahl::aktionTabelleDoppelklick() {
 
 void Textbausteinauswahl::aktionFertig() {
     if (!popover_) return;
+    sucheAbwarten();
     const QList<int> zeilen = selektierteTabellenzeilen();
     if (zeilen.size() == 1) waehlen(zeilen.constFirst());
 }
@@ -1010,22 +1029,48 @@ void Textbausteinauswahl::textEinfuegen(const QString& text, QTextEdit* tv,
 
 // Search
 
+void Textbausteinauswahl::sucheGetippt() {
+    qsizetype zeilen = 0;
+    for (const Gruppe& g : auswahlUngefiltert_ ? *auswahlUngefiltert_ : auswahl_)
+        zeilen += g.size();
+    if (zeilen <= 2 * Fuellstueck) {
+        aktionSuche();
+        return;
+    }
+    // Keys that came together (a fast typist, or keys that waited while the window was busy)
+    // are all in the field before the timer runs: one search for all of them.
+    suchzeitgeber_->start();
+}
+
+bool Textbausteinauswahl::sucheWartet() const { return suchzeitgeber_->isActive(); }
+
+void Textbausteinauswahl::sucheAbwarten() {
+    if (sucheWartet()) aktionSuche();
+}
+
 void Textbausteinauswahl::aktionSuche() {
+    suchzeitgeber_->stop();
     const QStringList woerter = Textbausteinzeilen::suchwoerter(suche_->text());
     if (woerter.isEmpty()) {
         if (auswahlUngefiltert_) {
             auswahl_ = *auswahlUngefiltert_;
             auswahlUngefiltert_.reset();
         }
+        filterwoerter_.clear();
         tabelleNeuLaden();
         return;
     }
+    // Words that narrow those of the filter shown match none of the rows it hides (every row
+    // it shows, and every row added meanwhile, is in the shown lists, in the full lists'
+    // order): the shown lists give the same rows as the full ones, sooner.
+    const bool verengt = auswahlUngefiltert_ && !filterwoerter_.isEmpty() &&
+                         Textbausteinzeilen::verengt(filterwoerter_, woerter);
     if (!auswahlUngefiltert_) auswahlUngefiltert_ = auswahl_;
+    const QList<Gruppe> quelle = verengt ? std::exchange(auswahl_, {}) : *auswahlUngefiltert_;
     auswahl_.clear();
     for (qsizetype g = 0; g < gruppen_.size(); ++g)
-        auswahl_.append(g < auswahlUngefiltert_->size()
-                            ? treffer(auswahlUngefiltert_->at(g), woerter)
-                            : Gruppe());
+        auswahl_.append(g < quelle.size() ? treffer(quelle.at(g), woerter) : Gruppe());
+    filterwoerter_ = woerter;
     tabelleNeuLaden();
 }
 
@@ -1033,9 +1078,10 @@ Textbausteinauswahl::Gruppe Textbausteinauswahl::treffer(const Gruppe& quelle,
                                                          const QStringList& woerter) const {
     // Comparing every cell ignoring case is most of a search in a long list: the rows are
     // compared in slices on several threads, and taken in their order here.
-    const std::vector<char> passt = Parallelteile::pruefen(
-        quelle.size(), MindestteilSuche,
-        [&](qsizetype i) { return Textbausteinzeilen::passt(*quelle.at(i), woerter, nSpalten_); });
+    const Suchmuster muster(woerter);
+    const std::vector<char> passt =
+        Parallelteile::pruefen(quelle.size(), MindestteilSuche,
+                               [&](qsizetype i) { return muster.passt(*quelle.at(i), nSpalten_); });
     Gruppe ergebnis;
     for (qsizetype i = 0; i < quelle.size(); ++i)
         if (passt[std::size_t(i)]) ergebnis.append(quelle.at(i));
@@ -1047,6 +1093,8 @@ Textbausteinauswahl::Gruppe Textbausteinauswahl::treffer(const Gruppe& quelle,
 void Textbausteinauswahl::aktionEintragNeu() {
     // While rows are still being made the new row is made at once: they go in behind it.
     if (!editierbar_) return;
+    // The new row stands above the rows of the search typed, not above rows it is to hide.
+    sucheAbwarten();
     // Pressed again while the new row still waits for its first key (the second click of a
     // double click): that row and its editor serve, no second row is made.
     if (auto* editor = qobject_cast<QPlainTextEdit*>(offenerEditor());
@@ -1160,6 +1208,7 @@ void Textbausteinauswahl::editierkontextAktualisieren(int tabellenzeile) {
 // Groups
 
 void Textbausteinauswahl::gruppeNeu(const QString& name) {
+    sucheAbwarten();
     gruppen_.append(name);
     auswahl_.append(Gruppe());
     if (auswahlUngefiltert_) auswahlUngefiltert_->append(Gruppe());
@@ -1171,12 +1220,14 @@ void Textbausteinauswahl::gruppeNeu(const QString& name) {
 }
 
 void Textbausteinauswahl::gruppeUmbenennen(const QString& name) {
+    sucheAbwarten();
     if (gruppe_ < 0 || gruppe_ >= gruppen_.size()) return;
     gruppen_[gruppe_] = name;
     gruppenauswahl_->setTabText(gruppe_, name);
 }
 
 void Textbausteinauswahl::gruppeLoeschen(const QString& ersatzname) {
+    sucheAbwarten();
     const int i = gruppe_;
     if (i < 0 || i >= gruppen_.size()) return;
     const qsizetype anzahl = gruppen_.size();
@@ -1227,6 +1278,7 @@ bool Textbausteinauswahl::respondsToSelector(Bearbeitungsbefehl befehl) const {
 }
 
 void Textbausteinauswahl::bearbeitungsbefehl(Bearbeitungsbefehl befehl) {
+    sucheAbwarten();
     if (!respondsToSelector(befehl)) return;
     switch (befehl) {
         case Bearbeitungsbefehl::Loeschen:
@@ -1256,6 +1308,7 @@ void Textbausteinauswahl::entfernen(const Gruppe& zeilen) {
 }
 
 void Textbausteinauswahl::loeschen(bool ausschneiden) {
+    sucheAbwarten();
     const Gruppe zeilen = selektierteZeilen();
     const QPointer<Textbausteinauswahl> selbst(this);
     if (delegate_) {
@@ -1272,6 +1325,7 @@ void Textbausteinauswahl::loeschen(bool ausschneiden) {
 
 void Textbausteinauswahl::copy() {
     if (!tabelleHatFokus()) return;
+    sucheAbwarten();
     zwischenablageFuellen(selektierteZeilen());
 }
 
@@ -1286,6 +1340,7 @@ void Textbausteinauswahl::zwischenablageFuellen(const Gruppe& zeilen) {
 
 void Textbausteinauswahl::paste() {
     if (!tabelleHatFokus()) return;
+    sucheAbwarten();
     const QMimeData* daten = QGuiApplication::clipboard()->mimeData();
     const Zeilenliste neu = daten && daten->hasText()
                                 ? Textbausteinzeilen::tabulatorzeilen(daten->text())
@@ -1310,6 +1365,7 @@ void Textbausteinauswahl::paste() {
 void Textbausteinauswahl::zeilenAnhaengen(const Zeilenliste& zeilen) {
     // Rows added before the list is in would be dropped when it comes.
     fuellungAbwarten();
+    sucheAbwarten();
     for (const QStringList& werte : zeilen) {
         const auto zeile = std::make_shared<QStringList>(werte);
         if (Gruppe* g = gezeigteGruppe()) g->append(zeile);
@@ -1320,6 +1376,8 @@ void Textbausteinauswahl::zeilenAnhaengen(const Zeilenliste& zeilen) {
 
 void Textbausteinauswahl::zeilenFreigeben() {
     fuellungAbbrechen();
+    suchzeitgeber_->stop();
+    filterwoerter_.clear();
     QList<Gruppe> alt = std::move(auswahl_);
     std::optional<QList<Gruppe>> altUngefiltert = std::move(auswahlUngefiltert_);
     auswahl_ = QList<Gruppe>(std::max<qsizetype>(1, gruppen_.size()));
@@ -1354,6 +1412,11 @@ void Textbausteinauswahl::freigabeschritt() {
 }
 
 bool Textbausteinauswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
+    // A key at the table, or the table taking the focus (Tab from the search field, a click
+    // on a row), acts on the rows of the search typed.
+    if (objekt == tabelle_ &&
+        (ereignis->type() == QEvent::KeyPress || ereignis->type() == QEvent::FocusIn))
+        sucheAbwarten();
     // A key at the table while rows are made moves over, searches or picks rows: the rows
     // left are made now, and the key acts on them as it would once they are in. Keys in a
     // cell's editor ("Neu" pressed meanwhile) do not wait for them.

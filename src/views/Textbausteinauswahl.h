@@ -24,6 +24,7 @@ class QTabWidget;
 class QTableView;
 class QTextEdit;
 class QThreadPool;
+class QTimer;
 
 // The grouped list picker: rows of texts in a table, one group per tab, with a heading, a
 // search field and a done button. As a picker it is shown in a popover beside a text field:
@@ -161,6 +162,7 @@ class Textbausteinauswahl : public QWidget {
   public Q_SLOTS:
     void aktionTabelleDoppelklick();
     void aktionFertig();
+    // Applies the search field's words now (see sucheGetippt for typing).
     void aktionSuche();
     void aktionEintragNeu();
     // Hooks of the list pages' group and import controls; nothing here.
@@ -210,6 +212,13 @@ class Textbausteinauswahl : public QWidget {
     void fuellungBeenden();
     // The rows of the group that match the search words, in their order.
     Gruppe treffer(const Gruppe& quelle, const QStringList& woerter) const;
+    // A key typed into the search field: a short list is searched at once; over a long one
+    // the search waits for the keys that came with this one and runs once on their text.
+    void sucheGetippt();
+    // A search typed but not yet run runs now: before anything acts on the rows shown.
+    void sucheAbwarten();
+    // Whether a search typed waits to run.
+    bool sucheWartet() const;
     void freigabeschritt();
     // Rows no longer shown: a long list goes in slices between event-loop turns.
     void spaeterFreigeben(QList<Gruppe> alt, std::optional<QList<Gruppe>> altUngefiltert);
@@ -264,5 +273,10 @@ class Textbausteinauswahl : public QWidget {
     std::weak_ptr<QStringList> neueZeile_;
     std::unique_ptr<Fuellung> fuellung_;
     QList<Gruppe> freigabe_;
+    // Runs a search typed over a long list once the keys that came with it are in.
+    QTimer* suchzeitgeber_ = nullptr;
+    // The words of the active filter: a search whose words narrow them looks only at the rows
+    // shown.
+    QStringList filterwoerter_;
     Abbauschutz abbauschutz_{this};
 };

@@ -20,7 +20,10 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include <QWindow>
+
 #include "app/LeereSeite.h"
+#include "model/Textbausteinzeilen.h"
 #include "support/Fuellsperre.h"
 #include "support/Klartext.h"
 #include "support/Tastatur.h"
@@ -891,4 +894,108 @@ TEST(TextbausteinauswahlTest, UeberschriftBleibtText) {
     EXPECT_EQ(labelsMitRichText(a), "");
     LeereSeite leer(QStringLiteral("<b>Seite</b>"));
     EXPECT_EQ(labelsMitRichText(leer), "");
+}
+
+namespace {
+
+// The rows of the full list that match the search field's words, in its order.
+Zeilen treffer(const Textbausteinauswahl& a) {
+    const QStringList woerter = Textbausteinzeilen::suchwoerter(a.suche()->text());
+    Zeilen zeilen{{"<neu>"}};
+    for (const QStringList& zeile : a.getAuswahlGesamt().value(a.gruppe()))
+        if (woerter.isEmpty() || Textbausteinzeilen::passt(zeile, woerter)) zeilen.append(zeile);
+    return zeilen;
+}
+
+}  // namespace
+
+// Keys typed one after the other narrow the search and widen it again, with rows edited and
+// added between them: the table shows, after each key, the rows of the full list that match
+// the whole text typed, in their order, as a search over all rows gives them.
+TEST(TextbausteinauswahlTest, SucheNachJederTasteWieUeberAlleZeilen) {
+    Listenseite s({{{"Kupferrohr 15", "m"},
+                    {"Kupfermuffe", "Stück"},
+                    {"Kupferrohr 22", "m"},
+                    {"Stahlrohr 15", "m"},
+                    {"Muffe", "Kupfer"},
+                    {QString::fromUtf8("Übergang"), "KUP 2"}}});
+    s.a->setSpaltennamen({"Bezeichnung", "Einheit"});
+    s.a->aktualisieren();
+    s.a->suche()->setFocus();
+    const auto tippen = [&](const QString& text) {
+        for (const QChar c : text) {
+            Tastatur::tippen(s.a->suche(), QString(c));
+            QApplication::processEvents();
+            EXPECT_EQ(gezeigt(*s.a), treffer(*s.a)) << s.a->suche()->text().toStdString();
+        }
+    };
+    tippen("ku");
+    EXPECT_EQ(gezeigt(*s.a).size(), 6);
+    // A row shown is edited so that it no longer matches: the next key's search drops it.
+    const QModelIndex zelle = s.a->tabelle()->model()->index(2, 0);
+    s.a->tabelle()->setCurrentIndex(zelle);
+    s.a->tabelle()->edit(zelle);
+    auto* editor = s.a->tabelle()->findChild<QPlainTextEdit*>("zelleneditor");
+    ASSERT_NE(editor, nullptr);
+    editor->setPlainText("Stahlmuffe");
+    QTest::keyClick(editor, Qt::Key_Return);
+    s.a->suche()->setFocus();
+    tippen("p");
+    EXPECT_EQ(s.a->getAuswahlGesamt().at(0).count(QStringList{"Stahlmuffe", "m"}), 1);
+    EXPECT_FALSE(gezeigt(*s.a).contains(QStringList{"Stahlmuffe", "m"}));
+    // Rows imported meanwhile stay in the full list and are searched like the others.
+    s.a->zeilenAnhaengen({{"Kupferblech", "kg"}, {"Zink", "kg"}});
+    ASSERT_EQ(s.a->getAuswahlGesamt().at(0).size(), 8);
+    s.a->suche()->setFocus();
+    tippen("fer ");
+    tippen("2");
+    EXPECT_EQ(gezeigt(*s.a), (Zeilen{{"<neu>"}, {"Kupferrohr 22", "m"}}));
+    tippen("\b\b\b\bf ");
+    tippen("\b\b\b\b\b\b\b");
+    EXPECT_EQ(gezeigt(*s.a).size(), 9);
+}
+
+// A fast typist over a long list: the keys that come together are all taken, and the search
+// runs on their whole text before any key reaches the table.
+TEST(TextbausteinauswahlTest, TastenInLangerListeAlleGenommenUndVorDerTabelleGesucht) {
+    Zeilen zeilen;
+    for (int i = 0; i < 20000; ++i)
+        zeilen.append({QStringLiteral("Zeile %1").arg(i, 5, 10, QChar('0'))});
+    zeilen.append(Zeilen{{"Kupferrohr 15"}, {"Kupfermuffe"}, {"Kupferrohr 22"}});
+    Listenseite s({zeilen});
+    QApplication::setActiveWindow(&s.fenster->fenster);
+    s.a->suche()->setFocus();
+    QWindow* fenster = s.fenster->fenster.windowHandle();
+    ASSERT_NE(fenster, nullptr);
+    // The keys, then Tab into the table and Down, handed over with no turn between them.
+    Tastatur::tippenOhnePause(fenster, "Kupferrohr 2\t");
+    EXPECT_EQ(s.a->suche()->text(), "Kupferrohr 2");
+    // The table, or its new-entry row's button, which Tab from the field before reaches.
+    EXPECT_TRUE(QApplication::focusWidget() == s.a->tabelle() ||
+                s.a->tabelle()->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(gezeigt(*s.a), (Zeilen{{"<neu>"}, {"Kupferrohr 22"}}));
+    s.a->suche()->setFocus();
+    QTest::keyClick(s.a->suche(), Qt::Key_End);
+    Tastatur::tippenOhnePause(fenster, "\b\b1");
+    EXPECT_EQ(s.a->suche()->text(), "Kupferrohr1");
+    // The search runs once the keys that came are in.
+    for (int i = 0; i < 10 && gezeigt(*s.a).size() != 1; ++i) QApplication::processEvents();
+    EXPECT_EQ(gezeigt(*s.a), (Zeilen{{"<neu>"}}));
+    Tastatur::tippenOhnePause(fenster, "\b 1");
+    for (int i = 0; i < 10 && gezeigt(*s.a).size() != 2; ++i) QApplication::processEvents();
+    EXPECT_EQ(gezeigt(*s.a), (Zeilen{{"<neu>"}, {"Kupferrohr 15"}}));
+    // "Neu" right after keys: the new row stands above the rows of the whole text.
+    Tastatur::tippenOhnePause(fenster, "5");
+    QToolButton* neu = nullptr;
+    for (auto* knopf : s.a->tabelle()->findChildren<QToolButton*>("neu"))
+        if (knopf->isVisible()) neu = knopf;
+    ASSERT_NE(neu, nullptr);
+    QTest::mouseClick(neu, Qt::LeftButton);
+    EXPECT_EQ(gezeigt(*s.a), (Zeilen{{"<neu>"}, {""}, {"Kupferrohr 15"}}));
+    auto* editor = s.a->tabelle()->findChild<QPlainTextEdit*>("zelleneditor");
+    ASSERT_NE(editor, nullptr);
+    Tastatur::tippen(editor, "Blech");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(s.a->getAuswahlGesamt().at(0).size(), 20004);
+    EXPECT_EQ(s.a->getAuswahlGesamt().at(0).first(), QStringList{"Blech"});
 }
