@@ -3,8 +3,8 @@
 // and custom-field lists of 3,000 rows, beside 99 small configurations (100 in all). The
 // program's main window is started over the data folder (offscreen) and waited for until
 // every configuration is read; then, medians of five, each step started from the event loop:
-// - Ctrl+S (the configuration menu's save as the window triggers it) after a change of the
-//   current report, and with nothing changed,
+// - Ctrl+S (typed as a key event to the window's focus) after a change of the current report,
+//   and with nothing changed,
 // - the start of an upload synchronisation from its page (it saves first; the server address
 //   is a closed port on loopback, so the run ends at once),
 // - "Material laden" from the configuration menu.
@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -222,14 +223,25 @@ int messen(int argc, char** argv, const Groesse& g) {
     QAction* material =
         delegate.aktion(QStringLiteral("aktionMenueApplikationskonfigurationLadenMaterial"));
     if (!sichern || !material) return 5;
+    // Ctrl+S as the keyboard sends it, to whatever has the focus in the window.
+    haupt->activateWindow();
+    QApplication::processEvents();
+    const auto strgS = [haupt] {
+        QWidget* fokus = QApplication::focusWidget();
+        QTest::keyClick(fokus ? fokus : haupt, Qt::Key_S, Qt::ControlModifier);
+        // The key must have reached the save: a measurement of nothing would look fast.
+        if (!speichernFertig()) return;
+        std::fprintf(stderr, "Strg+S hat nicht gespeichert\n");
+        std::abort();
+    };
     Reihe geaendert, unveraendert, synchronisierung, materialLaden;
     std::vector<double> aufruf;
     if (g.gross()) {
         for (int d = 0; d < Durchgaenge; ++d) {
             gross->datenmodell()->aktuellerBericht()->setArbeiten(
                 QStringLiteral("Heizung gewartet, Ventil %1 getauscht.").arg(d));
-            geaendert.add(listenmessung::messen([&] { sichern->trigger(); }, speichernFertig));
-            unveraendert.add(listenmessung::messen([&] { sichern->trigger(); }, speichernFertig));
+            geaendert.add(listenmessung::messen(strgS, speichernFertig));
+            unveraendert.add(listenmessung::messen(strgS, speichernFertig));
             materialLaden.add(listenmessung::messen([&] { material->trigger(); }, speichernFertig));
         }
         // The main thread's own part of Ctrl+S (write-back and the copy), apart from what else
@@ -239,11 +251,25 @@ int messen(int argc, char** argv, const Groesse& g) {
                 QStringLiteral("Aufruf %1.").arg(d));
             QElapsedTimer uhr;
             uhr.start();
-            sichern->trigger();
+            strgS();
             aufruf.push_back(uhr.nsecsElapsed() / 1e6);
             while (!speichernFertig()) QApplication::processEvents(QEventLoop::AllEvents, 5);
         }
     }
+    // What the main thread copied for every save before only changes were copied, beyond the
+    // settings: every report and the address book.
+    std::vector<double> ganzeKopie;
+    if (g.gross())
+        for (int d = 0; d < Durchgaenge; ++d) {
+            QElapsedTimer uhr;
+            uhr.start();
+            const auto modell = gross->datenmodell();
+            for (const auto& liste : {modell->stundenberichte(), modell->arbeitsauftraegeNeu(),
+                                      modell->arbeitsauftraegeBearbeitet()})
+                for (const auto& b : liste->liste()) b->copyWithZone();
+            modell->adressbuch()->copyWithZone();
+            ganzeKopie.push_back(uhr.nsecsElapsed() / 1e6);
+        }
     ansicht->navigation(QStringLiteral("   Synchronisierung"));
     QApplication::processEvents();
     auto* knopf = haupt->findChild<QPushButton*>(QStringLiteral("synchronisierungSpeichernLokal"));
@@ -284,6 +310,9 @@ int messen(int argc, char** argv, const Groesse& g) {
         std::printf("  %-40s %.1f ms (Median; höchste %.1f ms)\n",
                     "Strg+S, der Aufruf allein:", prozess::median(aufruf),
                     *std::max_element(aufruf.begin(), aufruf.end()));
+        std::printf("  %-40s %.1f ms (Median; höchste %.1f ms)\n",
+                    "zum Vergleich die ganze Kopie:", prozess::median(ganzeKopie),
+                    *std::max_element(ganzeKopie.begin(), ganzeKopie.end()));
     }
     synchronisierung.drucken("Start einer Synchronisierung:");
     std::printf("  %-40s %.1f ms (Median; höchste %.1f ms)\n",

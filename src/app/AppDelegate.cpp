@@ -18,6 +18,7 @@
 
 #include "app/Applikationsansicht.h"
 #include "app/Hauptansicht.h"
+#include "app/Sicherungswarten.h"
 #include "app/Startmeldung.h"
 #include "files/Konfigurationsspeicher.h"
 #include "platform/Benachrichtigungen.h"
@@ -29,7 +30,6 @@
 #include "store/DatenmodellApplikation.h"
 #include "store/Konfigurationsablage.h"
 #include "store/RessourcenManager.h"
-#include "store/Speicherwarteschlange.h"
 #include "transfer/Aktualisierungsuebergabe.h"
 #include "transfer/AppAktualisierung.h"
 #include "transfer/FTPServerablage.h"
@@ -306,7 +306,12 @@ bool AppDelegate::beendenSichern() {
     if (!hauptansicht_ || beendet_) return true;
     if (!dateienAusstehend_.isEmpty()) hauptansicht_->ersteAnsichtLaden();
     hauptansicht_->beendenZurueckschreiben();
-    const Datenmodell::Sicherungsergebnis ergebnis = Datenmodell::datenmodell().storeMitErgebnis();
+    Datenmodell::Sicherungsergebnis ergebnis;
+    Datenmodell::datenmodell().sichern(
+        [&ergebnis](const Datenmodell::Sicherungsergebnis& e) { ergebnis = e; });
+    // A save still waiting takes this state in: the quit waits for the one being written
+    // and for the newest state once.
+    Sicherungswarten::abwarten(hauptansicht_.get());
     if (ergebnis.fehler.isEmpty()) return true;
     for (const auto& f : ergebnis.fehler)
         qCWarning(lcApp).noquote()
@@ -427,7 +432,7 @@ void AppDelegate::aktionMenueApplikationskonfigurationLadenAdressbuch(const QStr
     const auto k = aktiveApplikation();
     if (!k) return;
     // A save still on its way lands first: the file read is the one saved last.
-    Speicherwarteschlange::zentrale().warten();
+    Sicherungswarten::abwarten(hauptansicht_.get());
     if (!k->datenmodell()->ladenAdressbuch()) {
         QStringList texte{kLadefehler};
         texte += k->datenmodell()->speicher().lademeldungen();
@@ -442,7 +447,7 @@ void AppDelegate::menueApplikationskonfigurationLaden(
     Applikationsansicht* ansicht = hauptansicht_->aktiveApplikationsansicht();
     if (ansicht) ansicht->uebernehmen();
     // A save still on its way lands first: the files read are the ones saved last.
-    Speicherwarteschlange::zentrale().warten();
+    Sicherungswarten::abwarten(hauptansicht_.get());
     const bool ok = sel(*k->datenmodell());
     if (ansicht) ansicht->aktualisieren();
     if (!ok) Alerts::hinweis(hauptansicht_.get(), titel, kLadefehler);

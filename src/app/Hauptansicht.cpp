@@ -349,6 +349,12 @@ bool Hauptansicht::beendenBestaetigt() {
 }
 
 void Hauptansicht::closeEvent(QCloseEvent* ereignis) {
+    // The quit's save is being waited for with the event loop going on: that quit closes the
+    // window once it is written; a second one (a signal meanwhile) adds nothing.
+    if (beendenLaeuft_) {
+        ereignis->ignore();
+        return;
+    }
     if (!beendenBestaetigt()) {
         ereignis->ignore();
         return;

@@ -20,6 +20,7 @@
 #include "platform/Logging.h"
 #include "platform/Speicherverwaltung.h"
 #include "store/Applikationskonfiguration.h"
+#include "store/Berichtskopien.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/Speicherwarteschlange.h"
@@ -77,7 +78,9 @@ Konfigurationsspeicher::Konfigurationsspeicher(DatenmodellApplikation& modell)
 
 Konfigurationsspeicher::Konfigurationsspeicher(DatenmodellApplikation& modell,
                                                std::function<Konfigurationsorte()> orte)
-    : modell_(modell), orte_(std::move(orte)) {}
+    : modell_(modell),
+      orte_(std::move(orte)),
+      berichtskopien_(std::make_shared<Berichtskopien>()) {}
 
 Stammdatentabellen::Basisnamen Konfigurationsspeicher::basisnamen() const {
     return Stammdatentabellen::Basisnamen::zuApplikation(orte_().applikationsname);
@@ -543,6 +546,13 @@ struct Konfigurationsspeicher::Sicherungsbericht {
     QHash<QString, std::optional<Bilddatei::Abgleich>> bilder;  // written (or failed)
 };
 
+// One save in the queue: what it writes (replaced by a newer state while it waits) and,
+// once written, what the writer did.
+struct Konfigurationsspeicher::Sicherungslauf {
+    std::shared_ptr<Sicherungsstand> stand;
+    Sicherungsbericht bericht;
+};
+
 Konfigurationsspeicher::Sicherungsbericht Konfigurationsspeicher::schreiben(
     const Sicherungsstand& stand) {
     const DatenmodellApplikation& modell = *stand.modell;
@@ -728,9 +738,60 @@ void Konfigurationsspeicher::sichern(Anlass anlass, Sicherungsende ende) {
         persistenzdatenUnlesbar_ = false;
     }
 
+    auto stand = sicherungsstand(orte, anlass);
+    // A save of this configuration that the writer has not taken yet writes this state
+    // instead: the disk gets the newest state once, and each asker's follow-up still runs, in
+    // order, once it is there.
+    // Not into other folders (a rename meanwhile): the files of before stay until the data
+    // store's archive names the new ones.
+    const auto gleicheOrte = [&orte](const Konfigurationsorte& o) {
+        return o.konfigurationsordner == orte.konfigurationsordner &&
+               o.anwendungsordner == orte.anwendungsordner &&
+               o.applikationsname == orte.applikationsname;
+    };
+    // Held by whichever follow-up takes it: a save that cannot take this one in keeps it.
+    auto endeGeteilt = std::make_shared<Sicherungsende>(std::move(ende));
+    if (wartend_ && gleicheOrte(wartend_->stand->orte)) {
+        // The state replaced goes after the queue's lock is given back.
+        std::shared_ptr<Sicherungsstand> abgeloest;
+        const auto lauf = wartend_;
+        if (schlange.nachreichen(
+                lauf.get(), [&] { abgeloest = std::exchange(lauf->stand, stand); },
+                [lauf, endeGeteilt] {
+                    if (*endeGeteilt) (*endeGeteilt)(lauf->bericht.ergebnis);
+                }))
+            return;
+    }
+    auto lauf = std::make_shared<Sicherungslauf>();
+    lauf->stand = std::move(stand);
+    wartend_ = lauf;
+    // A storage that is gone meanwhile (its model replaced by a reload) notes nothing.
+    schlange.einreihen(
+        [lauf] {
+            lauf->bericht = schreiben(*lauf->stand);
+            // The copy goes here too: freeing it would hold the main thread.
+            lauf->stand->modell.reset();
+        },
+        [this, lebt = std::weak_ptr<const bool>(lebt_), lauf, endeGeteilt] {
+            if (lebt.lock()) {
+                sicherungAbschliessen(*lauf->stand, lauf->bericht);
+                if (wartend_ == lauf) wartend_.reset();
+            }
+            if (*endeGeteilt) (*endeGeteilt)(lauf->bericht.ergebnis);
+        },
+        lauf.get());
+}
+
+std::shared_ptr<Konfigurationsspeicher::Sicherungsstand> Konfigurationsspeicher::sicherungsstand(
+    const Konfigurationsorte& orte, Anlass anlass) {
     auto stand = std::make_shared<Sicherungsstand>();
+    // Only what changed since the last save is copied; the rest is that save's copy.
     stand->modell = modell_.sicherungskopie();
-    stand->modell->setAdressbuch(modell_.adressbuch()->copyWithZone());
+    zuletztKopiert_.berichte = berichtskopien_->rundeAbschliessen();
+    const auto adressbuch = modell_.adressbuch();
+    zuletztKopiert_.adressbuch = !adressbuchKopie_ || !adressbuch->isEqual(*adressbuchKopie_);
+    if (zuletztKopiert_.adressbuch) adressbuchKopie_ = adressbuch->copyWithZone();
+    stand->modell->setAdressbuch(adressbuchKopie_);
     stand->modell->speicher().vermerke_ = vermerke_;
     stand->orte = orte;
     stand->basis = basisnamen();
@@ -740,18 +801,7 @@ void Konfigurationsspeicher::sichern(Anlass anlass, Sicherungsende ende) {
     stand->bildabgleich = bildabgleich_;
     stand->ladestand = ladestand_;
     stand->anlass = anlass;
-    auto bericht = std::make_shared<Sicherungsbericht>();
-    // A storage that is gone meanwhile (its model replaced by a reload) notes nothing.
-    schlange.einreihen(
-        [stand, bericht] {
-            *bericht = schreiben(*stand);
-            // The copy goes here too: freeing it would hold the main thread.
-            stand->modell.reset();
-        },
-        [this, lebt = std::weak_ptr<const bool>(lebt_), stand, bericht, ende = std::move(ende)] {
-            if (lebt.lock()) sicherungAbschliessen(*stand, *bericht);
-            if (ende) ende(bericht->ergebnis);
-        });
+    return stand;
 }
 
 bool Konfigurationsspeicher::speichern(Anlass anlass) {

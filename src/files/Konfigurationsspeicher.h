@@ -14,7 +14,9 @@
 #include "files/Stammdatentabellen.h"
 #include "store/Konfigurationsablage.h"
 
+class Adressbuch;
 class Applikationskonfiguration;
+class Berichtskopien;
 class DatenmodellApplikation;
 class KeyedArchiveReader;
 
@@ -50,8 +52,19 @@ class Konfigurationsspeicher : public Konfigurationsablage {
     // The whole configuration; true only when every write succeeded. An automatic save of a
     // configuration with damaged files writes nothing and gives false. sichern copies what it
     // writes on the main thread and writes it on the save writer; speichern waits for it.
+    // A save of this configuration still waiting for the writer is not queued again: it
+    // writes the newest state instead, and ende runs after its earlier follow-ups.
     void sichern(Anlass anlass, Sicherungsende ende) override;
     bool speichern(Anlass anlass = Anlass::Automatisch) override;
+    // What the last save had to copy anew: the reports (open ones, the current one and the
+    // work orders) and whether the address book; what did not change since the save before
+    // is taken from that save's copy.
+    struct Kopiert {
+        qsizetype berichte = 0;
+        bool adressbuch = false;
+    };
+    Kopiert zuletztKopiert() const { return zuletztKopiert_; }
+    Berichtskopien* berichtskopien() override { return berichtskopien_.get(); }
 
     // Partial loaders (also the configuration menu's reload commands).
     bool ladenEinstellungen() override;
@@ -154,6 +167,9 @@ class Konfigurationsspeicher : public Konfigurationsablage {
     void abgleichMerken(const QString& pfad, const std::optional<Bilddatei::Abgleich>& abgleich);
     struct Sicherungsstand;
     struct Sicherungsbericht;
+    struct Sicherungslauf;
+    // The copy of the model a save writes, taking over from the last save what did not change.
+    std::shared_ptr<Sicherungsstand> sicherungsstand(const Konfigurationsorte& orte, Anlass anlass);
     // The writer's part of a save: every file of the copy, in the order of the steps.
     static Sicherungsbericht schreiben(const Sicherungsstand& stand);
     // The main thread's part after it: what the save changed in the storage's own records.
@@ -162,6 +178,13 @@ class Konfigurationsspeicher : public Konfigurationsablage {
     std::function<Konfigurationsorte()> orte_;
     // Gone with the storage: a save's follow-up that comes later notes nothing.
     std::shared_ptr<const bool> lebt_ = std::make_shared<const bool>(true);
+    // The save asked for last, while the writer may not have taken it yet.
+    std::shared_ptr<Sicherungslauf> wartend_;
+    // The copies the last save took: a report or an address book that still equals its copy
+    // is not copied again. The copies are never changed, so saves share them.
+    const std::shared_ptr<Berichtskopien> berichtskopien_;
+    std::shared_ptr<Adressbuch> adressbuchKopie_;
+    Kopiert zuletztKopiert_;
     // Counts the loads: a save's findings about files apply only while no load came after it.
     quint64 ladestand_ = 0;
     QMap<Bereich, QStringList> beschaedigt_;

@@ -9,11 +9,11 @@
 #include "model/DatenmodellAuswahleintraege.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
-#include "model/Listenkopie.h"
 #include "model/Schriftkonfiguration.h"
 #include "model/Strichkonfiguration.h"
 #include "model/Stundenbericht.h"
 #include "platform/Logging.h"
+#include "store/Berichtskopien.h"
 #include "store/DatenmodellServereinstellungen.h"
 #include "store/Konfigurationsablage.h"
 #include "store/Konfigurationsteile.h"
@@ -153,12 +153,30 @@ std::shared_ptr<T> sicherungswert(const std::shared_ptr<T>& wert) {
     return wert ? std::make_shared<T>(*wert) : nullptr;
 }
 
+// Each report's copy: from kopien (only what changed is copied anew), else a new one.
+std::shared_ptr<Stundenbericht> berichtKopieren(const std::shared_ptr<Stundenbericht>& bericht,
+                                                Berichtskopien* kopien) {
+    if (kopien || !bericht) return kopien ? kopien->kopie(bericht) : nullptr;
+    auto kopie = bericht->copyWithZone();
+    // Stored too, though the report's own copy leaves it out.
+    kopie->setApplikation(bericht->applikation());
+    return kopie;
+}
+
 std::shared_ptr<Berichtsliste> berichtskopie(const std::shared_ptr<Berichtsliste>& liste,
                                              const Stundenbericht* aktuell,
-                                             std::shared_ptr<Stundenbericht>* aktuellKopie) {
+                                             std::shared_ptr<Stundenbericht>* aktuellKopie,
+                                             Berichtskopien* kopien) {
     auto kopie = std::make_shared<Berichtsliste>();
     if (!liste) return kopie;
-    QList<std::shared_ptr<Stundenbericht>> berichte = Listenkopie::deepCopy(liste->liste());
+    const QList<std::shared_ptr<Stundenbericht>> originale = liste->liste();
+    QList<std::shared_ptr<Stundenbericht>> berichte;
+    if (kopien) {
+        berichte = kopien->kopien(originale);
+    } else {
+        berichte.reserve(originale.size());
+        for (const auto& b : originale) berichte.append(berichtKopieren(b, nullptr));
+    }
     if (aktuell && aktuellKopie) {
         const qsizetype i = liste->indexOf(aktuell);
         if (i >= 0 && i < berichte.size()) *aktuellKopie = berichte.at(i);
@@ -170,6 +188,9 @@ std::shared_ptr<Berichtsliste> berichtskopie(const std::shared_ptr<Berichtsliste
 }  // namespace
 
 std::shared_ptr<DatenmodellApplikation> DatenmodellApplikation::sicherungskopie() const {
+    // A report that equals its copy of the last save keeps that copy: only what changed is
+    // copied.
+    Berichtskopien* const kopien = ablage_->berichtskopien();
     // Of no configuration: the writer is told the folders, and a configuration deleted while
     // its save is written leaves the copy nothing to reach.
     auto kopie = std::make_shared<DatenmodellApplikation>(nullptr);
@@ -189,13 +210,14 @@ std::shared_ptr<DatenmodellApplikation> DatenmodellApplikation::sicherungskopie(
     kopie->fahrtpauschalenauswahl_.set(sicherungswert(fahrtpauschalenauswahl()));
     const auto aktuell = aktuellerBericht();
     std::shared_ptr<Stundenbericht> aktuellKopie;
-    kopie->stundenberichte_.set(berichtskopie(stundenberichte(), aktuell.get(), &aktuellKopie));
+    kopie->stundenberichte_.set(
+        berichtskopie(stundenberichte(), aktuell.get(), &aktuellKopie, kopien));
     // A current report outside the open reports (none of them) is copied alone.
-    if (!aktuellKopie && aktuell) aktuellKopie = aktuell->copyWithZone();
+    if (!aktuellKopie && aktuell) aktuellKopie = berichtKopieren(aktuell, kopien);
     kopie->aktuellerBericht_.set(aktuellKopie);
-    kopie->arbeitsauftraegeNeu_.set(berichtskopie(arbeitsauftraegeNeu(), nullptr, nullptr));
+    kopie->arbeitsauftraegeNeu_.set(berichtskopie(arbeitsauftraegeNeu(), nullptr, nullptr, kopien));
     kopie->arbeitsauftraegeBearbeitet_.set(
-        berichtskopie(arbeitsauftraegeBearbeitet(), nullptr, nullptr));
+        berichtskopie(arbeitsauftraegeBearbeitet(), nullptr, nullptr, kopien));
     return kopie;
 }
 

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <functional>
 
+class Berichtskopien;
+
 // How a configuration model reaches the files it is kept in: loading and saving them, and the
 // names of its material-group files. The storage itself (files/Konfigurationsspeicher) lies
 // above the data store; the model owns it through this interface (see Konfigurationsteile).
@@ -56,4 +58,8 @@ class Konfigurationsablage {
 
     // One file name per material group of the model, in group order.
     virtual QStringList materialauswahlDateinamen() const = 0;
+
+    // The report copies of the last save, from which the model's copy for the next one takes
+    // every report that did not change (see Berichtskopien); none: every report is copied.
+    virtual Berichtskopien* berichtskopien() { return nullptr; }
 };

@@ -33,7 +33,8 @@ Speicherwarteschlange::~Speicherwarteschlange() {
     if (thread_.joinable()) thread_.join();
 }
 
-void Speicherwarteschlange::einreihen(std::function<void()> arbeit, std::function<void()> danach) {
+void Speicherwarteschlange::einreihen(std::function<void()> arbeit, std::function<void()> danach,
+                                      const void* schluessel) {
     // A forked child has no writer thread: it writes at once, on its only thread.
     if (::getpid() != prozess_) {
         if (arbeit) arbeit();
@@ -42,10 +43,26 @@ void Speicherwarteschlange::einreihen(std::function<void()> arbeit, std::functio
     }
     {
         std::lock_guard lock(sperre_);
-        offen_.push_back({std::move(arbeit), std::move(danach)});
+        Auftrag auftrag{std::move(arbeit), {}, schluessel};
+        if (danach) auftrag.danach.push_back(std::move(danach));
+        offen_.push_back(std::move(auftrag));
         ++ausstehend_;
     }
     signal_.notify_all();
+}
+
+bool Speicherwarteschlange::nachreichen(const void* schluessel,
+                                        const std::function<void()>& ersetzen,
+                                        std::function<void()> danach) {
+    if (!schluessel || ::getpid() != prozess_) return false;
+    std::lock_guard lock(sperre_);
+    for (Auftrag& auftrag : offen_) {
+        if (auftrag.schluessel != schluessel) continue;
+        if (ersetzen) ersetzen();
+        if (danach) auftrag.danach.push_back(std::move(danach));
+        return true;
+    }
+    return false;
 }
 
 bool Speicherwarteschlange::beschaeftigt() const {
@@ -78,7 +95,10 @@ void Speicherwarteschlange::schleife() {
             std::lock_guard lock(sperre_);
             laeuft_ = false;
             posten = fertig_.empty();
-            fertig_.push_back(auftrag.danach ? std::move(auftrag.danach) : [] {});
+            // One follow-up for the save, running those of every request it took in, in order.
+            fertig_.push_back([danach = std::move(auftrag.danach)] {
+                for (const auto& d : danach) d();
+            });
         }
         signal_.notify_all();
         if (posten)
@@ -107,6 +127,12 @@ void Speicherwarteschlange::abliefern() {
 void Speicherwarteschlange::schreiberAbwarten() {
     std::unique_lock lock(sperre_);
     signal_.wait(lock, [this] { return offen_.empty() && !laeuft_; });
+}
+
+bool Speicherwarteschlange::aufDerPlatte(std::chrono::milliseconds hoechstens) {
+    if (::getpid() != prozess_) return true;
+    std::unique_lock lock(sperre_);
+    return signal_.wait_for(lock, hoechstens, [this] { return offen_.empty() && !laeuft_; });
 }
 
 void Speicherwarteschlange::warten() {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 // The one thread that writes saves to disk, one save after the other in the order they were
 // asked for: two saves never write the same file at once, and a later save lands after the
@@ -22,13 +24,25 @@ class Speicherwarteschlange {
     Speicherwarteschlange& operator=(const Speicherwarteschlange&) = delete;
 
     // Main thread: queues arbeit (run on the writer) and danach (run on the main thread once
-    // arbeit has returned, from the event loop or from warten()).
-    void einreihen(std::function<void()> arbeit, std::function<void()> danach = {});
+    // arbeit has returned, from the event loop or from warten()). A schluessel names the save
+    // for nachreichen (none: it cannot be replaced).
+    void einreihen(std::function<void()> arbeit, std::function<void()> danach = {},
+                   const void* schluessel = nullptr);
+    // Main thread: while the save queued under schluessel still waits (the writer has not
+    // taken it), ersetzen runs at once, under the queue's lock, to give that save the newest
+    // state to write, and danach joins its follow-ups after theirs; true. A save is never
+    // written twice over itself: the disk gets the newest state once, in the place of the
+    // waiting one. Otherwise nothing runs; false.
+    bool nachreichen(const void* schluessel, const std::function<void()>& ersetzen,
+                     std::function<void()> danach);
     // Whether a save is queued, running, or its follow-up not yet run.
     bool beschaeftigt() const;
     // Waits until every save queued so far is on disk; on the main thread it then runs their
     // follow-ups. Without event processing: nothing the user does comes in between.
     void warten();
+    // Waits at most that long until every save queued so far is on disk (their follow-ups
+    // are left); whether they are.
+    bool aufDerPlatte(std::chrono::milliseconds hoechstens);
 
     // Tests: runs on the writer before each save's work (a latch the test opens itself).
     void setVorDerArbeit(std::function<void()> haken);
@@ -36,7 +50,8 @@ class Speicherwarteschlange {
   private:
     struct Auftrag {
         std::function<void()> arbeit;
-        std::function<void()> danach;
+        std::vector<std::function<void()>> danach;
+        const void* schluessel = nullptr;
     };
     void schleife();
     // Until every save queued so far is on disk; the follow-ups are left.

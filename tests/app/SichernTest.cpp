@@ -2,7 +2,6 @@
 // the window goes on, writes only what changed, and a quit waits for it; a quit whose save
 // cannot write (a full or unwritable data folder) tells which configuration and why, and the
 // user stays with everything intact or quits knowingly.
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDirIterator>
@@ -16,8 +15,10 @@
 #include "app/Hauptansicht.h"
 #include "files/Persistenzdaten.h"
 #include "model/Stundenbericht.h"
+#include "platform/AtomicFile.h"
 #include "store/Speicherwarteschlange.h"
 #include "support/Speicherriegel.h"
+#include "support/VollePlatte.h"
 
 namespace {
 
@@ -125,6 +126,69 @@ TEST_F(SichernTest, NeuLadenNachStrgSLiestDasGespeicherte) {
     EXPECT_EQ(a->datenmodell()->mitarbeiterauswahl()->first().first(), "Jörg Sánchez §");
 }
 
+// Ctrl+S pressed again and again while a save is written does not pile up saves: a reload
+// and a quit wait for the one being written and the newest state once. Meanwhile the window
+// shows that it is busy and the event loop goes on (the test opens the writer from a timer).
+struct Wartefall {
+    const char* name;
+    void (*ausloesen)(AppDelegate& delegate, Hauptansicht& haupt);
+};
+
+class SichernWartenTest : public SichernTest, public ::testing::WithParamInterface<Wartefall> {};
+
+TEST_P(SichernWartenTest, WartetAufHoechstensZweiUndZeigtEs) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    auto a = gespeicherteKonfiguration("A");
+    dm.setAktiveApplikation(a);
+    starten();
+    int geschriebenA = 0;
+    AtomicFile::setBeforeReplace([&](const QString& pfad) {
+        if (pfad == persistenzdaten("A")) ++geschriebenA;
+    });
+    bool hinweis = false;
+    bool sanduhr = false;
+    {
+        auto riegel = std::make_unique<Speicherriegel>();
+        for (int n = 1; n <= 4; ++n) {
+            a->datenmodell()->aktuellerBericht()->setArbeiten(QStringLiteral("Stand %1").arg(n));
+            QTest::keyClick(haupt, Qt::Key_S, Qt::ControlModifier);
+            if (n == 1) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return riegel->haelt(); }, 5000));
+            }
+        }
+        // Runs only while the event loop goes on during the wait; a safety valve opens the
+        // writer in any case.
+        riegel->spaeterOeffnen(std::chrono::seconds(60));
+        QTimer::singleShot(200, [&] {
+            const QWidget* modal = QApplication::activeModalWidget();
+            hinweis = modal && modal->objectName() == "sicherungswarten" && modal->isVisible();
+            sanduhr = QApplication::overrideCursor() &&
+                      QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            riegel->oeffnen();
+        });
+        GetParam().ausloesen(*delegate, *haupt);
+        riegel.reset();
+    }
+    AtomicFile::setBeforeReplace({});
+    EXPECT_TRUE(hinweis);
+    EXPECT_TRUE(sanduhr);
+    EXPECT_FALSE(QApplication::overrideCursor());
+    EXPECT_TRUE(alarme.isEmpty());
+    // The first press's state, then the newest once.
+    EXPECT_EQ(geschriebenA, 2);
+    EXPECT_TRUE(Speicherriegel::inhalt(persistenzdaten("A")).contains("Stand 4"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, SichernWartenTest,
+    ::testing::Values(
+        Wartefall{"NeuLaden",
+                  [](AppDelegate& d, Hauptansicht&) {
+                      d.aktion("aktionMenueApplikationskonfigurationLadenMitarbeiter")->trigger();
+                  }},
+        Wartefall{"Beenden", [](AppDelegate&, Hauptansicht& h) { EXPECT_TRUE(h.close()); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The data folder cannot take the quit's save. The user learns which configuration and why;
 // "Nein" keeps the program running with the data in memory and the files as they were,
 // "Ja" quits.
@@ -210,20 +274,9 @@ TEST_P(BeendenSchreibfehlerTest, SagtWasUndWarumUndLaesstBleibenOderBeenden) {
 
 // A small tmpfs, filled up after the start: what an office meets with a full disk. Mounting
 // needs the right to; where it is missing the case is skipped.
-bool tmpfsEinhaengen(const QString& ordner) {
-    return ::geteuid() == 0 &&
-           ::mount("tmpfs", QFile::encodeName(ordner).constData(), "tmpfs", 0, "size=200k") == 0;
-}
-void tmpfsFuellen(const QString& ordner) {
-    QFile f(ordner + "/fuellung");
-    if (!f.open(QIODevice::WriteOnly)) return;
-    const QByteArray block(1024, 'x');
-    while (f.write(block) == block.size() && f.flush()) {
-    }
-}
-void tmpfsAushaengen(const QString& ordner) {
-    ::umount2(QFile::encodeName(ordner).constData(), MNT_DETACH);
-}
+bool tmpfsEinhaengen(const QString& ordner) { return vollePlatte::einhaengen(ordner); }
+void tmpfsFuellen(const QString& ordner) { vollePlatte::fuellen(ordner); }
+void tmpfsAushaengen(const QString& ordner) { vollePlatte::aushaengen(ordner); }
 
 // A folder the program may not write in; root may write anywhere (then skipped).
 bool nichtRoot(const QString&) { return ::geteuid() != 0; }

@@ -479,8 +479,12 @@ TEST_F(BerichtauswahlTest, SchreibfehlerVorDemUploadNenntDateiUndUrsache) {
     antworten = {0};  // "OK"
     QTest::mouseClick(seite->findChild<QPushButton*>("offeneBerichteSpeichern"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !seite->transferLaeuft(); }, 20000));
-    EXPECT_EQ(status(), "Fehler beim Speichern der aktuellen Einstellungen\n\n" + datei +
-                            ": An ihrer Stelle steht ein Ordner");
+    const QStringList zeilen = status().split('\n');
+    ASSERT_GE(zeilen.size(), 3) << status().toStdString();
+    EXPECT_EQ(zeilen.mid(0, 2),
+              QStringList({"Fehler beim Speichern der aktuellen Einstellungen", ""}));
+    EXPECT_TRUE(zeilen.contains(datei + ": An ihrer Stelle steht ein Ordner"))
+        << status().toStdString();
     EXPECT_TRUE(seite->findChild<QPushButton*>("offeneBerichteSpeichern")->isEnabled());
     QTest::qWait(300);
     EXPECT_FALSE(server->existiert("Firma/OffeneBerichte"));
