@@ -163,7 +163,8 @@ TEST(Feldinhalt, EinfuegemarkeBleibtAnIhremPlatzImText) {
         for (const auto& f : faelle) {
             const Markiert vorher = lesen(QString::fromUtf8(f.vorher));
             const QString neu = QString::fromUtf8(f.neu);
-            if (!feld->mehrzeilig && (vorher.text + neu).contains(QLatin1Char('\n'))) continue;
+            if (!feld->mehrzeilig && QString(vorher.text + neu).contains(QLatin1Char('\n')))
+                continue;
             SCOPED_TRACE(std::string(art.name) + ": " + f.vorher + " -> " + f.neu);
             feld->setzen(vorher.text);
             feld->markeSetzen(vorher.position, vorher.anker);
