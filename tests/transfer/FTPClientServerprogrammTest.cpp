@@ -171,7 +171,9 @@ TEST_P(FTPClientServerprogrammTest, EinAbgelehnterPutHinterlaesstNichts) {
         return c->put(FTPClient::dateiURL(server_->url(), QStringLiteral("b.xml")), "daten");
     }));
     // Nothing was sent again: the refused put reached no upload, the next one one.
-    if (server_->protokolliertBefehle()) EXPECT_EQ(server_->befehle(QStringLiteral("STOR")), 1);
+    if (server_->protokolliertBefehle()) {
+        EXPECT_EQ(server_->befehle(QStringLiteral("STOR")), 1);
+    }
     QStringList gefunden = dateienAufPlatte(server_->wurzel());
     EXPECT_TRUE(gefunden.contains(QStringLiteral("b.xml")));
     for (const QString& pfad : gefunden)

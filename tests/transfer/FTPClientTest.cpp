@@ -896,7 +896,7 @@ TEST(FTPClientTest, UploadresteOhneZeilenendeSindKeinEintrag) {
 // its connection, and the next command goes over a new one. libcurl would read it at that
 // connection's next use from a buffer it freed (AddressSanitizer: heap-use-after-free).
 TEST(FTPClientTest, EineAntwortZuVielBeendetIhreVerbindung) {
-    for (const QString befehl : {QStringLiteral("SIZE"), QStringLiteral("DELE")}) {
+    for (const QString& befehl : {QStringLiteral("SIZE"), QStringLiteral("DELE")}) {
         FTPTestServer server;
         server.setDoppelteAntwort(befehl);
         server.stoppen();
