@@ -5,8 +5,10 @@
 // sent to the window as the window system delivers them.
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 
 #include "admin/StammdatenTestHilfe.h"
+#include "model/Material.h"
 #include "model/Stundenbericht.h"
 
 namespace {
@@ -234,6 +236,66 @@ TEST_F(TippenNachSichernTest, RueckgaengigNimmtDasGetippteZurueck) {
         QTest::keyClick(fenster, Qt::Key_S, Qt::ControlModifier);
         Speicherwarteschlange::zentrale().warten();
         EXPECT_EQ(f.feld->lesen(*a->datenmodell()).toStdString(), f.erwartet.toStdString());
+    }
+}
+
+// A heading cell of the material table opened by a double-click: keys typed after Ctrl+S go on
+// in that cell where the caret was, and Return puts the whole text into that line alone.
+// Off until the refresh after a save keeps an open cell: it rebuilds the material table, which
+// closes the cell's editor, so the keys after Ctrl+S leave the cell.
+TEST_F(TippenNachSichernTest, DISABLED_TastenBleibenImOffenenTabellenfeld) {
+    for (const bool ohnePause : {false, true}) {
+        SCOPED_TRACE(ohnePause ? "ohne Pause" : "mit Pause");
+        ansicht->navigation(QStringLiteral("Bearbeiten"));
+        auto& m = *a->datenmodell();
+        auto liste = std::make_shared<MaterialListe>();
+        auto kopf = std::make_shared<Material>(false);
+        kopf->setUeberschrift(QStringLiteral("Elektrik"));
+        auto zeile = std::make_shared<Material>(false);
+        zeile->setBezeichnung(QStringLiteral("Kabel"));
+        *liste << kopf << zeile;
+        m.aktuellerBericht()->setMaterialien(liste);
+        ansicht->aktualisieren();
+        QApplication::processEvents();
+        QWidget* seite = ansicht->aktiveDetailansicht();
+        auto* tabelle =
+            seite ? seite->findChild<QTableWidget*>(QStringLiteral("material")) : nullptr;
+        ASSERT_TRUE(tabelle);
+        const QRect rechteck = tabelle->visualItemRect(tabelle->item(0, 0));
+        QTest::mouseDClick(
+            fenster, Qt::LeftButton, {},
+            fenster->mapFromGlobal(tabelle->viewport()->mapToGlobal(rechteck.center())));
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(tabelle->isAncestorOf(editor));
+        if (ohnePause) {
+            Tastatur::tippenOhnePause(fenster, QStringLiteral(" AAA"));
+            taste(Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"), false);
+            Tastatur::tippenOhnePause(fenster, QStringLiteral(" BBB"));
+        } else {
+            Tastatur::tippen(fenster, QStringLiteral(" AAA"));
+            QApplication::processEvents();
+            taste(Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"), true);
+            Speicherwarteschlange::zentrale().warten();
+            QApplication::processEvents();
+            Tastatur::tippen(fenster, QStringLiteral(" BBB"));
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        EXPECT_EQ(editor->text().toStdString(), "Elektrik AAA BBB");
+        taste(Qt::Key_Return, {}, {}, true);
+        QTest::keyClick(fenster, Qt::Key_S, Qt::ControlModifier);
+        Speicherwarteschlange::zentrale().warten();
+        QApplication::processEvents();
+        const auto materialien = m.aktuellerBericht()->materialien();
+        ASSERT_EQ(materialien->size(), 2);
+        EXPECT_EQ(materialien->at(0)->ueberschrift().toStdString(), "Elektrik AAA BBB");
+        EXPECT_EQ(materialien->at(1)->ueberschrift().toStdString(), "");
+        EXPECT_EQ(materialien->at(1)->bezeichnung().toStdString(), "Kabel");
+        ASSERT_TRUE(tabelle->item(0, 0));
+        EXPECT_EQ(tabelle->item(0, 0)->text().toStdString(), "Elektrik AAA BBB");
+        EXPECT_TRUE(nachrichten().isEmpty()) << nachrichten().join('\n').toStdString();
     }
 }
 
