@@ -937,8 +937,12 @@ TEST(FTPClientTest, MerkmaleNurAusDerAntwortAufFEAT) {
     ASSERT_TRUE(server.schreiben(QStringLiteral("a/1.xml"), "x"));
     const QUrl a = *FTPClient::unterverzeichnisURL(server.url(), QStringLiteral("a"));
     auto c = client();
-    EXPECT_FALSE(c->lsStaende(a));
-    EXPECT_FALSE(c->lsStaende(a));
+    // Without MLSD the sizes come from the listing and the times from MDTM.
+    for (int i = 0; i < 2; ++i) {
+        const auto staende = c->lsStaende(a);
+        ASSERT_TRUE(staende);
+        EXPECT_EQ(staende->keys(), QStringList{QStringLiteral("1.xml")});
+    }
     EXPECT_EQ(c->ls(a), QStringList{QStringLiteral("1.xml")});
     const QStringList befehle = server.befehlszeilen();
     EXPECT_EQ(befehle.filter(QRegularExpression(QStringLiteral("^FEAT"))).size(), 1);
