@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
+#include <vector>
 
 #include "editor/Editortabelle.h"
 #include "editor/Erfassungsfenster.h"
@@ -550,6 +552,8 @@ void BearbeitenController::uebernehmen() {
     // Only into the report the page was filled from, and only what the user changed since
     // (a text that merely passed through a control stays as the report holds it).
     if (gefuellt_ && b && b == geladenerBericht_.lock()) {
+        // A heading typed into a cell that is still open counts as a typed text line does.
+        for (Editortabelle* t : {zeiterfassung_, material_}) t->offenenEditorUebernehmen();
         if (berichtnummer_->text() != geladen_.berichtnummer)
             b->setBerichtNrAktuell(berichtnummer_->text());
         if (rechnungsadresse_->toPlainText() != geladen_.rechnungsadresse)
@@ -692,6 +696,15 @@ void BearbeitenController::notificationBecomeFirstReponder(QObject* objekt) {
 void BearbeitenController::tabellenspaltenErzeugen(QTableWidget* tabelle,
                                                    const QStringList& ueberschriften) {
     if (!tabelle) return;
+    // The same columns stay as they are, and with them a cell editor open in them.
+    if (tabelle->columnCount() == ueberschriften.size()) {
+        bool gleich = true;
+        for (int col = 0; gleich && col < ueberschriften.size(); ++col) {
+            const QTableWidgetItem* kopf = tabelle->horizontalHeaderItem(col);
+            gleich = kopf && kopf->text() == ueberschriften.at(col);
+        }
+        if (gleich) return;
+    }
     tabelle->setColumnCount(0);
     // All columns at once: inserting them one by one lays out the header each time, which
     // showed in building every configuration's editor page at start.
@@ -750,18 +763,19 @@ void BearbeitenController::zeilenLaden(QTableWidget* tabelle) {
     const int spalten = tabelle->columnCount();
     zeilenLaden_ = true;
     const QSignalBlocker sperre(tabelle);
-    tabelle->clearContents();
-    tabelle->setRowCount(anzahl + 1);
+    // The cells the rows are to show, row by row.
+    std::vector<std::unique_ptr<QTableWidgetItem>> zellen;
+    zellen.reserve(size_t(anzahl + 1) * size_t(spalten));
     const Qt::ItemFlags fest = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
     for (int zeile = 0; zeile < anzahl; ++zeile) {
         const auto material = zeit ? nullptr : materialien->at(zeile);
         const bool kopf = material && !material->ueberschrift().isEmpty();
         for (int col = 0; col < spalten; ++col) {
-            auto* zelle = new QTableWidgetItem;
+            auto& zelle = zellen.emplace_back(std::make_unique<QTableWidgetItem>());
             zelle->setFlags(fest);
             if (zeit) {
                 if (const auto& t = taetigkeiten->at(zeile))
-                    tabellenzelleZeiterfassungFuellen(zelle, col, *t);
+                    tabellenzelleZeiterfassungFuellen(zelle.get(), col, *t);
             } else if (kopf) {
                 // A heading row shows its heading alone, editable in place.
                 if (col == 0) {
@@ -769,24 +783,46 @@ void BearbeitenController::zeilenLaden(QTableWidget* tabelle) {
                     zelle->setFlags(fest | Qt::ItemIsEditable);
                 }
             } else if (material) {
-                tabellenzelleMaterialFuellen(zelle, col, *material);
+                tabellenzelleMaterialFuellen(zelle.get(), col, *material);
             }
             if (material)
                 zelle->setData(kEintragRolle, QVariant::fromValue(quintptr(material.get())));
-            tabelle->setItem(zeile, col, zelle);
         }
     }
-    for (int col = 0; col < spalten; ++col) {
-        auto* zelle = new QTableWidgetItem;
-        zelle->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        tabelle->setItem(anzahl, col, zelle);
+    for (int col = 0; col < spalten; ++col)
+        zellen.emplace_back(std::make_unique<QTableWidgetItem>())
+            ->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    const bool neuErlaubt = zeit ? bool(Erfassungsfenster::zeiterfassung())
+                                 : bool(Erfassungsfenster::materialerfassung());
+
+    // Rows that show what they are to show stay, and with them a cell editor open in them
+    // (a refresh after a save); only the lines they stand for are noted anew.
+    auto* neuKnopf = qobject_cast<QPushButton*>(tabelle->cellWidget(anzahl, 0));
+    bool gleich = tabelle->rowCount() == anzahl + 1 && (spalten == 0 || neuKnopf);
+    for (size_t i = 0; gleich && i < zellen.size(); ++i) {
+        const QTableWidgetItem* da = tabelle->item(int(i) / spalten, int(i) % spalten);
+        gleich = da && da->text() == zellen[i]->text() && da->flags() == zellen[i]->flags();
     }
+    if (gleich) {
+        for (size_t i = 0; i < zellen.size(); ++i) {
+            QTableWidgetItem* da = tabelle->item(int(i) / spalten, int(i) % spalten);
+            const QVariant eintrag = zellen[i]->data(kEintragRolle);
+            if (da->data(kEintragRolle) != eintrag) da->setData(kEintragRolle, eintrag);
+        }
+        if (neuKnopf) neuKnopf->setEnabled(neuErlaubt);
+        zeilenLaden_ = false;
+        return;
+    }
+
+    tabelle->clearContents();
+    tabelle->setRowCount(anzahl + 1);
+    for (size_t i = 0; i < zellen.size(); ++i)
+        tabelle->setItem(int(i) / spalten, int(i) % spalten, zellen[i].release());
     if (spalten > 0) {
         auto* neu = new QPushButton(QStringLiteral("Neu"));
         neu->setObjectName(QStringLiteral("auswahl"));
         neu->setFocusPolicy(Qt::NoFocus);
-        neu->setEnabled(zeit ? bool(Erfassungsfenster::zeiterfassung())
-                             : bool(Erfassungsfenster::materialerfassung()));
+        neu->setEnabled(neuErlaubt);
         if (zeit)
             connect(neu, &QPushButton::clicked, this, [this] { aktionZeiterfassungNeu(); });
         else

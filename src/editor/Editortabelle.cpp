@@ -4,6 +4,7 @@
 #include <QMimeData>
 
 #include "editor/Tabellenkopf.h"
+#include "editor/Zelleneditordelegat.h"
 
 Editortabelle::Editortabelle(const QString& mimeTyp, QWidget* eltern)
     : Zeilenziehtabelle<QTableWidget>(mimeTyp, eltern) {
@@ -20,10 +21,23 @@ Editortabelle::Editortabelle(const QString& mimeTyp, QWidget* eltern)
     horizontalHeader()->setSectionsMovable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWordWrap(false);
+    setItemDelegate(new Zelleneditordelegat(this));
 }
 
 QStringList Editortabelle::mimeTypes() const { return {mimeTyp()}; }
 
 void Editortabelle::ziehdatenFuellen(QMimeData& daten) const {
     daten.setData(mimeTyp(), mimeTyp().endsWith(QLatin1String("material")) ? "M" : "T");
+}
+
+bool Editortabelle::edit(const QModelIndex& index, EditTrigger ausloeser, QEvent* ereignis) {
+    const bool offen = Zeilenziehtabelle<QTableWidget>::edit(index, ausloeser, ereignis);
+    if (offen && state() == QAbstractItemView::EditingState) bearbeitet_ = index;
+    return offen;
+}
+
+void Editortabelle::offenenEditorUebernehmen() {
+    if (state() != QAbstractItemView::EditingState || !bearbeitet_.isValid()) return;
+    // A cell's open editor is the view's widget at that index.
+    if (QWidget* editor = indexWidget(bearbeitet_)) commitData(editor);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QTableWidget>
 
 #include "views/Zeilenziehtabelle.h"
@@ -14,6 +15,15 @@ class Editortabelle : public Zeilenziehtabelle<QTableWidget> {
 
     QStringList mimeTypes() const override;
 
+    // Puts the text of a cell editor that is open into its cell; the editor stays open with
+    // its caret where it was (a save takes what is typed there, as from any text line).
+    void offenenEditorUebernehmen();
+
   protected:
     void ziehdatenFuellen(QMimeData& daten) const override;
+    bool edit(const QModelIndex& index, EditTrigger ausloeser, QEvent* ereignis) override;
+
+  private:
+    // The cell whose editor was opened last.
+    QPersistentModelIndex bearbeitet_;
 };

@@ -8,8 +8,10 @@
 #include <QTableWidget>
 
 #include "admin/StammdatenTestHilfe.h"
+#include "model/DatenmodellAuswahleintraege.h"
 #include "model/Material.h"
 #include "model/Stundenbericht.h"
+#include "views/Zeilenlistenansicht.h"
 
 namespace {
 
@@ -56,8 +58,8 @@ struct Fall {
     bool ohnePause = false;
 };
 
-QString zehnMalGesichert() {
-    QString t = QStringLiteral("Leitung verlegt");
+QString zehnMalGesichert(const QString& anfang = QStringLiteral("Leitung verlegt")) {
+    QString t = anfang;
     for (int i = 0; i < 10; ++i) t += QStringLiteral(" k%1").arg(i);
     return t;
 }
@@ -123,6 +125,11 @@ class TippenNachSichernTest : public StammdatenProgrammTest {
                           fenster->mapFromGlobal(ziel->mapToGlobal(ziel->rect().center())));
         QApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), feld);
+        schritteAusfuehren(feld, schritte, ohnePause);
+    }
+
+    // The steps, typed into the field that has the focus.
+    void schritteAusfuehren(QWidget* feld, const QStringList& schritte, bool ohnePause) {
         // Lines move with Home and End, text views to their start and end with Ctrl.
         const Qt::KeyboardModifiers ganz =
             qobject_cast<QLineEdit*>(feld) ? Qt::NoModifier : Qt::ControlModifier;
@@ -239,15 +246,39 @@ TEST_F(TippenNachSichernTest, RueckgaengigNimmtDasGetippteZurueck) {
     }
 }
 
-// A heading cell of the material table opened by a double-click: keys typed after Ctrl+S go on
-// in that cell where the caret was, and Return puts the whole text into that line alone.
-// Off until the refresh after a save keeps an open cell: it rebuilds the material table, which
-// closes the cell's editor, so the keys after Ctrl+S leave the cell.
-TEST_F(TippenNachSichernTest, DISABLED_TastenBleibenImOffenenTabellenfeld) {
-    for (const bool ohnePause : {false, true}) {
-        SCOPED_TRACE(ohnePause ? "ohne Pause" : "mit Pause");
+// The steps in an open cell, as in Fall; the cell's text starts as "Elektrik".
+struct Zellenfall {
+    QStringList schritte;
+    QString erwartet;
+    bool ohnePause;
+};
+
+// A heading cell of the material table opened by a double-click: keys typed before and after
+// Ctrl+S all go into that cell where the caret was, the save takes the cell's text as it
+// stands (the file read back holds it while the cell is still open), and Return puts the
+// whole text into that line alone.
+TEST_F(TippenNachSichernTest, TastenBleibenImOffenenTabellenfeld) {
+    const Zellenfall faelle[] = {
+        {{"Ende", " AAA", "^S", " BBB"}, "Elektrik AAA BBB", false},
+        {{"Ende", " AAA", "^S", " BBB"}, "Elektrik AAA BBB", true},
+        {{"Stelle3", "AAA", "^S", "BBB"}, "EleAAABBBktrik", false},
+        {{"Stelle3", "AAA", "^S", "BBB"}, "EleAAABBBktrik", true},
+        {{"Stelle3", "AAA", "^S", "^S", "B", "^S", "B:"}, "EleAAABB:ktrik", true},
+        // Ctrl+Z after Ctrl+S takes back the typing before it, as if there had been no save.
+        {{"Stelle3", "AAA", "^S", "^Z"}, "Elektrik", false},
+        // A reload that brings back the text the cell shows leaves it open.
+        {{"Stelle3", "AAA", "^S", kLaden + "Arbeiten", "BBB"}, "EleAAABBBktrik", false},
+        {zehnMalSichern(), zehnMalGesichert(QStringLiteral("Elektrik")), true},
+        {zehnMalSichern(), zehnMalGesichert(QStringLiteral("Elektrik")), false},
+    };
+    auto& m = *a->datenmodell();
+    const qsizetype berichtNr = m.stundenberichte()->indexOf(m.aktuellerBericht().get());
+    ASSERT_GE(berichtNr, 0);
+    for (const Zellenfall& f : faelle) {
+        SCOPED_TRACE(QString(f.schritte.join(QLatin1Char('|')) +
+                             (f.ohnePause ? " ohne Pause" : " mit Pause"))
+                         .toStdString());
         ansicht->navigation(QStringLiteral("Bearbeiten"));
-        auto& m = *a->datenmodell();
         auto liste = std::make_shared<MaterialListe>();
         auto kopf = std::make_shared<Material>(false);
         kopf->setUeberschrift(QStringLiteral("Elektrik"));
@@ -269,34 +300,77 @@ TEST_F(TippenNachSichernTest, DISABLED_TastenBleibenImOffenenTabellenfeld) {
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_TRUE(editor);
         ASSERT_TRUE(tabelle->isAncestorOf(editor));
-        if (ohnePause) {
-            Tastatur::tippenOhnePause(fenster, QStringLiteral(" AAA"));
-            taste(Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"), false);
-            Tastatur::tippenOhnePause(fenster, QStringLiteral(" BBB"));
-        } else {
-            Tastatur::tippen(fenster, QStringLiteral(" AAA"));
-            QApplication::processEvents();
-            taste(Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"), true);
-            Speicherwarteschlange::zentrale().warten();
-            QApplication::processEvents();
-            Tastatur::tippen(fenster, QStringLiteral(" BBB"));
-        }
+        schritteAusfuehren(editor, f.schritte, f.ohnePause);
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        EXPECT_EQ(editor->text().toStdString(), f.erwartet.toStdString());
+
+        // Saved with the cell still open: the file holds what the cell shows.
+        taste(Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"), true);
+        Speicherwarteschlange::zentrale().warten();
         QApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), editor);
-        EXPECT_EQ(editor->text().toStdString(), "Elektrik AAA BBB");
+        EXPECT_EQ(editor->text().toStdString(), f.erwartet.toStdString());
+        const auto gelesen = neuGelesen(a->name(), a->pfad(), a->applikationsname());
+        ASSERT_TRUE(gelesen);
+        const auto berichte = gelesen->datenmodell()->stundenberichte();
+        ASSERT_GT(berichte->size(), berichtNr);
+        const auto gespeichert = berichte->at(berichtNr)->materialien();
+        ASSERT_TRUE(gespeichert);
+        ASSERT_EQ(gespeichert->size(), 2);
+        EXPECT_EQ(gespeichert->at(0)->ueberschrift().toStdString(), f.erwartet.toStdString());
+        EXPECT_EQ(gespeichert->at(1)->bezeichnung().toStdString(), "Kabel");
+
         taste(Qt::Key_Return, {}, {}, true);
         QTest::keyClick(fenster, Qt::Key_S, Qt::ControlModifier);
         Speicherwarteschlange::zentrale().warten();
         QApplication::processEvents();
+        EXPECT_FALSE(tabelle->isAncestorOf(QApplication::focusWidget()) &&
+                     QApplication::focusWidget() != tabelle);
         const auto materialien = m.aktuellerBericht()->materialien();
         ASSERT_EQ(materialien->size(), 2);
-        EXPECT_EQ(materialien->at(0)->ueberschrift().toStdString(), "Elektrik AAA BBB");
+        EXPECT_EQ(materialien->at(0)->ueberschrift().toStdString(), f.erwartet.toStdString());
         EXPECT_EQ(materialien->at(1)->ueberschrift().toStdString(), "");
         EXPECT_EQ(materialien->at(1)->bezeichnung().toStdString(), "Kabel");
         ASSERT_TRUE(tabelle->item(0, 0));
-        EXPECT_EQ(tabelle->item(0, 0)->text().toStdString(), "Elektrik AAA BBB");
+        EXPECT_EQ(tabelle->item(0, 0)->text().toStdString(), f.erwartet.toStdString());
         EXPECT_TRUE(nachrichten().isEmpty()) << nachrichten().join('\n').toStdString();
     }
+}
+
+// A row of the settings list "Auswahleinträge" opened by a double-click: keys typed after
+// Ctrl+S go on in that row. Off until the settings lists keep an open row over a save: the
+// write-back closes the row's editor and the refresh rebuilds the list.
+TEST_F(TippenNachSichernTest, DISABLED_TastenBleibenImOffenenListenfeld) {
+    ansicht->navigation(QStringLiteral("     Auswahleinträge"));
+    auto* seite = dynamic_cast<QWidget*>(ansicht->aktiveDetailansicht());
+    ASSERT_TRUE(seite);
+    QList<Auswahleintrag>& l = a->datenmodell()->auswahleintraege()->auswahleintraege(1);
+    l.clear();
+    for (const char* t : {"Leitung", "Kabel"}) {
+        Auswahleintrag e;
+        e.setBezeichnung(QString::fromLatin1(t));
+        l.append(e);
+    }
+    ansicht->aktualisieren();
+    QApplication::processEvents();
+    auto* liste = seite->findChild<Zeilenlistenansicht*>();
+    ASSERT_TRUE(liste);
+    const QModelIndex index = liste->model()->index(0, 0);
+    QTest::mouseDClick(
+        fenster, Qt::LeftButton, {},
+        fenster->mapFromGlobal(liste->viewport()->mapToGlobal(liste->visualRect(index).center())));
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    taste(Qt::Key_End, {}, {}, true);
+    Tastatur::tippen(fenster, QStringLiteral(" AAA"));
+    taste(Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"), true);
+    Speicherwarteschlange::zentrale().warten();
+    QApplication::processEvents();
+    Tastatur::tippen(fenster, QStringLiteral(" BBB"));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(editor->text().toStdString(), "Leitung AAA BBB");
 }
 
 }  // namespace
