@@ -280,6 +280,9 @@ struct FTPClient::Anfrage {
     qsizetype gesendet = 0;
     QByteArray empfangen;  // download
     qint64 grenze = 0;     // download: the most bytes taken
+    // download: the size the listing states (none: the one the server names at RETR)
+    std::optional<qint64> erwartet;
+    bool platzGenommen = false;  // room for the whole file taken
     bool zuGross = false;
     // Commands sent in the file's folder after the transfer (deletion: after changing there).
     QList<QByteArray> befehle;
@@ -320,6 +323,22 @@ struct FTPClient::Anfrage {
                 ergebnis == CURLE_REMOTE_ACCESS_DENIED || ergebnis == CURLE_REMOTE_FILE_NOT_FOUND);
     }
 
+    // Room for the whole file before its first bytes: the size the listing states, else the one
+    // the server names opening the data connection ("150 ... (1234 bytes)"), never beyond the
+    // limit. A buffer grown block by block copies a large table many times over.
+    void platzNehmen(qsizetype erste) {
+        platzGenommen = true;
+        std::optional<qint64> groesse = erwartet;
+        if (!groesse) groesse = Antwortleser::angekuendigteGroesse(antworten.letzte(150));
+        if (!groesse) return;
+        const qint64 platz = std::min(std::max<qint64>(*groesse, erste), grenze);
+        if (platz > empfangen.capacity()) empfangen.reserve(qsizetype(platz));
+    }
+    // The file read, handed on; room a server named but did not fill is not kept.
+    QByteArray gelesen() {
+        if (empfangen.capacity() > 2 * empfangen.size() + 65536) empfangen.squeeze();
+        return std::move(empfangen);
+    }
     static size_t schreiben(char* zeiger, size_t groesse, size_t anzahl, void* nutzer) {
         auto* a = static_cast<Anfrage*>(nutzer);
         const size_t n = groesse * anzahl;
@@ -327,6 +346,7 @@ struct FTPClient::Anfrage {
             a->zuGross = true;
             return 0;
         }
+        if (!a->platzGenommen) a->platzNehmen(qsizetype(n));
         a->empfangen.append(zeiger, qsizetype(n));
         if (abgebrochen()) {
             a->abbruch = true;
@@ -768,7 +788,7 @@ void FTPClient::einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfr
             curl.easy_setopt(h, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
             if (!anfrage.listbefehl.isEmpty())
                 curl.easy_setopt(h, CURLOPT_CUSTOMREQUEST, anfrage.listbefehl.constData());
-            anfrage.empfangen.reserve(8192);
+            anfrage.platzGenommen = false;
             break;
         case Anfrage::Art::Schreiben:
             for (const QByteArray& befehl : std::as_const(anfrage.befehle))
@@ -1029,12 +1049,14 @@ QString FTPClient::neuerUploadname() {
 
 bool FTPClient::istUploadrest(const QString& name) { return name.startsWith(uploadPraefix); }
 
-std::optional<QByteArray> FTPClient::getIntern(const std::optional<QUrl>& url, qint64 grenze) {
+std::optional<QByteArray> FTPClient::getIntern(const std::optional<QUrl>& url, qint64 grenze,
+                                               std::optional<qint64> erwartet) {
     zuGross_ = 0;
     if (!lockAnfordern()) return std::nullopt;
     Anfrage anfrage;
     anfrage.art = Anfrage::Art::Lesen;
     anfrage.grenze = grenze;
+    anfrage.erwartet = erwartet;
     const bool ok = url && ausfuehren(anfrage, *url);
     lockFreigeben();
     if (anfrage.ueberGrenze()) {
@@ -1043,20 +1065,21 @@ std::optional<QByteArray> FTPClient::getIntern(const std::optional<QUrl>& url, q
             << "FTPClient:get(" + urlPfad(url) + ") - mehr als" << grenze << "Bytes";
     }
     if (!ok) return std::nullopt;
-    return std::move(anfrage.empfangen);
+    return anfrage.gelesen();
 }
 
-std::optional<QByteArray> FTPClient::get(const std::optional<QUrl>& url, qint64 grenze) {
-    return getAb(url, grenze, 0);
+std::optional<QByteArray> FTPClient::get(const std::optional<QUrl>& url, qint64 grenze,
+                                         std::optional<qint64> erwartet) {
+    return getAb(url, grenze, 0, erwartet);
 }
 
 std::optional<QByteArray> FTPClient::getAb(const std::optional<QUrl>& url, qint64 grenze,
-                                           int versuch) {
+                                           int versuch, std::optional<qint64> erwartet) {
     if (!url) return std::nullopt;
     const int wiederholungen = std::max(0, nWiederholungenGet());
     for (int i = versuch - 1;; ++i) {
         if (i >= versuch) {
-            if (auto daten = getIntern(url, grenze)) return daten;
+            if (auto daten = getIntern(url, grenze, erwartet)) return daten;
         }
         if (i < 0) continue;
         // Only a retry is waited for; an answer beyond the limit would only come again, and a
@@ -1092,7 +1115,7 @@ void FTPClient::getMehrere(
         // Once the server went away the rest fails without asking it.
         std::optional<QByteArray> daten;
         if (!verloren) {
-            daten = getAb(urls.at(i), grenze, kennung < 0 ? 0 : 1);
+            daten = getAb(urls.at(i), grenze, kennung < 0 ? 0 : 1, std::nullopt);
             verloren = !daten && (verbindungVerloren() || !ablehnungssatz().isEmpty());
         }
         if (abgebrochen()) return;
@@ -1207,7 +1230,7 @@ QList<qsizetype> FTPClient::mehrereLesen(
                 // refused.
                 einzeln.append(-1 - p->index);
             } else if (ok) {
-                fertig(p->index, std::move(a.empfangen));
+                fertig(p->index, a.gelesen());
             } else if (a.abbruch) {
                 // Cancelled: the other read ends too, nothing more is reported.
             } else if (zuGross) {
@@ -1343,7 +1366,8 @@ std::optional<QList<std::optional<QString>>> FTPClient::aenderungszeiten(const Q
         QList<std::optional<QString>> antworten;
         if (!frage.befehle.isEmpty()) {
             ok = ausfuehren(frage, ordner);
-            antworten = Aenderungszeiten::zeitenAusAntworten(frage.antworten.zeilen(), gefragt.size());
+            antworten =
+                Aenderungszeiten::zeitenAusAntworten(frage.antworten.zeilen(), gefragt.size());
             if (ok && antworten.size() != gefragt.size()) ok = false;
             if (ok && anfang == 0 && !antworten.first() &&
                 Aenderungszeiten::unbekannt(frage.antwortcode)) {

@@ -120,8 +120,11 @@ class FTPClient {
     bool put(const std::optional<QUrl>& url, const QByteArray& datei);
     // The file (possibly empty) or, for a URL ending in "/", the listing text, at most grenze
     // bytes; with nWiederholungenGet further attempts, each after a pause. None on failure or
-    // cancellation.
-    std::optional<QByteArray> get(const std::optional<QUrl>& url, qint64 grenze = kGrenzeTabelle);
+    // cancellation. erwartet: the size the folder's listing states, so that the file is read
+    // into room of that size at once (a large table is not copied again and again as it
+    // grows); without it, the size the server names when it opens the data connection.
+    std::optional<QByteArray> get(const std::optional<QUrl>& url, qint64 grenze = kGrenzeTabelle,
+                                  std::optional<qint64> erwartet = std::nullopt);
     // Reads several files at once over up to two connections of this client (the lock held
     // meanwhile, so that it counts as one operation), each with get's retries when it fails;
     // fertig gets each file's index and data (none when it failed; zuGross() tells why) on
@@ -131,7 +134,8 @@ class FTPClient {
                     const std::function<void(qsizetype, std::optional<QByteArray>)>& fertig);
     // One read attempt.
     std::optional<QByteArray> getIntern(const std::optional<QUrl>& url,
-                                        qint64 grenze = kGrenzeTabelle);
+                                        qint64 grenze = kGrenzeTabelle,
+                                        std::optional<qint64> erwartet = std::nullopt);
     // The limit the last read of this client (get, getIntern, lsLong, ls) failed at because
     // the answer went beyond it; none when it did not.
     std::optional<qint64> zuGross() const {
@@ -248,7 +252,8 @@ class FTPClient {
     bool auswerten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, int ergebnis,
                    Zustand& zustand) const;
     // The attempts of get from the given one on (the ones before failed).
-    std::optional<QByteArray> getAb(const std::optional<QUrl>& url, qint64 grenze, int versuch);
+    std::optional<QByteArray> getAb(const std::optional<QUrl>& url, qint64 grenze, int versuch,
+                                    std::optional<qint64> erwartet);
     // The reads at once of getMehrere under the lock; the files to read one by one (-1 - index:
     // not tried yet, else index: the first attempt failed). verloren: the server went away.
     QList<qsizetype> mehrereLesen(
