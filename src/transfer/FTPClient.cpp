@@ -1,10 +1,6 @@
 #include "transfer/FTPClient.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <QRandomGenerator>
-#include <cerrno>
 
 #include <QStringDecoder>
 #include <QThread>
@@ -18,6 +14,8 @@
 #include "platform/Logging.h"
 #include "transfer/Aenderungszeiten.h"
 #include "transfer/Antwortleser.h"
+#include "transfer/FTPAnfrage.h"
+#include "transfer/FTPVerbindung.h"
 #include "transfer/Fehlersaetze.h"
 #include "transfer/Restentfernung.h"
 #include "transfer/Serverschluesselablage.h"
@@ -26,41 +24,10 @@
 
 namespace {
 
-// What every client shares: the FTP lock and libcurl's connection cache, so that one
-// operation after another on the same server and account need not log in anew.
+// What every client shares: the FTP lock, and what servers showed they can.
 struct Gemeinsam {
     std::recursive_timed_mutex ftpLock;
     std::atomic<int> wartende = 0;  // threads waiting for ftpLock
-    std::array<std::mutex, CURL_LOCK_DATA_LAST> shareLocks;
-
-    // Made by the first request, not the first client: only a request loads libcurl.
-    CURLSH* share(const Curlbibliothek& curl) {
-        std::lock_guard lock(shareSperre_);
-        if (!share_ || verwerfen_) {
-            // A cache whose connections must not be used again is left as it is (a handle of
-            // another client may still be in it) and never used from here on.
-            verwerfen_ = false;
-            share_ = curl.share_init();
-            if (!share_) return nullptr;
-            curl.share_setopt(share_, CURLSHOPT_LOCKFUNC, &Gemeinsam::sperren);
-            curl.share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &Gemeinsam::entsperren);
-            curl.share_setopt(share_, CURLSHOPT_USERDATA, this);
-            curl.share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-            curl.share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-        }
-        return share_;
-    }
-    // The next request starts with an empty connection cache.
-    void verbindungenVerwerfen() {
-        std::lock_guard lock(shareSperre_);
-        verwerfen_ = true;
-    }
-    static void sperren(CURL*, curl_lock_data daten, curl_lock_access, void* zeiger) {
-        static_cast<Gemeinsam*>(zeiger)->shareLocks[std::size_t(daten)].lock();
-    }
-    static void entsperren(CURL*, curl_lock_data daten, void* zeiger) {
-        static_cast<Gemeinsam*>(zeiger)->shareLocks[std::size_t(daten)].unlock();
-    }
 
     // What servers told of themselves (FEAT) or showed by refusing: whether they know MLSD.
     // Kept for the whole run, so that a command a server refused is not sent to it again.
@@ -87,9 +54,6 @@ struct Gemeinsam {
     std::mutex merkmale_;
     QHash<QString, bool> mlsd_;
     QSet<QString> ohneUmbenennen_;
-    std::mutex shareSperre_;
-    bool verwerfen_ = false;
-    CURLSH* share_ = nullptr;
 };
 
 Gemeinsam& gemeinsam() {
@@ -99,12 +63,9 @@ Gemeinsam& gemeinsam() {
     return *instanz;
 }
 
-bool abgebrochen() {
-    const QThread* thread = QThread::currentThread();
-    return thread && thread->isInterruptionRequested();
-}
-
 // Sleeps, waking early when the thread is cancelled; true when it was.
+bool abgebrochen() { return FTPAnfrage::abgebrochen(); }
+
 bool pausieren(std::chrono::milliseconds dauer) {
     const auto ende = std::chrono::steady_clock::now() + dauer;
     while (std::chrono::steady_clock::now() < ende) {
@@ -114,42 +75,6 @@ bool pausieren(std::chrono::milliseconds dauer) {
         std::this_thread::sleep_for(std::min(rest, std::chrono::milliseconds(20)));
     }
     return abgebrochen();
-}
-
-// Set on the thread of an upload once its data went out (the server took the data
-// connection): its data connection's close waits for the server's end.
-thread_local bool uploadBegonnen = false;
-
-// libcurl's close of every connection: the end of sending (FIN) first, and what the server sent
-// and nobody read is read and dropped, so that the close sends no reset. A plain close() with
-// unread bytes in the socket (TLS 1.3 session tickets on an upload's data connection) sends a
-// reset, and a server that had not yet read all of the file then loses its end while it still
-// answers 226. Only an upload's data connection whose data went out waits for the server's end
-// (the tickets may still be on their way, and the server ends once it read the file): for as
-// long as the server takes, never more than the limit. A connection the server never took (a
-// command it refused) or one it already ended is closed at once.
-int sauberSchliessen(void*, curl_socket_t socket) {
-    TLSSitzungen::socketSchliesst(socket);
-    ::shutdown(socket, SHUT_WR);
-    const bool warten = uploadBegonnen;
-    uploadBegonnen = false;
-    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    char puffer[4096];
-    for (;;) {
-        const ssize_t n = ::recv(socket, puffer, sizeof puffer, MSG_DONTWAIT);
-        if (n > 0) continue;
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0 || errno != EAGAIN || !warten) break;
-        const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
-            ende - std::chrono::steady_clock::now());
-        pollfd bereit{socket, POLLIN, 0};
-        if (rest.count() <= 0 || ::poll(&bereit, 1, int(rest.count())) == 0) {
-            // A wait for a time-out: told in the log, so that it is seen for what it is.
-            qCWarning(lcTransfer).noquote() << "FTPClient:schliessen - Frist abgelaufen";
-            break;
-        }
-    }
-    return ::close(socket);
 }
 
 bool verboteneZeichen(const QString& name) {
@@ -176,236 +101,7 @@ QUrl elternverzeichnis(const QUrl& url) {
     return eltern;
 }
 
-// Runs one easy handle to its end. Driven through a multi handle with short waits: the
-// blocking perform of this libcurl may sleep a whole second before it connects a passive
-// data connection, which would cost a second on many files. A connection left with answer
-// bytes no command took is ended before the handle leaves the multi handle (afterwards libcurl
-// no longer names the connection).
-CURLcode durchfuehren(const Curlbibliothek& curl, CURLM* multi, CURL* h,
-                      const Antwortleser& antworten) {
-    if (!multi || curl.multi_add_handle(multi, h) != CURLM_OK) {
-        const CURLcode ergebnis = curl.easy_perform(h);
-        antworten.ueberzaehligeBeenden(curl, h);
-        return ergebnis;
-    }
-    CURLcode ergebnis = CURLE_OK;
-    int laufend = 1;
-    while (laufend) {
-        if (curl.multi_perform(multi, &laufend) != CURLM_OK) {
-            ergebnis = CURLE_FAILED_INIT;
-            break;
-        }
-        if (laufend && curl.multi_poll(multi, nullptr, 0, 1, nullptr) != CURLM_OK) {
-            ergebnis = CURLE_FAILED_INIT;
-            break;
-        }
-    }
-    int rest = 0;
-    while (CURLMsg* nachricht = curl.multi_info_read(multi, &rest))
-        if (nachricht->msg == CURLMSG_DONE && nachricht->easy_handle == h)
-            ergebnis = nachricht->data.result;
-    antworten.ueberzaehligeBeenden(curl, h);
-    curl.multi_remove_handle(multi, h);
-    return ergebnis;
-}
-
-class CurlListe {
-  public:
-    explicit CurlListe(const Curlbibliothek& curl) : curl_(curl) {}
-    CurlListe(const CurlListe&) = delete;
-    CurlListe& operator=(const CurlListe&) = delete;
-    ~CurlListe() { curl_.slist_free_all(liste_); }
-    void anhaengen(const QByteArray& text) {
-        liste_ = curl_.slist_append(liste_, text.constData());
-    }
-    curl_slist* get() const { return liste_; }
-
-  private:
-    const Curlbibliothek& curl_;
-    curl_slist* liste_ = nullptr;
-};
-
 }  // namespace
-
-struct FTPClient::Griffe {
-    const Curlbibliothek& curl;
-    CURL* easy = nullptr;
-    CURLM* multi = nullptr;
-    CURL* zweit = nullptr;  // the second of the reads at once, made by the first of them
-    explicit Griffe(const Curlbibliothek& c)
-        : curl(c), easy(c.easy_init()), multi(c.multi_init()) {}
-    Griffe(const Griffe&) = delete;
-    Griffe& operator=(const Griffe&) = delete;
-    ~Griffe() {
-        if (multi) curl.multi_cleanup(multi);
-        if (easy) curl.easy_cleanup(easy);
-        if (zweit) curl.easy_cleanup(zweit);
-    }
-};
-
-// What a request's options point to, kept while it runs.
-struct FTPClient::Zustand {
-    QByteArray adresse;
-    QByteArray benutzer;
-    QByteArray passwort;
-    std::array<char, CURL_ERROR_SIZE> fehlerpuffer{};
-    std::unique_ptr<CurlListe> befehle;
-    QByteArray pin;
-    QByteArray caDatei;
-    QByteArray caOrdner;
-    std::unique_ptr<CurlListe> vorbefehle;
-    TLSSitzungen::Kanal kanal;
-};
-
-// One request on one easy handle.
-struct FTPClient::Anfrage {
-    enum class Art { Lesen, Schreiben, OrdnerAnlegen, Loeschen, Schluesselprobe };
-    Art art = Art::Lesen;
-    // How the connection is protected: TLS if offered with the system's verification, TLS
-    // required with it, TLS required with the pinned key.
-    enum Schutz { Versuchen, System, Gepinnt };
-    std::optional<int> schutzVorgabe;  // a retry's protection; else the store decides
-    Schutz schutz = Versuchen;
-    QString server;          // "host:port"
-    QByteArray pin;          // Gepinnt and the key probe
-    QByteArray zertifikat;   // the server's key as the handshake showed it (certinfo)
-    bool handshake = false;  // the request made a TLS handshake of its own
-    bool verweigert = false;
-    // A failure of the protection: verification, key, or a stripped TLS offer.
-    bool schutzfehler() const {
-        return ergebnis == CURLE_PEER_FAILED_VERIFICATION ||
-               ergebnis == CURLE_SSL_PINNEDPUBKEYNOTMATCH || ergebnis == CURLE_USE_SSL_FAILED;
-    }
-    const QByteArray* daten = nullptr;  // upload
-    qsizetype gesendet = 0;
-    QByteArray empfangen;  // download
-    qint64 grenze = 0;     // download: the most bytes taken
-    // download: the size the listing states (none: the one the server names at RETR)
-    std::optional<qint64> erwartet;
-    bool platzGenommen = false;  // room for the whole file taken
-    bool zuGross = false;
-    // Commands sent in the file's folder after the transfer (deletion: after changing there).
-    QList<QByteArray> befehle;
-    // Commands sent right after the login, before the folder is changed.
-    QList<QByteArray> vorbefehle;
-    bool frisch = false;  // on a new connection, not one from the cache
-    // The server's answer lines, as far as kept (the last ones; a few KiB).
-    Antwortleser antworten;
-    QByteArray listbefehl;  // reading a folder: the listing command in place of LIST
-    bool abbruch = false;
-    CURLcode ergebnis = CURLE_OK;
-    long antwortcode = 0;
-    QString fehlertext;
-
-    // The answer went beyond the limit; libcurl also refuses a file whose announced size is.
-    bool ueberGrenze() const { return zuGross || ergebnis == CURLE_FILESIZE_EXCEEDED; }
-
-    // The server could not be reached or the connection broke (refused, reset, timed out): a
-    // server that went away, not trouble with one file. libcurl reports a server's 421 (too
-    // many connections, for one) as a time-out, but that server is there.
-    bool verbindungsfehler() const {
-        return !abbruch && antwortcode != 421 &&
-               (ergebnis == CURLE_COULDNT_CONNECT || ergebnis == CURLE_OPERATION_TIMEDOUT ||
-                ergebnis == CURLE_SEND_ERROR || ergebnis == CURLE_RECV_ERROR ||
-                ergebnis == CURLE_GOT_NOTHING);
-    }
-
-    // The server did not take the connection or dropped it: too many connections (421), or
-    // refused, reset, timed out.
-    bool verbindungNichtGenommen() const {
-        return !abbruch && (antwortcode == 421 || verbindungsfehler());
-    }
-
-    // The server answered but refused the request (a name, a command); no connection trouble.
-    bool abgelehnt() const {
-        return !abbruch &&
-               (ergebnis == CURLE_QUOTE_ERROR || ergebnis == CURLE_UPLOAD_FAILED ||
-                ergebnis == CURLE_REMOTE_ACCESS_DENIED || ergebnis == CURLE_REMOTE_FILE_NOT_FOUND);
-    }
-
-    // Room for the whole file before its first bytes: the size the listing states, else the one
-    // the server names opening the data connection ("150 ... (1234 bytes)"), never beyond the
-    // limit. A buffer grown block by block copies a large table many times over.
-    void platzNehmen(qsizetype erste) {
-        platzGenommen = true;
-        std::optional<qint64> groesse = erwartet;
-        if (!groesse) groesse = Antwortleser::angekuendigteGroesse(antworten.letzte(150));
-        if (!groesse) return;
-        const qint64 platz = std::min(std::max<qint64>(*groesse, erste), grenze);
-        if (platz > empfangen.capacity()) empfangen.reserve(qsizetype(platz));
-    }
-    // The file read, handed on; room a server named but did not fill is not kept.
-    QByteArray gelesen() {
-        if (empfangen.capacity() > 2 * empfangen.size() + 65536) empfangen.squeeze();
-        return std::move(empfangen);
-    }
-    static size_t schreiben(char* zeiger, size_t groesse, size_t anzahl, void* nutzer) {
-        auto* a = static_cast<Anfrage*>(nutzer);
-        const size_t n = groesse * anzahl;
-        if (qint64(a->empfangen.size()) + qint64(n) > a->grenze) {
-            a->zuGross = true;
-            return 0;
-        }
-        if (!a->platzGenommen) a->platzNehmen(qsizetype(n));
-        a->empfangen.append(zeiger, qsizetype(n));
-        if (abgebrochen()) {
-            a->abbruch = true;
-            return 0;
-        }
-        return n;
-    }
-    // What libcurl hands on of a request without a body (the size lines of a SIZE): nothing
-    // of it is wanted, and libcurl's default would print it on standard output.
-    static size_t verwerfen(char*, size_t groesse, size_t anzahl, void*) {
-        return groesse * anzahl;
-    }
-    // The request logs in on a new connection: the server's greeting came, the end of the login
-    // not yet. Nothing of that on a connection taken from the cache.
-    bool meldetAn() const {
-        bool gruss = false;
-        for (const QByteArray& zeile : antworten.zeilen()) {
-            if (zeile.startsWith("230") || zeile.startsWith("232")) return false;
-            if (zeile.startsWith("220")) gruss = true;
-        }
-        return gruss;
-    }
-    // The last answer line with that code (the end of a multi-line answer); empty when none.
-    QByteArray letzteAntwort(long code) const { return antworten.letzte(code); }
-    // A data connection failed in its handshake, after the login: this libcurl may leave the
-    // control connection out of step with the server's answers.
-    bool steuerungGestoert() const {
-        if (ergebnis == CURLE_OK || antwortcode == 0 || antwortcode == 234 || antwortcode == 334)
-            return false;
-        return ergebnis == CURLE_FTP_WEIRD_PASV_REPLY || ergebnis == CURLE_FTP_WEIRD_227_FORMAT ||
-               ergebnis == CURLE_SSL_PINNEDPUBKEYNOTMATCH ||
-               ergebnis == CURLE_PEER_FAILED_VERIFICATION || ergebnis == CURLE_SSL_CONNECT_ERROR;
-    }
-    // The data connection was refused because it did not resume the control connection's TLS
-    // session: vsftpd's "522 SSL connection failed: session reuse required", the like of
-    // others that name the session.
-    bool sitzungVerweigert() const {
-        if (antwortcode != 522 && antwortcode != 425) return false;
-        return letzteAntwort(antwortcode).toLower().contains("session");
-    }
-    static size_t lesen(char* zeiger, size_t groesse, size_t anzahl, void* nutzer) {
-        auto* a = static_cast<Anfrage*>(nutzer);
-        uploadBegonnen = true;
-        const qsizetype rest = a->daten->size() - a->gesendet;
-        const qsizetype n = std::min<qsizetype>(rest, qsizetype(groesse * anzahl));
-        std::copy_n(a->daten->constData() + a->gesendet, n, zeiger);
-        a->gesendet += n;
-        return size_t(n);
-    }
-    static int fortschritt(void* nutzer, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        auto* a = static_cast<Anfrage*>(nutzer);
-        // Uploads, folder creation and deletion run to their end once started.
-        if (a->art == Art::Lesen && abgebrochen()) {
-            a->abbruch = true;
-            return 1;
-        }
-        return 0;
-    }
-};
 
 const QString FTPClient::uploadPraefix = QStringLiteral(".velmora-upload-");
 
@@ -529,23 +225,20 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) {
         return false;
     }
     const Curlbibliothek& curl = *bibliothek;
-    if (!griffe_ || !griffe_->easy) griffe_ = std::make_unique<Griffe>(curl);
-    if (!griffe_->easy) return false;
+    if (!verbindung_ || !verbindung_->easy()) verbindung_ = std::make_unique<FTPVerbindung>(curl);
+    if (!verbindung_->easy()) return false;
     // What earlier uploads left on this server goes by name before anything else is done there.
     resteEntfernen(url);
-    CURL* h = griffe_->easy;
+    CURL* h = verbindung_->easy();
     bool ok = false;
     // At most: first contact, pinned after the key probe; or a pinned key not shown, then the
     // system's verification; and once on a new connection after a data connection was refused
     // for its TLS session.
     bool frischVersucht = false;
     for (int runde = 0; runde < 4; ++runde) {
-        Zustand zustand;
-        einrichten(curl, h, anfrage, url, zustand);
-        uploadBegonnen = false;
-        ok = auswerten(curl, h, anfrage, durchfuehren(curl, griffe_->multi, h, anfrage.antworten),
-                       zustand);
-        uploadBegonnen = false;
+        einrichten(curl, h, anfrage, url);
+        ok = FTPVerbindung::auswerten(
+            curl, h, anfrage, FTPVerbindung::durchfuehren(curl, verbindung_->multi(), h, anfrage));
         std::optional<int> nochmal = schutzAuswerten(curl, anfrage, url);
         if (!nochmal && anfrage.sitzungVerweigert()) {
             // The control connection's session is not resumable any more (it expired): a new
@@ -566,9 +259,7 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) {
         if (!nochmal) break;
         anfrage.schutzVorgabe = *nochmal < 0 ? std::nullopt : nochmal;
         // Refused before any data went out (in the handshake, or the data connection).
-        anfrage.gesendet = 0;
-        anfrage.empfangen.clear();
-        anfrage.zuGross = false;
+        anfrage.nochmal();
     }
     anfrage.frisch = false;
     verlorenMerken(anfrage, url);
@@ -615,11 +306,11 @@ QByteArray FTPClient::schluesselErfragen(const QUrl& url) {
     probe.schutzVorgabe = Anfrage::Gepinnt;
     probe.pin = "sha256//" + QByteArray(32, '\0').toBase64();
     const Curlbibliothek* const curl = Curlbibliothek::laden();
-    if (!curl || !griffe_ || !griffe_->easy) return {};
-    Zustand zustand;
-    einrichten(*curl, griffe_->easy, probe, url, zustand);
-    auswerten(*curl, griffe_->easy, probe,
-              durchfuehren(*curl, griffe_->multi, griffe_->easy, probe.antworten), zustand);
+    if (!curl || !verbindung_ || !verbindung_->easy()) return {};
+    CURL* h = verbindung_->easy();
+    einrichten(*curl, h, probe, url);
+    FTPVerbindung::auswerten(*curl, h, probe,
+                             FTPVerbindung::durchfuehren(*curl, verbindung_->multi(), h, probe));
     return probe.zertifikat;
 }
 
@@ -713,109 +404,20 @@ std::optional<int> FTPClient::schutzAuswerten(const Curlbibliothek&, Anfrage& a,
 }
 
 void FTPClient::einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage,
-                           const QUrl& url, Zustand& zustand) const {
-    std::optional<QString> name;
-    std::optional<QString> kennwort;
-    std::chrono::seconds verbindung;
-    std::chrono::seconds stillstand;
+                           const QUrl& url) const {
+    FTPVerbindung::Zugang zugang;
     {
         std::lock_guard lock(felder_);
-        name = user_;
-        kennwort = passwd_;
-        verbindung = verbindungslimit_;
-        stillstand = stillstandslimit_;
+        zugang = {user_, passwd_, verbindungslimit_, stillstandslimit_};
     }
-    // Credentials typed into the address are used like the settings, never sent in the URL.
-    if (!name && !url.userName().isEmpty()) name = url.userName(QUrl::FullyDecoded);
-    if (!kennwort && !url.password().isEmpty()) kennwort = url.password(QUrl::FullyDecoded);
-    QUrl ohneKennung = url.adjusted(QUrl::RemoveUserInfo);
-    if (ohneKennung.scheme().isEmpty()) ohneKennung.setScheme(QStringLiteral("ftp"));
-    zustand.adresse = ohneKennung.toString(QUrl::FullyEncoded).toUtf8();
-    zustand.benutzer = name ? name->toUtf8() : QByteArray();
-    zustand.passwort = kennwort ? kennwort->toUtf8() : QByteArray();
-    zustand.befehle = std::make_unique<CurlListe>(curl);
-    CURL* h = easy;
-    curl.easy_setopt(h, CURLOPT_URL, zustand.adresse.constData());
-    curl.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
-    curl.easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "ftp,ftps");
-    curl.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl.easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &sauberSchliessen);
-    // One CWD to the whole folder instead of one per path segment: a synchronisation sends
-    // thousands of requests into folders three levels deep.
-    curl.easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
-    // PASV, not EPSV first (IPv6 keeps EPSV): a data connection that fails in its handshake is
-    // then mostly reported as such (see auswerten()).
-    curl.easy_setopt(h, CURLOPT_FTP_USE_EPSV, 0L);
-    curl.easy_setopt(h, CURLOPT_SHARE, gemeinsam().share(curl));
-    curl.easy_setopt(h, CURLOPT_ERRORBUFFER, zustand.fehlerpuffer.data());
-    curl.easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(verbindung.count()));
-    curl.easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(stillstand.count()));
-    curl.easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl.easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(stillstand.count()));
-    curl.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Anfrage::fortschritt);
-    curl.easy_setopt(h, CURLOPT_XFERINFODATA, &anfrage);
-    // The server's answers, for what libcurl does not read in them (FEAT, SIZE, why a data
-    // connection was refused).
-    anfrage.antworten.leeren(curl, h);
-    curl.easy_setopt(h, CURLOPT_HEADERFUNCTION, &Antwortleser::aufnehmen);
-    curl.easy_setopt(h, CURLOPT_HEADERDATA, &anfrage.antworten);
-    if (anfrage.frisch) curl.easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
-    if (!anfrage.vorbefehle.isEmpty()) {
-        zustand.vorbefehle = std::make_unique<CurlListe>(curl);
-        for (const QByteArray& befehl : std::as_const(anfrage.vorbefehle))
-            zustand.vorbefehle->anhaengen(befehl);
-        curl.easy_setopt(h, CURLOPT_QUOTE, zustand.vorbefehle->get());
-    }
-    // The key probe logs in with nobody's account: it ends in the handshake anyway.
-    if (name && anfrage.art != Anfrage::Art::Schluesselprobe) {
-        curl.easy_setopt(h, CURLOPT_USERNAME, zustand.benutzer.constData());
-        curl.easy_setopt(h, CURLOPT_PASSWORD, zustand.passwort.constData());
-    }
-    schutzEinrichten(curl, h, anfrage, ohneKennung, zustand);
-    switch (anfrage.art) {
-        case Anfrage::Art::Schluesselprobe:
-            curl.easy_setopt(h, CURLOPT_NOBODY, 1L);
-            curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, &Anfrage::verwerfen);
-            break;
-        case Anfrage::Art::Lesen:
-            curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, &Anfrage::schreiben);
-            curl.easy_setopt(h, CURLOPT_WRITEDATA, &anfrage);
-            curl.easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(anfrage.grenze));
-            // No SIZE before RETR: one round trip less on every file, and a server that is
-            // slow to stat saves the work. A file still counts as read only with the server's
-            // transfer-complete answer, and the limit is kept by the write callback.
-            curl.easy_setopt(h, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
-            if (!anfrage.listbefehl.isEmpty())
-                curl.easy_setopt(h, CURLOPT_CUSTOMREQUEST, anfrage.listbefehl.constData());
-            anfrage.platzGenommen = false;
-            break;
-        case Anfrage::Art::Schreiben:
-            for (const QByteArray& befehl : std::as_const(anfrage.befehle))
-                zustand.befehle->anhaengen(befehl);
-            if (!anfrage.befehle.isEmpty())
-                curl.easy_setopt(h, CURLOPT_POSTQUOTE, zustand.befehle->get());
-            curl.easy_setopt(h, CURLOPT_UPLOAD, 1L);
-            curl.easy_setopt(h, CURLOPT_READFUNCTION, &Anfrage::lesen);
-            curl.easy_setopt(h, CURLOPT_READDATA, &anfrage);
-            curl.easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(anfrage.daten->size()));
-            break;
-        case Anfrage::Art::OrdnerAnlegen:
-            curl.easy_setopt(h, CURLOPT_NOBODY, 1L);
-            curl.easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR));
-            break;
-        case Anfrage::Art::Loeschen:
-            for (const QByteArray& befehl : std::as_const(anfrage.befehle))
-                zustand.befehle->anhaengen(befehl);
-            curl.easy_setopt(h, CURLOPT_NOBODY, 1L);
-            curl.easy_setopt(h, CURLOPT_POSTQUOTE, zustand.befehle->get());
-            break;
-    }
+    const QUrl ohneKennung = FTPVerbindung::einrichten(curl, easy, anfrage, url, zugang);
+    schutzEinrichten(curl, easy, anfrage, ohneKennung);
 }
 
 void FTPClient::schutzEinrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage,
-                                 const QUrl& url, Zustand& zustand) const {
+                                 const QUrl& url) const {
     CURL* h = easy;
+    FTPAnfrage::Optionen& zustand = *anfrage.optionen;
     anfrage.server = Serverschluesselablage::serverKennung(url);
     if (anfrage.schutzVorgabe) {
         anfrage.schutz = Anfrage::Schutz(*anfrage.schutzVorgabe);
@@ -862,41 +464,6 @@ void FTPClient::schutzEinrichten(const Curlbibliothek& curl, void* easy, Anfrage
         curl.easy_setopt(h, CURLOPT_CAPATH, zustand.caOrdner.constData());
 }
 
-bool FTPClient::auswerten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, int ergebnis,
-                          Zustand& zustand) const {
-    CURL* h = easy;
-    anfrage.ergebnis = CURLcode(ergebnis);
-    curl.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &anfrage.antwortcode);
-    // The chain of a handshake this request made (none on a connection taken from the cache);
-    // the server's own certificate comes first.
-    curl_certinfo* kette = nullptr;
-    if (curl.easy_getinfo(h, CURLINFO_CERTINFO, &kette) == CURLE_OK && kette &&
-        kette->num_of_certs > 0) {
-        anfrage.handshake = true;
-        for (curl_slist* feld = kette->certinfo[0]; feld; feld = feld->next) {
-            const QByteArray text(feld->data);
-            if (text.startsWith("Cert:"))
-                anfrage.zertifikat = Serverschluessel::schluesselAusZertifikat(text.mid(5));
-        }
-    }
-    if (anfrage.steuerungGestoert()) {
-        // This libcurl takes a data connection whose TLS handshake failed for a failed EPSV,
-        // sends PASV and then reads the answer to an earlier command, and keeps the control
-        // connection in its cache: no request may take it again (it would hang or misread).
-        qCInfo(lcTransfer).noquote() << "FTPClient:verbindung - verworfen" << int(anfrage.ergebnis);
-        gemeinsam().verbindungenVerwerfen();
-    }
-    if (anfrage.ergebnis != CURLE_OK)
-        anfrage.fehlertext = zustand.fehlerpuffer[0]
-                                 ? QString::fromUtf8(zustand.fehlerpuffer.data())
-                                 : QString::fromUtf8(curl.easy_strerror(anfrage.ergebnis));
-    // Every option of the request goes (buffers, lists and callbacks named there live only
-    // as long as it); the connection stays in the shared cache.
-    TLSSitzungen::anfrageBeendet(zustand.kanal);
-    curl.easy_reset(h);
-    return anfrage.ergebnis == CURLE_OK && !anfrage.abbruch;
-}
-
 std::optional<qint64> FTPClient::groesseAusAntwort(const QByteArray& zeile) {
     // RFC 3659: "213" SP 1*DIGIT, nothing else ("213 457 bytes", "213 456 457" or "213 " say
     // nothing certain).
@@ -913,7 +480,7 @@ bool FTPClient::groesseStimmt(const QUrl& datei, qint64 erwartet) {
     // that is no plain number, is asked for the folder's listing.
     const QUrl ordner = elternverzeichnis(datei);
     Anfrage frage;
-    frage.art = Anfrage::Art::Loeschen;
+    frage.art = Anfrage::Art::Befehle;
     frage.befehle = {"SIZE " + letzterName(datei).toUtf8()};
     std::optional<qint64> groesse;
     if (ausfuehren(frage, ordner)) groesse = groesseAusAntwort(frage.letzteAntwort(213));
@@ -978,7 +545,7 @@ bool FTPClient::put(const std::optional<QUrl>& url, const QByteArray& datei) {
             anfrage.fehlertext = QStringLiteral("unvollständig auf dem Server");
         } else if (ok) {
             anfrage = Anfrage();
-            anfrage.art = Anfrage::Art::Loeschen;
+            anfrage.art = Anfrage::Art::Befehle;
             anfrage.befehle = {"RNFR " + temporaer.toUtf8(), "RNTO " + name.toUtf8()};
             ok = ausfuehren(anfrage, ordner);
             temporaerDa = !ok;
@@ -1127,36 +694,34 @@ QList<qsizetype> FTPClient::mehrereLesen(
     const Curlbibliothek& curl, const QList<std::optional<QUrl>>& urls, qint64 grenze,
     const std::function<void(qsizetype, std::optional<QByteArray>)>& fertig, bool& verloren) {
     QList<qsizetype> einzeln;
-    if (!griffe_ || !griffe_->easy) griffe_ = std::make_unique<Griffe>(curl);
-    if (!griffe_->easy || !griffe_->multi) {
+    if (!verbindung_ || !verbindung_->easy()) verbindung_ = std::make_unique<FTPVerbindung>(curl);
+    if (!verbindung_->bereit()) {
         for (qsizetype i = 0; i < urls.size(); ++i) einzeln.append(-1 - i);
         return einzeln;
     }
     // A server that did not take the second connection is asked again only a while later.
     const auto jetzt = std::chrono::steady_clock::now();
     const bool zwei = !zweiteAbgelehnt_ || jetzt - *zweiteAbgelehnt_ > std::chrono::minutes(10);
-    if (!griffe_->zweit && zwei) griffe_->zweit = curl.easy_init();
     struct Platz {
         CURL* h = nullptr;
         std::optional<Anfrage> anfrage;
-        std::optional<Zustand> zustand;
         qsizetype index = -1;
         bool laeuft = false;
     };
     std::array<Platz, 2> plaetze;
-    plaetze[0].h = griffe_->easy;
-    plaetze[1].h = zwei ? griffe_->zweit : nullptr;
+    plaetze[0].h = verbindung_->easy();
+    plaetze[1].h = zwei ? verbindung_->zweit() : nullptr;
+    CURLM* const multi = verbindung_->multi();
     qsizetype naechster = 0;
     // Sets the slot to read file i; a file the multi handle does not take is read alone later.
     const auto lesenBeginnen = [&](Platz& p, qsizetype i) {
         p.anfrage.emplace();
         p.anfrage->art = Anfrage::Art::Lesen;
         p.anfrage->grenze = grenze;
-        p.zustand.emplace();
         p.index = i;
-        einrichten(curl, p.h, *p.anfrage, *urls.at(i), *p.zustand);
-        if (curl.multi_add_handle(griffe_->multi, p.h) != CURLM_OK) {
-            auswerten(curl, p.h, *p.anfrage, CURLE_FAILED_INIT, *p.zustand);
+        einrichten(curl, p.h, *p.anfrage, *urls.at(i));
+        if (curl.multi_add_handle(multi, p.h) != CURLM_OK) {
+            FTPVerbindung::auswerten(curl, p.h, *p.anfrage, CURLE_FAILED_INIT);
             einzeln.append(-1 - i);
             return false;
         }
@@ -1189,8 +754,8 @@ QList<qsizetype> FTPClient::mehrereLesen(
         Platz& zweiter = plaetze[1];
         if (erster.laeuft || !erster.h || !zweiter.laeuft || abgebrochen()) return;
         if (!zweiter.anfrage->meldetAn()) return;
-        curl.multi_remove_handle(griffe_->multi, zweiter.h);
-        auswerten(curl, zweiter.h, *zweiter.anfrage, CURLE_ABORTED_BY_CALLBACK, *zweiter.zustand);
+        curl.multi_remove_handle(multi, zweiter.h);
+        FTPVerbindung::auswerten(curl, zweiter.h, *zweiter.anfrage, CURLE_ABORTED_BY_CALLBACK);
         zweiter.laeuft = false;
         zweiter.h = nullptr;
         const qsizetype i = zweiter.index;
@@ -1199,9 +764,9 @@ QList<qsizetype> FTPClient::mehrereLesen(
     bool fehler = false;
     while (std::any_of(plaetze.cbegin(), plaetze.cend(), [](const Platz& p) { return p.laeuft; })) {
         int laufend = 0;
-        if (curl.multi_perform(griffe_->multi, &laufend) != CURLM_OK) fehler = true;
+        if (curl.multi_perform(multi, &laufend) != CURLM_OK) fehler = true;
         int rest = 0;
-        while (CURLMsg* nachricht = curl.multi_info_read(griffe_->multi, &rest)) {
+        while (CURLMsg* nachricht = curl.multi_info_read(multi, &rest)) {
             if (nachricht->msg != CURLMSG_DONE) continue;
             const auto p = std::find_if(plaetze.begin(), plaetze.end(), [&](const Platz& q) {
                 return q.laeuft && q.h == nachricht->easy_handle;
@@ -1209,10 +774,10 @@ QList<qsizetype> FTPClient::mehrereLesen(
             if (p == plaetze.end()) continue;
             const CURLcode ergebnis = nachricht->data.result;
             p->anfrage->antworten.ueberzaehligeBeenden(curl, p->h);
-            curl.multi_remove_handle(griffe_->multi, p->h);
+            curl.multi_remove_handle(multi, p->h);
             p->laeuft = false;
             Anfrage& a = *p->anfrage;
-            const bool ok = auswerten(curl, p->h, a, ergebnis, *p->zustand);
+            const bool ok = FTPVerbindung::auswerten(curl, p->h, a, ergebnis);
             const bool zuGross = a.ueberGrenze();
             // Both handles take their connections from the shared cache, so either may be the
             // one that has to open the extra connection. While the other one still reads, a
@@ -1254,13 +819,13 @@ QList<qsizetype> FTPClient::mehrereLesen(
         }
         if (abgebrochen() || fehler) break;
         zweitenAbloesen();
-        if (laufend) curl.multi_poll(griffe_->multi, nullptr, 0, 1, nullptr);
+        if (laufend) curl.multi_poll(multi, nullptr, 0, 1, nullptr);
     }
     // Reads still running after a cancellation or a failure of the handle end here.
     for (Platz& p : plaetze) {
         if (!p.laeuft) continue;
-        curl.multi_remove_handle(griffe_->multi, p.h);
-        auswerten(curl, p.h, *p.anfrage, CURLE_ABORTED_BY_CALLBACK, *p.zustand);
+        curl.multi_remove_handle(multi, p.h);
+        FTPVerbindung::auswerten(curl, p.h, *p.anfrage, CURLE_ABORTED_BY_CALLBACK);
         if (!abgebrochen()) einzeln.append(-1 - p.index);
     }
     if (!abgebrochen())
@@ -1355,7 +920,7 @@ std::optional<QList<std::optional<QString>>> FTPClient::aenderungszeiten(const Q
             zeiten.isEmpty() ? 1 : std::min(kJeAnfrage, namen.size() - zeiten.size());
         const qsizetype anfang = zeiten.size();
         Anfrage frage;
-        frage.art = Anfrage::Art::Loeschen;
+        frage.art = Anfrage::Art::Befehle;
         QList<qsizetype> gefragt;
         for (qsizetype i = anfang; i < anfang + n; ++i) {
             // A name that cannot go into a command has no time.
@@ -1391,7 +956,7 @@ std::optional<bool> FTPClient::kenntMlsd(const QUrl& ordner) {
     const QString server = Serverschluesselablage::serverKennung(ordner);
     if (const auto bekannt = gemeinsam().mlsd(server)) return bekannt;
     Anfrage frage;
-    frage.art = Anfrage::Art::Loeschen;
+    frage.art = Anfrage::Art::Befehle;
     frage.befehle = {"FEAT"};
     if (!ausfuehren(frage, ordner)) {
         // A server without FEAT knows no MLSD either (RFC 3659 has both).

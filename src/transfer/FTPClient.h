@@ -18,7 +18,9 @@
 #include "transfer/Uploadreste.h"
 
 class Curlbibliothek;
+class FTPVerbindung;
 class Serverschluesselablage;
+struct FTPAnfrage;
 
 // The one FTP client of every transfer. Each operation is one blocking call on the caller's
 // thread with this client's libcurl easy handle (a read of several files at once: two), whose
@@ -213,9 +215,7 @@ class FTPClient {
     static std::optional<Listing> listingParsen(const QByteArray& text);
 
   private:
-    struct Anfrage;
-    struct Griffe;
-    struct Zustand;
+    using Anfrage = FTPAnfrage;
     static QString neuerUploadname();
     // Whether the server holds the file at that size (SIZE, else the folder's listing).
     bool groesseStimmt(const QUrl& datei, qint64 erwartet);
@@ -243,14 +243,11 @@ class FTPClient {
     QString anmeldekennung(const QUrl& url) const;
     // The last request was refused for its protection (a changed key, clear text).
     bool schutzVerweigert() const;
-    // Sets every option of a request on an easy handle; takes a finished request's outcome
-    // and resets the handle.
-    void einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, const QUrl& url,
-                    Zustand& zustand) const;
-    void schutzEinrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, const QUrl& url,
-                          Zustand& zustand) const;
-    bool auswerten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, int ergebnis,
-                   Zustand& zustand) const;
+    // Sets every option of a request on an easy handle, its protection too.
+    void einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage,
+                    const QUrl& url) const;
+    void schutzEinrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage,
+                          const QUrl& url) const;
     // The attempts of get from the given one on (the ones before failed).
     std::optional<QByteArray> getAb(const std::optional<QUrl>& url, qint64 grenze, int versuch,
                                     std::optional<qint64> erwartet);
@@ -276,10 +273,10 @@ class FTPClient {
     Uploadreste* reste_ = nullptr;
     QString vermerkfehler_;
     Restentfernung restentfernung_;  // what earlier uploads left, deleted by name
-    // The easy and multi handle of this client's requests, made by the first one and reset
-    // after each: consecutive requests do not build and tear down libcurl's state and buffers
-    // each time. Used only under the FTP lock.
-    mutable std::unique_ptr<Griffe> griffe_;
+    // The handles of this client's requests, made by the first one and reset after each:
+    // consecutive requests do not build and tear down libcurl's state and buffers each time.
+    // Used only under the FTP lock.
+    std::unique_ptr<FTPVerbindung> verbindung_;
     // When the server last did not take the second connection of a read of several files.
     // Used only under the FTP lock.
     std::optional<std::chrono::steady_clock::time_point> zweiteAbgelehnt_;
