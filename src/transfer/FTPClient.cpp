@@ -18,42 +18,17 @@
 #include "transfer/FTPVerbindung.h"
 #include "transfer/Fehlersaetze.h"
 #include "transfer/Restentfernung.h"
+#include "transfer/Serverfaehigkeiten.h"
 #include "transfer/Serverschluesselablage.h"
 #include "transfer/TLSSitzungen.h"
 #include "transfer/Uploadreste.h"
 
 namespace {
 
-// What every client shares: the FTP lock, and what servers showed they can.
+// What every client shares: the FTP lock.
 struct Gemeinsam {
     std::recursive_timed_mutex ftpLock;
     std::atomic<int> wartende = 0;  // threads waiting for ftpLock
-
-    // What servers told of themselves (FEAT) or showed by refusing: whether they know MLSD.
-    // Kept for the whole run, so that a command a server refused is not sent to it again.
-    std::optional<bool> mlsd(const QString& server) {
-        std::lock_guard lock(merkmale_);
-        const auto it = mlsd_.constFind(server);
-        return it == mlsd_.cend() ? std::nullopt : std::optional(*it);
-    }
-    void setMlsd(const QString& server, bool kennt) {
-        std::lock_guard lock(merkmale_);
-        mlsd_.insert(server, kennt);
-    }
-    // Servers (with their account) that refused an upload's temporary name or its rename.
-    bool ohneUmbenennen(const QString& anmeldung) {
-        std::lock_guard lock(merkmale_);
-        return ohneUmbenennen_.contains(anmeldung);
-    }
-    void setOhneUmbenennen(const QString& anmeldung) {
-        std::lock_guard lock(merkmale_);
-        ohneUmbenennen_.insert(anmeldung);
-    }
-
-  private:
-    std::mutex merkmale_;
-    QHash<QString, bool> mlsd_;
-    QSet<QString> ohneUmbenennen_;
 };
 
 Gemeinsam& gemeinsam() {
@@ -515,7 +490,7 @@ bool FTPClient::put(const std::optional<QUrl>& url, const QByteArray& datei) {
     // sees half a file and an interrupted upload leaves the old file whole. The rename comes
     // only once the server holds the whole file: a server may answer 226 to a data connection
     // that was cut short. A server that refused temporary names gets the file in place.
-    const bool direkt = gemeinsam().ohneUmbenennen(server);
+    const bool direkt = Serverfaehigkeiten::ohneUmbenennen(server);
     const QString temporaer = neuerUploadname();
     const auto ziel = dateiURL(ordner, temporaer);
     const Uploadreste::Rest rest{server, ordner.adjusted(QUrl::RemoveUserInfo), temporaer};
@@ -562,7 +537,7 @@ bool FTPClient::put(const std::optional<QUrl>& url, const QByteArray& datei) {
         anfrage.art = Anfrage::Art::Schreiben;
         anfrage.daten = &datei;
         ok = ausfuehren(anfrage, *url) && groesseStimmt(*url, datei.size());
-        if (ok && !direkt) gemeinsam().setOhneUmbenennen(server);
+        if (ok && !direkt) Serverfaehigkeiten::umbenennenAbgelehnt(server);
     }
     if (temporaerDa && !verbindungVerloren() && !schutzVerweigert()) {
         // A refused or cut upload leaves its temporary file (empty after a refusal, a part after
@@ -854,7 +829,8 @@ std::optional<FTPClient::Staende> FTPClient::lsStaende(const std::optional<QUrl>
     // Only a server that says it knows MLSD is asked: another one would open a data connection
     // for a refusal, in every folder, every run.
     const QString server = Serverschluesselablage::serverKennung(*url);
-    const auto mlsd = kenntMlsd(*url);
+    const auto mlsd = Serverfaehigkeiten::kenntMlsd(
+        *url, [this](Anfrage& anfrage, const QUrl& ordner) { return ausfuehren(anfrage, ordner); });
     if (mlsd != true) {
         auto staende = mlsd == false ? staendeEinzeln(*url) : std::nullopt;
         lockFreigeben();
@@ -868,7 +844,7 @@ std::optional<FTPClient::Staende> FTPClient::lsStaende(const std::optional<QUrl>
     // Refused as unknown after all: not sent to that server again, the files asked one at a
     // time.
     if (!ok && Aenderungszeiten::unbekannt(anfrage.antwortcode)) {
-        gemeinsam().setMlsd(server, false);
+        Serverfaehigkeiten::mlsdAbgelehnt(server);
         auto staende = staendeEinzeln(*url);
         lockFreigeben();
         return staende;
@@ -951,40 +927,8 @@ std::optional<QList<std::optional<QString>>> FTPClient::aenderungszeiten(const Q
     return zeiten;
 }
 
-std::optional<bool> FTPClient::kenntMlsd(const QUrl& ordner) {
-    // Under the FTP lock. Asked once per server and run of the program.
-    const QString server = Serverschluesselablage::serverKennung(ordner);
-    if (const auto bekannt = gemeinsam().mlsd(server)) return bekannt;
-    Anfrage frage;
-    frage.art = Anfrage::Art::Befehle;
-    frage.befehle = {"FEAT"};
-    if (!ausfuehren(frage, ordner)) {
-        // A server without FEAT knows no MLSD either (RFC 3659 has both).
-        if (frage.antwortcode == 500 || frage.antwortcode == 502) {
-            gemeinsam().setMlsd(server, false);
-            return false;
-        }
-        return std::nullopt;
-    }
-    const auto kennt = mlsdInMerkmalen(frage.antworten.zeilen());
-    gemeinsam().setMlsd(server, kennt);
-    qCInfo(lcTransfer).noquote() << "FTPClient:merkmale(" + server + ") - MLSD"
-                                 << (kennt ? "ja" : "nein");
-    return kennt;
-}
-
 bool FTPClient::mlsdInMerkmalen(const QList<QByteArray>& antworten) {
-    // FEAT's answer only, the last of the request: "211-", each feature after a blank ("MLST
-    // type*;size*;"), "211 ". A greeting or login answer before it may hold any lines.
-    const QList<QByteArray> antwort = Antwortleser::letzteAntwort(antworten);
-    if (antwort.size() < 2 || !antwort.first().startsWith("211-") ||
-        !antwort.last().startsWith("211 "))
-        return false;
-    for (const QByteArray& zeile : antwort.mid(1, antwort.size() - 2)) {
-        const QByteArray merkmal = zeile.trimmed().toUpper();
-        if (merkmal == "MLST" || merkmal.startsWith("MLST ") || merkmal == "MLSD") return true;
-    }
-    return false;
+    return Serverfaehigkeiten::mlsdInMerkmalen(antworten);
 }
 
 std::optional<FTPClient::Staende> FTPClient::staendeParsen(const QByteArray& text) {

@@ -233,8 +233,6 @@ class FTPClient {
     bool verlorenMerken(const Anfrage& anfrage, const QUrl& url);
     // lsStaende of a server without MLSD: the listing's sizes and each file's MDTM.
     std::optional<Staende> staendeEinzeln(const QUrl& ordner);
-    // Whether the server knows MLSD (FEAT, asked once per server); none when it cannot tell.
-    std::optional<bool> kenntMlsd(const QUrl& ordner);
     // Deletes by name what earlier uploads could not on that server (the FTP lock held): only
     // the client's own temporary names, in folders on that very server.
     void resteEntfernen(const QUrl& url);
