@@ -1,8 +1,6 @@
 #include "transfer/FTPClient.h"
 
 #include <QRandomGenerator>
-
-#include <QStringDecoder>
 #include <QThread>
 #include <algorithm>
 #include <array>
@@ -17,6 +15,8 @@
 #include "transfer/FTPAnfrage.h"
 #include "transfer/FTPVerbindung.h"
 #include "transfer/Fehlersaetze.h"
+#include "transfer/Listingparser.h"
+#include "transfer/Ordnerstaende.h"
 #include "transfer/Restentfernung.h"
 #include "transfer/Serverfaehigkeiten.h"
 #include "transfer/Serverschluesselablage.h"
@@ -52,12 +52,7 @@ bool pausieren(std::chrono::milliseconds dauer) {
     return abgebrochen();
 }
 
-bool verboteneZeichen(const QString& name) {
-    return std::any_of(name.cbegin(), name.cend(), [](QChar c) {
-        return c == QLatin1Char('/') || c == QLatin1Char('\r') || c == QLatin1Char('\n') ||
-               c.unicode() == 0;
-    });
-}
+bool verboteneZeichen(const QString& name) { return Listingparser::verboteneZeichen(name); }
 
 QString urlPfad(const std::optional<QUrl>& url) { return url ? url->path() : QString(); }
 
@@ -826,105 +821,25 @@ std::optional<FTPClient::Staende> FTPClient::lsStaende(const std::optional<QUrl>
     if (!url || !url->path().endsWith(QLatin1Char('/'))) return std::nullopt;
     zuGross_ = 0;
     if (!lockAnfordern()) return std::nullopt;
-    // Only a server that says it knows MLSD is asked: another one would open a data connection
-    // for a refusal, in every folder, every run.
-    const QString server = Serverschluesselablage::serverKennung(*url);
-    const auto mlsd = Serverfaehigkeiten::kenntMlsd(
-        *url, [this](Anfrage& anfrage, const QUrl& ordner) { return ausfuehren(anfrage, ordner); });
-    if (mlsd != true) {
-        auto staende = mlsd == false ? staendeEinzeln(*url) : std::nullopt;
-        lockFreigeben();
-        return staende;
-    }
-    Anfrage anfrage;
-    anfrage.art = Anfrage::Art::Lesen;
-    anfrage.grenze = kGrenzeListing;
-    anfrage.listbefehl = "MLSD";
-    const bool ok = ausfuehren(anfrage, *url);
-    // Refused as unknown after all: not sent to that server again, the files asked one at a
-    // time.
-    if (!ok && Aenderungszeiten::unbekannt(anfrage.antwortcode)) {
-        Serverfaehigkeiten::mlsdAbgelehnt(server);
-        auto staende = staendeEinzeln(*url);
-        lockFreigeben();
-        return staende;
-    }
+    auto staende = ordnerstaende().staende(*url);
     lockFreigeben();
-    if (!ok) return std::nullopt;
-    return staendeParsen(anfrage.empfangen);
-}
-
-std::optional<FTPClient::Staende> FTPClient::staendeEinzeln(const QUrl& ordner) {
-    // Under the FTP lock.
-    if (Aenderungszeiten::abgelehnt(Serverschluesselablage::serverKennung(ordner)))
-        return std::nullopt;
-    const auto listing = lsLong(ordner);
-    if (!listing) return std::nullopt;
-    QStringList namen;
-    for (auto it = listing->cbegin(); it != listing->cend(); ++it) {
-        if (it->second == 4) continue;
-        // A link's listed size and time are its own, not its target's.
-        if (it->second != 8) return std::nullopt;
-        namen.append(it.key());
-    }
-    const QDateTime gefragt = QDateTime::currentDateTimeUtc();
-    const auto zeiten = aenderungszeiten(ordner, namen);
-    if (!zeiten) return std::nullopt;
-    Staende staende;
-    for (qsizetype i = 0; i < namen.size(); ++i) {
-        Dateistand stand{listing->value(namen.at(i)).first, QString()};
-        const std::optional<QString>& zeit = zeiten->at(i);
-        const auto zeitpunkt = zeit ? Aenderungszeiten::alsZeitpunkt(*zeit) : std::nullopt;
-        if (zeitpunkt && !Aenderungszeiten::jung(*zeitpunkt, gefragt)) stand.zeit = *zeit;
-        staende.insert(namen.at(i), stand);
-    }
     return staende;
 }
 
 std::optional<QList<std::optional<QString>>> FTPClient::aenderungszeiten(const QUrl& ordner,
                                                                          const QStringList& namen) {
-    const QString server = Serverschluesselablage::serverKennung(ordner);
-    if (Aenderungszeiten::abgelehnt(server) || !lockAnfordern()) return std::nullopt;
-    // Many commands to a request: each one's answer is read from the request's answers, and a
-    // refused one ("*") does not end the request.
-    constexpr qsizetype kJeAnfrage = 100;
-    QList<std::optional<QString>> zeiten;
-    bool ok = true;
-    while (ok && zeiten.size() < namen.size()) {
-        // One file first, where the server may refuse the command for all.
-        const qsizetype n =
-            zeiten.isEmpty() ? 1 : std::min(kJeAnfrage, namen.size() - zeiten.size());
-        const qsizetype anfang = zeiten.size();
-        Anfrage frage;
-        frage.art = Anfrage::Art::Befehle;
-        QList<qsizetype> gefragt;
-        for (qsizetype i = anfang; i < anfang + n; ++i) {
-            // A name that cannot go into a command has no time.
-            if (verboteneZeichen(namen.at(i))) continue;
-            frage.befehle.append("*MDTM " + namen.at(i).toUtf8());
-            gefragt.append(i);
-        }
-        QList<std::optional<QString>> antworten;
-        if (!frage.befehle.isEmpty()) {
-            ok = ausfuehren(frage, ordner);
-            antworten =
-                Aenderungszeiten::zeitenAusAntworten(frage.antworten.zeilen(), gefragt.size());
-            if (ok && antworten.size() != gefragt.size()) ok = false;
-            if (ok && anfang == 0 && !antworten.first() &&
-                Aenderungszeiten::unbekannt(frage.antwortcode)) {
-                Aenderungszeiten::ablehnungMerken(server);
-                qCInfo(lcTransfer).noquote() << "FTPClient:merkmale(" + server + ") - MDTM nein";
-                ok = false;
-            }
-        }
-        if (!ok) break;
-        for (qsizetype i = anfang, j = 0; i < anfang + n; ++i)
-            zeiten.append(j < gefragt.size() && gefragt.at(j) == i ? antworten.at(j++)
-                                                                   : std::nullopt);
-    }
+    if (Aenderungszeiten::abgelehnt(Serverschluesselablage::serverKennung(ordner)) ||
+        !lockAnfordern())
+        return std::nullopt;
+    auto zeiten = ordnerstaende().aenderungszeiten(ordner, namen);
     lockFreigeben();
-    if (!ok) return std::nullopt;
     return zeiten;
+}
+
+Ordnerstaende FTPClient::ordnerstaende() {
+    return Ordnerstaende(
+        [this](Anfrage& anfrage, const QUrl& url) { return ausfuehren(anfrage, url); },
+        [this](const QUrl& ordner) { return lsLong(ordner); });
 }
 
 bool FTPClient::mlsdInMerkmalen(const QList<QByteArray>& antworten) {
@@ -932,38 +847,7 @@ bool FTPClient::mlsdInMerkmalen(const QList<QByteArray>& antworten) {
 }
 
 std::optional<FTPClient::Staende> FTPClient::staendeParsen(const QByteArray& text) {
-    Staende staende;
-    for (QByteArray zeile : text.split('\n')) {
-        if (zeile.endsWith('\r')) zeile.chop(1);
-        if (zeile.isEmpty()) continue;
-        // "fact=value;...; name": the facts end at the first blank.
-        const qsizetype blank = zeile.indexOf(' ');
-        if (blank < 0) return std::nullopt;
-        const QString name = QString::fromUtf8(zeile.mid(blank + 1));
-        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-            verboteneZeichen(name) || name.toUtf8() != zeile.mid(blank + 1))
-            continue;
-        Dateistand stand;
-        bool datei = false;
-        bool groesse = false;
-        for (const QByteArray& fakt : zeile.left(blank).split(';')) {
-            const qsizetype gleich = fakt.indexOf('=');
-            if (gleich < 0) continue;
-            const QByteArray schluessel = fakt.left(gleich).toLower();
-            const QByteArray wert = fakt.mid(gleich + 1);
-            if (schluessel == "type") {
-                const QByteArray typ = wert.toLower();
-                datei = typ == "file";
-                // A link or device: only the long listing tells what it is.
-                if (!datei && typ != "dir" && typ != "cdir" && typ != "pdir") return std::nullopt;
-            }
-            if (schluessel == "size") stand.groesse = wert.toLongLong(&groesse);
-            if (schluessel == "modify") stand.zeit = QString::fromLatin1(wert);
-        }
-        if (datei && groesse && stand.groesse >= 0 && !stand.zeit.isEmpty())
-            staende.insert(name, stand);
-    }
-    return staende;
+    return Listingparser::staende(text);
 }
 
 std::optional<QStringList> FTPClient::ls(const std::optional<QUrl>& url, bool mitUploadresten) {
@@ -1083,238 +967,6 @@ QUrl FTPClient::urlMitZugangskennung(const QUrl& url) const {
     return QUrl(praefix + text, QUrl::StrictMode);
 }
 
-// ---- Listing parser ----
-
-namespace {
-
-// A listing line longer than this is no entry of any real server.
-constexpr qsizetype kLaengsteZeile = 64 * 1024;
-
-// The blanks and digits of the listing forms: ASCII only.
-bool leer(QChar c) {
-    const char16_t u = c.unicode();
-    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r';
-}
-bool ziffer(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
-bool ziffern(QStringView t) { return !t.isEmpty() && std::all_of(t.cbegin(), t.cend(), ziffer); }
-
-struct Eintrag {
-    QString name;
-    qint64 groesse = 0;
-    int typ = 0;
-};
-
-// The first runs of non-blanks of a line (at most `hoechstens`), each as start and end. Every
-// step moves forward, so the scan is linear in the line's length whatever it holds.
-QList<QPair<qsizetype, qsizetype>> woerter(QStringView z, int hoechstens) {
-    QList<QPair<qsizetype, qsizetype>> ergebnis;
-    qsizetype i = 0;
-    while (i < z.size() && ergebnis.size() < hoechstens) {
-        while (i < z.size() && leer(z[i])) ++i;
-        if (i == z.size()) break;
-        const qsizetype anfang = i;
-        while (i < z.size() && !leer(z[i])) ++i;
-        ergebnis.append({anfang, i});
-    }
-    return ergebnis;
-}
-
-// Unix "ls -l": type and permissions (10 characters or more), link count, up to two owner
-// and group fields, size, month, day, time or year, one blank, name.
-std::optional<Eintrag> unixEintrag(QStringView z) {
-    if (z.isEmpty() || !QStringView(u"-dlbcpsDn").contains(z[0])) return std::nullopt;
-    const auto w = woerter(z, 8);
-    if (w.size() < 6 || w[0].first != 0 || w[0].second < 10) return std::nullopt;
-    const auto wort = [&](int i) { return z.mid(w[i].first, w[i].second - w[i].first); };
-    if (!ziffern(wort(1))) return std::nullopt;
-    for (int k = 0; k <= 2 && 5 + k < w.size(); ++k) {
-        const QStringView groesse = wort(2 + k);
-        const QStringView monat = wort(3 + k);
-        QStringView tag = wort(4 + k);
-        const QStringView zeit = wort(5 + k);
-        if (tag.endsWith(u'.')) tag.chop(1);
-        const qsizetype doppelpunkt = zeit.indexOf(u':');
-        const bool zeitOk = doppelpunkt < 0 ? zeit.size() == 4 && ziffern(zeit)
-                                            : (doppelpunkt == 1 || doppelpunkt == 2) &&
-                                                  zeit.size() == doppelpunkt + 3 &&
-                                                  ziffern(zeit.left(doppelpunkt)) &&
-                                                  ziffern(zeit.mid(doppelpunkt + 1));
-        const qsizetype ende = w[5 + k].second;
-        if (!ziffern(groesse) || monat.size() < 3 || monat.size() > 5 || tag.size() > 2 ||
-            !ziffern(tag) || !zeitOk || ende + 1 >= z.size() || z[ende] != u' ')
-            continue;
-        Eintrag e;
-        const QChar art = z[0];
-        e.typ = art == u'd' ? 4 : art == u'l' ? 10 : art == u'-' ? 8 : 0;
-        e.groesse = groesse.toLongLong();
-        e.name = z.mid(ende + 1).toString();
-        if (e.typ == 10) {
-            const qsizetype pfeil = e.name.indexOf(QLatin1String(" -> "));
-            if (pfeil > 0) e.name.truncate(pfeil);
-        }
-        return e;
-    }
-    return std::nullopt;
-}
-
-// The number of digits from position i on (at most grenze + 1 counted).
-qsizetype zifferfolge(QStringView z, qsizetype i, qsizetype grenze) {
-    qsizetype n = 0;
-    while (i + n < z.size() && n <= grenze && ziffer(z[i + n])) ++n;
-    return n;
-}
-qsizetype leerfolge(QStringView z, qsizetype i) {
-    qsizetype n = 0;
-    while (i + n < z.size() && leer(z[i + n])) ++n;
-    return n;
-}
-
-// The date of an MS-DOS line: "12-14-26" (year of 2 to 4 digits) and a blank; its length.
-std::optional<qsizetype> dosDatum(QStringView z) {
-    if (z.size() < 9 || zifferfolge(z, 0, 2) != 2 || z[2] != u'-' || zifferfolge(z, 3, 2) != 2 ||
-        z[5] != u'-')
-        return std::nullopt;
-    const qsizetype jahr = zifferfolge(z, 6, 4);
-    if (jahr < 2 || jahr > 4 || 6 + jahr >= z.size() || !leer(z[6 + jahr])) return std::nullopt;
-    return 6 + jahr;
-}
-
-// MS-DOS: date, time with optional AM/PM, "<DIR>" or the size, name.
-std::optional<Eintrag> dosEintrag(QStringView z) {
-    const auto datum = dosDatum(z);
-    if (!datum) return std::nullopt;
-    qsizetype i = *datum + leerfolge(z, *datum);
-    const qsizetype stunde = zifferfolge(z, i, 2);
-    if (stunde < 1 || stunde > 2 || i + stunde >= z.size() || z[i + stunde] != u':')
-        return std::nullopt;
-    i += stunde + 1;
-    if (zifferfolge(z, i, 2) != 2) return std::nullopt;
-    i += 2;
-    const qsizetype vorher = leerfolge(z, i);
-    i += vorher;
-    const bool mittag = i + 1 < z.size() && QStringView(u"AaPp").contains(z[i]) &&
-                        (z[i + 1] == u'M' || z[i + 1] == u'm');
-    if (mittag) {
-        const qsizetype danach = leerfolge(z, i + 2);
-        if (danach == 0) return std::nullopt;
-        i += 2 + danach;
-    } else if (vorher == 0) {
-        return std::nullopt;
-    }
-    Eintrag e;
-    if (z.mid(i).startsWith(u"<DIR>")) {
-        e.typ = 4;
-        i += 5;
-    } else {
-        const qsizetype n = zifferfolge(z, i, z.size());
-        if (n == 0) return std::nullopt;
-        e.typ = 8;
-        e.groesse = z.mid(i, n).toLongLong();
-        i += n;
-    }
-    const qsizetype blanks = leerfolge(z, i);
-    if (blanks == 0) return std::nullopt;
-    if (i + blanks < z.size())
-        e.name = z.mid(i + blanks).toString();
-    else if (blanks >= 2)
-        e.name = z.mid(z.size() - 1).toString();  // a name made of one blank
-    else
-        return std::nullopt;
-    return e;
-}
-
-// Whether a line starts as an entry of one of the two forms does.
-bool eintragsanfang(QStringView z) {
-    if (dosDatum(z)) return true;
-    if (z.size() < 10 || !QStringView(u"-dlbcpsDn").contains(z[0])) return false;
-    return std::none_of(z.cbegin(), z.cbegin() + 10, leer);
-}
-
-// The "total" line of a Unix listing: the room the folder takes ("total 8", "total 12K" as
-// ls -lh gives it), no entry. The same test ends an entry's name and skips the line, so that
-// a listing reads alike with and without its CRs.
-bool summenzeile(QByteArrayView z) { return z.startsWith("total "); }
-
-bool leerzeile(QByteArrayView z) { return z.trimmed().isEmpty(); }
-
-// The same for a line of the listing text.
-bool anfang(QByteArrayView z) {
-    return eintragsanfang(QString::fromLatin1(z.first(std::min<qsizetype>(z.size(), 16))));
-}
-
-// The lines of a listing text as views into it, without copying: the line from a position on
-// (without its line feed, and without a CR before it where asked) and where the next begins.
-struct Zeile {
-    QByteArrayView text;
-    qsizetype naechste = 0;
-};
-Zeile zeileAb(const QByteArray& text, qsizetype position, bool ohneCR) {
-    qsizetype ende = text.indexOf('\n', position);
-    const qsizetype naechste = ende < 0 ? text.size() : ende + 1;
-    if (ende < 0) ende = text.size();
-    QByteArrayView zeile(text.constData() + position, ende - position);
-    if (ohneCR && zeile.endsWith('\r')) zeile.chop(1);
-    return {zeile, naechste};
-}
-
-}  // namespace
-
 std::optional<FTPClient::Listing> FTPClient::listingParsen(const QByteArray& text) {
-    // libcurl reads listings in ASCII mode and turns every CR, also a lone one inside a name,
-    // into a line break; such a text holds no CR at all. There a line that starts no entry
-    // continues the name of the entry before it. A text with its CRs intact is split at line
-    // feeds only, and there such a line is no entry.
-    // The text is walked once (a line after an entry is looked at twice at most) and no line
-    // is copied but an entry's: a text of nothing but line feeds costs no memory.
-    const bool umgewandelt = !text.contains('\r');
-    Listing listing;
-    qsizetype position = 0;
-    qsizetype leerzeilen = 0;
-    while (position < text.size()) {
-        const Zeile zeile = zeileAb(text, position, true);
-        position = zeile.naechste;
-        if (zeile.text.size() > kLaengsteZeile) return std::nullopt;
-        const bool ohneInhalt = leerzeile(zeile.text);
-        if ((!ohneInhalt || (++leerzeilen & 0xFFF) == 0) && abgebrochen()) return std::nullopt;
-        if (ohneInhalt) continue;
-        const bool istAnfang = anfang(zeile.text);
-        if (!istAnfang && summenzeile(zeile.text)) continue;
-        QByteArray eintrag = zeile.text.toByteArray();
-        while (umgewandelt && istAnfang) {
-            // The next line that is not blank: a name goes on there unless it starts an entry
-            // or is the folder's total.
-            qsizetype j = position;
-            std::optional<Zeile> naechste;
-            while (j < text.size()) {
-                const Zeile z = zeileAb(text, j, false);
-                if (z.text.size() > kLaengsteZeile || !leerzeile(z.text)) {
-                    naechste = z;
-                    break;
-                }
-                j = z.naechste;
-            }
-            if (!naechste || anfang(naechste->text) || summenzeile(naechste->text)) break;
-            while (position < naechste->naechste) {
-                const Zeile z = zeileAb(text, position, false);
-                eintrag += '\n';
-                eintrag += z.text;
-                position = z.naechste;
-                if (eintrag.size() > kLaengsteZeile) return std::nullopt;
-            }
-        }
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString dekodiert = utf8.decode(eintrag);
-        const bool gueltig = !utf8.hasError();
-        // An undecodable name is left out, but its line must still be an entry.
-        if (!gueltig) dekodiert = QString::fromLatin1(eintrag);
-        auto e = unixEintrag(dekodiert);
-        if (!e) e = dosEintrag(dekodiert);
-        if (!e) return std::nullopt;
-        // A name that held a line break is left out like one with CR, LF or NUL.
-        if (!gueltig || e->name.isEmpty() || verboteneZeichen(e->name) ||
-            e->name == QLatin1String(".") || e->name == QLatin1String(".."))
-            continue;
-        listing.insert(e->name, qMakePair(e->groesse, e->typ));
-    }
-    return listing;
+    return Listingparser::listing(text);
 }

@@ -14,11 +14,13 @@
 #include <mutex>
 #include <optional>
 
+#include "transfer/Listingparser.h"
 #include "transfer/Restentfernung.h"
 #include "transfer/Uploadreste.h"
 
 class Curlbibliothek;
 class FTPVerbindung;
+class Ordnerstaende;
 class Serverschluesselablage;
 struct FTPAnfrage;
 
@@ -54,7 +56,7 @@ class FTPClient {
     };
 
     // Entry name -> (size in bytes, type: 4 folder, 8 file, 10 symbolic link, 0 unknown).
-    using Listing = QMap<QString, QPair<qint64, int>>;
+    using Listing = Listingparser::Listing;
 
     // User and password absent, no retries, lock time-out 0.
     FTPClient();
@@ -156,12 +158,8 @@ class FTPClient {
     // gives the sizes, and each file's time is asked on its own (aenderungszeiten); a time
     // within two seconds of asking is given as unknown (""), and so is one the server did not
     // state.
-    struct Dateistand {
-        qint64 groesse = 0;
-        QString zeit;  // "YYYYMMDDHHMMSS[.sss]", UTC
-        bool operator==(const Dateistand&) const = default;
-    };
-    using Staende = QMap<QString, Dateistand>;
+    using Dateistand = Listingparser::Dateistand;
+    using Staende = Listingparser::Staende;
     std::optional<Staende> lsStaende(const std::optional<QUrl>& url);
     static std::optional<Staende> staendeParsen(const QByteArray& text);
     // The modification times of files of a folder as the server states them one at a time
@@ -231,8 +229,8 @@ class FTPClient {
     Serverschluesselablage& schluesselablage() const;
     // Notes how a finished request went; true when it found its server gone.
     bool verlorenMerken(const Anfrage& anfrage, const QUrl& url);
-    // lsStaende of a server without MLSD: the listing's sizes and each file's MDTM.
-    std::optional<Staende> staendeEinzeln(const QUrl& ordner);
+    // The sizes and times of a folder's files on this client's requests (the FTP lock held).
+    Ordnerstaende ordnerstaende();
     // Deletes by name what earlier uploads could not on that server (the FTP lock held): only
     // the client's own temporary names, in folders on that very server.
     void resteEntfernen(const QUrl& url);
