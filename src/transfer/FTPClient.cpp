@@ -1,7 +1,5 @@
 #include "transfer/FTPClient.h"
 
-#include <QRandomGenerator>
-#include <QThread>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -11,7 +9,6 @@
 #include "platform/Dateinamenform.h"
 #include "platform/Logging.h"
 #include "transfer/Aenderungszeiten.h"
-#include "transfer/Antwortleser.h"
 #include "transfer/FTPAnfrage.h"
 #include "transfer/FTPVerbindung.h"
 #include "transfer/Fehlersaetze.h"
@@ -21,6 +18,7 @@
 #include "transfer/Serverfaehigkeiten.h"
 #include "transfer/Serverschluesselablage.h"
 #include "transfer/TLSSitzungen.h"
+#include "transfer/Uploadprotokoll.h"
 #include "transfer/Uploadreste.h"
 
 namespace {
@@ -38,9 +36,9 @@ Gemeinsam& gemeinsam() {
     return *instanz;
 }
 
-// Sleeps, waking early when the thread is cancelled; true when it was.
 bool abgebrochen() { return FTPAnfrage::abgebrochen(); }
 
+// Sleeps, waking early when the thread is cancelled; true when it was.
 bool pausieren(std::chrono::milliseconds dauer) {
     const auto ende = std::chrono::steady_clock::now() + dauer;
     while (std::chrono::steady_clock::now() < ende) {
@@ -435,39 +433,7 @@ void FTPClient::schutzEinrichten(const Curlbibliothek& curl, void* easy, Anfrage
 }
 
 std::optional<qint64> FTPClient::groesseAusAntwort(const QByteArray& zeile) {
-    // RFC 3659: "213" SP 1*DIGIT, nothing else ("213 457 bytes", "213 456 457" or "213 " say
-    // nothing certain).
-    if (!zeile.startsWith("213 ")) return std::nullopt;
-    const QByteArray ziffern = zeile.mid(4);
-    if (ziffern.isEmpty() || ziffern.size() > 18 ||
-        !std::all_of(ziffern.cbegin(), ziffern.cend(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    return ziffern.toLongLong();
-}
-
-bool FTPClient::groesseStimmt(const QUrl& datei, qint64 erwartet) {
-    // SIZE in the file's folder, its answer read here; a server without SIZE, or an answer
-    // that is no plain number, is asked for the folder's listing.
-    const QUrl ordner = elternverzeichnis(datei);
-    Anfrage frage;
-    frage.art = Anfrage::Art::Befehle;
-    frage.befehle = {"SIZE " + letzterName(datei).toUtf8()};
-    std::optional<qint64> groesse;
-    if (ausfuehren(frage, ordner)) groesse = groesseAusAntwort(frage.letzteAntwort(213));
-    if (!groesse && ablehnungssatz().isEmpty() && !verbindungVerloren()) {
-        Anfrage lesen;
-        lesen.art = Anfrage::Art::Lesen;
-        lesen.grenze = kGrenzeListing;
-        if (ausfuehren(lesen, ordner))
-            if (const auto listing = listingParsen(lesen.empfangen))
-                if (const auto it = listing->constFind(letzterName(datei)); it != listing->cend())
-                    groesse = it->first;
-    }
-    if (groesse == erwartet) return true;
-    qCWarning(lcTransfer).noquote() << "FTPClient:put(" + datei.path() + ") - auf dem Server"
-                                    << (groesse ? QString::number(*groesse) : QStringLiteral("?"))
-                                    << "statt" << erwartet << "Bytes";
-    return false;
+    return Uploadprotokoll::groesseAusAntwort(zeile);
 }
 
 bool FTPClient::put(const std::optional<QUrl>& url, const QByteArray& datei) {
@@ -480,86 +446,35 @@ bool FTPClient::put(const std::optional<QUrl>& url, const QByteArray& datei) {
         vermerkfehler_.clear();
     }
     const QUrl ordner = elternverzeichnis(*url);
-    const QString server = anmeldekennung(*url);
-    // Written under a temporary name first and renamed into place, so that a reader never
-    // sees half a file and an interrupted upload leaves the old file whole. The rename comes
-    // only once the server holds the whole file: a server may answer 226 to a data connection
-    // that was cut short. A server that refused temporary names gets the file in place.
-    const bool direkt = Serverfaehigkeiten::ohneUmbenennen(server);
-    const QString temporaer = neuerUploadname();
-    const auto ziel = dateiURL(ordner, temporaer);
-    const Uploadreste::Rest rest{server, ordner.adjusted(QUrl::RemoveUserInfo), temporaer};
     Uploadreste& reste = uploadreste();
-    Anfrage anfrage;
-    anfrage.art = Anfrage::Art::Schreiben;
-    anfrage.daten = &datei;
-    bool ok = false;
-    // The temporary file may be on the server: from the intent until it is renamed or deleted.
-    bool temporaerDa = false;
-    if (!direkt && ziel) {
-        // The intent first: a kill during the upload leaves a name the next run deletes.
-        QString grund;
-        if (!reste.vormerken(rest, &grund)) {
-            {
-                std::lock_guard lock(felder_);
-                vermerkfehler_ = Fehlersaetze::vermerkNichtGeschrieben(reste.datei(), grund);
-            }
-            lockFreigeben();
-            return false;
+    const Uploadprotokoll protokoll(
+        {[this](Anfrage& anfrage, const QUrl& ziel) { return ausfuehren(anfrage, ziel); },
+         [this] { return ablehnungssatz().isEmpty() && !verbindungVerloren(); },
+         [this] { return !verbindungVerloren() && !schutzVerweigert(); }});
+    const auto ergebnis = protokoll.ablegen(ordner, name, *url, datei, anmeldekennung(*url), reste);
+    if (ergebnis.vermerkfehler) {
+        {
+            std::lock_guard lock(felder_);
+            vermerkfehler_ =
+                Fehlersaetze::vermerkNichtGeschrieben(reste.datei(), *ergebnis.vermerkfehler);
         }
-        temporaerDa = true;
-        ok = ausfuehren(anfrage, *ziel);
-        if (ok && !groesseStimmt(*ziel, datei.size())) {
-            ok = false;
-            anfrage.ergebnis = CURLE_PARTIAL_FILE;
-            anfrage.fehlertext = QStringLiteral("unvollständig auf dem Server");
-        } else if (ok) {
-            anfrage = Anfrage();
-            anfrage.art = Anfrage::Art::Befehle;
-            anfrage.befehle = {"RNFR " + temporaer.toUtf8(), "RNTO " + name.toUtf8()};
-            ok = ausfuehren(anfrage, ordner);
-            temporaerDa = !ok;
-            if (!ok && anfrage.abgelehnt()) anfrage.ergebnis = CURLE_QUOTE_ERROR;
-        }
+        lockFreigeben();
+        return false;
     }
-    if (direkt || (!ok && anfrage.abgelehnt() && !anfrage.sitzungVerweigert())) {
-        // A server that refuses the temporary name or the rename gets the file in place, as a
-        // plain upload; from then on at once where that succeeds (the refusal was the name's).
-        if (!direkt)
-            qCInfo(lcTransfer).noquote()
-                << "FTPClient:put(" + urlPfad(url) + ") - ohne Umbenennen" << int(anfrage.ergebnis);
-        anfrage = Anfrage();
-        anfrage.art = Anfrage::Art::Schreiben;
-        anfrage.daten = &datei;
-        ok = ausfuehren(anfrage, *url) && groesseStimmt(*url, datei.size());
-        if (ok && !direkt) Serverfaehigkeiten::umbenennenAbgelehnt(server);
-    }
-    if (temporaerDa && !verbindungVerloren() && !schutzVerweigert()) {
-        // A refused or cut upload leaves its temporary file (empty after a refusal, a part after
-        // a cut): it goes at once. A name the server does not have is gone as well.
-        Anfrage loeschen;
-        loeschen.art = Anfrage::Art::Loeschen;
-        loeschen.befehle = {"DELE " + temporaer.toUtf8()};
-        temporaerDa = !ausfuehren(loeschen, ordner) && loeschen.antwortcode != 550;
-    }
-    if (temporaerDa)
-        reste.offenLassen(rest);
-    else if (!direkt)
-        reste.erledigt(rest);
-    if (!ok) {
+    if (!ergebnis.ok) {
         // A server gone during the put is gone at the file put, never at its hidden temporary
         // name: the user knows the one, not the other.
         std::lock_guard lock(felder_);
-        if (verlorenBei_ && ziel &&
-            (*verlorenBei_ == ziel->adjusted(QUrl::RemoveUserInfo) ||
+        if (verlorenBei_ && ergebnis.temporaer &&
+            (*verlorenBei_ == ergebnis.temporaer->adjusted(QUrl::RemoveUserInfo) ||
              *verlorenBei_ == ordner.adjusted(QUrl::RemoveUserInfo)))
             verlorenBei_ = url->adjusted(QUrl::RemoveUserInfo);
     }
     lockFreigeben();
-    if (!ok)
+    if (!ergebnis.ok)
         qCWarning(lcTransfer).noquote() << "FTPClient:put(" + urlPfad(url) + ") -"
-                                        << int(anfrage.ergebnis) << anfrage.fehlertext;
-    return ok;
+                                        << int(ergebnis.ergebnis) << ergebnis.fehlertext;
+    return ergebnis.ok;
 }
 
 void FTPClient::resteEntfernen(const QUrl& url) {
@@ -574,14 +489,6 @@ void FTPClient::resteEntfernen(const QUrl& url) {
             return Restentfernung::Ergebnis{weg,
                                             !verbindungVerloren() && ablehnungssatz().isEmpty()};
         });
-}
-
-QString FTPClient::neuerUploadname() {
-    static const char zeichen[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString name = uploadPraefix;
-    for (int i = 0; i < Restentfernung::kZufallsteil; ++i)
-        name += QLatin1Char(zeichen[QRandomGenerator::global()->bounded(int(sizeof(zeichen) - 1))]);
-    return name;
 }
 
 bool FTPClient::istUploadrest(const QString& name) { return name.startsWith(uploadPraefix); }

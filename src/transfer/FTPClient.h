@@ -214,9 +214,6 @@ class FTPClient {
 
   private:
     using Anfrage = FTPAnfrage;
-    static QString neuerUploadname();
-    // Whether the server holds the file at that size (SIZE, else the folder's listing).
-    bool groesseStimmt(const QUrl& datei, qint64 erwartet);
     // Runs one request (again, with the key remembered, after a first contact) and notes
     // whether it found its server gone or was refused.
     bool ausfuehren(Anfrage& anfrage, const QUrl& url);
