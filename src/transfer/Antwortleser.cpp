@@ -69,6 +69,18 @@ bool Antwortleser::schluss(const QByteArray& zeile) {
            zeile.at(3) == ' ';
 }
 
+std::optional<qint64> Antwortleser::angekuendigteGroesse(const QByteArray& zeile) {
+    if (!zeile.startsWith("150 ")) return std::nullopt;
+    const qsizetype ende = zeile.lastIndexOf(" bytes)");
+    const qsizetype anfang = ende < 0 ? -1 : zeile.lastIndexOf('(', ende);
+    if (anfang < 0) return std::nullopt;
+    const QByteArray ziffern = zeile.mid(anfang + 1, ende - anfang - 1);
+    if (ziffern.isEmpty() || ziffern.size() > 18 ||
+        !std::all_of(ziffern.cbegin(), ziffern.cend(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return ziffern.toLongLong();
+}
+
 QByteArray Antwortleser::letzte(long code) const {
     const QByteArray vorn = QByteArray::number(code) + ' ';
     for (auto it = zeilen_.crbegin(); it != zeilen_.crend(); ++it)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <optional>
 
 class Curlbibliothek;
 
@@ -32,6 +33,10 @@ class Antwortleser {
     static QList<QByteArray> letzteAntwort(const QList<QByteArray>& zeilen);
     // Whether a line ends an answer as libcurl reads one: three digits and a blank.
     static bool schluss(const QByteArray& zeile);
+    // The size a server names as it opens a file's data connection: "150 Opening BINARY mode
+    // data connection for a.csv (1234 bytes)." gives 1234; none for a line without "(<digits>
+    // bytes)".
+    static std::optional<qint64> angekuendigteGroesse(const QByteArray& zeile);
 
     // After the request, before the handle leaves its multi handle (libcurl names the
     // connection only until then) and is reset: whether the server sent bytes that no

@@ -1,13 +1,5 @@
 #include "transfer/FTPClient.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#include <QRandomGenerator>
-#include <cerrno>
-
-#include <QStringDecoder>
-#include <QThread>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -17,79 +9,24 @@
 #include "platform/Dateinamenform.h"
 #include "platform/Logging.h"
 #include "transfer/Aenderungszeiten.h"
-#include "transfer/Antwortleser.h"
+#include "transfer/FTPAnfrage.h"
+#include "transfer/FTPVerbindung.h"
 #include "transfer/Fehlersaetze.h"
+#include "transfer/Listingparser.h"
+#include "transfer/Ordnerstaende.h"
 #include "transfer/Restentfernung.h"
+#include "transfer/Serverfaehigkeiten.h"
 #include "transfer/Serverschluesselablage.h"
 #include "transfer/TLSSitzungen.h"
+#include "transfer/Uploadprotokoll.h"
 #include "transfer/Uploadreste.h"
 
 namespace {
 
-// What every client shares: the FTP lock and libcurl's connection cache, so that one
-// operation after another on the same server and account need not log in anew.
+// What every client shares: the FTP lock.
 struct Gemeinsam {
     std::recursive_timed_mutex ftpLock;
     std::atomic<int> wartende = 0;  // threads waiting for ftpLock
-    std::array<std::mutex, CURL_LOCK_DATA_LAST> shareLocks;
-
-    // Made by the first request, not the first client: only a request loads libcurl.
-    CURLSH* share(const Curlbibliothek& curl) {
-        std::lock_guard lock(shareSperre_);
-        if (!share_ || verwerfen_) {
-            // A cache whose connections must not be used again is left as it is (a handle of
-            // another client may still be in it) and never used from here on.
-            verwerfen_ = false;
-            share_ = curl.share_init();
-            if (!share_) return nullptr;
-            curl.share_setopt(share_, CURLSHOPT_LOCKFUNC, &Gemeinsam::sperren);
-            curl.share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &Gemeinsam::entsperren);
-            curl.share_setopt(share_, CURLSHOPT_USERDATA, this);
-            curl.share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-            curl.share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-        }
-        return share_;
-    }
-    // The next request starts with an empty connection cache.
-    void verbindungenVerwerfen() {
-        std::lock_guard lock(shareSperre_);
-        verwerfen_ = true;
-    }
-    static void sperren(CURL*, curl_lock_data daten, curl_lock_access, void* zeiger) {
-        static_cast<Gemeinsam*>(zeiger)->shareLocks[std::size_t(daten)].lock();
-    }
-    static void entsperren(CURL*, curl_lock_data daten, void* zeiger) {
-        static_cast<Gemeinsam*>(zeiger)->shareLocks[std::size_t(daten)].unlock();
-    }
-
-    // What servers told of themselves (FEAT) or showed by refusing: whether they know MLSD.
-    // Kept for the whole run, so that a command a server refused is not sent to it again.
-    std::optional<bool> mlsd(const QString& server) {
-        std::lock_guard lock(merkmale_);
-        const auto it = mlsd_.constFind(server);
-        return it == mlsd_.cend() ? std::nullopt : std::optional(*it);
-    }
-    void setMlsd(const QString& server, bool kennt) {
-        std::lock_guard lock(merkmale_);
-        mlsd_.insert(server, kennt);
-    }
-    // Servers (with their account) that refused an upload's temporary name or its rename.
-    bool ohneUmbenennen(const QString& anmeldung) {
-        std::lock_guard lock(merkmale_);
-        return ohneUmbenennen_.contains(anmeldung);
-    }
-    void setOhneUmbenennen(const QString& anmeldung) {
-        std::lock_guard lock(merkmale_);
-        ohneUmbenennen_.insert(anmeldung);
-    }
-
-  private:
-    std::mutex merkmale_;
-    QHash<QString, bool> mlsd_;
-    QSet<QString> ohneUmbenennen_;
-    std::mutex shareSperre_;
-    bool verwerfen_ = false;
-    CURLSH* share_ = nullptr;
 };
 
 Gemeinsam& gemeinsam() {
@@ -99,10 +36,7 @@ Gemeinsam& gemeinsam() {
     return *instanz;
 }
 
-bool abgebrochen() {
-    const QThread* thread = QThread::currentThread();
-    return thread && thread->isInterruptionRequested();
-}
+bool abgebrochen() { return FTPAnfrage::abgebrochen(); }
 
 // Sleeps, waking early when the thread is cancelled; true when it was.
 bool pausieren(std::chrono::milliseconds dauer) {
@@ -116,48 +50,7 @@ bool pausieren(std::chrono::milliseconds dauer) {
     return abgebrochen();
 }
 
-// Set on the thread of an upload once its data went out (the server took the data
-// connection): its data connection's close waits for the server's end.
-thread_local bool uploadBegonnen = false;
-
-// libcurl's close of every connection: the end of sending (FIN) first, and what the server sent
-// and nobody read is read and dropped, so that the close sends no reset. A plain close() with
-// unread bytes in the socket (TLS 1.3 session tickets on an upload's data connection) sends a
-// reset, and a server that had not yet read all of the file then loses its end while it still
-// answers 226. Only an upload's data connection whose data went out waits for the server's end
-// (the tickets may still be on their way, and the server ends once it read the file): for as
-// long as the server takes, never more than the limit. A connection the server never took (a
-// command it refused) or one it already ended is closed at once.
-int sauberSchliessen(void*, curl_socket_t socket) {
-    TLSSitzungen::socketSchliesst(socket);
-    ::shutdown(socket, SHUT_WR);
-    const bool warten = uploadBegonnen;
-    uploadBegonnen = false;
-    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    char puffer[4096];
-    for (;;) {
-        const ssize_t n = ::recv(socket, puffer, sizeof puffer, MSG_DONTWAIT);
-        if (n > 0) continue;
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0 || errno != EAGAIN || !warten) break;
-        const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
-            ende - std::chrono::steady_clock::now());
-        pollfd bereit{socket, POLLIN, 0};
-        if (rest.count() <= 0 || ::poll(&bereit, 1, int(rest.count())) == 0) {
-            // A wait for a time-out: told in the log, so that it is seen for what it is.
-            qCWarning(lcTransfer).noquote() << "FTPClient:schliessen - Frist abgelaufen";
-            break;
-        }
-    }
-    return ::close(socket);
-}
-
-bool verboteneZeichen(const QString& name) {
-    return std::any_of(name.cbegin(), name.cend(), [](QChar c) {
-        return c == QLatin1Char('/') || c == QLatin1Char('\r') || c == QLatin1Char('\n') ||
-               c.unicode() == 0;
-    });
-}
+bool verboteneZeichen(const QString& name) { return Listingparser::verboteneZeichen(name); }
 
 QString urlPfad(const std::optional<QUrl>& url) { return url ? url->path() : QString(); }
 
@@ -176,216 +69,7 @@ QUrl elternverzeichnis(const QUrl& url) {
     return eltern;
 }
 
-// Runs one easy handle to its end. Driven through a multi handle with short waits: the
-// blocking perform of this libcurl may sleep a whole second before it connects a passive
-// data connection, which would cost a second on many files. A connection left with answer
-// bytes no command took is ended before the handle leaves the multi handle (afterwards libcurl
-// no longer names the connection).
-CURLcode durchfuehren(const Curlbibliothek& curl, CURLM* multi, CURL* h,
-                      const Antwortleser& antworten) {
-    if (!multi || curl.multi_add_handle(multi, h) != CURLM_OK) {
-        const CURLcode ergebnis = curl.easy_perform(h);
-        antworten.ueberzaehligeBeenden(curl, h);
-        return ergebnis;
-    }
-    CURLcode ergebnis = CURLE_OK;
-    int laufend = 1;
-    while (laufend) {
-        if (curl.multi_perform(multi, &laufend) != CURLM_OK) {
-            ergebnis = CURLE_FAILED_INIT;
-            break;
-        }
-        if (laufend && curl.multi_poll(multi, nullptr, 0, 1, nullptr) != CURLM_OK) {
-            ergebnis = CURLE_FAILED_INIT;
-            break;
-        }
-    }
-    int rest = 0;
-    while (CURLMsg* nachricht = curl.multi_info_read(multi, &rest))
-        if (nachricht->msg == CURLMSG_DONE && nachricht->easy_handle == h)
-            ergebnis = nachricht->data.result;
-    antworten.ueberzaehligeBeenden(curl, h);
-    curl.multi_remove_handle(multi, h);
-    return ergebnis;
-}
-
-class CurlListe {
-  public:
-    explicit CurlListe(const Curlbibliothek& curl) : curl_(curl) {}
-    CurlListe(const CurlListe&) = delete;
-    CurlListe& operator=(const CurlListe&) = delete;
-    ~CurlListe() { curl_.slist_free_all(liste_); }
-    void anhaengen(const QByteArray& text) {
-        liste_ = curl_.slist_append(liste_, text.constData());
-    }
-    curl_slist* get() const { return liste_; }
-
-  private:
-    const Curlbibliothek& curl_;
-    curl_slist* liste_ = nullptr;
-};
-
 }  // namespace
-
-struct FTPClient::Griffe {
-    const Curlbibliothek& curl;
-    CURL* easy = nullptr;
-    CURLM* multi = nullptr;
-    CURL* zweit = nullptr;  // the second of the reads at once, made by the first of them
-    explicit Griffe(const Curlbibliothek& c)
-        : curl(c), easy(c.easy_init()), multi(c.multi_init()) {}
-    Griffe(const Griffe&) = delete;
-    Griffe& operator=(const Griffe&) = delete;
-    ~Griffe() {
-        if (multi) curl.multi_cleanup(multi);
-        if (easy) curl.easy_cleanup(easy);
-        if (zweit) curl.easy_cleanup(zweit);
-    }
-};
-
-// What a request's options point to, kept while it runs.
-struct FTPClient::Zustand {
-    QByteArray adresse;
-    QByteArray benutzer;
-    QByteArray passwort;
-    std::array<char, CURL_ERROR_SIZE> fehlerpuffer{};
-    std::unique_ptr<CurlListe> befehle;
-    QByteArray pin;
-    QByteArray caDatei;
-    QByteArray caOrdner;
-    std::unique_ptr<CurlListe> vorbefehle;
-    TLSSitzungen::Kanal kanal;
-};
-
-// One request on one easy handle.
-struct FTPClient::Anfrage {
-    enum class Art { Lesen, Schreiben, OrdnerAnlegen, Loeschen, Schluesselprobe };
-    Art art = Art::Lesen;
-    // How the connection is protected: TLS if offered with the system's verification, TLS
-    // required with it, TLS required with the pinned key.
-    enum Schutz { Versuchen, System, Gepinnt };
-    std::optional<int> schutzVorgabe;  // a retry's protection; else the store decides
-    Schutz schutz = Versuchen;
-    QString server;          // "host:port"
-    QByteArray pin;          // Gepinnt and the key probe
-    QByteArray zertifikat;   // the server's key as the handshake showed it (certinfo)
-    bool handshake = false;  // the request made a TLS handshake of its own
-    bool verweigert = false;
-    // A failure of the protection: verification, key, or a stripped TLS offer.
-    bool schutzfehler() const {
-        return ergebnis == CURLE_PEER_FAILED_VERIFICATION ||
-               ergebnis == CURLE_SSL_PINNEDPUBKEYNOTMATCH || ergebnis == CURLE_USE_SSL_FAILED;
-    }
-    const QByteArray* daten = nullptr;  // upload
-    qsizetype gesendet = 0;
-    QByteArray empfangen;  // download
-    qint64 grenze = 0;     // download: the most bytes taken
-    bool zuGross = false;
-    // Commands sent in the file's folder after the transfer (deletion: after changing there).
-    QList<QByteArray> befehle;
-    // Commands sent right after the login, before the folder is changed.
-    QList<QByteArray> vorbefehle;
-    bool frisch = false;  // on a new connection, not one from the cache
-    // The server's answer lines, as far as kept (the last ones; a few KiB).
-    Antwortleser antworten;
-    QByteArray listbefehl;  // reading a folder: the listing command in place of LIST
-    bool abbruch = false;
-    CURLcode ergebnis = CURLE_OK;
-    long antwortcode = 0;
-    QString fehlertext;
-
-    // The answer went beyond the limit; libcurl also refuses a file whose announced size is.
-    bool ueberGrenze() const { return zuGross || ergebnis == CURLE_FILESIZE_EXCEEDED; }
-
-    // The server could not be reached or the connection broke (refused, reset, timed out): a
-    // server that went away, not trouble with one file. libcurl reports a server's 421 (too
-    // many connections, for one) as a time-out, but that server is there.
-    bool verbindungsfehler() const {
-        return !abbruch && antwortcode != 421 &&
-               (ergebnis == CURLE_COULDNT_CONNECT || ergebnis == CURLE_OPERATION_TIMEDOUT ||
-                ergebnis == CURLE_SEND_ERROR || ergebnis == CURLE_RECV_ERROR ||
-                ergebnis == CURLE_GOT_NOTHING);
-    }
-
-    // The server did not take the connection or dropped it: too many connections (421), or
-    // refused, reset, timed out.
-    bool verbindungNichtGenommen() const {
-        return !abbruch && (antwortcode == 421 || verbindungsfehler());
-    }
-
-    // The server answered but refused the request (a name, a command); no connection trouble.
-    bool abgelehnt() const {
-        return !abbruch &&
-               (ergebnis == CURLE_QUOTE_ERROR || ergebnis == CURLE_UPLOAD_FAILED ||
-                ergebnis == CURLE_REMOTE_ACCESS_DENIED || ergebnis == CURLE_REMOTE_FILE_NOT_FOUND);
-    }
-
-    static size_t schreiben(char* zeiger, size_t groesse, size_t anzahl, void* nutzer) {
-        auto* a = static_cast<Anfrage*>(nutzer);
-        const size_t n = groesse * anzahl;
-        if (qint64(a->empfangen.size()) + qint64(n) > a->grenze) {
-            a->zuGross = true;
-            return 0;
-        }
-        a->empfangen.append(zeiger, qsizetype(n));
-        if (abgebrochen()) {
-            a->abbruch = true;
-            return 0;
-        }
-        return n;
-    }
-    // What libcurl hands on of a request without a body (the size lines of a SIZE): nothing
-    // of it is wanted, and libcurl's default would print it on standard output.
-    static size_t verwerfen(char*, size_t groesse, size_t anzahl, void*) {
-        return groesse * anzahl;
-    }
-    // The request logs in on a new connection: the server's greeting came, the end of the login
-    // not yet. Nothing of that on a connection taken from the cache.
-    bool meldetAn() const {
-        bool gruss = false;
-        for (const QByteArray& zeile : antworten.zeilen()) {
-            if (zeile.startsWith("230") || zeile.startsWith("232")) return false;
-            if (zeile.startsWith("220")) gruss = true;
-        }
-        return gruss;
-    }
-    // The last answer line with that code (the end of a multi-line answer); empty when none.
-    QByteArray letzteAntwort(long code) const { return antworten.letzte(code); }
-    // A data connection failed in its handshake, after the login: this libcurl may leave the
-    // control connection out of step with the server's answers.
-    bool steuerungGestoert() const {
-        if (ergebnis == CURLE_OK || antwortcode == 0 || antwortcode == 234 || antwortcode == 334)
-            return false;
-        return ergebnis == CURLE_FTP_WEIRD_PASV_REPLY || ergebnis == CURLE_FTP_WEIRD_227_FORMAT ||
-               ergebnis == CURLE_SSL_PINNEDPUBKEYNOTMATCH ||
-               ergebnis == CURLE_PEER_FAILED_VERIFICATION || ergebnis == CURLE_SSL_CONNECT_ERROR;
-    }
-    // The data connection was refused because it did not resume the control connection's TLS
-    // session: vsftpd's "522 SSL connection failed: session reuse required", the like of
-    // others that name the session.
-    bool sitzungVerweigert() const {
-        if (antwortcode != 522 && antwortcode != 425) return false;
-        return letzteAntwort(antwortcode).toLower().contains("session");
-    }
-    static size_t lesen(char* zeiger, size_t groesse, size_t anzahl, void* nutzer) {
-        auto* a = static_cast<Anfrage*>(nutzer);
-        uploadBegonnen = true;
-        const qsizetype rest = a->daten->size() - a->gesendet;
-        const qsizetype n = std::min<qsizetype>(rest, qsizetype(groesse * anzahl));
-        std::copy_n(a->daten->constData() + a->gesendet, n, zeiger);
-        a->gesendet += n;
-        return size_t(n);
-    }
-    static int fortschritt(void* nutzer, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        auto* a = static_cast<Anfrage*>(nutzer);
-        // Uploads, folder creation and deletion run to their end once started.
-        if (a->art == Art::Lesen && abgebrochen()) {
-            a->abbruch = true;
-            return 1;
-        }
-        return 0;
-    }
-};
 
 const QString FTPClient::uploadPraefix = QStringLiteral(".velmora-upload-");
 
@@ -509,23 +193,20 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) {
         return false;
     }
     const Curlbibliothek& curl = *bibliothek;
-    if (!griffe_ || !griffe_->easy) griffe_ = std::make_unique<Griffe>(curl);
-    if (!griffe_->easy) return false;
+    if (!verbindung_ || !verbindung_->easy()) verbindung_ = std::make_unique<FTPVerbindung>(curl);
+    if (!verbindung_->easy()) return false;
     // What earlier uploads left on this server goes by name before anything else is done there.
     resteEntfernen(url);
-    CURL* h = griffe_->easy;
+    CURL* h = verbindung_->easy();
     bool ok = false;
     // At most: first contact, pinned after the key probe; or a pinned key not shown, then the
     // system's verification; and once on a new connection after a data connection was refused
     // for its TLS session.
     bool frischVersucht = false;
     for (int runde = 0; runde < 4; ++runde) {
-        Zustand zustand;
-        einrichten(curl, h, anfrage, url, zustand);
-        uploadBegonnen = false;
-        ok = auswerten(curl, h, anfrage, durchfuehren(curl, griffe_->multi, h, anfrage.antworten),
-                       zustand);
-        uploadBegonnen = false;
+        einrichten(curl, h, anfrage, url);
+        ok = FTPVerbindung::auswerten(
+            curl, h, anfrage, FTPVerbindung::durchfuehren(curl, verbindung_->multi(), h, anfrage));
         std::optional<int> nochmal = schutzAuswerten(curl, anfrage, url);
         if (!nochmal && anfrage.sitzungVerweigert()) {
             // The control connection's session is not resumable any more (it expired): a new
@@ -546,9 +227,7 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) {
         if (!nochmal) break;
         anfrage.schutzVorgabe = *nochmal < 0 ? std::nullopt : nochmal;
         // Refused before any data went out (in the handshake, or the data connection).
-        anfrage.gesendet = 0;
-        anfrage.empfangen.clear();
-        anfrage.zuGross = false;
+        anfrage.nochmal();
     }
     anfrage.frisch = false;
     verlorenMerken(anfrage, url);
@@ -595,11 +274,11 @@ QByteArray FTPClient::schluesselErfragen(const QUrl& url) {
     probe.schutzVorgabe = Anfrage::Gepinnt;
     probe.pin = "sha256//" + QByteArray(32, '\0').toBase64();
     const Curlbibliothek* const curl = Curlbibliothek::laden();
-    if (!curl || !griffe_ || !griffe_->easy) return {};
-    Zustand zustand;
-    einrichten(*curl, griffe_->easy, probe, url, zustand);
-    auswerten(*curl, griffe_->easy, probe,
-              durchfuehren(*curl, griffe_->multi, griffe_->easy, probe.antworten), zustand);
+    if (!curl || !verbindung_ || !verbindung_->easy()) return {};
+    CURL* h = verbindung_->easy();
+    einrichten(*curl, h, probe, url);
+    FTPVerbindung::auswerten(*curl, h, probe,
+                             FTPVerbindung::durchfuehren(*curl, verbindung_->multi(), h, probe));
     return probe.zertifikat;
 }
 
@@ -693,109 +372,20 @@ std::optional<int> FTPClient::schutzAuswerten(const Curlbibliothek&, Anfrage& a,
 }
 
 void FTPClient::einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage,
-                           const QUrl& url, Zustand& zustand) const {
-    std::optional<QString> name;
-    std::optional<QString> kennwort;
-    std::chrono::seconds verbindung;
-    std::chrono::seconds stillstand;
+                           const QUrl& url) const {
+    FTPVerbindung::Zugang zugang;
     {
         std::lock_guard lock(felder_);
-        name = user_;
-        kennwort = passwd_;
-        verbindung = verbindungslimit_;
-        stillstand = stillstandslimit_;
+        zugang = {user_, passwd_, verbindungslimit_, stillstandslimit_};
     }
-    // Credentials typed into the address are used like the settings, never sent in the URL.
-    if (!name && !url.userName().isEmpty()) name = url.userName(QUrl::FullyDecoded);
-    if (!kennwort && !url.password().isEmpty()) kennwort = url.password(QUrl::FullyDecoded);
-    QUrl ohneKennung = url.adjusted(QUrl::RemoveUserInfo);
-    if (ohneKennung.scheme().isEmpty()) ohneKennung.setScheme(QStringLiteral("ftp"));
-    zustand.adresse = ohneKennung.toString(QUrl::FullyEncoded).toUtf8();
-    zustand.benutzer = name ? name->toUtf8() : QByteArray();
-    zustand.passwort = kennwort ? kennwort->toUtf8() : QByteArray();
-    zustand.befehle = std::make_unique<CurlListe>(curl);
-    CURL* h = easy;
-    curl.easy_setopt(h, CURLOPT_URL, zustand.adresse.constData());
-    curl.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
-    curl.easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "ftp,ftps");
-    curl.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl.easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &sauberSchliessen);
-    // One CWD to the whole folder instead of one per path segment: a synchronisation sends
-    // thousands of requests into folders three levels deep.
-    curl.easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
-    // PASV, not EPSV first (IPv6 keeps EPSV): a data connection that fails in its handshake is
-    // then mostly reported as such (see auswerten()).
-    curl.easy_setopt(h, CURLOPT_FTP_USE_EPSV, 0L);
-    curl.easy_setopt(h, CURLOPT_SHARE, gemeinsam().share(curl));
-    curl.easy_setopt(h, CURLOPT_ERRORBUFFER, zustand.fehlerpuffer.data());
-    curl.easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(verbindung.count()));
-    curl.easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(stillstand.count()));
-    curl.easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl.easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(stillstand.count()));
-    curl.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Anfrage::fortschritt);
-    curl.easy_setopt(h, CURLOPT_XFERINFODATA, &anfrage);
-    // The server's answers, for what libcurl does not read in them (FEAT, SIZE, why a data
-    // connection was refused).
-    anfrage.antworten.leeren(curl, h);
-    curl.easy_setopt(h, CURLOPT_HEADERFUNCTION, &Antwortleser::aufnehmen);
-    curl.easy_setopt(h, CURLOPT_HEADERDATA, &anfrage.antworten);
-    if (anfrage.frisch) curl.easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
-    if (!anfrage.vorbefehle.isEmpty()) {
-        zustand.vorbefehle = std::make_unique<CurlListe>(curl);
-        for (const QByteArray& befehl : std::as_const(anfrage.vorbefehle))
-            zustand.vorbefehle->anhaengen(befehl);
-        curl.easy_setopt(h, CURLOPT_QUOTE, zustand.vorbefehle->get());
-    }
-    // The key probe logs in with nobody's account: it ends in the handshake anyway.
-    if (name && anfrage.art != Anfrage::Art::Schluesselprobe) {
-        curl.easy_setopt(h, CURLOPT_USERNAME, zustand.benutzer.constData());
-        curl.easy_setopt(h, CURLOPT_PASSWORD, zustand.passwort.constData());
-    }
-    schutzEinrichten(curl, h, anfrage, ohneKennung, zustand);
-    switch (anfrage.art) {
-        case Anfrage::Art::Schluesselprobe:
-            curl.easy_setopt(h, CURLOPT_NOBODY, 1L);
-            curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, &Anfrage::verwerfen);
-            break;
-        case Anfrage::Art::Lesen:
-            curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, &Anfrage::schreiben);
-            curl.easy_setopt(h, CURLOPT_WRITEDATA, &anfrage);
-            curl.easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(anfrage.grenze));
-            // No SIZE before RETR: one round trip less on every file, and a server that is
-            // slow to stat saves the work. A file still counts as read only with the server's
-            // transfer-complete answer, and the limit is kept by the write callback.
-            curl.easy_setopt(h, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
-            if (!anfrage.listbefehl.isEmpty())
-                curl.easy_setopt(h, CURLOPT_CUSTOMREQUEST, anfrage.listbefehl.constData());
-            anfrage.empfangen.reserve(8192);
-            break;
-        case Anfrage::Art::Schreiben:
-            for (const QByteArray& befehl : std::as_const(anfrage.befehle))
-                zustand.befehle->anhaengen(befehl);
-            if (!anfrage.befehle.isEmpty())
-                curl.easy_setopt(h, CURLOPT_POSTQUOTE, zustand.befehle->get());
-            curl.easy_setopt(h, CURLOPT_UPLOAD, 1L);
-            curl.easy_setopt(h, CURLOPT_READFUNCTION, &Anfrage::lesen);
-            curl.easy_setopt(h, CURLOPT_READDATA, &anfrage);
-            curl.easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(anfrage.daten->size()));
-            break;
-        case Anfrage::Art::OrdnerAnlegen:
-            curl.easy_setopt(h, CURLOPT_NOBODY, 1L);
-            curl.easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR));
-            break;
-        case Anfrage::Art::Loeschen:
-            for (const QByteArray& befehl : std::as_const(anfrage.befehle))
-                zustand.befehle->anhaengen(befehl);
-            curl.easy_setopt(h, CURLOPT_NOBODY, 1L);
-            curl.easy_setopt(h, CURLOPT_POSTQUOTE, zustand.befehle->get());
-            break;
-    }
+    const QUrl ohneKennung = FTPVerbindung::einrichten(curl, easy, anfrage, url, zugang);
+    schutzEinrichten(curl, easy, anfrage, ohneKennung);
 }
 
 void FTPClient::schutzEinrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage,
-                                 const QUrl& url, Zustand& zustand) const {
+                                 const QUrl& url) const {
     CURL* h = easy;
+    FTPAnfrage::Optionen& zustand = *anfrage.optionen;
     anfrage.server = Serverschluesselablage::serverKennung(url);
     if (anfrage.schutzVorgabe) {
         anfrage.schutz = Anfrage::Schutz(*anfrage.schutzVorgabe);
@@ -842,75 +432,8 @@ void FTPClient::schutzEinrichten(const Curlbibliothek& curl, void* easy, Anfrage
         curl.easy_setopt(h, CURLOPT_CAPATH, zustand.caOrdner.constData());
 }
 
-bool FTPClient::auswerten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, int ergebnis,
-                          Zustand& zustand) const {
-    CURL* h = easy;
-    anfrage.ergebnis = CURLcode(ergebnis);
-    curl.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &anfrage.antwortcode);
-    // The chain of a handshake this request made (none on a connection taken from the cache);
-    // the server's own certificate comes first.
-    curl_certinfo* kette = nullptr;
-    if (curl.easy_getinfo(h, CURLINFO_CERTINFO, &kette) == CURLE_OK && kette &&
-        kette->num_of_certs > 0) {
-        anfrage.handshake = true;
-        for (curl_slist* feld = kette->certinfo[0]; feld; feld = feld->next) {
-            const QByteArray text(feld->data);
-            if (text.startsWith("Cert:"))
-                anfrage.zertifikat = Serverschluessel::schluesselAusZertifikat(text.mid(5));
-        }
-    }
-    if (anfrage.steuerungGestoert()) {
-        // This libcurl takes a data connection whose TLS handshake failed for a failed EPSV,
-        // sends PASV and then reads the answer to an earlier command, and keeps the control
-        // connection in its cache: no request may take it again (it would hang or misread).
-        qCInfo(lcTransfer).noquote() << "FTPClient:verbindung - verworfen" << int(anfrage.ergebnis);
-        gemeinsam().verbindungenVerwerfen();
-    }
-    if (anfrage.ergebnis != CURLE_OK)
-        anfrage.fehlertext = zustand.fehlerpuffer[0]
-                                 ? QString::fromUtf8(zustand.fehlerpuffer.data())
-                                 : QString::fromUtf8(curl.easy_strerror(anfrage.ergebnis));
-    // Every option of the request goes (buffers, lists and callbacks named there live only
-    // as long as it); the connection stays in the shared cache.
-    TLSSitzungen::anfrageBeendet(zustand.kanal);
-    curl.easy_reset(h);
-    return anfrage.ergebnis == CURLE_OK && !anfrage.abbruch;
-}
-
 std::optional<qint64> FTPClient::groesseAusAntwort(const QByteArray& zeile) {
-    // RFC 3659: "213" SP 1*DIGIT, nothing else ("213 457 bytes", "213 456 457" or "213 " say
-    // nothing certain).
-    if (!zeile.startsWith("213 ")) return std::nullopt;
-    const QByteArray ziffern = zeile.mid(4);
-    if (ziffern.isEmpty() || ziffern.size() > 18 ||
-        !std::all_of(ziffern.cbegin(), ziffern.cend(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    return ziffern.toLongLong();
-}
-
-bool FTPClient::groesseStimmt(const QUrl& datei, qint64 erwartet) {
-    // SIZE in the file's folder, its answer read here; a server without SIZE, or an answer
-    // that is no plain number, is asked for the folder's listing.
-    const QUrl ordner = elternverzeichnis(datei);
-    Anfrage frage;
-    frage.art = Anfrage::Art::Loeschen;
-    frage.befehle = {"SIZE " + letzterName(datei).toUtf8()};
-    std::optional<qint64> groesse;
-    if (ausfuehren(frage, ordner)) groesse = groesseAusAntwort(frage.letzteAntwort(213));
-    if (!groesse && ablehnungssatz().isEmpty() && !verbindungVerloren()) {
-        Anfrage lesen;
-        lesen.art = Anfrage::Art::Lesen;
-        lesen.grenze = kGrenzeListing;
-        if (ausfuehren(lesen, ordner))
-            if (const auto listing = listingParsen(lesen.empfangen))
-                if (const auto it = listing->constFind(letzterName(datei)); it != listing->cend())
-                    groesse = it->first;
-    }
-    if (groesse == erwartet) return true;
-    qCWarning(lcTransfer).noquote() << "FTPClient:put(" + datei.path() + ") - auf dem Server"
-                                    << (groesse ? QString::number(*groesse) : QStringLiteral("?"))
-                                    << "statt" << erwartet << "Bytes";
-    return false;
+    return Uploadprotokoll::groesseAusAntwort(zeile);
 }
 
 bool FTPClient::put(const std::optional<QUrl>& url, const QByteArray& datei) {
@@ -923,86 +446,35 @@ bool FTPClient::put(const std::optional<QUrl>& url, const QByteArray& datei) {
         vermerkfehler_.clear();
     }
     const QUrl ordner = elternverzeichnis(*url);
-    const QString server = anmeldekennung(*url);
-    // Written under a temporary name first and renamed into place, so that a reader never
-    // sees half a file and an interrupted upload leaves the old file whole. The rename comes
-    // only once the server holds the whole file: a server may answer 226 to a data connection
-    // that was cut short. A server that refused temporary names gets the file in place.
-    const bool direkt = gemeinsam().ohneUmbenennen(server);
-    const QString temporaer = neuerUploadname();
-    const auto ziel = dateiURL(ordner, temporaer);
-    const Uploadreste::Rest rest{server, ordner.adjusted(QUrl::RemoveUserInfo), temporaer};
     Uploadreste& reste = uploadreste();
-    Anfrage anfrage;
-    anfrage.art = Anfrage::Art::Schreiben;
-    anfrage.daten = &datei;
-    bool ok = false;
-    // The temporary file may be on the server: from the intent until it is renamed or deleted.
-    bool temporaerDa = false;
-    if (!direkt && ziel) {
-        // The intent first: a kill during the upload leaves a name the next run deletes.
-        QString grund;
-        if (!reste.vormerken(rest, &grund)) {
-            {
-                std::lock_guard lock(felder_);
-                vermerkfehler_ = Fehlersaetze::vermerkNichtGeschrieben(reste.datei(), grund);
-            }
-            lockFreigeben();
-            return false;
+    const Uploadprotokoll protokoll(
+        {[this](Anfrage& anfrage, const QUrl& ziel) { return ausfuehren(anfrage, ziel); },
+         [this] { return ablehnungssatz().isEmpty() && !verbindungVerloren(); },
+         [this] { return !verbindungVerloren() && !schutzVerweigert(); }});
+    const auto ergebnis = protokoll.ablegen(ordner, name, *url, datei, anmeldekennung(*url), reste);
+    if (ergebnis.vermerkfehler) {
+        {
+            std::lock_guard lock(felder_);
+            vermerkfehler_ =
+                Fehlersaetze::vermerkNichtGeschrieben(reste.datei(), *ergebnis.vermerkfehler);
         }
-        temporaerDa = true;
-        ok = ausfuehren(anfrage, *ziel);
-        if (ok && !groesseStimmt(*ziel, datei.size())) {
-            ok = false;
-            anfrage.ergebnis = CURLE_PARTIAL_FILE;
-            anfrage.fehlertext = QStringLiteral("unvollständig auf dem Server");
-        } else if (ok) {
-            anfrage = Anfrage();
-            anfrage.art = Anfrage::Art::Loeschen;
-            anfrage.befehle = {"RNFR " + temporaer.toUtf8(), "RNTO " + name.toUtf8()};
-            ok = ausfuehren(anfrage, ordner);
-            temporaerDa = !ok;
-            if (!ok && anfrage.abgelehnt()) anfrage.ergebnis = CURLE_QUOTE_ERROR;
-        }
+        lockFreigeben();
+        return false;
     }
-    if (direkt || (!ok && anfrage.abgelehnt() && !anfrage.sitzungVerweigert())) {
-        // A server that refuses the temporary name or the rename gets the file in place, as a
-        // plain upload; from then on at once where that succeeds (the refusal was the name's).
-        if (!direkt)
-            qCInfo(lcTransfer).noquote()
-                << "FTPClient:put(" + urlPfad(url) + ") - ohne Umbenennen" << int(anfrage.ergebnis);
-        anfrage = Anfrage();
-        anfrage.art = Anfrage::Art::Schreiben;
-        anfrage.daten = &datei;
-        ok = ausfuehren(anfrage, *url) && groesseStimmt(*url, datei.size());
-        if (ok && !direkt) gemeinsam().setOhneUmbenennen(server);
-    }
-    if (temporaerDa && !verbindungVerloren() && !schutzVerweigert()) {
-        // A refused or cut upload leaves its temporary file (empty after a refusal, a part after
-        // a cut): it goes at once. A name the server does not have is gone as well.
-        Anfrage loeschen;
-        loeschen.art = Anfrage::Art::Loeschen;
-        loeschen.befehle = {"DELE " + temporaer.toUtf8()};
-        temporaerDa = !ausfuehren(loeschen, ordner) && loeschen.antwortcode != 550;
-    }
-    if (temporaerDa)
-        reste.offenLassen(rest);
-    else if (!direkt)
-        reste.erledigt(rest);
-    if (!ok) {
+    if (!ergebnis.ok) {
         // A server gone during the put is gone at the file put, never at its hidden temporary
         // name: the user knows the one, not the other.
         std::lock_guard lock(felder_);
-        if (verlorenBei_ && ziel &&
-            (*verlorenBei_ == ziel->adjusted(QUrl::RemoveUserInfo) ||
+        if (verlorenBei_ && ergebnis.temporaer &&
+            (*verlorenBei_ == ergebnis.temporaer->adjusted(QUrl::RemoveUserInfo) ||
              *verlorenBei_ == ordner.adjusted(QUrl::RemoveUserInfo)))
             verlorenBei_ = url->adjusted(QUrl::RemoveUserInfo);
     }
     lockFreigeben();
-    if (!ok)
+    if (!ergebnis.ok)
         qCWarning(lcTransfer).noquote() << "FTPClient:put(" + urlPfad(url) + ") -"
-                                        << int(anfrage.ergebnis) << anfrage.fehlertext;
-    return ok;
+                                        << int(ergebnis.ergebnis) << ergebnis.fehlertext;
+    return ergebnis.ok;
 }
 
 void FTPClient::resteEntfernen(const QUrl& url) {
@@ -1019,22 +491,16 @@ void FTPClient::resteEntfernen(const QUrl& url) {
         });
 }
 
-QString FTPClient::neuerUploadname() {
-    static const char zeichen[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString name = uploadPraefix;
-    for (int i = 0; i < Restentfernung::kZufallsteil; ++i)
-        name += QLatin1Char(zeichen[QRandomGenerator::global()->bounded(int(sizeof(zeichen) - 1))]);
-    return name;
-}
-
 bool FTPClient::istUploadrest(const QString& name) { return name.startsWith(uploadPraefix); }
 
-std::optional<QByteArray> FTPClient::getIntern(const std::optional<QUrl>& url, qint64 grenze) {
+std::optional<QByteArray> FTPClient::getIntern(const std::optional<QUrl>& url, qint64 grenze,
+                                               std::optional<qint64> erwartet) {
     zuGross_ = 0;
     if (!lockAnfordern()) return std::nullopt;
     Anfrage anfrage;
     anfrage.art = Anfrage::Art::Lesen;
     anfrage.grenze = grenze;
+    anfrage.erwartet = erwartet;
     const bool ok = url && ausfuehren(anfrage, *url);
     lockFreigeben();
     if (anfrage.ueberGrenze()) {
@@ -1043,20 +509,21 @@ std::optional<QByteArray> FTPClient::getIntern(const std::optional<QUrl>& url, q
             << "FTPClient:get(" + urlPfad(url) + ") - mehr als" << grenze << "Bytes";
     }
     if (!ok) return std::nullopt;
-    return std::move(anfrage.empfangen);
+    return anfrage.gelesen();
 }
 
-std::optional<QByteArray> FTPClient::get(const std::optional<QUrl>& url, qint64 grenze) {
-    return getAb(url, grenze, 0);
+std::optional<QByteArray> FTPClient::get(const std::optional<QUrl>& url, qint64 grenze,
+                                         std::optional<qint64> erwartet) {
+    return getAb(url, grenze, 0, erwartet);
 }
 
 std::optional<QByteArray> FTPClient::getAb(const std::optional<QUrl>& url, qint64 grenze,
-                                           int versuch) {
+                                           int versuch, std::optional<qint64> erwartet) {
     if (!url) return std::nullopt;
     const int wiederholungen = std::max(0, nWiederholungenGet());
     for (int i = versuch - 1;; ++i) {
         if (i >= versuch) {
-            if (auto daten = getIntern(url, grenze)) return daten;
+            if (auto daten = getIntern(url, grenze, erwartet)) return daten;
         }
         if (i < 0) continue;
         // Only a retry is waited for; an answer beyond the limit would only come again, and a
@@ -1092,7 +559,7 @@ void FTPClient::getMehrere(
         // Once the server went away the rest fails without asking it.
         std::optional<QByteArray> daten;
         if (!verloren) {
-            daten = getAb(urls.at(i), grenze, kennung < 0 ? 0 : 1);
+            daten = getAb(urls.at(i), grenze, kennung < 0 ? 0 : 1, std::nullopt);
             verloren = !daten && (verbindungVerloren() || !ablehnungssatz().isEmpty());
         }
         if (abgebrochen()) return;
@@ -1104,36 +571,34 @@ QList<qsizetype> FTPClient::mehrereLesen(
     const Curlbibliothek& curl, const QList<std::optional<QUrl>>& urls, qint64 grenze,
     const std::function<void(qsizetype, std::optional<QByteArray>)>& fertig, bool& verloren) {
     QList<qsizetype> einzeln;
-    if (!griffe_ || !griffe_->easy) griffe_ = std::make_unique<Griffe>(curl);
-    if (!griffe_->easy || !griffe_->multi) {
+    if (!verbindung_ || !verbindung_->easy()) verbindung_ = std::make_unique<FTPVerbindung>(curl);
+    if (!verbindung_->bereit()) {
         for (qsizetype i = 0; i < urls.size(); ++i) einzeln.append(-1 - i);
         return einzeln;
     }
     // A server that did not take the second connection is asked again only a while later.
     const auto jetzt = std::chrono::steady_clock::now();
     const bool zwei = !zweiteAbgelehnt_ || jetzt - *zweiteAbgelehnt_ > std::chrono::minutes(10);
-    if (!griffe_->zweit && zwei) griffe_->zweit = curl.easy_init();
     struct Platz {
         CURL* h = nullptr;
         std::optional<Anfrage> anfrage;
-        std::optional<Zustand> zustand;
         qsizetype index = -1;
         bool laeuft = false;
     };
     std::array<Platz, 2> plaetze;
-    plaetze[0].h = griffe_->easy;
-    plaetze[1].h = zwei ? griffe_->zweit : nullptr;
+    plaetze[0].h = verbindung_->easy();
+    plaetze[1].h = zwei ? verbindung_->zweit() : nullptr;
+    CURLM* const multi = verbindung_->multi();
     qsizetype naechster = 0;
     // Sets the slot to read file i; a file the multi handle does not take is read alone later.
     const auto lesenBeginnen = [&](Platz& p, qsizetype i) {
         p.anfrage.emplace();
         p.anfrage->art = Anfrage::Art::Lesen;
         p.anfrage->grenze = grenze;
-        p.zustand.emplace();
         p.index = i;
-        einrichten(curl, p.h, *p.anfrage, *urls.at(i), *p.zustand);
-        if (curl.multi_add_handle(griffe_->multi, p.h) != CURLM_OK) {
-            auswerten(curl, p.h, *p.anfrage, CURLE_FAILED_INIT, *p.zustand);
+        einrichten(curl, p.h, *p.anfrage, *urls.at(i));
+        if (curl.multi_add_handle(multi, p.h) != CURLM_OK) {
+            FTPVerbindung::auswerten(curl, p.h, *p.anfrage, CURLE_FAILED_INIT);
             einzeln.append(-1 - i);
             return false;
         }
@@ -1166,8 +631,8 @@ QList<qsizetype> FTPClient::mehrereLesen(
         Platz& zweiter = plaetze[1];
         if (erster.laeuft || !erster.h || !zweiter.laeuft || abgebrochen()) return;
         if (!zweiter.anfrage->meldetAn()) return;
-        curl.multi_remove_handle(griffe_->multi, zweiter.h);
-        auswerten(curl, zweiter.h, *zweiter.anfrage, CURLE_ABORTED_BY_CALLBACK, *zweiter.zustand);
+        curl.multi_remove_handle(multi, zweiter.h);
+        FTPVerbindung::auswerten(curl, zweiter.h, *zweiter.anfrage, CURLE_ABORTED_BY_CALLBACK);
         zweiter.laeuft = false;
         zweiter.h = nullptr;
         const qsizetype i = zweiter.index;
@@ -1176,9 +641,9 @@ QList<qsizetype> FTPClient::mehrereLesen(
     bool fehler = false;
     while (std::any_of(plaetze.cbegin(), plaetze.cend(), [](const Platz& p) { return p.laeuft; })) {
         int laufend = 0;
-        if (curl.multi_perform(griffe_->multi, &laufend) != CURLM_OK) fehler = true;
+        if (curl.multi_perform(multi, &laufend) != CURLM_OK) fehler = true;
         int rest = 0;
-        while (CURLMsg* nachricht = curl.multi_info_read(griffe_->multi, &rest)) {
+        while (CURLMsg* nachricht = curl.multi_info_read(multi, &rest)) {
             if (nachricht->msg != CURLMSG_DONE) continue;
             const auto p = std::find_if(plaetze.begin(), plaetze.end(), [&](const Platz& q) {
                 return q.laeuft && q.h == nachricht->easy_handle;
@@ -1186,10 +651,10 @@ QList<qsizetype> FTPClient::mehrereLesen(
             if (p == plaetze.end()) continue;
             const CURLcode ergebnis = nachricht->data.result;
             p->anfrage->antworten.ueberzaehligeBeenden(curl, p->h);
-            curl.multi_remove_handle(griffe_->multi, p->h);
+            curl.multi_remove_handle(multi, p->h);
             p->laeuft = false;
             Anfrage& a = *p->anfrage;
-            const bool ok = auswerten(curl, p->h, a, ergebnis, *p->zustand);
+            const bool ok = FTPVerbindung::auswerten(curl, p->h, a, ergebnis);
             const bool zuGross = a.ueberGrenze();
             // Both handles take their connections from the shared cache, so either may be the
             // one that has to open the extra connection. While the other one still reads, a
@@ -1207,7 +672,7 @@ QList<qsizetype> FTPClient::mehrereLesen(
                 // refused.
                 einzeln.append(-1 - p->index);
             } else if (ok) {
-                fertig(p->index, std::move(a.empfangen));
+                fertig(p->index, a.gelesen());
             } else if (a.abbruch) {
                 // Cancelled: the other read ends too, nothing more is reported.
             } else if (zuGross) {
@@ -1231,13 +696,13 @@ QList<qsizetype> FTPClient::mehrereLesen(
         }
         if (abgebrochen() || fehler) break;
         zweitenAbloesen();
-        if (laufend) curl.multi_poll(griffe_->multi, nullptr, 0, 1, nullptr);
+        if (laufend) curl.multi_poll(multi, nullptr, 0, 1, nullptr);
     }
     // Reads still running after a cancellation or a failure of the handle end here.
     for (Platz& p : plaetze) {
         if (!p.laeuft) continue;
-        curl.multi_remove_handle(griffe_->multi, p.h);
-        auswerten(curl, p.h, *p.anfrage, CURLE_ABORTED_BY_CALLBACK, *p.zustand);
+        curl.multi_remove_handle(multi, p.h);
+        FTPVerbindung::auswerten(curl, p.h, *p.anfrage, CURLE_ABORTED_BY_CALLBACK);
         if (!abgebrochen()) einzeln.append(-1 - p.index);
     }
     if (!abgebrochen())
@@ -1263,174 +728,33 @@ std::optional<FTPClient::Staende> FTPClient::lsStaende(const std::optional<QUrl>
     if (!url || !url->path().endsWith(QLatin1Char('/'))) return std::nullopt;
     zuGross_ = 0;
     if (!lockAnfordern()) return std::nullopt;
-    // Only a server that says it knows MLSD is asked: another one would open a data connection
-    // for a refusal, in every folder, every run.
-    const QString server = Serverschluesselablage::serverKennung(*url);
-    const auto mlsd = kenntMlsd(*url);
-    if (mlsd != true) {
-        auto staende = mlsd == false ? staendeEinzeln(*url) : std::nullopt;
-        lockFreigeben();
-        return staende;
-    }
-    Anfrage anfrage;
-    anfrage.art = Anfrage::Art::Lesen;
-    anfrage.grenze = kGrenzeListing;
-    anfrage.listbefehl = "MLSD";
-    const bool ok = ausfuehren(anfrage, *url);
-    // Refused as unknown after all: not sent to that server again, the files asked one at a
-    // time.
-    if (!ok && Aenderungszeiten::unbekannt(anfrage.antwortcode)) {
-        gemeinsam().setMlsd(server, false);
-        auto staende = staendeEinzeln(*url);
-        lockFreigeben();
-        return staende;
-    }
+    auto staende = ordnerstaende().staende(*url);
     lockFreigeben();
-    if (!ok) return std::nullopt;
-    return staendeParsen(anfrage.empfangen);
-}
-
-std::optional<FTPClient::Staende> FTPClient::staendeEinzeln(const QUrl& ordner) {
-    // Under the FTP lock.
-    if (Aenderungszeiten::abgelehnt(Serverschluesselablage::serverKennung(ordner)))
-        return std::nullopt;
-    const auto listing = lsLong(ordner);
-    if (!listing) return std::nullopt;
-    QStringList namen;
-    for (auto it = listing->cbegin(); it != listing->cend(); ++it) {
-        if (it->second == 4) continue;
-        // A link's listed size and time are its own, not its target's.
-        if (it->second != 8) return std::nullopt;
-        namen.append(it.key());
-    }
-    const QDateTime gefragt = QDateTime::currentDateTimeUtc();
-    const auto zeiten = aenderungszeiten(ordner, namen);
-    if (!zeiten) return std::nullopt;
-    Staende staende;
-    for (qsizetype i = 0; i < namen.size(); ++i) {
-        Dateistand stand{listing->value(namen.at(i)).first, QString()};
-        const std::optional<QString>& zeit = zeiten->at(i);
-        const auto zeitpunkt = zeit ? Aenderungszeiten::alsZeitpunkt(*zeit) : std::nullopt;
-        if (zeitpunkt && !Aenderungszeiten::jung(*zeitpunkt, gefragt)) stand.zeit = *zeit;
-        staende.insert(namen.at(i), stand);
-    }
     return staende;
 }
 
 std::optional<QList<std::optional<QString>>> FTPClient::aenderungszeiten(const QUrl& ordner,
                                                                          const QStringList& namen) {
-    const QString server = Serverschluesselablage::serverKennung(ordner);
-    if (Aenderungszeiten::abgelehnt(server) || !lockAnfordern()) return std::nullopt;
-    // Many commands to a request: each one's answer is read from the request's answers, and a
-    // refused one ("*") does not end the request.
-    constexpr qsizetype kJeAnfrage = 100;
-    QList<std::optional<QString>> zeiten;
-    bool ok = true;
-    while (ok && zeiten.size() < namen.size()) {
-        // One file first, where the server may refuse the command for all.
-        const qsizetype n =
-            zeiten.isEmpty() ? 1 : std::min(kJeAnfrage, namen.size() - zeiten.size());
-        const qsizetype anfang = zeiten.size();
-        Anfrage frage;
-        frage.art = Anfrage::Art::Loeschen;
-        QList<qsizetype> gefragt;
-        for (qsizetype i = anfang; i < anfang + n; ++i) {
-            // A name that cannot go into a command has no time.
-            if (verboteneZeichen(namen.at(i))) continue;
-            frage.befehle.append("*MDTM " + namen.at(i).toUtf8());
-            gefragt.append(i);
-        }
-        QList<std::optional<QString>> antworten;
-        if (!frage.befehle.isEmpty()) {
-            ok = ausfuehren(frage, ordner);
-            antworten = Aenderungszeiten::zeitenAusAntworten(frage.antworten.zeilen(), gefragt.size());
-            if (ok && antworten.size() != gefragt.size()) ok = false;
-            if (ok && anfang == 0 && !antworten.first() &&
-                Aenderungszeiten::unbekannt(frage.antwortcode)) {
-                Aenderungszeiten::ablehnungMerken(server);
-                qCInfo(lcTransfer).noquote() << "FTPClient:merkmale(" + server + ") - MDTM nein";
-                ok = false;
-            }
-        }
-        if (!ok) break;
-        for (qsizetype i = anfang, j = 0; i < anfang + n; ++i)
-            zeiten.append(j < gefragt.size() && gefragt.at(j) == i ? antworten.at(j++)
-                                                                   : std::nullopt);
-    }
+    if (Aenderungszeiten::abgelehnt(Serverschluesselablage::serverKennung(ordner)) ||
+        !lockAnfordern())
+        return std::nullopt;
+    auto zeiten = ordnerstaende().aenderungszeiten(ordner, namen);
     lockFreigeben();
-    if (!ok) return std::nullopt;
     return zeiten;
 }
 
-std::optional<bool> FTPClient::kenntMlsd(const QUrl& ordner) {
-    // Under the FTP lock. Asked once per server and run of the program.
-    const QString server = Serverschluesselablage::serverKennung(ordner);
-    if (const auto bekannt = gemeinsam().mlsd(server)) return bekannt;
-    Anfrage frage;
-    frage.art = Anfrage::Art::Loeschen;
-    frage.befehle = {"FEAT"};
-    if (!ausfuehren(frage, ordner)) {
-        // A server without FEAT knows no MLSD either (RFC 3659 has both).
-        if (frage.antwortcode == 500 || frage.antwortcode == 502) {
-            gemeinsam().setMlsd(server, false);
-            return false;
-        }
-        return std::nullopt;
-    }
-    const auto kennt = mlsdInMerkmalen(frage.antworten.zeilen());
-    gemeinsam().setMlsd(server, kennt);
-    qCInfo(lcTransfer).noquote() << "FTPClient:merkmale(" + server + ") - MLSD"
-                                 << (kennt ? "ja" : "nein");
-    return kennt;
+Ordnerstaende FTPClient::ordnerstaende() {
+    return Ordnerstaende(
+        [this](Anfrage& anfrage, const QUrl& url) { return ausfuehren(anfrage, url); },
+        [this](const QUrl& ordner) { return lsLong(ordner); });
 }
 
 bool FTPClient::mlsdInMerkmalen(const QList<QByteArray>& antworten) {
-    // FEAT's answer only, the last of the request: "211-", each feature after a blank ("MLST
-    // type*;size*;"), "211 ". A greeting or login answer before it may hold any lines.
-    const QList<QByteArray> antwort = Antwortleser::letzteAntwort(antworten);
-    if (antwort.size() < 2 || !antwort.first().startsWith("211-") ||
-        !antwort.last().startsWith("211 "))
-        return false;
-    for (const QByteArray& zeile : antwort.mid(1, antwort.size() - 2)) {
-        const QByteArray merkmal = zeile.trimmed().toUpper();
-        if (merkmal == "MLST" || merkmal.startsWith("MLST ") || merkmal == "MLSD") return true;
-    }
-    return false;
+    return Serverfaehigkeiten::mlsdInMerkmalen(antworten);
 }
 
 std::optional<FTPClient::Staende> FTPClient::staendeParsen(const QByteArray& text) {
-    Staende staende;
-    for (QByteArray zeile : text.split('\n')) {
-        if (zeile.endsWith('\r')) zeile.chop(1);
-        if (zeile.isEmpty()) continue;
-        // "fact=value;...; name": the facts end at the first blank.
-        const qsizetype blank = zeile.indexOf(' ');
-        if (blank < 0) return std::nullopt;
-        const QString name = QString::fromUtf8(zeile.mid(blank + 1));
-        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-            verboteneZeichen(name) || name.toUtf8() != zeile.mid(blank + 1))
-            continue;
-        Dateistand stand;
-        bool datei = false;
-        bool groesse = false;
-        for (const QByteArray& fakt : zeile.left(blank).split(';')) {
-            const qsizetype gleich = fakt.indexOf('=');
-            if (gleich < 0) continue;
-            const QByteArray schluessel = fakt.left(gleich).toLower();
-            const QByteArray wert = fakt.mid(gleich + 1);
-            if (schluessel == "type") {
-                const QByteArray typ = wert.toLower();
-                datei = typ == "file";
-                // A link or device: only the long listing tells what it is.
-                if (!datei && typ != "dir" && typ != "cdir" && typ != "pdir") return std::nullopt;
-            }
-            if (schluessel == "size") stand.groesse = wert.toLongLong(&groesse);
-            if (schluessel == "modify") stand.zeit = QString::fromLatin1(wert);
-        }
-        if (datei && groesse && stand.groesse >= 0 && !stand.zeit.isEmpty())
-            staende.insert(name, stand);
-    }
-    return staende;
+    return Listingparser::staende(text);
 }
 
 std::optional<QStringList> FTPClient::ls(const std::optional<QUrl>& url, bool mitUploadresten) {
@@ -1550,238 +874,6 @@ QUrl FTPClient::urlMitZugangskennung(const QUrl& url) const {
     return QUrl(praefix + text, QUrl::StrictMode);
 }
 
-// ---- Listing parser ----
-
-namespace {
-
-// A listing line longer than this is no entry of any real server.
-constexpr qsizetype kLaengsteZeile = 64 * 1024;
-
-// The blanks and digits of the listing forms: ASCII only.
-bool leer(QChar c) {
-    const char16_t u = c.unicode();
-    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r';
-}
-bool ziffer(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
-bool ziffern(QStringView t) { return !t.isEmpty() && std::all_of(t.cbegin(), t.cend(), ziffer); }
-
-struct Eintrag {
-    QString name;
-    qint64 groesse = 0;
-    int typ = 0;
-};
-
-// The first runs of non-blanks of a line (at most `hoechstens`), each as start and end. Every
-// step moves forward, so the scan is linear in the line's length whatever it holds.
-QList<QPair<qsizetype, qsizetype>> woerter(QStringView z, int hoechstens) {
-    QList<QPair<qsizetype, qsizetype>> ergebnis;
-    qsizetype i = 0;
-    while (i < z.size() && ergebnis.size() < hoechstens) {
-        while (i < z.size() && leer(z[i])) ++i;
-        if (i == z.size()) break;
-        const qsizetype anfang = i;
-        while (i < z.size() && !leer(z[i])) ++i;
-        ergebnis.append({anfang, i});
-    }
-    return ergebnis;
-}
-
-// Unix "ls -l": type and permissions (10 characters or more), link count, up to two owner
-// and group fields, size, month, day, time or year, one blank, name.
-std::optional<Eintrag> unixEintrag(QStringView z) {
-    if (z.isEmpty() || !QStringView(u"-dlbcpsDn").contains(z[0])) return std::nullopt;
-    const auto w = woerter(z, 8);
-    if (w.size() < 6 || w[0].first != 0 || w[0].second < 10) return std::nullopt;
-    const auto wort = [&](int i) { return z.mid(w[i].first, w[i].second - w[i].first); };
-    if (!ziffern(wort(1))) return std::nullopt;
-    for (int k = 0; k <= 2 && 5 + k < w.size(); ++k) {
-        const QStringView groesse = wort(2 + k);
-        const QStringView monat = wort(3 + k);
-        QStringView tag = wort(4 + k);
-        const QStringView zeit = wort(5 + k);
-        if (tag.endsWith(u'.')) tag.chop(1);
-        const qsizetype doppelpunkt = zeit.indexOf(u':');
-        const bool zeitOk = doppelpunkt < 0 ? zeit.size() == 4 && ziffern(zeit)
-                                            : (doppelpunkt == 1 || doppelpunkt == 2) &&
-                                                  zeit.size() == doppelpunkt + 3 &&
-                                                  ziffern(zeit.left(doppelpunkt)) &&
-                                                  ziffern(zeit.mid(doppelpunkt + 1));
-        const qsizetype ende = w[5 + k].second;
-        if (!ziffern(groesse) || monat.size() < 3 || monat.size() > 5 || tag.size() > 2 ||
-            !ziffern(tag) || !zeitOk || ende + 1 >= z.size() || z[ende] != u' ')
-            continue;
-        Eintrag e;
-        const QChar art = z[0];
-        e.typ = art == u'd' ? 4 : art == u'l' ? 10 : art == u'-' ? 8 : 0;
-        e.groesse = groesse.toLongLong();
-        e.name = z.mid(ende + 1).toString();
-        if (e.typ == 10) {
-            const qsizetype pfeil = e.name.indexOf(QLatin1String(" -> "));
-            if (pfeil > 0) e.name.truncate(pfeil);
-        }
-        return e;
-    }
-    return std::nullopt;
-}
-
-// The number of digits from position i on (at most grenze + 1 counted).
-qsizetype zifferfolge(QStringView z, qsizetype i, qsizetype grenze) {
-    qsizetype n = 0;
-    while (i + n < z.size() && n <= grenze && ziffer(z[i + n])) ++n;
-    return n;
-}
-qsizetype leerfolge(QStringView z, qsizetype i) {
-    qsizetype n = 0;
-    while (i + n < z.size() && leer(z[i + n])) ++n;
-    return n;
-}
-
-// The date of an MS-DOS line: "12-14-26" (year of 2 to 4 digits) and a blank; its length.
-std::optional<qsizetype> dosDatum(QStringView z) {
-    if (z.size() < 9 || zifferfolge(z, 0, 2) != 2 || z[2] != u'-' || zifferfolge(z, 3, 2) != 2 ||
-        z[5] != u'-')
-        return std::nullopt;
-    const qsizetype jahr = zifferfolge(z, 6, 4);
-    if (jahr < 2 || jahr > 4 || 6 + jahr >= z.size() || !leer(z[6 + jahr])) return std::nullopt;
-    return 6 + jahr;
-}
-
-// MS-DOS: date, time with optional AM/PM, "<DIR>" or the size, name.
-std::optional<Eintrag> dosEintrag(QStringView z) {
-    const auto datum = dosDatum(z);
-    if (!datum) return std::nullopt;
-    qsizetype i = *datum + leerfolge(z, *datum);
-    const qsizetype stunde = zifferfolge(z, i, 2);
-    if (stunde < 1 || stunde > 2 || i + stunde >= z.size() || z[i + stunde] != u':')
-        return std::nullopt;
-    i += stunde + 1;
-    if (zifferfolge(z, i, 2) != 2) return std::nullopt;
-    i += 2;
-    const qsizetype vorher = leerfolge(z, i);
-    i += vorher;
-    const bool mittag = i + 1 < z.size() && QStringView(u"AaPp").contains(z[i]) &&
-                        (z[i + 1] == u'M' || z[i + 1] == u'm');
-    if (mittag) {
-        const qsizetype danach = leerfolge(z, i + 2);
-        if (danach == 0) return std::nullopt;
-        i += 2 + danach;
-    } else if (vorher == 0) {
-        return std::nullopt;
-    }
-    Eintrag e;
-    if (z.mid(i).startsWith(u"<DIR>")) {
-        e.typ = 4;
-        i += 5;
-    } else {
-        const qsizetype n = zifferfolge(z, i, z.size());
-        if (n == 0) return std::nullopt;
-        e.typ = 8;
-        e.groesse = z.mid(i, n).toLongLong();
-        i += n;
-    }
-    const qsizetype blanks = leerfolge(z, i);
-    if (blanks == 0) return std::nullopt;
-    if (i + blanks < z.size())
-        e.name = z.mid(i + blanks).toString();
-    else if (blanks >= 2)
-        e.name = z.mid(z.size() - 1).toString();  // a name made of one blank
-    else
-        return std::nullopt;
-    return e;
-}
-
-// Whether a line starts as an entry of one of the two forms does.
-bool eintragsanfang(QStringView z) {
-    if (dosDatum(z)) return true;
-    if (z.size() < 10 || !QStringView(u"-dlbcpsDn").contains(z[0])) return false;
-    return std::none_of(z.cbegin(), z.cbegin() + 10, leer);
-}
-
-// The "total" line of a Unix listing: the room the folder takes ("total 8", "total 12K" as
-// ls -lh gives it), no entry. The same test ends an entry's name and skips the line, so that
-// a listing reads alike with and without its CRs.
-bool summenzeile(QByteArrayView z) { return z.startsWith("total "); }
-
-bool leerzeile(QByteArrayView z) { return z.trimmed().isEmpty(); }
-
-// The same for a line of the listing text.
-bool anfang(QByteArrayView z) {
-    return eintragsanfang(QString::fromLatin1(z.first(std::min<qsizetype>(z.size(), 16))));
-}
-
-// The lines of a listing text as views into it, without copying: the line from a position on
-// (without its line feed, and without a CR before it where asked) and where the next begins.
-struct Zeile {
-    QByteArrayView text;
-    qsizetype naechste = 0;
-};
-Zeile zeileAb(const QByteArray& text, qsizetype position, bool ohneCR) {
-    qsizetype ende = text.indexOf('\n', position);
-    const qsizetype naechste = ende < 0 ? text.size() : ende + 1;
-    if (ende < 0) ende = text.size();
-    QByteArrayView zeile(text.constData() + position, ende - position);
-    if (ohneCR && zeile.endsWith('\r')) zeile.chop(1);
-    return {zeile, naechste};
-}
-
-}  // namespace
-
 std::optional<FTPClient::Listing> FTPClient::listingParsen(const QByteArray& text) {
-    // libcurl reads listings in ASCII mode and turns every CR, also a lone one inside a name,
-    // into a line break; such a text holds no CR at all. There a line that starts no entry
-    // continues the name of the entry before it. A text with its CRs intact is split at line
-    // feeds only, and there such a line is no entry.
-    // The text is walked once (a line after an entry is looked at twice at most) and no line
-    // is copied but an entry's: a text of nothing but line feeds costs no memory.
-    const bool umgewandelt = !text.contains('\r');
-    Listing listing;
-    qsizetype position = 0;
-    qsizetype leerzeilen = 0;
-    while (position < text.size()) {
-        const Zeile zeile = zeileAb(text, position, true);
-        position = zeile.naechste;
-        if (zeile.text.size() > kLaengsteZeile) return std::nullopt;
-        const bool ohneInhalt = leerzeile(zeile.text);
-        if ((!ohneInhalt || (++leerzeilen & 0xFFF) == 0) && abgebrochen()) return std::nullopt;
-        if (ohneInhalt) continue;
-        const bool istAnfang = anfang(zeile.text);
-        if (!istAnfang && summenzeile(zeile.text)) continue;
-        QByteArray eintrag = zeile.text.toByteArray();
-        while (umgewandelt && istAnfang) {
-            // The next line that is not blank: a name goes on there unless it starts an entry
-            // or is the folder's total.
-            qsizetype j = position;
-            std::optional<Zeile> naechste;
-            while (j < text.size()) {
-                const Zeile z = zeileAb(text, j, false);
-                if (z.text.size() > kLaengsteZeile || !leerzeile(z.text)) {
-                    naechste = z;
-                    break;
-                }
-                j = z.naechste;
-            }
-            if (!naechste || anfang(naechste->text) || summenzeile(naechste->text)) break;
-            while (position < naechste->naechste) {
-                const Zeile z = zeileAb(text, position, false);
-                eintrag += '\n';
-                eintrag += z.text;
-                position = z.naechste;
-                if (eintrag.size() > kLaengsteZeile) return std::nullopt;
-            }
-        }
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString dekodiert = utf8.decode(eintrag);
-        const bool gueltig = !utf8.hasError();
-        // An undecodable name is left out, but its line must still be an entry.
-        if (!gueltig) dekodiert = QString::fromLatin1(eintrag);
-        auto e = unixEintrag(dekodiert);
-        if (!e) e = dosEintrag(dekodiert);
-        if (!e) return std::nullopt;
-        // A name that held a line break is left out like one with CR, LF or NUL.
-        if (!gueltig || e->name.isEmpty() || verboteneZeichen(e->name) ||
-            e->name == QLatin1String(".") || e->name == QLatin1String(".."))
-            continue;
-        listing.insert(e->name, qMakePair(e->groesse, e->typ));
-    }
-    return listing;
+    return Listingparser::listing(text);
 }

@@ -14,11 +14,15 @@
 #include <mutex>
 #include <optional>
 
+#include "transfer/Listingparser.h"
 #include "transfer/Restentfernung.h"
 #include "transfer/Uploadreste.h"
 
 class Curlbibliothek;
+class FTPVerbindung;
+class Ordnerstaende;
 class Serverschluesselablage;
+struct FTPAnfrage;
 
 // The one FTP client of every transfer. Each operation is one blocking call on the caller's
 // thread with this client's libcurl easy handle (a read of several files at once: two), whose
@@ -52,7 +56,7 @@ class FTPClient {
     };
 
     // Entry name -> (size in bytes, type: 4 folder, 8 file, 10 symbolic link, 0 unknown).
-    using Listing = QMap<QString, QPair<qint64, int>>;
+    using Listing = Listingparser::Listing;
 
     // User and password absent, no retries, lock time-out 0.
     FTPClient();
@@ -120,8 +124,11 @@ class FTPClient {
     bool put(const std::optional<QUrl>& url, const QByteArray& datei);
     // The file (possibly empty) or, for a URL ending in "/", the listing text, at most grenze
     // bytes; with nWiederholungenGet further attempts, each after a pause. None on failure or
-    // cancellation.
-    std::optional<QByteArray> get(const std::optional<QUrl>& url, qint64 grenze = kGrenzeTabelle);
+    // cancellation. erwartet: the size the folder's listing states, so that the file is read
+    // into room of that size at once (a large table is not copied again and again as it
+    // grows); without it, the size the server names when it opens the data connection.
+    std::optional<QByteArray> get(const std::optional<QUrl>& url, qint64 grenze = kGrenzeTabelle,
+                                  std::optional<qint64> erwartet = std::nullopt);
     // Reads several files at once over up to two connections of this client (the lock held
     // meanwhile, so that it counts as one operation), each with get's retries when it fails;
     // fertig gets each file's index and data (none when it failed; zuGross() tells why) on
@@ -131,7 +138,8 @@ class FTPClient {
                     const std::function<void(qsizetype, std::optional<QByteArray>)>& fertig);
     // One read attempt.
     std::optional<QByteArray> getIntern(const std::optional<QUrl>& url,
-                                        qint64 grenze = kGrenzeTabelle);
+                                        qint64 grenze = kGrenzeTabelle,
+                                        std::optional<qint64> erwartet = std::nullopt);
     // The limit the last read of this client (get, getIntern, lsLong, ls) failed at because
     // the answer went beyond it; none when it did not.
     std::optional<qint64> zuGross() const {
@@ -150,12 +158,8 @@ class FTPClient {
     // gives the sizes, and each file's time is asked on its own (aenderungszeiten); a time
     // within two seconds of asking is given as unknown (""), and so is one the server did not
     // state.
-    struct Dateistand {
-        qint64 groesse = 0;
-        QString zeit;  // "YYYYMMDDHHMMSS[.sss]", UTC
-        bool operator==(const Dateistand&) const = default;
-    };
-    using Staende = QMap<QString, Dateistand>;
+    using Dateistand = Listingparser::Dateistand;
+    using Staende = Listingparser::Staende;
     std::optional<Staende> lsStaende(const std::optional<QUrl>& url);
     static std::optional<Staende> staendeParsen(const QByteArray& text);
     // The modification times of files of a folder as the server states them one at a time
@@ -209,12 +213,7 @@ class FTPClient {
     static std::optional<Listing> listingParsen(const QByteArray& text);
 
   private:
-    struct Anfrage;
-    struct Griffe;
-    struct Zustand;
-    static QString neuerUploadname();
-    // Whether the server holds the file at that size (SIZE, else the folder's listing).
-    bool groesseStimmt(const QUrl& datei, qint64 erwartet);
+    using Anfrage = FTPAnfrage;
     // Runs one request (again, with the key remembered, after a first contact) and notes
     // whether it found its server gone or was refused.
     bool ausfuehren(Anfrage& anfrage, const QUrl& url);
@@ -227,10 +226,8 @@ class FTPClient {
     Serverschluesselablage& schluesselablage() const;
     // Notes how a finished request went; true when it found its server gone.
     bool verlorenMerken(const Anfrage& anfrage, const QUrl& url);
-    // lsStaende of a server without MLSD: the listing's sizes and each file's MDTM.
-    std::optional<Staende> staendeEinzeln(const QUrl& ordner);
-    // Whether the server knows MLSD (FEAT, asked once per server); none when it cannot tell.
-    std::optional<bool> kenntMlsd(const QUrl& ordner);
+    // The sizes and times of a folder's files on this client's requests (the FTP lock held).
+    Ordnerstaende ordnerstaende();
     // Deletes by name what earlier uploads could not on that server (the FTP lock held): only
     // the client's own temporary names, in folders on that very server.
     void resteEntfernen(const QUrl& url);
@@ -239,16 +236,14 @@ class FTPClient {
     QString anmeldekennung(const QUrl& url) const;
     // The last request was refused for its protection (a changed key, clear text).
     bool schutzVerweigert() const;
-    // Sets every option of a request on an easy handle; takes a finished request's outcome
-    // and resets the handle.
-    void einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, const QUrl& url,
-                    Zustand& zustand) const;
-    void schutzEinrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, const QUrl& url,
-                          Zustand& zustand) const;
-    bool auswerten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage, int ergebnis,
-                   Zustand& zustand) const;
+    // Sets every option of a request on an easy handle, its protection too.
+    void einrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage,
+                    const QUrl& url) const;
+    void schutzEinrichten(const Curlbibliothek& curl, void* easy, Anfrage& anfrage,
+                          const QUrl& url) const;
     // The attempts of get from the given one on (the ones before failed).
-    std::optional<QByteArray> getAb(const std::optional<QUrl>& url, qint64 grenze, int versuch);
+    std::optional<QByteArray> getAb(const std::optional<QUrl>& url, qint64 grenze, int versuch,
+                                    std::optional<qint64> erwartet);
     // The reads at once of getMehrere under the lock; the files to read one by one (-1 - index:
     // not tried yet, else index: the first attempt failed). verloren: the server went away.
     QList<qsizetype> mehrereLesen(
@@ -271,10 +266,10 @@ class FTPClient {
     Uploadreste* reste_ = nullptr;
     QString vermerkfehler_;
     Restentfernung restentfernung_;  // what earlier uploads left, deleted by name
-    // The easy and multi handle of this client's requests, made by the first one and reset
-    // after each: consecutive requests do not build and tear down libcurl's state and buffers
-    // each time. Used only under the FTP lock.
-    mutable std::unique_ptr<Griffe> griffe_;
+    // The handles of this client's requests, made by the first one and reset after each:
+    // consecutive requests do not build and tear down libcurl's state and buffers each time.
+    // Used only under the FTP lock.
+    std::unique_ptr<FTPVerbindung> verbindung_;
     // When the server last did not take the second connection of a read of several files.
     // Used only under the FTP lock.
     std::optional<std::chrono::steady_clock::time_point> zweiteAbgelehnt_;

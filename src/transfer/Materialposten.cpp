@@ -90,7 +90,7 @@ void Materialposten::herunterladen(Synchronisierungslauf& lauf, bool& ok) {
             continue;
         }
         const auto adresse = FTPClient::dateiURL(lauf.basis(), name);
-        auto daten = lauf.ftp().get(adresse);
+        auto daten = lauf.ftp().get(adresse, FTPClient::kGrenzeTabelle, lauf.servergroesse(name));
         if (lauf.abgebrochen()) {
             if (!einsammeln().second) ok = false;
             return;

@@ -140,7 +140,8 @@ bool Synchronisierungslauf::dateienLaden(const QStringList& namen) {
             zaehlen();
             continue;
         }
-        const auto daten = ftp().get(FTPClient::dateiURL(basis_, name));
+        const auto daten = ftp().get(FTPClient::dateiURL(basis_, name), FTPClient::kGrenzeTabelle,
+                                     servergroesse(name));
         if (abgebrochen()) {
             ok = false;
             break;  // what came down whole is still stored

@@ -90,6 +90,9 @@ class Synchronisierungslauf {
     // configuration would load it (a table or the address book).
     bool ganz(const QString& name, const QByteArray& daten) const;
     bool lesbar(const QString& name, const QByteArray& daten) const;
+    // The size of a file of the configuration folder as the server listed it; none where it
+    // did not.
+    std::optional<qint64> servergroesse(const QString& name) const;
     // One file between the configuration folder and the server folder; false marks the item.
     bool dateiLaden(const QString& name);
     // Several files of the configuration folder, stored together once all are fetched.
@@ -117,10 +120,6 @@ class Synchronisierungslauf {
     static QStringList ordnereintraege(const QString& pfad, QDir::Filters filter, bool* ok);
 
   private:
-    // The size of a file of the configuration folder as the server listed it; none where it
-    // did not.
-    std::optional<qint64> servergroesse(const QString& name) const;
-
     FTPSynchronisierung& job_;
     const QUrl basis_;
     const FTPClient::Listing& ordnerlisting_;

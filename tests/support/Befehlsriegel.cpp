@@ -47,30 +47,13 @@ bool allesSenden(int s, const char* daten, qsizetype n) {
 
 }  // namespace
 
-Befehlsriegel::Befehlsriegel(quint16 serverport) : serverport_(serverport) {
-    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (socket_ < 0) return;
-    const int ja = 1;
-    ::setsockopt(socket_, SOL_SOCKET, SO_REUSEADDR, &ja, sizeof ja);
-    sockaddr_in adresse{};
-    adresse.sin_family = AF_INET;
-    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t laenge = sizeof adresse;
-    if (::bind(socket_, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0 ||
-        ::listen(socket_, 16) != 0 ||
-        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&adresse), &laenge) != 0) {
-        ::close(socket_);
-        socket_ = -1;
-        return;
-    }
-    port_ = ntohs(adresse.sin_port);
-    annahme_ = std::thread([this] { annehmen(); });
-}
+Befehlsriegel::Befehlsriegel(quint16 serverport)
+    : serverport_(serverport), annahme_(0, 16, [this](int klient) { annehmen(klient); }) {}
 
 Befehlsriegel::~Befehlsriegel() {
     ende_ = true;
     oeffnen();
-    if (annahme_.joinable()) annahme_.join();
+    annahme_.beenden();
     // Their threads take the lock: they end outside it.
     std::vector<std::unique_ptr<Verbindung>> verbindungen;
     {
@@ -78,10 +61,9 @@ Befehlsriegel::~Befehlsriegel() {
         verbindungen.swap(verbindungen_);
     }
     verbindungen.clear();
-    if (socket_ >= 0) ::close(socket_);
 }
 
-QUrl Befehlsriegel::url() const { return QUrl(QStringLiteral("ftp://127.0.0.1:%1/").arg(port_)); }
+QUrl Befehlsriegel::url() const { return annahme_.url(); }
 
 void Befehlsriegel::anhalten(int verbindung, const QByteArray& verb) {
     std::lock_guard lock(sperre_);
@@ -116,26 +98,20 @@ QList<QList<QByteArray>> Befehlsriegel::befehle() const {
     return liste;
 }
 
-void Befehlsriegel::annehmen() {
-    while (!ende_) {
-        pollfd warten{socket_, POLLIN, 0};
-        if (::poll(&warten, 1, 20) <= 0) continue;
-        const int klient = ::accept(socket_, nullptr, nullptr);
-        if (klient < 0) continue;
-        const int server = verbinden(serverport_);
-        if (server < 0) {
-            ::close(klient);
-            continue;
-        }
-        std::lock_guard lock(sperre_);
-        auto v = std::make_unique<Verbindung>();
-        v->nummer = int(verbindungen_.size());
-        v->klient = klient;
-        v->server = server;
-        Verbindung& neu = *v;
-        verbindungen_.push_back(std::move(v));
-        neu.thread = std::thread([this, &neu] { weiterleiten(neu); });
+void Befehlsriegel::annehmen(int klient) {
+    const int server = verbinden(serverport_);
+    if (server < 0) {
+        ::close(klient);
+        return;
     }
+    std::lock_guard lock(sperre_);
+    auto v = std::make_unique<Verbindung>();
+    v->nummer = int(verbindungen_.size());
+    v->klient = klient;
+    v->server = server;
+    Verbindung& neu = *v;
+    verbindungen_.push_back(std::move(v));
+    neu.thread = std::thread([this, &neu] { weiterleiten(neu); });
 }
 
 bool Befehlsriegel::durchlassen(int nummer, const QByteArray& zeile) {

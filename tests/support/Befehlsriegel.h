@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/Annahmestelle.h"
+
 // A relay in front of a plain FTP server on 127.0.0.1 for its control connections (the data
 // connections go to the server itself, where its PASV answers send them) that holds a client's
 // command when told: armed for a connection (by the order the connections came in) and a verb,
@@ -22,7 +24,7 @@ class Befehlsriegel {
     Befehlsriegel(const Befehlsriegel&) = delete;
     Befehlsriegel& operator=(const Befehlsriegel&) = delete;
 
-    bool laeuft() const { return socket_ >= 0; }
+    bool laeuft() const { return annahme_.laeuft(); }
     // "ftp://127.0.0.1:PORT/" (no credentials).
     QUrl url() const;
 
@@ -40,14 +42,12 @@ class Befehlsriegel {
 
   private:
     struct Verbindung;
-    void annehmen();
+    void annehmen(int klient);
     void weiterleiten(Verbindung& v);
     // Whether the line may go now (an armed command waits until the latch opens).
     bool durchlassen(int nummer, const QByteArray& zeile);
 
     quint16 serverport_;
-    int socket_ = -1;
-    quint16 port_ = 0;
     std::atomic<bool> ende_ = false;
     mutable std::mutex sperre_;
     std::condition_variable geoeffnet_;
@@ -55,5 +55,5 @@ class Befehlsriegel {
     QByteArray riegelVerb_;
     bool gehalten_ = false;
     std::vector<std::unique_ptr<Verbindung>> verbindungen_;
-    std::thread annahme_;
+    Annahmestelle annahme_;  // last: its thread uses the members above
 };

@@ -1,54 +1,13 @@
 #include "support/Verbindungszaehler.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QString>
-
-Verbindungszaehler::Verbindungszaehler(quint16 port) {
-    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (socket_ < 0) return;
-    const int ja = 1;
-    ::setsockopt(socket_, SOL_SOCKET, SO_REUSEADDR, &ja, sizeof ja);
-    sockaddr_in adresse{};
-    adresse.sin_family = AF_INET;
-    adresse.sin_port = htons(port);
-    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t laenge = sizeof adresse;
-    if (::bind(socket_, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0 ||
-        ::listen(socket_, 64) != 0 ||
-        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&adresse), &laenge) != 0) {
-        ::close(socket_);
-        socket_ = -1;
-        return;
-    }
-    port_ = ntohs(adresse.sin_port);
-    thread_ = std::thread([this] { annehmen(); });
-}
-
-Verbindungszaehler::~Verbindungszaehler() {
-    ende_ = true;
-    if (thread_.joinable()) thread_.join();
-    if (socket_ >= 0) ::close(socket_);
-}
-
-QUrl Verbindungszaehler::url() const {
-    return QUrl(QStringLiteral("ftp://127.0.0.1:%1/").arg(port_));
-}
-
-void Verbindungszaehler::annehmen() {
-    while (!ende_) {
-        pollfd warten{socket_, POLLIN, 0};
-        if (::poll(&warten, 1, 20) <= 0) continue;
-        const int verbindung = ::accept(socket_, nullptr, nullptr);
-        if (verbindung < 0) continue;
-        ++verbindungen_;
-        // Closed with a reset, as by a server that is gone.
-        const linger sofort{1, 0};
-        ::setsockopt(verbindung, SOL_SOCKET, SO_LINGER, &sofort, sizeof sofort);
-        ::close(verbindung);
-    }
-}
+Verbindungszaehler::Verbindungszaehler(quint16 port)
+    : annahme_(port, 64, [this](int verbindung) {
+          ++verbindungen_;
+          // Closed with a reset, as by a server that is gone.
+          const linger sofort{1, 0};
+          ::setsockopt(verbindung, SOL_SOCKET, SO_LINGER, &sofort, sizeof sofort);
+          ::close(verbindung);
+      }) {}

@@ -2,7 +2,8 @@
 
 #include <QUrl>
 #include <atomic>
-#include <thread>
+
+#include "support/Annahmestelle.h"
 
 // A server that went away, as a client sees it: a listener on 127.0.0.1 that takes every
 // connection and resets it at once, counting them. On a port the system gives it, or on a
@@ -10,22 +11,14 @@
 class Verbindungszaehler {
   public:
     explicit Verbindungszaehler(quint16 port = 0);
-    ~Verbindungszaehler();
-    Verbindungszaehler(const Verbindungszaehler&) = delete;
-    Verbindungszaehler& operator=(const Verbindungszaehler&) = delete;
 
-    bool laeuft() const { return socket_ >= 0; }
-    quint16 port() const { return port_; }
+    bool laeuft() const { return annahme_.laeuft(); }
+    quint16 port() const { return annahme_.port(); }
     // "ftp://127.0.0.1:PORT/".
-    QUrl url() const;
+    QUrl url() const { return annahme_.url(); }
     int verbindungen() const { return verbindungen_; }
 
   private:
-    void annehmen();
-
-    int socket_ = -1;
-    quint16 port_ = 0;
     std::atomic<int> verbindungen_ = 0;
-    std::atomic<bool> ende_ = false;
-    std::thread thread_;
+    Annahmestelle annahme_;  // last: its thread counts into the member above
 };

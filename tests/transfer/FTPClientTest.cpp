@@ -1015,3 +1015,26 @@ TEST(FTPClientTest, PutZaehltNurMitDerGanzenDateiAufDemServer) {
     EXPECT_TRUE(c->put(datei(server, QStringLiteral("a.pdf")), daten));
     EXPECT_EQ(server.lesen(QStringLiteral("a.pdf")), daten);
 }
+
+// The size a listing states is only room taken ahead: a file that is larger or smaller than
+// stated, or a stated size beyond the read's limit, still reads as the server sends it, and
+// the limit holds.
+TEST(FTPClientTest, DieGelisteteGroesseIstNurPlatz) {
+    FTPTestServer server;
+    ASSERT_TRUE(server.laeuft());
+    QByteArray daten;
+    for (int i = 0; daten.size() < 200000; ++i) daten += QByteArray::number(i) + ';';
+    ASSERT_TRUE(server.schreiben(QStringLiteral("t.csv"), daten));
+    auto c = client();
+    for (const std::optional<qint64> erwartet :
+         {std::optional<qint64>(), std::optional<qint64>(0), std::optional<qint64>(10),
+          std::optional<qint64>(daten.size()), std::optional<qint64>(daten.size() * 3),
+          std::optional<qint64>(qint64(1) << 40)}) {
+        SCOPED_TRACE(erwartet.value_or(-1));
+        EXPECT_EQ(
+            c->get(datei(server, QStringLiteral("t.csv")), FTPClient::kGrenzeTabelle, erwartet),
+            daten);
+        EXPECT_FALSE(c->get(datei(server, QStringLiteral("t.csv")), daten.size() - 1, erwartet));
+        EXPECT_EQ(c->zuGross(), daten.size() - 1);
+    }
+}

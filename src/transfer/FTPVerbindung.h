@@ -1,0 +1,67 @@
+#pragma once
+
+#include <curl/curl.h>
+
+#include <QString>
+#include <QUrl>
+#include <chrono>
+#include <optional>
+
+class Curlbibliothek;
+struct FTPAnfrage;
+
+// The libcurl handles of one client and what runs a request on them: its options (all but the
+// connection's protection, which the client adds), its run, and what it gave. The connections
+// stay in a cache every client shares, so that one request after another on the same server
+// and account need not log in anew; a connection left with answer bytes no command took is
+// ended, and one this libcurl may have put out of step is never used again. Every close sends
+// its end first and drops what the server sent and nobody read, so that it sends no reset.
+class FTPVerbindung {
+  public:
+    // How requests log in, and how long they wait for a connection and for a stalled server.
+    struct Zugang {
+        std::optional<QString> user;
+        std::optional<QString> passwd;
+        std::chrono::seconds verbindung{20};
+        std::chrono::seconds stillstand{30};
+    };
+
+    explicit FTPVerbindung(const Curlbibliothek& curl);
+    ~FTPVerbindung();
+    FTPVerbindung(const FTPVerbindung&) = delete;
+    FTPVerbindung& operator=(const FTPVerbindung&) = delete;
+
+    const Curlbibliothek& curl() const { return curl_; }
+    // Whether the handles could be made.
+    bool bereit() const { return easy_ && multi_; }
+    CURL* easy() const { return easy_; }
+    CURLM* multi() const { return multi_; }
+    // The handle of a second read at once, made on first use.
+    CURL* zweit();
+
+    // A request without any protection of its own (plain FTP, or what the URL's scheme asks):
+    // options, run, outcome; true when it succeeded.
+    bool ausfuehren(FTPAnfrage& anfrage, const QUrl& url, const Zugang& zugang);
+
+    // Sets every option of a request on an easy handle but its protection; the request's URL
+    // as sent (without user info, scheme "ftp" when it had none).
+    static QUrl einrichten(const Curlbibliothek& curl, CURL* h, FTPAnfrage& anfrage,
+                           const QUrl& url, const Zugang& zugang);
+    // Runs the easy handle to its end through the multi handle (alone where there is none).
+    static CURLcode durchfuehren(const Curlbibliothek& curl, CURLM* multi, CURL* h,
+                                 FTPAnfrage& anfrage);
+    // Takes a finished request's outcome (code, answer, the handshake's certificate) and resets
+    // the handle; true when it succeeded and was not cancelled.
+    static bool auswerten(const Curlbibliothek& curl, CURL* h, FTPAnfrage& anfrage, int ergebnis);
+
+    // The connection cache every request uses; made by the first request.
+    static CURLSH* cache(const Curlbibliothek& curl);
+    // The next request starts with an empty connection cache.
+    static void verbindungenVerwerfen();
+
+  private:
+    const Curlbibliothek& curl_;
+    CURL* easy_ = nullptr;
+    CURLM* multi_ = nullptr;
+    CURL* zweit_ = nullptr;
+};
