@@ -165,10 +165,12 @@ int main(int argc, char** argv) {
         ansicht.resize(1366, 740);
         ansicht.show();
         QApplication::processEvents();
-        const auto gezeigt = [&](const QString& pfad) {
-            return [&ansicht, pfad] {
-                QWidget* s = ansicht.aktiveDetailansicht();
-                return ansicht.pfadGezeigt() == pfad && s && s->isVisible();
+        // The page of the path stands shown in the workspace given (the configuration's one).
+        const auto gezeigt = [&](const QString& pfad, const Applikationsansicht* in = nullptr) {
+            if (!in) in = &ansicht;
+            return [in, pfad] {
+                QWidget* s = in->aktiveDetailansicht();
+                return in->pfadGezeigt() == pfad && s && s->isVisible();
             };
         };
         const QString mitarbeiter = QStringLiteral("Datenbanken/Mitarbeiter");
@@ -192,9 +194,11 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         const QString anbindung = QStringLiteral("     Mitarbeiter/Administration");
         const QString andere = QStringLiteral("     Fahrtpauschalen/Administration");
-        anbindungErst.add(messen([&] { verwaltung.navigation(anbindung); }, gezeigt(anbindung)));
-        messen([&] { verwaltung.navigation(andere); }, gezeigt(andere));
-        anbindungWieder.add(messen([&] { verwaltung.navigation(anbindung); }, gezeigt(anbindung)));
+        anbindungErst.add(
+            messen([&] { verwaltung.navigation(anbindung); }, gezeigt(anbindung, &verwaltung)));
+        messen([&] { verwaltung.navigation(andere); }, gezeigt(andere, &verwaltung));
+        anbindungWieder.add(
+            messen([&] { verwaltung.navigation(anbindung); }, gezeigt(anbindung, &verwaltung)));
         Datenmodell::datenmodell().setAktiveApplikation(
             Datenmodell::datenmodell().applikationen().value(0));
     }

@@ -107,21 +107,28 @@ void KonfigurationDatenbankenMaterial::uebernehmen() {
     fuellungAbbrechen();
     if (material && zurueckschreiben(material) && ganz) {
         editierenAbschliessen();
-        QList<Zeilenspeicher> alle = getAuswahlGesamtKompakt();
-        // In place: every configuration of the link group holds this catalogue.
-        material->materialauswahl().clear();
-        material->materialauswahlGruppen().clear();
-        for (qsizetype i = 0; i < gruppen().size(); ++i) {
-            material->materialauswahl().append(i < alle.size() ? std::move(alle[i])
-                                                               : Zeilenspeicher());
-            material->materialauswahlGruppen().append(gruppen().at(i));
-        }
+        // A catalogue the page did not change stays as it is: written back anew, 100,000
+        // articles held the window for a tenth of a second on every leave.
+        if (geaendert() || material->materialauswahlGruppen() != gruppen() ||
+            material->materialauswahl().size() != gruppen().size())
+            katalogZurueckschreiben(*material);
         modell->setSuchtextMaterial(suche()->text());
         modell->setMaterialauswahlGruppe(gruppe());
     }
     // The catalogue is held compactly by the model; the page's row lists would be a second
     // copy of every article from one visit to the next. aktualisieren fills them anew.
     zeilenFreigeben();
+}
+
+void KonfigurationDatenbankenMaterial::katalogZurueckschreiben(DatenmodellMaterial& material) {
+    QList<Zeilenspeicher> alle = getAuswahlGesamtKompakt();
+    // In place: every configuration of the link group holds this catalogue.
+    material.materialauswahl().clear();
+    material.materialauswahlGruppen().clear();
+    for (qsizetype i = 0; i < gruppen().size(); ++i) {
+        material.materialauswahl().append(i < alle.size() ? std::move(alle[i]) : Zeilenspeicher());
+        material.materialauswahlGruppen().append(gruppen().at(i));
+    }
 }
 
 // ---- Categories ----

@@ -5,6 +5,7 @@
 #include "admin/KonfigurationDatenbanken.h"
 
 class ApplikationBezeichnungAendern;
+class DatenmodellMaterial;
 class QMenu;
 class QMenuBar;
 
@@ -45,6 +46,8 @@ class KonfigurationDatenbankenMaterial : public KonfigurationDatenbanken {
     std::optional<QString> gepruefterName(const QStringList& andere);
     void tabsAnpassen();
     void importiert(const QString& nachricht, const QString& datei, qsizetype anzahl);
+    // The page's categories and rows into the catalogue's own lists.
+    void katalogZurueckschreiben(DatenmodellMaterial& material);
 
     QMenu* gruppenmenue_ = nullptr;
     QPointer<QMenuBar> hauptmenue_;

@@ -93,6 +93,21 @@ struct Textbausteinauswahl::Fuellung {
     bool wartet = false;
 };
 
+// A search over the rows held: the words, the lists it looks at, and what it has found so far.
+struct Textbausteinauswahl::Suchlauf {
+    explicit Suchlauf(const QStringList& w) : woerter(w), muster(w) {}
+    quint64 nummer = 0;
+    QStringList woerter;
+    Suchmuster muster;
+    QList<Gruppe> quelle;
+    // Per group the rows found (none for no words: then every row is shown again).
+    QList<Gruppe> treffer;
+    // The heights of the rows found in the group shown, for the table.
+    Zeilenhoehen hoehen;
+    qsizetype gruppe = 0;
+    qsizetype zeile = 0;
+};
+
 namespace {
 
 // Below twice this many rows a list is made at once; above, in slices.
@@ -105,6 +120,8 @@ constexpr qint64 FuellschrittMs = 8;
 constexpr qsizetype Zeitpruefung = 1024;
 // A search gives a thread no fewer rows than this.
 constexpr qsizetype MindestteilSuche = 4096;
+// A search typed over a long list looks at the time after this many rows.
+constexpr qsizetype Suchblock = 4 * MindestteilSuche;
 
 // Appends the compact rows von .. bis - 1 to the group as rows of their own.
 void zeilenMachen(QList<std::shared_ptr<QStringList>>& gruppe, const Zeilenspeicher& quelle,
@@ -471,10 +488,6 @@ Textbausteinauswahl::Textbausteinauswahl(QWidget* eltern) : QWidget(eltern) {
             &Textbausteinauswahl::aktionTabelleDoppelklick);
     connect(fertig_, &QPushButton::clicked, this, &Textbausteinauswahl::aktionFertig);
     // Only what the user types filters; a text set by the owner waits for the next action.
-    suchzeitgeber_ = new QTimer(this);
-    suchzeitgeber_->setSingleShot(true);
-    suchzeitgeber_->setInterval(0);
-    connect(suchzeitgeber_, &QTimer::timeout, this, &Textbausteinauswahl::aktionSuche);
     connect(suche_, &QLineEdit::textEdited, this, &Textbausteinauswahl::sucheGetippt);
     connect(suche_, &QLineEdit::returnPressed, this, &Textbausteinauswahl::aktionSuche);
 
@@ -484,6 +497,7 @@ Textbausteinauswahl::Textbausteinauswahl(QWidget* eltern) : QWidget(eltern) {
 
 Textbausteinauswahl::~Textbausteinauswahl() {
     fuellung_.reset();
+    laufendeSuche_.reset();
     // The model reads this picker's lists; the table (a child) outlives them and still asks
     // for headers and cells while the window is hidden and its children deleted.
     tabelle_->setModel(nullptr);
@@ -497,7 +511,8 @@ void Textbausteinauswahl::setEditierbar(bool wert) {
 
 void Textbausteinauswahl::setAuswahl(const QList<Zeilenliste>& auswahl) {
     fuellungAbbrechen();
-    suchzeitgeber_->stop();
+    laufendeSuche_.reset();
+    geaendert_ = false;
     spaeterFreigeben(std::exchange(auswahl_, {}), std::exchange(auswahlUngefiltert_, {}));
     for (const Zeilenliste& liste : auswahl) {
         Gruppe g;
@@ -545,7 +560,7 @@ QList<Zeilenspeicher> Textbausteinauswahl::getAuswahlGesamtKompakt() const {
 void Textbausteinauswahl::aktualisieren() {
     fuellungAbbrechen();
     // A search typed before is dropped with the filter, as the text the owner sets waits.
-    suchzeitgeber_->stop();
+    laufendeSuche_.reset();
     aufbau_ = true;
     gruppenauswahl_->setCurrentIndex(0);
     // The table stays alive in the first tab while the others go.
@@ -581,7 +596,7 @@ void Textbausteinauswahl::aktualisieren() {
 
     // Measured before the sort, while the rows lie in memory in the order they are walked.
     const Zeilenhoehen hoehen = zeilenhoehenMessen(auswahl_.constFirst());
-    gruppenSortieren(auswahl_);
+    if (gruppenSortieren(auswahl_)) geaendert_ = true;
 
     if (spaltennamen_.size() >= 2) tabelle_->horizontalHeader()->setStretchLastSection(false);
     tabelle_->horizontalHeader()->setVisible(!spaltennamen_.isEmpty());
@@ -590,15 +605,21 @@ void Textbausteinauswahl::aktualisieren() {
     tabelleNeuLaden(&hoehen);
 }
 
-void Textbausteinauswahl::gruppenSortieren(QList<Gruppe>& gruppen) const {
-    if (reihenfolgeBehalten_) return;
-    for (Gruppe& g : gruppen)
+bool Textbausteinauswahl::gruppenSortieren(QList<Gruppe>& gruppen) const {
+    if (reihenfolgeBehalten_) return false;
+    bool umgeordnet = false;
+    for (Gruppe& g : gruppen) {
+        const Gruppe vorher = g;
         Textbausteinzeilen::sortieren(g, [](const Zeile& z) -> const QStringList& { return *z; });
+        umgeordnet = umgeordnet || g != vorher;
+    }
+    return umgeordnet;
 }
 
 void Textbausteinauswahl::aktualisierenAus(const QList<Zeilenspeicher>& gruppen) {
     fuellungAbbrechen();
-    suchzeitgeber_->stop();
+    laufendeSuche_.reset();
+    geaendert_ = false;
     qsizetype zeilen = 0;
     for (const Zeilenspeicher& g : gruppen) zeilen += g.size();
     auswahl_.clear();
@@ -690,11 +711,12 @@ void Textbausteinauswahl::fuellschritt(const Fuellung* fuellung, bool inScheiben
         }
         if (hierSortieren || f.folgen.resultCount() == 0) {
             // A worker that failed (out of memory) left no result: the rows are sorted here.
-            gruppenSortieren(f.gruppen);
+            if (gruppenSortieren(f.gruppen)) geaendert_ = true;
         } else {
             const Sortierfolgen folgen = f.folgen.takeResult();
             for (size_t i = 0; i < folgen.size() && qsizetype(i) < f.gruppen.size(); ++i) {
                 if (!folgen[i]) continue;
+                geaendert_ = true;
                 Gruppe& g = f.gruppen[qsizetype(i)];
                 Gruppe sortiert;
                 sortiert.reserve(g.size());
@@ -745,6 +767,12 @@ void Textbausteinauswahl::fuellungBeenden() {
         }
     }
     if (const Gruppe* gezeigt = gezeigteGruppe()) zeilenhoehenSetzen(zeilenhoehenMessen(*gezeigt));
+    // A search typed and still running looked at the lists without these rows: it begins
+    // anew over them.
+    if (laufendeSuche_) {
+        sucheBeginnen(laufendeSuche_->woerter);
+        sucheInScheiben();
+    }
     Q_EMIT gefuellt();
 }
 
@@ -827,21 +855,8 @@ void Textbausteinauswahl::tabelleNeuLaden(const Zeilenhoehen* hoehen) {
 
 Textbausteinauswahl::Zeilenhoehen Textbausteinauswahl::zeilenhoehenMessen(const Gruppe& gruppe) {
     // Every cell of every row is looked at: a long list is measured in slices on threads.
-    constexpr qsizetype Mindestteil = 16384;
-    std::vector<std::vector<std::pair<const QStringList*, int>>> teile(
-        std::size_t(Parallelteile::anzahl(gruppe.size(), Mindestteil)));
-    Parallelteile::bearbeiten(gruppe.size(), Mindestteil,
-                              [&](qsizetype t, qsizetype anfang, qsizetype ende) {
-                                  for (qsizetype i = anfang; i < ende; ++i) {
-                                      const QStringList* zeile = gruppe.at(i).get();
-                                      const int hoehe = Textbausteinzeilen::zeilenhoehe(*zeile);
-                                      if (hoehe != Textbausteinzeilen::Zeilenhoehe)
-                                          teile[std::size_t(t)].emplace_back(zeile, hoehe);
-                                  }
-                              });
     Zeilenhoehen hoehen;
-    for (const auto& teil : teile)
-        for (const auto& [zeile, hoehe] : teil) hoehen.insert(zeile, hoehe);
+    durchsuchen(nullptr, 0, gruppe, 0, gruppe.size(), nullptr, &hoehen);
     return hoehen;
 }
 
@@ -1037,54 +1052,121 @@ void Textbausteinauswahl::sucheGetippt() {
         aktionSuche();
         return;
     }
-    // Keys that came together (a fast typist, or keys that waited while the window was busy)
-    // are all in the field before the timer runs: one search for all of them.
-    suchzeitgeber_->start();
+    // Keys that come meanwhile (a fast typist, or keys that waited while the window was busy)
+    // are in the field before the first slice runs; each starts the search anew.
+    sucheBeginnen(Textbausteinzeilen::suchwoerter(suche_->text()));
+    sucheInScheiben();
 }
 
-bool Textbausteinauswahl::sucheWartet() const { return suchzeitgeber_->isActive(); }
+bool Textbausteinauswahl::sucheWartet() const { return bool(laufendeSuche_); }
 
 void Textbausteinauswahl::sucheAbwarten() {
-    if (sucheWartet()) aktionSuche();
+    if (laufendeSuche_) sucheSchritt(laufendeSuche_->nummer, false);
 }
 
 void Textbausteinauswahl::aktionSuche() {
-    suchzeitgeber_->stop();
-    const QStringList woerter = Textbausteinzeilen::suchwoerter(suche_->text());
-    if (woerter.isEmpty()) {
-        if (auswahlUngefiltert_) {
-            auswahl_ = *auswahlUngefiltert_;
-            auswahlUngefiltert_.reset();
-        }
-        filterwoerter_.clear();
-        tabelleNeuLaden();
-        return;
-    }
+    sucheBeginnen(Textbausteinzeilen::suchwoerter(suche_->text()));
+    sucheSchritt(laufendeSuche_->nummer, false);
+}
+
+void Textbausteinauswahl::sucheInScheiben() {
+    if (!laufendeSuche_) return;
+    QTimer::singleShot(0, this, [this, nummer = laufendeSuche_->nummer] { sucheSchritt(nummer); });
+}
+
+void Textbausteinauswahl::sucheBeginnen(const QStringList& woerter) {
+    auto lauf = std::make_unique<Suchlauf>(woerter);
+    lauf->nummer = ++suchlaeufe_;
     // Words that narrow those of the filter shown match none of the rows it hides (every row
     // it shows, and every row added meanwhile, is in the shown lists, in the full lists'
     // order): the shown lists give the same rows as the full ones, sooner.
-    const bool verengt = auswahlUngefiltert_ && !filterwoerter_.isEmpty() &&
+    const bool verengt = auswahlUngefiltert_ && !filterwoerter_.isEmpty() && !woerter.isEmpty() &&
                          Textbausteinzeilen::verengt(filterwoerter_, woerter);
-    if (!auswahlUngefiltert_) auswahlUngefiltert_ = auswahl_;
-    const QList<Gruppe> quelle = verengt ? std::exchange(auswahl_, {}) : *auswahlUngefiltert_;
-    auswahl_.clear();
-    for (qsizetype g = 0; g < gruppen_.size(); ++g)
-        auswahl_.append(g < quelle.size() ? treffer(quelle.at(g), woerter) : Gruppe());
-    filterwoerter_ = woerter;
-    tabelleNeuLaden();
+    lauf->quelle = verengt || !auswahlUngefiltert_ ? auswahl_ : *auswahlUngefiltert_;
+    laufendeSuche_ = std::move(lauf);
+}
+
+void Textbausteinauswahl::sucheSchritt(quint64 nummer, bool inScheiben) {
+    // A timer of a search that ended or was begun anew meanwhile.
+    if (!laufendeSuche_ || laufendeSuche_->nummer != nummer) return;
+    Suchlauf& s = *laufendeSuche_;
+    const bool alle = s.woerter.isEmpty();
+    // Without words every row is shown again, in each of the lists held; with words each
+    // group named gets its list of rows found.
+    const qsizetype gruppen = alle ? s.quelle.size() : gruppen_.size();
+    QElapsedTimer uhr;
+    uhr.start();
+    while (s.gruppe < gruppen) {
+        if (!alle && s.treffer.size() <= s.gruppe) s.treffer.append(Gruppe());
+        const Gruppe leer;
+        const Gruppe& quelle = s.gruppe < s.quelle.size() ? s.quelle.at(s.gruppe) : leer;
+        const qsizetype von = s.zeile;
+        const qsizetype bis = std::min(quelle.size(), von + Suchblock);
+        durchsuchen(alle ? nullptr : &s.muster, nSpalten_, quelle, von, bis,
+                    alle ? nullptr : &s.treffer[s.gruppe],
+                    s.gruppe == gruppe_ ? &s.hoehen : nullptr);
+        s.zeile = bis;
+        if (s.zeile >= quelle.size()) {
+            ++s.gruppe;
+            s.zeile = 0;
+        }
+        if (inScheiben && s.gruppe < gruppen && uhr.elapsed() >= FuellschrittMs) {
+            sucheInScheiben();
+            return;
+        }
+    }
+    sucheAnwenden();
+}
+
+void Textbausteinauswahl::sucheAnwenden() {
+    const std::unique_ptr<Suchlauf> s = std::move(laufendeSuche_);
+    if (s->woerter.isEmpty()) {
+        if (auswahlUngefiltert_) {
+            auswahl_ = std::move(*auswahlUngefiltert_);
+            auswahlUngefiltert_.reset();
+        }
+        filterwoerter_.clear();
+    } else {
+        if (!auswahlUngefiltert_) auswahlUngefiltert_ = auswahl_;
+        auswahl_ = std::move(s->treffer);
+        filterwoerter_ = s->woerter;
+    }
+    tabelleNeuLaden(&s->hoehen);
+}
+
+void Textbausteinauswahl::durchsuchen(const Suchmuster* muster, int nSpalten, const Gruppe& quelle,
+                                      qsizetype von, qsizetype bis, Gruppe* treffer,
+                                      Zeilenhoehen* hoehen) {
+    // Comparing every cell ignoring case is most of a search in a long list: the rows are
+    // compared in slices on several threads, and taken in their order here.
+    std::vector<char> passt(std::size_t(bis - von));
+    std::vector<std::vector<std::pair<const QStringList*, int>>> teile(
+        std::size_t(Parallelteile::anzahl(bis - von, MindestteilSuche)));
+    Parallelteile::bearbeiten(bis - von, MindestteilSuche,
+                              [&](qsizetype t, qsizetype anfang, qsizetype ende) {
+                                  for (qsizetype i = anfang; i < ende; ++i) {
+                                      const QStringList& zeile = *quelle.at(von + i);
+                                      const bool p = !muster || muster->passt(zeile, nSpalten);
+                                      passt[std::size_t(i)] = p;
+                                      if (!p || !hoehen) continue;
+                                      const int hoehe = Textbausteinzeilen::zeilenhoehe(zeile);
+                                      if (hoehe != Textbausteinzeilen::Zeilenhoehe)
+                                          teile[std::size_t(t)].emplace_back(&zeile, hoehe);
+                                  }
+                              });
+    if (treffer)
+        for (qsizetype i = von; i < bis; ++i)
+            if (passt[std::size_t(i - von)]) treffer->append(quelle.at(i));
+    if (hoehen)
+        for (const auto& teil : teile)
+            for (const auto& [zeile, hoehe] : teil) hoehen->insert(zeile, hoehe);
 }
 
 Textbausteinauswahl::Gruppe Textbausteinauswahl::treffer(const Gruppe& quelle,
                                                          const QStringList& woerter) const {
-    // Comparing every cell ignoring case is most of a search in a long list: the rows are
-    // compared in slices on several threads, and taken in their order here.
     const Suchmuster muster(woerter);
-    const std::vector<char> passt =
-        Parallelteile::pruefen(quelle.size(), MindestteilSuche,
-                               [&](qsizetype i) { return muster.passt(*quelle.at(i), nSpalten_); });
     Gruppe ergebnis;
-    for (qsizetype i = 0; i < quelle.size(); ++i)
-        if (passt[std::size_t(i)]) ergebnis.append(quelle.at(i));
+    durchsuchen(&muster, nSpalten_, quelle, 0, quelle.size(), &ergebnis, nullptr);
     return ergebnis;
 }
 
@@ -1108,6 +1190,7 @@ void Textbausteinauswahl::aktionEintragNeu() {
     if (Gruppe* voll = volleGruppe()) voll->prepend(zeile);
     if (Gruppe* g = gezeigteGruppe()) g->prepend(zeile);
     neueZeile_ = zeile;
+    geaendert_ = true;
     tabelleNeuLaden();
     const QModelIndex index = modell_->index(1, 0);
     tabelle_->selectionModel()->select(
@@ -1191,6 +1274,7 @@ void Textbausteinauswahl::editierenEndet(const QString& text) {
     // What no table file can hold (a pasted NUL) never enters the table.
     zeile[qsizetype(editierkontextCol_)] =
         CSVTabelle::zellentext(Textbausteinzeilen::konvertierungNewline(text));
+    geaendert_ = true;
     modell_->zeileGeaendert(int(editierkontextRow_));
     // The row edited, not the one being edited when the timer fires (Tab edits the next).
     const int tabellenzeile = int(editierkontextRow_);
@@ -1209,6 +1293,7 @@ void Textbausteinauswahl::editierkontextAktualisieren(int tabellenzeile) {
 
 void Textbausteinauswahl::gruppeNeu(const QString& name) {
     sucheAbwarten();
+    geaendert_ = true;
     gruppen_.append(name);
     auswahl_.append(Gruppe());
     if (auswahlUngefiltert_) auswahlUngefiltert_->append(Gruppe());
@@ -1222,6 +1307,7 @@ void Textbausteinauswahl::gruppeNeu(const QString& name) {
 void Textbausteinauswahl::gruppeUmbenennen(const QString& name) {
     sucheAbwarten();
     if (gruppe_ < 0 || gruppe_ >= gruppen_.size()) return;
+    geaendert_ = true;
     gruppen_[gruppe_] = name;
     gruppenauswahl_->setTabText(gruppe_, name);
 }
@@ -1230,6 +1316,7 @@ void Textbausteinauswahl::gruppeLoeschen(const QString& ersatzname) {
     sucheAbwarten();
     const int i = gruppe_;
     if (i < 0 || i >= gruppen_.size()) return;
+    geaendert_ = true;
     const qsizetype anzahl = gruppen_.size();
     int nachbar = -1;
     if (anzahl > 1) {
@@ -1305,6 +1392,7 @@ void Textbausteinauswahl::entfernen(const Gruppe& zeilen) {
     const auto gesammelt = [&](const Zeile& z) { return weg.contains(z.get()); };
     if (Gruppe* g = gezeigteGruppe()) g->removeIf(gesammelt);
     if (Gruppe* voll = volleGruppe()) voll->removeIf(gesammelt);
+    if (!zeilen.isEmpty()) geaendert_ = true;
 }
 
 void Textbausteinauswahl::loeschen(bool ausschneiden) {
@@ -1371,12 +1459,14 @@ void Textbausteinauswahl::zeilenAnhaengen(const Zeilenliste& zeilen) {
         if (Gruppe* g = gezeigteGruppe()) g->append(zeile);
         if (Gruppe* voll = volleGruppe()) voll->append(zeile);
     }
+    if (!zeilen.isEmpty()) geaendert_ = true;
     tabelleNeuLaden();
 }
 
 void Textbausteinauswahl::zeilenFreigeben() {
     fuellungAbbrechen();
-    suchzeitgeber_->stop();
+    laufendeSuche_.reset();
+    geaendert_ = false;
     filterwoerter_.clear();
     QList<Gruppe> alt = std::move(auswahl_);
     std::optional<QList<Gruppe>> altUngefiltert = std::move(auswahlUngefiltert_);

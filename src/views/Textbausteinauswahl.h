@@ -24,7 +24,7 @@ class QTabWidget;
 class QTableView;
 class QTextEdit;
 class QThreadPool;
-class QTimer;
+class Suchmuster;
 
 // The grouped list picker: rows of texts in a table, one group per tab, with a heading, a
 // search field and a done button. As a picker it is shown in a popover beside a text field:
@@ -176,6 +176,10 @@ class Textbausteinauswahl : public QWidget {
     // A cell still being edited keeps what was typed: its editor is committed and closed, and
     // a new row left empty goes. For a page that writes its rows back.
     void editierenAbschliessen();
+    // Whether the rows differ from those setAuswahl or aktualisierenAus gave: a row edited,
+    // added, deleted or pasted, the order changed by the sort, a group added, renamed or
+    // deleted. A page writes back only then (after editierenAbschliessen).
+    bool geaendert() const { return geaendert_; }
     void resizeEvent(QResizeEvent* ereignis) override;
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
@@ -206,19 +210,32 @@ class Textbausteinauswahl : public QWidget {
     static Zeilenhoehen zeilenhoehenMessen(const Gruppe& gruppe);
     // hoehen: the shown group's row heights measured beforehand, when at hand.
     void tabelleNeuLaden(const Zeilenhoehen* hoehen = nullptr);
-    void gruppenSortieren(QList<Gruppe>& gruppen) const;
+    // Whether the sort changed the order of any group.
+    bool gruppenSortieren(QList<Gruppe>& gruppen) const;
     struct Fuellung;
     void fuellschritt(const Fuellung* fuellung, bool inScheiben = true);
     void fuellungBeenden();
     // The rows of the group that match the search words, in their order.
     Gruppe treffer(const Gruppe& quelle, const QStringList& woerter) const;
+    // Looks at the rows von .. bis - 1 of quelle, on several threads: appends those the
+    // pattern matches (every row without one) to treffer, and the heights of those found
+    // that are more than one line high to hoehen, each where given.
+    static void durchsuchen(const Suchmuster* muster, int nSpalten, const Gruppe& quelle,
+                            qsizetype von, qsizetype bis, Gruppe* treffer, Zeilenhoehen* hoehen);
     // A key typed into the search field: a short list is searched at once; over a long one
-    // the search waits for the keys that came with this one and runs once on their text.
+    // the search runs in slices between event-loop turns, and the rows found are shown in
+    // one step once it is through. A key typed meanwhile starts it anew on the whole text.
     void sucheGetippt();
-    // A search typed but not yet run runs now: before anything acts on the rows shown.
+    // A search typed and still running ends now: before anything acts on the rows shown.
     void sucheAbwarten();
-    // Whether a search typed waits to run.
+    // Whether a search typed is still running.
     bool sucheWartet() const;
+    struct Suchlauf;
+    // Begins a search for the words over the rows held; sucheSchritt runs it on.
+    void sucheBeginnen(const QStringList& woerter);
+    void sucheSchritt(quint64 nummer, bool inScheiben = true);
+    void sucheInScheiben();
+    void sucheAnwenden();
     void freigabeschritt();
     // Rows no longer shown: a long list goes in slices between event-loop turns.
     void spaeterFreigeben(QList<Gruppe> alt, std::optional<QList<Gruppe>> altUngefiltert);
@@ -273,8 +290,10 @@ class Textbausteinauswahl : public QWidget {
     std::weak_ptr<QStringList> neueZeile_;
     std::unique_ptr<Fuellung> fuellung_;
     QList<Gruppe> freigabe_;
-    // Runs a search typed over a long list once the keys that came with it are in.
-    QTimer* suchzeitgeber_ = nullptr;
+    // The search typed and still running, and the number of the last one begun.
+    std::unique_ptr<Suchlauf> laufendeSuche_;
+    quint64 suchlaeufe_ = 0;
+    bool geaendert_ = false;
     // The words of the active filter: a search whose words narrow them looks only at the rows
     // shown.
     QStringList filterwoerter_;

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCollator>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -590,4 +591,154 @@ TEST_F(KonfigurationDatenbankenMaterialTest, GrosserKatalogVerlassenUndGleichGes
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s->fuellt(); }, 30000));
     EXPECT_GE(runden, 3);
     EXPECT_EQ(spalte(s->tabelle()).mid(0, 2), QStringList({"Tür 00000", "Tür 00001"}));
+}
+
+namespace {
+
+// Clicks a cell of the table as the user does.
+void klicken(QTableView* t, int zeile, int spalte) {
+    t->scrollTo(t->model()->index(zeile, spalte));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                      t->visualRect(t->model()->index(zeile, spalte)).center());
+}
+
+// The editor of the cell being edited.
+QPlainTextEdit* offenerEditor(QTableView* t) {
+    for (auto* e : t->findChildren<QPlainTextEdit*>(QStringLiteral("zelleneditor")))
+        if (!e->isHidden()) return e;
+    return nullptr;
+}
+
+}  // namespace
+
+// A catalogue standing sorted already, so that only what the user does makes the page's rows
+// differ from it: each kind of change, in a short and in a long catalogue (filled in slices),
+// survives leaving the page and a save; a visit that changes nothing leaves every article as
+// it was and keeps the search typed.
+TEST_F(KonfigurationDatenbankenMaterialTest, JedeAenderungUebersteht) {
+    struct Fall {
+        const char* name;
+        std::function<void(KonfigurationDatenbankenMaterial*)> aendern;
+        std::function<void(const DatenmodellMaterial&, const Zeilen&)> pruefen;
+    };
+    const auto t = [](KonfigurationDatenbankenMaterial* s) { return s->tabelle(); };
+    const std::vector<Fall> faelle{
+        {"nichts geändert",
+         [&](KonfigurationDatenbankenMaterial* s) {
+             s->suche()->setFocus();
+             Tastatur::tippen(s->suche(), QStringLiteral("Artikel 2"));
+         },
+         [](const DatenmodellMaterial& m, const Zeilen& vorher) {
+             EXPECT_EQ(m.materialauswahl().value(0).zeilen(), vorher);
+             EXPECT_EQ(m.materialauswahlGruppen(), QStringList{"Standard"});
+         }},
+        {"Zelle mit Return",
+         [&](KonfigurationDatenbankenMaterial* s) {
+             klicken(t(s), 2, 1);
+             QTest::keyClick(t(s), Qt::Key_F2);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+             Tastatur::tippen(QApplication::focusWidget(), QStringLiteral("A-1 Ü"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         },
+         [](const DatenmodellMaterial& m, const Zeilen& vorher) {
+             const Zeilen z = m.materialauswahl().value(0).zeilen();
+             ASSERT_EQ(z.size(), vorher.size());
+             EXPECT_EQ(z.at(1), (QStringList{vorher.at(1).at(0), "A-1 Ü"} + vorher.at(1).mid(2)));
+             EXPECT_EQ(z.last(), vorher.last());
+         }},
+        {"Zelle noch im Editor",
+         [&](KonfigurationDatenbankenMaterial* s) {
+             klicken(t(s), 3, 0);
+             QTest::keyClick(t(s), Qt::Key_F2);
+             ASSERT_TRUE(offenerEditor(t(s)));
+             Tastatur::tippen(QApplication::focusWidget(), QStringLiteral(" neu"));
+         },
+         [](const DatenmodellMaterial& m, const Zeilen& vorher) {
+             const Zeilen z = m.materialauswahl().value(0).zeilen();
+             ASSERT_EQ(z.size(), vorher.size());
+             EXPECT_EQ(z.at(2).at(0), vorher.at(2).at(0) + " neu");
+         }},
+        {"neue Zeile",
+         [&](KonfigurationDatenbankenMaterial* s) {
+             QTest::mouseClick(t(s)->findChild<QToolButton*>("neu"), Qt::LeftButton);
+             ASSERT_TRUE(offenerEditor(t(s)));
+             Tastatur::tippen(QApplication::focusWidget(), QStringLiteral("Zink"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         },
+         [](const DatenmodellMaterial& m, const Zeilen& vorher) {
+             const Zeilen z = m.materialauswahl().value(0).zeilen();
+             ASSERT_EQ(z.size(), vorher.size() + 1);
+             EXPECT_EQ(z.first(), QStringList{"Zink"});
+             EXPECT_EQ(z.mid(1), vorher);
+         }},
+        {"Zeile gelöscht",
+         [&](KonfigurationDatenbankenMaterial* s) {
+             klicken(t(s), 1, 0);
+             ASSERT_TRUE(s->respondsToSelector(Bearbeitungsbefehl::Loeschen));
+             s->bearbeitungsbefehl(Bearbeitungsbefehl::Loeschen);
+         },
+         [](const DatenmodellMaterial& m, const Zeilen& vorher) {
+             EXPECT_EQ(m.materialauswahl().value(0).zeilen(), vorher.mid(1));
+         }},
+        {"Zeilen eingefügt",
+         [&](KonfigurationDatenbankenMaterial* s) {
+             QApplication::clipboard()->setText(QStringLiteral("Zange\t7\nZwinge\t8\n"));
+             klicken(t(s), 1, 0);
+             ASSERT_TRUE(s->respondsToSelector(Bearbeitungsbefehl::Einfuegen));
+             s->bearbeitungsbefehl(Bearbeitungsbefehl::Einfuegen);
+         },
+         [](const DatenmodellMaterial& m, const Zeilen& vorher) {
+             const Zeilen z = m.materialauswahl().value(0).zeilen();
+             ASSERT_EQ(z.size(), vorher.size() + 1);
+             EXPECT_EQ(z.mid(vorher.size() - 1), (Zeilen{{"Zange", "7"}, {"Zwinge", "8"}}));
+         }},
+        {"Zelle eines Suchtreffers",
+         [&](KonfigurationDatenbankenMaterial* s) {
+             s->suche()->setFocus();
+             Tastatur::tippen(s->suche(), QStringLiteral("Artikel 000004"));
+             klicken(t(s), 1, 1);
+             QTest::keyClick(t(s), Qt::Key_F2);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+             Tastatur::tippen(QApplication::focusWidget(), QStringLiteral("B-4"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         },
+         [](const DatenmodellMaterial& m, const Zeilen& vorher) {
+             const Zeilen z = m.materialauswahl().value(0).zeilen();
+             ASSERT_EQ(z.size(), vorher.size());
+             EXPECT_EQ(z.at(3).at(1), "B-4");
+             EXPECT_EQ(z.at(4), vorher.at(4));
+         }},
+        {"Kategorie umbenannt",
+         [&](KonfigurationDatenbankenMaterial* s) {
+             s->aktionGruppeUmbenennen();
+             namensblatt(s, QStringLiteral("Rohre"));
+         },
+         [](const DatenmodellMaterial& m, const Zeilen& vorher) {
+             EXPECT_EQ(m.materialauswahlGruppen(), QStringList{"Rohre"});
+             EXPECT_EQ(m.materialauswahl().value(0).zeilen(), vorher);
+         }},
+    };
+    for (const int anzahl : {5, 20000}) {
+        Zeilen artikel;
+        for (int i = 1; i <= anzahl; ++i)
+            artikel.append({QStringLiteral("Artikel %1").arg(i, 6, 10, QChar('0')),
+                            QString::number(i), QStringLiteral("Stück"), QStringLiteral("1,50")});
+        for (const Fall& fall : faelle) {
+            SCOPED_TRACE(std::string(fall.name) + " " + std::to_string(anzahl));
+            material->materialauswahl() = {Zeilenspeicher(artikel)};
+            material->materialauswahlGruppen() = {QStringLiteral("Standard")};
+            a->datenmodell()->setSuchtextMaterial(QString());
+            auto* s = zeigen();
+            ASSERT_TRUE(s);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !s->fuellt(); }, 30000));
+            ansicht->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(ansicht.get()));
+            fall.aendern(s);
+            const QString suchtext = s->suche()->text();
+            verlassen();
+            const auto gelesen = gespeichertUndGelesen();
+            fall.pruefen(*gelesen->datenmodell()->material(), artikel);
+            EXPECT_EQ(gelesen->datenmodell()->suchtextMaterial(), suchtext);
+        }
+    }
 }

@@ -999,3 +999,44 @@ TEST(TextbausteinauswahlTest, TastenInLangerListeAlleGenommenUndVorDerTabelleGes
     EXPECT_EQ(s.a->getAuswahlGesamt().at(0).size(), 20004);
     EXPECT_EQ(s.a->getAuswahlGesamt().at(0).first(), QStringList{"Blech"});
 }
+
+// A fast typist over a long list, whose search runs in slices: keys come in bursts, each
+// burst right after a turn of the event loop, whatever the search has done by then. Every key
+// is in the field in its order; the table shows, after every turn, the rows of a text that
+// was in the field (the search's rows are shown in one step, never half of them); in the end
+// it shows the rows of the whole text, and after Backspace over all of it every row again.
+TEST(TextbausteinauswahlTest, SchnellesTippenUeberLangerListeEndetMitDenZeilenDesTextes) {
+    Zeilen zeilen;
+    for (int i = 0; i < 60000; ++i)
+        zeilen.append({QStringLiteral("Rohr %1").arg(i % 997), QString::number(i),
+                       i % 3 ? QStringLiteral("m") : QStringLiteral("Stück")});
+    Listenseite s({zeilen});
+    s.a->setSpaltennamen({"Bezeichnung", "Nummer", "Einheit"});
+    s.a->aktualisieren();
+    QApplication::setActiveWindow(&s.fenster->fenster);
+    s.a->suche()->setFocus();
+    QWindow* fenster = s.fenster->fenster.windowHandle();
+    ASSERT_NE(fenster, nullptr);
+    // Every text the field held, with the rows it gives.
+    QList<Zeilen> moeglich{gezeigt(*s.a)};
+    const auto schub = [&](const QString& tasten) {
+        Tastatur::tippenOhnePause(fenster, tasten);
+        moeglich.append(treffer(*s.a));
+        QApplication::processEvents();
+        EXPECT_TRUE(moeglich.contains(gezeigt(*s.a)))
+            << s.a->suche()->text().toStdString() << " " << gezeigt(*s.a).size();
+    };
+    for (const QString& tasten :
+         {QStringLiteral("Ro"), QStringLiteral("hr 1"), QStringLiteral("2"), QStringLiteral(" St"),
+          QStringLiteral("\b\b m"), QStringLiteral(" 5")})
+        schub(tasten);
+    EXPECT_EQ(s.a->suche()->text(), "Rohr 12  m 5");
+    for (int i = 0; i < 1000 && gezeigt(*s.a) != treffer(*s.a); ++i) QApplication::processEvents();
+    EXPECT_EQ(gezeigt(*s.a), treffer(*s.a));
+    EXPECT_GT(gezeigt(*s.a).size(), 1);
+
+    schub(QString(20, QChar('\b')));
+    EXPECT_EQ(s.a->suche()->text(), "");
+    for (int i = 0; i < 1000 && gezeigt(*s.a).size() != 60001; ++i) QApplication::processEvents();
+    EXPECT_EQ(gezeigt(*s.a), treffer(*s.a));
+}
