@@ -153,8 +153,11 @@ QString KonfigurationAktiveElementeAuswahleintraegeController::getUeberschriftAu
 void KonfigurationAktiveElementeAuswahleintraegeController::aktualisieren() {
     const auto modell = Datenmodell::datenmodell().aktivesModell();
     if (!modell || !modell->auswahleintraege()) return;
-    // An edit still open goes into the list it began on, before another list is shown.
-    eintraege_->bearbeitungBeenden();
+    // An edit still open goes into the list it began on; it stays open while the rows it is
+    // on stay the same (a save), so that the keys after it go on there.
+    eintraege_->offenenEditorUebernehmen();
+    // The same configuration again (a save, a reload) keeps the list the user chose.
+    if (modell_.lock() != modell) aktuelleAuswahl_ = 0;
     modell_ = modell;
     quelle_ = modell->auswahleintraege();
     for (int i = 0; i < 3; ++i) auswahl_->setTitel(i, getUeberschriftAusgabe(i));
@@ -164,8 +167,7 @@ void KonfigurationAktiveElementeAuswahleintraegeController::aktualisieren() {
     for (int i = 0; i < 5; ++i) positionierung_->setTitel(i, titel[i]);
     auswahleintraegeEditierbar_->setChecked(quelle_->auswahleintraegeEditierbar());
     auswahleintraegeUebernehmen_->setChecked(quelle_->auswahleintraegeUebernehmen());
-    aktuelleAuswahl_ = 0;
-    auswahl_->setSelectedSegment(0);
+    auswahl_->setSelectedSegment(aktuelleAuswahl_);
     aktualisierenNachAuswahl();
     const auto& gruppe = Datenmodell::datenmodell().anbindungenAuswahleintraege();
     verknuepftMit_->setVisible(
@@ -175,8 +177,6 @@ void KonfigurationAktiveElementeAuswahleintraegeController::aktualisieren() {
 
 void KonfigurationAktiveElementeAuswahleintraegeController::aktualisierenNachAuswahl() {
     if (!quelle_) return;
-    // An edit still open belongs to the list shown so far.
-    eintraege_->bearbeitungBeenden();
     const int k = aktuelleAuswahl_ + 1;
     positionierung_->setSelectedSegment(quelle_->auswahleintraegePositionierung(k));
     Feldinhalt::setzen(ueberschrift_, quelle_->auswahleintraegeueberschrift(k));
@@ -187,8 +187,9 @@ void KonfigurationAktiveElementeAuswahleintraegeController::uebernehmen() {
     // Controls of an earlier refresh must not overwrite the shared lists.
     if (!gefuellt_) return;
     gefuellt_ = false;
-    // An entry being typed into (the program quits with the focus in it) keeps its text.
-    eintraege_->bearbeitungBeenden();
+    // An entry being typed into keeps its text (the program quits, or saves and the typing
+    // goes on in it).
+    eintraege_->offenenEditorUebernehmen();
     schreiben();
 }
 
@@ -219,9 +220,9 @@ void KonfigurationAktiveElementeAuswahleintraegeController::ueberschriftGeaender
 
 void KonfigurationAktiveElementeAuswahleintraegeController::eintraegeLaden() {
     // No editor opens on a reload: only the entry the user just began gets one (the list
-    // opens it), never an older entry that was begun and left.
-    eintraege_->bearbeitungBeenden();
-    zeilen_->neuLaden();
+    // opens it), never an older entry that was begun and left. Rows that stay the same keep
+    // the editor open on them.
+    eintraege_->zeilenNeuLaden();
 }
 
 QWidget* KonfigurationAktiveElementeAuswahleintraegeController::neuzeile() {

@@ -144,8 +144,11 @@ void KonfigurationAktiveElementeZusatzfelderController::aktualisieren() {
     const auto modell = Datenmodell::datenmodell().aktivesModell();
     const auto felder = modell ? modell->zusatzfelder() : nullptr;
     if (!felder) return;
-    // An edit still open goes into the working list it began on, which is then rebuilt.
-    auswahlliste_->bearbeitungBeenden();
+    // An edit still open goes into the working list it began on, which is then rebuilt; it
+    // stays open while the rows it is on stay the same (a save), so the keys go on there.
+    auswahlliste_->offenenEditorUebernehmen();
+    // The same fields again (a save, a reload) keep the field the user chose.
+    const int feld = quelle_.lock() == felder ? letztesAuswahlelement_ : 0;
     quelle_ = felder;
     for (int k = 0; k < kAnzahl; ++k) {
         KonfigurationZusatzfeld& f = auswahlen_[size_t(k)];
@@ -157,8 +160,8 @@ void KonfigurationAktiveElementeZusatzfelderController::aktualisieren() {
         f.setSchablone(felder->auswahllisteSchablone(k + 1));
         auswahlelementUeberschriftAnpassen(k);
     }
-    aktuellesAuswahlelement_->setSelectedSegment(0);
-    feldAnzeigen(0);
+    aktuellesAuswahlelement_->setSelectedSegment(feld);
+    feldAnzeigen(feld);
     auswahlelementanzeige_->setSelectedSegment(felder->auswahlelementanzeige());
     const auto& gruppe = Datenmodell::datenmodell().anbindungenZusatzfelder();
     verknuepftMit_->setVisible(
@@ -171,8 +174,9 @@ void KonfigurationAktiveElementeZusatzfelderController::uebernehmen() {
     // Working copies of an earlier refresh must not overwrite what another page stored.
     if (!felder || !gefuellt_) return;
     gefuellt_ = false;
-    // A row being typed into (the program quits with the focus in it) keeps its text.
-    auswahlliste_->bearbeitungBeenden();
+    // A row being typed into keeps its text (the program quits, or saves and the typing goes
+    // on in it).
+    auswahlliste_->offenenEditorUebernehmen();
     aktuellesAuswahlelementUebernehmen();
     felder->setAuswahlelementanzeige(qMax(0, auswahlelementanzeige_->selectedSegment()));
     for (int k = 0; k < kAnzahl; ++k) {
@@ -222,8 +226,8 @@ void KonfigurationAktiveElementeZusatzfelderController::aktionAktivierungAuswahl
 }
 
 void KonfigurationAktiveElementeZusatzfelderController::tabelleLaden() {
-    auswahlliste_->bearbeitungBeenden();
-    zeilen_->neuLaden();
+    // Rows that stay the same keep an editor open on them.
+    auswahlliste_->zeilenNeuLaden();
 }
 
 QWidget* KonfigurationAktiveElementeZusatzfelderController::neuzeile() {

@@ -88,12 +88,30 @@ bool Zeilenlistenansicht::hatFokus() const {
     return fokus && (fokus == this || isAncestorOf(fokus));
 }
 
-void Zeilenlistenansicht::bearbeitungBeenden() {
-    if (state() != EditingState) return;
+QWidget* Zeilenlistenansicht::offenerEditor() const {
+    if (state() != EditingState) return nullptr;
     QWidget* editor = indexWidget(currentIndex());
-    if (!editor || editor == cellWidget(rowCount() - 1)) return;
+    if (!editor || editor == cellWidget(rowCount() - 1)) return nullptr;
+    return editor;
+}
+
+void Zeilenlistenansicht::bearbeitungBeenden() {
+    QWidget* editor = offenerEditor();
+    if (!editor) return;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void Zeilenlistenansicht::offenenEditorUebernehmen() {
+    if (QWidget* editor = offenerEditor()) commitData(editor);
+}
+
+void Zeilenlistenansicht::zeilenNeuLaden() {
+    if (!zeilen_ || !zeilen_->geaendert()) return;
+    // Closed before the reset so that the focus goes back to the list; committing here
+    // would put the old text into the reloaded list.
+    if (QWidget* editor = offenerEditor()) closeEditor(editor, QAbstractItemDelegate::NoHint);
+    zeilen_->neuLaden();
 }
 
 void Zeilenlistenansicht::bearbeiten(int zeile) {

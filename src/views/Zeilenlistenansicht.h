@@ -48,6 +48,12 @@ class Zeilenlistenansicht : public Zeilenziehtabelle<QTableView> {
     // Commits an open editor into its row and closes it: before the page writes back, the
     // rows change or another list is shown.
     void bearbeitungBeenden();
+    // Puts an open editor's text into its row; the editor stays open with its caret where it
+    // was (a save takes what is typed there, and the keys after it go on in the row).
+    void offenenEditorUebernehmen();
+    // Reloads the rows when the list's texts or ticks differ from those shown, closing an
+    // open editor (its text already taken); rows that stay the same keep an open editor.
+    void zeilenNeuLaden();
     // Opens the row's editor (the row made current and selected).
     void bearbeiten(int zeile);
     // Tab or Shift+Tab from the list, as Qt moves the focus (the page's rule included).
@@ -79,6 +85,8 @@ class Zeilenlistenansicht : public Zeilenziehtabelle<QTableView> {
     void ziehdatenFuellen(QMimeData& daten) const override;
 
   private:
+    // The editor open on a row (not the new-entry widget), if any.
+    QWidget* offenerEditor() const;
     void neuzeileSetzen();
     void aktuelleZeileSetzen(int zeile);
 

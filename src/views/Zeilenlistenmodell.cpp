@@ -15,10 +15,24 @@ bool Zeilenlistenmodell::istNeuzeile(const QModelIndex& index) const {
 
 void Zeilenlistenmodell::neuLaden() {
     beginResetModel();
+    gezeigt_ = stand();
     endResetModel();
 }
 
+bool Zeilenlistenmodell::geaendert() const { return !gezeigt_ || *gezeigt_ != stand(); }
+
+QList<std::pair<QString, int>> Zeilenlistenmodell::stand() const {
+    QList<std::pair<QString, int>> zeilen;
+    const int n = anzahl();
+    zeilen.reserve(n);
+    for (int i = 0; i < n; ++i)
+        zeilen.append({zugriff_.text ? zugriff_.text(i) : QString(),
+                       zugriff_.haken ? int(zugriff_.haken(i)) : -1});
+    return zeilen;
+}
+
 void Zeilenlistenmodell::zeilenGeaendert(int von, int bis) {
+    if (gezeigt_) gezeigt_ = stand();
     if (von > bis || rowCount() == 0) return;
     Q_EMIT dataChanged(index(qMax(0, von)), index(qMin(rowCount() - 1, bis)));
 }
@@ -53,6 +67,7 @@ bool Zeilenlistenmodell::setData(const QModelIndex& index, const QVariant& wert,
     } else {
         return false;
     }
+    if (gezeigt_) gezeigt_ = stand();
     // The hook may have changed the list (a configuration gone): only a row still there.
     if (zeile < rowCount()) Q_EMIT dataChanged(this->index(zeile), this->index(zeile));
     return true;

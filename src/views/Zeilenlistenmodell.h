@@ -2,6 +2,8 @@
 
 #include <QAbstractListModel>
 #include <functional>
+#include <optional>
+#include <utility>
 
 // The rows of a one-column list read straight from the page's own list: a text per row, and
 // a tick when the page gives one. Below the rows an optional new-entry row that shows nothing
@@ -27,6 +29,9 @@ class Zeilenlistenmodell : public QAbstractListModel {
     bool istNeuzeile(const QModelIndex& index) const;
     // The list changed as a whole (other list, rows added, removed or moved).
     void neuLaden();
+    // Whether the rows' texts or ticks differ from those the view was last told of (always
+    // before the first reload).
+    bool geaendert() const;
     // A row's text or tick changed from outside the view.
     void zeilenGeaendert(int von, int bis);
     // The title of the list's one column (for a shown header).
@@ -47,9 +52,12 @@ class Zeilenlistenmodell : public QAbstractListModel {
 
   private:
     bool istZeile(const QModelIndex& index) const;
+    // Each row's text and tick (-1: none) as the list holds them now.
+    QList<std::pair<QString, int>> stand() const;
 
     Zugriff zugriff_;
     bool neuzeile_;
     QString ueberschrift_;
     QString ziehtyp_;
+    std::optional<QList<std::pair<QString, int>>> gezeigt_;
 };

@@ -9,8 +9,10 @@
 
 #include "admin/StammdatenTestHilfe.h"
 #include "model/DatenmodellAuswahleintraege.h"
+#include "model/DatenmodellZusatzfelder.h"
 #include "model/Material.h"
 #include "model/Stundenbericht.h"
+#include "views/Segmentschalter.h"
 #include "views/Zeilenlistenansicht.h"
 
 namespace {
@@ -156,6 +158,26 @@ class TippenNachSichernTest : public StammdatenProgrammTest {
         QApplication::processEvents();
     }
 
+    // A double click on a cell of the view, the steps typed into the editor it opens, then
+    // Ctrl+S with the editor still open: the editor keeps the focus and its text.
+    void tippenUndSichern(QAbstractItemView* sicht, const QRect& zelle, const QStringList& schritte,
+                          bool ohnePause, const QString& erwartet) {
+        QTest::mouseDClick(fenster, Qt::LeftButton, {},
+                           fenster->mapFromGlobal(sicht->viewport()->mapToGlobal(zelle.center())));
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(sicht->isAncestorOf(editor));
+        schritteAusfuehren(editor, schritte, ohnePause);
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        EXPECT_EQ(editor->text().toStdString(), erwartet.toStdString());
+        taste(Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"), true);
+        Speicherwarteschlange::zentrale().warten();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        EXPECT_EQ(editor->text().toStdString(), erwartet.toStdString());
+    }
+
     static QString text(const QWidget* feld) {
         if (auto* t = qobject_cast<const QPlainTextEdit*>(feld)) return t->toPlainText();
         if (auto* z = qobject_cast<const QLineEdit*>(feld)) return z->text();
@@ -292,24 +314,10 @@ TEST_F(TippenNachSichernTest, TastenBleibenImOffenenTabellenfeld) {
         auto* tabelle =
             seite ? seite->findChild<QTableWidget*>(QStringLiteral("material")) : nullptr;
         ASSERT_TRUE(tabelle);
-        const QRect rechteck = tabelle->visualItemRect(tabelle->item(0, 0));
-        QTest::mouseDClick(
-            fenster, Qt::LeftButton, {},
-            fenster->mapFromGlobal(tabelle->viewport()->mapToGlobal(rechteck.center())));
-        QApplication::processEvents();
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_TRUE(editor);
-        ASSERT_TRUE(tabelle->isAncestorOf(editor));
-        schritteAusfuehren(editor, f.schritte, f.ohnePause);
-        ASSERT_EQ(QApplication::focusWidget(), editor);
-        EXPECT_EQ(editor->text().toStdString(), f.erwartet.toStdString());
-
         // Saved with the cell still open: the file holds what the cell shows.
-        taste(Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"), true);
-        Speicherwarteschlange::zentrale().warten();
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), editor);
-        EXPECT_EQ(editor->text().toStdString(), f.erwartet.toStdString());
+        ASSERT_NO_FATAL_FAILURE(tippenUndSichern(tabelle,
+                                                 tabelle->visualItemRect(tabelle->item(0, 0)),
+                                                 f.schritte, f.ohnePause, f.erwartet));
         const auto gelesen = neuGelesen(a->name(), a->pfad(), a->applikationsname());
         ASSERT_TRUE(gelesen);
         const auto berichte = gelesen->datenmodell()->stundenberichte();
@@ -337,40 +345,129 @@ TEST_F(TippenNachSichernTest, TastenBleibenImOffenenTabellenfeld) {
     }
 }
 
-// A row of the settings list "Auswahleinträge" opened by a double-click: keys typed after
-// Ctrl+S go on in that row. Off until the settings lists keep an open row over a save: the
-// write-back closes the row's editor and the refresh rebuilds the list.
-TEST_F(TippenNachSichernTest, DISABLED_TastenBleibenImOffenenListenfeld) {
-    ansicht->navigation(QStringLiteral("     Auswahleinträge"));
-    auto* seite = dynamic_cast<QWidget*>(ansicht->aktiveDetailansicht());
-    ASSERT_TRUE(seite);
-    QList<Auswahleintrag>& l = a->datenmodell()->auswahleintraege()->auswahleintraege(1);
-    l.clear();
-    for (const char* t : {"Leitung", "Kabel"}) {
-        Auswahleintrag e;
-        e.setBezeichnung(QString::fromLatin1(t));
-        l.append(e);
+// A settings page with a list of rows: where its lists are in the model (the k-th, from 1),
+// and the object name of its switch between them.
+struct Listenseite {
+    const char* pfad;
+    const char* schalter;
+    void (*setzen)(DatenmodellApplikation&, int k, const QStringList& zeilen);
+    QString (*ersteZeile)(const DatenmodellApplikation&, int k);
+};
+
+const Listenseite kAuswahleintraege{
+    "     Auswahleinträge", "auswahl",
+    [](DatenmodellApplikation& m, int k, const QStringList& zeilen) {
+        QList<Auswahleintrag>& l = m.auswahleintraege()->auswahleintraege(k);
+        l.clear();
+        for (const QString& t : zeilen) {
+            Auswahleintrag e;
+            e.setBezeichnung(t);
+            l.append(e);
+        }
+    },
+    [](const DatenmodellApplikation& m, int k) {
+        const QList<Auswahleintrag>& l = m.auswahleintraege()->auswahleintraege(k);
+        return l.isEmpty() ? QStringLiteral("<leer>") : l.first().bezeichnung();
+    }};
+const Listenseite kZusatzfelder{"     Zusatzfelder", "aktuellesAuswahlelement",
+                                [](DatenmodellApplikation& m, int k, const QStringList& zeilen) {
+                                    QList<QStringList>& l = m.zusatzfelder()->auswahlliste(k);
+                                    l.clear();
+                                    for (const QString& t : zeilen) l.append(QStringList{t});
+                                },
+                                [](const DatenmodellApplikation& m, int k) {
+                                    const QList<QStringList>& l = m.zusatzfelder()->auswahlliste(k);
+                                    return l.isEmpty() ? QStringLiteral("<leer>")
+                                                       : l.first().value(0);
+                                }};
+
+// The steps in the open first row of the k-th list, as in Fall; the row reads "Leitung".
+struct Listenfall {
+    const Listenseite* seite;
+    int k;
+    QStringList schritte;
+    QString erwartet;
+    bool ohnePause;
+};
+
+// The first row of a settings list opened by a double-click, in the list the user chose:
+// keys typed before and after Ctrl+S all go into that row where the caret was, the save
+// takes the row's text as it stands (the file read back holds it while the row is still
+// open), and the page stays on the chosen list.
+TEST_F(TippenNachSichernTest, TastenBleibenImOffenenListenfeld) {
+    const Listenfall faelle[] = {
+        {&kAuswahleintraege, 1, {"Ende", " AAA", "^S", " BBB"}, "Leitung AAA BBB", false},
+        {&kAuswahleintraege, 2, {"Ende", " AAA", "^S", " BBB"}, "Leitung AAA BBB", false},
+        {&kAuswahleintraege, 2, {"Ende", " AAA", "^S", " BBB"}, "Leitung AAA BBB", true},
+        {&kAuswahleintraege, 3, {"Stelle3", "AAA", "^S", "BBB"}, "LeiAAABBBtung", false},
+        {&kAuswahleintraege,
+         1,
+         {"Stelle3", "AAA", "^S", "^S", "B", "^S", "B:"},
+         "LeiAAABB:tung",
+         true},
+        {&kAuswahleintraege, 2, zehnMalSichern(), zehnMalGesichert(QStringLiteral("Leitung")),
+         true},
+        {&kZusatzfelder, 1, {"Ende", " AAA", "^S", " BBB"}, "Leitung AAA BBB", false},
+        {&kZusatzfelder, 3, {"Ende", " AAA", "^S", " BBB"}, "Leitung AAA BBB", true},
+        {&kZusatzfelder, 2, {"Stelle3", "AAA", "^S", "BBB"}, "LeiAAABBBtung", false},
+        {&kZusatzfelder, 2, {"Stelle3", "AAA", "^S", "^S", "B", "^S", "B:"}, "LeiAAABB:tung", true},
+        {&kZusatzfelder, 4, zehnMalSichern(), zehnMalGesichert(QStringLiteral("Leitung")), true},
+        // A reload that brings back the rows the list shows leaves the row open.
+        {&kZusatzfelder,
+         2,
+         {"Ende", " AAA", "^S", kLaden + "Zusatzfelder", " BBB"},
+         "Leitung AAA BBB",
+         false},
+    };
+    auto& m = *a->datenmodell();
+    for (const Listenfall& f : faelle) {
+        SCOPED_TRACE(QString(QString::fromUtf8(f.seite->pfad).trimmed() +
+                             QStringLiteral(" %1: ").arg(f.k) + f.schritte.join(QLatin1Char('|')) +
+                             (f.ohnePause ? " ohne Pause" : " mit Pause"))
+                         .toStdString());
+        ansicht->navigation(QString::fromUtf8(f.seite->pfad));
+        for (int k = 1; k <= 3; ++k)
+            f.seite->setzen(m, k, {QStringLiteral("Leitung"), QStringLiteral("Rohr%1").arg(k)});
+        f.seite->setzen(m, f.k, {QStringLiteral("Leitung"), QStringLiteral("Rohr")});
+        ansicht->aktualisieren();
+        QApplication::processEvents();
+        auto* seite = dynamic_cast<QWidget*>(ansicht->aktiveDetailansicht());
+        ASSERT_TRUE(seite);
+        auto* schalter = seite->findChild<Segmentschalter*>(QString::fromLatin1(f.seite->schalter));
+        ASSERT_TRUE(schalter);
+        auto* segment = schalter->findChild<QWidget*>(QStringLiteral("segment%1").arg(f.k - 1));
+        ASSERT_TRUE(segment);
+        QTest::mouseClick(fenster, Qt::LeftButton, {},
+                          fenster->mapFromGlobal(segment->mapToGlobal(segment->rect().center())));
+        QApplication::processEvents();
+        ASSERT_EQ(schalter->selectedSegment(), f.k - 1);
+        auto* liste = seite->findChild<Zeilenlistenansicht*>();
+        ASSERT_TRUE(liste);
+        ASSERT_EQ(liste->model()->index(1, 0).data().toString().toStdString(), "Rohr");
+        // Saved with the row still open: the file holds what the row shows, and the page
+        // still shows the chosen list.
+        ASSERT_NO_FATAL_FAILURE(tippenUndSichern(liste,
+                                                 liste->visualRect(liste->model()->index(0, 0)),
+                                                 f.schritte, f.ohnePause, f.erwartet));
+        EXPECT_EQ(schalter->selectedSegment(), f.k - 1);
+        EXPECT_EQ(liste->model()->index(1, 0).data().toString().toStdString(), "Rohr");
+        const auto gelesen = neuGelesen(a->name(), a->pfad(), a->applikationsname());
+        ASSERT_TRUE(gelesen);
+        EXPECT_EQ(f.seite->ersteZeile(*gelesen->datenmodell(), f.k).toStdString(),
+                  f.erwartet.toStdString());
+
+        // Return closes the row; the list, the model and the next save hold its text.
+        taste(Qt::Key_Return, {}, {}, true);
+        EXPECT_EQ(QApplication::focusWidget(), liste);
+        QTest::keyClick(fenster, Qt::Key_S, Qt::ControlModifier);
+        Speicherwarteschlange::zentrale().warten();
+        QApplication::processEvents();
+        EXPECT_EQ(schalter->selectedSegment(), f.k - 1);
+        EXPECT_EQ(liste->model()->index(0, 0).data().toString().toStdString(),
+                  f.erwartet.toStdString());
+        EXPECT_EQ(f.seite->ersteZeile(m, f.k).toStdString(), f.erwartet.toStdString());
+        EXPECT_TRUE(nachrichten().isEmpty()) << nachrichten().join('\n').toStdString();
     }
-    ansicht->aktualisieren();
-    QApplication::processEvents();
-    auto* liste = seite->findChild<Zeilenlistenansicht*>();
-    ASSERT_TRUE(liste);
-    const QModelIndex index = liste->model()->index(0, 0);
-    QTest::mouseDClick(
-        fenster, Qt::LeftButton, {},
-        fenster->mapFromGlobal(liste->viewport()->mapToGlobal(liste->visualRect(index).center())));
-    QApplication::processEvents();
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_TRUE(editor);
-    taste(Qt::Key_End, {}, {}, true);
-    Tastatur::tippen(fenster, QStringLiteral(" AAA"));
-    taste(Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"), true);
-    Speicherwarteschlange::zentrale().warten();
-    QApplication::processEvents();
-    Tastatur::tippen(fenster, QStringLiteral(" BBB"));
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), editor);
-    EXPECT_EQ(editor->text().toStdString(), "Leitung AAA BBB");
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ TEST_F(Auswahleintraege, ListenwechselSpeichertDieVerlasseneListe) {
 }
 
 // An entry being typed into when the user switches lists, or the page is filled anew, keeps
-// what was typed in its own list, never in the row of the list shown next.
+// what was typed in its own list, never in the row of the list shown next; filled anew from
+// the same configuration (a save), the page stays on the list the user chose.
 TEST_F(Auswahleintraege, OffeneEingabeBleibtInIhrerListe) {
     for (const bool neuFuellen : {false, true}) {
         SCOPED_TRACE(neuFuellen ? "aktualisieren" : "Listenwechsel");
@@ -103,10 +104,11 @@ TEST_F(Auswahleintraege, OffeneEingabeBleibtInIhrerListe) {
             seite.aktualisieren();
         else
             segment(seite, "auswahl", 0);
-        EXPECT_EQ(seite.aktuelleAuswahl(), 0);
+        EXPECT_EQ(seite.aktuelleAuswahl(), neuFuellen ? 1 : 0);
+        EXPECT_EQ(kind<Segmentschalter>(seite, "auswahl")->selectedSegment(), neuFuellen ? 1 : 0);
         EXPECT_EQ(namen(1), "Eins");
         EXPECT_EQ(namen(2), "Zwei-x");
-        EXPECT_EQ(gezeigt(t, 0), "Eins");
+        EXPECT_EQ(gezeigt(t, 0), neuFuellen ? "Zwei-x" : "Eins");
     }
 }
 

@@ -96,12 +96,14 @@ TEST_F(Zusatzfelder, BezeichnungUeberlebtFeldwechsel) {
     seite.uebernehmen();
     EXPECT_EQ(felder().auswahllisteBezeichnung(3), "Kolonne");
     EXPECT_EQ(felder().auswahllisteBezeichnung(7), "");
-    // A new refresh starts at field 1 again.
+    // A refresh from the same fields (a save) stays on the field the user chose, with what
+    // the fields hold now.
     feldWaehlen(seite, 6);
+    felder().setAuswahllisteBezeichnung(7, "Fahrzeug");
     seite.aktualisieren();
-    EXPECT_EQ(seite.letztesAuswahlelement(), 0);
-    EXPECT_EQ(kind<Segmentschalter>(seite, "aktuellesAuswahlelement")->selectedSegment(), 0);
-    EXPECT_EQ(kind<QLineEdit>(seite, "auswahlBezeichnung")->text(), "");
+    EXPECT_EQ(seite.letztesAuswahlelement(), 6);
+    EXPECT_EQ(kind<Segmentschalter>(seite, "aktuellesAuswahlelement")->selectedSegment(), 6);
+    EXPECT_EQ(kind<QLineEdit>(seite, "auswahlBezeichnung")->text(), "Fahrzeug");
 }
 
 TEST_F(Zusatzfelder, ZeilenbearbeitungBleibtInIhremFeld) {

@@ -56,4 +56,57 @@ TEST(Zeilenlistenmodell, ZeilenNeuzeileTextUndHaken) {
     }
 }
 
+// Whether the list differs from the rows the view was last told of: a text or a tick changed
+// from outside, a row more or less, the same rows in another order; never after an edit
+// through the model, and always before the first reload.
+TEST(Zeilenlistenmodell, GeaendertVergleichtMitDenGezeigtenZeilen) {
+    const struct {
+        const char* name;
+        void (*aendern)(QStringList& texte, QList<bool>& haken);
+        bool geaendert;
+    } faelle[] = {
+        {"nichts", [](QStringList&, QList<bool>&) {}, false},
+        {"gleicher Text neu gesetzt", [](QStringList& t, QList<bool>&) { t[0] = "A"; }, false},
+        {"Text", [](QStringList& t, QList<bool>&) { t[1] = "b"; }, true},
+        {"Haken", [](QStringList&, QList<bool>& h) { h[0] = true; }, true},
+        {"Zeile mehr",
+         [](QStringList& t, QList<bool>& h) {
+             t.append("C");
+             h.append(false);
+         },
+         true},
+        {"Zeile weniger",
+         [](QStringList& t, QList<bool>& h) {
+             t.removeLast();
+             h.removeLast();
+         },
+         true},
+        {"vertauscht", [](QStringList& t, QList<bool>&) { t.swapItemsAt(0, 1); }, true},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QStringList texte{"A", "B"};
+        QList<bool> haken{false, false};
+        Zeilenlistenmodell modell(
+            {[&] { return int(texte.size()); }, [&](int r) { return texte.at(r); },
+             [&](int r, const QString& t) { texte[r] = t; }, [&](int r) { return haken.at(r); },
+             [&](int r, bool an) { haken[r] = an; }},
+            true);
+        EXPECT_TRUE(modell.geaendert());
+        modell.neuLaden();
+        EXPECT_FALSE(modell.geaendert());
+        EXPECT_TRUE(modell.setData(modell.index(0), QStringLiteral("X"), Qt::EditRole));
+        EXPECT_TRUE(modell.setData(modell.index(1), Qt::Checked, Qt::CheckStateRole));
+        EXPECT_FALSE(modell.geaendert());
+        texte = {"A", "B"};
+        haken = {false, false};
+        modell.zeilenGeaendert(0, 1);
+        EXPECT_FALSE(modell.geaendert());
+        f.aendern(texte, haken);
+        EXPECT_EQ(modell.geaendert(), f.geaendert);
+        modell.neuLaden();
+        EXPECT_FALSE(modell.geaendert());
+    }
+}
+
 }  // namespace
