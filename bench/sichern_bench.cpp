@@ -7,13 +7,15 @@
 //   and with nothing changed,
 // - the start of an upload synchronisation from its page (it saves first; the server address
 //   is a closed port on loopback, so the run ends at once),
-// - "Material laden" from the configuration menu.
+// - "Material laden" from the configuration menu, once with the save on disk and once right
+//   after Ctrl+S (the reload waits for that save).
 // VELMORA_SICHERN_DATENFORMAT=0 writes the large configuration's tables in ISO 8859-15.
 // Beside it a smaller office, a tenth of it (200 open reports, 100 work orders, 10,000
 // articles, 800 addresses, lists of 300 rows, 100 configurations), with the synchronisation
 // start alone; each office in a process of its own.
 // For each: the longest stretch without event processing (a 1 ms timer's longest gap; target
-// at most 100 ms) and the time until the step's work is done (the save on disk).
+// at most 50 ms in the median and 100 ms in the worst of five) and the time until the step's
+// work is done (the save on disk).
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -180,9 +182,10 @@ struct Reihe {
         const double laengste = *std::max_element(st.begin(), st.end());
         std::printf(
             "  %-40s längste Strecke ohne Ereignisse %.1f ms (Median; höchste %.1f ms; "
-            "Ziel ≤ 100 ms: %s), bis fertig %.1f ms\n",
+            "Ziel ≤ 50 ms, höchstens 100 ms: %s), bis fertig %.1f ms\n",
             name, prozess::median(st), laengste,
-            prozess::median(st) <= 100 ? "erfüllt" : "verfehlt", prozess::median(ms));
+            prozess::median(st) <= 50 && laengste <= 100 ? "erfüllt" : "verfehlt",
+            prozess::median(ms));
     }
 };
 
@@ -226,7 +229,15 @@ int messen(int argc, char** argv, const Groesse& g) {
     // Ctrl+S as the keyboard sends it, to whatever has the focus in the window.
     haupt->activateWindow();
     QApplication::processEvents();
-    const auto strgS = [haupt] {
+    // The window active again after a notice closed over it (offscreen, no window manager
+    // gives it back), so that its shortcuts take the key.
+    const auto aktivieren = [haupt] {
+        if (haupt->isActiveWindow()) return;
+        haupt->activateWindow();
+        QApplication::processEvents();
+    };
+    const auto strgS = [haupt, aktivieren] {
+        aktivieren();
         QWidget* fokus = QApplication::focusWidget();
         QTest::keyClick(fokus ? fokus : haupt, Qt::Key_S, Qt::ControlModifier);
         // The key must have reached the save: a measurement of nothing would look fast.
@@ -234,7 +245,7 @@ int messen(int argc, char** argv, const Groesse& g) {
         std::fprintf(stderr, "Strg+S hat nicht gespeichert\n");
         std::abort();
     };
-    Reihe geaendert, unveraendert, synchronisierung, materialLaden;
+    Reihe geaendert, unveraendert, synchronisierung, materialLaden, materialNachStrgS;
     std::vector<double> aufruf;
     if (g.gross()) {
         for (int d = 0; d < Durchgaenge; ++d) {
@@ -243,6 +254,17 @@ int messen(int argc, char** argv, const Groesse& g) {
             geaendert.add(listenmessung::messen(strgS, speichernFertig));
             unveraendert.add(listenmessung::messen(strgS, speichernFertig));
             materialLaden.add(listenmessung::messen([&] { material->trigger(); }, speichernFertig));
+            // Right after Ctrl+S, while its save is still being written.
+            gross->datenmodell()->aktuellerBericht()->setArbeiten(
+                QStringLiteral("Vor dem Laden %1.").arg(d));
+            materialNachStrgS.add(listenmessung::messen(
+                [&] {
+                    aktivieren();
+                    QWidget* fokus = QApplication::focusWidget();
+                    QTest::keyClick(fokus ? fokus : haupt, Qt::Key_S, Qt::ControlModifier);
+                    material->trigger();
+                },
+                speichernFertig));
         }
         // The main thread's own part of Ctrl+S (write-back and the copy), apart from what else
         // runs meanwhile: the call itself, the writer's work waited for after it.
@@ -318,7 +340,10 @@ int messen(int argc, char** argv, const Groesse& g) {
     std::printf("  %-40s %.1f ms (Median; höchste %.1f ms)\n",
                 "davon der Start des Laufs allein:", prozess::median(jobstart),
                 *std::max_element(jobstart.begin(), jobstart.end()));
-    if (g.gross()) materialLaden.drucken("\"Material laden\":");
+    if (g.gross()) {
+        materialLaden.drucken("\"Material laden\":");
+        materialNachStrgS.drucken("Strg+S, gleich danach \"Material laden\":");
+    }
     delegate.applicationWillTerminate();
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "platform/Benachrichtigungen.h"
 #include "platform/FileBytes.h"
 #include "platform/Logging.h"
+#include "platform/Wartearbeit.h"
 #include "platform/widgets/Alerts.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
@@ -47,9 +48,10 @@ const QString kLadefehler = QStringLiteral(
 
 }  // namespace
 
-AppDelegate::AppDelegate() = default;
+// Work the window waits for (a catalogue read anew) runs beside the turning event loop.
+AppDelegate::AppDelegate() { Wartearbeit::setSchleife(&Sicherungswarten::stillWarten); }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() { Wartearbeit::setSchleife({}); }
 
 void AppDelegate::applicationDidFinishLaunching(const std::function<void()>& vorDemZeigen) {
     // The window shows before any configuration is read: the shown tab's one follows its

@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <chrono>
+#include <optional>
+#include <thread>
 
+#include "platform/widgets/Alerts.h"
 #include "store/Speicherwarteschlange.h"
 
 namespace {
@@ -14,6 +18,8 @@ using namespace std::chrono_literals;
 
 // Saves that land within this wait without a sign of it.
 constexpr auto kUnbemerkt = 150ms;
+// How long the loop rests between two turns while it waits.
+constexpr auto kTakt = 5ms;
 
 // The notice cannot be closed while the saves are written: it stays until they are.
 class Hinweis : public QWidget {
@@ -36,11 +42,41 @@ class Hinweis : public QWidget {
     }
 };
 
+// The loop turns until fertig holds, for at most that long (none: no limit); whether it holds.
+bool stillDrehen(const std::function<bool()>& fertig,
+                 std::optional<std::chrono::milliseconds> hoechstens) {
+    const Alerts::Ruhe ruhe;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!fertig()) {
+        if (hoechstens && uhr.elapsed() >= hoechstens->count()) return false;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    return true;
+}
+
 }  // namespace
+
+void Sicherungswarten::stillWarten(const std::function<bool()>& fertig) {
+    if (!QApplication::instance()) {
+        while (!fertig()) std::this_thread::sleep_for(kTakt);
+        return;
+    }
+    stillDrehen(
+        [&fertig] {
+            if (fertig()) return true;
+            std::this_thread::sleep_for(kTakt);
+            return fertig();
+        },
+        std::nullopt);
+}
 
 void Sicherungswarten::abwarten(QWidget* fenster) {
     Speicherwarteschlange& schlange = Speicherwarteschlange::zentrale();
-    if (!schlange.aufDerPlatte(kUnbemerkt) && QApplication::instance()) {
+    const bool still =
+        QApplication::instance() &&
+        stillDrehen([&schlange] { return schlange.aufDerPlatte(kTakt); }, kUnbemerkt);
+    if (QApplication::instance() && !still) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         {
             Hinweis hinweis(fenster && fenster->isVisible() ? fenster : nullptr);

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <vector>
 
 #include "files/Tabellencodierungen.h"
 #include "model/CSVTabelle.h"
@@ -13,6 +14,7 @@
 #include "platform/Logging.h"
 #include "platform/Namensschluessel.h"
 #include "platform/NumberText.h"
+#include "platform/Parallelteile.h"
 #include "platform/Suchwoerter.h"
 #include "store/DatenmodellApplikation.h"
 
@@ -396,10 +398,15 @@ std::shared_ptr<Adressbuch> Adressbuch::copyWithZone() const {
 }
 
 bool Adressbuch::isEqual(const Adressbuch& other) const {
-    if (eintraege_.size() != other.eintraege_.size()) return false;
-    for (qsizetype i = 0; i < eintraege_.size(); ++i)
-        if (!eintraege_.at(i)->isEqual(*other.eintraege_.at(i))) return false;
-    return true;
+    const qsizetype n = eintraege_.size();
+    if (n != other.eintraege_.size()) return false;
+    // A large book on several threads: the caller holds both still meanwhile.
+    const std::vector<char> gleich = Parallelteile::pruefen(n, 1024, [&](qsizetype i) {
+        const auto& a = eintraege_.at(i);
+        const auto& b = other.eintraege_.at(i);
+        return a == b || a->isEqual(*b);
+    });
+    return std::all_of(gleich.cbegin(), gleich.cend(), [](char g) { return g != 0; });
 }
 
 QString Adressbuch::dateiname(int speicherformat, int dateinamenkonvention) {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
 #include <utility>
 
@@ -19,6 +20,7 @@
 #include "platform/FileBytes.h"
 #include "platform/Logging.h"
 #include "platform/Speicherverwaltung.h"
+#include "platform/Wartearbeit.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Berichtskopien.h"
 #include "store/Datenmodell.h"
@@ -172,11 +174,33 @@ bool Konfigurationsspeicher::ladenZusatzfelder() {
     return ergebnis.ok;
 }
 
+namespace {
+
+// Whole readings under way on this thread (see ladenMaterial).
+thread_local int ganzesLesen = 0;
+
+}  // namespace
+
 bool Konfigurationsspeicher::ladenMaterial() {
     const Konfigurationsorte orte = orte_();
-    const Stammdatentabellen::Ergebnis ergebnis = Stammdatentabellen::materialLaden(
-        *modell_.material(), orte.konfigurationsordner, basisnamen(),
-        modell_.dateinamenkonventionTextbausteine());
+    const auto material = modell_.material();
+    // Read into a catalogue of its own while the window goes on, then put in place at once:
+    // nobody sees one half read.
+    DatenmodellMaterial neu = DatenmodellMaterial::initOhneInhalt();
+    neu.setMaterialauswahlGruppen(material->materialauswahlGruppen());
+    const Stammdatentabellen::Basisnamen basis = basisnamen();
+    const int konvention = modell_.dateinamenkonventionTextbausteine();
+    Stammdatentabellen::Ergebnis ergebnis;
+    const auto lesen = [&] {
+        ergebnis =
+            Stammdatentabellen::materialLaden(neu, orte.konfigurationsordner, basis, konvention);
+    };
+    // Within a whole reading the rest of the model is half read: no loop turns over it.
+    if (ganzesLesen > 0)
+        lesen();
+    else
+        Wartearbeit::ausfuehren(lesen);
+    *material = std::move(neu);
     beschaedigt(Bereich::Material, ergebnis.beschaedigt);
     return ergebnis.ok;
 }
@@ -246,6 +270,8 @@ bool Konfigurationsspeicher::ladenEinstellungen() {
 }
 
 bool Konfigurationsspeicher::laden() {
+    ++ganzesLesen;
+    const auto gelesen = qScopeGuard([] { --ganzesLesen; });
     const Konfigurationsorte orte = orte_();
     wartetAufLesen_ = false;
     beschaedigt_.clear();
@@ -295,6 +321,12 @@ bool Konfigurationsspeicher::laden() {
     if (!ladenMaterial()) ok = false;
     if (!ladenAdressbuch()) ok = false;
     qCInfo(lcFiles).noquote() << QStringLiteral("Adressbuch laden: %1").arg(ok ? 1 : 0);
+    // The copies the next save starts from, taken with the reading (at the start on the
+    // reader's thread): the first save then compares instead of copying every report. The
+    // model's own copy is dropped.
+    modell_.sicherungskopie();
+    berichtskopien_->rundeAbschliessen();
+    adressbuchKopie_ = modell_.adressbuch()->copyWithZone();
     // What the reading needed on the way (file contents, rows replaced) goes back now.
     Speicherverwaltung::freigeben();
     return ok;

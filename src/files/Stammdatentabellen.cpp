@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <vector>
 
 #include "files/Tabellencodierungen.h"
 #include "model/CSVTabelle.h"
@@ -16,6 +17,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Dateinamenform.h"
 #include "platform/Logging.h"
+#include "platform/Parallelteile.h"
 #include "platform/Utf8Kuerzung.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -239,6 +241,23 @@ bool Stammdatentabellen::speichern(const QString& pfad, const Zeilenspeicher& ze
     return geschrieben(pfad, csv, codierung, ersetzungen);
 }
 
+namespace {
+
+// The tables of several group files, each read on a thread of its own: a catalogue in several
+// files is read in about the time of its largest one.
+std::vector<Stammdatentabellen::Materialtabelle> dateienLaden(const QString& ordner,
+                                                              const QStringList& dateien) {
+    std::vector<Stammdatentabellen::Materialtabelle> tabellen(size_t(dateien.size()));
+    Parallelteile::bearbeiten(dateien.size(), 1, [&](qsizetype, qsizetype anfang, qsizetype ende) {
+        for (qsizetype i = anfang; i < ende; ++i)
+            tabellen[size_t(i)] = Stammdatentabellen::ladenKompakt(
+                Stammdatentabellen::dateipfad(ordner, dateien.at(i)));
+    });
+    return tabellen;
+}
+
+}  // namespace
+
 Stammdatentabellen::Ergebnis Stammdatentabellen::materialLaden(DatenmodellMaterial& material,
                                                                const QString& ordner,
                                                                const Basisnamen& basis,
@@ -253,10 +272,11 @@ Stammdatentabellen::Ergebnis Stammdatentabellen::materialLaden(DatenmodellMateri
     const QStringList dateinamen = materialauswahlDateinamen(namen, basis, dateinamenkonvention);
     QSet<QString> beanspruchteStaemme;
     QStringList geleseneNamen;
+    std::vector<Materialtabelle> tabellen = dateienLaden(ordner, dateinamen);
     for (qsizetype i = 0; i < dateinamen.size(); ++i) {
         beanspruchteStaemme.insert(ohneCsvEndung(dateinamen.at(i)));
         const QString pfad = dateipfad(ordner, dateinamen.at(i));
-        Materialtabelle tabelle = ladenKompakt(pfad);
+        Materialtabelle& tabelle = tabellen[size_t(i)];
         if (i == 0 || tabelle.gelesen()) {
             if (i == 0) ergebnis.aufnehmen(pfad, tabelle.status);
             geleseneNamen.append(namen.at(i));
@@ -272,10 +292,16 @@ Stammdatentabellen::Ergebnis Stammdatentabellen::materialLaden(DatenmodellMateri
     }
 
     // Group files that no group claimed become groups of their own.
-    for (const Gruppendatei& d : gruppendateien(dateienIn(ordner), basis, dateinamenkonvention)) {
-        if (beanspruchteStaemme.contains(ohneCsvEndung(d.datei))) continue;
+    QList<Gruppendatei> weitere;
+    for (const Gruppendatei& d : gruppendateien(dateienIn(ordner), basis, dateinamenkonvention))
+        if (!beanspruchteStaemme.contains(ohneCsvEndung(d.datei))) weitere.append(d);
+    QStringList weitereDateien;
+    for (const Gruppendatei& d : weitere) weitereDateien.append(d.datei);
+    tabellen = dateienLaden(ordner, weitereDateien);
+    for (qsizetype i = 0; i < weitere.size(); ++i) {
+        const Gruppendatei& d = weitere.at(i);
         const QString pfad = dateipfad(ordner, d.datei);
-        Materialtabelle tabelle = ladenKompakt(pfad);
+        Materialtabelle& tabelle = tabellen[size_t(i)];
         ergebnis.aufnehmen(pfad, tabelle.status);
         if (!tabelle.gelesen()) continue;
         qCInfo(lcFiles).noquote()

@@ -14,8 +14,11 @@
 #include "app/AppDelegate.h"
 #include "app/Hauptansicht.h"
 #include "files/Persistenzdaten.h"
+#include "model/DatenmodellMaterial.h"
 #include "model/Stundenbericht.h"
 #include "platform/AtomicFile.h"
+#include "platform/Wartearbeit.h"
+#include "platform/widgets/Alerts.h"
 #include "store/Speicherwarteschlange.h"
 #include "support/Speicherriegel.h"
 #include "support/VollePlatte.h"
@@ -126,6 +129,62 @@ TEST_F(SichernTest, NeuLadenNachStrgSLiestDasGespeicherte) {
     EXPECT_EQ(a->datenmodell()->mitarbeiterauswahl()->first().first(), "Jörg Sánchez §");
 }
 
+// "Material laden" right after Ctrl+S: the window's loop turns while the save is written and
+// while the catalogue is read (background timers resting), and the catalogue read is the one
+// saved, put into the very object linked configurations share.
+TEST_F(SichernTest, MaterialLadenNachStrgSLiestDenGespeichertenKatalog) {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    auto a = gespeicherteKonfiguration("A");
+    dm.setAktiveApplikation(a);
+    starten();
+    const auto material = a->datenmodell()->material();
+    material->setMaterialauswahlGruppen({"Standard", "Rohre"});
+    material->setMaterialauswahl(
+        {Zeilenspeicher{{"1", "Schraube"}}, Zeilenspeicher{{"2", "Kupferrohr Sánchez € §"}}});
+    auto riegel = std::make_unique<Speicherriegel>();
+    QTest::keyClick(haupt, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return riegel->haelt(); }, 5000));
+    riegel->spaeterOeffnen(std::chrono::milliseconds(100));
+    bool getickt = false;
+    bool ruhe = false;
+    QTimer::singleShot(0, [&] {
+        getickt = true;
+        ruhe = Alerts::modalOffen();
+    });
+    // Changed after the save: the reading replaces it with what the file holds.
+    material->materialauswahl()[1].append({"3", "Nur im Speicher"});
+    delegate->aktion("aktionMenueApplikationskonfigurationLadenMaterial")->trigger();
+    riegel.reset();
+    EXPECT_TRUE(getickt);
+    EXPECT_TRUE(ruhe);
+    EXPECT_TRUE(alarme.isEmpty());
+    EXPECT_EQ(a->datenmodell()->material(), material);
+    ASSERT_EQ(material->materialauswahlGruppen(), QStringList({"Standard", "Rohre"}));
+    ASSERT_EQ(material->materialauswahl().size(), 2);
+    EXPECT_EQ(material->materialauswahl().at(1).zeilen(),
+              QList<QStringList>({{"2", "Kupferrohr Sánchez € §"}}));
+}
+
+// Work the window waits for runs beside the turning loop: the work here can only end once a
+// timer of the main thread has run, and background timers rest meanwhile.
+TEST_F(SichernTest, WartearbeitLaesstDieSchleifeDrehen) {
+    delegate = std::make_unique<AppDelegate>();
+    std::promise<void> getickt;
+    bool ruhe = false;
+    QTimer::singleShot(0, [&] {
+        ruhe = Alerts::modalOffen();
+        getickt.set_value();
+    });
+    bool beendet = false;
+    Wartearbeit::ausfuehren([&] {
+        beendet =
+            getickt.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    });
+    EXPECT_TRUE(beendet);
+    EXPECT_TRUE(ruhe);
+    EXPECT_FALSE(Alerts::modalOffen());
+}
+
 // Ctrl+S pressed again and again while a save is written does not pile up saves: a reload
 // and a quit wait for the one being written and the newest state once. Meanwhile the window
 // shows that it is busy and the event loop goes on (the test opens the writer from a timer).
@@ -147,6 +206,8 @@ TEST_P(SichernWartenTest, WartetAufHoechstensZweiUndZeigtEs) {
     });
     bool hinweis = false;
     bool sanduhr = false;
+    int ticks = 0;
+    int ohneRuhe = 0;
     {
         auto riegel = std::make_unique<Speicherriegel>();
         for (int n = 1; n <= 4; ++n) {
@@ -156,20 +217,31 @@ TEST_P(SichernWartenTest, WartetAufHoechstensZweiUndZeigtEs) {
                 ASSERT_TRUE(QTest::qWaitFor([&] { return riegel->haelt(); }, 5000));
             }
         }
-        // Runs only while the event loop goes on during the wait; a safety valve opens the
-        // writer in any case.
+        // Runs only while the event loop goes on during the wait: once the notice is shown,
+        // the writer goes on; a safety valve opens it in any case.
         riegel->spaeterOeffnen(std::chrono::seconds(60));
-        QTimer::singleShot(200, [&] {
+        QTimer pruefen;
+        pruefen.setInterval(10);
+        QObject::connect(&pruefen, &QTimer::timeout, [&] {
+            // Background work rests through the whole wait, also before the notice shows.
+            ++ticks;
+            if (!Alerts::modalOffen()) ++ohneRuhe;
             const QWidget* modal = QApplication::activeModalWidget();
             hinweis = modal && modal->objectName() == "sicherungswarten" && modal->isVisible();
             sanduhr = QApplication::overrideCursor() &&
                       QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            if (!hinweis) return;
+            pruefen.stop();
             riegel->oeffnen();
         });
+        pruefen.start();
         GetParam().ausloesen(*delegate, *haupt);
+        pruefen.stop();
         riegel.reset();
     }
     AtomicFile::setBeforeReplace({});
+    EXPECT_GT(ticks, 0);
+    EXPECT_EQ(ohneRuhe, 0);
     EXPECT_TRUE(hinweis);
     EXPECT_TRUE(sanduhr);
     EXPECT_FALSE(QApplication::overrideCursor());

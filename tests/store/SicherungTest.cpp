@@ -376,4 +376,30 @@ TEST_F(SicherungTest, GeteiltesTeilobjektWirdMitJederKonfigurationGespeichert) {
     EXPECT_TRUE(aufDerPlatte(*zweite, "Geteilte Zeile"));
 }
 
+// A configuration read from its files starts with the copies a save needs: its first save
+// copies no report and no address book, yet a report changed after the reading is saved, and
+// only it is copied.
+TEST_F(SicherungTest, ErstesSpeichernNachDemLesenKopiertNurAenderungen) {
+    modell().adressbuch()->eintraege().append(std::make_shared<Adressbucheintrag>());
+    modell().adressbuch()->eintraege().first()->setFirma("Sánchez");
+    auto zweiter = std::make_shared<Stundenbericht>();
+    zweiter->setBerichtNrAktuell("2");
+    zweiter->setArbeiten("Zweiter");
+    modell().stundenberichte()->append(zweiter);
+    ASSERT_TRUE(modell().speichern());
+    bool ok = false;
+    const auto gelesen = k->datenmodellLesen(ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(gelesen->stundenberichte()->size(), 2);
+    ASSERT_TRUE(gelesen->speichern());
+    EXPECT_EQ(gelesen->speicher().zuletztKopiert().berichte, 0);
+    EXPECT_FALSE(gelesen->speicher().zuletztKopiert().adressbuch);
+
+    gelesen->stundenberichte()->at(1)->setArbeiten("Nach dem Lesen §");
+    ASSERT_TRUE(gelesen->speichern());
+    EXPECT_EQ(gelesen->speicher().zuletztKopiert().berichte, 1);
+    EXPECT_FALSE(gelesen->speicher().zuletztKopiert().adressbuch);
+    EXPECT_TRUE(aufDerPlatte(*k, QString("Nach dem Lesen §").toUtf8()));
+}
+
 }  // namespace

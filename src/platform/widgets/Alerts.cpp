@@ -24,15 +24,11 @@ int& offeneModale() {
     return n;
 }
 
-// Counts the program's own modal runs, also those answered by a test.
-struct ModalerLauf {
-    ModalerLauf() { ++offeneModale(); }
-    ~ModalerLauf() { --offeneModale(); }
-    ModalerLauf(const ModalerLauf&) = delete;
-    ModalerLauf& operator=(const ModalerLauf&) = delete;
-};
-
 }  // namespace
+
+// Counts the program's own modal runs, also those answered by a test.
+Alerts::Ruhe::Ruhe() { ++offeneModale(); }
+Alerts::Ruhe::~Ruhe() { --offeneModale(); }
 
 int Alerts::escapeKnopf(const QStringList& knoepfe, int geringsteAenderung) {
     for (const char* abbruch : {"Abbruch", "Abbrechen"})
@@ -51,7 +47,7 @@ int Alerts::anzeigen(QWidget* eltern, Alarm alarm, int geringsteAenderung) {
     const QStringList& liste = alarm.knoepfe;
     const int abbruch = escapeKnopf(liste, geringsteAenderung);
     alarm.escape = abbruch;
-    ModalerLauf lauf;
+    Ruhe lauf;
     if (beantworter()) {
         const int antwort = beantworter()(alarm);
         return std::clamp(antwort, 0, int(liste.size() - 1));
@@ -91,7 +87,7 @@ void Alerts::setBeantworter(Beantworter b) { beantworter() = std::move(b); }
 
 std::optional<QString> Alerts::verzeichnisWaehlen(QWidget* eltern, const QString& titel,
                                                   const QString& nachricht) {
-    ModalerLauf lauf;
+    Ruhe lauf;
     if (verzeichnisbeantworter()) return verzeichnisbeantworter()(titel, nachricht);
     QFileDialog dialog(eltern, titel);
     dialog.setWindowModality(Qt::ApplicationModal);

@@ -50,6 +50,15 @@ class Alerts {
     // True while an application-modal dialog or alert is open (timers that start background
     // work wait meanwhile; window-modal sheets do not count).
     static bool modalOffen();
+    // While one lives, modalOffen() holds as under a modal dialog: a wait on the main thread
+    // that turns the event loop before it shows anything keeps those timers still too.
+    class Ruhe {
+      public:
+        Ruhe();
+        ~Ruhe();
+        Ruhe(const Ruhe&) = delete;
+        Ruhe& operator=(const Ruhe&) = delete;
+    };
 
   private:
     static int anzeigen(QWidget* eltern, Alarm alarm, int geringsteAenderung);
