@@ -14,7 +14,10 @@
 // require TLS on both channels without checking the certificate. bench/synchronisierung.sh
 // runs it against every server, on loopback or over an emulated office line. Beside the times,
 // the CPU seconds (user and system) of a run: this process's during its own runs, lftp's as a
-// child's (medians; Velmora_cpu_s, lftp_cpu_s, cpu_s).
+// child's (medians; Velmora_cpu_s, lftp_cpu_s, cpu_s), and the files the server sent in one of
+// this program's download runs (Server_RETR, from the server's log; VELMORA_SYNC_SERVERLOG
+// keeps that log). The unchanged download starts from the targets the download before it
+// filled, when it ran.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -102,6 +105,21 @@ struct Server {
     QString name() const {
         return (programm ? FTPServerprogramm::name(programm->art()) : QStringLiteral("pyftpdlib")) +
                (tls() ? QStringLiteral(" TLS") : QStringLiteral(" Klartext"));
+    }
+    // The files the server sent so far, as its log tells (pure-ftpd: its transfer log's
+    // "GET" lines); -1 for pyftpdlib.
+    int abrufe() const {
+        if (!programm) return -1;
+        if (programm->protokolliertBefehle()) return programm->befehle(QStringLiteral("RETR"));
+        return int(programm->protokoll().count("\"GET "));
+    }
+    // Keeps the server's log so far at the path VELMORA_SYNC_SERVERLOG names (its own folder
+    // goes with the server).
+    void protokollSichern() const {
+        const QString pfad = qEnvironmentVariable("VELMORA_SYNC_SERVERLOG");
+        if (pfad.isEmpty() || !programm) return;
+        QFile f(pfad);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(programm->protokoll());
     }
     // Against a TLS server: whether a login or a file crossed in clear so far (pyftpdlib's log
     // tells).
@@ -245,8 +263,11 @@ struct Seiten {
     QString fehler;
     // CPU seconds (user and system) of each side's runs.
     std::vector<double> velmoraCpu, lftpCpu;
+    // The files the server sent in each of this program's runs (its log tells).
+    std::vector<double> velmoraAbrufe;
 
     double velmora(const Ziel& z) {
+        const int abrufe = umgebung().server.abrufe();
         QElapsedTimer uhr;
         uhr.start();
         const double cpu = prozess::cpuSekunden(RUSAGE_SELF);
@@ -254,6 +275,7 @@ struct Seiten {
         job.warten(std::chrono::hours(1));
         const double ms = uhr.nsecsElapsed() / 1e6;
         velmoraCpu.push_back(prozess::cpuSekunden(RUSAGE_SELF) - cpu);
+        velmoraAbrufe.push_back(umgebung().server.abrufe() - abrufe);
         if (klartext()) {
             fehler = QStringLiteral("unverschlüsselt übertragen");
             return -1;
@@ -289,7 +311,16 @@ void vergleichMelden(benchmark::State& state, const std::vector<double>& v,
     state.counters["lftp_Dateien"] = double(dateienUnter(ziel.lftpOrdner));
     state.counters["Velmora_cpu_s"] = prozess::median(seiten.velmoraCpu);
     state.counters["lftp_cpu_s"] = prozess::median(seiten.lftpCpu);
+    state.counters["Server_RETR"] = prozess::median(seiten.velmoraAbrufe);
     state.SetLabel(umgebung().server.name().toStdString());
+    umgebung().server.protokollSichern();
+}
+
+// The targets the last download filled (this program's and lftp's), for the unchanged
+// download that follows it in the same run.
+std::unique_ptr<Ziel>& geladenesZiel() {
+    static std::unique_ptr<Ziel> ziel;
+    return ziel;
 }
 
 // The whole configuration downloaded into empty folders (ours: a configuration that never
@@ -324,6 +355,7 @@ void BM_DownloadGegenLftp(benchmark::State& state) {
             }
         }
         vergleichMelden(state, v, l, seiten, *letztes);
+        geladenesZiel() = std::move(letztes);
     }
 }
 
@@ -337,17 +369,25 @@ void BM_DownloadNochmalGegenLftp(benchmark::State& state) {
         return;
     }
     serverBefuellen();
-    // Server times within two seconds of now are never trusted; the rests let them age.
-    const Ziel ziel(1000);
-    for (int seite = 0; seite < 2; ++seite) {
-        ruhe();
-        const double ms = seite == 0 ? seiten.velmora(ziel) : seiten.lftpMirror(ziel);
-        vollerLaufVorbei();
-        if (ms < 0) {
-            state.SkipWithError(("erster Lauf: " + seiten.fehler).toUtf8().constData());
-            return;
+    // The targets of the download before it in this run, else both filled here first. Server
+    // times within two seconds of now are never trusted; the rests let them age.
+    std::unique_ptr<Ziel> gehalten = std::move(geladenesZiel());
+    if (!gehalten) {
+        gehalten = std::make_unique<Ziel>(1000);
+        for (int seite = 0; seite < 2; ++seite) {
+            ruhe();
+            const double ms = seite == 0 ? seiten.velmora(*gehalten) : seiten.lftpMirror(*gehalten);
+            vollerLaufVorbei();
+            if (ms < 0) {
+                state.SkipWithError(("erster Lauf: " + seiten.fehler).toUtf8().constData());
+                return;
+            }
         }
+        seiten.velmoraCpu.clear();
+        seiten.lftpCpu.clear();
+        seiten.velmoraAbrufe.clear();
     }
+    const Ziel& ziel = *gehalten;
     for (auto _ : state) {
         std::vector<double> v, l;
         for (int r = 0; r < runden("VELMORA_SYNC_NOCHMAL_RUNDEN", 7); ++r) {
@@ -395,6 +435,7 @@ void BM_Upload(benchmark::State& state) {
     state.counters["Dateien"] = job.dateianzahlTransferiert();
     state.counters["cpu_s"] = prozess::median(cpu);
     state.SetLabel(umgebung().server.name().toStdString());
+    umgebung().server.protokollSichern();
 }
 
 // lftp's upload of the same folder (`mirror -R`), the peer of BM_Upload.
@@ -425,6 +466,7 @@ void BM_LftpMirror(benchmark::State& state) {
     }
     state.counters["cpu_s"] = prozess::median(cpu);
     state.SetLabel(umgebung().server.name().toStdString());
+    umgebung().server.protokollSichern();
 }
 
 BENCHMARK(BM_DownloadGegenLftp)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();

@@ -25,7 +25,8 @@ class Abgleichstand {
     // Records a fetch whose server state was listed before it and whose bytes are now at
     // lokalerPfad. A server time within two seconds of the listing (of now, when not given) is
     // not kept: the file could change again within the same second without its time showing
-    // it.
+    // it. Servers may state their local time as UTC, so this holds in every zone
+    // (Aenderungszeiten::jung).
     void aufnehmen(const QString& serverpfad, const FTPClient::Dateistand& server,
                    const QString& lokalerPfad, const QDateTime& gelistet = {});
     // The same for a fetch of groesse bytes, kept only when the listing stated the file with

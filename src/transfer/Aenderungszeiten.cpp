@@ -3,11 +3,15 @@
 #include <QSet>
 #include <QTimeZone>
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace {
 
 constexpr qint64 kJungMs = 2000;
+// Zones lie whole quarter hours off UTC, at most 14 hours.
+constexpr qint64 kViertelstundeMs = 15 * 60 * 1000;
+constexpr qint64 kGroessterVersatz = 14 * 4;
 
 bool ziffern(QByteArrayView text) {
     return !text.isEmpty() &&
@@ -66,7 +70,15 @@ std::optional<QDateTime> Aenderungszeiten::alsZeitpunkt(const QString& zeit) {
 bool Aenderungszeiten::jung(const QDateTime& zeit, const QDateTime& gefragt) {
     QDateTime bezug = QDateTime::currentDateTimeUtc();
     if (gefragt.isValid() && gefragt < bezug) bezug = gefragt;
-    return zeit > bezug.addMSecs(-kJungMs);
+    // Servers that state their local time as UTC shift each time by their zone's offset: the
+    // age is compared with the nearest offset of a zone, and a time beyond every zone's ahead
+    // of the moment is never trusted.
+    const qint64 alter = zeit.msecsTo(bezug);
+    const qint64 versatz =
+        std::clamp<qint64>(std::llround(double(alter) / double(kViertelstundeMs)),
+                           -kGroessterVersatz, kGroessterVersatz);
+    const qint64 rest = alter - versatz * kViertelstundeMs;
+    return rest < kJungMs && (rest > -kJungMs || versatz == -kGroessterVersatz);
 }
 
 bool Aenderungszeiten::abgelehnt(const QString& server) {

@@ -27,7 +27,9 @@ class Aenderungszeiten {
     static std::optional<QDateTime> alsZeitpunkt(const QString& zeit);
     // Whether a time is too close to the moment it was asked (to now, when that is not known) to
     // be trusted: the file may change again within the same second without its time showing
-    // it. The earlier of the two counts, and a time after it is never trusted.
+    // it. The earlier of the two counts. A server may state its local time as UTC, so the
+    // moment is taken in every zone (whole quarter hours within 14 hours of UTC): a time within
+    // two seconds of it in any of them is too recent, and so is a time ahead of it in all.
     static bool jung(const QDateTime& zeit, const QDateTime& gefragt = {});
 
     // Servers ("host:port") that refused MDTM as unknown.

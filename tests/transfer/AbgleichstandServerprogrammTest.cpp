@@ -3,6 +3,9 @@
 // without MLSD: a second download with nothing changed fetches no file (the RETRs counted on
 // the server's side), a file changed on the server (the same size and a new time, or a new
 // size) is fetched, and a file changed in the office is fetched again and replaced, as before.
+// The same against vsftpd in an office east of UTC (Europe/Berlin), whose times are its local
+// time stated as UTC: each lies an hour ahead, and a file written within that hour is still not
+// taken for one written just now.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <chrono>
 #include <memory>
 #include <ostream>
@@ -22,6 +26,8 @@
 #include "support/FTPServerprogramm.h"
 #include "support/FTPTestServer.h"
 #include "support/Synchronisierungsbestand.h"
+#include "support/Zeitzone.h"
+#include "transfer/FTPClient.h"
 #include "transfer/FTPServerablage.h"
 #include "transfer/FTPSynchronisierung.h"
 
@@ -124,6 +130,35 @@ class AbgleichstandServerprogrammTest : public ::testing::TestWithParam<Fall> {
         return abrufe() - vorher;
     }
 
+    // The body of both suites: uploads a tree, sets the server's files to frueher and
+    // downloads it into an empty configuration, then again with nothing changed, with files
+    // changed on the server and in the office.
+    void nurGeaendertesWirdGeholt();
+
+    // The server's time, asked as the download asks it, of the last file of its archive (one
+    // the body leaves as it set it).
+    std::optional<QString> serverzeit() const {
+        QString pfad;
+        for (const QString& p : dateienUnter(wurzel()))
+            if (p.contains(QStringLiteral("/Archiv/")) && p.endsWith(QStringLiteral(".pdf")))
+                pfad = p;
+        auto c = FTPClient::init();
+        c->setUser(server_->user());
+        c->setPasswd(server_->passwd());
+        std::optional<QUrl> ordner = server_->url();
+        for (const QString& teil : QFileInfo(pfad).path().split(u'/'))
+            if (ordner) ordner = FTPClient::unterverzeichnisURL(*ordner, teil);
+        const auto staende = ordner ? c->lsStaende(*ordner) : std::nullopt;
+        if (!staende || !staende->contains(QFileInfo(pfad).fileName())) return std::nullopt;
+        return staende->value(QFileInfo(pfad).fileName()).zeit;
+    }
+
+    // Uploaded some minutes ago (not a whole number of quarter hours: a time that could be a
+    // zone's offset from now is never trusted, nor one just set, which could change again
+    // within its second).
+    const QDateTime frueher_ =
+        QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 1000, QTimeZone::utc());
+
     QTemporaryDir dir_;
     std::unique_ptr<FTPServerprogramm> server_;
     std::unique_ptr<FTPTestServer> py_;
@@ -131,14 +166,12 @@ class AbgleichstandServerprogrammTest : public ::testing::TestWithParam<Fall> {
 
 }  // namespace
 
-TEST_P(AbgleichstandServerprogrammTest, NurGeaendertesWirdGeholt) {
+void AbgleichstandServerprogrammTest::nurGeaendertesWirdGeholt() {
     auto buero = konfiguration(QStringLiteral("Buero"));
     Synchronisierungsbestand::fuellen(*buero->datenmodell(), buero->pfad(), 2);
     ASSERT_TRUE(buero->datenmodellApplikationSpeichern());
     lauf(buero, false);
-    // Uploaded an hour ago: a time just set is never trusted (it could change again within
-    // its second).
-    const QDateTime frueher = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const QDateTime frueher = frueher_;
     QStringList archiv;
     for (const QString& pfad : dateienUnter(wurzel())) {
         QFile f(wurzel() + QLatin1Char('/') + pfad);
@@ -185,9 +218,38 @@ TEST_P(AbgleichstandServerprogrammTest, NurGeaendertesWirdGeholt) {
     EXPECT_EQ(lauf(leer, true), 0);
 }
 
+TEST_P(AbgleichstandServerprogrammTest, NurGeaendertesWirdGeholt) { nurGeaendertesWirdGeholt(); }
+
 INSTANTIATE_TEST_SUITE_P(Server, AbgleichstandServerprogrammTest,
                          ::testing::Values(Fall{Art::Vsftpd, false}, Fall{Art::Vsftpd, true},
                                            Fall{Art::Proftpd, false}, Fall{Art::Proftpd, true},
                                            Fall{Art::Pureftpd, false}, Fall{Art::Pureftpd, true},
                                            Fall{std::nullopt, false}),
+                         fallname);
+
+namespace {
+
+// vsftpd as Debian configures it (its local time) in an office east of UTC.
+class AbgleichstandOrtszeitTest : public AbgleichstandServerprogrammTest {
+  protected:
+    void SetUp() override {
+        // The server takes the zone from its environment at its start.
+        const Zeitzone zone("Europe/Berlin");
+        AbgleichstandServerprogrammTest::SetUp();
+    }
+};
+
+}  // namespace
+
+TEST_P(AbgleichstandOrtszeitTest, NurGeaendertesWirdGeholt) {
+    // The server states its local time: its times lie ahead by Berlin's offset, so that every
+    // file written within the last hour seems to be from the future.
+    const int versatz = QTimeZone("Europe/Berlin").offsetFromUtc(frueher_);
+    ASSERT_GT(versatz, 1000);
+    nurGeaendertesWirdGeholt();
+    EXPECT_EQ(serverzeit(), frueher_.addSecs(versatz).toString(QStringLiteral("yyyyMMddHHmmss")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, AbgleichstandOrtszeitTest,
+                         ::testing::Values(Fall{Art::Vsftpd, false}, Fall{Art::Vsftpd, true}),
                          fallname);

@@ -58,13 +58,18 @@ TEST(AenderungszeitenTest, ZeitenAusDenLetztenAntworten) {
     EXPECT_EQ(Aenderungszeiten::zeitenAusAntworten(antworten, 0).size(), 0);
 }
 
-// A time within two seconds before the moment it was asked, or after it, is too recent.
+// A time within two seconds of the moment it was asked is too recent, in UTC and in every
+// zone a server may state its local time in (whole quarter hours off, at most 14 hours), and
+// so is a time ahead of the moment in every zone.
 TEST(AenderungszeitenTest, JungeZeiten) {
     const QDateTime gefragt(QDate(2026, 12, 17), QTime(9, 30, 15), QTimeZone::utc());
     const struct {
         int sekunden;  // relative to gefragt
         bool jung;
-    } faelle[] = {{-3600, false}, {-3, false}, {-2, false}, {-1, true}, {0, true}, {5, true}};
+    } faelle[] = {{-3603, false}, {-3601, true}, {-3600, true},  {-3, false},     {-2, false},
+                  {-1, true},     {0, true},     {1, true},      {2, false},      {5, false},
+                  {3599, true},   {3597, false}, {-50399, true}, {50400, true},   {50402, true},
+                  {51300, true},  {86400, true}, {50300, false}, {-50500, false}, {-51300, false}};
     for (const auto& f : faelle)
         EXPECT_EQ(Aenderungszeiten::jung(gefragt.addSecs(f.sekunden), gefragt), f.jung)
             << f.sekunden;

@@ -349,7 +349,9 @@ TEST(FTPSynchronisierungTest, ArchivdownloadHoltNurGeaenderteDateien) {
     FTPTestServer server;
     Konfiguration k(QStringLiteral("Abgleich"), server);
     const QString archiv = variante() + QStringLiteral("/Archiv/a/");
-    const QDateTime alt = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    // Not a whole number of quarter hours ago: such a time may be a zone's offset from a file
+    // just written, and is never trusted.
+    const QDateTime alt = QDateTime::currentDateTimeUtc().addSecs(-4000);
     const auto aufServer = [&](const QString& name, const QByteArray& daten,
                                std::optional<QDateTime> zeit) {
         ASSERT_TRUE(server.schreiben(archiv + name, daten));
@@ -419,7 +421,7 @@ TEST(FTPSynchronisierungTest, ArchivdownloadMeldetNichtGespeicherteDatei) {
     const QString archiv = variante() + QStringLiteral("/Archiv/a/");
     // A name the server keeps but whose local temporary name would be too long.
     const QString lang = QString(240, QLatin1Char('l')) + QStringLiteral(".pdf");
-    const QDateTime alt = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const QDateTime alt = QDateTime::currentDateTimeUtc().addSecs(-4000);
     ASSERT_TRUE(server.schreiben(archiv + QStringLiteral("_name_"), "Nord"));
     for (const QString& name : {QStringLiteral("1.pdf"), lang, QStringLiteral("z.pdf")}) {
         ASSERT_TRUE(server.schreiben(archiv + name, name.left(3).toUtf8()));
@@ -451,7 +453,7 @@ TEST(FTPSynchronisierungTest, TabellendownloadHoltNurGeaenderteDateien) {
         k.modell().dateinamenkonventionTextbausteine());
     const QString aufServer =
         server.wurzel() + QLatin1Char('/') + variante() + QLatin1Char('/') + name;
-    const QDateTime alt = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const QDateTime alt = QDateTime::currentDateTimeUtc().addSecs(-4000);
     const auto schreibeAufServer = [&](const QByteArray& daten, const QDateTime& zeit) {
         ASSERT_TRUE(schreiben(aufServer, daten));
         QFile f(aufServer);
@@ -486,7 +488,7 @@ TEST(FTPSynchronisierungTest, UebersprungeneDateienKommenNachAenderung) {
     Konfiguration k(QStringLiteral("Abgleich"), server);
     const auto basis = Stammdatentabellen::Basisnamen::zuApplikation(variante());
     const QString ordner = server.wurzel() + QLatin1Char('/') + variante() + QLatin1Char('/');
-    const QDateTime alt = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const QDateTime alt = QDateTime::currentDateTimeUtc().addSecs(-4000);
     const auto aufServer = [&](const QString& name, const QByteArray& daten,
                                const QDateTime& zeit) {
         ASSERT_TRUE(mitZeitSchreiben(ordner + name, daten, zeit));
@@ -577,7 +579,7 @@ TEST(FTPSynchronisierungTest, UebersprungeneEinstellungenBenennenDieTabellen) {
     Konfiguration k(QStringLiteral("Abgleich"), server);
     ASSERT_EQ(k.modell().dateinamenkonventionTextbausteine(), 0);
     const QString ordner = server.wurzel() + QLatin1Char('/') + variante() + QLatin1Char('/');
-    const QDateTime alt = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const QDateTime alt = QDateTime::currentDateTimeUtc().addSecs(-4000);
     const auto aufServer = [&](const QString& name, const QByteArray& daten,
                                const QDateTime& zeit) {
         ASSERT_TRUE(mitZeitSchreiben(ordner + name, daten, zeit));
