@@ -155,9 +155,8 @@ class FTPClient {
     // states them (MLSD); none when the server cannot say, or when the folder holds an entry
     // that is neither a file nor a folder (a link). A server whose FEAT does not name MLSD (or
     // that refused it) is not asked, for the whole run of the program: its folder's listing
-    // gives the sizes, and each file's time is asked on its own (aenderungszeiten); a time
-    // within two seconds of asking is given as unknown (""), and so is one the server did not
-    // state.
+    // gives the sizes, and each file's time is asked on its own (aenderungszeiten); a time the
+    // server did not state is given as unknown ("").
     using Dateistand = Listingparser::Dateistand;
     using Staende = Listingparser::Staende;
     std::optional<Staende> lsStaende(const std::optional<QUrl>& url);

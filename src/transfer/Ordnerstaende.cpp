@@ -46,7 +46,6 @@ std::optional<Listingparser::Staende> Ordnerstaende::einzeln(const QUrl& ordner)
         if (it->second != 8) return std::nullopt;
         namen.append(it.key());
     }
-    const QDateTime gefragt = QDateTime::currentDateTimeUtc();
     const auto zeiten = aenderungszeiten(ordner, namen);
     if (!zeiten) return std::nullopt;
     Listingparser::Staende staende;
@@ -54,7 +53,9 @@ std::optional<Listingparser::Staende> Ordnerstaende::einzeln(const QUrl& ordner)
         Listingparser::Dateistand stand{listing->value(namen.at(i)).first, QString()};
         const std::optional<QString>& zeit = zeiten->at(i);
         const auto zeitpunkt = zeit ? Aenderungszeiten::alsZeitpunkt(*zeit) : std::nullopt;
-        if (zeitpunkt && !Aenderungszeiten::jung(*zeitpunkt, gefragt)) stand.zeit = *zeit;
+        // Stated whatever its age: whether a time is too young to keep is decided where a
+        // fetch is recorded, and a time kept earlier matches only a file that did not change.
+        if (zeitpunkt) stand.zeit = *zeit;
         staende.insert(namen.at(i), stand);
     }
     return staende;

@@ -14,9 +14,9 @@ struct FTPAnfrage;
 // The regular files of a folder with their sizes and modification times as the server states
 // them, by the best way the server offers: MLSD where its FEAT names it, else the long listing's
 // sizes and each file's MDTM (many to a request). A server that refused either as unknown is not
-// sent it again in this run of the program. A time within two seconds of asking is given as
-// unknown (""), and so is one the server did not state. Runs on the caller's client under its
-// FTP lock.
+// sent it again in this run of the program. A time the server did not state is given as
+// unknown (""); whether a stated time is too recent to keep is decided where a fetch is
+// recorded. Runs on the caller's client under its FTP lock.
 class Ordnerstaende {
   public:
     // Runs one request of the caller's client; true when it succeeded.

@@ -49,8 +49,10 @@ TEST(FTPClientAenderungszeitenTest, GroessenAusDemListingZeitenEinzeln) {
               (FTPClient::Dateistand{4, QStringLiteral("20260304050607")}));
     EXPECT_EQ(staende->value(QStringLiteral("Bericht 2.xml")),
               (FTPClient::Dateistand{3000, QStringLiteral("20260304050708")}));
-    // Written just now: it could change again within its second.
-    EXPECT_EQ(staende->value(QStringLiteral("neu.csv")), (FTPClient::Dateistand{11, QString()}));
+    // Written just now: stated as well. That it could change again within its second is
+    // weighed where a fetch is recorded, not here.
+    EXPECT_EQ(staende->value(QStringLiteral("neu.csv")).groesse, 11);
+    EXPECT_EQ(staende->value(QStringLiteral("neu.csv")).zeit.size(), 14);
 
     const auto zeiten = c->aenderungszeiten(
         ordner,
