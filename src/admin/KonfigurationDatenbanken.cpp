@@ -1,5 +1,6 @@
 #include "admin/KonfigurationDatenbanken.h"
 
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,12 +31,24 @@ void KonfigurationDatenbanken::aktualisieren() {
     const auto modell = dm.aktivesModell();
     if (!liste_ || !modell) return;
     const auto tabelle = liste_->tabelle(*modell);
-    setGruppen({});
-    setSpaltennamen(liste_->spaltennamen(*modell, dm.getCurrency()));
-    setAuswahl({tabelle ? *tabelle : DatenmodellApplikation::Zeilenliste()});
-    Feldinhalt::setzen(suche(), liste_->suchtext(*modell));
+    const QList<Zeilenliste> zeilen{tabelle ? *tabelle : DatenmodellApplikation::Zeilenliste()};
+    const QStringList spalten = liste_->spaltennamen(*modell, dm.getCurrency());
+    const QString suchtext = liste_->suchtext(*modell);
+    // The refresh after a save finds what the page wrote back: the table stays as it is, with
+    // an open cell editor, its caret and the keys typed meanwhile.
+    const bool unveraendert = nachSichern() && gruppen() == QStringList{QString()} &&
+                              spaltennamen() == spalten && suche()->text() == suchtext &&
+                              zeilenZumZurueckschreiben() == zeilen;
+    if (unveraendert) {
+        alsZurueckgeschriebenMerken();
+    } else {
+        setGruppen({});
+        setSpaltennamen(spalten);
+        setAuswahl(zeilen);
+        Feldinhalt::setzen(suche(), suchtext);
+        Textbausteinauswahl::aktualisieren();
+    }
     ueberschrift()->setText(liste_->ueberschrift(*modell));
-    Textbausteinauswahl::aktualisieren();
     verknuepfungZeigen();
     gefuelltAus(tabelle);
 }
@@ -45,9 +58,12 @@ void KonfigurationDatenbanken::uebernehmen() {
     if (!liste_ || !modell) return;
     const auto tabelle = liste_->tabelle(*modell);
     if (!tabelle || !zurueckschreiben(tabelle)) return;
-    editierenAbschliessen();
+    sichtbarUebernommen();
+    // The editor stays open: a save refreshes the page, and the keys typed after Ctrl+S
+    // belong in the cell.
+    offenenEditorUebernehmen();
     // In place: every configuration of the link group holds this list.
-    *tabelle = getAuswahlGesamt().value(0);
+    *tabelle = zeilenZumZurueckschreiben().value(0);
     liste_->setSuchtext(*modell, suche()->text());
 }
 
@@ -63,6 +79,12 @@ bool KonfigurationDatenbanken::zurueckschreiben(const std::shared_ptr<const void
     gefuellt_ = false;
     gelesen_.reset();
     return erlaubt;
+}
+
+void KonfigurationDatenbanken::hideEvent(QHideEvent* ereignis) {
+    Textbausteinauswahl::hideEvent(ereignis);
+    // Minimising the window hides nothing of the page itself.
+    if (!ereignis->spontaneous()) sichtbarUebernommen_ = false;
 }
 
 void KonfigurationDatenbanken::verknuepfungZeigen() {

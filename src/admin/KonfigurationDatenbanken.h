@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
@@ -45,10 +46,17 @@ class KonfigurationDatenbanken : public Textbausteinauswahl, public Detailansich
     // link group meanwhile gives it another one).
     void gefuelltAus(const std::shared_ptr<const void>& objekt);
     bool zurueckschreiben(const std::shared_ptr<const void>& objekt);
+    // A write-back while the page is shown: the refresh that follows before the page is hidden
+    // (the one after a save) may keep the table as it stands, with an open cell editor and
+    // what is typed into it. nachSichern() tells it once; hiding the page forgets it.
+    void sichtbarUebernommen() { sichtbarUebernommen_ = isVisible(); }
+    bool nachSichern() { return std::exchange(sichtbarUebernommen_, false); }
+    void hideEvent(QHideEvent* ereignis) override;
 
   private:
     std::optional<Stammdatenliste> liste_;
     bool gefuellt_ = false;
+    bool sichtbarUebernommen_ = false;
     std::shared_ptr<const void> gelesen_;
     std::weak_ptr<Applikationskonfiguration> konfiguration_;
     QPointer<Popover> info_;

@@ -1,5 +1,6 @@
 #include "admin/KonfigurationDatenbankenMaterial.h"
 
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -69,24 +70,38 @@ void KonfigurationDatenbankenMaterial::aktualisieren() {
     const auto material = modell ? modell->material() : nullptr;
     if (!material) return;
     QStringList namen = material->materialauswahlGruppen();
-    QList<DatenmodellMaterial::Gruppe> gruppen;
-    for (qsizetype i = 0; i < namen.size(); ++i)
-        gruppen.append(material->materialauswahl().value(i));
     // A catalogue without categories shows the one every new catalogue has.
     if (namen.isEmpty()) namen.append(kStandard);
-    setGruppen(namen);
-    setSpaltennamen({modell->ueberschriftArtikelbezeichnungAusgabe(),
-                     modell->ueberschriftArtikelnummerAusgabe(),
-                     RessourcenManager::man()->textZuIdentifizierer(
-                         QStringLiteral("TextUeberschriftVerpackungseinheit")),
-                     modell->ueberschriftEinzelpreisAusgabe(),
-                     modell->ueberschriftGesamtpreisAusgabe(),
-                     modell->ueberschriftSteuersatzAusgabe(), QStringLiteral("Aufschlag [%]")});
-    Feldinhalt::setzen(suche(), modell->suchtextMaterial());
+    QList<DatenmodellMaterial::Gruppe> katalog;
+    for (qsizetype i = 0; i < namen.size(); ++i)
+        katalog.append(material->materialauswahl().value(i));
+    const QStringList spalten{modell->ueberschriftArtikelbezeichnungAusgabe(),
+                              modell->ueberschriftArtikelnummerAusgabe(),
+                              RessourcenManager::man()->textZuIdentifizierer(
+                                  QStringLiteral("TextUeberschriftVerpackungseinheit")),
+                              modell->ueberschriftEinzelpreisAusgabe(),
+                              modell->ueberschriftGesamtpreisAusgabe(),
+                              modell->ueberschriftSteuersatzAusgabe(),
+                              QStringLiteral("Aufschlag [%]")};
+    // The refresh after a save finds what the page wrote back: the table stays as it is, with
+    // an open cell editor, its caret and the keys typed meanwhile.
+    const bool unveraendert = nachSichern() && !fuellt() && gruppen() == namen &&
+                              spaltennamen() == spalten &&
+                              suche()->text() == modell->suchtextMaterial() &&
+                              gruppe() == modell->materialauswahlGruppe() &&
+                              zeilenZumZurueckschreibenKompakt() == katalog;
+    if (unveraendert) {
+        alsZurueckgeschriebenMerken();
+    } else {
+        setGruppen(namen);
+        setSpaltennamen(spalten);
+        Feldinhalt::setzen(suche(), modell->suchtextMaterial());
+        // A large catalogue comes in slices; the page is written back only once it is all
+        // shown.
+        aktualisierenAus(katalog);
+        setGruppe(modell->materialauswahlGruppe());
+    }
     ueberschrift()->setText(modell->ueberschriftMaterialAusgabe());
-    // A large catalogue comes in slices; the page is written back only once it is all shown.
-    aktualisierenAus(gruppen);
-    setGruppe(modell->materialauswahlGruppe());
     Hauptmenue::einfuegen(hauptmenue(), menueGruppe_);
     menueUGLImport_->setEnabled(true);
     menueCSVImport_->setEnabled(true);
@@ -106,7 +121,9 @@ void KonfigurationDatenbankenMaterial::uebernehmen() {
     const bool ganz = !fuellt();
     fuellungAbbrechen();
     if (material && zurueckschreiben(material) && ganz) {
-        editierenAbschliessen();
+        // The editor stays open: a save refreshes the page, and the keys typed after Ctrl+S
+        // belong in the cell.
+        offenenEditorUebernehmen();
         // A catalogue the page did not change stays as it is: written back anew, 100,000
         // articles held the window for a tenth of a second on every leave.
         if (geaendert() || material->materialauswahlGruppen() != gruppen() ||
@@ -116,12 +133,22 @@ void KonfigurationDatenbankenMaterial::uebernehmen() {
         modell->setMaterialauswahlGruppe(gruppe());
     }
     // The catalogue is held compactly by the model; the page's row lists would be a second
-    // copy of every article from one visit to the next. aktualisieren fills them anew.
-    zeilenFreigeben();
+    // copy of every article from one visit to the next. aktualisieren fills them anew. A save
+    // refreshes the page it wrote back right away: the rows shown go only when the page is
+    // hidden, as it is when left.
+    sichtbarUebernommen();
+    if (!isVisible()) zeilenFreigeben();
+}
+
+void KonfigurationDatenbankenMaterial::hideEvent(QHideEvent* ereignis) {
+    // Minimising the window hides nothing of the page itself.
+    const bool freigeben = !ereignis->spontaneous() && nachSichern();
+    KonfigurationDatenbanken::hideEvent(ereignis);
+    if (freigeben) zeilenFreigeben();
 }
 
 void KonfigurationDatenbankenMaterial::katalogZurueckschreiben(DatenmodellMaterial& material) {
-    QList<Zeilenspeicher> alle = getAuswahlGesamtKompakt();
+    QList<Zeilenspeicher> alle = zeilenZumZurueckschreibenKompakt();
     // In place: every configuration of the link group holds this catalogue.
     material.materialauswahl().clear();
     material.materialauswahlGruppen().clear();

@@ -38,6 +38,7 @@ class KonfigurationDatenbankenMaterial : public KonfigurationDatenbanken {
 
   protected:
     const Datenmodell::Applikationsliste& anbindung() const override;
+    void hideEvent(QHideEvent* ereignis) override;
 
   private:
     QMenuBar* hauptmenue() const;

@@ -42,6 +42,7 @@
 #include "platform/Popoverlage.h"
 #include "platform/Speicherverwaltung.h"
 #include "platform/widgets/Popupweiterleitung.h"
+#include "views/Feldinhalt.h"
 
 namespace {
 
@@ -240,9 +241,16 @@ class Textbausteinauswahl::Zellendelegat : public QStyledItemDelegate {
         return editor;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        if (auto* e = qobject_cast<QPlainTextEdit*>(editor)) {
-            e->setPlainText(index.data(Qt::EditRole).toString());
+        auto* e = qobject_cast<QPlainTextEdit*>(editor);
+        if (!e) return;
+        const QString text = index.data(Qt::EditRole).toString();
+        // An editor committed while it stays open (a save) gets its own text back: caret,
+        // selection and undo history stay. A new editor starts with the caret at the end.
+        if (e->document()->isEmpty() && !e->document()->isUndoAvailable()) {
+            e->setPlainText(text);
             e->moveCursor(QTextCursor::End);
+        } else {
+            Feldinhalt::setzen(e, text);
         }
     }
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
@@ -549,15 +557,47 @@ QList<Textbausteinauswahl::Zeilenliste> Textbausteinauswahl::getAuswahlGesamt() 
     return werte(auswahlUngefiltert_ ? *auswahlUngefiltert_ : auswahl_);
 }
 
-QList<Zeilenspeicher> Textbausteinauswahl::getAuswahlGesamtKompakt() const {
+bool Textbausteinauswahl::istLeereNeueZeile(const Zeile& zeile) const {
+    return zeile && zeile == neueZeile_.lock() &&
+           std::all_of(zeile->cbegin(), zeile->cend(),
+                       [](const QString& t) { return t.isEmpty(); });
+}
+
+QList<Textbausteinauswahl::Zeilenliste> Textbausteinauswahl::zeilenZumZurueckschreiben() const {
+    QList<Zeilenliste> ergebnis;
+    for (const Gruppe& g : auswahlUngefiltert_ ? *auswahlUngefiltert_ : auswahl_) {
+        Zeilenliste liste;
+        liste.reserve(g.size());
+        for (const Zeile& zeile : g)
+            if (!istLeereNeueZeile(zeile)) liste.append(*zeile);
+        ergebnis.append(std::move(liste));
+    }
+    return ergebnis;
+}
+
+QList<Zeilenspeicher> Textbausteinauswahl::zeilenZumZurueckschreibenKompakt() const {
     QList<Zeilenspeicher> ergebnis;
-    for (const Gruppe& g : auswahlUngefiltert_ ? *auswahlUngefiltert_ : auswahl_)
+    for (const Gruppe& g : auswahlUngefiltert_ ? *auswahlUngefiltert_ : auswahl_) {
+        const auto leer = std::find_if(g.cbegin(), g.cend(),
+                                       [this](const Zeile& z) { return istLeereNeueZeile(z); });
+        if (leer == g.cend()) {
+            ergebnis.append(Zeilenspeicher::ausZeilen(
+                g.size(), [&g](qsizetype i) -> const QStringList& { return *g.at(i); }));
+            continue;
+        }
+        const qsizetype ohne = leer - g.cbegin();
         ergebnis.append(Zeilenspeicher::ausZeilen(
-            g.size(), [&g](qsizetype i) -> const QStringList& { return *g.at(i); }));
+            g.size() - 1,
+            [&g, ohne](qsizetype i) -> const QStringList& { return *g.at(i < ohne ? i : i + 1); }));
+    }
     return ergebnis;
 }
 
 void Textbausteinauswahl::aktualisieren() {
+    // An editor still open belongs to rows that go now; committed, it would put its text
+    // into them. A page that saves commits it before (offenenEditorUebernehmen).
+    if (QWidget* editor = offenerEditor())
+        Q_EMIT tabelle_->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
     fuellungAbbrechen();
     // A search typed before is dropped with the filter, as the text the owner sets waits.
     laufendeSuche_.reset();
@@ -1212,11 +1252,9 @@ Textbausteinauswahl::Tabziel Textbausteinauswahl::tabziel(int zeile, int spalte,
 }
 
 bool Textbausteinauswahl::leereNeueZeile(int tabellenzeile) {
-    const Zeile neu = neueZeile_.lock();
     const Gruppe* g = gezeigteGruppe();
     const qsizetype i = listenindex(tabellenzeile);
-    return neu && g && i >= 0 && i < g->size() && g->at(i) == neu &&
-           std::all_of(neu->cbegin(), neu->cend(), [](const QString& t) { return t.isEmpty(); });
+    return g && i >= 0 && i < g->size() && istLeereNeueZeile(g->at(i));
 }
 
 void Textbausteinauswahl::leereNeueZeileVerwerfen() {
@@ -1258,6 +1296,10 @@ void Textbausteinauswahl::editierenAbschliessen() {
         Q_EMIT delegat->closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
     leereNeueZeileVerwerfen();
+}
+
+void Textbausteinauswahl::offenenEditorUebernehmen() {
+    if (QWidget* editor = offenerEditor()) Q_EMIT tabelle_->itemDelegate()->commitData(editor);
 }
 
 void Textbausteinauswahl::editierenBeginnt(int zeile, int spalte) {

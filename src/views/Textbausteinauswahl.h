@@ -55,8 +55,6 @@ class Textbausteinauswahl : public QWidget {
     QList<Zeilenliste> auswahl() const;
     // The full rows, also while a search filter is active.
     QList<Zeilenliste> getAuswahlGesamt() const;
-    // The same held compactly, made without a list of rows in between.
-    QList<Zeilenspeicher> getAuswahlGesamtKompakt() const;
     const QStringList& gruppen() const { return gruppen_; }
     void setGruppen(const QStringList& gruppen) { gruppen_ = gruppen; }
     const QStringList& spaltennamen() const { return spaltennamen_; }
@@ -176,6 +174,16 @@ class Textbausteinauswahl : public QWidget {
     // A cell still being edited keeps what was typed: its editor is committed and closed, and
     // a new row left empty goes. For a page that writes its rows back.
     void editierenAbschliessen();
+    // A save while a cell is being edited: the editor's text goes into its row and the editor
+    // stays open with its caret, selection and undo history, so the keys typed next land in it.
+    void offenenEditorUebernehmen();
+    // The full rows as a page writes them back, also while a search filter is active: a new
+    // row still empty is left out (it was never made), also while its editor is open.
+    QList<Zeilenliste> zeilenZumZurueckschreiben() const;
+    // The same held compactly, made without a list of rows in between.
+    QList<Zeilenspeicher> zeilenZumZurueckschreibenKompakt() const;
+    // The rows were just written back and equal the model's: no longer changed.
+    void alsZurueckgeschriebenMerken() { geaendert_ = false; }
     // Whether the rows differ from those setAuswahl or aktualisierenAus gave: a row edited,
     // added, deleted or pasted, the order changed by the sort, a group added, renamed or
     // deleted. A page writes back only then (after editierenAbschliessen).
@@ -256,6 +264,7 @@ class Textbausteinauswahl : public QWidget {
     // Whether a table row is the row added last by the new-entry button or Tab, and that row
     // holds nothing yet.
     bool leereNeueZeile(int tabellenzeile);
+    bool istLeereNeueZeile(const Zeile& zeile) const;
     // The new row, when it holds nothing and no editor is open in it, goes: it was never made.
     void leereNeueZeileVerwerfen();
     // The cell editor open in the table, if any.

@@ -57,11 +57,14 @@ TEST_F(NeueZeileTest, NeuLegtEineZeileAnUndGespeichertWirdNurGetipptes) {
     const struct {
         QStringList schritte;  // a step's name, or else a text typed
         QStringList neu;       // the rows added to the file
+        // The new row is still empty and its editor open after the save: the keys typed next
+        // go into it.
+        bool offen = false;
     } faelle[] = {
         {{"Doppelklick", "Rohr", "Return", "Strg+S"}, {"Rohr"}},
         {{"Doppelklick", "Rohr", "Strg+S"}, {"Rohr"}},
         {{"Doppelklick", "Return", "Strg+S"}, {}},
-        {{"Doppelklick", "Strg+S"}, {}},
+        {{"Doppelklick", "Strg+S"}, {}, true},
         {{"Doppelklick", "Escape", "Strg+S"}, {}},
         {{"LeertasteAufNeu", "Return", "Strg+S"}, {}},
         {{"LeertasteAufNeu", "Rohr", "Return", "Strg+S"}, {"Rohr"}},
@@ -170,8 +173,14 @@ TEST_F(NeueZeileTest, NeuLegtEineZeileAnUndGespeichertWirdNurGetipptes) {
             QStringList gespeichert = dateizeilen(zaun);
             gespeichert.sort();
             EXPECT_EQ(gespeichert.join('|').toStdString(), erwartet.join('|').toStdString());
-            // Shown again after the save: the same rows, none empty.
-            EXPECT_EQ(leere(), 0);
+            // Shown again after the save: the same rows, none empty but a new one still open.
+            EXPECT_EQ(leere(), f.offen ? 1 : 0);
+            if (f.offen) {
+                ASSERT_TRUE(QApplication::focusWidget());
+                EXPECT_EQ(QApplication::focusWidget()->objectName(), "zelleneditor");
+                taste(Qt::Key_Escape, "\x1b");
+                EXPECT_EQ(leere(), 0);
+            }
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "model/Material.h"
 #include "model/Stundenbericht.h"
 #include "views/Segmentschalter.h"
+#include "views/Textbausteinauswahl.h"
 #include "views/Zeilenlistenansicht.h"
 
 namespace {
@@ -165,17 +166,17 @@ class TippenNachSichernTest : public StammdatenProgrammTest {
         QTest::mouseDClick(fenster, Qt::LeftButton, {},
                            fenster->mapFromGlobal(sicht->viewport()->mapToGlobal(zelle.center())));
         QApplication::processEvents();
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_TRUE(editor);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(qobject_cast<QLineEdit*>(editor) || qobject_cast<QPlainTextEdit*>(editor));
         ASSERT_TRUE(sicht->isAncestorOf(editor));
         schritteAusfuehren(editor, schritte, ohnePause);
         ASSERT_EQ(QApplication::focusWidget(), editor);
-        EXPECT_EQ(editor->text().toStdString(), erwartet.toStdString());
+        EXPECT_EQ(text(editor).toStdString(), erwartet.toStdString());
         taste(Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"), true);
         Speicherwarteschlange::zentrale().warten();
         QApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), editor);
-        EXPECT_EQ(editor->text().toStdString(), erwartet.toStdString());
+        EXPECT_EQ(text(editor).toStdString(), erwartet.toStdString());
     }
 
     static QString text(const QWidget* feld) {
@@ -467,6 +468,121 @@ TEST_F(TippenNachSichernTest, TastenBleibenImOffenenListenfeld) {
                   f.erwartet.toStdString());
         EXPECT_EQ(f.seite->ersteZeile(m, f.k).toStdString(), f.erwartet.toStdString());
         EXPECT_TRUE(nachrichten().isEmpty()) << nachrichten().join('\n').toStdString();
+    }
+}
+
+// The steps in the open first cell of a master-data list, as in Fall; its rows read
+// "Leitung" and "Rohr".
+struct Stammdatenfall {
+    QString pfad;
+    QStringList schritte;
+    QString erwartet;
+    bool ohnePause;
+};
+
+// A cell of a master-data list opened by a double-click: keys typed before and after Ctrl+S
+// all go into that cell where the caret was, the save takes the cell's text as it stands (the
+// file read back holds it while the cell is still open), and Return ends the cell with it.
+TEST_F(TippenNachSichernTest, TastenBleibenImOffenenStammdatenfeld) {
+    const QString arbeiten = QStringLiteral("Datenbanken/Ausgeführte Arbeiten");
+    const Stammdatenfall faelle[] = {
+        {"Datenbanken/Mitarbeiter", {"Ende", " AAA", "^S", " BBB"}, "Leitung AAA BBB", false},
+        {"Datenbanken/Mitarbeiter", {"Stelle3", "AAA", "^S", "BBB"}, "LeiAAABBBtung", true},
+        {arbeiten, {"Ende", " AAA", "^S", " BBB"}, "Leitung AAA BBB", true},
+        {"Datenbanken/Fahrtpauschalen",
+         {"Stelle3", "AAA", "^S", "^S", "B", "^S", "B:"},
+         "LeiAAABB:tung",
+         true},
+        {"Datenbanken/Material (Freitext)", zehnMalSichern(),
+         zehnMalGesichert(QStringLiteral("Leitung")), true},
+        {"Datenbanken/Material", {"Ende", " AAA", "^S", " BBB"}, "Leitung AAA BBB", false},
+        {"Datenbanken/Material", {"Stelle3", "AAA", "^S", "BBB"}, "LeiAAABBBtung", true},
+        {"Datenbanken/Material", zehnMalSichern(), zehnMalGesichert(QStringLiteral("Leitung")),
+         true},
+        // Ctrl+Z after Ctrl+S takes back the typing before it, as if there had been no save.
+        {"Datenbanken/Mitarbeiter", {"Stelle3", "AAA", "^S", "^Z"}, "Leitung", false},
+        {"Datenbanken/Material", {"Ende", " AAA", "^S", "^Z"}, "Leitung", false},
+    };
+    for (const Stammdatenfall& f : faelle) {
+        SCOPED_TRACE(QString(f.pfad + QStringLiteral(": ") + f.schritte.join(QLatin1Char('|')) +
+                             (f.ohnePause ? " ohne Pause" : " mit Pause"))
+                         .toStdString());
+        const auto liste = std::find_if(listen().cbegin(), listen().cend(),
+                                        [&f](const Liste& l) { return l.pfad == f.pfad; });
+        ASSERT_NE(liste, listen().cend());
+        ansicht->navigation(f.pfad);
+        liste->schreiben(*a->datenmodell(), Zeilen{{"Leitung"}, {"Rohr"}});
+        ansicht->aktualisieren();
+        QApplication::processEvents();
+        auto* seite = dynamic_cast<Textbausteinauswahl*>(ansicht->aktiveDetailansicht());
+        ASSERT_TRUE(seite);
+        QTableView* tabelle = seite->tabelle();
+        ASSERT_EQ(tabelle->model()->index(1, 0).data().toString().toStdString(), "Leitung");
+        ASSERT_NO_FATAL_FAILURE(tippenUndSichern(tabelle,
+                                                 tabelle->visualRect(tabelle->model()->index(1, 0)),
+                                                 f.schritte, f.ohnePause, f.erwartet));
+        const auto gelesen = neuGelesen(a->name(), a->pfad(), a->applikationsname());
+        ASSERT_TRUE(gelesen);
+        EXPECT_EQ(liste->lesen(*gelesen->datenmodell()),
+                  (Zeilen{{f.erwartet}, {QStringLiteral("Rohr")}}));
+
+        // Return ends the cell; the table, the model and the next save hold its text.
+        taste(Qt::Key_Return, {}, {}, true);
+        EXPECT_EQ(QApplication::focusWidget(), tabelle);
+        QTest::keyClick(fenster, Qt::Key_S, Qt::ControlModifier);
+        Speicherwarteschlange::zentrale().warten();
+        QApplication::processEvents();
+        EXPECT_EQ(tabelle->model()->index(1, 0).data().toString().toStdString(),
+                  f.erwartet.toStdString());
+        EXPECT_EQ(liste->lesen(*a->datenmodell()),
+                  (Zeilen{{f.erwartet}, {QStringLiteral("Rohr")}}));
+        EXPECT_TRUE(nachrichten().isEmpty()) << nachrichten().join('\n').toStdString();
+    }
+}
+
+// A new row of a master-data list saved before its first key: the file holds no empty row,
+// the row stays open, and what is typed after Ctrl+S lands in it and is saved with it.
+TEST_F(TippenNachSichernTest, NeueStammdatenzeileBleibtUeberStrgSOffen) {
+    for (const QString& pfad :
+         {QStringLiteral("Datenbanken/Mitarbeiter"), QStringLiteral("Datenbanken/Material")}) {
+        SCOPED_TRACE(pfad.toStdString());
+        const auto liste = std::find_if(listen().cbegin(), listen().cend(),
+                                        [&pfad](const Liste& l) { return l.pfad == pfad; });
+        ASSERT_NE(liste, listen().cend());
+        ansicht->navigation(pfad);
+        liste->schreiben(*a->datenmodell(), Zeilen{{"Rohr"}});
+        ansicht->aktualisieren();
+        QApplication::processEvents();
+        auto* seite = dynamic_cast<Textbausteinauswahl*>(ansicht->aktiveDetailansicht());
+        ASSERT_TRUE(seite);
+        auto* neu = seite->tabelle()->findChild<QWidget*>(QStringLiteral("neu"));
+        ASSERT_TRUE(neu);
+        QTest::mouseClick(fenster, Qt::LeftButton, {},
+                          fenster->mapFromGlobal(neu->mapToGlobal(neu->rect().center())));
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(qobject_cast<QPlainTextEdit*>(editor));
+        taste(Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"), true);
+        Speicherwarteschlange::zentrale().warten();
+        QApplication::processEvents();
+        auto gelesen = neuGelesen(a->name(), a->pfad(), a->applikationsname());
+        ASSERT_TRUE(gelesen);
+        EXPECT_EQ(liste->lesen(*gelesen->datenmodell()), (Zeilen{{"Rohr"}}));
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+
+        Tastatur::tippenOhnePause(fenster, QStringLiteral("Carl: Geselle"));
+        taste(Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"), false);
+        Tastatur::tippenOhnePause(fenster, QStringLiteral(" B"));
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        EXPECT_EQ(text(editor).toStdString(), "Carl: Geselle B");
+        Speicherwarteschlange::zentrale().warten();
+        gelesen = neuGelesen(a->name(), a->pfad(), a->applikationsname());
+        ASSERT_TRUE(gelesen);
+        EXPECT_EQ(liste->lesen(*gelesen->datenmodell()), (Zeilen{{"Carl: Geselle"}, {"Rohr"}}));
+        taste(Qt::Key_Return, {}, {}, true);
+        ansicht->navigation(QStringLiteral("Datenbanken/Fahrtpauschalen"));
+        EXPECT_EQ(liste->lesen(*a->datenmodell()), (Zeilen{{"Carl: Geselle B"}, {"Rohr"}}));
     }
 }
 
