@@ -11,6 +11,7 @@
 #include "model/Stundenbericht.h"
 #include "platform/Logging.h"
 #include "store/Applikationskonfiguration.h"
+#include "store/Berichtskopien.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/DatenmodellServereinstellungen.h"
@@ -127,11 +128,20 @@ bool FTPSynchronisierung::startTransfer(
         if (ordner) ordner = FTPClient::unterverzeichnisURL(*ordner, segment);
     s.vermerkschluessel = OffeneBerichteVermerke::schluessel(ordner, benutzer.value_or(QString()));
     s.vermerke = speicher.vermerke();
-    QList<Bericht> kopien;
+    QList<Bericht> berichte;
     for (const Bericht& bericht : modell->stundenberichte()->liste()) {
         if (!bericht) continue;
         s.offeneNummern.append({bericht->berichtNrAktuell(), bericht});
-        kopien.append(bericht->copyWithZone());
+        berichte.append(bericht);
+    }
+    // The run only reads its copies: those of the save before it serve while a report still
+    // equals them (compared on several threads), so the window does not copy every report
+    // again at each start.
+    QList<Bericht> kopien;
+    if (Berichtskopien* gespeichert = speicher.berichtskopien()) {
+        kopien = gespeichert->kopien(berichte);
+    } else {
+        for (const Bericht& bericht : berichte) kopien.append(bericht->copyWithZone());
     }
     dateianzahlTransferiert_ = 0;
     dateianzahlGesamt_ = 1;
