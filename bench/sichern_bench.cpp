@@ -8,7 +8,9 @@
 // - the start of an upload synchronisation from its page (it saves first; the server address
 //   is a closed port on loopback, so the run ends at once),
 // - "Material laden" from the configuration menu, once with the save on disk and once right
-//   after Ctrl+S (the reload waits for that save).
+//   after Ctrl+S (the reload waits for that save),
+// - Ctrl+S on the filled catalogue page, with nothing changed and after a letter typed into a
+//   cell being edited.
 // VELMORA_SICHERN_DATENFORMAT=0 writes the large configuration's tables in ISO 8859-15.
 // Beside it a smaller office, a tenth of it (200 open reports, 100 work orders, 10,000
 // articles, 800 addresses, lists of 300 rows, 100 configurations), with the synchronisation
@@ -22,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +59,7 @@
 #include "store/DatenmodellApplikation.h"
 #include "store/DatenmodellServereinstellungen.h"
 #include "transfer/FTPSynchronisierung.h"
+#include "views/Textbausteinauswahl.h"
 #if __has_include("store/Speicherwarteschlange.h")
 #include "store/Speicherwarteschlange.h"
 #define VELMORA_WARTESCHLANGE 1
@@ -321,6 +325,42 @@ int messen(int argc, char** argv, const Groesse& g) {
         jobstart.push_back(uhr.nsecsElapsed() / 1e6);
         job.warten(std::chrono::seconds(30));
     }
+    // Ctrl+S on the catalogue page itself, filled: with nothing changed, and with a letter
+    // typed into a cell whose editor stays open (the save takes its text and writes the
+    // catalogue back; the refresh finds it and keeps the table and the editor).
+    Reihe katalogUnveraendert, katalogEditor;
+    if (g.gross()) {
+        ansicht->navigation(QStringLiteral("Datenbanken/Material"));
+        auto* seite = dynamic_cast<Textbausteinauswahl*>(ansicht->aktiveDetailansicht());
+        if (!seite) {
+            std::fprintf(stderr, "Katalogseite nicht gezeigt\n");
+            return 8;
+        }
+        QElapsedTimer ende;
+        ende.start();
+        while (seite->fuellt() && ende.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        seite->tabelle()->setFocus();
+        for (int d = 0; d < Durchgaenge; ++d)
+            katalogUnveraendert.add(listenmessung::messen(strgS, speichernFertig));
+        const QModelIndex zelle = seite->tabelle()->model()->index(1, 0);
+        seite->tabelle()->setCurrentIndex(zelle);
+        seite->tabelle()->edit(zelle);
+        QApplication::processEvents();
+        if (QApplication::focusWidget() == seite->tabelle()) {
+            std::fprintf(stderr, "Zelle des Katalogs nicht geöffnet\n");
+            return 9;
+        }
+        for (int d = 0; d < Durchgaenge; ++d) {
+            // A letter typed into the cell first: the save has a change to write back.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::NoModifier);
+            katalogEditor.add(listenmessung::messen(strgS, speichernFertig));
+        }
+        if (QApplication::focusWidget() == seite->tabelle()) {
+            std::fprintf(stderr, "Zelle des Katalogs nach Strg+S geschlossen\n");
+            return 10;
+        }
+    }
     std::printf(
         "%s Betrieb: %d offene Berichte, %d Arbeitsaufträge, %d Artikel, %d Adressen, "
         "Auswahllisten mit %d Zeilen, 100 Konfigurationen\n",
@@ -343,6 +383,8 @@ int messen(int argc, char** argv, const Groesse& g) {
     if (g.gross()) {
         materialLaden.drucken("\"Material laden\":");
         materialNachStrgS.drucken("Strg+S, gleich danach \"Material laden\":");
+        katalogUnveraendert.drucken("Strg+S im Katalog (100.000 Artikel):");
+        katalogEditor.drucken("Strg+S im Katalog, Zelle offen:");
     }
     delegate.applicationWillTerminate();
     return 0;

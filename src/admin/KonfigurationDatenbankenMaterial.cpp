@@ -85,14 +85,14 @@ void KonfigurationDatenbankenMaterial::aktualisieren() {
                               QStringLiteral("Aufschlag [%]")};
     // The refresh after a save finds what the page wrote back: the table stays as it is, with
     // an open cell editor, its caret and the keys typed meanwhile.
-    const bool unveraendert = nachSichern() && !fuellt() && gruppen() == namen &&
-                              spaltennamen() == spalten &&
+    // The rows are what the page last filled in whole or wrote back, unchanged since: the
+    // catalogue still sharing those bytes is the same, found without encoding every article.
+    const bool unveraendert = nachSichern() && !fuellt() && !geaendert() && abgleich_ &&
+                              gruppen() == namen && spaltennamen() == spalten &&
                               suche()->text() == modell->suchtextMaterial() &&
-                              gruppe() == modell->materialauswahlGruppe() &&
-                              zeilenZumZurueckschreibenKompakt() == katalog;
-    if (unveraendert) {
-        alsZurueckgeschriebenMerken();
-    } else {
+                              gruppe() == modell->materialauswahlGruppe() && katalog == *abgleich_;
+    if (!unveraendert) {
+        abgleich_ = katalog;
         setGruppen(namen);
         setSpaltennamen(spalten);
         Feldinhalt::setzen(suche(), modell->suchtextMaterial());
@@ -120,6 +120,8 @@ void KonfigurationDatenbankenMaterial::uebernehmen() {
     // which stays as it is.
     const bool ganz = !fuellt();
     fuellungAbbrechen();
+    // Part of the catalogue shown: the rows are not what the page was filled from.
+    if (!ganz) abgleich_.reset();
     if (material && zurueckschreiben(material) && ganz) {
         // The editor stays open: a save refreshes the page, and the keys typed after Ctrl+S
         // belong in the cell.
@@ -127,8 +129,11 @@ void KonfigurationDatenbankenMaterial::uebernehmen() {
         // A catalogue the page did not change stays as it is: written back anew, 100,000
         // articles held the window for a tenth of a second on every leave.
         if (geaendert() || material->materialauswahlGruppen() != gruppen() ||
-            material->materialauswahl().size() != gruppen().size())
+            material->materialauswahl().size() != gruppen().size()) {
             katalogZurueckschreiben(*material);
+            abgleich_ = material->materialauswahl();
+            alsZurueckgeschriebenMerken();
+        }
         modell->setSuchtextMaterial(suche()->text());
         modell->setMaterialauswahlGruppe(gruppe());
     }
@@ -137,14 +142,21 @@ void KonfigurationDatenbankenMaterial::uebernehmen() {
     // refreshes the page it wrote back right away: the rows shown go only when the page is
     // hidden, as it is when left.
     sichtbarUebernommen();
-    if (!isVisible()) zeilenFreigeben();
+    if (!isVisible()) freigeben();
+}
+
+void KonfigurationDatenbankenMaterial::freigeben() {
+    abgleich_.reset();
+    zeilenFreigeben();
 }
 
 void KonfigurationDatenbankenMaterial::hideEvent(QHideEvent* ereignis) {
-    // Minimising the window hides nothing of the page itself.
-    const bool freigeben = !ereignis->spontaneous() && nachSichern();
+    // Minimising the window hides nothing of the page itself; a window that closes (or goes
+    // with the program) takes the rows along, and the page must not rebuild its table then.
+    const bool frei =
+        !ereignis->spontaneous() && nachSichern() && window() && window()->isVisible();
     KonfigurationDatenbanken::hideEvent(ereignis);
-    if (freigeben) zeilenFreigeben();
+    if (frei) freigeben();
 }
 
 void KonfigurationDatenbankenMaterial::katalogZurueckschreiben(DatenmodellMaterial& material) {

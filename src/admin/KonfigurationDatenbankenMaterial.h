@@ -49,7 +49,11 @@ class KonfigurationDatenbankenMaterial : public KonfigurationDatenbanken {
     void importiert(const QString& nachricht, const QString& datei, qsizetype anzahl);
     // The page's categories and rows into the catalogue's own lists.
     void katalogZurueckschreiben(DatenmodellMaterial& material);
+    // Drops the rows shown: the model holds the catalogue from one visit to the next.
+    void freigeben();
 
+    // The catalogue as the page last filled it or wrote it back (copies share its bytes).
+    std::optional<QList<Zeilenspeicher>> abgleich_;
     QMenu* gruppenmenue_ = nullptr;
     QPointer<QMenuBar> hauptmenue_;
     QPointer<ApplikationBezeichnungAendern> namensblatt_;

@@ -189,7 +189,10 @@ void Zeilenspeicher::offeneZellenVerwerfen() {
 }
 
 bool Zeilenspeicher::gleich(const Zeilenspeicher& b) const {
-    // One text has one UTF-8 form: equal bytes, equal cells.
+    // One text has one UTF-8 form: equal bytes, equal cells. A copy shares its bytes until
+    // either side writes: the same bytes need no comparison.
+    if (text_.constData() == b.text_.constData() && laenge_ == b.laenge_)
+        return zeilenenden_ == b.zeilenenden_ && zellenenden_ == b.zellenenden_;
     return zeilenenden_ == b.zeilenenden_ && zellenenden_ == b.zellenenden_ &&
            QByteArrayView(text_.constData(), laenge_) ==
                QByteArrayView(b.text_.constData(), b.laenge_);

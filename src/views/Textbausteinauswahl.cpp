@@ -1312,11 +1312,15 @@ void Textbausteinauswahl::editierenEndet(const QString& text) {
     const qsizetype i = listenindex(int(editierkontextRow_));
     if (!g || i < 0 || i >= g->size()) return;
     QStringList& zeile = *g->at(i);
-    while (zeile.size() <= qsizetype(editierkontextCol_)) zeile.append(QString());
     // What no table file can hold (a pasted NUL) never enters the table.
-    zeile[qsizetype(editierkontextCol_)] =
-        CSVTabelle::zellentext(Textbausteinzeilen::konvertierungNewline(text));
-    geaendert_ = true;
+    const QString neu = CSVTabelle::zellentext(Textbausteinzeilen::konvertierungNewline(text));
+    // A cell ended as it was (a save while its editor is open, or nothing typed) changes
+    // nothing to write back.
+    if (zeile.value(qsizetype(editierkontextCol_)) != neu ||
+        zeile.size() <= qsizetype(editierkontextCol_))
+        geaendert_ = true;
+    while (zeile.size() <= qsizetype(editierkontextCol_)) zeile.append(QString());
+    zeile[qsizetype(editierkontextCol_)] = neu;
     modell_->zeileGeaendert(int(editierkontextRow_));
     // The row edited, not the one being edited when the timer fires (Tab edits the next).
     const int tabellenzeile = int(editierkontextRow_);

@@ -577,4 +577,37 @@ TEST_F(MaterialkatalogFuellungTest, NeueZeileBleibtImInaktivenFenster) {
     dateiPruefen("Ventil Zusatz 4\n" + vorher);
 }
 
+// Ctrl+S while the rows are still being made, nothing added: the page shows the whole
+// catalogue once it is filled again, and an article changed afterwards is saved with every
+// other one (a page kept with the rows it had when the save came would write back only those).
+TEST_F(MaterialkatalogFuellungTest, StrgSWaehrendDesFuellensLaesstDenGanzenKatalog) {
+    KonfigurationDatenbankenMaterial* seite = nullptr;
+    ASSERT_NO_FATAL_FAILURE(oeffnenWaehrendDesFuellens(seite));
+    QTest::sendKeyEvent(QTest::Click, fenster, Qt::Key_S, "\x13", Qt::ControlModifier);
+    QApplication::processEvents();
+    sperre->oeffnen();
+    ASSERT_EQ(seite, ansicht->aktiveDetailansicht());
+    QTRY_VERIFY_WITH_TIMEOUT(!seite->fuellt(), 30000);
+    dateiPruefen(vorher);
+    QTableView* t = seite->tabelle();
+    ASSERT_EQ(t->model()->rowCount(), Anzahl + 1);
+
+    const QModelIndex erster = t->model()->index(1, 0);
+    ASSERT_EQ(erster.data().toString(), "Kupferrohr 15 mm, Nr. 100000");
+    QTest::mouseDClick(fenster, Qt::LeftButton, {},
+                       imFenster(t->viewport(), t->visualRect(erster).center()));
+    QApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->objectName(), "zelleneditor");
+    QTest::keyClick(fenster, Qt::Key_End, Qt::ControlModifier);
+    Tastatur::tippen(fenster, " X");
+    QTest::keyClick(fenster, Qt::Key_Return);
+    QTest::sendKeyEvent(QTest::Click, fenster, Qt::Key_S, "\x13", Qt::ControlModifier);
+    QApplication::processEvents();
+    QByteArray erwartet = vorher;
+    erwartet.replace("Kupferrohr 15 mm, Nr. 100000;", "Kupferrohr 15 mm, Nr. 100000 X;");
+    dateiPruefen(erwartet);
+}
+
 }  // namespace

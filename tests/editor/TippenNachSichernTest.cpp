@@ -586,4 +586,33 @@ TEST_F(TippenNachSichernTest, NeueStammdatenzeileBleibtUeberStrgSOffen) {
     }
 }
 
+// The program ending while the catalogue page is shown with a cell being edited: the page is
+// written back and saved, and the window goes down with it whole (nothing rebuilds the page's
+// table on the way: that crashed).
+TEST_F(TippenNachSichernTest, EndeAufDerKatalogseiteMitOffenerZelle) {
+    const auto liste = std::find_if(listen().cbegin(), listen().cend(), [](const Liste& l) {
+        return l.pfad == QLatin1String("Datenbanken/Material");
+    });
+    ASSERT_NE(liste, listen().cend());
+    ansicht->navigation(liste->pfad);
+    liste->schreiben(*a->datenmodell(), Zeilen{{"Leitung"}, {"Rohr"}});
+    ansicht->aktualisieren();
+    QApplication::processEvents();
+    auto* seite = dynamic_cast<Textbausteinauswahl*>(ansicht->aktiveDetailansicht());
+    ASSERT_TRUE(seite);
+    QTableView* tabelle = seite->tabelle();
+    const QRect zelle = tabelle->visualRect(tabelle->model()->index(1, 0));
+    QTest::mouseDClick(fenster, Qt::LeftButton, {},
+                       fenster->mapFromGlobal(tabelle->viewport()->mapToGlobal(zelle.center())));
+    QApplication::processEvents();
+    ASSERT_TRUE(qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()));
+    schritteAusfuehren(QApplication::focusWidget(), {"Ende", " AAA"}, false);
+    delegate->applicationWillTerminate();
+    delegate.reset();
+    Speicherwarteschlange::zentrale().warten();
+    const auto gelesen = neuGelesen(a->name(), a->pfad(), a->applikationsname());
+    ASSERT_TRUE(gelesen);
+    EXPECT_EQ(liste->lesen(*gelesen->datenmodell()), (Zeilen{{"Leitung AAA"}, {"Rohr"}}));
+}
+
 }  // namespace
