@@ -179,6 +179,21 @@ class TippenNachSichernTest : public StammdatenProgrammTest {
         EXPECT_EQ(text(editor).toStdString(), erwartet.toStdString());
     }
 
+    // The master-data list page of the path shown, its table in the model holding zeilen:
+    // the list (its way into the model) and the page; none when either is missing.
+    std::pair<const Liste*, Textbausteinauswahl*> stammdatenseite(const QString& pfad,
+                                                                  const Zeilen& zeilen) {
+        const auto liste = std::find_if(listen().cbegin(), listen().cend(),
+                                        [&pfad](const Liste& l) { return l.pfad == pfad; });
+        if (liste == listen().cend()) return {};
+        ansicht->navigation(pfad);
+        liste->schreiben(*a->datenmodell(), zeilen);
+        ansicht->aktualisieren();
+        QApplication::processEvents();
+        auto* seite = dynamic_cast<Textbausteinauswahl*>(ansicht->aktiveDetailansicht());
+        return seite ? std::pair{&*liste, seite} : std::pair<const Liste*, Textbausteinauswahl*>{};
+    }
+
     static QString text(const QWidget* feld) {
         if (auto* t = qobject_cast<const QPlainTextEdit*>(feld)) return t->toPlainText();
         if (auto* z = qobject_cast<const QLineEdit*>(feld)) return z->text();
@@ -507,15 +522,8 @@ TEST_F(TippenNachSichernTest, TastenBleibenImOffenenStammdatenfeld) {
         SCOPED_TRACE(QString(f.pfad + QStringLiteral(": ") + f.schritte.join(QLatin1Char('|')) +
                              (f.ohnePause ? " ohne Pause" : " mit Pause"))
                          .toStdString());
-        const auto liste = std::find_if(listen().cbegin(), listen().cend(),
-                                        [&f](const Liste& l) { return l.pfad == f.pfad; });
-        ASSERT_NE(liste, listen().cend());
-        ansicht->navigation(f.pfad);
-        liste->schreiben(*a->datenmodell(), Zeilen{{"Leitung"}, {"Rohr"}});
-        ansicht->aktualisieren();
-        QApplication::processEvents();
-        auto* seite = dynamic_cast<Textbausteinauswahl*>(ansicht->aktiveDetailansicht());
-        ASSERT_TRUE(seite);
+        const auto [liste, seite] = stammdatenseite(f.pfad, Zeilen{{"Leitung"}, {"Rohr"}});
+        ASSERT_TRUE(liste);
         QTableView* tabelle = seite->tabelle();
         ASSERT_EQ(tabelle->model()->index(1, 0).data().toString().toStdString(), "Leitung");
         ASSERT_NO_FATAL_FAILURE(tippenUndSichern(tabelle,
@@ -546,15 +554,8 @@ TEST_F(TippenNachSichernTest, NeueStammdatenzeileBleibtUeberStrgSOffen) {
     for (const QString& pfad :
          {QStringLiteral("Datenbanken/Mitarbeiter"), QStringLiteral("Datenbanken/Material")}) {
         SCOPED_TRACE(pfad.toStdString());
-        const auto liste = std::find_if(listen().cbegin(), listen().cend(),
-                                        [&pfad](const Liste& l) { return l.pfad == pfad; });
-        ASSERT_NE(liste, listen().cend());
-        ansicht->navigation(pfad);
-        liste->schreiben(*a->datenmodell(), Zeilen{{"Rohr"}});
-        ansicht->aktualisieren();
-        QApplication::processEvents();
-        auto* seite = dynamic_cast<Textbausteinauswahl*>(ansicht->aktiveDetailansicht());
-        ASSERT_TRUE(seite);
+        const auto [liste, seite] = stammdatenseite(pfad, Zeilen{{"Rohr"}});
+        ASSERT_TRUE(liste);
         auto* neu = seite->tabelle()->findChild<QWidget*>(QStringLiteral("neu"));
         ASSERT_TRUE(neu);
         QTest::mouseClick(fenster, Qt::LeftButton, {},
@@ -590,16 +591,9 @@ TEST_F(TippenNachSichernTest, NeueStammdatenzeileBleibtUeberStrgSOffen) {
 // written back and saved, and the window goes down with it whole (nothing rebuilds the page's
 // table on the way: that crashed).
 TEST_F(TippenNachSichernTest, EndeAufDerKatalogseiteMitOffenerZelle) {
-    const auto liste = std::find_if(listen().cbegin(), listen().cend(), [](const Liste& l) {
-        return l.pfad == QLatin1String("Datenbanken/Material");
-    });
-    ASSERT_NE(liste, listen().cend());
-    ansicht->navigation(liste->pfad);
-    liste->schreiben(*a->datenmodell(), Zeilen{{"Leitung"}, {"Rohr"}});
-    ansicht->aktualisieren();
-    QApplication::processEvents();
-    auto* seite = dynamic_cast<Textbausteinauswahl*>(ansicht->aktiveDetailansicht());
-    ASSERT_TRUE(seite);
+    const auto [liste, seite] =
+        stammdatenseite(QStringLiteral("Datenbanken/Material"), Zeilen{{"Leitung"}, {"Rohr"}});
+    ASSERT_TRUE(liste);
     QTableView* tabelle = seite->tabelle();
     const QRect zelle = tabelle->visualRect(tabelle->model()->index(1, 0));
     QTest::mouseDClick(fenster, Qt::LeftButton, {},
