@@ -84,9 +84,9 @@ void KonfigurationDatenbankenMaterial::aktualisieren() {
                               modell->ueberschriftSteuersatzAusgabe(),
                               QStringLiteral("Aufschlag [%]")};
     // The refresh after a save finds what the page wrote back: the table stays as it is, with
-    // an open cell editor, its caret and the keys typed meanwhile.
-    // The rows are what the page last filled in whole or wrote back, unchanged since: the
-    // catalogue still sharing those bytes is the same, found without encoding every article.
+    // an open cell editor, its caret and the keys typed meanwhile. The rows are what the page
+    // last filled in whole or wrote back, unchanged since: a catalogue still sharing those
+    // bytes is the same, found without encoding every article.
     const bool unveraendert = nachSichern() && !fuellt() && !geaendert() && abgleich_ &&
                               gruppen() == namen && spaltennamen() == spalten &&
                               suche()->text() == modell->suchtextMaterial() &&

@@ -186,7 +186,8 @@ class Textbausteinauswahl : public QWidget {
     void alsZurueckgeschriebenMerken() { geaendert_ = false; }
     // Whether the rows differ from those setAuswahl or aktualisierenAus gave: a row edited,
     // added, deleted or pasted, the order changed by the sort, a group added, renamed or
-    // deleted. A page writes back only then (after editierenAbschliessen).
+    // deleted; a cell ended as it was is no change. A page writes back only then (after
+    // offenenEditorUebernehmen).
     bool geaendert() const { return geaendert_; }
     void resizeEvent(QResizeEvent* ereignis) override;
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
