@@ -160,7 +160,10 @@ void KonfigurationDatenbankenMaterial::hideEvent(QHideEvent* ereignis) {
 }
 
 void KonfigurationDatenbankenMaterial::katalogZurueckschreiben(DatenmodellMaterial& material) {
-    QList<Zeilenspeicher> alle = zeilenZumZurueckschreibenKompakt();
+    // Rows edited in a few cells since the page was filled or wrote back: only those are
+    // encoded, the rest is taken as the catalogue held it.
+    QList<Zeilenspeicher> alle =
+        zeilenZumZurueckschreibenKompakt(abgleich_ ? &*abgleich_ : nullptr);
     // In place: every configuration of the link group holds this catalogue.
     material.materialauswahl().clear();
     material.materialauswahlGruppen().clear();

@@ -136,6 +136,44 @@ QList<QStringList> Zeilenspeicher::zeilen() const {
     return liste;
 }
 
+Zeilenspeicher Zeilenspeicher::mitErsetztenZeilen(const Zeilenspeicher& alt,
+                                                  const QMap<qsizetype, QStringList>& neu) {
+    qsizetype zeichen = 0, zellen = 0;
+    for (const QStringList& zeile : neu) {
+        zellen += zeile.size();
+        for (const QString& zelle : zeile) zeichen += zelle.size();
+    }
+    Zeilenspeicher s;
+    // A UTF-16 unit never takes more than three bytes: no growing on the way.
+    s.reservieren(alt.laenge_ + 3 * zeichen);
+    s.zellenReservieren(qsizetype(alt.zellenenden_.size()) + zellen, alt.size());
+    qsizetype von = 0;
+    // Rows von .. bis - 1 of alt, their bytes in one piece and their ends moved along.
+    const auto uebernehmen = [&](qsizetype bis) {
+        if (bis <= von) return;
+        const qsizetype ersteZelle = alt.zellenAnfang(von), endZelle = alt.zellenAnfang(bis);
+        const qsizetype anfang = alt.zeichenAnfang(ersteZelle), ende = alt.zeichenAnfang(endZelle);
+        if (ende > anfang)
+            std::memcpy(s.text_.data() + s.laenge_, alt.text_.constData() + anfang,
+                        size_t(ende - anfang));
+        const qint64 zeichenVersatz = qint64(s.laenge_) - anfang;
+        const qint64 zellenVersatz = qint64(s.zellenenden_.size()) - ersteZelle;
+        for (qsizetype k = ersteZelle; k < endZelle; ++k)
+            s.zellenenden_.push_back(quint32(qint64(alt.zellenenden_[size_t(k)]) + zeichenVersatz));
+        for (qsizetype r = von; r < bis; ++r)
+            s.zeilenenden_.push_back(quint32(qint64(alt.zeilenenden_[size_t(r)]) + zellenVersatz));
+        s.laenge_ += ende - anfang;
+    };
+    for (auto it = neu.cbegin(); it != neu.cend(); ++it) {
+        if (it.key() < von || it.key() >= alt.size()) continue;
+        uebernehmen(it.key());
+        s.append(it.value());
+        von = it.key() + 1;
+    }
+    uebernehmen(alt.size());
+    return s;
+}
+
 void Zeilenspeicher::append(const QStringList& zeile) {
     for (const QString& zelle : zeile) zelleAnfuegen(zelle);
     zeileSchliessen();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -28,6 +29,11 @@ class Zeilenspeicher {
     // and nothing may change the rows meanwhile.
     using Zeilenzugriff = std::function<const QStringList&(qsizetype)>;
     static Zeilenspeicher ausZeilen(qsizetype n, const Zeilenzugriff& zeile);
+    // alt with the rows at the keys replaced by the values (keys below alt.size(); others are
+    // left out): the other rows' bytes are taken over as they stand, only the new ones are
+    // encoded. A catalogue with a few cells edited is written back without encoding it whole.
+    static Zeilenspeicher mitErsetztenZeilen(const Zeilenspeicher& alt,
+                                             const QMap<qsizetype, QStringList>& neu);
 
     qsizetype size() const { return qsizetype(zeilenenden_.size()); }
     bool isEmpty() const { return zeilenenden_.empty(); }

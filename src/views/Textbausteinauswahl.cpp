@@ -521,6 +521,7 @@ void Textbausteinauswahl::setAuswahl(const QList<Zeilenliste>& auswahl) {
     fuellungAbbrechen();
     laufendeSuche_.reset();
     geaendert_ = false;
+    geaenderteZeilen_.emplace();
     spaeterFreigeben(std::exchange(auswahl_, {}), std::exchange(auswahlUngefiltert_, {}));
     for (const Zeilenliste& liste : auswahl) {
         Gruppe g;
@@ -575,9 +576,29 @@ QList<Textbausteinauswahl::Zeilenliste> Textbausteinauswahl::zeilenZumZuruecksch
     return ergebnis;
 }
 
-QList<Zeilenspeicher> Textbausteinauswahl::zeilenZumZurueckschreibenKompakt() const {
+QList<Zeilenspeicher> Textbausteinauswahl::zeilenZumZurueckschreibenKompakt(
+    const QList<Zeilenspeicher>* stand) const {
+    const QList<Gruppe>& gruppen = auswahlUngefiltert_ ? *auswahlUngefiltert_ : auswahl_;
+    // Only cells edited since the rows stood as stand holds them: the rows are stand's, in
+    // its order, and only the edited ones are encoded anew.
+    bool gleicheZeilen = stand && geaenderteZeilen_ && stand->size() == gruppen.size();
+    for (qsizetype i = 0; gleicheZeilen && i < gruppen.size(); ++i)
+        gleicheZeilen = gruppen.at(i).size() == stand->at(i).size();
+    if (gleicheZeilen) {
+        QList<Zeilenspeicher> ergebnis;
+        for (qsizetype i = 0; i < gruppen.size(); ++i) {
+            QMap<qsizetype, QStringList> neu;
+            if (!geaenderteZeilen_->isEmpty())
+                for (qsizetype k = 0; k < gruppen.at(i).size(); ++k)
+                    if (geaenderteZeilen_->contains(gruppen.at(i).at(k).get()))
+                        neu.insert(k, *gruppen.at(i).at(k));
+            ergebnis.append(neu.isEmpty() ? stand->at(i)
+                                          : Zeilenspeicher::mitErsetztenZeilen(stand->at(i), neu));
+        }
+        return ergebnis;
+    }
     QList<Zeilenspeicher> ergebnis;
-    for (const Gruppe& g : auswahlUngefiltert_ ? *auswahlUngefiltert_ : auswahl_) {
+    for (const Gruppe& g : gruppen) {
         const auto leer = std::find_if(g.cbegin(), g.cend(),
                                        [this](const Zeile& z) { return istLeereNeueZeile(z); });
         if (leer == g.cend()) {
@@ -636,7 +657,7 @@ void Textbausteinauswahl::aktualisieren() {
 
     // Measured before the sort, while the rows lie in memory in the order they are walked.
     const Zeilenhoehen hoehen = zeilenhoehenMessen(auswahl_.constFirst());
-    if (gruppenSortieren(auswahl_)) geaendert_ = true;
+    if (gruppenSortieren(auswahl_)) zeilenGeaendert();
 
     if (spaltennamen_.size() >= 2) tabelle_->horizontalHeader()->setStretchLastSection(false);
     tabelle_->horizontalHeader()->setVisible(!spaltennamen_.isEmpty());
@@ -660,6 +681,7 @@ void Textbausteinauswahl::aktualisierenAus(const QList<Zeilenspeicher>& gruppen)
     fuellungAbbrechen();
     laufendeSuche_.reset();
     geaendert_ = false;
+    geaenderteZeilen_.emplace();
     qsizetype zeilen = 0;
     for (const Zeilenspeicher& g : gruppen) zeilen += g.size();
     auswahl_.clear();
@@ -751,12 +773,12 @@ void Textbausteinauswahl::fuellschritt(const Fuellung* fuellung, bool inScheiben
         }
         if (hierSortieren || f.folgen.resultCount() == 0) {
             // A worker that failed (out of memory) left no result: the rows are sorted here.
-            if (gruppenSortieren(f.gruppen)) geaendert_ = true;
+            if (gruppenSortieren(f.gruppen)) zeilenGeaendert();
         } else {
             const Sortierfolgen folgen = f.folgen.takeResult();
             for (size_t i = 0; i < folgen.size() && qsizetype(i) < f.gruppen.size(); ++i) {
                 if (!folgen[i]) continue;
-                geaendert_ = true;
+                zeilenGeaendert();
                 Gruppe& g = f.gruppen[qsizetype(i)];
                 Gruppe sortiert;
                 sortiert.reserve(g.size());
@@ -1230,7 +1252,7 @@ void Textbausteinauswahl::aktionEintragNeu() {
     if (Gruppe* voll = volleGruppe()) voll->prepend(zeile);
     if (Gruppe* g = gezeigteGruppe()) g->prepend(zeile);
     neueZeile_ = zeile;
-    geaendert_ = true;
+    zeilenGeaendert();
     tabelleNeuLaden();
     const QModelIndex index = modell_->index(1, 0);
     tabelle_->selectionModel()->select(
@@ -1317,8 +1339,10 @@ void Textbausteinauswahl::editierenEndet(const QString& text) {
     // A cell ended as it was (a save while its editor is open, or nothing typed) changes
     // nothing to write back.
     if (zeile.value(qsizetype(editierkontextCol_)) != neu ||
-        zeile.size() <= qsizetype(editierkontextCol_))
+        zeile.size() <= qsizetype(editierkontextCol_)) {
         geaendert_ = true;
+        if (geaenderteZeilen_) geaenderteZeilen_->insert(&zeile);
+    }
     while (zeile.size() <= qsizetype(editierkontextCol_)) zeile.append(QString());
     zeile[qsizetype(editierkontextCol_)] = neu;
     modell_->zeileGeaendert(int(editierkontextRow_));
@@ -1339,7 +1363,7 @@ void Textbausteinauswahl::editierkontextAktualisieren(int tabellenzeile) {
 
 void Textbausteinauswahl::gruppeNeu(const QString& name) {
     sucheAbwarten();
-    geaendert_ = true;
+    zeilenGeaendert();
     gruppen_.append(name);
     auswahl_.append(Gruppe());
     if (auswahlUngefiltert_) auswahlUngefiltert_->append(Gruppe());
@@ -1353,7 +1377,7 @@ void Textbausteinauswahl::gruppeNeu(const QString& name) {
 void Textbausteinauswahl::gruppeUmbenennen(const QString& name) {
     sucheAbwarten();
     if (gruppe_ < 0 || gruppe_ >= gruppen_.size()) return;
-    geaendert_ = true;
+    zeilenGeaendert();
     gruppen_[gruppe_] = name;
     gruppenauswahl_->setTabText(gruppe_, name);
 }
@@ -1362,7 +1386,7 @@ void Textbausteinauswahl::gruppeLoeschen(const QString& ersatzname) {
     sucheAbwarten();
     const int i = gruppe_;
     if (i < 0 || i >= gruppen_.size()) return;
-    geaendert_ = true;
+    zeilenGeaendert();
     const qsizetype anzahl = gruppen_.size();
     int nachbar = -1;
     if (anzahl > 1) {
@@ -1438,7 +1462,7 @@ void Textbausteinauswahl::entfernen(const Gruppe& zeilen) {
     const auto gesammelt = [&](const Zeile& z) { return weg.contains(z.get()); };
     if (Gruppe* g = gezeigteGruppe()) g->removeIf(gesammelt);
     if (Gruppe* voll = volleGruppe()) voll->removeIf(gesammelt);
-    if (!zeilen.isEmpty()) geaendert_ = true;
+    if (!zeilen.isEmpty()) zeilenGeaendert();
 }
 
 void Textbausteinauswahl::loeschen(bool ausschneiden) {
@@ -1505,7 +1529,7 @@ void Textbausteinauswahl::zeilenAnhaengen(const Zeilenliste& zeilen) {
         if (Gruppe* g = gezeigteGruppe()) g->append(zeile);
         if (Gruppe* voll = volleGruppe()) voll->append(zeile);
     }
-    if (!zeilen.isEmpty()) geaendert_ = true;
+    if (!zeilen.isEmpty()) zeilenGeaendert();
     tabelleNeuLaden();
 }
 
@@ -1513,6 +1537,7 @@ void Textbausteinauswahl::zeilenFreigeben() {
     fuellungAbbrechen();
     laufendeSuche_.reset();
     geaendert_ = false;
+    geaenderteZeilen_.emplace();
     filterwoerter_.clear();
     QList<Gruppe> alt = std::move(auswahl_);
     std::optional<QList<Gruppe>> altUngefiltert = std::move(auswahlUngefiltert_);

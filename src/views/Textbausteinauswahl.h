@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
@@ -180,10 +181,16 @@ class Textbausteinauswahl : public QWidget {
     // The full rows as a page writes them back, also while a search filter is active: a new
     // row still empty is left out (it was never made), also while its editor is open.
     QList<Zeilenliste> zeilenZumZurueckschreiben() const;
-    // The same held compactly, made without a list of rows in between.
-    QList<Zeilenspeicher> zeilenZumZurueckschreibenKompakt() const;
+    // The same held compactly, made without a list of rows in between. stand: the rows as
+    // they stood when last given or written back, if the caller holds them; where only cells
+    // were edited since, only their rows are encoded and the others taken from it.
+    QList<Zeilenspeicher> zeilenZumZurueckschreibenKompakt(
+        const QList<Zeilenspeicher>* stand = nullptr) const;
     // The rows were just written back and equal the model's: no longer changed.
-    void alsZurueckgeschriebenMerken() { geaendert_ = false; }
+    void alsZurueckgeschriebenMerken() {
+        geaendert_ = false;
+        geaenderteZeilen_.emplace();
+    }
     // Whether the rows differ from those setAuswahl or aktualisierenAus gave: a row edited,
     // added, deleted or pasted, the order changed by the sort, a group added, renamed or
     // deleted; a cell ended as it was is no change. A page writes back only then (after
@@ -304,6 +311,13 @@ class Textbausteinauswahl : public QWidget {
     std::unique_ptr<Suchlauf> laufendeSuche_;
     quint64 suchlaeufe_ = 0;
     bool geaendert_ = false;
+    // The rows whose cells alone were edited since the rows were given or written back; none
+    // once anything else changed (rows added, deleted, pasted or sorted, groups).
+    std::optional<QSet<const QStringList*>> geaenderteZeilen_{std::in_place};
+    void zeilenGeaendert() {
+        geaendert_ = true;
+        geaenderteZeilen_.reset();
+    }
     // The words of the active filter: a search whose words narrow them looks only at the rows
     // shown.
     QStringList filterwoerter_;

@@ -708,6 +708,28 @@ TEST_F(KonfigurationDatenbankenMaterialTest, JedeAenderungUebersteht) {
              EXPECT_EQ(z.at(3).at(1), "B-4");
              EXPECT_EQ(z.at(4), vorher.at(4));
          }},
+        {"zwei Zellen, dazwischen gesichert",
+         [&](KonfigurationDatenbankenMaterial* s) {
+             klicken(t(s), 2, 1);
+             QTest::keyClick(t(s), Qt::Key_F2);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+             Tastatur::tippen(QApplication::focusWidget(), QStringLiteral("A-1"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+             // What a save does with the page: written back, then refreshed.
+             ansicht->uebernehmen();
+             ansicht->aktualisieren();
+             ASSERT_EQ(s, ansicht->aktiveDetailansicht());
+             klicken(t(s), 4, 0);
+             QTest::keyClick(t(s), Qt::Key_F2);
+             ASSERT_TRUE(offenerEditor(t(s)));
+             Tastatur::tippen(QApplication::focusWidget(), QStringLiteral(" Ü"));
+         },
+         [](const DatenmodellMaterial& m, const Zeilen& vorher) {
+             Zeilen erwartet = vorher;
+             erwartet[1][1] = QStringLiteral("A-1");
+             erwartet[3][0] += QStringLiteral(" Ü");
+             EXPECT_EQ(m.materialauswahl().value(0).zeilen(), erwartet);
+         }},
         {"Kategorie umbenannt",
          [&](KonfigurationDatenbankenMaterial* s) {
              s->aktionGruppeUmbenennen();

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <random>
 
 #include "model/CSVTabelle.h"
 #include "model/Zeilenspeicher.h"
@@ -67,6 +68,50 @@ TEST(Zeilenspeicher, CopiesAreIndependent) {
     original.append(QStringList{"4", "Dübel"});
     EXPECT_EQ(original.zeilen(), (Rows{{"1", "Rohr"}, {"4", "Dübel"}}));
     EXPECT_EQ(kopie.zeilen(), (Rows{{"1", "Rohr"}, {"2", "Muffe"}, {"3", "Bogen 90°", "€"}}));
+}
+
+// Rows replaced in a copy: the same storage as the rows encoded whole, for replacements at
+// the start, the end, side by side, longer and shorter than the rows they replace, rows
+// without cells, and random ones.
+TEST(Zeilenspeicher, ReplacedRowsEqualTheWholeEncoded) {
+    const Rows alt{{"4711", "Kabel NYM 3x1,5", "m"}, {}, {"", "Größe", ""}, {"x"}, {"𝄞", "5 €"}};
+    const QList<QMap<qsizetype, QStringList>> faelle{
+        {},
+        {{0, {"1"}}},
+        {{4, {"ganz", "lang", "am Ende", "mit €"}}},
+        {{1, {"vorher leer"}}, {2, {}}},
+        {{0, {}}, {1, {}}, {2, {}}, {3, {}}, {4, {}}},
+        {{3, {"xy", "", "𝄞𝄞"}}, {9, {"jenseits"}}, {-1, {"davor"}}},
+    };
+    for (const auto& neu : faelle) {
+        Rows erwartet = alt;
+        for (auto it = neu.cbegin(); it != neu.cend(); ++it)
+            if (it.key() >= 0 && it.key() < alt.size()) erwartet[it.key()] = it.value();
+        const Zeilenspeicher s = Zeilenspeicher::mitErsetztenZeilen(Zeilenspeicher(alt), neu);
+        EXPECT_EQ(s.zeilen(), erwartet) << neu.keys().size();
+        EXPECT_EQ(s, Zeilenspeicher(erwartet));
+    }
+
+    // Random rows and replacements, against the rows encoded whole.
+    std::mt19937 zufall(17);
+    const QStringList woerter{"", "a", "Öl", "Muffe 1/2 Zoll", "𝄞", "x;y", "Zeile\nzwei"};
+    const auto zeile = [&] {
+        QStringList z;
+        for (int n = int(zufall() % 5); n > 0; --n) z.append(woerter.at(zufall() % woerter.size()));
+        return z;
+    };
+    for (int runde = 0; runde < 200; ++runde) {
+        Rows rows;
+        for (int n = int(zufall() % 40); n > 0; --n) rows.append(zeile());
+        QMap<qsizetype, QStringList> neu;
+        for (int n = int(zufall() % 6); n > 0 && !rows.isEmpty(); --n)
+            neu.insert(qsizetype(zufall() % rows.size()), zeile());
+        Rows erwartet = rows;
+        for (auto it = neu.cbegin(); it != neu.cend(); ++it) erwartet[it.key()] = it.value();
+        const Zeilenspeicher s = Zeilenspeicher::mitErsetztenZeilen(Zeilenspeicher(rows), neu);
+        ASSERT_EQ(s.zeilen(), erwartet) << runde;
+        ASSERT_EQ(s, Zeilenspeicher(erwartet)) << runde;
+    }
 }
 
 TEST(CSVTabelle, CompactAndListFormsReadAndWriteAlike) {
