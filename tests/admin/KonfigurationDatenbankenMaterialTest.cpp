@@ -622,6 +622,15 @@ TEST_F(KonfigurationDatenbankenMaterialTest, JedeAenderungUebersteht) {
         std::function<void(const DatenmodellMaterial&, const Zeilen&)> pruefen;
     };
     const auto t = [](KonfigurationDatenbankenMaterial* s) { return s->tabelle(); };
+    // A click on the cell, F2, the text typed over it, Return.
+    const auto ueberschreiben = [&](KonfigurationDatenbankenMaterial* s, int zeile, int spalte,
+                                    const QString& text) {
+        klicken(t(s), zeile, spalte);
+        QTest::keyClick(t(s), Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        Tastatur::tippen(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
     const std::vector<Fall> faelle{
         {"nichts geändert",
          [&](KonfigurationDatenbankenMaterial* s) {
@@ -634,11 +643,7 @@ TEST_F(KonfigurationDatenbankenMaterialTest, JedeAenderungUebersteht) {
          }},
         {"Zelle mit Return",
          [&](KonfigurationDatenbankenMaterial* s) {
-             klicken(t(s), 2, 1);
-             QTest::keyClick(t(s), Qt::Key_F2);
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-             Tastatur::tippen(QApplication::focusWidget(), QStringLiteral("A-1 Ü"));
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+             ueberschreiben(s, 2, 1, QStringLiteral("A-1 Ü"));
          },
          [](const DatenmodellMaterial& m, const Zeilen& vorher) {
              const Zeilen z = m.materialauswahl().value(0).zeilen();
@@ -696,11 +701,7 @@ TEST_F(KonfigurationDatenbankenMaterialTest, JedeAenderungUebersteht) {
          [&](KonfigurationDatenbankenMaterial* s) {
              s->suche()->setFocus();
              Tastatur::tippen(s->suche(), QStringLiteral("Artikel 000004"));
-             klicken(t(s), 1, 1);
-             QTest::keyClick(t(s), Qt::Key_F2);
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-             Tastatur::tippen(QApplication::focusWidget(), QStringLiteral("B-4"));
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+             ueberschreiben(s, 1, 1, QStringLiteral("B-4"));
          },
          [](const DatenmodellMaterial& m, const Zeilen& vorher) {
              const Zeilen z = m.materialauswahl().value(0).zeilen();
@@ -710,11 +711,7 @@ TEST_F(KonfigurationDatenbankenMaterialTest, JedeAenderungUebersteht) {
          }},
         {"zwei Zellen, dazwischen gesichert",
          [&](KonfigurationDatenbankenMaterial* s) {
-             klicken(t(s), 2, 1);
-             QTest::keyClick(t(s), Qt::Key_F2);
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-             Tastatur::tippen(QApplication::focusWidget(), QStringLiteral("A-1"));
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+             ueberschreiben(s, 2, 1, QStringLiteral("A-1"));
              // What a save does with the page: written back, then refreshed.
              ansicht->uebernehmen();
              ansicht->aktualisieren();
