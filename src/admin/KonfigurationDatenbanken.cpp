@@ -39,9 +39,7 @@ void KonfigurationDatenbanken::aktualisieren() {
     const bool unveraendert = nachSichern() && gruppen() == QStringList{QString()} &&
                               spaltennamen() == spalten && suche()->text() == suchtext &&
                               zeilenZumZurueckschreiben() == zeilen;
-    if (unveraendert) {
-        alsZurueckgeschriebenMerken();
-    } else {
+    if (!unveraendert) {
         setGruppen({});
         setSpaltennamen(spalten);
         setAuswahl(zeilen);

@@ -137,12 +137,7 @@ bool FTPSynchronisierung::startTransfer(
     // The run only reads its copies: those of the save before it serve while a report still
     // equals them (compared on several threads), so the window does not copy every report
     // again at each start.
-    QList<Bericht> kopien;
-    if (Berichtskopien* gespeichert = speicher.berichtskopien()) {
-        kopien = gespeichert->kopien(berichte);
-    } else {
-        for (const Bericht& bericht : berichte) kopien.append(bericht->copyWithZone());
-    }
+    const QList<Bericht> kopien = speicher.berichtskopien()->kopien(berichte);
     dateianzahlTransferiert_ = 0;
     dateianzahlGesamt_ = 1;
     {

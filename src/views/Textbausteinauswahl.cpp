@@ -599,16 +599,13 @@ QList<Zeilenspeicher> Textbausteinauswahl::zeilenZumZurueckschreibenKompakt(
     }
     QList<Zeilenspeicher> ergebnis;
     for (const Gruppe& g : gruppen) {
-        const auto leer = std::find_if(g.cbegin(), g.cend(),
-                                       [this](const Zeile& z) { return istLeereNeueZeile(z); });
-        if (leer == g.cend()) {
-            ergebnis.append(Zeilenspeicher::ausZeilen(
-                g.size(), [&g](qsizetype i) -> const QStringList& { return *g.at(i); }));
-            continue;
-        }
-        const qsizetype ohne = leer - g.cbegin();
+        // The rows before an empty new row stand at their place, those after it one earlier.
+        const qsizetype ohne =
+            std::find_if(g.cbegin(), g.cend(),
+                         [this](const Zeile& z) { return istLeereNeueZeile(z); }) -
+            g.cbegin();
         ergebnis.append(Zeilenspeicher::ausZeilen(
-            g.size() - 1,
+            ohne < g.size() ? g.size() - 1 : g.size(),
             [&g, ohne](qsizetype i) -> const QStringList& { return *g.at(i < ohne ? i : i + 1); }));
     }
     return ergebnis;

@@ -172,9 +172,6 @@ class Textbausteinauswahl : public QWidget {
     virtual void aktionEintraegeImportierenAusCSV() {}
 
   protected:
-    // A cell still being edited keeps what was typed: its editor is committed and closed, and
-    // a new row left empty goes. For a page that writes its rows back.
-    void editierenAbschliessen();
     // A save while a cell is being edited: the editor's text goes into its row and the editor
     // stays open with its caret, selection and undo history, so the keys typed next land in it.
     void offenenEditorUebernehmen();
@@ -262,6 +259,9 @@ class Textbausteinauswahl : public QWidget {
     void zwischenablageFuellen(const Gruppe& zeilen);
     // Takes the rows out of the shown group and its full list.
     void entfernen(const Gruppe& zeilen);
+    // A cell still being edited keeps what was typed: its editor is committed and closed, and
+    // a new row left empty goes (before a step that rebuilds the table or changes the group).
+    void editierenAbschliessen();
     // Cell editing: begin remembers the cell, end writes the text into the row.
     void editierenBeginnt(int zeile, int spalte);
     void editierenEndet(const QString& text);

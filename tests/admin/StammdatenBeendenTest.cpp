@@ -155,7 +155,9 @@ TEST_F(StammdatenBeendenTest, BeendenFragtVorDemErsetzenVonZeichen) {
         ASSERT_EQ(dateienBeiFrage.size(), 1);
         EXPECT_EQ(dateienBeiFrage.first(), vorher) << "vor der Antwort geschrieben";
         // "Nein" writes nothing; "Ja" closes the window, whose quit saves (read back below).
-        if (f.antwort == 0) EXPECT_EQ(dateien(), vorher);
+        if (f.antwort == 0) {
+            EXPECT_EQ(dateien(), vorher);
+        }
 
         Zeilen erwartet{{"Bauer", "40"}};
         if (f.antwort == 0) {

@@ -93,8 +93,9 @@ TEST_F(ZeilenlistenZiehenX11, EintragAnEineAndereStelleGezogen) {
         EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
         // A moved entry is the current row, so that the keys go on there.
         const QString erwartet = QString::fromLatin1(f.erwartet);
-        if (erwartet != QLatin1String("ABCDE"))
+        if (erwartet != QLatin1String("ABCDE")) {
             EXPECT_EQ(t->currentRow(), erwartet.indexOf(QChar(u'A' + f.von)));
+        }
         gespeichertWie(buchstaben(f.erwartet));
     }
 }
