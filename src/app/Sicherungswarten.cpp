@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <chrono>
 #include <optional>
@@ -77,17 +78,27 @@ void Sicherungswarten::abwarten(QWidget* fenster) {
         QApplication::instance() &&
         stillDrehen([&schlange] { return schlange.aufDerPlatte(kTakt); }, kUnbemerkt);
     if (QApplication::instance() && !still) {
+        // The notice takes the activation while it is shown; the window and the field the user
+        // was typing in get it back, as not every window manager (nor offscreen) returns it.
+        const QPointer<QWidget> aktiv = QApplication::activeWindow();
+        const QPointer<QWidget> fokus = QApplication::focusWidget();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         {
             Hinweis hinweis(fenster && fenster->isVisible() ? fenster : nullptr);
             hinweis.show();
-            // The loop turns between short waits for the writer.
+            // The loop turns between short waits for the writer. Keys and clicks keep waiting:
+            // the notice would swallow them, and they belong to the field after the step.
             do {
-                QCoreApplication::processEvents(QEventLoop::AllEvents);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             } while (!schlange.aufDerPlatte(15ms));
             hinweis.fertig = true;
         }
         QApplication::restoreOverrideCursor();
+        if (aktiv && aktiv->isVisible()) {
+            aktiv->activateWindow();
+            if (fokus && fokus->isVisible() && fokus->window() == aktiv)
+                fokus->setFocus(Qt::ActiveWindowFocusReason);
+        }
     }
     schlange.warten();
 }

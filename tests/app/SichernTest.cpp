@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTimer>
 #include <future>
@@ -200,6 +201,14 @@ TEST_P(SichernWartenTest, WartetAufHoechstensZweiUndZeigtEs) {
     auto a = gespeicherteKonfiguration("A");
     dm.setAktiveApplikation(a);
     starten();
+    // The field the user types in: active again with its window once the notice is gone.
+    QLineEdit* feld = nullptr;
+    for (QLineEdit* f : haupt->findChildren<QLineEdit*>())
+        if (f->isVisible() && f->isEnabled() && !f->isReadOnly()) feld = f;
+    ASSERT_TRUE(feld);
+    feld->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), feld);
     int geschriebenA = 0;
     AtomicFile::setBeforeReplace([&](const QString& pfad) {
         if (pfad == persistenzdaten("A")) ++geschriebenA;
@@ -248,6 +257,11 @@ TEST_P(SichernWartenTest, WartetAufHoechstensZweiUndZeigtEs) {
     EXPECT_TRUE(alarme.isEmpty());
     // The first press's state, then the newest once.
     EXPECT_EQ(geschriebenA, 2);
+    if (haupt && haupt->isVisible()) {
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), haupt);
+        EXPECT_EQ(QApplication::focusWidget(), feld);
+    }
     EXPECT_TRUE(Speicherriegel::inhalt(persistenzdaten("A")).contains("Stand 4"));
 }
 
