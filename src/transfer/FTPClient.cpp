@@ -650,7 +650,7 @@ QList<qsizetype> FTPClient::mehrereLesen(
             });
             if (p == plaetze.end()) continue;
             const CURLcode ergebnis = nachricht->data.result;
-            p->anfrage->antworten.ueberzaehligeBeenden(curl, p->h);
+            FTPVerbindung::abschliessen(curl, p->h, *p->anfrage, ergebnis);
             curl.multi_remove_handle(multi, p->h);
             p->laeuft = false;
             Anfrage& a = *p->anfrage;
@@ -667,9 +667,9 @@ QList<qsizetype> FTPClient::mehrereLesen(
                 (p == plaetze.begin() + 1 ? !a.abgelehnt() : a.verbindungNichtGenommen());
             if (!verbindungAbgelehnt && verlorenMerken(a, *urls.at(p->index))) verloren = true;
             zuGross_ = zuGross ? grenze : 0;
-            if (!ok && a.schutzfehler()) {
+            if (!ok && (a.schutzfehler() || a.neuVersuchen())) {
                 // Made again alone, where a first contact learns the key and a changed one is
-                // refused.
+                // refused, and a connection out of step is replaced.
                 einzeln.append(-1 - p->index);
             } else if (ok) {
                 fertig(p->index, a.gelesen());

@@ -923,6 +923,43 @@ TEST(FTPClientTest, EineAntwortZuVielBeendetIhreVerbindung) {
     }
 }
 
+// A late answer line after a DELE meets the next read of several files at once: the read whose
+// PASV took it is made again on another connection, without a retry or a pause, and every file
+// comes whole.
+TEST(FTPClientTest, SpaeteAntwortzeileVorDemLesenMehrererDateien) {
+    FTPTestServer server;
+    server.setNachschub(QStringLiteral("DELE"), FTPTestServer::Nachschub::VorNaechsterAntwort);
+    server.stoppen();
+    ASSERT_TRUE(server.starten());
+    QList<std::optional<QUrl>> urls;
+    for (int i = 0; i < 4; ++i) {
+        const QString name = QStringLiteral("d%1.csv").arg(i);
+        ASSERT_TRUE(server.schreiben(name, "Datei " + QByteArray::number(i)));
+        urls.append(datei(server, name));
+    }
+    auto c = client();
+    Logmitschnitt log;
+    for (int runde = 0; runde < 3; ++runde) {
+        ASSERT_TRUE(server.schreiben(QStringLiteral("alt.xml"), "alt"));
+        ASSERT_TRUE(c->rm(datei(server, QStringLiteral("alt.xml"))));
+        QMap<qsizetype, QByteArray> gelesen;
+        c->getMehrere(urls, 1000, [&](qsizetype i, std::optional<QByteArray> daten) {
+            EXPECT_TRUE(daten) << i;
+            if (daten) gelesen.insert(i, *daten);
+        });
+        ASSERT_EQ(gelesen.size(), 4) << runde;
+        for (qsizetype i = 0; i < 4; ++i)
+            EXPECT_EQ(gelesen.value(i), "Datei " + QByteArray::number(i));
+    }
+    EXPECT_FALSE(server.existiert(QStringLiteral("alt.xml")));
+    EXPECT_TRUE(wartezeilen(log.zeilen()).isEmpty()) << log.zeilen().join('\n').toStdString();
+    // The line too many ended a connection (read along with the answer to PASV, or found after
+    // it).
+    EXPECT_FALSE(log.zeilen()
+                     .filter(QRegularExpression(QStringLiteral("verbindung - .*beendet")))
+                     .isEmpty());
+}
+
 // The features are FEAT's answer alone: a greeting that lists MLSD in a "211-" block of its
 // own is no feature, and a server whose FEAT does not name it is never sent MLSD.
 TEST(FTPClientTest, MerkmaleNurAusDerAntwortAufFEAT) {
