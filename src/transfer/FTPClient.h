@@ -55,7 +55,8 @@ class FTPClient {
         KlartextAbgelehnt,      // refused: the server spoke TLS before and now does not
     };
 
-    // Entry name -> (size in bytes, type: 4 folder, 8 file, 10 symbolic link, 0 unknown).
+    // Entry name -> (size in bytes, -1 when none that fits; type: 4 folder, 8 file, 10 symbolic
+    // link, 0 unknown).
     using Listing = Listingparser::Listing;
 
     // User and password absent, no retries, lock time-out 0.
