@@ -438,8 +438,11 @@ std::optional<qint64> FTPClient::groesseAusAntwort(const QByteArray& zeile) {
 
 bool FTPClient::put(const std::optional<QUrl>& url, const QByteArray& datei) {
     const QString name = url ? letzterName(*url) : QString();
-    // The names go into FTP commands: no line breaks, no NUL.
-    if (name.isEmpty() || verboteneZeichen(name)) return false;
+    // The names go into FTP commands: no line breaks, no NUL. A folder whose leftovers could
+    // never be deleted gets no temporary name (nor could libcurl reach it).
+    if (name.isEmpty() || verboteneZeichen(name) ||
+        !Restentfernung::ordnerpfad(elternverzeichnis(*url)))
+        return false;
     if (!lockAnfordern()) return false;
     {
         std::lock_guard lock(felder_);
@@ -811,11 +814,14 @@ std::optional<QUrl> FTPClient::verzeichnisURL(const QString& text) {
     return url;
 }
 
+bool FTPClient::pfadsegment(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !verboteneZeichen(name) && !name.contains(QLatin1Char('\\'));
+}
+
 namespace {
 std::optional<QUrl> anhaengen(const QUrl& verzeichnis, const QString& name, bool ordner) {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-        verboteneZeichen(name) || name.contains(QLatin1Char('\\')))
-        return std::nullopt;
+    if (!FTPClient::pfadsegment(name)) return std::nullopt;
     QString pfad = verzeichnis.path(QUrl::FullyEncoded);
     if (!pfad.endsWith(QLatin1Char('/'))) pfad += QLatin1Char('/');
     pfad += QString::fromLatin1(QUrl::toPercentEncoding(name));

@@ -18,6 +18,7 @@
 #include "support/Verbindungszaehler.h"
 #include "support/Wartezeichen.h"
 #include "transfer/FTPClient.h"
+#include "transfer/Restentfernung.h"
 #include "transfer/Uploadreste.h"
 
 using namespace std::chrono_literals;
@@ -889,6 +890,80 @@ TEST(FTPClientTest, UploadresteOhneZeilenendeSindKeinEintrag) {
     c->setUploadreste(&vermerk);
     EXPECT_TRUE(c->ls(server.url()));
     EXPECT_TRUE(server.existiert(eigener));
+}
+
+// One rule for the folders the client puts into and deletes its leftovers in: a folder path
+// whose segments the client could have made, with no control character libcurl refuses in a
+// path (below U+0020). DEL and the controls beyond ASCII it carries, and so do both sides.
+TEST(FTPClientTest, OrdnerpfadeFuerAblageUndRestentfernung) {
+    const struct {
+        const char* pfad;  // as a URL path, percent-encoded
+        bool ordner;
+    } faelle[] = {
+        {"/", true},
+        {"/Archiv/Kunde/", true},
+        {"//home/velmora/", true},
+        {"/S%C3%BCd%20AG/", true},
+        {"/Ar%7Fchiv/", true},     // DEL
+        {"/Ar%C2%85chiv/", true},  // NEL, a control beyond ASCII
+        {"/Ar%09chiv/", false},    // a tab
+        {"/Ar%01chiv/", false},
+        {"/Ar%0D%0Achiv/", false},
+        {"/Ar%00chiv/", false},
+        {"/Ar%5Cchiv/", false},  // "\"
+        {"/a/../", false},
+        {"/a/./", false},
+        {"/a%2Fb/", false},
+        {"/Archiv", false},
+        {"", false},
+    };
+    for (const auto& f : faelle) {
+        QUrl url(QStringLiteral("ftp://host"));
+        url.setPath(QLatin1String(f.pfad), QUrl::StrictMode);
+        EXPECT_EQ(Restentfernung::ordnerpfad(url), f.ordner) << f.pfad;
+        // A folder the client makes from a name holding the same character.
+        const QString name = url.path(QUrl::FullyDecoded).section(QLatin1Char('/'), 1, 1);
+        if (f.ordner && !name.isEmpty()) {
+            const auto ordner =
+                FTPClient::unterverzeichnisURL(QUrl(QStringLiteral("ftp://h/")), name);
+            ASSERT_TRUE(ordner) << f.pfad;
+            EXPECT_TRUE(Restentfernung::ordnerpfad(*ordner)) << f.pfad;
+        }
+    }
+}
+
+// A leftover of the client's own in a folder whose name holds a control character it can reach
+// is deleted at the next request; into a folder it cannot reach it puts nothing, and records no
+// temporary name that no run could delete.
+TEST(FTPClientTest, UploadresteInOrdnernMitSteuerzeichen) {
+    FTPTestServer server;
+    const QString kennung =
+        FTPTestServer::kUser + QStringLiteral("@127.0.0.1:%1").arg(server.port());
+    const QString ordnername = QStringLiteral("Ar") + QChar(0x7F) + QStringLiteral("chiv");
+    const QUrl ordner = *FTPClient::unterverzeichnisURL(server.url(), ordnername);
+    const QString eigener = FTPClient::uploadPraefix + QStringLiteral("AbCdEf12");
+    ASSERT_TRUE(server.schreiben(ordnername + QLatin1Char('/') + eigener, "rest"));
+    QTemporaryDir daten;
+    const QString datei = daten.filePath(QStringLiteral("Uploadreste"));
+    {
+        Uploadreste schreiber(datei);
+        ASSERT_TRUE(schreiber.vormerken({kennung, ordner, eigener}));
+    }
+    Uploadreste vermerk(datei);
+    auto c = client();
+    c->setUploadreste(&vermerk);
+    EXPECT_TRUE(c->ls(server.url()));
+    EXPECT_FALSE(server.existiert(ordnername + QLatin1Char('/') + eigener));
+    EXPECT_TRUE(vermerk.offene(kennung).isEmpty());
+    EXPECT_TRUE(c->put(FTPClient::dateiURL(ordner, QStringLiteral("a.xml")), "neu"));
+    EXPECT_EQ(server.lesen(ordnername + QStringLiteral("/a.xml")), QByteArray("neu"));
+
+    const auto tab = FTPClient::unterverzeichnisURL(server.url(), QStringLiteral("Ar\tchiv"));
+    ASSERT_TRUE(tab);
+    const int vorher = server.anmeldungen();
+    EXPECT_FALSE(c->put(FTPClient::dateiURL(*tab, QStringLiteral("a.xml")), "neu"));
+    EXPECT_TRUE(vermerk.offene(kennung).isEmpty());
+    EXPECT_EQ(server.anmeldungen(), vorher);
 }
 
 // A server that sends one answer line too many (the answer to SIZE or DELE twice, as a server
