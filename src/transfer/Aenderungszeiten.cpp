@@ -61,10 +61,12 @@ QList<std::optional<QString>> Aenderungszeiten::zeitenAusAntworten(
 bool Aenderungszeiten::unbekannt(long code) { return code == 500 || code == 502 || code == 504; }
 
 std::optional<QDateTime> Aenderungszeiten::alsZeitpunkt(const QString& zeit) {
-    QDateTime t = QDateTime::fromString(zeit.left(14), QStringLiteral("yyyyMMddHHmmss"));
-    if (!t.isValid()) return std::nullopt;
-    t.setTimeZone(QTimeZone::utc());
-    return t;
+    // Date and time read apart and joined in UTC: read as one, the digits would be local time
+    // first, and an hour that a local zone skips (its spring change) would give none.
+    const QDate datum = QDate::fromString(zeit.left(8), QStringLiteral("yyyyMMdd"));
+    const QTime uhrzeit = QTime::fromString(zeit.mid(8, 6), QStringLiteral("HHmmss"));
+    if (zeit.size() < 14 || !datum.isValid() || !uhrzeit.isValid()) return std::nullopt;
+    return QDateTime(datum, uhrzeit, QTimeZone::utc());
 }
 
 bool Aenderungszeiten::jung(const QDateTime& zeit, const QDateTime& gefragt) {

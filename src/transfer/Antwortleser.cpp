@@ -1,11 +1,8 @@
 #include "transfer/Antwortleser.h"
 
-#include <sys/socket.h>
-
 #include <algorithm>
 
 #include "platform/Curlbibliothek.h"
-#include "platform/Logging.h"
 
 namespace {
 
@@ -101,20 +98,10 @@ QList<QByteArray> Antwortleser::letzteAntwort(const QList<QByteArray>& zeilen) {
     return zeilen.mid(anfang, ende - anfang + 1);
 }
 
-bool Antwortleser::ueberzaehligeBeenden(const Curlbibliothek& curl, CURL* h) const {
+qint64 Antwortleser::ueberzaehlig(const Curlbibliothek& curl, CURL* h) const {
     // What libcurl read on the control connection during the request, against what it handed
     // on as lines (and read twice).
     long empfangen = 0;
-    if (curl.easy_getinfo(h, CURLINFO_HEADER_SIZE, &empfangen) != CURLE_OK) return false;
-    const qint64 uebrig = qint64(empfangen) - wiedergelesen_ - gezaehlt_;
-    if (uebrig <= 0) return false;
-    // The connection as libcurl keeps it for its next use; shut for reading, libcurl finds it
-    // dead at that use and closes it (without reading from it again).
-    curl_socket_t socket = CURL_SOCKET_BAD;
-    if (curl.easy_getinfo(h, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
-        socket != CURL_SOCKET_BAD)
-        ::shutdown(socket, SHUT_RD);
-    qCWarning(lcTransfer).noquote()
-        << "Antwortleser:verbindung -" << uebrig << "Bytes ohne Befehl, Verbindung beendet";
-    return true;
+    if (curl.easy_getinfo(h, CURLINFO_HEADER_SIZE, &empfangen) != CURLE_OK) return 0;
+    return std::max<qint64>(0, qint64(empfangen) - wiedergelesen_ - gezaehlt_);
 }

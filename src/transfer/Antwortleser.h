@@ -15,7 +15,8 @@ class Curlbibliothek;
 // After the request it tells whether the server sent more than the commands took (an answer
 // line too many, "213 228" twice for one SIZE): libcurl keeps such bytes with the connection and
 // reads them at the connection's next use through a pointer into a buffer it freed meanwhile.
-// Such a connection is ended before it can be used again, and the next request opens a new one.
+// Such a connection is ended before it can be used again (FTPVerbindung), and the next request
+// opens a new one.
 class Antwortleser {
   public:
     // The header callback (CURLOPT_HEADERFUNCTION); nutzer is the Antwortleser.
@@ -38,11 +39,9 @@ class Antwortleser {
     // bytes)".
     static std::optional<qint64> angekuendigteGroesse(const QByteArray& zeile);
 
-    // After the request, before the handle leaves its multi handle (libcurl names the
-    // connection only until then) and is reset: whether the server sent bytes that no
-    // answer took; if so, the request's control connection is ended (it stays in libcurl's
-    // cache as a dead one, which libcurl closes instead of using it).
-    bool ueberzaehligeBeenden(const Curlbibliothek& curl, CURL* h) const;
+    // After the request, before the handle is reset: how many bytes the server sent that no
+    // answer took (0 when none; FTPVerbindung::abschliessen ends such a connection).
+    qint64 ueberzaehlig(const Curlbibliothek& curl, CURL* h) const;
 
   private:
     // What libcurl read on the control connection so far (CURLINFO_HEADER_SIZE). It counts

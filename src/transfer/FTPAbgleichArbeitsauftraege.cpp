@@ -330,7 +330,8 @@ void FTPAbgleichArbeitsauftraege::herunterladen(const QUrl& neu) {
         auto daten = ftp_->get(datei, FTPClient::kGrenzeDokument);
         if (abgebrochen()) return;
         // A file cut short is no order, whatever the server answered.
-        if (daten && it.value().second == 8 && daten->size() != it.value().first) {
+        if (daten && it.value().second == 8 && it.value().first >= 0 &&
+            daten->size() != it.value().first) {
             qCWarning(lcTransfer).noquote()
                 << "FTPAbgleichArbeitsauftraege:download" << name << "-" << daten->size() << "von"
                 << it.value().first << "Bytes";

@@ -48,12 +48,23 @@ bool FTPAnfrage::meldetAn() const {
     return gruss;
 }
 
+bool FTPAnfrage::antwortUnpassend() const {
+    return ergebnis == CURLE_FTP_WEIRD_PASV_REPLY || ergebnis == CURLE_FTP_WEIRD_227_FORMAT;
+}
+
 bool FTPAnfrage::steuerungGestoert() const {
+    if (antwortUnpassend()) return true;
     if (ergebnis == CURLE_OK || antwortcode == 0 || antwortcode == 234 || antwortcode == 334)
         return false;
-    return ergebnis == CURLE_FTP_WEIRD_PASV_REPLY || ergebnis == CURLE_FTP_WEIRD_227_FORMAT ||
-           ergebnis == CURLE_SSL_PINNEDPUBKEYNOTMATCH ||
+    return ergebnis == CURLE_SSL_PINNEDPUBKEYNOTMATCH ||
            ergebnis == CURLE_PEER_FAILED_VERIFICATION || ergebnis == CURLE_SSL_CONNECT_ERROR;
+}
+
+bool FTPAnfrage::neuVersuchen() const {
+    // libcurl sends PASV before TYPE, REST and the transfer's own command, and the commands
+    // after the transfer only after it: a PASV that failed left nothing done but a change of
+    // folder, unless commands of the request went before it.
+    return !abbruch && (ausserTritt || (antwortUnpassend() && vorbefehle.isEmpty()));
 }
 
 bool FTPAnfrage::sitzungVerweigert() const {
@@ -70,6 +81,7 @@ void FTPAnfrage::nochmal() {
     gesendet = 0;
     empfangen.clear();
     zuGross = false;
+    platzGenommen = false;
 }
 
 void FTPAnfrage::platzNehmen(qsizetype erste) {

@@ -51,6 +51,9 @@ struct FTPAnfrage {
     // Commands sent right after the login, before the folder is changed.
     QList<QByteArray> vorbefehle;
     bool frisch = false;  // on a new connection, not one from the cache
+    // The connection was out of step before the request's first command (bytes waiting on it:
+    // an answer no command asked for): the request sent nothing, and libcurl closed it.
+    bool ausserTritt = false;
     // The server's answer lines, as far as kept (the last ones; a few KiB).
     Antwortleser antworten;
     QByteArray listbefehl;  // reading a folder: the listing command in place of LIST
@@ -108,9 +111,17 @@ struct FTPAnfrage {
     bool meldetAn() const;
     // The last answer line with that code (the end of a multi-line answer); empty when none.
     QByteArray letzteAntwort(long code) const { return antworten.letzte(code); }
-    // A data connection failed in its handshake, after the login: this libcurl may leave the
-    // control connection out of step with the server's answers.
+    // An answer did not fit its command (a 250 to PASV): an answer to an earlier command came
+    // late, and the control connection is out of step with the server.
+    bool antwortUnpassend() const;
+    // The control connection is out of step with the server's answers: an answer did not fit
+    // its command, or a data connection failed in its handshake after the login (this libcurl
+    // then may read the answer to an earlier command).
     bool steuerungGestoert() const;
+    // Whether the request may run once more on a new connection after it met one out of step:
+    // it sent nothing (bytes were waiting before its first command), or an answer to PASV did
+    // not fit, before which it sent nothing but CWD (no command of its own before the transfer).
+    bool neuVersuchen() const;
     // The data connection was refused because it did not resume the control connection's TLS
     // session: vsftpd's "522 SSL connection failed: session reuse required", the like of
     // others that name the session.

@@ -315,9 +315,10 @@ void FTPArchivzusammenfassung::kopieren(FTPArchivzusammenfassungAuftrag& a, cons
         }
         const auto nameURL = FTPClient::dateiURL(*ordnerURL, A::auftraggebername);
         if (!listing->contains(A::auftraggebername)) {
-            // A folder an interrupted upload left without its name: empty, nothing to collect;
-            // with files, it names no client. A name the listing does not show is not read.
-            if (!listing->isEmpty()) a.fehlerHinzufuegen(nameNichtLesbar(Saetze::url(nameURL)));
+            // A folder without its name, empty or not, names no client (the next upload of the
+            // office completes one an interrupted upload left). A name the listing does not show
+            // is not read.
+            a.fehlerHinzufuegen(nameNichtLesbar(Saetze::url(nameURL)));
             continue;
         }
         const auto nameDaten = ftp_->get(nameURL, FTPClient::kGrenzeDokument);

@@ -438,8 +438,11 @@ std::optional<qint64> FTPClient::groesseAusAntwort(const QByteArray& zeile) {
 
 bool FTPClient::put(const std::optional<QUrl>& url, const QByteArray& datei) {
     const QString name = url ? letzterName(*url) : QString();
-    // The names go into FTP commands: no line breaks, no NUL.
-    if (name.isEmpty() || verboteneZeichen(name)) return false;
+    // The names go into FTP commands: no line breaks, no NUL. A folder whose leftovers could
+    // never be deleted gets no temporary name (nor could libcurl reach it).
+    if (name.isEmpty() || verboteneZeichen(name) ||
+        !Restentfernung::ordnerpfad(elternverzeichnis(*url)))
+        return false;
     if (!lockAnfordern()) return false;
     {
         std::lock_guard lock(felder_);
@@ -650,7 +653,7 @@ QList<qsizetype> FTPClient::mehrereLesen(
             });
             if (p == plaetze.end()) continue;
             const CURLcode ergebnis = nachricht->data.result;
-            p->anfrage->antworten.ueberzaehligeBeenden(curl, p->h);
+            FTPVerbindung::abschliessen(curl, p->h, *p->anfrage, ergebnis);
             curl.multi_remove_handle(multi, p->h);
             p->laeuft = false;
             Anfrage& a = *p->anfrage;
@@ -667,9 +670,9 @@ QList<qsizetype> FTPClient::mehrereLesen(
                 (p == plaetze.begin() + 1 ? !a.abgelehnt() : a.verbindungNichtGenommen());
             if (!verbindungAbgelehnt && verlorenMerken(a, *urls.at(p->index))) verloren = true;
             zuGross_ = zuGross ? grenze : 0;
-            if (!ok && a.schutzfehler()) {
+            if (!ok && (a.schutzfehler() || a.neuVersuchen())) {
                 // Made again alone, where a first contact learns the key and a changed one is
-                // refused.
+                // refused, and a connection out of step is replaced.
                 einzeln.append(-1 - p->index);
             } else if (ok) {
                 fertig(p->index, a.gelesen());
@@ -811,11 +814,14 @@ std::optional<QUrl> FTPClient::verzeichnisURL(const QString& text) {
     return url;
 }
 
+bool FTPClient::pfadsegment(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !verboteneZeichen(name) && !name.contains(QLatin1Char('\\'));
+}
+
 namespace {
 std::optional<QUrl> anhaengen(const QUrl& verzeichnis, const QString& name, bool ordner) {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-        verboteneZeichen(name) || name.contains(QLatin1Char('\\')))
-        return std::nullopt;
+    if (!FTPClient::pfadsegment(name)) return std::nullopt;
     QString pfad = verzeichnis.path(QUrl::FullyEncoded);
     if (!pfad.endsWith(QLatin1Char('/'))) pfad += QLatin1Char('/');
     pfad += QString::fromLatin1(QUrl::toPercentEncoding(name));

@@ -55,7 +55,8 @@ class FTPClient {
         KlartextAbgelehnt,      // refused: the server spoke TLS before and now does not
     };
 
-    // Entry name -> (size in bytes, type: 4 folder, 8 file, 10 symbolic link, 0 unknown).
+    // Entry name -> (size in bytes, -1 when none that fits; type: 4 folder, 8 file, 10 symbolic
+    // link, 0 unknown).
     using Listing = Listingparser::Listing;
 
     // User and password absent, no retries, lock time-out 0.
@@ -176,9 +177,13 @@ class FTPClient {
     // of an address typed without a scheme); none when it gives no usable FTP URL.
     static std::optional<QUrl> verzeichnisURL(const QString& text);
     // The folder URL with a name appended as a file or a folder segment (percent-encoded
-    // where needed); none for "", ".", ".." and names holding "/", "\", CR, LF or NUL.
+    // where needed); none for a name that is no path segment.
     static std::optional<QUrl> dateiURL(const QUrl& verzeichnis, const QString& name);
     static std::optional<QUrl> unterverzeichnisURL(const QUrl& verzeichnis, const QString& name);
+    // Whether a name can be a segment of a path: not "", "." or "..", and without "/", "\",
+    // CR, LF or NUL. The same rule holds for the folders whose upload leftovers are deleted
+    // (Restentfernung::ordnerpfad).
+    static bool pfadsegment(const QString& name);
     // The URL as shown in logs, status texts and error sentences: without user info.
     static QString anzeige(const std::optional<QUrl>& url);
 

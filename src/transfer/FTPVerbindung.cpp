@@ -4,9 +4,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/Curlbibliothek.h"
 #include "platform/Logging.h"
@@ -19,13 +22,11 @@ namespace {
 // libcurl's connection cache that every client shares.
 class Cache {
   public:
-    // Made by the first request, not the first client: only a request loads libcurl.
+    // Made by the first request, not the first client: only a request loads libcurl. Never
+    // replaced: a connection out of step is ended alone (FTPVerbindung::abschliessen).
     CURLSH* share(const Curlbibliothek& curl) {
         std::lock_guard lock(sperre_);
-        if (!share_ || verwerfen_) {
-            // A cache whose connections must not be used again is left as it is (a handle of
-            // another client may still be in it) and never used from here on.
-            verwerfen_ = false;
+        if (!share_) {
             share_ = curl.share_init();
             if (!share_) return nullptr;
             curl.share_setopt(share_, CURLSHOPT_LOCKFUNC, &Cache::sperren);
@@ -35,10 +36,6 @@ class Cache {
             curl.share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
         }
         return share_;
-    }
-    void verwerfen() {
-        std::lock_guard lock(sperre_);
-        verwerfen_ = true;
     }
 
   private:
@@ -51,7 +48,6 @@ class Cache {
 
     std::array<std::mutex, CURL_LOCK_DATA_LAST> datensperren_;
     std::mutex sperre_;
-    bool verwerfen_ = false;
     CURLSH* share_ = nullptr;
 };
 
@@ -60,6 +56,95 @@ Cache& cache() {
     // while the process exits).
     static Cache* const instanz = new Cache();  // NOLINT: process-lifetime
     return *instanz;
+}
+
+// The sockets libcurl holds open for requests (control and data connections), so that a request
+// finds its control connection's socket before its first command by the connection's ends, and
+// which of them were ended for being out of step.
+class Sockets {
+  public:
+    void merken(curl_socket_t socket) {
+        std::lock_guard lock(sperre_);
+        // A number seen before belongs to a new socket now.
+        vergessenOhneSperre(socket);
+        offen_.push_back({socket, false});
+    }
+    void vergessen(curl_socket_t socket) {
+        std::lock_guard lock(sperre_);
+        vergessenOhneSperre(socket);
+    }
+    void beenden(curl_socket_t socket) {
+        std::lock_guard lock(sperre_);
+        const auto it = std::find_if(offen_.begin(), offen_.end(),
+                                     [&](const Offen& o) { return o.socket == socket; });
+        if (it != offen_.end())
+            it->beendet = true;
+        else
+            offen_.push_back({socket, true});
+    }
+    // Whether the connection with those ends is out of step: ended as such, or bytes (or the
+    // server's end) are waiting on it. Under the lock: no socket found here is closed meanwhile
+    // and its number given to another.
+    bool ausserTritt(const std::string& enden) {
+        std::lock_guard lock(sperre_);
+        for (const Offen& o : offen_) {
+            if (TLSSitzungen::verbindungVon(o.socket) != enden) continue;
+            pollfd bereit{o.socket, POLLIN | POLLPRI | POLLRDHUP, 0};
+            return o.beendet || ::poll(&bereit, 1, 0) > 0;
+        }
+        return false;
+    }
+
+  private:
+    struct Offen {
+        curl_socket_t socket;
+        bool beendet;
+    };
+    void vergessenOhneSperre(curl_socket_t socket) {
+        offen_.erase(std::remove_if(offen_.begin(), offen_.end(),
+                                    [&](const Offen& o) { return o.socket == socket; }),
+                     offen_.end());
+    }
+
+    std::mutex sperre_;
+    std::vector<Offen> offen_;
+};
+
+Sockets& sockets() {
+    static Sockets* const instanz = new Sockets();  // NOLINT: process-lifetime, like the cache
+    return *instanz;
+}
+
+int socketMerken(void*, curl_socket_t socket, curlsocktype) {
+    sockets().merken(socket);
+    return CURL_SOCKOPT_OK;
+}
+
+// libcurl's pre-request callback: the connection is made or taken from the cache, and no
+// command of the request has gone out. A connection out of step with its server (bytes waiting
+// on it now: an answer to an earlier command came late; or one ended as such that libcurl took
+// for alive, as more came after the end) ends the request unsent, and libcurl closes that
+// connection (an aborted request leaves its control connection for dead, without a QUIT).
+int vorAnfrage(void* nutzer, char* gegen, char* lokal, int gegenPort, int lokalerPort) {
+    auto* anfrage = static_cast<FTPAnfrage*>(nutzer);
+    TLSSitzungen::Kanal& kanal = anfrage->optionen->kanal;
+    TLSSitzungen::anfrageBeginnt(kanal, gegen, lokal, gegenPort, lokalerPort);
+    if (!sockets().ausserTritt(kanal.verbindung)) return CURL_PREREQFUNC_OK;
+    anfrage->ausserTritt = true;
+    qCWarning(lcTransfer).noquote()
+        << "FTPClient:verbindung - außer Tritt vor der Anfrage, Verbindung beendet";
+    return CURL_PREREQFUNC_ABORT;
+}
+
+// Ends a control connection for good: no request sends a command over it again (vorAnfrage),
+// what waits on it is dropped, and it is shut for reading, so that libcurl mostly finds it dead
+// itself and closes it without reading from it.
+void beenden(curl_socket_t socket) {
+    sockets().beenden(socket);
+    char puffer[4096];
+    int runden = 16;  // a server that keeps sending is not read for ever
+    while (runden-- > 0 && ::recv(socket, puffer, sizeof puffer, MSG_DONTWAIT) > 0) continue;
+    ::shutdown(socket, SHUT_RD);
 }
 
 // libcurl's close of every connection: the end of sending (FIN) first, and what the server sent
@@ -71,6 +156,7 @@ Cache& cache() {
 // long as the server takes, never more than the limit. A connection the server never took (a
 // command it refused) or one it already ended is closed at once.
 int sauberSchliessen(void*, curl_socket_t socket) {
+    sockets().vergessen(socket);
     TLSSitzungen::socketSchliesst(socket);
     ::shutdown(socket, SHUT_WR);
     const bool warten = FTPAnfrage::uploadBegonnen();
@@ -112,8 +198,6 @@ CURL* FTPVerbindung::zweit() {
 
 CURLSH* FTPVerbindung::cache(const Curlbibliothek& curl) { return ::cache().share(curl); }
 
-void FTPVerbindung::verbindungenVerwerfen() { ::cache().verwerfen(); }
-
 bool FTPVerbindung::ausfuehren(FTPAnfrage& anfrage, const QUrl& url, const Zugang& zugang) {
     if (!easy_) return false;
     einrichten(curl_, easy_, anfrage, url, zugang);
@@ -140,6 +224,9 @@ QUrl FTPVerbindung::einrichten(const Curlbibliothek& curl, CURL* h, FTPAnfrage& 
     curl.easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "ftp,ftps");
     curl.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl.easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &sauberSchliessen);
+    curl.easy_setopt(h, CURLOPT_SOCKOPTFUNCTION, &socketMerken);
+    curl.easy_setopt(h, CURLOPT_PREREQFUNCTION, &vorAnfrage);
+    curl.easy_setopt(h, CURLOPT_PREREQDATA, &anfrage);
     // One CWD to the whole folder instead of one per path segment: a synchronisation sends
     // thousands of requests into folders three levels deep.
     curl.easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
@@ -214,17 +301,18 @@ QUrl FTPVerbindung::einrichten(const Curlbibliothek& curl, CURL* h, FTPAnfrage& 
     return ohneKennung;
 }
 
-CURLcode FTPVerbindung::durchfuehren(const Curlbibliothek& curl, CURLM* multi, CURL* h,
-                                     FTPAnfrage& anfrage) {
+namespace {
+
+// One run of the easy handle to its end.
+CURLcode einmal(const Curlbibliothek& curl, CURLM* multi, CURL* h, FTPAnfrage& anfrage) {
     // Driven through a multi handle with short waits: the blocking perform of this libcurl may
     // sleep a whole second before it connects a passive data connection, which would cost a
-    // second on many files. A connection left with answer bytes no command took is ended
-    // before the handle leaves the multi handle (afterwards libcurl no longer names the
-    // connection).
+    // second on many files. A connection out of step is ended before the handle leaves the
+    // multi handle (afterwards libcurl no longer names the connection).
     FTPAnfrage::uploadBegonnen() = false;
     if (!multi || curl.multi_add_handle(multi, h) != CURLM_OK) {
         const CURLcode ergebnis = curl.easy_perform(h);
-        anfrage.antworten.ueberzaehligeBeenden(curl, h);
+        FTPVerbindung::abschliessen(curl, h, anfrage, ergebnis);
         FTPAnfrage::uploadBegonnen() = false;
         return ergebnis;
     }
@@ -244,10 +332,54 @@ CURLcode FTPVerbindung::durchfuehren(const Curlbibliothek& curl, CURLM* multi, C
     while (CURLMsg* nachricht = curl.multi_info_read(multi, &rest))
         if (nachricht->msg == CURLMSG_DONE && nachricht->easy_handle == h)
             ergebnis = nachricht->data.result;
-    anfrage.antworten.ueberzaehligeBeenden(curl, h);
+    FTPVerbindung::abschliessen(curl, h, anfrage, ergebnis);
     curl.multi_remove_handle(multi, h);
     FTPAnfrage::uploadBegonnen() = false;
     return ergebnis;
+}
+
+}  // namespace
+
+CURLcode FTPVerbindung::durchfuehren(const Curlbibliothek& curl, CURLM* multi, CURL* h,
+                                     FTPAnfrage& anfrage) {
+    CURLcode ergebnis = einmal(curl, multi, h, anfrage);
+    // The connection out of step is ended; the same options once more, on another connection
+    // of the cache (an ended one that libcurl takes for alive stops the request before its
+    // first command), the last time on a new one.
+    constexpr int kNochmal = 3;
+    for (int runde = 1; runde <= kNochmal && anfrage.neuVersuchen(); ++runde) {
+        qCInfo(lcTransfer).noquote()
+            << "FTPClient:verbindung - nochmal auf anderer Verbindung" << int(ergebnis);
+        anfrage.ausserTritt = false;
+        anfrage.nochmal();
+        anfrage.antworten.leeren(curl, h);
+        if (anfrage.optionen) anfrage.optionen->fehlerpuffer[0] = '\0';
+        if (runde == kNochmal) curl.easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+        ergebnis = einmal(curl, multi, h, anfrage);
+    }
+    return ergebnis;
+}
+
+void FTPVerbindung::abschliessen(const Curlbibliothek& curl, CURL* h, FTPAnfrage& anfrage,
+                                 CURLcode ergebnis) {
+    anfrage.ergebnis = ergebnis;
+    curl.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &anfrage.antwortcode);
+    const qint64 ueberzaehlig = anfrage.antworten.ueberzaehlig(curl, h);
+    // libcurl keeps a control connection whose answer did not fit its command, or whose data
+    // connection failed in its handshake (it then sends PASV and reads the answer to an earlier
+    // command), in its cache: no request may take it again (it would hang or misread).
+    if (ueberzaehlig == 0 && !anfrage.steuerungGestoert()) return;
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl.easy_getinfo(h, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK ||
+        socket == CURL_SOCKET_BAD)
+        return;
+    beenden(socket);
+    if (ueberzaehlig > 0)
+        qCWarning(lcTransfer).noquote() << "Antwortleser:verbindung -" << ueberzaehlig
+                                        << "Bytes ohne Befehl, Verbindung beendet";
+    else
+        qCWarning(lcTransfer).noquote() << "FTPClient:verbindung - außer Tritt, beendet"
+                                        << int(ergebnis) << anfrage.antwortcode;
 }
 
 bool FTPVerbindung::auswerten(const Curlbibliothek& curl, CURL* h, FTPAnfrage& anfrage,
@@ -265,13 +397,6 @@ bool FTPVerbindung::auswerten(const Curlbibliothek& curl, CURL* h, FTPAnfrage& a
             if (text.startsWith("Cert:"))
                 anfrage.zertifikat = Serverschluessel::schluesselAusZertifikat(text.mid(5));
         }
-    }
-    if (anfrage.steuerungGestoert()) {
-        // This libcurl takes a data connection whose TLS handshake failed for a failed EPSV,
-        // sends PASV and then reads the answer to an earlier command, and keeps the control
-        // connection in its cache: no request may take it again (it would hang or misread).
-        qCInfo(lcTransfer).noquote() << "FTPClient:verbindung - verworfen" << int(anfrage.ergebnis);
-        verbindungenVerwerfen();
     }
     FTPAnfrage::Optionen* o = anfrage.optionen.get();
     if (anfrage.ergebnis != CURLE_OK)

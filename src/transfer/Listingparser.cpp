@@ -39,7 +39,12 @@ std::optional<Listingparser::Staende> Listingparser::staende(const QByteArray& t
                 // A link or device: only the long listing tells what it is.
                 if (!datei && typ != "dir" && typ != "cdir" && typ != "pdir") return std::nullopt;
             }
-            if (schluessel == "size") stand.groesse = wert.toLongLong(&groesse);
+            // Digits only, and a size that fits: any other is no size.
+            if (schluessel == "size")
+                stand.groesse = std::all_of(wert.cbegin(), wert.cend(),
+                                            [](char c) { return c >= '0' && c <= '9'; })
+                                    ? wert.toLongLong(&groesse)
+                                    : -1;
             if (schluessel == "modify") stand.zeit = QString::fromLatin1(wert);
         }
         if (datei && groesse && stand.groesse >= 0 && !stand.zeit.isEmpty())
@@ -66,6 +71,14 @@ struct Eintrag {
     qint64 groesse = 0;
     int typ = 0;
 };
+
+// The size a listing's digits state; none (-1) when it does not fit: a size read as 0 would
+// match a file recorded at 0.
+qint64 groesseAus(QStringView ziffern) {
+    bool ok = false;
+    const qint64 groesse = ziffern.toLongLong(&ok);
+    return ok ? groesse : -1;
+}
 
 // The first runs of non-blanks of a line (at most `hoechstens`), each as start and end. Every
 // step moves forward, so the scan is linear in the line's length whatever it holds.
@@ -109,7 +122,7 @@ std::optional<Eintrag> unixEintrag(QStringView z) {
         Eintrag e;
         const QChar art = z[0];
         e.typ = art == u'd' ? 4 : art == u'l' ? 10 : art == u'-' ? 8 : 0;
-        e.groesse = groesse.toLongLong();
+        e.groesse = groesseAus(groesse);
         e.name = z.mid(ende + 1).toString();
         if (e.typ == 10) {
             const qsizetype pfeil = e.name.indexOf(QLatin1String(" -> "));
@@ -172,7 +185,7 @@ std::optional<Eintrag> dosEintrag(QStringView z) {
         const qsizetype n = zifferfolge(z, i, z.size());
         if (n == 0) return std::nullopt;
         e.typ = 8;
-        e.groesse = z.mid(i, n).toLongLong();
+        e.groesse = groesseAus(z.mid(i, n));
         i += n;
     }
     const qsizetype blanks = leerfolge(z, i);

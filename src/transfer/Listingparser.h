@@ -11,7 +11,9 @@
 // and "." and "..", are left out; one line that is no entry fails the whole listing.
 class Listingparser {
   public:
-    // Entry name -> (size in bytes, type: 4 folder, 8 file, 10 symbolic link, 0 unknown).
+    // Entry name -> (size in bytes, type: 4 folder, 8 file, 10 symbolic link, 0 unknown). The
+    // size is -1 where the listing states none that fits (beyond 2^63 - 1 bytes): such a file
+    // has no size to compare.
     using Listing = QMap<QString, QPair<qint64, int>>;
     // A regular file as MLSD states it.
     struct Dateistand {

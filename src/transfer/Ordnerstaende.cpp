@@ -44,6 +44,8 @@ std::optional<Listingparser::Staende> Ordnerstaende::einzeln(const QUrl& ordner)
         if (it->second == 4) continue;
         // A link's listed size and time are its own, not its target's.
         if (it->second != 8) return std::nullopt;
+        // A file whose listing states no size has no state: it is fetched.
+        if (it->first < 0) continue;
         namen.append(it.key());
     }
     const auto zeiten = aenderungszeiten(ordner, namen);

@@ -17,25 +17,21 @@ bool asciiZeichen(QChar c) {
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
 }
 
-// A folder path as the client makes them: "/", then segments that are no "." or "..", each
-// with a "/" after it (an empty one too: "//home/" names a folder from the server's root).
-bool ordnerpfad(const QUrl& ordner) {
+}  // namespace
+
+bool Restentfernung::ordnerpfad(const QUrl& ordner) {
     if (ordner.path(QUrl::FullyEncoded).contains(QLatin1String("%2F"), Qt::CaseInsensitive))
         return false;
     const QString pfad = ordner.path(QUrl::FullyDecoded);
     if (!pfad.startsWith(QLatin1Char('/')) || !pfad.endsWith(QLatin1Char('/'))) return false;
-    if (std::any_of(pfad.cbegin(), pfad.cend(), [](QChar c) {
-            return c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('\\');
-        }))
+    if (std::any_of(pfad.cbegin(), pfad.cend(), [](QChar c) { return c.unicode() < 0x20; }))
         return false;
     if (pfad.size() == 1) return true;
     const QStringList teile = pfad.mid(1, pfad.size() - 2).split(QLatin1Char('/'));
-    return std::none_of(teile.cbegin(), teile.cend(), [](const QString& teil) {
-        return teil == QLatin1String(".") || teil == QLatin1String("..");
+    return std::all_of(teile.cbegin(), teile.cend(), [](const QString& teil) {
+        return teil.isEmpty() || FTPClient::pfadsegment(teil);
     });
 }
-
-}  // namespace
 
 bool Restentfernung::eigenerName(const QString& name) {
     const QString& praefix = FTPClient::uploadPraefix;

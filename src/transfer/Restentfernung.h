@@ -41,8 +41,14 @@ class Restentfernung {
     static bool eigenerName(const QString& name);
     // The recorded folder as a URL on the server of url (its scheme, host, port and
     // credentials, the folder's path); none when the folder lies on another server or its path
-    // is no plain folder path ("." or ".." segments, control characters, an encoded "/").
+    // is no folder path.
     static std::optional<QUrl> ordnerAufServer(const QUrl& ordner, const QUrl& url);
+    // Whether a URL's path is a folder path as the client makes them, the rule for every folder
+    // it puts into and deletes leftovers in: "/", then segments as FTPClient::pfadsegment
+    // allows them (an empty one too: "//home/" names a folder from the server's root), each
+    // with a "/" after it; no encoded "/", and no control character below U+0020 (libcurl
+    // takes no path holding one).
+    static bool ordnerpfad(const QUrl& ordner);
 
   private:
     std::mutex sperre_;

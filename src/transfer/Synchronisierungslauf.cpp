@@ -204,7 +204,7 @@ bool Synchronisierungslauf::wieGelistet(qsizetype erhalten, std::optional<qint64
 std::optional<qint64> Synchronisierungslauf::dateigroesse(const FTPClient::Listing& listing,
                                                           const QString& name) {
     const auto it = listing.constFind(name);
-    if (it == listing.cend() || it->second != 8) return std::nullopt;
+    if (it == listing.cend() || it->second != 8 || it->first < 0) return std::nullopt;
     return it->first;
 }
 

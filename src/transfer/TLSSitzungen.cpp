@@ -138,27 +138,6 @@ std::string adresstext(const sockaddr_storage& a, int& port) {
     return text;
 }
 
-int vorAnfrage(void* nutzer, char* gegen, char* lokal, int gegenPort, int lokalerPort) {
-    Zustand& z = *zustand;
-    auto* kanal = static_cast<TLSSitzungen::Kanal*>(nutzer);
-    const std::string verbindung = verbindungsname(lokal, lokalerPort, gegen, gegenPort);
-    std::lock_guard lock(z.sperre);
-    kanal->verbindung = verbindung;
-    if (auto* neu = static_cast<SSL_CTX*>(kanal->neueSteuerung)) {
-        kanal->neueSteuerung = nullptr;
-        const auto it = z.steuerungen.find(neu);
-        if (it != z.steuerungen.end()) {
-            // The same ends again: the connection that had them is gone.
-            if (const auto alt = z.nachVerbindung.find(verbindung);
-                alt != z.nachVerbindung.end() && alt->second != neu)
-                z.steuerungVergessen(alt->second);
-            it->second.verbindung = verbindung;
-            z.nachVerbindung[verbindung] = neu;
-        }
-    }
-    return CURL_PREREQFUNC_OK;
-}
-
 }  // namespace
 
 TLSSitzungen* TLSSitzungen::instanz(const Curlbibliothek& curl) {
@@ -212,8 +191,30 @@ void TLSSitzungen::einrichten(const Curlbibliothek& curl, CURL* h, Kanal& kanal)
     curl.easy_setopt(h, CURLOPT_SSL_SESSIONID_CACHE, 0L);
     curl.easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &kontext);
     curl.easy_setopt(h, CURLOPT_SSL_CTX_DATA, &kanal);
-    curl.easy_setopt(h, CURLOPT_PREREQFUNCTION, &vorAnfrage);
-    curl.easy_setopt(h, CURLOPT_PREREQDATA, &kanal);
+}
+
+void TLSSitzungen::anfrageBeginnt(Kanal& kanal, const char* gegen, const char* lokal, int gegenPort,
+                                  int lokalerPort) {
+    const std::string verbindung = verbindungsname(lokal, lokalerPort, gegen, gegenPort);
+    if (!zustand) {
+        kanal.verbindung = verbindung;
+        return;
+    }
+    Zustand& z = *zustand;
+    std::lock_guard lock(z.sperre);
+    kanal.verbindung = verbindung;
+    if (auto* neu = static_cast<SSL_CTX*>(kanal.neueSteuerung)) {
+        kanal.neueSteuerung = nullptr;
+        const auto it = z.steuerungen.find(neu);
+        if (it != z.steuerungen.end()) {
+            // The same ends again: the connection that had them is gone.
+            if (const auto alt = z.nachVerbindung.find(verbindung);
+                alt != z.nachVerbindung.end() && alt->second != neu)
+                z.steuerungVergessen(alt->second);
+            it->second.verbindung = verbindung;
+            z.nachVerbindung[verbindung] = neu;
+        }
+    }
 }
 
 void TLSSitzungen::anfrageBeendet(Kanal& kanal) {

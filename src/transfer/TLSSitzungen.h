@@ -21,8 +21,9 @@ class Curlbibliothek;
 // A control connection is told from a data connection by the last answer before its handshake
 // (AUTH TLS, or none for implicit TLS, against PASV/EPSV or the transfer's 1xx), and a data
 // connection is matched to its control connection by that connection's addresses and ports,
-// which libcurl reports before each request. libcurl's TLS library must be OpenSSL 3 for this;
-// with another one FTP is held to TLS 1.2, where libcurl's own cache keeps the one session.
+// which libcurl reports before each request (anfrageBeginnt). libcurl's TLS library must be
+// OpenSSL 3 for this; with another one FTP is held to TLS 1.2, where libcurl's own cache keeps
+// the one session.
 class TLSSitzungen {
   public:
     // What one easy handle's requests need: the control connection it uses.
@@ -37,6 +38,11 @@ class TLSSitzungen {
 
     // Sets the options of a request on an easy handle: this hand-over, or (without one) TLS 1.2.
     static void einrichten(const Curlbibliothek& curl, CURL* h, Kanal& kanal);
+    // Before the request's first command, once its control connection is made or taken from
+    // the cache (libcurl's pre-request callback, which FTPVerbindung sets): the connection's
+    // ends, and a new control connection's session bound to them.
+    static void anfrageBeginnt(Kanal& kanal, const char* gegen, const char* lokal, int gegenPort,
+                               int lokalerPort);
     // After each request of the handle, and before the handle goes: what it held is let go.
     static void anfrageBeendet(Kanal& kanal);
     // A connected socket's two ends as libcurl names a connection (see Kanal); empty when

@@ -91,7 +91,7 @@ bool FTPTestServer::starten() {
         if (hoechstensVerbindungen_ > 0 || ohneMLSD_ || verhalten_ != Verhalten::Richtig ||
             zweiKonten_ || tls_ != TLS::Keine || !groessenantwort_.isEmpty() ||
             !begruessung_.isEmpty() || !doppelt_.isEmpty() || !unbekannt_.isEmpty() ||
-            befehlsprotokoll_) {
+            befehlsprotokoll_ || !nachschubBefehl_.isEmpty()) {
             // The command line has neither a connection limit nor a way to drop a command, to
             // cut files or to add an account: the same server, set up in a few lines.
             static const QString skript = QStringLiteral(
@@ -194,12 +194,31 @@ bool FTPTestServer::starten() {
                 "        if sys.argv[19] == '1':\n"
                 "            logging.info('BEFEHL %s', 'PASS' if cmd == 'PASS' else line)\n"
                 "        self._doppelt = cmd == sys.argv[17]\n"
+                "        # A line held back for the next answer goes first.\n"
+                "        if getattr(self, '_vorher', False):\n"
+                "            self._vorher = False\n"
+                "            self.nachschieben()\n"
+                "        self._nachschub = cmd == sys.argv[20]\n"
                 "        return super().pre_process_command(line, cmd, arg)\n"
                 "    def respond(self, resp, *args, **kwargs):\n"
                 "        if getattr(self, '_doppelt', False) and resp[:1] == '2':\n"
                 "            self._doppelt = False\n"
                 "            resp = resp + '\\r\\n' + resp\n"
-                "        return super().respond(resp, *args, **kwargs)\n"
+                "        r = super().respond(resp, *args, **kwargs)\n"
+                "        if getattr(self, '_nachschub', False) and resp[:1] == '2':\n"
+                "            self._nachschub = False\n"
+                "            if sys.argv[21] == 'vor': self._vorher = True\n"
+                "            else: self._zeichen = self.ioloop.call_every(0.01, self.zeichen)\n"
+                "        return r\n"
+                "    def nachschieben(self):\n"
+                "        self.push('250 und noch einmal\\r\\n')\n"
+                "        logging.info('NACHGESCHOBEN')\n"
+                "    def zeichen(self):\n"
+                "        # Sent on the test's sign, in a send of its own.\n"
+                "        if not os.path.exists(sys.argv[22]): return\n"
+                "        os.remove(sys.argv[22])\n"
+                "        self._zeichen.cancel()\n"
+                "        self.nachschieben()\n"
                 "    def handle(self):\n"
                 "        if not sys.argv[16]: return super().handle()\n"
                 "        self.on_connect()\n"
@@ -211,6 +230,9 @@ bool FTPTestServer::starten() {
                 "s = FTPServer(('127.0.0.1', int(sys.argv[1])), handler)\n"
                 "s.max_cons_per_ip = int(sys.argv[5])\n"
                 "s.serve_forever()\n");
+            const QString nachschubart = nachschub_ == Nachschub::VorNaechsterAntwort
+                                             ? QStringLiteral("vor")
+                                             : QStringLiteral("zeichen");
             prozess_->start(QStringLiteral("/usr/bin/python3"),
                             {QStringLiteral("-c"),
                              skript,
@@ -237,7 +259,10 @@ bool FTPTestServer::starten() {
                              begruessung_,
                              doppelt_,
                              unbekannt_.join(QLatin1Char(',')),
-                             befehlsprotokoll_ ? QStringLiteral("1") : QStringLiteral("0")});
+                             befehlsprotokoll_ ? QStringLiteral("1") : QStringLiteral("0"),
+                             nachschubBefehl_,
+                             nachschubart,
+                             nachschubzeichen()});
         } else {
             prozess_->start(
                 QStringLiteral("/usr/bin/python3"),
@@ -290,6 +315,30 @@ QUrl FTPTestServer::url() const { return QUrl(QStringLiteral("ftp://127.0.0.1:%1
 
 QString FTPTestServer::auftragsdatei() const {
     return protokollordner_.filePath(QStringLiteral("sterben"));
+}
+
+QString FTPTestServer::nachschubzeichen() const {
+    return protokollordner_.filePath(QStringLiteral("nachschub"));
+}
+
+bool FTPTestServer::nachschieben(int millisekunden) const {
+    QFile log(protokollordner_.filePath(QStringLiteral("pyftpdlib.log")));
+    const auto gesendet = [&] {
+        return log.open(QIODevice::ReadOnly) ? int(log.readAll().count("NACHGESCHOBEN")) : 0;
+    };
+    const int vorher = gesendet();
+    log.close();
+    QFile zeichen(nachschubzeichen());
+    if (!zeichen.open(QIODevice::WriteOnly)) return false;
+    zeichen.close();
+    const QDeadlineTimer frist(millisekunden);
+    while (!frist.hasExpired()) {
+        const bool da = gesendet() > vorher;
+        log.close();
+        if (da) return true;
+        QThread::msleep(10);
+    }
+    return false;
 }
 
 bool FTPTestServer::sterbenBeiAblage(const QString& name) const {

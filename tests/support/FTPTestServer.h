@@ -99,6 +99,20 @@ class FTPTestServer {
     // From the next starten() on, the server sends the answer to that command ("SIZE", "DELE")
     // twice when it carried it out, both lines at once.
     void setDoppelteAntwort(const QString& befehl) { doppelt_ = befehl; }
+    // How an answer line too many comes after the answer to a command (setNachschub).
+    enum class Nachschub {
+        AufZeichen,           // in a send of its own, when the test calls nachschieben()
+        VorNaechsterAntwort,  // right before the answer to the connection's next command
+    };
+    // From the next starten() on, once the server carried out that command ("DELE") on a
+    // connection, it sends one more line there late, "250 und noch einmal", as the art says.
+    void setNachschub(const QString& befehl, Nachschub art) {
+        nachschubBefehl_ = befehl;
+        nachschub_ = art;
+    }
+    // With Nachschub::AufZeichen: the connection that holds the line back sends it now; true
+    // once the server has sent it (within that time).
+    bool nachschieben(int millisekunden = 20000) const;
     // From the next starten() on, the server does not know these commands (nor names them in
     // FEAT).
     void setUnbekannt(const QStringList& befehle) { unbekannt_ = befehle; }
@@ -125,6 +139,8 @@ class FTPTestServer {
   private:
     // Where a Sterblich server reads the name of the file it goes away at.
     QString auftragsdatei() const;
+    // The file whose appearance tells a server with Nachschub::AufZeichen to send its line.
+    QString nachschubzeichen() const;
 
     int klartext(const QByteArray& art) const;
 
@@ -144,6 +160,8 @@ class FTPTestServer {
     QString groessenantwort_;
     QString begruessung_;
     QString doppelt_;
+    QString nachschubBefehl_;
+    Nachschub nachschub_ = Nachschub::AufZeichen;
     QStringList unbekannt_;
     bool befehlsprotokoll_ = false;
     std::unique_ptr<QProcess> prozess_;

@@ -4,6 +4,8 @@
 
 #include <QTimeZone>
 
+#include "support/Zeitzone.h"
+
 // MDTM answers: only "213" and a time of 14 digits (fractions of seconds allowed) state one.
 TEST(AenderungszeitenTest, ZeitAusAntwort) {
     const struct {
@@ -76,4 +78,47 @@ TEST(AenderungszeitenTest, JungeZeiten) {
     // Without the moment: now.
     EXPECT_TRUE(Aenderungszeiten::jung(QDateTime::currentDateTimeUtc()));
     EXPECT_FALSE(Aenderungszeiten::jung(QDateTime::currentDateTimeUtc().addSecs(-60)));
+}
+
+// MDTM's digits are UTC whatever the local zone: times in the hour Berlin skips in spring and in
+// the hour it has twice in autumn read as the same moments in Berlin as in UTC.
+TEST(AenderungszeitenTest, ZeitenSindUtcInJederZone) {
+    const struct {
+        const char* zeile;
+        const char* utc;
+    } faelle[] = {
+        {"213 20260329005959", "2026-03-29T00:59:59Z"},
+        {"213 20260329010000", "2026-03-29T01:00:00Z"},
+        {"213 20260329020000", "2026-03-29T02:00:00Z"},
+        {"213 20260329023000", "2026-03-29T02:30:00Z"},
+        {"213 20260329025959.5", "2026-03-29T02:59:59Z"},
+        {"213 20260329030000", "2026-03-29T03:00:00Z"},
+        {"213 20261025003000", "2026-10-25T00:30:00Z"},
+        {"213 20261025013000", "2026-10-25T01:30:00Z"},
+        {"213 20261025020000", "2026-10-25T02:00:00Z"},
+        {"213 20261025023000", "2026-10-25T02:30:00Z"},
+        {"213 20261025033000", "2026-10-25T03:30:00Z"},
+        {"213 20261231235959", "2026-12-31T23:59:59Z"},
+        {"213 20260229120000", nullptr},  // no 29 February in 2026
+        {"213 20260329240000", nullptr},
+        {"213 20260329236000", nullptr},
+        {"213 2026032902300x", nullptr},
+    };
+    for (const char* zone : {"Europe/Berlin", "UTC"}) {
+        const Zeitzone tz(zone);
+        for (const auto& f : faelle) {
+            const auto zeit = Aenderungszeiten::zeitAusAntwort(f.zeile);
+            const auto zeitpunkt = zeit ? Aenderungszeiten::alsZeitpunkt(*zeit) : std::nullopt;
+            if (!f.utc) {
+                EXPECT_FALSE(zeitpunkt) << zone << ' ' << f.zeile;
+                continue;
+            }
+            ASSERT_TRUE(zeitpunkt) << zone << ' ' << f.zeile;
+            EXPECT_EQ(zeitpunkt->toUTC().toString(Qt::ISODate), QLatin1String(f.utc))
+                << zone << ' ' << f.zeile;
+            EXPECT_EQ(zeitpunkt->toMSecsSinceEpoch(),
+                      QDateTime::fromString(QLatin1String(f.utc), Qt::ISODate).toMSecsSinceEpoch())
+                << zone << ' ' << f.zeile;
+        }
+    }
 }

@@ -210,6 +210,32 @@ TEST(FTPArchivzusammenfassungTest, FehlerhafteOrdnerUndSchraegstrichImNamen) {
         u.lauf.statusText().endsWith(QStringLiteral("Archivzusammenfassung beendet, 3 Fehler")));
 }
 
+// A broken client folder (its name no UTF-8 text), a foreign one (files, no name) and an empty
+// one (no name either, as an interrupted upload leaves it until the office's next upload
+// completes it): each is reported, the empty one counting no file.
+TEST(FTPArchivzusammenfassungTest, KaputterFremderUndLeererAuftraggeberordner) {
+    Umgebung u;
+    ASSERT_TRUE(u.aufServer(QStringLiteral("Kaputt"), QStringLiteral("_name_"), "\xff\xfe"));
+    ASSERT_TRUE(u.aufServer(QStringLiteral("Fremd"), QStringLiteral("14-12-26.pdf"), "PDF"));
+    ASSERT_TRUE(QDir().mkpath(u.server.wurzel() + QStringLiteral("/Handwerk/Archiv/Leer")));
+
+    ASSERT_TRUE(u.laufen());
+    EXPECT_EQ(u.lauf.dateianzahlGesamt(), 1);
+    const QString archiv = u.server.adresse() + QStringLiteral("Handwerk/Archiv/");
+    QStringList erwartet;
+    for (const char* ordner : {"Fremd", "Kaputt", "Leer"})
+        erwartet.append(QStringLiteral("Der Originalname des Archivvverzeichnisses aus "
+                                       "'%1%2/_name_' kann nicht gelesen werden.")
+                            .arg(archiv, QLatin1String(ordner)));
+    QStringList fehler = u.lauf.auftraege()[0]->fehler();
+    fehler.sort();
+    EXPECT_EQ(fehler, erwartet);
+    EXPECT_TRUE(u.lauf.statusText().endsWith(
+        QStringLiteral("Anna/Betrieb: Von 1 Dateien 0 neu\n") + erwartet.join(QLatin1Char('\n')) +
+        QStringLiteral("\n\nArchivzusammenfassung beendet, 3 Fehler")))
+        << u.lauf.statusText().toStdString();
+}
+
 TEST(FTPArchivzusammenfassungTest, KontenMalKonfigurationenUndUnvollstaendigeKonten) {
     Umgebung u;
     const Konfiguration zweite = u.konfiguration(QStringLiteral("Filiale"), QStringLiteral("b"));

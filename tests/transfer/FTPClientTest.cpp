@@ -18,6 +18,7 @@
 #include "support/Verbindungszaehler.h"
 #include "support/Wartezeichen.h"
 #include "transfer/FTPClient.h"
+#include "transfer/Restentfernung.h"
 #include "transfer/Uploadreste.h"
 
 using namespace std::chrono_literals;
@@ -891,6 +892,80 @@ TEST(FTPClientTest, UploadresteOhneZeilenendeSindKeinEintrag) {
     EXPECT_TRUE(server.existiert(eigener));
 }
 
+// One rule for the folders the client puts into and deletes its leftovers in: a folder path
+// whose segments the client could have made, with no control character libcurl refuses in a
+// path (below U+0020). DEL and the controls beyond ASCII it carries, and so do both sides.
+TEST(FTPClientTest, OrdnerpfadeFuerAblageUndRestentfernung) {
+    const struct {
+        const char* pfad;  // as a URL path, percent-encoded
+        bool ordner;
+    } faelle[] = {
+        {"/", true},
+        {"/Archiv/Kunde/", true},
+        {"//home/velmora/", true},
+        {"/S%C3%BCd%20AG/", true},
+        {"/Ar%7Fchiv/", true},     // DEL
+        {"/Ar%C2%85chiv/", true},  // NEL, a control beyond ASCII
+        {"/Ar%09chiv/", false},    // a tab
+        {"/Ar%01chiv/", false},
+        {"/Ar%0D%0Achiv/", false},
+        {"/Ar%00chiv/", false},
+        {"/Ar%5Cchiv/", false},  // "\"
+        {"/a/../", false},
+        {"/a/./", false},
+        {"/a%2Fb/", false},
+        {"/Archiv", false},
+        {"", false},
+    };
+    for (const auto& f : faelle) {
+        QUrl url(QStringLiteral("ftp://host"));
+        url.setPath(QLatin1String(f.pfad), QUrl::StrictMode);
+        EXPECT_EQ(Restentfernung::ordnerpfad(url), f.ordner) << f.pfad;
+        // A folder the client makes from a name holding the same character.
+        const QString name = url.path(QUrl::FullyDecoded).section(QLatin1Char('/'), 1, 1);
+        if (f.ordner && !name.isEmpty()) {
+            const auto ordner =
+                FTPClient::unterverzeichnisURL(QUrl(QStringLiteral("ftp://h/")), name);
+            ASSERT_TRUE(ordner) << f.pfad;
+            EXPECT_TRUE(Restentfernung::ordnerpfad(*ordner)) << f.pfad;
+        }
+    }
+}
+
+// A leftover of the client's own in a folder whose name holds a control character it can reach
+// is deleted at the next request; into a folder it cannot reach it puts nothing, and records no
+// temporary name that no run could delete.
+TEST(FTPClientTest, UploadresteInOrdnernMitSteuerzeichen) {
+    FTPTestServer server;
+    const QString kennung =
+        FTPTestServer::kUser + QStringLiteral("@127.0.0.1:%1").arg(server.port());
+    const QString ordnername = QStringLiteral("Ar") + QChar(0x7F) + QStringLiteral("chiv");
+    const QUrl ordner = *FTPClient::unterverzeichnisURL(server.url(), ordnername);
+    const QString eigener = FTPClient::uploadPraefix + QStringLiteral("AbCdEf12");
+    ASSERT_TRUE(server.schreiben(ordnername + QLatin1Char('/') + eigener, "rest"));
+    QTemporaryDir daten;
+    const QString datei = daten.filePath(QStringLiteral("Uploadreste"));
+    {
+        Uploadreste schreiber(datei);
+        ASSERT_TRUE(schreiber.vormerken({kennung, ordner, eigener}));
+    }
+    Uploadreste vermerk(datei);
+    auto c = client();
+    c->setUploadreste(&vermerk);
+    EXPECT_TRUE(c->ls(server.url()));
+    EXPECT_FALSE(server.existiert(ordnername + QLatin1Char('/') + eigener));
+    EXPECT_TRUE(vermerk.offene(kennung).isEmpty());
+    EXPECT_TRUE(c->put(FTPClient::dateiURL(ordner, QStringLiteral("a.xml")), "neu"));
+    EXPECT_EQ(server.lesen(ordnername + QStringLiteral("/a.xml")), QByteArray("neu"));
+
+    const auto tab = FTPClient::unterverzeichnisURL(server.url(), QStringLiteral("Ar\tchiv"));
+    ASSERT_TRUE(tab);
+    const int vorher = server.anmeldungen();
+    EXPECT_FALSE(c->put(FTPClient::dateiURL(*tab, QStringLiteral("a.xml")), "neu"));
+    EXPECT_TRUE(vermerk.offene(kennung).isEmpty());
+    EXPECT_EQ(server.anmeldungen(), vorher);
+}
+
 // A server that sends one answer line too many (the answer to SIZE or DELE twice, as a server
 // in error or a man in the middle on plain FTP does): the line that belongs to no command ends
 // its connection, and the next command goes over a new one. libcurl would read it at that
@@ -921,6 +996,43 @@ TEST(FTPClientTest, EineAntwortZuVielBeendetIhreVerbindung) {
         EXPECT_EQ(beendet, 2) << befehl.toStdString();
         EXPECT_EQ(server.anmeldungen(), 1 + beendet) << befehl.toStdString();
     }
+}
+
+// A late answer line after a DELE meets the next read of several files at once: the read whose
+// PASV took it is made again on another connection, without a retry or a pause, and every file
+// comes whole.
+TEST(FTPClientTest, SpaeteAntwortzeileVorDemLesenMehrererDateien) {
+    FTPTestServer server;
+    server.setNachschub(QStringLiteral("DELE"), FTPTestServer::Nachschub::VorNaechsterAntwort);
+    server.stoppen();
+    ASSERT_TRUE(server.starten());
+    QList<std::optional<QUrl>> urls;
+    for (int i = 0; i < 4; ++i) {
+        const QString name = QStringLiteral("d%1.csv").arg(i);
+        ASSERT_TRUE(server.schreiben(name, "Datei " + QByteArray::number(i)));
+        urls.append(datei(server, name));
+    }
+    auto c = client();
+    Logmitschnitt log;
+    for (int runde = 0; runde < 3; ++runde) {
+        ASSERT_TRUE(server.schreiben(QStringLiteral("alt.xml"), "alt"));
+        ASSERT_TRUE(c->rm(datei(server, QStringLiteral("alt.xml"))));
+        QMap<qsizetype, QByteArray> gelesen;
+        c->getMehrere(urls, 1000, [&](qsizetype i, std::optional<QByteArray> daten) {
+            EXPECT_TRUE(daten) << i;
+            if (daten) gelesen.insert(i, *daten);
+        });
+        ASSERT_EQ(gelesen.size(), 4) << runde;
+        for (qsizetype i = 0; i < 4; ++i)
+            EXPECT_EQ(gelesen.value(i), "Datei " + QByteArray::number(i));
+    }
+    EXPECT_FALSE(server.existiert(QStringLiteral("alt.xml")));
+    EXPECT_TRUE(wartezeilen(log.zeilen()).isEmpty()) << log.zeilen().join('\n').toStdString();
+    // The line too many ended a connection (read along with the answer to PASV, or found after
+    // it).
+    EXPECT_FALSE(log.zeilen()
+                     .filter(QRegularExpression(QStringLiteral("verbindung - .*beendet")))
+                     .isEmpty());
 }
 
 // The features are FEAT's answer alone: a greeting that lists MLSD in a "211-" block of its

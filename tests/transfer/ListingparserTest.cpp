@@ -66,6 +66,56 @@ TEST(ListingparserTest, PyftpdlibListing) {
     pruefen(lesen(server.url(), FTPTestServer::kUser, FTPTestServer::kPasswd));
 }
 
+// A size beyond what a 64-bit signed number holds is no size (-1), never 0, which would match a
+// file recorded at 0; a size that is no plain number makes the line no entry. MLSD states no
+// file without a size it can read.
+TEST(ListingparserTest, GroessenDieNichtPassen) {
+    constexpr qint64 kKeine = -1;
+    constexpr qint64 kFehlschlag = -2;  // the listing fails
+    const QByteArray riesig(400, '9');
+    const struct {
+        QByteArray groesse;
+        qint64 erwartet;
+    } faelle[] = {
+        {"0", 0},
+        {"12", 12},
+        {"000000000000000000000000000012", 12},
+        {"9223372036854775807", 9223372036854775807},
+        {"9223372036854775808", kKeine},
+        {"18446744073709551615", kKeine},
+        {"18446744073709551616", kKeine},
+        {"99999999999999999999999999999", kKeine},
+        {riesig, kKeine},
+        {"-5", kFehlschlag},
+        {"+5", kFehlschlag},
+        {"0x10", kFehlschlag},
+        {"5k", kFehlschlag},
+        {"\xef\xbc\x95", kFehlschlag},  // a full-width digit
+    };
+    for (const auto& f : faelle) {
+        const QByteArray zeilen[] = {
+            "-rw-r--r-- 1 owner group " + f.groesse + " Dec 14 13:00 datei.csv\r\n",
+            "-rw-r--r-- 1 owner " + f.groesse + " Dec 14 2024 datei.csv\r\n",
+            "12-14-26  01:00PM  " + f.groesse + " datei.csv\r\n",
+        };
+        for (const QByteArray& zeile : zeilen) {
+            const auto listing = Listingparser::listing(zeile);
+            if (f.erwartet == kFehlschlag) {
+                EXPECT_FALSE(listing) << zeile.constData();
+                continue;
+            }
+            ASSERT_TRUE(listing) << zeile.constData();
+            EXPECT_EQ(listing->value(QStringLiteral("datei.csv")), qMakePair(f.erwartet, 8))
+                << zeile.constData();
+        }
+        const auto staende = Listingparser::staende("type=file;size=" + f.groesse +
+                                                    ";modify=20261214130000; datei.csv\r\n");
+        ASSERT_TRUE(staende);
+        EXPECT_EQ(staende->contains(QStringLiteral("datei.csv")), f.erwartet >= 0)
+            << f.groesse.constData();
+    }
+}
+
 class ListingparserServerTest : public ::testing::TestWithParam<FTPServerprogramm::Art> {};
 
 TEST_P(ListingparserServerTest, ListingDesServers) {

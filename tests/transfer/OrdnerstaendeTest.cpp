@@ -111,3 +111,33 @@ TEST(OrdnerstaendeTest, AbgelehntesMdtmWirdNichtWiederGesendet) {
     }
     EXPECT_EQ(befehle(server, QStringLiteral("MDTM")), 1);
 }
+
+// A file whose listing states a size beyond any number has no state: it is neither asked for its
+// time nor ever taken as unchanged (a size read as 0 matched a file recorded at 0), so it is
+// fetched.
+TEST(OrdnerstaendeTest, OhneGroesseKeinStand) {
+    ASSERT_TRUE(Curlbibliothek::laden());
+    FTPTestServer server(0, true);
+    server.setBefehlsprotokoll(true);
+    server.stoppen();
+    ASSERT_TRUE(server.starten());
+    schreiben(server, QStringLiteral("o/a.pdf"), "", kAlt);
+    schreiben(server, QStringLiteral("o/b.xml"), "zwei", kAlt);
+    Lauf lauf;
+    Ordnerstaende staende(
+        [&](FTPAnfrage& a, const QUrl& url) {
+            return lauf.verbindung.ausfuehren(a, url, lauf.zugang);
+        },
+        [](const QUrl&) {
+            return Listingparser::listing(
+                "-rw-r--r-- 1 owner group 18446744073709551616 Mar 04 05:06 a.pdf\r\n"
+                "-rw-r--r-- 1 owner group 4 Mar 04 05:06 b.xml\r\n");
+        });
+    const auto stand = staende.staende(ordner(server));
+    ASSERT_TRUE(stand);
+    EXPECT_EQ(
+        *stand,
+        (Listingparser::Staende{{QStringLiteral("b.xml"), {4, QStringLiteral("20260304050607")}}}));
+    EXPECT_EQ(server.befehlszeilen().filter(QStringLiteral("MDTM")),
+              QStringList{QStringLiteral("MDTM b.xml")});
+}
