@@ -115,6 +115,8 @@ void Zeilenlistenansicht::zeilenNeuLaden(bool andereZeilen) {
     // would put the old text into the reloaded list.
     if (QWidget* editor = offenerEditor()) closeEditor(editor, QAbstractItemDelegate::NoHint);
     zeilen_->neuLaden();
+    // Other rows are shown from their first, not where the rows left were scrolled to.
+    if (andereZeilen) scrollToTop();
 }
 
 void Zeilenlistenansicht::zeilenUmordnen(const std::vector<qsizetype>& folge,

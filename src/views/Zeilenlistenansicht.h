@@ -57,7 +57,7 @@ class Zeilenlistenansicht : public Zeilenziehtabelle<QTableView> {
     // Reloads the rows when the list's texts or ticks differ from those shown, closing an
     // open editor (its text already taken); rows that stay the same keep an open editor.
     // andereZeilen: the list shows other rows now (another field's or list's), reloaded even
-    // where their texts are the same, with no row current.
+    // where their texts are the same, with no row current, from the first row on.
     void zeilenNeuLaden(bool andereZeilen = false);
     // The page put its rows into a new order (umstellen): the row now at i stood at folge[i].
     // An open editor keeps its caret, selection and undo history and goes with its row, as do
