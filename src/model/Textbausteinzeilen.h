@@ -41,9 +41,11 @@ class Textbausteinzeilen {
     // Puts back in order the rows that may stand out of it (added, or their first cell
     // changed) in a list whose other rows stand sorted: each such row costs a few comparisons,
     // not a sort of the whole list. A row put back stands before rows that compare equal to
-    // it. Answers whether any row moved.
+    // it. Answers whether any row moved; then folge, where given, tells where each row stood
+    // before: the row now at k stood at (*folge)[k].
     template <typename Liste, typename Zugriff, typename Markiert>
-    static bool einordnen(Liste& liste, Zugriff zeileVon, Markiert markiert);
+    static bool einordnen(Liste& liste, Zugriff zeileVon, Markiert markiert,
+                          std::vector<qsizetype>* folge = nullptr);
 
     // The search words of a search text: pieces between blanks and tabs, empty pieces
     // dropped; line breaks do not separate.
@@ -109,7 +111,8 @@ class Textbausteinzeilen {
 };
 
 template <typename Liste, typename Zugriff, typename Markiert>
-bool Textbausteinzeilen::einordnen(Liste& liste, Zugriff zeileVon, Markiert markiert) {
+bool Textbausteinzeilen::einordnen(Liste& liste, Zugriff zeileVon, Markiert markiert,
+                                   std::vector<qsizetype>* folge) {
     std::vector<qsizetype> stellen;
     for (qsizetype i = 0; i < liste.size(); ++i)
         if (markiert(liste.at(i))) stellen.push_back(i);
@@ -127,37 +130,39 @@ bool Textbausteinzeilen::einordnen(Liste& liste, Zugriff zeileVon, Markiert mark
         return false;
     // Many rows to put back: a sort of the whole list costs less.
     if (qsizetype(stellen.size()) > 64 && qsizetype(stellen.size()) * 16 > n) {
-        const auto folge = zeilenfolge(liste, zeileVon);
-        if (folge) folgeAnwenden(liste, *folge);
-        return bool(folge);
+        auto ganz = zeilenfolge(liste, zeileVon);
+        if (!ganz) return false;
+        folgeAnwenden(liste, *ganz);
+        if (folge) *folge = std::move(*ganz);
+        return true;
     }
-    // The rows taken out, ordered among themselves, and merged into the others.
-    Liste rest, raus;
-    rest.reserve(n - qsizetype(stellen.size()));
-    raus.reserve(qsizetype(stellen.size()));
+    // The rows taken out (by their places), ordered among themselves, and merged into the
+    // others.
+    std::vector<qsizetype> rest;
+    rest.reserve(size_t(n) - stellen.size());
     auto naechste = stellen.cbegin();
     for (qsizetype i = 0; i < n; ++i) {
-        if (naechste != stellen.cend() && *naechste == i) {
-            raus.append(std::move(liste[i]));
+        if (naechste != stellen.cend() && *naechste == i)
             ++naechste;
-        } else {
-            rest.append(std::move(liste[i]));
-        }
+        else
+            rest.push_back(i);
     }
-    std::stable_sort(raus.begin(), raus.end(),
-                     [&](const auto& a, const auto& b) { return vergleich(a, b) < 0; });
-    Liste ergebnis;
-    ergebnis.reserve(n);
-    auto von = rest.begin();
-    for (auto& zeile : raus) {
-        const auto bis =
-            std::lower_bound(von, rest.end(), zeile,
-                             [&](const auto& a, const auto& b) { return vergleich(a, b) < 0; });
-        for (; von != bis; ++von) ergebnis.append(std::move(*von));
-        ergebnis.append(std::move(zeile));
+    const auto kleiner = [&](qsizetype a, qsizetype b) {
+        return vergleich(liste.at(a), liste.at(b)) < 0;
+    };
+    std::stable_sort(stellen.begin(), stellen.end(), kleiner);
+    std::vector<qsizetype> neu;
+    neu.reserve(size_t(n));
+    auto von = rest.cbegin();
+    for (const qsizetype zeile : stellen) {
+        const auto bis = std::lower_bound(von, rest.cend(), zeile, kleiner);
+        neu.insert(neu.end(), von, bis);
+        neu.push_back(zeile);
+        von = bis;
     }
-    for (; von != rest.end(); ++von) ergebnis.append(std::move(*von));
-    liste = std::move(ergebnis);
+    neu.insert(neu.end(), von, rest.cend());
+    folgeAnwenden(liste, neu);
+    if (folge) *folge = std::move(neu);
     return true;
 }
 

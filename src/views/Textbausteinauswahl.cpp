@@ -524,6 +524,7 @@ void Textbausteinauswahl::setAuswahl(const QList<Zeilenliste>& auswahl) {
     laufendeSuche_.reset();
     geaendert_ = false;
     geaenderteZeilen_.emplace();
+    herkunft_.clear();
     unsortiert_.clear();
     spaeterFreigeben(std::exchange(auswahl_, {}), std::exchange(auswahlUngefiltert_, {}));
     for (const Zeilenliste& liste : auswahl) {
@@ -595,8 +596,14 @@ QList<Zeilenspeicher> Textbausteinauswahl::zeilenZumZurueckschreibenKompakt(
                 for (qsizetype k = 0; k < gruppen.at(i).size(); ++k)
                     if (geaenderteZeilen_->contains(gruppen.at(i).at(k).get()))
                         neu.insert(k, *gruppen.at(i).at(k));
-            ergebnis.append(neu.isEmpty() ? stand->at(i)
-                                          : Zeilenspeicher::mitErsetztenZeilen(stand->at(i), neu));
+            // Rows the refresh sorted elsewhere are taken from where they stood.
+            const std::vector<qsizetype> herkunft = herkunft_.value(i);
+            if (!herkunft.empty())
+                ergebnis.append(Zeilenspeicher::mitZeilen(stand->at(i), herkunft, neu));
+            else
+                ergebnis.append(neu.isEmpty()
+                                    ? stand->at(i)
+                                    : Zeilenspeicher::mitErsetztenZeilen(stand->at(i), neu));
         }
         return ergebnis;
     }
@@ -690,15 +697,29 @@ void Textbausteinauswahl::aktualisierenOhneNeufuellung() {
     bool gezeigtUmgeordnet = false;
     if (!reihenfolgeBehalten_ && !unsortiert_.isEmpty())
         for (qsizetype i = 0; i < neu.size(); ++i) {
+            std::vector<qsizetype> folge;
             const bool bewegt = Textbausteinzeilen::einordnen(
                 neu[i], [](const Zeile& z) -> const QStringList& { return *z; },
-                [this](const Zeile& z) { return unsortiert_.contains(z.get()); });
+                [this](const Zeile& z) { return unsortiert_.contains(z.get()); }, &folge);
             umgeordnet = umgeordnet || bewegt;
             gezeigtUmgeordnet = gezeigtUmgeordnet || (bewegt && i == gruppe_);
+            // Where each row stood when the rows were last given or written back, while only
+            // cells were edited since: the write-back takes the others' bytes from there.
+            if (!bewegt || !geaenderteZeilen_) continue;
+            herkunft_.resize(std::max(herkunft_.size(), i + 1));
+            std::vector<qsizetype>& herkunft = herkunft_[i];
+            if (!herkunft.empty())
+                for (qsizetype& k : folge) k = herkunft[size_t(k)];
+            herkunft = std::move(folge);
         }
     unsortiert_.clear();
     // The rows stand apart from the model's order now: written back at the next leave.
-    if (umgeordnet) zeilenGeaendert();
+    if (umgeordnet) {
+        if (geaenderteZeilen_)
+            geaendert_ = true;
+        else
+            zeilenGeaendert();
+    }
     if (!gefiltert && !gezeigtUmgeordnet) {
         auswahl_ = std::move(neu);
         spaltenbreitenSetzen();
@@ -750,6 +771,7 @@ void Textbausteinauswahl::aktualisierenAus(const QList<Zeilenspeicher>& gruppen)
     laufendeSuche_.reset();
     geaendert_ = false;
     geaenderteZeilen_.emplace();
+    herkunft_.clear();
     unsortiert_.clear();
     qsizetype zeilen = 0;
     for (const Zeilenspeicher& g : gruppen) zeilen += g.size();
@@ -1616,6 +1638,7 @@ void Textbausteinauswahl::zeilenFreigeben() {
     laufendeSuche_.reset();
     geaendert_ = false;
     geaenderteZeilen_.emplace();
+    herkunft_.clear();
     unsortiert_.clear();
     filterwoerter_.clear();
     QList<Gruppe> alt = std::move(auswahl_);

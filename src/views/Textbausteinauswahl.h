@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "model/Zeilenspeicher.h"
 #include "platform/widgets/Abbauschutz.h"
@@ -195,6 +196,7 @@ class Textbausteinauswahl : public QWidget {
     void alsZurueckgeschriebenMerken() {
         geaendert_ = false;
         geaenderteZeilen_.emplace();
+        herkunft_.clear();
     }
     // Whether the rows differ from those setAuswahl or aktualisierenAus gave: a row edited,
     // added, deleted or pasted, the order changed by the sort, a group added, renamed or
@@ -326,9 +328,13 @@ class Textbausteinauswahl : public QWidget {
     // The rows whose cells alone were edited since the rows were given or written back; none
     // once anything else changed (rows added, deleted, pasted or sorted, groups).
     std::optional<QSet<const QStringList*>> geaenderteZeilen_{std::in_place};
+    // Per group, while only cells were edited: where each row stood when the rows were last
+    // given or written back, the refresh having sorted it elsewhere (empty: where it stands).
+    QList<std::vector<qsizetype>> herkunft_;
     void zeilenGeaendert() {
         geaendert_ = true;
         geaenderteZeilen_.reset();
+        herkunft_.clear();
     }
     // The words of the active filter: a search whose words narrow them looks only at the rows
     // shown.

@@ -244,13 +244,20 @@ TEST(TextbausteinzeilenTest, MarkierteZeilenEinordnen) {
         QList<std::pair<QStringList, bool>> paare;
         for (qsizetype i = 0; i < f.zeilen.size(); ++i)
             paare.append({f.zeilen.at(i), f.markiert.contains(int(i))});
+        std::vector<qsizetype> folge;
         const bool bewegt = Z::einordnen(
             paare, [](const auto& p) -> const QStringList& { return p.first; },
-            [](const auto& p) { return p.second; });
+            [](const auto& p) { return p.second; }, &folge);
         EXPECT_EQ(bewegt, f.bewegt);
         Zeilen ergebnis;
         for (const auto& p : paare) ergebnis.append(p.first);
         EXPECT_EQ(ergebnis, f.erwartet);
+        // Where each row stood before.
+        if (bewegt) {
+            ASSERT_EQ(qsizetype(folge.size()), f.zeilen.size());
+            for (qsizetype k = 0; k < ergebnis.size(); ++k)
+                EXPECT_EQ(ergebnis.at(k), f.zeilen.at(folge[size_t(k)])) << k;
+        }
     }
 
     // Many rows marked among many sorted ones: every row in order afterwards.
