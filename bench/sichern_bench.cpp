@@ -9,8 +9,9 @@
 //   is a closed port on loopback, so the run ends at once),
 // - "Material laden" from the configuration menu, once with the save on disk and once right
 //   after Ctrl+S (the reload waits for that save),
-// - Ctrl+S on the filled catalogue page, with nothing changed and after a letter typed into a
-//   cell being edited.
+// - Ctrl+S on the filled catalogue page, with nothing changed, after a letter typed into a
+//   cell being edited, and after a letter typed at its start that sorts its row to the other
+//   end.
 // VELMORA_SICHERN_DATENFORMAT=0 writes the large configuration's tables in ISO 8859-15.
 // Beside it a smaller office, a tenth of it (200 open reports, 100 work orders, 10,000
 // articles, 800 addresses, lists of 300 rows, 100 configurations), with the synchronisation
@@ -325,10 +326,12 @@ int messen(int argc, char** argv, const Groesse& g) {
         jobstart.push_back(uhr.nsecsElapsed() / 1e6);
         job.warten(std::chrono::seconds(30));
     }
-    // Ctrl+S on the catalogue page itself, filled: with nothing changed, and with a letter
-    // typed into a cell whose editor stays open (the save takes its text and writes the
-    // catalogue back; the refresh finds it and keeps the table and the editor).
-    Reihe katalogUnveraendert, katalogEditor;
+    // Ctrl+S on the catalogue page itself, filled: with nothing changed, with a letter typed
+    // into a cell whose editor stays open (the save takes its text and writes the catalogue
+    // back; the refresh finds it and keeps the table and the editor), and with a letter typed
+    // at the start of that cell that moves its row to the other end of the catalogue (the
+    // refresh sorts it there, the editor going with it).
+    Reihe katalogUnveraendert, katalogEditor, katalogWandert;
     if (g.gross()) {
         ansicht->navigation(QStringLiteral("Datenbanken/Material"));
         auto* seite = dynamic_cast<Textbausteinauswahl*>(ansicht->aktiveDetailansicht());
@@ -360,6 +363,17 @@ int messen(int argc, char** argv, const Groesse& g) {
             std::fprintf(stderr, "Zelle des Katalogs nach Strg+S geschlossen\n");
             return 10;
         }
+        for (int d = 0; d < Durchgaenge; ++d) {
+            QWidget* editor = QApplication::focusWidget();
+            QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+            // "A" sorts the row first, "Z" last: it moves at every save.
+            QTest::keyClick(editor, d % 2 ? 'A' : 'Z');
+            katalogWandert.add(listenmessung::messen(strgS, speichernFertig));
+        }
+        if (QApplication::focusWidget() == seite->tabelle()) {
+            std::fprintf(stderr, "Zelle des Katalogs nach dem Wandern geschlossen\n");
+            return 11;
+        }
     }
     std::printf(
         "%s Betrieb: %d offene Berichte, %d Arbeitsaufträge, %d Artikel, %d Adressen, "
@@ -385,6 +399,7 @@ int messen(int argc, char** argv, const Groesse& g) {
         materialNachStrgS.drucken("Strg+S, gleich danach \"Material laden\":");
         katalogUnveraendert.drucken("Strg+S im Katalog (100.000 Artikel):");
         katalogEditor.drucken("Strg+S im Katalog, Zelle offen:");
+        katalogWandert.drucken("Strg+S im Katalog, Zeile wandert:");
     }
     delegate.applicationWillTerminate();
     return 0;

@@ -34,12 +34,15 @@ void KonfigurationDatenbanken::aktualisieren() {
     const QList<Zeilenliste> zeilen{tabelle ? *tabelle : DatenmodellApplikation::Zeilenliste()};
     const QStringList spalten = liste_->spaltennamen(*modell, dm.getCurrency());
     const QString suchtext = liste_->suchtext(*modell);
-    // The refresh after a save finds what the page wrote back: the table stays as it is, with
-    // an open cell editor, its caret and the keys typed meanwhile.
+    // The refresh after a save finds what the page wrote back: its rows are sorted and the
+    // search dropped where they stand, so that an open cell editor goes with its row, caret,
+    // undo history and the keys typed meanwhile.
     const bool unveraendert = nachSichern() && gruppen() == QStringList{QString()} &&
                               spaltennamen() == spalten && suche()->text() == suchtext &&
                               zeilenZumZurueckschreiben() == zeilen;
-    if (!unveraendert) {
+    if (unveraendert) {
+        aktualisierenOhneNeufuellung();
+    } else {
         setGruppen({});
         setSpaltennamen(spalten);
         setAuswahl(zeilen);

@@ -47,8 +47,8 @@ class KonfigurationDatenbanken : public Textbausteinauswahl, public Detailansich
     void gefuelltAus(const std::shared_ptr<const void>& objekt);
     bool zurueckschreiben(const std::shared_ptr<const void>& objekt);
     // A write-back while the page is shown: the refresh that follows before the page is hidden
-    // (the one after a save) may keep the table as it stands, with an open cell editor and
-    // what is typed into it. nachSichern() tells it once; hiding the page forgets it.
+    // (the one after a save) may refresh the rows where they stand, with an open cell editor
+    // and what is typed into it. nachSichern() tells it once; hiding the page forgets it.
     void sichtbarUebernommen() { sichtbarUebernommen_ = isVisible(); }
     bool nachSichern() { return std::exchange(sichtbarUebernommen_, false); }
     void hideEvent(QHideEvent* ereignis) override;

@@ -83,15 +83,18 @@ void KonfigurationDatenbankenMaterial::aktualisieren() {
                               modell->ueberschriftGesamtpreisAusgabe(),
                               modell->ueberschriftSteuersatzAusgabe(),
                               QStringLiteral("Aufschlag [%]")};
-    // The refresh after a save finds what the page wrote back: the table stays as it is, with
-    // an open cell editor, its caret and the keys typed meanwhile. The rows are what the page
-    // last filled in whole or wrote back, unchanged since: a catalogue still sharing those
-    // bytes is the same, found without encoding every article.
+    // The refresh after a save finds what the page wrote back: its rows are sorted and the
+    // search dropped where they stand, so that an open cell editor goes with its row, caret,
+    // undo history and the keys typed meanwhile. The rows are what the page last filled in
+    // whole or wrote back, unchanged since: a catalogue still sharing those bytes is the same,
+    // found without encoding every article.
     const bool unveraendert = nachSichern() && !fuellt() && !geaendert() && abgleich_ &&
                               gruppen() == namen && spaltennamen() == spalten &&
                               suche()->text() == modell->suchtextMaterial() &&
                               gruppe() == modell->materialauswahlGruppe() && katalog == *abgleich_;
-    if (!unveraendert) {
+    if (unveraendert) {
+        aktualisierenOhneNeufuellung();
+    } else {
         abgleich_ = katalog;
         setGruppen(namen);
         setSpaltennamen(spalten);

@@ -427,7 +427,7 @@ void AppDelegate::aktionMenueApplikationskonfigurationSpeichern(const QString& t
                     QStringLiteral("Fehler beim Speichern der aktuellen Applikationskonfiguration"),
                     e));
         });
-    if (ansicht) ansicht->aktualisieren();
+    if (ansicht) ansicht->aktualisierenNachSichern();
 }
 
 void AppDelegate::aktionMenueApplikationskonfigurationLadenAdressbuch(const QString& titel) {

@@ -259,6 +259,11 @@ void Applikationsansicht::aktualisieren() {
     if (auto* p = protokoll(aktiveDetailansicht_)) p->aktualisieren();
 }
 
+void Applikationsansicht::aktualisierenNachSichern() {
+    aktualisiert_ = true;
+    if (auto* p = protokoll(aktiveDetailansicht_)) p->aktualisierenNachSichern();
+}
+
 void Applikationsansicht::uebernehmen() {
     if (!aktualisiert_) return;
     if (auto* p = protokoll(aktiveDetailansicht_)) p->uebernehmen();

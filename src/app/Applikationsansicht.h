@@ -44,6 +44,8 @@ class Applikationsansicht : public QWidget, public Arbeitsbereich {
     void navigation(const QString& pfad) override;
     void detailansichtEinblenden(QWidget* seite);
     void aktualisieren();
+    // The refresh after a save of the configuration: the page stays on the item it shows.
+    void aktualisierenNachSichern();
     // Writes the page shown back, unless its data changed under it since it was filled.
     void uebernehmen();
     // The page shown no longer shows the data its configuration uses (a link group was

@@ -29,9 +29,23 @@ class Textbausteinzeilen {
     // their order.
     template <typename Liste, typename Zugriff>
     static void sortieren(Liste& liste, Zugriff zeileVon);
+    // The order in which the rows stand sorted so, as sortierfolge below; none when they stand
+    // so already. folgeAnwenden puts them into it.
+    template <typename Liste, typename Zugriff>
+    static std::optional<std::vector<qsizetype>> zeilenfolge(const Liste& liste, Zugriff zeileVon);
+    template <typename Liste>
+    static void folgeAnwenden(Liste& liste, const std::vector<qsizetype>& folge);
     static void sortieren(QList<QStringList>& zeilen) {
         sortieren(zeilen, [](const QStringList& z) -> const QStringList& { return z; });
     }
+    // Puts back in order the rows that may stand out of it (added, or their first cell
+    // changed) in a list whose other rows stand sorted: each such row costs a few comparisons,
+    // not a sort of the whole list. A row put back stands before rows that compare equal to
+    // it. Answers whether any row moved; then folge, where given, tells where each row stood
+    // before: the row now at k stood at (*folge)[k].
+    template <typename Liste, typename Zugriff, typename Markiert>
+    static bool einordnen(Liste& liste, Zugriff zeileVon, Markiert markiert,
+                          std::vector<qsizetype>* folge = nullptr);
 
     // The search words of a search text: pieces between blanks and tabs, empty pieces
     // dropped; line breaks do not separate.
@@ -96,18 +110,83 @@ class Textbausteinzeilen {
                                                               const QLocale& gebiet);
 };
 
+template <typename Liste, typename Zugriff, typename Markiert>
+bool Textbausteinzeilen::einordnen(Liste& liste, Zugriff zeileVon, Markiert markiert,
+                                   std::vector<qsizetype>* folge) {
+    std::vector<qsizetype> stellen;
+    for (qsizetype i = 0; i < liste.size(); ++i)
+        if (markiert(liste.at(i))) stellen.push_back(i);
+    if (stellen.empty()) return false;
+    const QCollator collator{QLocale()};
+    const auto vergleich = [&](const auto& a, const auto& b) {
+        return vergleichen(collator, zeileVon(a), zeileVon(b));
+    };
+    // Every row in order with its neighbours: the list stands sorted (the other rows do).
+    const qsizetype n = liste.size();
+    if (std::all_of(stellen.cbegin(), stellen.cend(), [&](qsizetype i) {
+            return (i == 0 || vergleich(liste.at(i - 1), liste.at(i)) <= 0) &&
+                   (i + 1 == n || vergleich(liste.at(i), liste.at(i + 1)) <= 0);
+        }))
+        return false;
+    // Many rows to put back: a sort of the whole list costs less.
+    if (qsizetype(stellen.size()) > 64 && qsizetype(stellen.size()) * 16 > n) {
+        auto ganz = zeilenfolge(liste, zeileVon);
+        if (!ganz) return false;
+        folgeAnwenden(liste, *ganz);
+        if (folge) *folge = std::move(*ganz);
+        return true;
+    }
+    // The rows taken out (by their places), ordered among themselves, and merged into the
+    // others.
+    std::vector<qsizetype> rest;
+    rest.reserve(size_t(n) - stellen.size());
+    auto naechste = stellen.cbegin();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (naechste != stellen.cend() && *naechste == i)
+            ++naechste;
+        else
+            rest.push_back(i);
+    }
+    const auto kleiner = [&](qsizetype a, qsizetype b) {
+        return vergleich(liste.at(a), liste.at(b)) < 0;
+    };
+    std::stable_sort(stellen.begin(), stellen.end(), kleiner);
+    std::vector<qsizetype> neu;
+    neu.reserve(size_t(n));
+    auto von = rest.cbegin();
+    for (const qsizetype zeile : stellen) {
+        const auto bis = std::lower_bound(von, rest.cend(), zeile, kleiner);
+        neu.insert(neu.end(), von, bis);
+        neu.push_back(zeile);
+        von = bis;
+    }
+    neu.insert(neu.end(), von, rest.cend());
+    folgeAnwenden(liste, neu);
+    if (folge) *folge = std::move(neu);
+    return true;
+}
+
 template <typename Liste, typename Zugriff>
-void Textbausteinzeilen::sortieren(Liste& liste, Zugriff zeileVon) {
+std::optional<std::vector<qsizetype>> Textbausteinzeilen::zeilenfolge(const Liste& liste,
+                                                                      Zugriff zeileVon) {
     std::vector<const QString*> texte;
     texte.reserve(size_t(liste.size()));
     for (const auto& eintrag : liste) {
         const QStringList& zeile = zeileVon(eintrag);
         texte.push_back(zeile.isEmpty() ? nullptr : &zeile.constFirst());
     }
-    const auto folge = sortierfolge(texte);
-    if (!folge) return;
+    return sortierfolge(texte);
+}
+
+template <typename Liste>
+void Textbausteinzeilen::folgeAnwenden(Liste& liste, const std::vector<qsizetype>& folge) {
     Liste sortiert;
     sortiert.reserve(liste.size());
-    for (const qsizetype i : *folge) sortiert.append(std::move(liste[i]));
+    for (const qsizetype i : folge) sortiert.append(std::move(liste[i]));
     liste = std::move(sortiert);
+}
+
+template <typename Liste, typename Zugriff>
+void Textbausteinzeilen::sortieren(Liste& liste, Zugriff zeileVon) {
+    if (const auto folge = zeilenfolge(liste, zeileVon)) folgeAnwenden(liste, *folge);
 }

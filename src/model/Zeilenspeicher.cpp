@@ -138,6 +138,19 @@ QList<QStringList> Zeilenspeicher::zeilen() const {
 
 Zeilenspeicher Zeilenspeicher::mitErsetztenZeilen(const Zeilenspeicher& alt,
                                                   const QMap<qsizetype, QStringList>& neu) {
+    return zusammensetzen(alt, nullptr, neu);
+}
+
+Zeilenspeicher Zeilenspeicher::mitZeilen(const Zeilenspeicher& alt,
+                                         const std::vector<qsizetype>& folge,
+                                         const QMap<qsizetype, QStringList>& neu) {
+    return zusammensetzen(alt, &folge, neu);
+}
+
+Zeilenspeicher Zeilenspeicher::zusammensetzen(const Zeilenspeicher& alt,
+                                              const std::vector<qsizetype>* folge,
+                                              const QMap<qsizetype, QStringList>& neu) {
+    const qsizetype n = folge ? qsizetype(folge->size()) : alt.size();
     qsizetype zeichen = 0, zellen = 0;
     for (const QStringList& zeile : neu) {
         zellen += zeile.size();
@@ -146,10 +159,9 @@ Zeilenspeicher Zeilenspeicher::mitErsetztenZeilen(const Zeilenspeicher& alt,
     Zeilenspeicher s;
     // A UTF-16 unit never takes more than three bytes: no growing on the way.
     s.reservieren(alt.laenge_ + 3 * zeichen);
-    s.zellenReservieren(qsizetype(alt.zellenenden_.size()) + zellen, alt.size());
-    qsizetype von = 0;
+    s.zellenReservieren(qsizetype(alt.zellenenden_.size()) + zellen, n);
     // Rows von .. bis - 1 of alt, their bytes in one piece and their ends moved along.
-    const auto uebernehmen = [&](qsizetype bis) {
+    const auto uebernehmen = [&](qsizetype von, qsizetype bis) {
         if (bis <= von) return;
         const qsizetype ersteZelle = alt.zellenAnfang(von), endZelle = alt.zellenAnfang(bis);
         const qsizetype anfang = alt.zeichenAnfang(ersteZelle), ende = alt.zeichenAnfang(endZelle);
@@ -164,13 +176,27 @@ Zeilenspeicher Zeilenspeicher::mitErsetztenZeilen(const Zeilenspeicher& alt,
             s.zeilenenden_.push_back(quint32(qint64(alt.zeilenenden_[size_t(r)]) + zellenVersatz));
         s.laenge_ += ende - anfang;
     };
-    for (auto it = neu.cbegin(); it != neu.cend(); ++it) {
-        if (it.key() < von || it.key() >= alt.size()) continue;
-        uebernehmen(it.key());
-        s.append(it.value());
-        von = it.key() + 1;
+    const auto quelle = [folge](qsizetype k) { return folge ? (*folge)[size_t(k)] : k; };
+    auto naechste = neu.lowerBound(0);
+    qsizetype k = 0;
+    while (k < n) {
+        if (naechste != neu.cend() && naechste.key() == k) {
+            s.append(naechste.value());
+            ++naechste;
+            ++k;
+            continue;
+        }
+        // The run of alt's rows that stand together here, up to the next new row.
+        const qsizetype grenze = naechste != neu.cend() && naechste.key() < n ? naechste.key() : n;
+        const qsizetype von = quelle(k);
+        qsizetype bis = k + 1;
+        if (folge)
+            while (bis < grenze && quelle(bis) == von + (bis - k)) ++bis;
+        else
+            bis = grenze;
+        if (von >= 0 && von < alt.size()) uebernehmen(von, std::min(alt.size(), von + (bis - k)));
+        k = bis;
     }
-    uebernehmen(alt.size());
     return s;
 }
 

@@ -34,6 +34,12 @@ class Zeilenspeicher {
     // encoded. A catalogue with a few cells edited is written back without encoding it whole.
     static Zeilenspeicher mitErsetztenZeilen(const Zeilenspeicher& alt,
                                              const QMap<qsizetype, QStringList>& neu);
+    // The same with alt's rows in another order: row k is alt's row folge[k] (folge holds each
+    // of alt's rows once), or the value at key k of neu. Runs of rows that stand together in
+    // alt are taken over in one piece: a catalogue whose order changed at a few rows (a sort
+    // after an edit) is written back without encoding it whole.
+    static Zeilenspeicher mitZeilen(const Zeilenspeicher& alt, const std::vector<qsizetype>& folge,
+                                    const QMap<qsizetype, QStringList>& neu);
 
     qsizetype size() const { return qsizetype(zeilenenden_.size()); }
     bool isEmpty() const { return zeilenenden_.empty(); }
@@ -131,6 +137,10 @@ class Zeilenspeicher {
     void zeileSchliessen() { zeilenenden_.push_back(quint32(zellenenden_.size())); }
 
   private:
+    // mitErsetztenZeilen and mitZeilen: folge none keeps alt's order.
+    static Zeilenspeicher zusammensetzen(const Zeilenspeicher& alt,
+                                         const std::vector<qsizetype>* folge,
+                                         const QMap<qsizetype, QStringList>& neu);
     qsizetype zellenAnfang(qsizetype zeile) const {
         return zeile == 0 ? 0 : qsizetype(zeilenenden_[size_t(zeile - 1)]);
     }

@@ -150,14 +150,26 @@ QString KonfigurationAktiveElementeAuswahleintraegeController::getUeberschriftAu
     }
 }
 
-void KonfigurationAktiveElementeAuswahleintraegeController::aktualisieren() {
+void KonfigurationAktiveElementeAuswahleintraegeController::aktualisieren() { fuellen(false); }
+
+void KonfigurationAktiveElementeAuswahleintraegeController::aktualisierenNachSichern() {
+    fuellen(true);
+}
+
+void KonfigurationAktiveElementeAuswahleintraegeController::fuellen(bool nachSichern) {
     const auto modell = Datenmodell::datenmodell().aktivesModell();
     if (!modell || !modell->auswahleintraege()) return;
-    // An edit still open goes into the list it began on; it stays open while the rows it is
+    // An edit still open goes into the entry it began on; it stays open while the rows it is
     // on stay the same (a save), so that the keys after it go on there.
     eintraege_->offenenEditorUebernehmen();
-    // The same configuration again (a save, a reload) keeps the list the user chose.
-    if (modell_.lock() != modell) aktuelleAuswahl_ = 0;
+    // List 1, but after a save the list shown: the keys typed after it belong there (in list
+    // 1 they would go into its heading or its entries).
+    const bool gleicheListen = modell_.lock() == modell && quelle_ == modell->auswahleintraege();
+    const int liste = nachSichern && gleicheListen ? aktuelleAuswahl_ : 0;
+    const bool andereZeilen = !gleicheListen || liste != aktuelleAuswahl_;
+    // An entry being edited in the list left ends there, before the list changes.
+    if (andereZeilen) eintraege_->bearbeitungBeenden();
+    aktuelleAuswahl_ = liste;
     modell_ = modell;
     quelle_ = modell->auswahleintraege();
     for (int i = 0; i < 3; ++i) auswahl_->setTitel(i, getUeberschriftAusgabe(i));
@@ -168,19 +180,25 @@ void KonfigurationAktiveElementeAuswahleintraegeController::aktualisieren() {
     auswahleintraegeEditierbar_->setChecked(quelle_->auswahleintraegeEditierbar());
     auswahleintraegeUebernehmen_->setChecked(quelle_->auswahleintraegeUebernehmen());
     auswahl_->setSelectedSegment(aktuelleAuswahl_);
-    aktualisierenNachAuswahl();
+    aktualisierenNachAuswahl(andereZeilen);
     const auto& gruppe = Datenmodell::datenmodell().anbindungenAuswahleintraege();
     verknuepftMit_->setVisible(
         Verknuepfungshinweis::sichtbar(gruppe, Datenmodell::datenmodell().aktiveApplikation()));
     gefuellt_ = true;
 }
 
-void KonfigurationAktiveElementeAuswahleintraegeController::aktualisierenNachAuswahl() {
+void KonfigurationAktiveElementeAuswahleintraegeController::aktualisierenNachAuswahl(
+    bool andereListe) {
     if (!quelle_) return;
     const int k = aktuelleAuswahl_ + 1;
     positionierung_->setSelectedSegment(quelle_->auswahleintraegePositionierung(k));
     Feldinhalt::setzen(ueberschrift_, quelle_->auswahleintraegeueberschrift(k));
-    eintraegeLaden();
+    // Another list's entries: no row of the list left stays current, even where the texts
+    // are the same, so that no key reaches an entry the user did not choose.
+    if (andereListe)
+        eintraege_->zeilenNeuLaden(true);
+    else
+        eintraegeLaden();
 }
 
 void KonfigurationAktiveElementeAuswahleintraegeController::uebernehmen() {
@@ -209,7 +227,7 @@ void KonfigurationAktiveElementeAuswahleintraegeController::aktionAuswahlGeaende
     schreiben();
     auswahl_->setTitel(aktuelleAuswahl_, getUeberschriftAusgabe(aktuelleAuswahl_));
     aktuelleAuswahl_ = neu;
-    aktualisierenNachAuswahl();
+    aktualisierenNachAuswahl(true);
 }
 
 void KonfigurationAktiveElementeAuswahleintraegeController::ueberschriftGeaendert() {

@@ -35,11 +35,14 @@ class KonfigurationAktiveElementeAuswahleintraegeController : public QWidget,
 
     explicit KonfigurationAktiveElementeAuswahleintraegeController(QWidget* eltern = nullptr);
     void aktualisieren() override;
+    // As aktualisieren, but staying on the list shown.
+    void aktualisierenNachSichern() override;
     void uebernehmen() override;
     bool respondsToSelector(Bearbeitungsbefehl befehl) const override;
     void bearbeitungsbefehl(Bearbeitungsbefehl befehl) override;
 
-    void aktualisierenNachAuswahl();
+    // andereListe: the list shown changed (its rows are loaded anew, none current).
+    void aktualisierenNachAuswahl(bool andereListe = false);
     void aktionAuswahlGeaendert();
     void aktionAuswahleintragAufnehmen();
     void aktionSchrifteinstellungen();
@@ -53,6 +56,9 @@ class KonfigurationAktiveElementeAuswahleintraegeController : public QWidget,
     bool focusNextPrevChild(bool vor) override;
 
   private:
+    // The refresh: the controls from the model, list 1 shown (nachSichern: the list shown so
+    // far).
+    void fuellen(bool nachSichern);
     // The fields of the current list.
     QList<Auswahleintrag>& getAuswahleintraege();
     QString getUeberschriftAusgabe(int liste) const;

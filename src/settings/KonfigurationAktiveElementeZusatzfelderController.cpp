@@ -27,6 +27,8 @@ namespace {
 const QColor kAktiv = Qt::black;
 const QColor kInaktiv = Qt::darkGray;
 
+const QStringList& zeileSelbst(const QStringList& zeile) { return zeile; }
+
 }  // namespace
 
 KonfigurationAktiveElementeZusatzfelderController::
@@ -140,26 +142,47 @@ KonfigurationAktiveElementeZusatzfelderController::
     linksLayout->addWidget(auswahlliste_, 1);
 }
 
-void KonfigurationAktiveElementeZusatzfelderController::aktualisieren() {
+void KonfigurationAktiveElementeZusatzfelderController::aktualisieren() { fuellen(false); }
+
+void KonfigurationAktiveElementeZusatzfelderController::aktualisierenNachSichern() {
+    fuellen(true);
+}
+
+void KonfigurationAktiveElementeZusatzfelderController::fuellen(bool nachSichern) {
     const auto modell = Datenmodell::datenmodell().aktivesModell();
     const auto felder = modell ? modell->zusatzfelder() : nullptr;
     if (!felder) return;
-    // An edit still open goes into the working list it began on, which is then rebuilt; it
-    // stays open while the rows it is on stay the same (a save), so the keys go on there.
+    // An edit still open goes into the working list it began on.
     auswahlliste_->offenenEditorUebernehmen();
-    // The same fields again (a save, a reload) keep the field the user chose.
-    const int feld = quelle_.lock() == felder ? letztesAuswahlelement_ : 0;
+    const bool gleicheFelder = quelle_.lock() == felder;
+    // Field 1, but after a save the field shown: the keys typed after it belong there (in
+    // field 1 they would go into its caption or its rows).
+    const int feld = nachSichern && gleicheFelder ? letztesAuswahlelement_ : 0;
+    // The rows shown stay in the list, sorted where they stand, when the model holds them as
+    // shown (the save wrote them): an open row's editor goes with its row.
+    const bool zeilenBleiben = gleicheFelder && feld == letztesAuswahlelement_ &&
+                               felder->auswahlliste(feld + 1) == liste();
+    // Otherwise an open editor belongs to rows that go now.
+    if (!zeilenBleiben) auswahlliste_->bearbeitungBeenden();
     quelle_ = felder;
+    std::optional<std::vector<qsizetype>> folge;
     for (int k = 0; k < kAnzahl; ++k) {
         KonfigurationZusatzfeld& f = auswahlen_[size_t(k)];
-        QList<QStringList> liste = felder->auswahlliste(k + 1);
-        Textbausteinzeilen::sortieren(liste);
-        f.setAuswahlliste(liste);
+        if (zeilenBleiben && k == feld) {
+            folge = Textbausteinzeilen::zeilenfolge(f.auswahlliste(), zeileSelbst);
+        } else {
+            QList<QStringList> liste = felder->auswahlliste(k + 1);
+            Textbausteinzeilen::sortieren(liste);
+            f.setAuswahlliste(liste);
+        }
         f.setAktiv(felder->auswahllisteAktiv(k + 1));
         f.setBezeichnung(felder->auswahllisteBezeichnung(k + 1));
         f.setSchablone(felder->auswahllisteSchablone(k + 1));
         auswahlelementUeberschriftAnpassen(k);
     }
+    if (folge)
+        auswahlliste_->zeilenUmordnen(
+            *folge, [this, &folge] { Textbausteinzeilen::folgeAnwenden(liste(), *folge); });
     aktuellesAuswahlelement_->setSelectedSegment(feld);
     feldAnzeigen(feld);
     auswahlelementanzeige_->setSelectedSegment(felder->auswahlelementanzeige());
@@ -189,12 +212,15 @@ void KonfigurationAktiveElementeZusatzfelderController::uebernehmen() {
 }
 
 void KonfigurationAktiveElementeZusatzfelderController::feldAnzeigen(int k) {
+    const bool anderesFeld = k != letztesAuswahlelement_;
     letztesAuswahlelement_ = k;
     const KonfigurationZusatzfeld& f = auswahlen_[size_t(k)];
     auswahlAktiv_->setChecked(f.aktiv());
     Feldinhalt::setzen(auswahlBezeichnung_, f.bezeichnung());
     Feldinhalt::setzen(auswahlSchablone_, f.schablone());
-    tabelleLaden();
+    // Another field's rows: no row of the field left stays current, even where the texts are
+    // the same, so that no key reaches a row the user did not choose.
+    auswahlliste_->zeilenNeuLaden(anderesFeld);
 }
 
 void KonfigurationAktiveElementeZusatzfelderController::aktuellesAuswahlelementUebernehmen() {

@@ -35,6 +35,8 @@ class KonfigurationAktiveElementeZusatzfelderController : public QWidget,
 
     explicit KonfigurationAktiveElementeZusatzfelderController(QWidget* eltern = nullptr);
     void aktualisieren() override;
+    // As aktualisieren, but staying on the field shown.
+    void aktualisierenNachSichern() override;
     void uebernehmen() override;
     bool respondsToSelector(Bearbeitungsbefehl befehl) const override;
     void bearbeitungsbefehl(Bearbeitungsbefehl befehl) override;
@@ -59,6 +61,9 @@ class KonfigurationAktiveElementeZusatzfelderController : public QWidget,
     bool focusNextPrevChild(bool vor) override;
 
   private:
+    // The refresh: the working copies from the model, field 1 shown (nachSichern: the field
+    // shown so far).
+    void fuellen(bool nachSichern);
     // Tab past the list: a new row with its field focused, or the last row when it is empty.
     void tabHinterDieListe();
     void tabelleLaden();

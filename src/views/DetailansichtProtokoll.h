@@ -14,6 +14,11 @@ class DetailansichtProtokoll {
     virtual ~DetailansichtProtokoll() = default;
     virtual void aktualisieren() = 0;
     virtual void uebernehmen() = 0;
+    // The refresh right after the page was written back and its configuration saved, the page
+    // still shown: what aktualisieren does, except that a page showing one item of several
+    // (a field, a list) stays on the one the user is in rather than going back to the first,
+    // so that the keys typed after the save go on where they were.
+    virtual void aktualisierenNachSichern() { aktualisieren(); }
     // Whether the page handles an Edit-menu command, and performing it.
     virtual bool respondsToSelector(Bearbeitungsbefehl) const { return false; }
     virtual void bearbeitungsbefehl(Bearbeitungsbefehl) {}

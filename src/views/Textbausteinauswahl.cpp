@@ -43,6 +43,7 @@
 #include "platform/Speicherverwaltung.h"
 #include "platform/widgets/Popupweiterleitung.h"
 #include "views/Feldinhalt.h"
+#include "views/Zeilenumstellung.h"
 
 namespace {
 
@@ -159,9 +160,10 @@ bool modifikatortaste(int taste) {
 }  // namespace
 
 // The table's rows and cells, read straight from the shown group.
-class Textbausteinauswahl::Modell : public QAbstractTableModel {
+class Textbausteinauswahl::Modell : public Zeilenumstellung<QAbstractTableModel> {
   public:
-    explicit Modell(Textbausteinauswahl* auswahl) : QAbstractTableModel(auswahl), a_(auswahl) {}
+    explicit Modell(Textbausteinauswahl* auswahl)
+        : Zeilenumstellung<QAbstractTableModel>(auswahl), a_(auswahl) {}
 
     int rowCount(const QModelIndex& eltern = {}) const override {
         if (eltern.isValid()) return 0;
@@ -522,6 +524,8 @@ void Textbausteinauswahl::setAuswahl(const QList<Zeilenliste>& auswahl) {
     laufendeSuche_.reset();
     geaendert_ = false;
     geaenderteZeilen_.emplace();
+    herkunft_.clear();
+    unsortiert_.clear();
     spaeterFreigeben(std::exchange(auswahl_, {}), std::exchange(auswahlUngefiltert_, {}));
     for (const Zeilenliste& liste : auswahl) {
         Gruppe g;
@@ -592,8 +596,14 @@ QList<Zeilenspeicher> Textbausteinauswahl::zeilenZumZurueckschreibenKompakt(
                 for (qsizetype k = 0; k < gruppen.at(i).size(); ++k)
                     if (geaenderteZeilen_->contains(gruppen.at(i).at(k).get()))
                         neu.insert(k, *gruppen.at(i).at(k));
-            ergebnis.append(neu.isEmpty() ? stand->at(i)
-                                          : Zeilenspeicher::mitErsetztenZeilen(stand->at(i), neu));
+            // Rows the refresh sorted elsewhere are taken from where they stood.
+            const std::vector<qsizetype> herkunft = herkunft_.value(i);
+            if (!herkunft.empty())
+                ergebnis.append(Zeilenspeicher::mitZeilen(stand->at(i), herkunft, neu));
+            else
+                ergebnis.append(neu.isEmpty()
+                                    ? stand->at(i)
+                                    : Zeilenspeicher::mitErsetztenZeilen(stand->at(i), neu));
         }
         return ergebnis;
     }
@@ -655,6 +665,7 @@ void Textbausteinauswahl::aktualisieren() {
     // Measured before the sort, while the rows lie in memory in the order they are walked.
     const Zeilenhoehen hoehen = zeilenhoehenMessen(auswahl_.constFirst());
     if (gruppenSortieren(auswahl_)) zeilenGeaendert();
+    unsortiert_.clear();
 
     if (spaltennamen_.size() >= 2) tabelle_->horizontalHeader()->setStretchLastSection(false);
     tabelle_->horizontalHeader()->setVisible(!spaltennamen_.isEmpty());
@@ -674,11 +685,94 @@ bool Textbausteinauswahl::gruppenSortieren(QList<Gruppe>& gruppen) const {
     return umgeordnet;
 }
 
+void Textbausteinauswahl::aktualisierenOhneNeufuellung() {
+    fuellungAbwarten();
+    // A search typed before is dropped with the filter, as in aktualisieren.
+    laufendeSuche_.reset();
+    filterwoerter_.clear();
+    const bool gefiltert = bool(auswahlUngefiltert_);
+    // Copies share the groups' rows until a group is put in order.
+    QList<Gruppe> neu = gefiltert ? *auswahlUngefiltert_ : auswahl_;
+    bool umgeordnet = false;
+    bool gezeigtUmgeordnet = false;
+    if (!reihenfolgeBehalten_ && !unsortiert_.isEmpty())
+        for (qsizetype i = 0; i < neu.size(); ++i) {
+            std::vector<qsizetype> folge;
+            const bool bewegt = Textbausteinzeilen::einordnen(
+                neu[i], [](const Zeile& z) -> const QStringList& { return *z; },
+                [this](const Zeile& z) { return unsortiert_.contains(z.get()); }, &folge);
+            umgeordnet = umgeordnet || bewegt;
+            gezeigtUmgeordnet = gezeigtUmgeordnet || (bewegt && i == gruppe_);
+            // Where each row stood when the rows were last given or written back, while only
+            // cells were edited since: the write-back takes the others' bytes from there.
+            if (!bewegt || !geaenderteZeilen_) continue;
+            herkunft_.resize(std::max(herkunft_.size(), i + 1));
+            std::vector<qsizetype>& herkunft = herkunft_[i];
+            if (!herkunft.empty())
+                for (qsizetype& k : folge) k = herkunft[size_t(k)];
+            herkunft = std::move(folge);
+        }
+    unsortiert_.clear();
+    // The rows stand apart from the model's order now: written back at the next leave.
+    if (umgeordnet) {
+        if (geaenderteZeilen_)
+            geaendert_ = true;
+        else
+            zeilenGeaendert();
+    }
+    if (!gefiltert && !gezeigtUmgeordnet) {
+        auswahl_ = std::move(neu);
+        spaltenbreitenSetzen();
+        return;
+    }
+    const Gruppe* vorher = gezeigteGruppe();
+    const Gruppe alt = vorher ? *vorher : Gruppe();
+    const bool editiert = static_cast<const Tabelle*>(tabelle_)->editiert();
+    const qsizetype editiertIndex = editiert ? listenindex(int(editierkontextRow_)) : -1;
+    const Zeile editierteZeile =
+        editiertIndex >= 0 && editiertIndex < alt.size() ? alt.at(editiertIndex) : Zeile();
+    modell_->zeilenUmstellen([&](const QList<int>& zeilen) {
+        auswahl_ = std::move(neu);
+        auswahlUngefiltert_.reset();
+        // Where each row the view stands on is now: found by the row itself.
+        QHash<const QStringList*, int> wo;
+        for (const int z : zeilen) {
+            const qsizetype i = listenindex(z);
+            if (i >= 0 && i < alt.size()) wo.insert(alt.at(i).get(), -1);
+        }
+        if (editierteZeile) wo.insert(editierteZeile.get(), -1);
+        if (const Gruppe* g = gezeigteGruppe())
+            for (qsizetype i = 0; i < g->size(); ++i)
+                if (const auto it = wo.find(g->at(i).get()); it != wo.end()) *it = tabellenzeile(i);
+        QList<int> nachher;
+        nachher.reserve(zeilen.size());
+        for (const int z : zeilen) {
+            const qsizetype i = listenindex(z);
+            // The new-entry row stays where it is.
+            nachher.append(i < 0 ? z : i < alt.size() ? wo.value(alt.at(i).get(), -1) : -1);
+        }
+        if (editierteZeile)
+            editierkontextRow_ = quint64(std::max(0, wo.value(editierteZeile.get())));
+        return nachher;
+    });
+    // Rows the search hid show now, with their heights; the others took theirs along.
+    if (gefiltert)
+        if (const Gruppe* g = gezeigteGruppe()) zeilenhoehenSetzen(zeilenhoehenMessen(*g));
+    spaltenbreitenSetzen();
+    // The row being edited, else the current one, in view where the sort put it.
+    const QModelIndex ziel = editierteZeile
+                                 ? modell_->index(int(editierkontextRow_), int(editierkontextCol_))
+                                 : tabelle_->currentIndex();
+    if (ziel.isValid()) tabelle_->scrollTo(ziel);
+}
+
 void Textbausteinauswahl::aktualisierenAus(const QList<Zeilenspeicher>& gruppen) {
     fuellungAbbrechen();
     laufendeSuche_.reset();
     geaendert_ = false;
     geaenderteZeilen_.emplace();
+    herkunft_.clear();
+    unsortiert_.clear();
     qsizetype zeilen = 0;
     for (const Zeilenspeicher& g : gruppen) zeilen += g.size();
     auswahl_.clear();
@@ -1249,6 +1343,7 @@ void Textbausteinauswahl::aktionEintragNeu() {
     if (Gruppe* voll = volleGruppe()) voll->prepend(zeile);
     if (Gruppe* g = gezeigteGruppe()) g->prepend(zeile);
     neueZeile_ = zeile;
+    unsortiert_.insert(zeile.get());
     zeilenGeaendert();
     tabelleNeuLaden();
     const QModelIndex index = modell_->index(1, 0);
@@ -1339,21 +1434,28 @@ void Textbausteinauswahl::editierenEndet(const QString& text) {
         zeile.size() <= qsizetype(editierkontextCol_)) {
         geaendert_ = true;
         if (geaenderteZeilen_) geaenderteZeilen_->insert(&zeile);
+        // A first cell changed: the row may no longer stand in order.
+        if (editierkontextCol_ == 0) unsortiert_.insert(&zeile);
     }
     while (zeile.size() <= qsizetype(editierkontextCol_)) zeile.append(QString());
     zeile[qsizetype(editierkontextCol_)] = neu;
     modell_->zeileGeaendert(int(editierkontextRow_));
-    // The row edited, not the one being edited when the timer fires (Tab edits the next).
-    const int tabellenzeile = int(editierkontextRow_);
+    // The row edited, not the one being edited when the timer fires (Tab edits the next),
+    // wherever it stands then (a save's refresh may have sorted it elsewhere).
     QTimer::singleShot(0, this,
-                       [this, tabellenzeile] { editierkontextAktualisieren(tabellenzeile); });
+                       [this, tabellenzeile = int(editierkontextRow_),
+                        bearbeitet = std::weak_ptr<QStringList>(g->at(i))] {
+                           editierkontextAktualisieren(tabellenzeile, bearbeitet.lock());
+                       });
 }
 
-void Textbausteinauswahl::editierkontextAktualisieren(int tabellenzeile) {
+void Textbausteinauswahl::editierkontextAktualisieren(int bearbeitet, const Zeile& zeile) {
     const Gruppe* g = gezeigteGruppe();
-    const qsizetype i = listenindex(tabellenzeile);
-    if (!g || i < 0 || i >= g->size()) return;
-    tabelle_->setRowHeight(tabellenzeile, Textbausteinzeilen::zeilenhoehe(*g->at(i)));
+    if (!g || !zeile) return;
+    qsizetype i = listenindex(bearbeitet);
+    if (i < 0 || i >= g->size() || g->at(i) != zeile) i = g->indexOf(zeile);
+    if (i < 0) return;
+    tabelle_->setRowHeight(tabellenzeile(i), Textbausteinzeilen::zeilenhoehe(*zeile));
 }
 
 // Groups
@@ -1525,6 +1627,7 @@ void Textbausteinauswahl::zeilenAnhaengen(const Zeilenliste& zeilen) {
         const auto zeile = std::make_shared<QStringList>(werte);
         if (Gruppe* g = gezeigteGruppe()) g->append(zeile);
         if (Gruppe* voll = volleGruppe()) voll->append(zeile);
+        unsortiert_.insert(zeile.get());
     }
     if (!zeilen.isEmpty()) zeilenGeaendert();
     tabelleNeuLaden();
@@ -1535,6 +1638,8 @@ void Textbausteinauswahl::zeilenFreigeben() {
     laufendeSuche_.reset();
     geaendert_ = false;
     geaenderteZeilen_.emplace();
+    herkunft_.clear();
+    unsortiert_.clear();
     filterwoerter_.clear();
     QList<Gruppe> alt = std::move(auswahl_);
     std::optional<QList<Gruppe>> altUngefiltert = std::move(auswahlUngefiltert_);

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "model/Zeilenspeicher.h"
 #include "platform/widgets/Abbauschutz.h"
@@ -83,6 +84,14 @@ class Textbausteinauswahl : public QWidget {
     // Rebuilds tabs and columns from the lists, sorts every group, drops a search filter and
     // shows the first group. Subclasses fill the lists and then call this.
     virtual void aktualisieren();
+    // What aktualisieren does, over the rows held, which the owner found to be the rows to
+    // show (the refresh after the page wrote them back): a search filter dropped (its text
+    // stays in the field), the rows put in order, the group shown kept. Done where the rows
+    // stand rather than by a reload: an open cell editor with its caret, selection and undo
+    // history, the current cell and the selection go with their rows, and the row being
+    // edited, else the current one, is scrolled into view. The work grows with the rows
+    // added or changed since the last sort, not with the rows held.
+    void aktualisierenOhneNeufuellung();
     // setAuswahl and aktualisieren over compactly held rows. A long list is turned into rows
     // in slices between event-loop turns (gefuellt() once they are in). Meanwhile "Neu" makes
     // its row at once and its editor takes the keys; the rows made go in behind it. A key at
@@ -187,6 +196,7 @@ class Textbausteinauswahl : public QWidget {
     void alsZurueckgeschriebenMerken() {
         geaendert_ = false;
         geaenderteZeilen_.emplace();
+        herkunft_.clear();
     }
     // Whether the rows differ from those setAuswahl or aktualisierenAus gave: a row edited,
     // added, deleted or pasted, the order changed by the sort, a group added, renamed or
@@ -277,8 +287,9 @@ class Textbausteinauswahl : public QWidget {
     void leereNeueZeileVerwerfen();
     // The cell editor open in the table, if any.
     QWidget* offenerEditor() const;
-    // Re-measures the height of an edited table row.
-    void editierkontextAktualisieren(int tabellenzeile);
+    // Re-measures the height of an edited row, found where it was edited or else wherever it
+    // stands in the group shown.
+    void editierkontextAktualisieren(int bearbeitet, const Zeile& zeile);
 
     QLabel* ueberschrift_ = nullptr;
     QLineEdit* suche_ = nullptr;
@@ -311,12 +322,19 @@ class Textbausteinauswahl : public QWidget {
     std::unique_ptr<Suchlauf> laufendeSuche_;
     quint64 suchlaeufe_ = 0;
     bool geaendert_ = false;
+    // Rows that may stand out of order: added, or their first cell changed, since the groups
+    // were last sorted (the other rows stand sorted).
+    QSet<const QStringList*> unsortiert_;
     // The rows whose cells alone were edited since the rows were given or written back; none
     // once anything else changed (rows added, deleted, pasted or sorted, groups).
     std::optional<QSet<const QStringList*>> geaenderteZeilen_{std::in_place};
+    // Per group, while only cells were edited: where each row stood when the rows were last
+    // given or written back, the refresh having sorted it elsewhere (empty: where it stands).
+    QList<std::vector<qsizetype>> herkunft_;
     void zeilenGeaendert() {
         geaendert_ = true;
         geaenderteZeilen_.reset();
+        herkunft_.clear();
     }
     // The words of the active filter: a search whose words narrow them looks only at the rows
     // shown.

@@ -98,20 +98,35 @@ QWidget* Zeilenlistenansicht::offenerEditor() const {
 void Zeilenlistenansicht::bearbeitungBeenden() {
     QWidget* editor = offenerEditor();
     if (!editor) return;
-    commitData(editor);
+    if (zeilenWieGezeigt()) commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void Zeilenlistenansicht::offenenEditorUebernehmen() {
-    if (QWidget* editor = offenerEditor()) commitData(editor);
+    QWidget* editor = offenerEditor();
+    if (editor && zeilenWieGezeigt()) commitData(editor);
 }
 
-void Zeilenlistenansicht::zeilenNeuLaden() {
-    if (!zeilen_ || !zeilen_->geaendert()) return;
+bool Zeilenlistenansicht::zeilenWieGezeigt() const { return !zeilen_ || !zeilen_->geaendert(); }
+
+void Zeilenlistenansicht::zeilenNeuLaden(bool andereZeilen) {
+    if (!zeilen_ || (!andereZeilen && !zeilen_->geaendert())) return;
     // Closed before the reset so that the focus goes back to the list; committing here
     // would put the old text into the reloaded list.
     if (QWidget* editor = offenerEditor()) closeEditor(editor, QAbstractItemDelegate::NoHint);
     zeilen_->neuLaden();
+    // Other rows are shown from their first, not where the rows left were scrolled to.
+    if (andereZeilen) scrollToTop();
+}
+
+void Zeilenlistenansicht::zeilenUmordnen(const std::vector<qsizetype>& folge,
+                                         const std::function<void()>& umstellen) {
+    if (!zeilen_) {
+        umstellen();
+        return;
+    }
+    zeilen_->umordnen(folge, umstellen);
+    if (currentIndex().isValid()) scrollTo(currentIndex());
 }
 
 void Zeilenlistenansicht::bearbeiten(int zeile) {

@@ -3,6 +3,7 @@
 #include <QPersistentModelIndex>
 #include <QTableView>
 #include <functional>
+#include <vector>
 
 #include "views/Zeilenziehtabelle.h"
 
@@ -50,10 +51,19 @@ class Zeilenlistenansicht : public Zeilenziehtabelle<QTableView> {
     void bearbeitungBeenden();
     // Puts an open editor's text into its row; the editor stays open with its caret where it
     // was (a save takes what is typed there, and the keys after it go on in the row).
+    // Neither puts it anywhere when the list's rows changed under the view (a reload read
+    // them anew): the row at the editor's place may be another one now.
     void offenenEditorUebernehmen();
     // Reloads the rows when the list's texts or ticks differ from those shown, closing an
     // open editor (its text already taken); rows that stay the same keep an open editor.
-    void zeilenNeuLaden();
+    // andereZeilen: the list shows other rows now (another field's or list's), reloaded even
+    // where their texts are the same, with no row current, from the first row on.
+    void zeilenNeuLaden(bool andereZeilen = false);
+    // The page put its rows into a new order (umstellen): the row now at i stood at folge[i].
+    // An open editor keeps its caret, selection and undo history and goes with its row, as do
+    // the current row and the selection; that row is scrolled into view.
+    void zeilenUmordnen(const std::vector<qsizetype>& folge,
+                        const std::function<void()>& umstellen);
     // Opens the row's editor (the row made current and selected).
     void bearbeiten(int zeile);
     // Tab or Shift+Tab from the list, as Qt moves the focus (the page's rule included).
@@ -85,6 +95,8 @@ class Zeilenlistenansicht : public Zeilenziehtabelle<QTableView> {
     void ziehdatenFuellen(QMimeData& daten) const override;
 
   private:
+    // Whether the list's rows are still those the view shows.
+    bool zeilenWieGezeigt() const;
     // The editor open on a row (not the new-entry widget), if any.
     QWidget* offenerEditor() const;
     void neuzeileSetzen();

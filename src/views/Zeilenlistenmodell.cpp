@@ -1,7 +1,9 @@
 #include "views/Zeilenlistenmodell.h"
 
 Zeilenlistenmodell::Zeilenlistenmodell(Zugriff zugriff, bool neuzeile, QObject* eltern)
-    : QAbstractListModel(eltern), zugriff_(std::move(zugriff)), neuzeile_(neuzeile) {}
+    : Zeilenumstellung<QAbstractListModel>(eltern),
+      zugriff_(std::move(zugriff)),
+      neuzeile_(neuzeile) {}
 
 int Zeilenlistenmodell::anzahl() const { return zugriff_.anzahl ? zugriff_.anzahl() : 0; }
 
@@ -17,6 +19,21 @@ void Zeilenlistenmodell::neuLaden() {
     beginResetModel();
     gezeigt_ = stand();
     endResetModel();
+}
+
+void Zeilenlistenmodell::umordnen(const std::vector<qsizetype>& folge,
+                                  const std::function<void()>& umstellen) {
+    zeilenUmstellen([&](const QList<int>& zeilen) {
+        umstellen();
+        std::vector<int> wohin(folge.size());
+        for (size_t i = 0; i < folge.size(); ++i) wohin[size_t(folge[i])] = int(i);
+        QList<int> nachher;
+        nachher.reserve(zeilen.size());
+        // The new-entry row below the rows stays where it is.
+        for (const int z : zeilen) nachher.append(size_t(z) < wohin.size() ? wohin[size_t(z)] : z);
+        return nachher;
+    });
+    if (gezeigt_) gezeigt_ = stand();
 }
 
 bool Zeilenlistenmodell::geaendert() const { return !gezeigt_ || *gezeigt_ != stand(); }

@@ -4,12 +4,15 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
+
+#include "views/Zeilenumstellung.h"
 
 // The rows of a one-column list read straight from the page's own list: a text per row, and
 // a tick when the page gives one. Below the rows an optional new-entry row that shows nothing
 // and takes no edit (the page puts its button there). Nothing is copied: a reload only tells
 // the view that the list changed.
-class Zeilenlistenmodell : public QAbstractListModel {
+class Zeilenlistenmodell : public Zeilenumstellung<QAbstractListModel> {
     Q_OBJECT
   public:
     // How the rows are reached. setzeText empty: the text is not editable; haken empty: the
@@ -29,6 +32,9 @@ class Zeilenlistenmodell : public QAbstractListModel {
     bool istNeuzeile(const QModelIndex& index) const;
     // The list changed as a whole (other list, rows added, removed or moved).
     void neuLaden();
+    // umstellen put the rows into a new order: the row now at i stood at folge[i]. The view's
+    // open editor, current row and selection go with their rows (see Zeilenumstellung).
+    void umordnen(const std::vector<qsizetype>& folge, const std::function<void()>& umstellen);
     // Whether the rows' texts or ticks differ from those the view was last told of (always
     // before the first reload).
     bool geaendert() const;

@@ -437,15 +437,13 @@ TEST_F(MaterialkatalogFuellungTest, NeueZeileAusDerFuellungUebersteht) {
             QApplication::processEvents();
         }
 
-        // Where the page was refreshed as it stands (it wrote back and found that very
-        // catalogue), the new row stays first, where it was typed; where the page was filled
-        // anew (shown again, or filled twice), the save that follows writes it where the page
-        // sorts it in.
+        // Written back and saved before the refresh, the new row stands first, where it was
+        // typed; written back by the save that follows the refresh, where the refresh sorts
+        // it in.
         QByteArray erwartet = vorher;
         if (f.neu) {
-            const bool gleichGeschrieben = f.ausloeser != Ausloeser::Verwaltungsreiter &&
-                                           f.ausloeser != Ausloeser::ZweimalNeuGefuellt &&
-                                           f.ausloeser != Ausloeser::Verlassen;
+            const bool gleichGeschrieben =
+                f.ausloeser == Ausloeser::Speichern || f.ausloeser == Ausloeser::Beenden;
             const qsizetype stelle = gleichGeschrieben ? 0 : vorher.indexOf("\nVerschraubung") + 1;
             ASSERT_GT(stelle, gleichGeschrieben ? -1 : 0);
             erwartet.insert(stelle, "Ventil Zusatz 4\n");

@@ -165,9 +165,7 @@ TEST_F(StammdatenBeendenTest, BeendenFragtVorDemErsetzenVonZeichen) {
             EXPECT_TRUE(h->isVisible());
             seite = dynamic_cast<KonfigurationDatenbanken*>(ansicht(a)->aktiveDetailansicht());
             ASSERT_TRUE(seite);
-            QStringList gezeigt = spalte(seite->tabelle());
-            gezeigt.sort();
-            EXPECT_EQ(gezeigt, QStringList({"Bauer", "Łucja"}));
+            EXPECT_EQ(spalte(seite->tabelle()), QStringList({"Bauer", "Łucja"}));
             a->datenmodell()->setDatenformatTextbausteine(1);
             delegate->aktion("beenden")->trigger();
             QApplication::processEvents();

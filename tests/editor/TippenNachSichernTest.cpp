@@ -12,6 +12,7 @@
 #include "model/DatenmodellZusatzfelder.h"
 #include "model/Material.h"
 #include "model/Stundenbericht.h"
+#include "model/Textbausteinzeilen.h"
 #include "views/Segmentschalter.h"
 #include "views/Textbausteinauswahl.h"
 #include "views/Zeilenlistenansicht.h"
@@ -192,6 +193,65 @@ class TippenNachSichernTest : public StammdatenProgrammTest {
         QApplication::processEvents();
         auto* seite = dynamic_cast<Textbausteinauswahl*>(ansicht->aktiveDetailansicht());
         return seite ? std::pair{&*liste, seite} : std::pair<const Liste*, Textbausteinauswahl*>{};
+    }
+
+    // A settings page with lists of rows (path, object name of its switch between them),
+    // its lists filled by fuellen, and the k-th of them (from 1) chosen with a click on the
+    // switch: the page, the switch and the list.
+    struct Listenansicht {
+        QWidget* seite = nullptr;
+        Segmentschalter* schalter = nullptr;
+        Zeilenlistenansicht* liste = nullptr;
+    };
+    Listenansicht listenseite(const char* pfad, const char* schalterName, int k,
+                              const std::function<void(DatenmodellApplikation&)>& fuellen) {
+        ansicht->navigation(QString::fromUtf8(pfad));
+        fuellen(*a->datenmodell());
+        ansicht->aktualisieren();
+        QApplication::processEvents();
+        Listenansicht l;
+        l.seite = dynamic_cast<QWidget*>(ansicht->aktiveDetailansicht());
+        EXPECT_TRUE(l.seite);
+        if (!l.seite) return {};
+        l.schalter = l.seite->findChild<Segmentschalter*>(QString::fromLatin1(schalterName));
+        EXPECT_TRUE(l.schalter);
+        if (!l.schalter) return {};
+        segmentKlicken(l.schalter, k - 1);
+        EXPECT_EQ(l.schalter->selectedSegment(), k - 1);
+        l.liste = l.seite->findChild<Zeilenlistenansicht*>();
+        EXPECT_TRUE(l.liste);
+        return l;
+    }
+    void segmentKlicken(Segmentschalter* schalter, int i) {
+        auto* segment = schalter->findChild<QWidget*>(QStringLiteral("segment%1").arg(i));
+        ASSERT_TRUE(segment);
+        QTest::mouseClick(fenster, Qt::LeftButton, {},
+                          fenster->mapFromGlobal(segment->mapToGlobal(segment->rect().center())));
+        QApplication::processEvents();
+    }
+    // A click into a widget of the window, as the user clicks.
+    void klicken(QWidget* w) {
+        QTest::mouseClick(fenster, Qt::LeftButton, {},
+                          fenster->mapFromGlobal(w->mapToGlobal(w->rect().center())));
+        QApplication::processEvents();
+    }
+    // A double click on a row of a view, which opens its editor: the editor.
+    QWidget* zeileOeffnen(QAbstractItemView* sicht, const QModelIndex& index) {
+        sicht->scrollTo(index);
+        QApplication::processEvents();
+        QTest::mouseDClick(fenster, Qt::LeftButton, {},
+                           fenster->mapFromGlobal(
+                               sicht->viewport()->mapToGlobal(sicht->visualRect(index).center())));
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        EXPECT_TRUE(editor && sicht->isAncestorOf(editor) &&
+                    (qobject_cast<QLineEdit*>(editor) || qobject_cast<QPlainTextEdit*>(editor)));
+        return editor && sicht->isAncestorOf(editor) ? editor : nullptr;
+    }
+    void sichern(bool pause = true) {
+        taste(Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"), pause);
+        Speicherwarteschlange::zentrale().warten();
+        QApplication::processEvents();
     }
 
     static QString text(const QWidget* feld) {
@@ -428,12 +488,6 @@ TEST_F(TippenNachSichernTest, TastenBleibenImOffenenListenfeld) {
         {&kZusatzfelder, 2, {"Stelle3", "AAA", "^S", "BBB"}, "LeiAAABBBtung", false},
         {&kZusatzfelder, 2, {"Stelle3", "AAA", "^S", "^S", "B", "^S", "B:"}, "LeiAAABB:tung", true},
         {&kZusatzfelder, 4, zehnMalSichern(), zehnMalGesichert(QStringLiteral("Leitung")), true},
-        // A reload that brings back the rows the list shows leaves the row open.
-        {&kZusatzfelder,
-         2,
-         {"Ende", " AAA", "^S", kLaden + "Zusatzfelder", " BBB"},
-         "Leitung AAA BBB",
-         false},
     };
     auto& m = *a->datenmodell();
     for (const Listenfall& f : faelle) {
@@ -441,23 +495,13 @@ TEST_F(TippenNachSichernTest, TastenBleibenImOffenenListenfeld) {
                              QStringLiteral(" %1: ").arg(f.k) + f.schritte.join(QLatin1Char('|')) +
                              (f.ohnePause ? " ohne Pause" : " mit Pause"))
                          .toStdString());
-        ansicht->navigation(QString::fromUtf8(f.seite->pfad));
-        for (int k = 1; k <= 3; ++k)
-            f.seite->setzen(m, k, {QStringLiteral("Leitung"), QStringLiteral("Rohr%1").arg(k)});
-        f.seite->setzen(m, f.k, {QStringLiteral("Leitung"), QStringLiteral("Rohr")});
-        ansicht->aktualisieren();
-        QApplication::processEvents();
-        auto* seite = dynamic_cast<QWidget*>(ansicht->aktiveDetailansicht());
-        ASSERT_TRUE(seite);
-        auto* schalter = seite->findChild<Segmentschalter*>(QString::fromLatin1(f.seite->schalter));
-        ASSERT_TRUE(schalter);
-        auto* segment = schalter->findChild<QWidget*>(QStringLiteral("segment%1").arg(f.k - 1));
-        ASSERT_TRUE(segment);
-        QTest::mouseClick(fenster, Qt::LeftButton, {},
-                          fenster->mapFromGlobal(segment->mapToGlobal(segment->rect().center())));
-        QApplication::processEvents();
-        ASSERT_EQ(schalter->selectedSegment(), f.k - 1);
-        auto* liste = seite->findChild<Zeilenlistenansicht*>();
+        const auto [seite, schalter, liste] =
+            listenseite(f.seite->pfad, f.seite->schalter, f.k, [&f](DatenmodellApplikation& m) {
+                for (int k = 1; k <= 3; ++k)
+                    f.seite->setzen(m, k,
+                                    {QStringLiteral("Leitung"), QStringLiteral("Rohr%1").arg(k)});
+                f.seite->setzen(m, f.k, {QStringLiteral("Leitung"), QStringLiteral("Rohr")});
+            });
         ASSERT_TRUE(liste);
         ASSERT_EQ(liste->model()->index(1, 0).data().toString().toStdString(), "Rohr");
         // Saved with the row still open: the file holds what the row shows, and the page
@@ -607,6 +651,313 @@ TEST_F(TippenNachSichernTest, EndeAufDerKatalogseiteMitOffenerZelle) {
     const auto gelesen = neuGelesen(a->name(), a->pfad(), a->applikationsname());
     ASSERT_TRUE(gelesen);
     EXPECT_EQ(liste->lesen(*gelesen->datenmodell()), (Zeilen{{"Leitung AAA"}, {"Rohr"}}));
+}
+
+using Zeilen = DatenmodellApplikation::Zeilenliste;
+
+// The rows "Wert<k> 0001/0 ä" to "Wert<k> 0040/0 ä", sorted: more than a list shows at once.
+Zeilen wertzeilen(int k) {
+    Zeilen z;
+    for (int i = 1; i <= 40; ++i)
+        z.append({QStringLiteral("Wert%1 %2/0 ä").arg(k).arg(i, 4, 10, QLatin1Char('0'))});
+    return z;
+}
+
+QStringList ersteZellen(const Zeilen& zeilen) {
+    QStringList t;
+    for (const QStringList& z : zeilen) t.append(z.value(0));
+    return t;
+}
+
+// The texts a list view shows, the new-entry row left out.
+QStringList gezeigt(const QAbstractItemView* sicht, int erste, int anzahl) {
+    QStringList t;
+    for (int r = erste; r < erste + anzahl; ++r)
+        t.append(sicht->model()->index(r, 0).data().toString());
+    return t;
+}
+
+// An edit of a row that the sort moves: the path of its page, the field (from 1) of
+// "Zusatzfelder" or 0 for a master-data list, and the steps (as in Fall) typed into the
+// row "Wert<k> 0005/0 ä".
+struct Wanderfall {
+    QString pfad;
+    int k;
+    QStringList schritte;
+    QString gesichert;  // the row's text as Ctrl+S took it
+    QString erwartet;   // the editor's text at the end
+    bool nachOben;      // the save sorted the row first, else last
+    bool ohnePause;
+};
+
+// A row opened by a double-click and edited so that the sort moves it, up or down, then
+// Ctrl+S with its editor open: the row stands where the sort put it, in view, its editor still
+// open and current with the caret where it was, and the keys typed next go on in it (Ctrl+Z
+// takes back the typing before the save); Return ends it there. The file holds every other
+// row unchanged, and the rows sorted after the next Ctrl+S.
+TEST_F(TippenNachSichernTest, OffeneZeileGehtMitDerSortierung) {
+    const QString zusatzfelder = QString::fromUtf8(kZusatzfelder.pfad);
+    const QStringList rauf{"Stelle0", "A", "^S", "BBB"};
+    const QStringList runter{"Stelle0", "Z", "^S", "BBB"};
+    std::vector<Wanderfall> faelle{
+        {zusatzfelder, 1, rauf, "AWert1 0005/0 ä", "ABBBWert1 0005/0 ä", true, false},
+        {zusatzfelder, 1, rauf, "AWert1 0005/0 ä", "ABBBWert1 0005/0 ä", true, true},
+        {zusatzfelder, 3, runter, "ZWert3 0005/0 ä", "ZBBBWert3 0005/0 ä", false, false},
+        {zusatzfelder, 3, runter, "ZWert3 0005/0 ä", "ZBBBWert3 0005/0 ä", false, true},
+        {zusatzfelder,
+         2,
+         {"Stelle0", "Z", "^S", "^Z"},
+         "ZWert2 0005/0 ä",
+         "Wert2 0005/0 ä",
+         false,
+         false},
+    };
+    for (const auto& l : listen()) {
+        for (const bool ohnePause : {false, true}) {
+            faelle.push_back(
+                {l.pfad, 0, rauf, "AWert1 0005/0 ä", "ABBBWert1 0005/0 ä", true, ohnePause});
+            faelle.push_back(
+                {l.pfad, 0, runter, "ZWert1 0005/0 ä", "ZBBBWert1 0005/0 ä", false, ohnePause});
+        }
+        faelle.push_back({l.pfad,
+                          0,
+                          {"Stelle0", "A", "^S", "^Z"},
+                          "AWert1 0005/0 ä",
+                          "Wert1 0005/0 ä",
+                          true,
+                          false});
+    }
+    for (const Wanderfall& f : faelle) {
+        SCOPED_TRACE(QString(f.pfad.trimmed() + QStringLiteral(" %1: ").arg(f.k) +
+                             f.schritte.join(QLatin1Char('|')) +
+                             (f.ohnePause ? " ohne Pause" : " mit Pause"))
+                         .toStdString());
+        const int k = std::max(f.k, 1);
+        const Liste* stammdaten = nullptr;
+        QAbstractItemView* sicht = nullptr;
+        // The first data row of the view: the master-data lists have the new-entry row first.
+        int erste = 0;
+        if (f.k > 0) {
+            const auto l = listenseite(kZusatzfelder.pfad, kZusatzfelder.schalter, f.k,
+                                       [](DatenmodellApplikation& m) {
+                                           for (int i = 1; i <= 3; ++i)
+                                               m.zusatzfelder()->auswahlliste(i) = wertzeilen(i);
+                                       });
+            ASSERT_TRUE(l.liste);
+            sicht = l.liste;
+        } else {
+            const auto [liste, seite] = stammdatenseite(f.pfad, wertzeilen(1));
+            ASSERT_TRUE(liste);
+            stammdaten = liste;
+            sicht = seite->tabelle();
+            erste = 1;
+        }
+        const Zeilen vorher = wertzeilen(k);
+        ASSERT_EQ(gezeigt(sicht, erste, 40), ersteZellen(vorher));
+        QWidget* editor = zeileOeffnen(sicht, sicht->model()->index(erste + 4, 0));
+        ASSERT_TRUE(editor);
+        ASSERT_NO_FATAL_FAILURE(schritteAusfuehren(editor, f.schritte, f.ohnePause));
+
+        // The row where the sort put it, with its editor, current and in view.
+        const int zeile = erste + (f.nachOben ? 0 : 39);
+        const QModelIndex index = sicht->model()->index(zeile, 0);
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        EXPECT_EQ(text(editor).toStdString(), f.erwartet.toStdString());
+        EXPECT_EQ(index.data().toString().toStdString(), f.gesichert.toStdString());
+        EXPECT_EQ(sicht->indexWidget(index), editor);
+        EXPECT_EQ(sicht->currentIndex().row(), zeile);
+        EXPECT_TRUE(sicht->viewport()->rect().contains(sicht->visualRect(index).center()));
+        EXPECT_TRUE(editor->isVisible());
+
+        // Return ends the row there. The save writes the rows in the order shown, its refresh
+        // sorts them again (the row taken back to its text before), and the next save writes
+        // that order.
+        taste(Qt::Key_Return, {}, QStringLiteral("\r"), true);
+        EXPECT_EQ(QApplication::focusWidget(), sicht);
+        sichern();
+        sichern();
+        Zeilen nachher = vorher;
+        nachher[4] = {f.erwartet};
+        Textbausteinzeilen::sortieren(nachher);
+        EXPECT_EQ(gezeigt(sicht, erste, 40), ersteZellen(nachher));
+        const auto gelesen = neuGelesen(a->name(), a->pfad(), a->applikationsname());
+        ASSERT_TRUE(gelesen);
+        if (stammdaten) {
+            EXPECT_EQ(stammdaten->lesen(*gelesen->datenmodell()), nachher);
+        } else {
+            // The other fields' lists as they were.
+            for (int i = 1; i <= 3; ++i)
+                EXPECT_EQ(gelesen->datenmodell()->zusatzfelder()->auswahlliste(i),
+                          i == k ? nachher : wertzeilen(i))
+                    << i;
+        }
+        EXPECT_TRUE(nachrichten().isEmpty()) << nachrichten().join('\n').toStdString();
+    }
+}
+
+// A row made with "Neu" and typed in goes where the sort puts it at the save: with Return
+// before Ctrl+S, and with its editor still open, which goes with it and takes the keys typed
+// after Ctrl+S. The second save writes the rows as the page shows them, sorted.
+TEST_F(TippenNachSichernTest, NeueZeileWirdBeimSichernEinsortiert) {
+    for (const auto& l : listen())
+        for (const bool zeilenende : {true, false}) {
+            SCOPED_TRACE(QString(l.pfad + (zeilenende ? " mit Return" : " offen")).toStdString());
+            const auto [liste, seite] = stammdatenseite(l.pfad, Zeilen{{"Albers"}, {"Weber"}});
+            ASSERT_TRUE(liste);
+            QTableView* tabelle = seite->tabelle();
+            auto* neu = tabelle->findChild<QWidget*>(QStringLiteral("neu"));
+            ASSERT_TRUE(neu);
+            klicken(neu);
+            QWidget* editor = QApplication::focusWidget();
+            ASSERT_TRUE(qobject_cast<QPlainTextEdit*>(editor));
+            Tastatur::tippen(fenster, QStringLiteral("Zander"));
+            if (zeilenende) taste(Qt::Key_Return, {}, QStringLiteral("\r"), true);
+            sichern();
+            EXPECT_EQ(gezeigt(tabelle, 1, 3), (QStringList{"Albers", "Weber", "Zander"}));
+            if (!zeilenende) {
+                ASSERT_EQ(QApplication::focusWidget(), editor);
+                EXPECT_EQ(tabelle->indexWidget(tabelle->model()->index(3, 0)), editor);
+                EXPECT_EQ(tabelle->currentIndex().row(), 3);
+                Tastatur::tippen(fenster, QStringLiteral(" B"));
+                taste(Qt::Key_Return, {}, QStringLiteral("\r"), true);
+            }
+            sichern();
+            const QString zander = zeilenende ? "Zander" : "Zander B";
+            const QStringList sortiert{"Albers", "Weber", zander};
+            EXPECT_EQ(gezeigt(tabelle, 1, 3), sortiert);
+            const auto gelesen = neuGelesen(a->name(), a->pfad(), a->applikationsname());
+            ASSERT_TRUE(gelesen);
+            const Zeilen gespeichert{{"Albers"}, {"Weber"}, {zander}};
+            EXPECT_EQ(liste->lesen(*gelesen->datenmodell()), gespeichert);
+            EXPECT_TRUE(nachrichten().isEmpty()) << nachrichten().join('\n').toStdString();
+        }
+}
+
+// A search that narrows a master-data list is dropped by the refresh after Ctrl+S: every row
+// shows, sorted, while the search text stays in its field; a row being edited meanwhile goes
+// with its editor to where the sort puts it among all rows, and the keys typed after Ctrl+S
+// go on in it.
+TEST_F(TippenNachSichernTest, SucheFaelltBeimSichernWeg) {
+    for (const auto& l : listen())
+        for (const bool editieren : {false, true}) {
+            SCOPED_TRACE(QString(l.pfad + (editieren ? " mit offener Zeile" : "")).toStdString());
+            const auto [liste, seite] =
+                stammdatenseite(l.pfad, Zeilen{{"Kabel"}, {"Leitung"}, {"Rohr"}});
+            ASSERT_TRUE(liste);
+            QTableView* tabelle = seite->tabelle();
+            // Over the search text the page stored before.
+            klicken(seite->suche());
+            taste(Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"), true);
+            Tastatur::tippen(fenster, QStringLiteral("l"));
+            QApplication::processEvents();
+            ASSERT_EQ(gezeigt(tabelle, 1, tabelle->model()->rowCount() - 1),
+                      (QStringList{"Kabel", "Leitung"}));
+            QWidget* editor = nullptr;
+            if (editieren) {
+                editor = zeileOeffnen(tabelle, tabelle->model()->index(2, 0));
+                ASSERT_TRUE(editor);
+                ASSERT_NO_FATAL_FAILURE(schritteAusfuehren(editor, {"Stelle0", "Z"}, false));
+            }
+            sichern();
+            EXPECT_EQ(seite->suche()->text().toStdString(), "l");
+            const QStringList alle = editieren ? QStringList{"Kabel", "Rohr", "ZLeitung"}
+                                               : QStringList{"Kabel", "Leitung", "Rohr"};
+            EXPECT_EQ(gezeigt(tabelle, 1, tabelle->model()->rowCount() - 1), alle);
+            if (editieren) {
+                ASSERT_EQ(QApplication::focusWidget(), editor);
+                EXPECT_EQ(tabelle->indexWidget(tabelle->model()->index(3, 0)), editor);
+                Tastatur::tippen(fenster, QStringLiteral("BBB"));
+                taste(Qt::Key_Return, {}, QStringLiteral("\r"), true);
+                EXPECT_EQ(tabelle->model()->index(3, 0).data().toString().toStdString(),
+                          "ZBBBLeitung");
+                sichern();
+            }
+            const auto gelesen = neuGelesen(a->name(), a->pfad(), a->applikationsname());
+            ASSERT_TRUE(gelesen);
+            const Zeilen gespeichert = editieren ? Zeilen{{"Kabel"}, {"Rohr"}, {"ZBBBLeitung"}}
+                                                 : Zeilen{{"Kabel"}, {"Leitung"}, {"Rohr"}};
+            EXPECT_EQ(liste->lesen(*gelesen->datenmodell()), gespeichert);
+            EXPECT_TRUE(nachrichten().isEmpty()) << nachrichten().join('\n').toStdString();
+        }
+}
+
+// "Zusatzfelder" and "Auswahleinträge" show one field or list of several: shown again after
+// the user left the page, or after a reload, they show the first; after Ctrl+S they stay on
+// the one the user chose, and the keys typed after it go on in its caption or heading. After a
+// reload the keys typed reach no row: the row the user typed in belongs to a field not shown.
+TEST_F(TippenNachSichernTest, ListenseiteZeigtNachDemSichernIhreListe) {
+    struct Seitenfall {
+        const Listenseite* seite;
+        const char* beschriftung;  // the caption or heading field
+        QString (*lesen)(const DatenmodellApplikation&, int k);
+    };
+    const Seitenfall faelle[] = {
+        {&kZusatzfelder, "auswahlBezeichnung",
+         [](const DatenmodellApplikation& m, int k) {
+             return m.zusatzfelder()->auswahllisteBezeichnung(k);
+         }},
+        {&kAuswahleintraege, "ueberschrift",
+         [](const DatenmodellApplikation& m, int k) {
+             return m.auswahleintraege()->auswahleintraegeueberschrift(k);
+         }},
+    };
+    auto& m = *a->datenmodell();
+    for (const Seitenfall& f : faelle) {
+        SCOPED_TRACE(QString::fromUtf8(f.seite->pfad).trimmed().toStdString());
+        const auto fuellen = [&f](DatenmodellApplikation& m) {
+            for (int k = 1; k <= 3; ++k)
+                f.seite->setzen(m, k, {QStringLiteral("Leitung"), QStringLiteral("Rohr%1").arg(k)});
+        };
+        auto l = listenseite(f.seite->pfad, f.seite->schalter, 3, fuellen);
+        ASSERT_TRUE(l.liste);
+
+        // Left and shown again: the first list.
+        ansicht->navigation(QStringLiteral("     Layout"));
+        ansicht->navigation(QString::fromUtf8(f.seite->pfad));
+        QApplication::processEvents();
+        EXPECT_EQ(l.schalter->selectedSegment(), 0);
+        EXPECT_EQ(l.liste->model()->index(1, 0).data().toString().toStdString(), "Rohr1");
+
+        // Ctrl+S while the caption of list 3 is typed: list 3 stays, the caption goes on.
+        segmentKlicken(l.schalter, 2);
+        auto* beschriftung = l.seite->findChild<QLineEdit*>(QString::fromLatin1(f.beschriftung));
+        ASSERT_TRUE(beschriftung);
+        klicken(beschriftung);
+        ASSERT_EQ(QApplication::focusWidget(), beschriftung);
+        Tastatur::tippen(fenster, QStringLiteral("Kol"));
+        sichern();
+        EXPECT_EQ(l.schalter->selectedSegment(), 2);
+        ASSERT_EQ(QApplication::focusWidget(), beschriftung);
+        Tastatur::tippen(fenster, QStringLiteral("onne"));
+        EXPECT_EQ(beschriftung->text().toStdString(), "Kolonne");
+        EXPECT_EQ(l.liste->model()->index(1, 0).data().toString().toStdString(), "Rohr3");
+        sichern();
+        EXPECT_EQ(f.lesen(m, 3).toStdString(), "Kolonne");
+        EXPECT_EQ(f.lesen(m, 1).toStdString(), "");
+
+        // A reload shows the first list again; the row of list 3 being typed in was saved,
+        // and the keys typed after the reload change no row.
+        QWidget* editor = zeileOeffnen(l.liste, l.liste->model()->index(0, 0));
+        ASSERT_TRUE(editor);
+        ASSERT_NO_FATAL_FAILURE(schritteAusfuehren(editor, {"Ende", " AAA", "^S"}, false));
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        if (f.seite == &kZusatzfelder) {
+            delegate->aktion(kLaden + "Zusatzfelder")->trigger();
+        } else {
+            // No reload of the lists of their own: the settings are read anew.
+            delegate->aktion(kLaden + "Einstellungen")->trigger();
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(l.schalter->selectedSegment(), 0);
+        Tastatur::tippen(fenster, QStringLiteral(" BBB"));
+        QApplication::processEvents();
+        ansicht->uebernehmen();
+        EXPECT_EQ(f.seite->ersteZeile(m, 1).toStdString(), "Leitung");
+        EXPECT_EQ(f.seite->ersteZeile(m, 3).toStdString(), "Leitung AAA");
+        EXPECT_EQ(l.liste->model()->index(0, 0).data().toString().toStdString(), "Leitung");
+        EXPECT_EQ(l.liste->model()->index(1, 0).data().toString().toStdString(), "Rohr1");
+        EXPECT_TRUE(nachrichten().isEmpty()) << nachrichten().join('\n').toStdString();
+    }
 }
 
 }  // namespace

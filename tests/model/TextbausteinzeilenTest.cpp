@@ -71,9 +71,11 @@ TEST(TextbausteinzeilenTest, WoerterVerengen) {
                 const QStringList alt = Z::suchwoerter(a + ' ' + b);
                 const QStringList neu = Z::suchwoerter(b + c + ' ' + a);
                 if (!Z::verengt(alt, neu)) continue;
-                for (const QStringList& zeile : zeilen)
-                    if (Z::passt(zeile, neu))
+                for (const QStringList& zeile : zeilen) {
+                    if (Z::passt(zeile, neu)) {
                         EXPECT_TRUE(Z::passt(zeile, alt)) << zeile.join('|').toStdString();
+                    }
+                }
             }
 }
 
@@ -186,6 +188,106 @@ TEST(TextbausteinzeilenTest, GrosseListeWieDerPaarweiseVergleich) {
     // Sorted rows stay as they are.
     Z::sortieren(zeilen);
     EXPECT_EQ(zeilen, erwartet);
+}
+
+// Rows marked as possibly out of order (added, or their first cell changed) in a list whose
+// other rows stand sorted are put back in order: the whole list then stands as a sort leaves
+// it, a row put back before rows equal to it; a list in order is left alone. Also with more
+// rows marked than a merge is worth, where the whole list is sorted.
+TEST(TextbausteinzeilenTest, MarkierteZeilenEinordnen) {
+    QLocale::setDefault(QLocale("de_DE"));
+    using Zeilen = QList<QStringList>;
+    const struct {
+        const char* name;
+        Zeilen zeilen;
+        QList<int> markiert;  // indexes into zeilen
+        Zeilen erwartet;
+        bool bewegt;
+    } faelle[] = {
+        {"nichts markiert", {{"b"}, {"a"}}, {}, {{"b"}, {"a"}}, false},
+        {"in Ordnung", {{"a"}, {"b"}, {"c"}}, {1}, {{"a"}, {"b"}, {"c"}}, false},
+        {"nach oben",
+         {{"Kabel"}, {"ALeitung"}, {"Rohr"}},
+         {1},
+         {{"ALeitung"}, {"Kabel"}, {"Rohr"}},
+         true},
+        {"nach unten",
+         {{"Kabel"}, {"ZLeitung"}, {"Rohr"}},
+         {1},
+         {{"Kabel"}, {"Rohr"}, {"ZLeitung"}},
+         true},
+        {"neu oben",
+         {{"Zander"}, {"Albers"}, {"Weber"}},
+         {0},
+         {{"Albers"}, {"Weber"}, {"Zander"}},
+         true},
+        {"leer oben bleibt",
+         {{""}, {"Albers"}, {"Weber"}},
+         {0},
+         {{""}, {"Albers"}, {"Weber"}},
+         false},
+        {"angehaengt", {{"b"}, {"d"}, {"c"}, {"a"}}, {2, 3}, {{"a"}, {"b"}, {"c"}, {"d"}}, true},
+        {"vor Gleiche",
+         {{"x", "1"}, {"y"}, {"x", "2"}},
+         {2},
+         {{"x", "2"}, {"x", "1"}, {"y"}},
+         true},
+        {"Umlaut",
+         {{"Müller"}, {"Maier"}, {"Mayer"}},
+         {0},
+         {{"Maier"}, {"Mayer"}, {"Müller"}},
+         true},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        // Marked as a page marks its rows: by the row, whatever its text.
+        QList<std::pair<QStringList, bool>> paare;
+        for (qsizetype i = 0; i < f.zeilen.size(); ++i)
+            paare.append({f.zeilen.at(i), f.markiert.contains(int(i))});
+        std::vector<qsizetype> folge;
+        const bool bewegt = Z::einordnen(
+            paare, [](const auto& p) -> const QStringList& { return p.first; },
+            [](const auto& p) { return p.second; }, &folge);
+        EXPECT_EQ(bewegt, f.bewegt);
+        Zeilen ergebnis;
+        for (const auto& p : paare) ergebnis.append(p.first);
+        EXPECT_EQ(ergebnis, f.erwartet);
+        // Where each row stood before.
+        if (bewegt) {
+            ASSERT_EQ(qsizetype(folge.size()), f.zeilen.size());
+            for (qsizetype k = 0; k < ergebnis.size(); ++k)
+                EXPECT_EQ(ergebnis.at(k), f.zeilen.at(folge[size_t(k)])) << k;
+        }
+    }
+
+    // Many rows marked among many sorted ones: every row in order afterwards.
+    QList<std::pair<QStringList, bool>> viele;
+    for (int i = 0; i < 2000; ++i) {
+        viele.append({{QStringLiteral("Artikel %1").arg(i, 4, 10, QLatin1Char('0'))}, false});
+        if (i % 9 == 0)
+            viele.append(
+                {{QStringLiteral("Artikel %1").arg(i * 7919 % 2000, 4, 10, QLatin1Char('0')) +
+                  QStringLiteral(" neu")},
+                 true});
+    }
+    EXPECT_TRUE(Z::einordnen(
+        viele, [](const auto& p) -> const QStringList& { return p.first; },
+        [](const auto& p) { return p.second; }));
+    for (qsizetype i = 1; i < viele.size(); ++i)
+        EXPECT_LE(compareCSVZeilen(viele.at(i - 1).first, viele.at(i).first), 0) << i;
+    // And a few of them, merged in.
+    QList<std::pair<QStringList, bool>> wenige;
+    for (int i = 0; i < 2000; ++i)
+        wenige.append({{QStringLiteral("Artikel %1").arg(i, 4, 10, QLatin1Char('0'))}, false});
+    wenige.prepend({{QStringLiteral("Artikel 1500 neu")}, true});
+    wenige.append({{QStringLiteral("Artikel 0007 neu")}, true});
+    EXPECT_TRUE(Z::einordnen(
+        wenige, [](const auto& p) -> const QStringList& { return p.first; },
+        [](const auto& p) { return p.second; }));
+    EXPECT_EQ(wenige.at(8).first.value(0), "Artikel 0007 neu");
+    EXPECT_EQ(wenige.at(1502).first.value(0), "Artikel 1500 neu");
+    for (qsizetype i = 1; i < wenige.size(); ++i)
+        EXPECT_LE(compareCSVZeilen(wenige.at(i - 1).first, wenige.at(i).first), 0) << i;
 }
 
 TEST(TextbausteinzeilenTest, TextEinfuegen) {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <numeric>
 #include <random>
 
 #include "model/CSVTabelle.h"
@@ -111,6 +112,27 @@ TEST(Zeilenspeicher, ReplacedRowsEqualTheWholeEncoded) {
         const Zeilenspeicher s = Zeilenspeicher::mitErsetztenZeilen(Zeilenspeicher(rows), neu);
         ASSERT_EQ(s.zeilen(), erwartet) << runde;
         ASSERT_EQ(s, Zeilenspeicher(erwartet)) << runde;
+
+        // The same rows in another order: a few moved (as a sort moves edited rows), or all
+        // shuffled.
+        std::vector<qsizetype> folge(size_t(rows.size()));
+        std::iota(folge.begin(), folge.end(), 0);
+        if (runde % 4 == 0) {
+            std::shuffle(folge.begin(), folge.end(), zufall);
+        } else {
+            for (int n = int(zufall() % 3); n > 0 && folge.size() > 1; --n) {
+                const auto von = folge.begin() + qsizetype(zufall() % folge.size());
+                const qsizetype zeile = *von;
+                folge.erase(von);
+                folge.insert(folge.begin() + qsizetype(zufall() % (folge.size() + 1)), zeile);
+            }
+        }
+        Rows umgestellt;
+        for (qsizetype k = 0; k < qsizetype(folge.size()); ++k)
+            umgestellt.append(neu.contains(k) ? neu.value(k) : rows.at(folge[size_t(k)]));
+        const Zeilenspeicher u = Zeilenspeicher::mitZeilen(Zeilenspeicher(rows), folge, neu);
+        ASSERT_EQ(u.zeilen(), umgestellt) << runde;
+        ASSERT_EQ(u, Zeilenspeicher(umgestellt)) << runde;
     }
 }
 

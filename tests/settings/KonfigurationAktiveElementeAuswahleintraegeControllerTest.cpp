@@ -82,11 +82,15 @@ TEST_F(Auswahleintraege, ListenwechselSpeichertDieVerlasseneListe) {
 }
 
 // An entry being typed into when the user switches lists, or the page is filled anew, keeps
-// what was typed in its own list, never in the row of the list shown next; filled anew from
-// the same configuration (a save), the page stays on the list the user chose.
+// what was typed in its own list, never in the row of the list shown next; a new refresh
+// starts at list 1 again, with no entry current, while the one after a save stays on the list
+// the user chose with the entry still being typed into.
 TEST_F(Auswahleintraege, OffeneEingabeBleibtInIhrerListe) {
-    for (const bool neuFuellen : {false, true}) {
-        SCOPED_TRACE(neuFuellen ? "aktualisieren" : "Listenwechsel");
+    enum class Schritt { Listenwechsel, Aktualisieren, NachSichern };
+    for (const Schritt schritt :
+         {Schritt::Listenwechsel, Schritt::Aktualisieren, Schritt::NachSichern}) {
+        SCOPED_TRACE(int(schritt));
+        const bool neuFuellen = schritt == Schritt::NachSichern;
         listen().auswahleintraege(1).clear();
         listen().auswahleintraege(2).clear();
         fuellen(1, {"Eins"});
@@ -100,15 +104,28 @@ TEST_F(Auswahleintraege, OffeneEingabeBleibtInIhrerListe) {
         QTest::keyClick(seite.windowHandle(), Qt::Key_F2);
         QTest::keyClick(seite.windowHandle(), Qt::Key_End);
         Tastatur::tippen(seite.windowHandle(), "-x");
-        if (neuFuellen)
+        if (schritt == Schritt::Listenwechsel)
+            segment(seite, "auswahl", 0);
+        else if (schritt == Schritt::Aktualisieren)
             seite.aktualisieren();
         else
-            segment(seite, "auswahl", 0);
+            seite.aktualisierenNachSichern();
         EXPECT_EQ(seite.aktuelleAuswahl(), neuFuellen ? 1 : 0);
         EXPECT_EQ(kind<Segmentschalter>(seite, "auswahl")->selectedSegment(), neuFuellen ? 1 : 0);
         EXPECT_EQ(namen(1), "Eins");
         EXPECT_EQ(namen(2), "Zwei-x");
         EXPECT_EQ(gezeigt(t, 0), neuFuellen ? "Zwei-x" : "Eins");
+        if (schritt == Schritt::Aktualisieren) {
+            EXPECT_EQ(t->currentRow(), -1);
+        }
+        // Typed on: into the entry still open after the save; elsewhere into no entry.
+        Tastatur::tippen(seite.windowHandle(), "y");
+        EXPECT_EQ(namen(1), "Eins");
+        EXPECT_EQ(namen(2), "Zwei-x");
+        if (neuFuellen) {
+            QTest::keyClick(seite.windowHandle(), Qt::Key_Return);
+            EXPECT_EQ(namen(2), "Zwei-xy");
+        }
     }
 }
 

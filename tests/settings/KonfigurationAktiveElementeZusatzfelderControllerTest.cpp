@@ -96,14 +96,23 @@ TEST_F(Zusatzfelder, BezeichnungUeberlebtFeldwechsel) {
     seite.uebernehmen();
     EXPECT_EQ(felder().auswahllisteBezeichnung(3), "Kolonne");
     EXPECT_EQ(felder().auswahllisteBezeichnung(7), "");
-    // A refresh from the same fields (a save) stays on the field the user chose, with what
-    // the fields hold now.
-    feldWaehlen(seite, 6);
-    felder().setAuswahllisteBezeichnung(7, "Fahrzeug");
-    seite.aktualisieren();
-    EXPECT_EQ(seite.letztesAuswahlelement(), 6);
-    EXPECT_EQ(kind<Segmentschalter>(seite, "aktuellesAuswahlelement")->selectedSegment(), 6);
-    EXPECT_EQ(kind<QLineEdit>(seite, "auswahlBezeichnung")->text(), "Fahrzeug");
+    // A new refresh starts at field 1 again; the one after a save stays on the field the
+    // user chose. Both show what the fields hold now.
+    for (const bool nachSichern : {false, true}) {
+        SCOPED_TRACE(nachSichern ? "nach dem Sichern" : "aktualisieren");
+        feldWaehlen(seite, 6);
+        felder().setAuswahllisteBezeichnung(1, "Monteur");
+        felder().setAuswahllisteBezeichnung(7, "Fahrzeug");
+        if (nachSichern)
+            seite.aktualisierenNachSichern();
+        else
+            seite.aktualisieren();
+        const int feld = nachSichern ? 6 : 0;
+        EXPECT_EQ(seite.letztesAuswahlelement(), feld);
+        EXPECT_EQ(kind<Segmentschalter>(seite, "aktuellesAuswahlelement")->selectedSegment(), feld);
+        EXPECT_EQ(kind<QLineEdit>(seite, "auswahlBezeichnung")->text(),
+                  nachSichern ? "Fahrzeug" : "Monteur");
+    }
 }
 
 TEST_F(Zusatzfelder, ZeilenbearbeitungBleibtInIhremFeld) {
