@@ -32,6 +32,7 @@
 #include "platform/Protokolldatei.h"
 #include "platform/widgets/Alerts.h"
 #include "store/DatumauswahlZeile.h"
+#include "store/Navigationseintraege.h"
 #include "support/Codebloecke.h"
 #include "support/FTPTestServer.h"
 #include "support/Tastatur.h"
@@ -395,6 +396,50 @@ TEST_F(AnleitungTest, ZitierteMeldungenSindDieDesProgramms) {
     EXPECT_FALSE(
         imProgramm(QStringLiteral("Der Zugriff wurde verweigert. Bitte Kennwort prüfen."), texte));
     EXPECT_TRUE(imProgramm(QStringLiteral("Musterbetrieb (sync 40%)"), texte));
+}
+
+// Every way through the navigation the guide names ("**Beschriftungen → Nachrichtentexte**")
+// leads to a row there: a path whose first step is a row of a navigation list has its second
+// step among the rows below that row. Paths through menus and other programs are not checked.
+TEST_F(AnleitungTest, NavigationswegeGibtEs) {
+    const auto texte = [](const QString& id) { return id; };
+    const QList<QList<Navigationseintraege::Zeile>> listen = {
+        Navigationseintraege::konfigurationsliste(QStringLiteral("Firma"), -1, true, texte),
+        Navigationseintraege::administrationsliste()};
+    const auto einzug = [](const QString& s) {
+        int n = 0;
+        while (n < s.size() && s.at(n) == QLatin1Char(' ')) ++n;
+        return n;
+    };
+    // True when `a` is a row of a list; weg set when `b` is a row below it.
+    const auto suchen = [&](const QString& a, const QString& b, bool& weg) {
+        bool gefunden = false;
+        for (const auto& liste : listen) {
+            for (qsizetype i = 0; i < liste.size(); ++i) {
+                if (liste.at(i).beschriftung.trimmed() != a) continue;
+                gefunden = true;
+                const int tiefe = einzug(liste.at(i).beschriftung);
+                for (qsizetype j = i + 1;
+                     j < liste.size() && einzug(liste.at(j).beschriftung) > tiefe; ++j)
+                    if (liste.at(j).beschriftung.trimmed() == b) weg = true;
+            }
+        }
+        return gefunden;
+    };
+    const QRegularExpression pfad(QStringLiteral("\\*\\*([^*→]+?) → ([^*→]+?)\\*\\*"));
+    int wege = 0;
+    for (auto treffer = pfad.globalMatch(anleitung); treffer.hasNext();) {
+        const auto t = treffer.next();
+        bool weg = false;
+        if (!suchen(t.captured(1).trimmed(), t.captured(2).trimmed(), weg)) continue;
+        ++wege;
+        EXPECT_TRUE(weg) << t.captured(0).toStdString();
+    }
+    EXPECT_GE(wege, 3);
+    // The check itself: a way the navigation does not have is found out.
+    bool weg = false;
+    EXPECT_TRUE(suchen(QStringLiteral("Layout"), QStringLiteral("Mitteilungen"), weg));
+    EXPECT_FALSE(weg);
 }
 
 // The folder dialog of a new configuration, as the guide describes it: a name that does not
