@@ -37,8 +37,9 @@ QString lageImFenster(const QWidget* w) {
 }
 
 // What the user sees of a workspace's navigation column, in window coordinates: every row of
-// the list, and every part of the column (panel, its rows and captions, handle, badges).
-QStringList lage(const NavigationController& nav) {
+// the list, and every part of the column (panel, its rows and captions, handle, badges), one
+// line each.
+std::string lage(const NavigationController& nav) {
     QStringList zeilen;
     const Navigationstabelle* liste = nav.auswahl();
     for (int i = 0; i < liste->rowCount(); ++i) {
@@ -61,7 +62,7 @@ QStringList lage(const NavigationController& nav) {
         name += QLatin1Char('#') + QString::number(gezaehlt[name]++);
         zeilen.append(name + QLatin1Char(' ') + lageImFenster(w));
     }
-    return zeilen;
+    return zeilen.join(QLatin1Char('\n')).toStdString();
 }
 
 // The main window of a large office as the program starts it, on a screen of 1366 x 768:
@@ -170,7 +171,7 @@ void NavigationRuheTest::nichtsBewegtSichNachDemZeigen() {
     EXPECT_EQ(nav->badgeIconOffeneBerichte()->label()->text(), "25");
     EXPECT_EQ(nav->findChild<QLabel*>("letzteVersendeteBerichtNr")->text(), "M-0815");
 
-    const QStringList gezeigt = lage(*nav);
+    const std::string gezeigt = lage(*nav);
     taktAbwarten();
     EXPECT_EQ(lage(*nav), gezeigt);
 
@@ -185,7 +186,7 @@ void NavigationRuheTest::nichtsBewegtSichNachDemZeigen() {
         QApplication::processEvents();
         ASSERT_EQ(haupt->aktiveApplikationsansicht(), k->ansicht());
         NavigationController* andere = navigation(*k);
-        const QStringList erstesBild = lage(*andere);
+        const std::string erstesBild = lage(*andere);
         taktAbwarten();
         EXPECT_EQ(lage(*andere), erstesBild);
     }
@@ -231,7 +232,7 @@ void NavigationRuheTest::echteAenderungenErscheinen() {
               spalte);
 
     // And the next ticks leave the new state alone; the user's click lands where aimed.
-    const QStringList neu = lage(*nav);
+    const std::string neu = lage(*nav);
     const QPoint ziel = zeilenmitte(*nav, kArbeiten);
     taktAbwarten();
     EXPECT_EQ(lage(*nav), neu);

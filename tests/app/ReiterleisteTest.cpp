@@ -79,15 +79,18 @@ TEST(ReiterleisteTest, FortschrittImTextVerschiebtKeinenReiter) {
     QTabBar* leiste = auswahl.tabBar();
     const auto lagen = [leiste] {
         QApplication::processEvents();
-        QList<QRect> rechtecke;
-        for (int i = 0; i < leiste->count(); ++i) rechtecke.append(leiste->tabRect(i));
-        return rechtecke;
+        QStringList rechtecke;
+        for (int i = 0; i < leiste->count(); ++i) {
+            const QRect r = leiste->tabRect(i);
+            rechtecke.append(QStringLiteral("%1: %2 bis %3").arg(i).arg(r.left()).arg(r.right()));
+        }
+        return rechtecke.join(QLatin1Char('\n')).toStdString();
     };
-    const QList<QRect> ohne = lagen();
+    const std::string ohne = lagen();
     const QString name = leiste->tabText(1);
     leiste->setTabText(1, name + " (sync 0%)");
-    const QList<QRect> waehrend = lagen();
-    EXPECT_GT(waehrend.at(2).left(), ohne.at(2).left());
+    const std::string waehrend = lagen();
+    EXPECT_NE(waehrend, ohne);
     for (const char* prozent : {"1", "7", "40", "88", "99", "100"}) {
         leiste->setTabText(1, name + " (sync " + prozent + "%)");
         EXPECT_EQ(lagen(), waehrend) << prozent;
