@@ -15,6 +15,11 @@
 #include "store/Berichtsliste.h"
 #include "views/Segmentschalter.h"
 
+// The start's name in the test's name and report.
+void PrintTo(Hauptansicht::Start start, std::ostream* aus) {
+    *aus << (start == Hauptansicht::Start::Sofort ? "Sofort" : "NachDemErstenBild");
+}
+
 namespace {
 
 const QString kArbeiten = QStringLiteral("Datenbanken/Ausgeführte Arbeiten");
@@ -260,7 +265,7 @@ TEST_P(NavigationRuheX11, KlickNachDenTaktenTrifftDieGezeigteZeile) {
 TEST_P(NavigationRuheX11, EchteAenderungenErscheinen) { echteAenderungenErscheinen(); }
 
 std::string startname(const ::testing::TestParamInfo<Hauptansicht::Start>& info) {
-    return info.param == Hauptansicht::Start::Sofort ? "Sofort" : "NachDemErstenBild";
+    return ::testing::PrintToString(info.param);
 }
 INSTANTIATE_TEST_SUITE_P(Start, NavigationRuheTest,
                          ::testing::Values(Hauptansicht::Start::Sofort,
