@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -103,6 +104,10 @@ NavigationController::NavigationController(Applikationsansicht* applikationsansi
         applikationsansicht_->navigation(navigationseintraege().at(zeile).pfad);
     });
 
+    if (!applikationsansicht_ || applikationsansicht_->typ() != 1) {
+        applikation_ = Datenmodell::datenmodell().aktiveApplikation();
+        folgtAktiver_ = applikation_.expired();
+    }
     aktualisieren();
     gemeinsamerTakt();
 
@@ -111,7 +116,20 @@ NavigationController::NavigationController(Applikationsansicht* applikationsansi
         direktkonfigurationGriff_->hide();
     } else {
         panelLaden();
+        // Which panel parts and badges show is settled before the first show: a tick that
+        // changed them would move the list under the user's pointer.
+        aktualisierungBerichtanzahlDirektkonfiguration();
     }
+}
+
+std::shared_ptr<Applikationskonfiguration> NavigationController::applikation() const {
+    if (applikationsansicht_ && applikationsansicht_->typ() == 1) return nullptr;
+    return folgtAktiver_ ? Datenmodell::datenmodell().aktiveApplikation() : applikation_.lock();
+}
+
+std::shared_ptr<DatenmodellApplikation> NavigationController::modell() const {
+    const auto a = applikation();
+    return a ? a->datenmodell() : nullptr;
 }
 
 void NavigationController::panelAufbauen() {
@@ -161,6 +179,8 @@ void NavigationController::panelAufbauen() {
     letzteVersendeteBerichtNr_ = new QLabel(direktkonfigurationBerichtnummer_);
     letzteVersendeteBerichtNr_->setObjectName(QStringLiteral("letzteVersendeteBerichtNr"));
     letzteVersendeteBerichtNr_->setTextFormat(Qt::PlainText);
+    // A long number is cut at the column's edge: the tick's text never widens the column.
+    letzteVersendeteBerichtNr_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     nummer->addRow(QStringLiteral("Letzte Nr.:"), berichtNr_);
     nummer->addRow(QStringLiteral("Versendet:"), letzteVersendeteBerichtNr_);
     panel->addWidget(direktkonfigurationBerichtnummer_);
@@ -215,7 +235,7 @@ void NavigationController::panelAufbauen() {
 }
 
 void NavigationController::panelLaden() {
-    const auto modell = Datenmodell::datenmodell().aktivesModell();
+    const auto modell = this->modell();
     if (!modell) return;
     datumAktuellBeiImport_->setSelectedSegment(modell->datumAktuellBeiImport() ? 0 : 1);
     uebernahmeBerichtnummer_->setSelectedSegment(modell->berichtnummerUebernehmenBeiImport() ? 1
@@ -226,7 +246,7 @@ void NavigationController::panelLaden() {
 }
 
 void NavigationController::anzeigenBerichtnummer() {
-    if (const auto modell = Datenmodell::datenmodell().aktivesModell())
+    if (const auto modell = this->modell())
         Feldinhalt::setzen(berichtNr_, QString::number(qint64(modell->berichtNr()) - 1));
 }
 
@@ -235,7 +255,7 @@ void NavigationController::aktualisieren() {
     if (applikationsansicht_ && applikationsansicht_->typ() == 1) {
         zeilen = Navigationseintraege::administrationsliste();
     } else {
-        const auto applikation = Datenmodell::datenmodell().aktiveApplikation();
+        const auto applikation = this->applikation();
         const auto modell = applikation ? applikation->datenmodell() : nullptr;
         navigationEintraege_ = modell ? modell->navigationseintraege() : -1;
         navigationAdressbuchIntern_ = modell && modell->applikationsanbindung() == 1;
@@ -299,13 +319,25 @@ void NavigationController::autoAktualisierung() {
         haupt->aktiveApplikationsansicht() != applikationsansicht_)
         return;
     if (applikationsansicht_->typ() == 1) return;
+    auffrischen();
+}
+
+void NavigationController::auffrischen() {
     aktualisierungBerichtanzahlDirektkonfiguration();
-    const auto modell = Datenmodell::datenmodell().aktivesModell();
+    const auto modell = this->modell();
     if (!modell) return;
     const bool intern = modell->applikationsanbindung() == 1;
     if (intern != navigationAdressbuchIntern_ ||
         modell->navigationseintraege() != navigationEintraege_)
         aktualisieren();
+}
+
+void NavigationController::showEvent(QShowEvent* ereignis) {
+    QWidget::showEvent(ereignis);
+    // The window coming back from the desktop (spontaneous) shows what it showed.
+    if (ereignis->spontaneous() || !applikationsansicht_ || applikationsansicht_->typ() == 1)
+        return;
+    auffrischen();
 }
 
 bool NavigationController::eventFilter(QObject* objekt, QEvent* ereignis) {
@@ -371,7 +403,7 @@ void NavigationController::badgesLegen() {
 }
 
 void NavigationController::aktualisierungBerichtanzahlDirektkonfiguration() {
-    const auto modell = Datenmodell::datenmodell().aktivesModell();
+    const auto modell = this->modell();
     if (!modell) return;
     if (navigationBerichtauswahl_ && badgeIconOffeneBerichte_ && badgeIconArbeitsauftraegeNeu_) {
         const int neu = int(modell->arbeitsauftraegeNeu()->size());
@@ -403,6 +435,7 @@ void NavigationController::aktualisierungBerichtanzahlDirektkonfiguration() {
     direktkonfigurationBerichtnummerformat_->setVisible(
         modell->direktkonfigurationBerichtnummerformat());
     letzteVersendeteBerichtNr_->setText(modell->letzteVersendeteBerichtNr());
+    letzteVersendeteBerichtNr_->setToolTip(modell->letzteVersendeteBerichtNr());
     // While the user types in the field, the text stays.
     if (QApplication::focusWidget() != berichtNr_) anzeigenBerichtnummer();
     direktkonfigurationUebernahmeBeiImport_->setVisible(

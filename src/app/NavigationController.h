@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 #include "app/BadgeIconView.h"
 #include "platform/widgets/Abbauschutz.h"
@@ -13,6 +14,8 @@
 #include "views/TextbausteinauswahlDelegat.h"
 
 class Applikationsansicht;
+class Applikationskonfiguration;
+class DatenmodellApplikation;
 
 class Navigationstabelle;
 class QLabel;
@@ -77,8 +80,18 @@ class NavigationController : public QWidget, public TextbausteinauswahlDelegat {
 
   protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+    // Shown (the window's first show, the user choosing the tab): rows, badges and panel parts
+    // are those of the configuration before anything is painted, not from a later tick.
+    void showEvent(QShowEvent* ereignis) override;
 
   private:
+    // The configuration of this list (the one active when its workspace was made), none for
+    // the administration workspace or once the configuration is gone.
+    std::shared_ptr<Applikationskonfiguration> applikation() const;
+    std::shared_ptr<DatenmodellApplikation> modell() const;
+    // What a tick does in the selected workspace: badges and panel from the model, and the
+    // list rebuilt when its bits or its address source changed.
+    void auffrischen();
     // Lays the shown badges over the report-selection row where they leave its label free.
     void badgesLegen();
     void panelAufbauen();
@@ -87,6 +100,10 @@ class NavigationController : public QWidget, public TextbausteinauswahlDelegat {
     void berichtnummerBearbeitenSeite();
 
     QPointer<Applikationsansicht> applikationsansicht_;
+    std::weak_ptr<Applikationskonfiguration> applikation_;
+    // Made with no active configuration (a workspace outside the main window): it follows the
+    // active one.
+    bool folgtAktiver_ = false;
     Navigationstabelle* auswahl_ = nullptr;
     Segmentschalter* datumAktuellBeiImport_ = nullptr;
     Segmentschalter* uebernahmeBerichtnummer_ = nullptr;

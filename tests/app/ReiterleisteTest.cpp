@@ -64,3 +64,37 @@ TEST(ReiterleisteTest, GesammelteReiterWieEinzelnEingefuegte) {
         }
     }
 }
+
+// A synchronisation's progress counting up in one tab's text ("Name (sync 40%)", several
+// times a second) moves no other tab: a click aimed at a tab lands on it. Only the progress's
+// coming and going changes the bar.
+TEST(ReiterleisteTest, FortschrittImTextVerschiebtKeinenReiter) {
+    Applikationsauswahl auswahl;
+    auswahl.resize(1300, 300);
+    auswahl.reiterleiste()->sammelnBeginnen();
+    fuellen(auswahl, 6);
+    auswahl.reiterleiste()->sammelnBeenden();
+    auswahl.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&auswahl));
+    QTabBar* leiste = auswahl.tabBar();
+    const auto lagen = [leiste] {
+        QApplication::processEvents();
+        QStringList rechtecke;
+        for (int i = 0; i < leiste->count(); ++i) {
+            const QRect r = leiste->tabRect(i);
+            rechtecke.append(QStringLiteral("%1: %2 bis %3").arg(i).arg(r.left()).arg(r.right()));
+        }
+        return rechtecke.join(QLatin1Char('\n')).toStdString();
+    };
+    const std::string ohne = lagen();
+    const QString name = leiste->tabText(1);
+    leiste->setTabText(1, name + " (sync 0%)");
+    const std::string waehrend = lagen();
+    EXPECT_NE(waehrend, ohne);
+    for (const char* prozent : {"1", "7", "40", "88", "99", "100"}) {
+        leiste->setTabText(1, name + " (sync " + prozent + "%)");
+        EXPECT_EQ(lagen(), waehrend) << prozent;
+    }
+    leiste->setTabText(1, name);
+    EXPECT_EQ(lagen(), ohne);
+}
