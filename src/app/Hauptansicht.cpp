@@ -622,12 +622,7 @@ void Hauptansicht::reihenfolgeUebernehmen() {
 
 void Hauptansicht::reiterVerschoben() {
     reihenfolgeUebernehmen();
-    // A drag moves the tab step by step: the list is written once it rests.
-    if (std::exchange(listeGeplant_, true)) return;
-    QTimer::singleShot(0, this, [this] {
-        listeGeplant_ = false;
-        if (!beendet_ && !geschlossen_) Datenmodell::datenmodell().listeSichern();
-    });
+    Datenmodell::datenmodell().listeSichern();
 }
 
 void Hauptansicht::beendenAbgebrochen() {

@@ -245,6 +245,5 @@ class Hauptansicht : public QMainWindow, public Shellzugang {
     // The window was closed to quit: no further step of the start, no alert.
     bool geschlossen_ = false;
     bool beendenLaeuft_ = false;  // the quit's save is being written
-    bool listeGeplant_ = false;   // a moved tab's list write is on its way
     Abbauschutz abbauschutz_{this};
 };

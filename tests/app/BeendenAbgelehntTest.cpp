@@ -53,11 +53,14 @@ TEST_P(BeendenAbgelehntTest, OffenerZeileneditorBleibtMitDemGetippten) {
     ASSERT_NE(liste, nullptr);
     const QModelIndex kran = liste->model()->index(0, 0);
     ASSERT_EQ(kran.data().toString(), "Kran");
-    QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(kran).center());
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    // The row clicked, its editor opened with F2, the caret sent to the end, keys typed.
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(kran).center());
+    QTest::keyClick(haupt->windowHandle(), Qt::Key_F2);
+    QTest::keyClick(haupt->windowHandle(), Qt::Key_End);
+    Tastatur::tippen(haupt->windowHandle(), "wagen");
+    auto* editor = qobject_cast<QLineEdit*>(liste->cellWidget(0));
     ASSERT_NE(editor, nullptr);
-    QTest::keyClick(editor, Qt::Key_End);
-    Tastatur::tippen(editor, "wagen");
+    ASSERT_EQ(editor->text(), "Kranwagen");
 
     antworten = {0};  // "Nein": Velmora stays open
     haupt->close();
@@ -72,10 +75,11 @@ TEST_P(BeendenAbgelehntTest, OffenerZeileneditorBleibtMitDemGetippten) {
     // Field 7 shown, its row's editor open with what was typed, the keys going on there.
     EXPECT_EQ(seite->letztesAuswahlelement(), 6);
     EXPECT_EQ(schalter->selectedSegment(), 6);
-    ASSERT_EQ(QApplication::focusWidget(), editor);
+    ASSERT_EQ(liste->cellWidget(0), editor);
     EXPECT_EQ(editor->text(), "Kranwagen");
-    Tastatur::tippen(static_cast<QWidget*>(nullptr), "s");
-    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    Tastatur::tippen(haupt->windowHandle(), "s");
+    QTest::keyClick(haupt->windowHandle(), Qt::Key_Return);
     ansicht->uebernehmen();
     EXPECT_EQ(m->zusatzfelder()->auswahlliste(7), (QList<QStringList>{{"Kranwagens"}}));
 }

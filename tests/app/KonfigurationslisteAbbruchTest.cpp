@@ -90,6 +90,8 @@ TEST_F(KonfigurationslisteKind, SchrittUndAbbruch) {
     } else if (schritt == "loeschen") {
         antworten = {0};  // "OK"
         delegate->aktion("aktionMenueApplikationskonfigurationLoeschen")->trigger();
+        ASSERT_EQ(alarme.size(), 1);
+        EXPECT_EQ(alarme.takeFirst().nachricht, "Löschung iPad-Applikationskonfiguration");
     } else if (schritt == "umbenennen") {
         delegate->aktion("aktionMenueApplikationskonfigurationUmbennen")->trigger();
         namensblatt("A neu");
@@ -102,6 +104,8 @@ TEST_F(KonfigurationslisteKind, SchrittUndAbbruch) {
     } else {
         FAIL() << schritt.toStdString();
     }
+    // What the step left for the event loop runs, then every save it asked for.
+    QApplication::processEvents();
     ASSERT_TRUE(
         QTest::qWaitFor([] { return !Speicherwarteschlange::zentrale().beschaeftigt(); }, 30000));
     EXPECT_TRUE(alarme.isEmpty()) << alarme.size();

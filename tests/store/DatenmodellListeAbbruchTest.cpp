@@ -54,6 +54,9 @@ class DatenmodellListeAbbruch : public ::testing::TestWithParam<Listenaenderung>
             k->setApplikationsname(QStringLiteral("Velmora"));
             k->setPfad(wurzel.path() + QStringLiteral("/ordner/") + name);
             QDir().mkpath(k->pfad());
+            // An empty folder read: the defaults with a new report.
+            k->datenmodellApplikationLaden();
+            ASSERT_NE(k->datenmodell()->aktuellerBericht(), nullptr);
             k->datenmodell()->aktuellerBericht()->setArbeiten(name + QStringLiteral(" offen"));
             dm->applikationen().append(k);
         }
