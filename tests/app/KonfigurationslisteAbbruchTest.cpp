@@ -17,6 +17,7 @@
 #include "files/Einstellungsdatei.h"
 #include "files/Persistenzdaten.h"
 #include "store/Speicherwarteschlange.h"
+#include "support/Mausziehen.h"
 #include "support/Tastatur.h"
 #include "views/ApplikationBezeichnungAendern.h"
 
@@ -54,15 +55,6 @@ class KonfigurationslisteKind : public AppTest {
         Tastatur::tippen(blatt->bezeichnung(), text);
         QTest::mouseClick(blatt->findChild<QWidget*>("ok"), Qt::LeftButton);
     }
-    void reiterZiehen(int von, int nach) {
-        QTabBar* leiste = haupt->applikationsauswahl()->tabBar();
-        const QPoint start = leiste->tabRect(von).center();
-        const QPoint ziel = leiste->tabRect(nach).center();
-        QTest::mousePress(leiste, Qt::LeftButton, {}, start);
-        for (int schritt = 1; schritt <= 10; ++schritt)
-            QTest::mouseMove(leiste, start + (ziel - start) * schritt / 10);
-        QTest::mouseRelease(leiste, Qt::LeftButton, {}, ziel);
-    }
     std::unique_ptr<AppDelegate> delegate;
     Hauptansicht* haupt = nullptr;
 };
@@ -96,7 +88,7 @@ TEST_F(KonfigurationslisteKind, SchrittUndAbbruch) {
         delegate->aktion("aktionMenueApplikationskonfigurationUmbennen")->trigger();
         namensblatt("A neu");
     } else if (schritt == "verschieben") {
-        reiterZiehen(haupt->getTabViewItem(a.get()), haupt->getTabViewItem(b.get()));
+        reiterZiehen(*leiste, haupt->getTabViewItem(a.get()), haupt->getTabViewItem(b.get()));
     } else if (schritt == "strgS") {
         QTest::mouseClick(leiste, Qt::LeftButton, {},
                           leiste->tabRect(haupt->getTabViewItem(b.get())).center());
