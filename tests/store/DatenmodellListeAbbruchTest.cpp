@@ -109,18 +109,19 @@ TEST_P(DatenmodellListeAbbruch, NachJedemAbbruchVorherOderNachherUndAllesLaedt) 
         const auto dm = starten(&geladen);
         QStringList namen;
         for (const auto& k : dm->applikationen()) namen.append(k->name());
-        if (abgebrochen)
+        if (abgebrochen) {
             EXPECT_TRUE(namen == kVorher || namen == fall.nachher)
                 << hier << ": " << namen.join('|').toStdString();
-        else
+        } else {
             EXPECT_EQ(namen, fall.nachher) << hier;
+        }
         EXPECT_TRUE(geladen) << hier << ": " << namen.join('|').toStdString();
         for (const auto& k : dm->applikationen()) {
             const QString eigener = k->name().left(1) + QStringLiteral(" offen");
-            if (k->name() != QLatin1String("C"))
-                EXPECT_TRUE(offeneArbeiten(*k).contains(eigener))
-                    << hier << ": " << k->name().toStdString() << " "
-                    << offeneArbeiten(*k).join('|').toStdString();
+            if (k->name() == QLatin1String("C")) continue;
+            EXPECT_TRUE(offeneArbeiten(*k).contains(eigener))
+                << hier << ": " << k->name().toStdString() << " "
+                << offeneArbeiten(*k).join('|').toStdString();
         }
         ++versuche;
         if (::testing::Test::HasFailure() || !abgebrochen) break;
