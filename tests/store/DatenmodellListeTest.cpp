@@ -50,7 +50,8 @@ class DatenmodellListe : public ::testing::Test {
     }
     QStringList gelesen() const {
         QStringList namen;
-        for (const auto& k : Datenmodell::init(ablage())->applikationen()) namen.append(k->name());
+        const auto gelesen = Datenmodell::init(ablage());
+        for (const auto& k : gelesen->applikationen()) namen.append(k->name());
         return namen;
     }
 
