@@ -105,7 +105,8 @@ class Datenmodell : public Datumstexte, public Zahlentexte {
     // file; each step runs even when an earlier one failed. True when all succeeded. A
     // configuration whose folder form an earlier one in the list has is not saved (fails).
     // Configurations that read the group's data at a start from the archive on disk but their
-    // own after this one (they left a group, or are its first member now) are saved before it.
+    // own after this one (they left a group, or are its first member now), and those the
+    // archive on disk does not name under their folder (new, renamed), are saved before it.
     bool store();
     // What a save of everything could not write: per configuration ("" for the program's own
     // files: the list of configurations and the employees' FTP accounts), each file as
