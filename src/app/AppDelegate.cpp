@@ -427,6 +427,18 @@ void AppDelegate::aktionMenueApplikationskonfigurationSpeichern(const QString& t
                     QStringLiteral("Fehler beim Speichern der aktuellen Applikationskonfiguration"),
                     e));
         });
+    // The list of configurations goes with it when it differs from the one on disk (a tab
+    // added, moved, renamed or deleted since): after a crash the tabs are as saved.
+    Datenmodell::datenmodell().listeSichern([haupt = QPointer<Hauptansicht>(hauptansicht_.get()),
+                                             titel](const Datenmodell::Sicherungsergebnis& e) {
+        if (e.fehler.isEmpty() || !haupt) return;
+        QStringList dateien;
+        for (const auto& f : e.fehler) dateien += f.dateien;
+        Alerts::hinweis(haupt, titel,
+                        QStringLiteral("Die Liste der Konfigurationen konnte nicht "
+                                       "gespeichert werden:\n%1")
+                            .arg(dateien.join(QLatin1Char('\n'))));
+    });
     if (ansicht) ansicht->aktualisierenNachSichern();
 }
 

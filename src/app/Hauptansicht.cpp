@@ -91,6 +91,10 @@ void Hauptansicht::windowDidLoad(Start start) {
         applikationsauswahl_->setCurrentIndex(gemerkterTab);
     }
     connect(applikationsauswahl_, &QTabWidget::currentChanged, this, &Hauptansicht::tabGewaehlt);
+    // The list of configurations is written as the user changes it, not only at the quit: a
+    // crash must not lose a tab, nor bring one back.
+    connect(applikationsauswahl_->tabBar(), &QTabBar::tabMoved, this,
+            &Hauptansicht::reiterVerschoben);
     leser_ = std::make_unique<Konfigurationsleser>();
     connect(leser_.get(), &Konfigurationsleser::gelesen, this, &Hauptansicht::gelesenGemeldet);
     if (start == Start::NachDemErstenBild) {
@@ -343,8 +347,9 @@ bool Hauptansicht::beendenBestaetigt() {
                            "sich vorher ändern."),
         {QStringLiteral("Nein"), QStringLiteral("Ja")});
     if (antwort == 1) return true;
-    // The page is filled again, so that it writes back what is typed from here on.
-    if (ansicht) ansicht->aktualisieren();
+    // The page is filled again, so that it writes back what is typed from here on; as after
+    // a save, an open row's editor stays with what was typed into it.
+    if (ansicht) ansicht->aktualisierenNachSichern();
     return false;
 }
 
@@ -365,8 +370,10 @@ void Hauptansicht::closeEvent(QCloseEvent* ereignis) {
     beendenLaeuft_ = false;
     if (!gesichert) {
         ereignis->ignore();
-        // The page is filled again, so that it writes back what is typed from here on.
-        if (Applikationsansicht* ansicht = aktiveApplikationsansicht()) ansicht->aktualisieren();
+        // The page is filled again, so that it writes back what is typed from here on; as
+        // after a save, an open row's editor stays with what was typed into it.
+        if (Applikationsansicht* ansicht = aktiveApplikationsansicht())
+            ansicht->aktualisierenNachSichern();
         return;
     }
     // Nothing more is read or shown: the quit follows.
@@ -585,18 +592,10 @@ void Hauptansicht::beendenZurueckschreiben() {
     for (const auto& k : std::as_const(ansichtAusstehend_))
         k->datenmodell()->speicher().setWartetAufLesen(true);
     Datenmodell& dm = Datenmodell::datenmodell();
-    Datenmodell::Applikationsliste liste;
-    for (int i = 0; i < applikationsauswahl_->count(); ++i) {
-        QWidget* w = applikationsauswahl_->widget(i);
-        if (w == administrationsreiter_)
-            dm.setIdxAdministration(quint64(i));
-        else if (const auto k = tabKonfiguration_.value(w))
-            liste.append(k);
-    }
-    dm.applikationen() = liste;
+    reihenfolgeUebernehmen();
     dm.setRectHauptfenster(QRectF(geometry()));
     const auto gemerkt = dm.aktiveApplikation();
-    for (const auto& k : liste) {
+    for (const auto& k : dm.applikationen()) {
         auto* ansicht = qobject_cast<Applikationsansicht*>(k->ansicht());
         if (!ansicht) continue;
         k->setBreiteNavigation(ansicht->navigationsansicht()->width());
@@ -606,6 +605,24 @@ void Hauptansicht::beendenZurueckschreiben() {
     dm.setAktiveApplikation(nullptr);
     if (administration_) administration_->uebernehmen();
     dm.setAktiveApplikation(gemerkt);
+}
+
+void Hauptansicht::reihenfolgeUebernehmen() {
+    Datenmodell& dm = Datenmodell::datenmodell();
+    Datenmodell::Applikationsliste liste;
+    for (int i = 0; i < applikationsauswahl_->count(); ++i) {
+        QWidget* w = applikationsauswahl_->widget(i);
+        if (w == administrationsreiter_)
+            dm.setIdxAdministration(quint64(i));
+        else if (const auto k = tabKonfiguration_.value(w))
+            liste.append(k);
+    }
+    dm.applikationen() = liste;
+}
+
+void Hauptansicht::reiterVerschoben() {
+    reihenfolgeUebernehmen();
+    Datenmodell::datenmodell().listeSichern();
 }
 
 void Hauptansicht::beendenAbgebrochen() {
@@ -728,6 +745,8 @@ void Hauptansicht::applikationHinzufuegenSheetDidEnd(
     const int index = applikationsansichtErzeugen(k);
     dm.setAktiveApplikation(aktiv);
     applikationsauswahl_->setCurrentIndex(index);
+    reihenfolgeUebernehmen();
+    dm.listeSichern();
     Benachrichtigungen::zentrale().posten(Benachrichtigung::ApplikationskonfigurationAenderung,
                                           this);
 }
@@ -758,6 +777,9 @@ void Hauptansicht::applikationUmbennenSheetDidEnd(int code) {
     k->setName(name);
     const int index = getTabViewItem(k.get());
     if (index >= 0) applikationsauswahl_->setTabText(index, name);
+    // Its files are written under the new name first; the folder under the old one stays
+    // until the quit.
+    Datenmodell::datenmodell().listeSichern();
 }
 
 void Hauptansicht::applikationLoeschen() {
@@ -795,6 +817,8 @@ void Hauptansicht::applikationLoeschen() {
         if (applikationsauswahl_->count() > 0) applikationsauswahl_->setCurrentIndex(0);
     }
     if (applikationsauswahl_->count() > 0) tabAktivieren(0);
+    reihenfolgeUebernehmen();
+    dm.listeSichern();
     Benachrichtigungen::zentrale().posten(Benachrichtigung::ApplikationskonfigurationAenderung,
                                           this);
 }

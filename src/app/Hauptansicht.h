@@ -86,6 +86,9 @@ class Hauptansicht : public QMainWindow, public Shellzugang {
     // beendenAbgebrochen() undoes that when the user stays.
     void beendenZurueckschreiben();
     void beendenAbgebrochen();
+    // Takes the tab order into the data store: the configurations' order and the
+    // administration tab's place.
+    void reihenfolgeUebernehmen();
     // Asked when the user closes the window, after agreeing to it: saves, and whether the
     // window may close (false: the user stays, the window stays as it was).
     void setBeendenSichern(std::function<bool()> sichern) { beendenSichern_ = std::move(sichern); }
@@ -208,6 +211,8 @@ class Hauptansicht : public QMainWindow, public Shellzugang {
     // open then, once it has closed.
     void nachModal(int ms, std::function<void()> wirkung);
     void tabGewaehlt(int index);
+    // A tab was dragged to another place: the data store's list follows and is written.
+    void reiterVerschoben();
     void tabAktivieren(int index);
     void applikationHinzufuegenSheetDidEnd(int code,
                                            const std::shared_ptr<Applikationskonfiguration>& k);

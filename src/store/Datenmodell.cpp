@@ -265,6 +265,9 @@ void Datenmodell::lesenArchiv() {
         return;
     }
     lesenInneresArchiv(KeyedArchiveReader(innen->toMap()));
+    archivAufDerPlatte_ = *daten;
+    // Before names are made unique: one renamed there is not in its folder on disk yet.
+    ordnerImArchiv_ = ordnerliste();
     ordnerEindeutigMachen();
     qCInfo(lcStore) << "Datenmodell:init: load";
 }
@@ -308,7 +311,7 @@ void Datenmodell::lesenInneresArchiv(const KeyedArchiveReader& archiv) {
     for (std::size_t i = 0; i < anbindungen_.size(); ++i)
         gruppeLesen(kAnbindungSchluessel[i], anbindungen_[i]);
     gruppeLesen(QStringLiteral("archivzusammenfassungen"), archivzusammenfassungen_);
-    teilhaberMerken();
+    teilhaberImArchiv_ = teilhaber();
 
     archivzusammenfassungIntervall_ =
         archiv.decodeDouble(QStringLiteral("archivzusammenfassungIntervall")).value_or(0.0);
@@ -449,13 +452,33 @@ bool teiltObjektDesErsten(const Datenmodell::Applikationsliste& gruppe,
 
 }  // namespace
 
-void Datenmodell::teilhaberMerken() {
-    for (std::size_t i = 0; i < anbindungen_.size(); ++i) {
-        teilhaberImArchiv_[i].clear();
+Datenmodell::Teilhaber Datenmodell::teilhaber() const {
+    Teilhaber teilhaber;
+    for (std::size_t i = 0; i < anbindungen_.size(); ++i)
         for (const auto& m : anbindungen_[i])
-            if (m && teiltObjektDesErsten(anbindungen_[i], m.get()))
-                teilhaberImArchiv_[i].append(m);
-    }
+            if (m && teiltObjektDesErsten(anbindungen_[i], m.get())) teilhaber[i].append(m);
+    return teilhaber;
+}
+
+Datenmodell::Ordnerliste Datenmodell::ordnerliste() const {
+    Ordnerliste liste;
+    for (const auto& k : applikationen_)
+        if (k) liste.append({k, transformationDateiname(k->name())});
+    return liste;
+}
+
+bool Datenmodell::imArchivAmOrt(const Applikationskonfiguration* k) const {
+    const QString form = transformationDateiname(k->name());
+    return std::any_of(ordnerImArchiv_.cbegin(), ordnerImArchiv_.cend(), [&](const auto& e) {
+        return e.first.lock().get() == k && e.second == form;
+    });
+}
+
+bool Datenmodell::vorDemArchiv(const Applikationskonfiguration* k) const {
+    // New or renamed: a start would look for its files in a folder nothing has written yet
+    // (an empty one reads as a failed load, a renamed one without its open reports, and the
+    // old folder goes at the next quit).
+    return kuenftigEigeneDaten(k) || !imArchivAmOrt(k);
 }
 
 bool Datenmodell::kuenftigEigeneDaten(const Applikationskonfiguration* k) const {
@@ -500,9 +523,45 @@ void Datenmodell::konfigurationSichern(qsizetype i, const std::shared_ptr<Sammlu
             if (vorab)
                 qCWarning(lcStore).noquote()
                     << QStringLiteral(
-                           "Datenmodell:store Konfiguration '%1' vor dem Wechsel ihrer "
-                           "Anbindungen nicht gespeichert")
+                           "Datenmodell:store Konfiguration '%1' vor der Liste der "
+                           "Konfigurationen nicht gespeichert")
                            .arg(name);
+        });
+}
+
+void Datenmodell::archivEinreihen(const std::shared_ptr<Sammlung>& sammlung, bool nurGeaendert) {
+    if (pfad_.isEmpty() || archivGesperrt_) {
+        sammlung->fehler(QString(), {});
+        return;
+    }
+    auto archiv =
+        std::make_shared<QByteArray>(KeyedArchive::archivedData(QCborValue(inneresArchiv())));
+    if (nurGeaendert && *archiv == archivAufDerPlatte_) return;
+    const QString archivpfad = pfad_ + QLatin1Char('/') + kArchiv;
+    auto fehler = std::make_shared<QStringList>();
+    // What a start from this archive gives, taken with it: noted once it is on disk.
+    Speicherwarteschlange::zentrale().einreihen(
+        [archiv, fehler, pfad = pfad_, archivpfad] {
+            AtomicFile::takeFailures();
+            bool ok = false;
+            // The store's own folders are made again when they vanished.
+            if (AtomicFile::ensureFolder(pfad, true))
+                ok = AtomicFile::write(archivpfad, *archiv);
+            else
+                fehler->append(
+                    QStringLiteral("%1: Der Ordner kann nicht angelegt werden").arg(pfad));
+            for (const AtomicFile::Failure& f : AtomicFile::takeFailures())
+                fehler->append(QStringLiteral("%1: %2").arg(f.path, f.cause));
+            if (!ok && fehler->isEmpty()) fehler->append(archivpfad);
+        },
+        [this, sammlung, fehler, archiv, teilhaber = teilhaber(), ordner = ordnerliste()] {
+            if (!fehler->isEmpty()) {
+                sammlung->fehler(QString(), *fehler);
+                return;
+            }
+            teilhaberImArchiv_ = teilhaber;
+            ordnerImArchiv_ = ordner;
+            archivAufDerPlatte_ = *archiv;
         });
 }
 
@@ -513,42 +572,16 @@ void Datenmodell::sichern(std::function<void(const Sicherungsergebnis&)> ende) {
     // the next start as soon as the archive says so. While it took the group's object those
     // files went unread and may hold its data of before (a save cut short): they are written
     // before the archive (the writer keeps the order), so that no kill in between hands the
-    // group someone's stale data.
+    // group someone's stale data. So are those of a new or renamed configuration: the
+    // archive names them in a folder a start must find written.
     QSet<const Applikationskonfiguration*> vorab;
     for (qsizetype i = 0; i < applikationen_.size(); ++i) {
         const auto& applikation = applikationen_.at(i);
-        if (!applikation || !kuenftigEigeneDaten(applikation.get())) continue;
+        if (!applikation || !vorDemArchiv(applikation.get())) continue;
         vorab.insert(applikation.get());
         konfigurationSichern(i, sammlung, true);
     }
-    const QString archivpfad = pfad_.isEmpty() ? QString() : pfad_ + QLatin1Char('/') + kArchiv;
-    if (pfad_.isEmpty() || archivGesperrt_) {
-        sammlung->fehler(QString(), {});
-    } else {
-        auto archiv =
-            std::make_shared<QByteArray>(KeyedArchive::archivedData(QCborValue(inneresArchiv())));
-        auto fehler = std::make_shared<QStringList>();
-        schlange.einreihen(
-            [archiv, fehler, pfad = pfad_, archivpfad] {
-                AtomicFile::takeFailures();
-                bool ok = false;
-                // The store's own folders are made again when they vanished.
-                if (AtomicFile::ensureFolder(pfad, true))
-                    ok = AtomicFile::write(archivpfad, *archiv);
-                else
-                    fehler->append(
-                        QStringLiteral("%1: Der Ordner kann nicht angelegt werden").arg(pfad));
-                for (const AtomicFile::Failure& f : AtomicFile::takeFailures())
-                    fehler->append(QStringLiteral("%1: %2").arg(f.path, f.cause));
-                if (!ok && fehler->isEmpty()) fehler->append(archivpfad);
-            },
-            [this, sammlung, fehler] {
-                if (fehler->isEmpty())
-                    teilhaberMerken();
-                else
-                    sammlung->fehler(QString(), *fehler);
-            });
-    }
+    archivEinreihen(sammlung, false);
     for (qsizetype i = 0; i < applikationen_.size(); ++i) {
         const auto& applikation = applikationen_.at(i);
         if (!applikation || vorab.contains(applikation.get())) continue;
@@ -591,6 +624,58 @@ Datenmodell::Sicherungsergebnis Datenmodell::storeMitErgebnis() {
 }
 
 bool Datenmodell::store() { return storeMitErgebnis().ok; }
+
+void Datenmodell::listeSichern(std::function<void(const Sicherungsergebnis&)> ende) {
+    listeSichernLauf(std::make_shared<Sammlung>(), {}, std::move(ende));
+}
+
+void Datenmodell::listeSichernLauf(const std::shared_ptr<Sammlung>& sammlung,
+                                   const Ordnerliste& gesichert,
+                                   std::function<void(const Sicherungsergebnis&)> ende) {
+    auto& schlange = Speicherwarteschlange::zentrale();
+    // The list is taken on the main thread once the files it names are on disk: a change
+    // made meanwhile (another configuration added) gets its own files written first too.
+    auto geschrieben = std::make_shared<Ordnerliste>(gesichert);
+    bool zuerst = false;
+    for (qsizetype i = 0; i < applikationen_.size(); ++i) {
+        const auto& k = applikationen_.at(i);
+        if (!k || !vorDemArchiv(k.get())) continue;
+        const QString form = transformationDateiname(k->name());
+        if (std::any_of(gesichert.cbegin(), gesichert.cend(),
+                        [&](const auto& e) { return e.first.lock() == k && e.second == form; }))
+            continue;
+        zuerst = true;
+        // Not read yet: its files cannot be written now, and the list waits for them.
+        if (ordnerformVergeben(i) || !k->datenmodell() ||
+            k->datenmodell()->ablage().wartetAufLesen()) {
+            sammlung->fehler(k->name(), {});
+            continue;
+        }
+        k->datenmodellApplikationSichern(
+            [sammlung, geschrieben, w = std::weak_ptr<Applikationskonfiguration>(k), form,
+             name = k->name()](const Konfigurationsablage::Sicherungsergebnis& e) {
+                if (e.ok)
+                    geschrieben->append({w, form});
+                else
+                    sammlung->fehler(name, e.fehler);
+            });
+    }
+    if (!zuerst) {
+        archivEinreihen(sammlung, true);
+        schlange.einreihen({}, [sammlung, ende = std::move(ende)] {
+            qCInfo(lcStore).noquote()
+                << QStringLiteral("Datenmodell:listeSichern %1").arg(sammlung->ergebnis.ok ? 1 : 0);
+            if (ende) ende(sammlung->ergebnis);
+        });
+        return;
+    }
+    schlange.einreihen({}, [this, sammlung, geschrieben, ende = std::move(ende)]() mutable {
+        if (sammlung->ergebnis.ok) return listeSichernLauf(sammlung, *geschrieben, std::move(ende));
+        qCWarning(lcStore).noquote() << QStringLiteral(
+            "Datenmodell:listeSichern 0, die Liste der Konfigurationen bleibt wie gespeichert");
+        if (ende) ende(sammlung->ergebnis);
+    });
+}
 
 // ---- Configurations ----
 

@@ -105,7 +105,8 @@ class Datenmodell : public Datumstexte, public Zahlentexte {
     // file; each step runs even when an earlier one failed. True when all succeeded. A
     // configuration whose folder form an earlier one in the list has is not saved (fails).
     // Configurations that read the group's data at a start from the archive on disk but their
-    // own after this one (they left a group, or are its first member now) are saved before it.
+    // own after this one (they left a group, or are its first member now), and those the
+    // archive on disk does not name under their folder (new, renamed), are saved before it.
     bool store();
     // What a save of everything could not write: per configuration ("" for the program's own
     // files: the list of configurations and the employees' FTP accounts), each file as
@@ -124,6 +125,13 @@ class Datenmodell : public Datumstexte, public Zahlentexte {
     void sichern(std::function<void(const Sicherungsergebnis&)> ende);
     // store(), waited for, with what could not be written.
     Sicherungsergebnis storeMitErgebnis();
+    // The list of configurations alone (the archive, after a configuration was added, deleted,
+    // renamed or moved, or the user's save), through the save writer, and only when it differs
+    // from the one on disk. A configuration the list on disk does not name under its folder
+    // (new, renamed) or that reads its own files again (left a group) has its files written
+    // first; when one of them cannot be written, the list on disk stays as it is. ende runs on
+    // the main thread after.
+    void listeSichern(std::function<void(const Sicherungsergebnis&)> ende = {});
 
     // The first configuration with exactly this name (case-sensitive), or none.
     std::shared_ptr<Applikationskonfiguration> applikationVorhanden(const QString& name) const;
@@ -259,9 +267,26 @@ class Datenmodell : public Datumstexte, public Zahlentexte {
     // Saves the configuration at position i unless its folder is an earlier one's; what it
     // came to goes into sammlung.
     void konfigurationSichern(qsizetype i, const std::shared_ptr<Sammlung>& sammlung, bool vorab);
-    // Notes which configurations a start from the archive as it is now on disk gives the
-    // data of another (the groups just read or written).
-    void teilhaberMerken();
+    // Which configurations a start from an archive of the groups as they are now gives the
+    // data of another.
+    using Teilhaber = std::array<QList<std::weak_ptr<Applikationskonfiguration>>,
+                                 std::size_t(Anbindung::AnzahlAnbindungen)>;
+    Teilhaber teilhaber() const;
+    // Each configuration with the folder form of its name, as an archive written now lists it.
+    using Ordnerliste = QList<std::pair<std::weak_ptr<Applikationskonfiguration>, QString>>;
+    Ordnerliste ordnerliste() const;
+    // Whether the archive on disk names k under the folder form of its name now.
+    bool imArchivAmOrt(const Applikationskonfiguration* k) const;
+    // Whether k's files must be on disk before an archive of the list as it is now is.
+    bool vorDemArchiv(const Applikationskonfiguration* k) const;
+    // Queues the write of the archive as it is now (none when nurGeaendert and it is the one
+    // on disk); a failure goes into sammlung.
+    void archivEinreihen(const std::shared_ptr<Sammlung>& sammlung, bool nurGeaendert);
+    // One pass of listeSichern: the files of those that must go first and were not written
+    // under their folder in this request yet, then (once they are on disk) the next pass, or
+    // the archive when none is left.
+    void listeSichernLauf(const std::shared_ptr<Sammlung>& sammlung, const Ordnerliste& gesichert,
+                          std::function<void(const Sicherungsergebnis&)> ende);
     // Whether k would read its own files for a kind at the next start once the groups as they
     // are now are written, while the archive on disk still gives it another's data there.
     bool kuenftigEigeneDaten(const Applikationskonfiguration* k) const;
@@ -280,9 +305,10 @@ class Datenmodell : public Datumstexte, public Zahlentexte {
     std::array<Applikationsliste, std::size_t(Anbindung::AnzahlAnbindungen)> anbindungen_;
     // Per link group, the members that the archive on disk makes take the first member's
     // object at a start: their own files of that kind may lag behind, nobody read them.
-    std::array<QList<std::weak_ptr<Applikationskonfiguration>>,
-               std::size_t(Anbindung::AnzahlAnbindungen)>
-        teilhaberImArchiv_;
+    Teilhaber teilhaberImArchiv_;
+    // The configurations the archive on disk lists, with their folder forms, and its bytes.
+    Ordnerliste ordnerImArchiv_;
+    QByteArray archivAufDerPlatte_;
     QString csvImportTrennzeichen_;
     std::atomic<qint8> csvImportErsteZeileUeberschrift_{0};
     Applikationsliste archivzusammenfassungen_;

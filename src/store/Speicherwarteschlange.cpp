@@ -117,9 +117,14 @@ void Speicherwarteschlange::abliefern() {
             danach = std::move(fertig_.front());
             fertig_.pop_front();
         }
+        {
+            std::lock_guard lock(sperre_);
+            ++liefernd_;
+        }
         // Counted done only once its follow-up ran: beschaeftigt() covers both.
         danach();
         std::lock_guard lock(sperre_);
+        --liefernd_;
         --ausstehend_;
     }
 }
@@ -137,8 +142,16 @@ bool Speicherwarteschlange::aufDerPlatte(std::chrono::milliseconds hoechstens) {
 
 void Speicherwarteschlange::warten() {
     if (::getpid() != prozess_) return;
-    schreiberAbwarten();
     // The follow-ups belong to the main thread: another thread only waits for the disk.
     const QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) abliefern();
+    const bool hauptthread = !app || QThread::currentThread() == app->thread();
+    for (;;) {
+        schreiberAbwarten();
+        if (!hauptthread) return;
+        abliefern();
+        // Done unless a follow-up asked for another save (those running around this wait,
+        // one of which called it, are not waited for).
+        std::lock_guard lock(sperre_);
+        if (ausstehend_ <= liefernd_) return;
+    }
 }

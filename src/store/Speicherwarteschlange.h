@@ -38,7 +38,9 @@ class Speicherwarteschlange {
     // Whether a save is queued, running, or its follow-up not yet run.
     bool beschaeftigt() const;
     // Waits until every save queued so far is on disk; on the main thread it then runs their
-    // follow-ups. Without event processing: nothing the user does comes in between.
+    // follow-ups, and waits in the same way for the saves those ask for (a save that must come
+    // after another's outcome). Without event processing: nothing the user does comes in
+    // between.
     void warten();
     // Waits at most that long until every save queued so far is on disk (their follow-ups
     // are left); whether they are.
@@ -63,6 +65,7 @@ class Speicherwarteschlange {
     std::deque<Auftrag> offen_;
     std::deque<std::function<void()>> fertig_;
     qsizetype ausstehend_ = 0;  // queued or running, follow-up not yet run
+    qsizetype liefernd_ = 0;    // follow-ups running now (one inside another's wait)
     bool laeuft_ = false;       // a work is running on the writer
     bool ende_ = false;
     std::function<void()> vorDerArbeit_;

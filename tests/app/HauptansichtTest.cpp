@@ -15,6 +15,7 @@
 #include "platform/Benachrichtigungen.h"
 #include "store/Berichtsliste.h"
 #include "store/DatenmodellServereinstellungen.h"
+#include "support/Mausziehen.h"
 #include "support/Tastatur.h"
 #include "views/ApplikationBezeichnungAendern.h"
 
@@ -624,12 +625,7 @@ TEST_F(HauptansichtTest, NurDerGewaehlteReiterLaesstSichZiehen) {
     QTabBar* leiste = haupt->applikationsauswahl()->tabBar();
     const QStringList vorher = reiter();
     const auto ziehen = [&](int von, int nach) {
-        const QPoint start = leiste->tabRect(von).center();
-        const QPoint ziel = leiste->tabRect(nach).center();
-        QTest::mousePress(leiste, Qt::LeftButton, {}, start);
-        for (int schritt = 1; schritt <= 10; ++schritt)
-            QTest::mouseMove(leiste, start + (ziel - start) * schritt / 10);
-        QTest::mouseRelease(leiste, Qt::LeftButton, {}, ziel);
+        reiterZiehen(*leiste, von, nach);
         QApplication::processEvents();
     };
     const int iB = haupt->getTabViewItem(b.get());

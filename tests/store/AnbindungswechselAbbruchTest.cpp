@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -17,12 +13,12 @@
 #include "model/DatenmodellAuswahleintraege.h"
 #include "model/DatenmodellMaterial.h"
 #include "model/DatenmodellZusatzfelder.h"
-#include "platform/AtomicFile.h"
 #include "store/Anbindungsgruppe.h"
 #include "store/Applikationskonfiguration.h"
 #include "store/Datenmodell.h"
 #include "store/DatenmodellApplikation.h"
 #include "store/DatenmodellServereinstellungen.h"
+#include "support/Abbruchversuch.h"
 
 // Kill trials of link-group changes: a child process makes a change and saves, and is killed
 // (SIGKILL) right before its n-th file replacement, for every n. The next start must give
@@ -130,28 +126,8 @@ void eigeneDaten(DatenmodellApplikation& m, const QString& name, int nummer) {
 // A change of the link groups: in every kind these configurations click their row in turn.
 using Schritt = QStringList;
 
-// Hundreds of saves, each waiting for the disk at every file: in memory where the system has
-// such a folder.
-QString schnellerOrdner() {
-    const QString shm = QStringLiteral("/dev/shm");
-    const QFileInfo info(shm);
-    return QStringLiteral("%1/velmora-XXXXXX")
-        .arg(info.isDir() && info.isWritable() ? shm : QDir::tempPath());
-}
-
-void kopieren(const QString& von, const QString& nach) {
-    QDir().mkpath(nach);
-    QDirIterator it(von, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString pfad = it.next();
-        const QString ziel = nach + pfad.mid(von.size());
-        if (it.fileInfo().isDir())
-            QDir().mkpath(ziel);
-        else
-            QFile::copy(pfad, ziel);
-    }
-}
+using Abbruchversuch::kopieren;
+using Abbruchversuch::schnellerOrdner;
 
 // A sequence of link-group changes; in every linked kind the configurations named in a step
 // click their rows in turn.
@@ -217,12 +193,7 @@ class AnbindungswechselAbbruch : public ::testing::TestWithParam<Fall> {
     // Runs a change as the program does (read, click, save) in a child process that is killed
     // right before its n-th file replacement; true when it was killed, false when it finished.
     bool wechselAbgebrochen(const Schritt& schritt, int n) {
-        const pid_t kind = ::fork();
-        if (kind == 0) {
-            int ersetzt = 0;
-            AtomicFile::setBeforeReplace([&ersetzt, n](const QString&) {
-                if (++ersetzt == n) ::raise(SIGKILL);
-            });
+        return Abbruchversuch::abgebrochen(n, [&] {
             auto dm = starten();
             const auto texte = [](const QString& id, const QString&) { return id; };
             for (const A::Art art : kArten)
@@ -231,13 +202,7 @@ class AnbindungswechselAbbruch : public ::testing::TestWithParam<Fall> {
                         A::gruppe(art, *dm), dm->applikationVorhanden(name), A::haken(art, texte),
                         [](const QString&, const QString&) { return true; });
             dm->store();
-            ::_exit(0);
-        }
-        int status = 0;
-        EXPECT_EQ(::waitpid(kind, &status, 0), kind);
-        const bool getoetet = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        EXPECT_TRUE(getoetet || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
-        return getoetet;
+        });
     }
 
     // The next start: every configuration loads and holds, in every kind, its own data or

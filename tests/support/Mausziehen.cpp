@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDrag>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -54,4 +55,13 @@ QPoint ueberZeile(const QAbstractItemView& ansicht, int zeile) {
 
 QPoint aufZeile(const QAbstractItemView& ansicht, int zeile, int spalte) {
     return ansicht.visualRect(ansicht.model()->index(zeile, spalte)).center();
+}
+
+void reiterZiehen(QTabBar& leiste, int von, int nach) {
+    const QPoint start = leiste.tabRect(von).center();
+    const QPoint ziel = leiste.tabRect(nach).center();
+    QTest::mousePress(&leiste, Qt::LeftButton, {}, start);
+    for (int schritt = 1; schritt <= 10; ++schritt)
+        QTest::mouseMove(&leiste, start + (ziel - start) * schritt / 10);
+    QTest::mouseRelease(&leiste, Qt::LeftButton, {}, ziel);
 }

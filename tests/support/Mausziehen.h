@@ -3,6 +3,7 @@
 #include <QPoint>
 
 class QAbstractItemView;
+class QTabBar;
 
 // Drags with the mouse in a view as a user does, through its window: a press at `von`, a
 // small move, a move past the drag distance that starts the drag, and then, inside the drag's
@@ -16,3 +17,8 @@ bool mausZiehen(QAbstractItemView& ansicht, QPoint von, QPoint nach);
 // drop onto the row).
 QPoint ueberZeile(const QAbstractItemView& ansicht, int zeile);
 QPoint aufZeile(const QAbstractItemView& ansicht, int zeile, int spalte = 0);
+
+// Drags a tab of a tab bar onto another's place with the mouse: a press on tab von, moves in
+// ten steps to the middle of tab nach, the release there (a movable tab bar moves the tab
+// itself, no drag loop).
+void reiterZiehen(QTabBar& leiste, int von, int nach);
