@@ -471,11 +471,10 @@ void FTPSynchronisierung::execSynchronisierungIntern() {
         }
     } aufraeumen{posten_};
 
-    if (!aktualisierungDateianzahlGesamt(lauf)) return;
     // A download that will read tables has the second connection log in now, while the first
-    // reads the settings: by the first files read on both it is there. One that finds them
-    // unchanged leaves it to the first read of several files (a connection opened for
-    // nothing is none).
+    // counts and reads the settings: by the first files read on both it is there. One that finds
+    // them unchanged leaves it to the first read of several files (a connection opened for nothing
+    // is none).
     if (download_) {
         for (auto it = ordnerlisting->cbegin(); it != ordnerlisting->cend(); ++it) {
             const QString& name = it.key();
@@ -486,6 +485,8 @@ void FTPSynchronisierung::execSynchronisierungIntern() {
             break;
         }
     }
+
+    if (!aktualisierungDateianzahlGesamt(lauf)) return;
 
     // The items in the order of their bits; each clears its bit when it fully succeeded.
     for (const auto& posten : posten_) {

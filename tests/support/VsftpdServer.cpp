@@ -95,23 +95,26 @@ QList<FTPServerprogramm::Befehl> VsftpdServer::befehleLesen(const QByteArray& lo
 }
 
 QList<QStringList> VsftpdServer::abrufeJeVerbindung() const {
-    // A connection is logged as it comes ("CONNECT: Client"); after the login its commands come
-    // from a process of its own ("[pid 8] [name] FTP command: ..."), one per connection.
-    static const QRegularExpression abruf(QStringLiteral(
-        R"re(\[pid (\d+)\] \[[^\]]*\] FTP command: Client "[^"]*", "RETR (.*)"$)re"));
-    int verbindungen = 0;
+    // After the login a connection's commands come from a process of its own ("[pid 8] [name]
+    // FTP command: ..."), one per connection; a connection that never logged in is not named.
+    static const QRegularExpression befehl(QStringLiteral(
+        R"re(\[pid (\d+)\] \[[^\]]*\] FTP command: Client "[^"]*", "([A-Za-z]+) ?(.*)"$)re"));
     QList<QString> reihenfolge;
     QHash<QString, QStringList> abrufe;
     for (const QByteArray& zeile : protokoll().split('\n')) {
-        if (zeile.contains("] CONNECT: Client ")) ++verbindungen;
-        const auto treffer = abruf.match(QString::fromUtf8(zeile.trimmed()));
+        const auto treffer = befehl.match(QString::fromUtf8(zeile.trimmed()));
         if (!treffer.hasMatch()) continue;
         const QString pid = treffer.captured(1);
-        if (!abrufe.contains(pid)) reihenfolge.append(pid);
-        abrufe[pid].append(treffer.captured(2).section(u'/', -1));
+        // PASS still comes from the process before the login.
+        if (treffer.captured(2).toUpper() == QLatin1String("PASS")) continue;
+        if (!abrufe.contains(pid)) {
+            reihenfolge.append(pid);
+            abrufe.insert(pid, {});
+        }
+        if (treffer.captured(2).toUpper() == QLatin1String("RETR"))
+            abrufe[pid].append(treffer.captured(3).section(u'/', -1));
     }
     QList<QStringList> liste;
     for (const QString& pid : std::as_const(reihenfolge)) liste.append(abrufe.value(pid));
-    while (liste.size() < verbindungen) liste.append(QStringList());
     return liste;
 }
