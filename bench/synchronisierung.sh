@@ -14,6 +14,8 @@
 # program and lftp reaching it over the line; VELMORA_SYNC_LEITUNGSNUMMER picks the line (0;
 # take another when another run uses that one). The line is taken down at the end.
 # VELMORA_SYNC_PROGRAMM runs another build of the benchmark (a copy made before a change).
+# Each download's label tells which control connection read how many files (the server's log;
+# "104+67": two connections), and Velmora_neue_Verbindungen the connections this program opened.
 set -e
 cd "$(dirname "$0")/.."
 command -v lftp >/dev/null 2>&1 || apt-get install -y lftp

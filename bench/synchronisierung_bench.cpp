@@ -16,8 +16,10 @@
 // the CPU seconds (user and system) of a run: this process's during its own runs, lftp's as a
 // child's (medians; Velmora_cpu_s, lftp_cpu_s, cpu_s), and the files the server sent in one of
 // this program's download runs (Server_RETR, from the server's log; VELMORA_SYNC_SERVERLOG
-// keeps that log). The unchanged download starts from the targets the download before it
-// filled, when it ran.
+// keeps that log), the control connections it opened (Velmora_neue_Verbindungen) and, in the
+// label, which connection read how many files in each run (pure-ftpd's log names only
+// connections that read files). The unchanged download starts from the targets the download before
+// it filled, when it ran.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -51,6 +53,7 @@
 #include "support/Testzertifikate.h"
 #include "transfer/FTPServerablage.h"
 #include "transfer/FTPSynchronisierung.h"
+#include "transfer/FTPVerbindung.h"
 
 namespace {
 
@@ -110,8 +113,16 @@ struct Server {
     // "GET" lines); -1 for pyftpdlib.
     int abrufe() const {
         if (!programm) return -1;
-        if (programm->protokolliertBefehle()) return programm->befehle(QStringLiteral("RETR"));
-        return int(programm->protokoll().count("\"GET "));
+        return programm->abrufe();
+    }
+    // The files each control connection read so far (the server's log tells which connection
+    // read which file).
+    QList<int> abrufeJeVerbindung() const {
+        QList<int> anzahl;
+        for (const QStringList& namen :
+             programm ? programm->abrufeJeVerbindung() : pyftpdlib->abrufeJeVerbindung())
+            anzahl.append(int(namen.size()));
+        return anzahl;
     }
     // Keeps the server's log so far at the path VELMORA_SYNC_SERVERLOG names (its own folder
     // goes with the server).
@@ -265,9 +276,15 @@ struct Seiten {
     std::vector<double> velmoraCpu, lftpCpu;
     // The files the server sent in each of this program's runs (its log tells).
     std::vector<double> velmoraAbrufe;
+    // Per run: the control connections this program opened, and how many files each
+    // connection read (the server's log).
+    std::vector<double> velmoraVerbindungen;
+    std::vector<QList<int>> abrufeJeVerbindung;
 
     double velmora(const Ziel& z) {
         const int abrufe = umgebung().server.abrufe();
+        const QList<int> vorher = umgebung().server.abrufeJeVerbindung();
+        const long verbindungen = FTPVerbindung::angelegteVerbindungen();
         QElapsedTimer uhr;
         uhr.start();
         const double cpu = prozess::cpuSekunden(RUSAGE_SELF);
@@ -276,6 +293,17 @@ struct Seiten {
         const double ms = uhr.nsecsElapsed() / 1e6;
         velmoraCpu.push_back(prozess::cpuSekunden(RUSAGE_SELF) - cpu);
         velmoraAbrufe.push_back(umgebung().server.abrufe() - abrufe);
+        velmoraVerbindungen.push_back(
+            double(FTPVerbindung::angelegteVerbindungen() - verbindungen));
+        const QList<int> nachher = umgebung().server.abrufeJeVerbindung();
+        QList<int> lauf;
+        for (qsizetype i = 0; i < nachher.size(); ++i) {
+            // Connections of this run: new ones (even without a file), and older ones that
+            // read files in it.
+            const int n = nachher.at(i) - vorher.value(i);
+            if (i >= vorher.size() || n > 0) lauf.append(n);
+        }
+        abrufeJeVerbindung.push_back(lauf);
         if (klartext()) {
             fehler = QStringLiteral("unverschlüsselt übertragen");
             return -1;
@@ -312,7 +340,18 @@ void vergleichMelden(benchmark::State& state, const std::vector<double>& v,
     state.counters["Velmora_cpu_s"] = prozess::median(seiten.velmoraCpu);
     state.counters["lftp_cpu_s"] = prozess::median(seiten.lftpCpu);
     state.counters["Server_RETR"] = prozess::median(seiten.velmoraAbrufe);
-    state.SetLabel(umgebung().server.name().toStdString());
+    state.counters["Velmora_neue_Verbindungen"] = prozess::median(seiten.velmoraVerbindungen);
+    // Which control connection read how many files, per run ("RETR je Verbindung": one run's
+    // connections joined by "+", runs by "/"); a connection that read nothing shows as 0.
+    QStringList laeufe;
+    for (const QList<int>& lauf : seiten.abrufeJeVerbindung) {
+        QStringList teile;
+        for (const int n : lauf) teile.append(QString::number(n));
+        laeufe.append(teile.join(u'+'));
+    }
+    state.SetLabel(QString(umgebung().server.name() + QStringLiteral(", RETR je Verbindung ") +
+                           laeufe.join(u'/'))
+                       .toStdString());
     umgebung().server.protokollSichern();
 }
 
@@ -386,6 +425,8 @@ void BM_DownloadNochmalGegenLftp(benchmark::State& state) {
         seiten.velmoraCpu.clear();
         seiten.lftpCpu.clear();
         seiten.velmoraAbrufe.clear();
+        seiten.velmoraVerbindungen.clear();
+        seiten.abrufeJeVerbindung.clear();
     }
     const Ziel& ziel = *gehalten;
     for (auto _ : state) {

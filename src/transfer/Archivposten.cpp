@@ -287,6 +287,7 @@ void Archivposten::herunterladen(Synchronisierungslauf& lauf, const QUrl& urlArc
         };
         QList<Abruf> abrufe;
         QList<std::optional<QUrl>> adressen;
+        QList<std::optional<qint64>> groessen;
         for (auto it = inhalt->cbegin(); it != inhalt->cend(); ++it) {
             const QString& f = it.key();
             if (f == A::auftraggebername || it.value().second == 4) continue;
@@ -300,9 +301,11 @@ void Archivposten::herunterladen(Synchronisierungslauf& lauf, const QUrl& urlArc
             }
             abrufe.append({f, serverpfad, serverstand, Lauf::dateigroesse(*inhalt, f)});
             adressen.append(FTPClient::dateiURL(*ordnerURL, f));
+            groessen.append(abrufe.constLast().groesse);
         }
         lauf.ftp().getMehrere(
-            adressen, FTPClient::kGrenzeArchiv, [&](qsizetype i, std::optional<QByteArray> daten) {
+            adressen, FTPClient::kGrenzeArchiv,
+            [&](qsizetype i, std::optional<QByteArray> daten) {
                 const Abruf& abruf = abrufe.at(i);
                 if (lauf.abgebrochen()) return;
                 // A file cut short never replaces the local one.
@@ -328,7 +331,8 @@ void Archivposten::herunterladen(Synchronisierungslauf& lauf, const QUrl& urlArc
                 stapelbytes += daten->size();
                 stapel.append({*pfad, std::move(*daten)});
                 if (stapel.size() >= kStapeldateien || stapelbytes >= kStapelbytes) festschreiben();
-            });
+            },
+            groessen);
         if (lauf.abgebrochen()) return;
         pauseNachAuftraggeber(lauf);
     }

@@ -126,7 +126,7 @@ size_t FTPAnfrage::lesen(char* zeiger, size_t groesse, size_t anzahl, void* nutz
 int FTPAnfrage::fortschritt(void* nutzer, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* a = static_cast<FTPAnfrage*>(nutzer);
     // Uploads, folder creation and deletion run to their end once started.
-    if (a->art == Art::Lesen && abgebrochen()) {
+    if ((a->art == Art::Lesen || a->art == Art::Anmelden) && abgebrochen()) {
         a->abbruch = true;
         return 1;
     }

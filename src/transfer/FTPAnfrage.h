@@ -16,8 +16,8 @@ class Curlbibliothek;
 
 // One request on one libcurl easy handle: what it asks (a read, a write, a folder, a deletion,
 // commands), how it went, and libcurl's callbacks that move its data. What the options of a run
-// point to lives here as long as the run (Optionen). A reading request ends at the calling
-// thread's cancellation; uploads, folders and commands run to their end once started.
+// point to lives here as long as the run (Optionen). A reading request and a login end at the
+// calling thread's cancellation; uploads, folders and commands run to their end once started.
 struct FTPAnfrage {
     enum class Art {
         Lesen,            // a file, or a folder's listing
@@ -26,6 +26,7 @@ struct FTPAnfrage {
         Loeschen,         // DELE of a file (befehle)
         Befehle,          // commands only (SIZE, FEAT, MDTM, RNFR/RNTO): their answers are read
         Schluesselprobe,  // a handshake that only shows the server's key
+        Anmelden,         // a login into a folder and nothing more (a second connection)
     };
     Art art = Art::Lesen;
     // How the connection is protected: TLS if offered with the system's verification, TLS

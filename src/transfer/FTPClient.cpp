@@ -20,6 +20,7 @@
 #include "transfer/TLSSitzungen.h"
 #include "transfer/Uploadprotokoll.h"
 #include "transfer/Uploadreste.h"
+#include "transfer/Zweitverbindung.h"
 
 namespace {
 
@@ -155,6 +156,19 @@ void FTPClient::verbindungZuruecksetzen() {
         ablehnung_.clear();
     }
     restentfernung_.neuerLauf();
+    if (verbindung_) verbindung_->zweite().neuerLauf();
+}
+
+void FTPClient::zweiteVerbindungVorbereiten(const QUrl& url) {
+    const Curlbibliothek* const curl = Curlbibliothek::laden();
+    if (!curl || !lockAnfordern()) return;
+    if (!verbindung_ || !verbindung_->easy()) verbindung_ = std::make_unique<FTPVerbindung>(*curl);
+    if (verbindung_->bereit()) zweiteAnmelden(*curl, url);
+    lockFreigeben();
+}
+
+void FTPClient::zweiteVerbindungBeenden() {
+    if (verbindung_) verbindung_->zweite().beenden();
 }
 
 FTPClient::Verbindungsschutz FTPClient::verbindungsschutz() const {
@@ -205,8 +219,7 @@ bool FTPClient::ausfuehren(Anfrage& anfrage, const QUrl& url) {
     bool frischVersucht = false;
     for (int runde = 0; runde < 4; ++runde) {
         einrichten(curl, h, anfrage, url);
-        ok = FTPVerbindung::auswerten(
-            curl, h, anfrage, FTPVerbindung::durchfuehren(curl, verbindung_->multi(), h, anfrage));
+        ok = FTPVerbindung::auswerten(curl, h, anfrage, verbindung_->durchfuehren(h, anfrage));
         std::optional<int> nochmal = schutzAuswerten(curl, anfrage, url);
         if (!nochmal && anfrage.sitzungVerweigert()) {
             // The control connection's session is not resumable any more (it expired): a new
@@ -277,8 +290,7 @@ QByteArray FTPClient::schluesselErfragen(const QUrl& url) {
     if (!curl || !verbindung_ || !verbindung_->easy()) return {};
     CURL* h = verbindung_->easy();
     einrichten(*curl, h, probe, url);
-    FTPVerbindung::auswerten(*curl, h, probe,
-                             FTPVerbindung::durchfuehren(*curl, verbindung_->multi(), h, probe));
+    FTPVerbindung::auswerten(*curl, h, probe, verbindung_->durchfuehren(h, probe));
     return probe.zertifikat;
 }
 
@@ -541,15 +553,15 @@ std::optional<QByteArray> FTPClient::getAb(const std::optional<QUrl>& url, qint6
     }
 }
 
-void FTPClient::getMehrere(
-    const QList<std::optional<QUrl>>& urls, qint64 grenze,
-    const std::function<void(qsizetype, std::optional<QByteArray>)>& fertig) {
+void FTPClient::getMehrere(const QList<std::optional<QUrl>>& urls, qint64 grenze,
+                           const std::function<void(qsizetype, std::optional<QByteArray>)>& fertig,
+                           const QList<std::optional<qint64>>& erwartet) {
     // Read one after the other with get's retries: what could not be read at once.
     QList<qsizetype> einzeln;
     bool verloren = false;
     const Curlbibliothek* const bibliothek = Curlbibliothek::laden();
     if (bibliothek && lockAnfordern()) {
-        einzeln = mehrereLesen(*bibliothek, urls, grenze, fertig, verloren);
+        einzeln = mehrereLesen(*bibliothek, urls, grenze, erwartet, fertig, verloren);
         lockFreigeben();
     } else {
         for (qsizetype i = 0; i < urls.size(); ++i) einzeln.append(-1 - i);
@@ -562,7 +574,7 @@ void FTPClient::getMehrere(
         // Once the server went away the rest fails without asking it.
         std::optional<QByteArray> daten;
         if (!verloren) {
-            daten = getAb(urls.at(i), grenze, kennung < 0 ? 0 : 1, std::nullopt);
+            daten = getAb(urls.at(i), grenze, kennung < 0 ? 0 : 1, erwartet.value(i));
             verloren = !daten && (verbindungVerloren() || !ablehnungssatz().isEmpty());
         }
         if (abgebrochen()) return;
@@ -570,8 +582,23 @@ void FTPClient::getMehrere(
     }
 }
 
+void FTPClient::zweiteAnmelden(const Curlbibliothek& curl, const QUrl& ordner) {
+    Zweitverbindung& zweite = verbindung_->zweite();
+    if (zweite.stand(anmeldekennung(ordner)) != Zweitverbindung::Stand::Keine) return;
+    // Only once the first connection has met the server: the second is then checked as the
+    // first is (the key remembered for it, or the system's verification, TLS required where
+    // the server spoke it), and a first contact never goes out on two connections.
+    const auto eintrag = schluesselablage().eintrag(Serverschluesselablage::serverKennung(ordner));
+    if (!eintrag || schutzVerweigert()) return;
+    zweite.anmelden(anmeldekennung(ordner), ordner,
+                    [this, &curl](CURL* h, Anfrage& anfrage, const QUrl& url) {
+                        einrichten(curl, h, anfrage, url);
+                    });
+}
+
 QList<qsizetype> FTPClient::mehrereLesen(
     const Curlbibliothek& curl, const QList<std::optional<QUrl>>& urls, qint64 grenze,
+    const QList<std::optional<qint64>>& erwartet,
     const std::function<void(qsizetype, std::optional<QByteArray>)>& fertig, bool& verloren) {
     QList<qsizetype> einzeln;
     if (!verbindung_ || !verbindung_->easy()) verbindung_ = std::make_unique<FTPVerbindung>(curl);
@@ -579,9 +606,32 @@ QList<qsizetype> FTPClient::mehrereLesen(
         for (qsizetype i = 0; i < urls.size(); ++i) einzeln.append(-1 - i);
         return einzeln;
     }
-    // A server that did not take the second connection is asked again only a while later.
-    const auto jetzt = std::chrono::steady_clock::now();
-    const bool zwei = !zweiteAbgelehnt_ || jetzt - *zweiteAbgelehnt_ > std::chrono::minutes(10);
+    // The files no connection has taken yet, in order; a file goes to whichever connection is
+    // free first.
+    QList<qsizetype> offen;
+    for (qsizetype i = 0; i < urls.size(); ++i) offen.append(i);
+    const auto ersteAdresse =
+        std::find_if(urls.cbegin(), urls.cend(), [](const auto& u) { return u.has_value(); });
+    if (ersteAdresse == urls.cend()) {
+        for (const qsizetype i : std::as_const(offen)) fertig(i, std::nullopt);
+        return einzeln;
+    }
+    // A server not met before is met by one file alone, where its key is learnt (a first
+    // contact never goes out on two connections); then the second connection is checked as
+    // the first.
+    if (!schluesselablage().eintrag(Serverschluesselablage::serverKennung(**ersteAdresse))) {
+        const qsizetype i = ersteAdresse - urls.cbegin();
+        offen.removeOne(i);
+        auto daten = getAb(*ersteAdresse, grenze, 0, erwartet.value(i));
+        if (abgebrochen()) return einzeln;
+        verloren = !daten && (verbindungVerloren() || !ablehnungssatz().isEmpty());
+        fertig(i, std::move(daten));
+    }
+    // The second connection logs in beside the first, which reads meanwhile; it takes files
+    // only once it is logged in.
+    const QString kennung = anmeldekennung(**ersteAdresse);
+    Zweitverbindung& zweite = verbindung_->zweite();
+    if (urls.size() > 1) zweiteAnmelden(curl, elternverzeichnis(**ersteAdresse));
     struct Platz {
         CURL* h = nullptr;
         std::optional<Anfrage> anfrage;
@@ -590,14 +640,15 @@ QList<qsizetype> FTPClient::mehrereLesen(
     };
     std::array<Platz, 2> plaetze;
     plaetze[0].h = verbindung_->easy();
-    plaetze[1].h = zwei ? verbindung_->zweit() : nullptr;
+    plaetze[1].h = zweite.handle();
+    Platz& zweiterPlatz = plaetze[1];
     CURLM* const multi = verbindung_->multi();
-    qsizetype naechster = 0;
     // Sets the slot to read file i; a file the multi handle does not take is read alone later.
     const auto lesenBeginnen = [&](Platz& p, qsizetype i) {
         p.anfrage.emplace();
         p.anfrage->art = Anfrage::Art::Lesen;
         p.anfrage->grenze = grenze;
+        p.anfrage->erwartet = erwartet.value(i);
         p.index = i;
         einrichten(curl, p.h, *p.anfrage, *urls.at(i));
         if (curl.multi_add_handle(multi, p.h) != CURLM_OK) {
@@ -608,9 +659,12 @@ QList<qsizetype> FTPClient::mehrereLesen(
         p.laeuft = true;
         return true;
     };
+    // A slot that is free takes the next file: the first always, the second once logged in.
     const auto starten = [&](Platz& p) {
-        while (p.h && naechster < urls.size() && !abgebrochen()) {
-            const qsizetype i = naechster++;
+        if (p.laeuft || !p.h) return;
+        if (&p == &zweiterPlatz && (!zweite.bereit(kennung) || zweite.meldetAn())) return;
+        while (!offen.isEmpty() && !abgebrochen()) {
+            const qsizetype i = offen.takeFirst();
             if (!urls.at(i)) {
                 zuGross_ = 0;
                 fertig(i, std::nullopt);
@@ -625,22 +679,6 @@ QList<qsizetype> FTPClient::mehrereLesen(
         }
     };
     for (Platz& p : plaetze) starten(p);
-    // The first connection has nothing left while the second still logs in on a new connection
-    // (a server slow to answer PASS): the first reads the second's file at once, and the second
-    // goes for the rest of this read. A second connection that is logged in and sets up its
-    // next file is waited for: it reads on, to the end of this read and in the next ones.
-    const auto zweitenAbloesen = [&] {
-        Platz& erster = plaetze[0];
-        Platz& zweiter = plaetze[1];
-        if (erster.laeuft || !erster.h || !zweiter.laeuft || abgebrochen()) return;
-        if (!zweiter.anfrage->meldetAn()) return;
-        curl.multi_remove_handle(multi, zweiter.h);
-        FTPVerbindung::auswerten(curl, zweiter.h, *zweiter.anfrage, CURLE_ABORTED_BY_CALLBACK);
-        zweiter.laeuft = false;
-        zweiter.h = nullptr;
-        const qsizetype i = zweiter.index;
-        lesenBeginnen(erster, i);
-    };
     bool fehler = false;
     while (std::any_of(plaetze.cbegin(), plaetze.cend(), [](const Platz& p) { return p.laeuft; })) {
         int laufend = 0;
@@ -648,26 +686,25 @@ QList<qsizetype> FTPClient::mehrereLesen(
         int rest = 0;
         while (CURLMsg* nachricht = curl.multi_info_read(multi, &rest)) {
             if (nachricht->msg != CURLMSG_DONE) continue;
+            const CURLcode ergebnis = nachricht->data.result;
+            // The second connection's login: from now on it takes files.
+            if (zweite.beendet(nachricht->easy_handle, ergebnis)) continue;
             const auto p = std::find_if(plaetze.begin(), plaetze.end(), [&](const Platz& q) {
                 return q.laeuft && q.h == nachricht->easy_handle;
             });
             if (p == plaetze.end()) continue;
-            const CURLcode ergebnis = nachricht->data.result;
             FTPVerbindung::abschliessen(curl, p->h, *p->anfrage, ergebnis);
             curl.multi_remove_handle(multi, p->h);
             p->laeuft = false;
             Anfrage& a = *p->anfrage;
             const bool ok = FTPVerbindung::auswerten(curl, p->h, a, ergebnis);
             const bool zuGross = a.ueberGrenze();
-            // Both handles take their connections from the shared cache, so either may be the
-            // one that has to open the extra connection. While the other one still reads, a
-            // failure of this one that is no refusal of the file is taken as a server that
-            // would not take (or keep) a further connection, and says nothing of the server
-            // being gone: a server that is well may allow one connection per address.
-            const Platz& anderer = plaetze[p == plaetze.begin() ? 1 : 0];
-            const bool verbindungAbgelehnt =
-                !ok && !a.abbruch && !zuGross && anderer.h &&
-                (p == plaetze.begin() + 1 ? !a.abgelehnt() : a.verbindungNichtGenommen());
+            // A read of the second connection that failed for the connection, not the file:
+            // the server did not keep it (a connection it dropped, one more than it takes).
+            // That says nothing of the server being gone while the first reads on.
+            const bool verbindungAbgelehnt = !ok && !a.abbruch && !zuGross &&
+                                             &*p == &zweiterPlatz && !a.abgelehnt() &&
+                                             !a.schutzfehler() && !a.neuVersuchen();
             if (!verbindungAbgelehnt && verlorenMerken(a, *urls.at(p->index))) verloren = true;
             zuGross_ = zuGross ? grenze : 0;
             if (!ok && (a.schutzfehler() || a.neuVersuchen())) {
@@ -684,32 +721,35 @@ QList<qsizetype> FTPClient::mehrereLesen(
                     << "Bytes";
                 fertig(p->index, std::nullopt);
             } else if (verbindungAbgelehnt) {
-                // The file counts as not tried, and the other connection reads the rest.
+                // The file counts as not tried: the first connection reads it next, and the
+                // rest, alone until the next run.
                 qCInfo(lcTransfer).noquote()
                     << "FTPClient:getMehrere(" + urlPfad(urls.at(p->index)) +
                            ") - eine Verbindung weniger"
                     << int(a.ergebnis) << a.antwortcode << a.fehlertext;
-                einzeln.append(-1 - p->index);
-                zweiteAbgelehnt_ = jetzt;
-                p->h = nullptr;
+                offen.prepend(p->index);
+                zweite.ablehnen(kennung);
             } else {
                 einzeln.append(p->index);
             }
-            if (!abgebrochen() && !fehler) starten(*p);
         }
         if (abgebrochen() || fehler) break;
-        zweitenAbloesen();
+        for (Platz& p : plaetze) starten(p);
         if (laufend) curl.multi_poll(multi, nullptr, 0, 1, nullptr);
     }
-    // Reads still running after a cancellation or a failure of the handle end here.
+    // Reads still running after a cancellation or a failure of the handle end here, and a
+    // cancellation ends the second connection's login as well.
     for (Platz& p : plaetze) {
         if (!p.laeuft) continue;
         curl.multi_remove_handle(multi, p.h);
         FTPVerbindung::auswerten(curl, p.h, *p.anfrage, CURLE_ABORTED_BY_CALLBACK);
         if (!abgebrochen()) einzeln.append(-1 - p.index);
     }
-    if (!abgebrochen())
-        for (; naechster < urls.size(); ++naechster) einzeln.append(-1 - naechster);
+    if (abgebrochen()) {
+        zweite.beenden();
+    } else {
+        for (const qsizetype i : std::as_const(offen)) einzeln.append(-1 - i);
+    }
     return einzeln;
 }
 

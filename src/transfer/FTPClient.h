@@ -25,10 +25,10 @@ class Serverschluesselablage;
 struct FTPAnfrage;
 
 // The one FTP client of every transfer. Each operation is one blocking call on the caller's
-// thread with this client's libcurl easy handle (a read of several files at once: two), whose
-// options are reset after each; nothing but the settings below is kept between operations. All FTP
-// work of the process is serialised by one recursive lock that every client shares; an operation
-// waits for it at most `timeout` seconds.
+// thread with this client's libcurl easy handle (a read of several files at once: two, the
+// second logged in once beside the first and kept), whose options are reset after each; nothing but
+// the settings below is kept between operations. All FTP work of the process is serialised by one
+// recursive lock that every client shares; an operation waits for it at most `timeout` seconds.
 //
 // Credentials travel only as libcurl options, never inside a request URL, and no log line
 // carries them.
@@ -133,10 +133,23 @@ class FTPClient {
     // Reads several files at once over up to two connections of this client (the lock held
     // meanwhile, so that it counts as one operation), each with get's retries when it fails;
     // fertig gets each file's index and data (none when it failed; zuGross() tells why) on
-    // the caller's thread, in the order the reads end. A server that does not take the second
-    // connection gets one for a while. Ends early at a cancellation.
+    // the caller's thread, in the order the reads end. erwartet: each file's size as listed,
+    // where known (see get). The second connection logs in beside the first while the first
+    // reads, takes files once it is logged in (each file goes to whichever connection is free,
+    // and is read once), and stays for the later reads on that server; a server that does not
+    // take it is read on one connection until the next run (verbindungZuruecksetzen). Ends
+    // early at a cancellation, the second connection's login with it.
     void getMehrere(const QList<std::optional<QUrl>>& urls, qint64 grenze,
-                    const std::function<void(qsizetype, std::optional<QByteArray>)>& fertig);
+                    const std::function<void(qsizetype, std::optional<QByteArray>)>& fertig,
+                    const QList<std::optional<qint64>>& erwartet = {});
+    // Starts the second connection's login into the folder (URL ending in "/") now, so that it is
+    // ready by the first read of several files there (a job about to read a server folder's files);
+    // the requests of this client carry it on meanwhile. Nothing when the server was not met yet,
+    // refused it in this run, or has one.
+    void zweiteVerbindungVorbereiten(const QUrl& url);
+    // Ends the second connection's login when one is under way (a job's run ends: nobody
+    // would carry it on).
+    void zweiteVerbindungBeenden();
     // One read attempt.
     std::optional<QByteArray> getIntern(const std::optional<QUrl>& url,
                                         qint64 grenze = kGrenzeTabelle,
@@ -252,7 +265,11 @@ class FTPClient {
     // not tried yet, else index: the first attempt failed). verloren: the server went away.
     QList<qsizetype> mehrereLesen(
         const Curlbibliothek& curl, const QList<std::optional<QUrl>>& urls, qint64 grenze,
+        const QList<std::optional<qint64>>& erwartet,
         const std::function<void(qsizetype, std::optional<QByteArray>)>& fertig, bool& verloren);
+    // Starts the second connection's login into the folder (under the FTP lock), unless its
+    // server has one, is logging one in, refused it in this run, or was not met yet.
+    void zweiteAnmelden(const Curlbibliothek& curl, const QUrl& ordner);
 
     mutable std::mutex felder_;
     std::optional<QString> user_;
@@ -274,7 +291,4 @@ class FTPClient {
     // consecutive requests do not build and tear down libcurl's state and buffers each time.
     // Used only under the FTP lock.
     std::unique_ptr<FTPVerbindung> verbindung_;
-    // When the server last did not take the second connection of a read of several files.
-    // Used only under the FTP lock.
-    std::optional<std::chrono::steady_clock::time_point> zweiteAbgelehnt_;
 };

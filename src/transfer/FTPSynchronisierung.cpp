@@ -374,6 +374,8 @@ bool FTPSynchronisierung::bitAngefordert(qint32 bit) const {
 void FTPSynchronisierung::execSynchronisierung() {
     ftp_->verbindungZuruecksetzen();
     if (baseURL()) execSynchronisierungIntern();
+    // A second connection still logging in is carried on by nobody once the run is over.
+    ftp_->zweiteVerbindungBeenden();
     if (const QString satz = ftp_->ablehnungssatz(); !satz.isEmpty()) {
         // Refused for the connection's protection: the sentence says why, once.
         if (!fehler().contains(satz)) verweigern(satz, 0);
@@ -468,6 +470,21 @@ void FTPSynchronisierung::execSynchronisierungIntern() {
             for (const auto& p : posten) p->laufBeendet();
         }
     } aufraeumen{posten_};
+
+    // A download that will read tables has the second connection log in now, while the first
+    // counts and reads the settings: by the first files read on both it is there. One that finds
+    // them unchanged leaves it to the first read of several files (a connection opened for nothing
+    // is none).
+    if (download_) {
+        for (auto it = ordnerlisting->cbegin(); it != ordnerlisting->cend(); ++it) {
+            const QString& name = it.key();
+            if (it.value().second != 8 || name == A::einstellungen || name == A::logo ||
+                name == A::hintergrundFolgeseiten || lauf.unveraendert(name))
+                continue;
+            ftp_->zweiteVerbindungVorbereiten(aktuell);
+            break;
+        }
+    }
 
     if (!aktualisierungDateianzahlGesamt(lauf)) return;
 

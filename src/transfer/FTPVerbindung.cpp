@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Curlbibliothek.h"
@@ -16,6 +18,7 @@
 #include "transfer/FTPAnfrage.h"
 #include "transfer/Serverschluessel.h"
 #include "transfer/TLSSitzungen.h"
+#include "transfer/Zweitverbindung.h"
 
 namespace {
 
@@ -85,6 +88,13 @@ class Sockets {
     // Whether the connection with those ends is out of step: ended as such, or bytes (or the
     // server's end) are waiting on it. Under the lock: no socket found here is closed meanwhile
     // and its number given to another.
+    // A request's control connection, as libcurl reports it before the request: counted once.
+    void steuerung(const std::string& enden) {
+        std::lock_guard lock(sperre_);
+        if (!steuerungen_.insert(enden).second) return;
+        ++angelegt_;
+    }
+    long angelegt() const { return angelegt_; }
     bool ausserTritt(const std::string& enden) {
         std::lock_guard lock(sperre_);
         for (const Offen& o : offen_) {
@@ -101,6 +111,8 @@ class Sockets {
         bool beendet;
     };
     void vergessenOhneSperre(curl_socket_t socket) {
+        // A control connection's ends may come again with a new connection.
+        steuerungen_.erase(TLSSitzungen::verbindungVon(socket));
         offen_.erase(std::remove_if(offen_.begin(), offen_.end(),
                                     [&](const Offen& o) { return o.socket == socket; }),
                      offen_.end());
@@ -108,6 +120,8 @@ class Sockets {
 
     std::mutex sperre_;
     std::vector<Offen> offen_;
+    std::unordered_set<std::string> steuerungen_;
+    std::atomic<long> angelegt_ = 0;
 };
 
 Sockets& sockets() {
@@ -129,6 +143,7 @@ int vorAnfrage(void* nutzer, char* gegen, char* lokal, int gegenPort, int lokale
     auto* anfrage = static_cast<FTPAnfrage*>(nutzer);
     TLSSitzungen::Kanal& kanal = anfrage->optionen->kanal;
     TLSSitzungen::anfrageBeginnt(kanal, gegen, lokal, gegenPort, lokalerPort);
+    sockets().steuerung(kanal.verbindung);
     if (!sockets().ausserTritt(kanal.verbindung)) return CURL_PREREQFUNC_OK;
     anfrage->ausserTritt = true;
     qCWarning(lcTransfer).noquote()
@@ -183,25 +198,26 @@ int sauberSchliessen(void*, curl_socket_t socket) {
 }  // namespace
 
 FTPVerbindung::FTPVerbindung(const Curlbibliothek& curl)
-    : curl_(curl), easy_(curl.easy_init()), multi_(curl.multi_init()) {}
+    : curl_(curl),
+      easy_(curl.easy_init()),
+      multi_(curl.multi_init()),
+      zweite_(std::make_unique<Zweitverbindung>(curl, multi_)) {}
 
 FTPVerbindung::~FTPVerbindung() {
+    // Out of the multi handle before it goes.
+    zweite_.reset();
     if (multi_) curl_.multi_cleanup(multi_);
     if (easy_) curl_.easy_cleanup(easy_);
-    if (zweit_) curl_.easy_cleanup(zweit_);
-}
-
-CURL* FTPVerbindung::zweit() {
-    if (!zweit_) zweit_ = curl_.easy_init();
-    return zweit_;
 }
 
 CURLSH* FTPVerbindung::cache(const Curlbibliothek& curl) { return ::cache().share(curl); }
 
+long FTPVerbindung::angelegteVerbindungen() { return sockets().angelegt(); }
+
 bool FTPVerbindung::ausfuehren(FTPAnfrage& anfrage, const QUrl& url, const Zugang& zugang) {
     if (!easy_) return false;
     einrichten(curl_, easy_, anfrage, url, zugang);
-    return auswerten(curl_, easy_, anfrage, durchfuehren(curl_, multi_, easy_, anfrage));
+    return auswerten(curl_, easy_, anfrage, durchfuehren(easy_, anfrage));
 }
 
 QUrl FTPVerbindung::einrichten(const Curlbibliothek& curl, CURL* h, FTPAnfrage& anfrage,
@@ -286,6 +302,10 @@ QUrl FTPVerbindung::einrichten(const Curlbibliothek& curl, CURL* h, FTPAnfrage& 
             curl.easy_setopt(h, CURLOPT_READDATA, &anfrage);
             curl.easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(anfrage.daten->size()));
             break;
+        case FTPAnfrage::Art::Anmelden:
+            // Connected, logged in and in the folder: the connection waits in the cache.
+            curl.easy_setopt(h, CURLOPT_NOBODY, 1L);
+            break;
         case FTPAnfrage::Art::OrdnerAnlegen:
             curl.easy_setopt(h, CURLOPT_NOBODY, 1L);
             curl.easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR));
@@ -303,8 +323,11 @@ QUrl FTPVerbindung::einrichten(const Curlbibliothek& curl, CURL* h, FTPAnfrage& 
 
 namespace {
 
-// One run of the easy handle to its end.
-CURLcode einmal(const Curlbibliothek& curl, CURLM* multi, CURL* h, FTPAnfrage& anfrage) {
+// One run of the easy handle to its end; what else ends in the multi handle meanwhile goes to
+// nebenbei.
+template <typename Nebenbei>
+CURLcode einmal(const Curlbibliothek& curl, CURLM* multi, CURL* h, FTPAnfrage& anfrage,
+                const Nebenbei& nebenbei) {
     // Driven through a multi handle with short waits: the blocking perform of this libcurl may
     // sleep a whole second before it connects a passive data connection, which would cost a
     // second on many files. A connection out of step is ended before the handle leaves the
@@ -317,21 +340,28 @@ CURLcode einmal(const Curlbibliothek& curl, CURLM* multi, CURL* h, FTPAnfrage& a
         return ergebnis;
     }
     CURLcode ergebnis = CURLE_OK;
-    int laufend = 1;
-    while (laufend) {
+    bool fertig = false;
+    while (!fertig) {
+        int laufend = 0;
         if (curl.multi_perform(multi, &laufend) != CURLM_OK) {
             ergebnis = CURLE_FAILED_INIT;
             break;
         }
-        if (laufend && curl.multi_poll(multi, nullptr, 0, 1, nullptr) != CURLM_OK) {
+        int rest = 0;
+        while (CURLMsg* nachricht = curl.multi_info_read(multi, &rest)) {
+            if (nachricht->msg != CURLMSG_DONE) continue;
+            if (nachricht->easy_handle == h) {
+                ergebnis = nachricht->data.result;
+                fertig = true;
+            } else {
+                nebenbei(nachricht->easy_handle, nachricht->data.result);
+            }
+        }
+        if (!fertig && curl.multi_poll(multi, nullptr, 0, 1, nullptr) != CURLM_OK) {
             ergebnis = CURLE_FAILED_INIT;
             break;
         }
     }
-    int rest = 0;
-    while (CURLMsg* nachricht = curl.multi_info_read(multi, &rest))
-        if (nachricht->msg == CURLMSG_DONE && nachricht->easy_handle == h)
-            ergebnis = nachricht->data.result;
     FTPVerbindung::abschliessen(curl, h, anfrage, ergebnis);
     curl.multi_remove_handle(multi, h);
     FTPAnfrage::uploadBegonnen() = false;
@@ -340,9 +370,11 @@ CURLcode einmal(const Curlbibliothek& curl, CURLM* multi, CURL* h, FTPAnfrage& a
 
 }  // namespace
 
-CURLcode FTPVerbindung::durchfuehren(const Curlbibliothek& curl, CURLM* multi, CURL* h,
-                                     FTPAnfrage& anfrage) {
-    CURLcode ergebnis = einmal(curl, multi, h, anfrage);
+CURLcode FTPVerbindung::durchfuehren(CURL* h, FTPAnfrage& anfrage) {
+    const auto nebenbei = [this](CURL* anderer, CURLcode ergebnis) {
+        zweite_->beendet(anderer, ergebnis);
+    };
+    CURLcode ergebnis = einmal(curl_, multi_, h, anfrage, nebenbei);
     // The connection out of step is ended; the same options once more, on another connection
     // of the cache (an ended one that libcurl takes for alive stops the request before its
     // first command), the last time on a new one.
@@ -352,10 +384,10 @@ CURLcode FTPVerbindung::durchfuehren(const Curlbibliothek& curl, CURLM* multi, C
             << "FTPClient:verbindung - nochmal auf anderer Verbindung" << int(ergebnis);
         anfrage.ausserTritt = false;
         anfrage.nochmal();
-        anfrage.antworten.leeren(curl, h);
+        anfrage.antworten.leeren(curl_, h);
         if (anfrage.optionen) anfrage.optionen->fehlerpuffer[0] = '\0';
-        if (runde == kNochmal) curl.easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
-        ergebnis = einmal(curl, multi, h, anfrage);
+        if (runde == kNochmal) curl_.easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+        ergebnis = einmal(curl_, multi_, h, anfrage, nebenbei);
     }
     return ergebnis;
 }

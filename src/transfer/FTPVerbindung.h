@@ -5,9 +5,11 @@
 #include <QString>
 #include <QUrl>
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class Curlbibliothek;
+class Zweitverbindung;
 struct FTPAnfrage;
 
 // The libcurl handles of one client and what runs a request on them: its options (all but the
@@ -39,8 +41,9 @@ class FTPVerbindung {
     bool bereit() const { return easy_ && multi_; }
     CURL* easy() const { return easy_; }
     CURLM* multi() const { return multi_; }
-    // The handle of a second read at once, made on first use.
-    CURL* zweit();
+    // The second connection of reads at once; its login runs in the multi handle beside the
+    // requests run here.
+    Zweitverbindung& zweite() { return *zweite_; }
 
     // A request without any protection of its own (plain FTP, or what the URL's scheme asks):
     // options, run, outcome; true when it succeeded.
@@ -52,9 +55,9 @@ class FTPVerbindung {
                            const QUrl& url, const Zugang& zugang);
     // Runs the easy handle to its end through the multi handle (alone where there is none);
     // once more on another connection after one out of step, where the request allows it
-    // (FTPAnfrage::neuVersuchen).
-    static CURLcode durchfuehren(const Curlbibliothek& curl, CURLM* multi, CURL* h,
-                                 FTPAnfrage& anfrage);
+    // (FTPAnfrage::neuVersuchen). A login of the second connection that ends meanwhile is
+    // handed to it.
+    CURLcode durchfuehren(CURL* h, FTPAnfrage& anfrage);
     // After a run, before the handle leaves its multi handle (libcurl names the connection only
     // until then) and is reset: takes the run's result and ends its control connection when
     // that is out of step with the server. Ended, it stays in libcurl's cache as a dead one,
@@ -68,10 +71,13 @@ class FTPVerbindung {
     // The connection cache every request uses; made by the first request and kept for the
     // whole run.
     static CURLSH* cache(const Curlbibliothek& curl);
+    // How many control connections the requests of this process opened so far (a request on a
+    // connection from the cache opens none).
+    static long angelegteVerbindungen();
 
   private:
     const Curlbibliothek& curl_;
     CURL* easy_ = nullptr;
     CURLM* multi_ = nullptr;
-    CURL* zweit_ = nullptr;
+    std::unique_ptr<Zweitverbindung> zweite_;
 };

@@ -73,7 +73,8 @@ void Materialposten::herunterladen(Synchronisierungslauf& lauf, bool& ok) {
         bool alle = true;
         for (Abruf& a : abrufe) {
             if (!a.unveraendert && !(a.lesbar.valid() && a.lesbar.get())) {
-                lauf.fehler(a.satz);
+                // A file a cancellation left unread has no sentence.
+                if (!a.satz.isEmpty()) lauf.fehler(a.satz);
                 alle = false;
                 continue;
             }
@@ -82,25 +83,26 @@ void Materialposten::herunterladen(Synchronisierungslauf& lauf, bool& ok) {
         abrufe.clear();
         return std::pair{geladen, alle};
     };
+    // The files in the listing's order; those not unchanged are read on both connections.
+    QList<qsizetype> abzurufen;
+    QList<std::optional<QUrl>> adressen;
+    QList<std::optional<qint64>> groessen;
     for (const QString& name : lauf.listing()) {
         if (!A::istMaterialdatei(name, basisname, s.basis.materialFreitext)) continue;
         lauf.transferierteMaterialdatei(name);
-        if (lauf.unveraendert(name)) {
-            abrufe.push_back({name, std::nullopt, {}, true, {}});
-            continue;
-        }
-        const auto adresse = FTPClient::dateiURL(lauf.basis(), name);
-        auto daten = lauf.ftp().get(adresse, FTPClient::kGrenzeTabelle, lauf.servergroesse(name));
-        if (lauf.abgebrochen()) {
-            if (!einsammeln().second) ok = false;
-            return;
-        }
-        Abruf a{name,
-                std::nullopt,
-                {},
-                false,
-                Saetze::nichtLesbar(lauf.ftp(), Saetze::url(lauf.basis(), name))};
-        if (daten && lauf.ganz(name, *daten)) {
+        const bool unveraendert = lauf.unveraendert(name);
+        abrufe.push_back({name, std::nullopt, {}, unveraendert, {}});
+        if (unveraendert) continue;
+        abzurufen.append(qsizetype(abrufe.size()) - 1);
+        adressen.append(FTPClient::dateiURL(lauf.basis(), name));
+        groessen.append(lauf.servergroesse(name));
+    }
+    lauf.ftp().getMehrere(
+        adressen, FTPClient::kGrenzeTabelle,
+        [&](qsizetype i, std::optional<QByteArray> daten) {
+            Abruf& a = abrufe[std::size_t(abzurufen.at(i))];
+            a.satz = Saetze::nichtLesbar(lauf.ftp(), Saetze::url(lauf.basis(), a.name));
+            if (!daten || !lauf.ganz(a.name, *daten)) return;
             // No more checks at once than there are cores: each holds a whole table.
             const auto laeuft = [](const Abruf& b) {
                 return b.lesbar.valid() &&
@@ -109,11 +111,15 @@ void Materialposten::herunterladen(Synchronisierungslauf& lauf, bool& ok) {
             const auto laufend = std::count_if(abrufe.cbegin(), abrufe.cend(), laeuft);
             if (laufend >= std::max(1, QThread::idealThreadCount()))
                 std::find_if(abrufe.cbegin(), abrufe.cend(), laeuft)->lesbar.wait();
-            a.lesbar = std::async(std::launch::async,
-                                  [&lauf, name, d = *daten] { return lauf.lesbar(name, d); });
+            a.lesbar = std::async(std::launch::async, [&lauf, name = a.name, d = *daten] {
+                return lauf.lesbar(name, d);
+            });
             a.daten = std::move(daten);
-        }
-        abrufe.push_back(std::move(a));
+        },
+        groessen);
+    if (lauf.abgebrochen()) {
+        if (!einsammeln().second) ok = false;
+        return;
     }
     auto [geladen, vollstaendig] = einsammeln();
     if (!vollstaendig) ok = false;

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <vector>
 
 #include "exchange/XMLGenerator.h"
 #include "exchange/XMLImport.h"
@@ -89,27 +90,39 @@ void OffeneBerichtePosten::herunterladen(Synchronisierungslauf& lauf,
     const bool zurEntscheidung = !s.vermerkeLesbar;
     QList<Bericht> eigeneHinzu;  // added from this office's own files
     const auto& staende = gezaehlt ? offenlisting_->staende : std::nullopt;
-    for (const QString& name : dateien.value_or(QStringList())) {
+    // Each file's data: what was kept of it, or read now on both connections. The files are
+    // taken in the listing's order, each as soon as it and the ones before it are here.
+    const QStringList namen = dateien.value_or(QStringList());
+    std::vector<std::optional<std::optional<QByteArray>>> bereit(std::size_t(namen.size()));
+    QStringList saetze(namen.size());
+    QList<qsizetype> abzurufen;
+    QList<std::optional<QUrl>> adressen;
+    QList<std::optional<qint64>> groessen;
+    for (qsizetype i = 0; i < namen.size(); ++i) {
+        const QString& name = namen.at(i);
         // A report file unchanged on the server since it was last fetched is read from
         // what was kept of it then.
         const QString serverpfad = A::offeneBerichte + QLatin1Char('/') + name;
         const auto stand = Lauf::standIn(staende, name);
-        auto daten = stand && abgleich ? abgleich->inhalt(serverpfad, *stand) : std::nullopt;
-        if (!daten) {
-            daten =
-                lauf.ftp().get(FTPClient::dateiURL(*urlOffene, name), FTPClient::kGrenzeDokument);
-            // A report cut short is not read, whatever the server answered.
-            std::optional<qint64> groesse;
-            if (stand)
-                groesse = stand->groesse;
-            else if (gezaehlt)
-                groesse = Lauf::dateigroesse(*offenlisting_->listing, name);
-            if (daten && !Lauf::wieGelistet(daten->size(), groesse, name)) daten.reset();
-            if (daten && stand && abgleich && daten->size() <= kGroessterBehaltenerBericht)
-                abgleich->inhaltAufnehmen(serverpfad, *stand, *daten, offenlisting_->gelistet);
-            else if (abgleich)
-                abgleich->vergessen(serverpfad);
+        if (auto behalten =
+                stand && abgleich ? abgleich->inhalt(serverpfad, *stand) : std::nullopt) {
+            bereit[std::size_t(i)] = std::move(behalten);
+            continue;
         }
+        std::optional<qint64> groesse;
+        if (stand)
+            groesse = stand->groesse;
+        else if (gezaehlt)
+            groesse = Lauf::dateigroesse(*offenlisting_->listing, name);
+        abzurufen.append(i);
+        adressen.append(FTPClient::dateiURL(*urlOffene, name));
+        groessen.append(groesse);
+    }
+    qsizetype naechster = 0;
+    bool beendet = false;
+    // Takes one file; false when the run was cancelled meanwhile.
+    const auto nehmen = [&](const QString& name, std::optional<QByteArray> daten,
+                            const QString& satz) -> bool {
         Bericht bericht;
         std::optional<QString> lesefehler;
         if (daten) {
@@ -117,17 +130,17 @@ void OffeneBerichtePosten::herunterladen(Synchronisierungslauf& lauf,
             bericht = leser.erzeugeBerichtAusXML(*daten);
             lesefehler = leser.fehler();
         }
-        if (lauf.abgebrochen()) return;
+        if (lauf.abgebrochen()) return false;
         if (!daten) {
-            lauf.fehler(Saetze::nichtLesbar(lauf.ftp(), Saetze::url(*urlOffene, name)));
+            lauf.fehler(satz);
             ok = false;
-            continue;
+            return true;
         }
         if (!bericht) {
             lauf.fehler(Saetze::berichtNichtLesbar(Saetze::url(*urlOffene, name),
                                                    lesefehler.value_or(QString())));
             ok = false;
-            continue;
+            return true;
         }
         lauf.zaehlen();
         const QString nummer = bericht->berichtNrAktuell();
@@ -139,12 +152,12 @@ void OffeneBerichtePosten::herunterladen(Synchronisierungslauf& lauf,
         // is a report it has not seen.
         if (s.vermerke.bekannt(summe)) {
             qCInfo(lcTransfer).noquote() << "FTPSynchronisierung:offeneBerichte bekannt" << name;
-            continue;
+            return true;
         }
         // A file the user saw and declined is not offered again (and stays on the server).
         if (s.vermerke.abgelehnt(summe)) {
             qCInfo(lcTransfer).noquote() << "FTPSynchronisierung:offeneBerichte abgelehnt" << name;
-            continue;
+            return true;
         }
         // This office's own file of a report is what it uploaded; a tablet's file of the
         // same report is newer than that. One report number comes in once per run.
@@ -176,7 +189,38 @@ void OffeneBerichtePosten::herunterladen(Synchronisierungslauf& lauf,
             e.hinzu.append(bericht);
             if (eigen) eigeneHinzu.append(bericht);
         });
-    }
+        return true;
+    };
+    const auto weiter = [&] {
+        while (!beendet && naechster < namen.size() && bereit[std::size_t(naechster)]) {
+            auto daten = std::move(*bereit[std::size_t(naechster)]);
+            bereit[std::size_t(naechster)].reset();
+            if (!nehmen(namen.at(naechster), std::move(daten), saetze.at(naechster)))
+                beendet = true;
+            ++naechster;
+        }
+    };
+    weiter();
+    lauf.ftp().getMehrere(
+        adressen, FTPClient::kGrenzeDokument,
+        [&](qsizetype j, std::optional<QByteArray> daten) {
+            const qsizetype i = abzurufen.at(j);
+            const QString& name = namen.at(i);
+            const QString serverpfad = A::offeneBerichte + QLatin1Char('/') + name;
+            const auto stand = Lauf::standIn(staende, name);
+            // A report cut short is not read, whatever the server answered.
+            if (daten && !Lauf::wieGelistet(daten->size(), groessen.at(j), name)) daten.reset();
+            if (daten && stand && abgleich && daten->size() <= kGroessterBehaltenerBericht)
+                abgleich->inhaltAufnehmen(serverpfad, *stand, *daten, offenlisting_->gelistet);
+            else if (abgleich)
+                abgleich->vergessen(serverpfad);
+            if (!daten) saetze[i] = Saetze::nichtLesbar(lauf.ftp(), Saetze::url(*urlOffene, name));
+            bereit[std::size_t(i)] = std::move(daten);
+            weiter();
+        },
+        groessen);
+    if (beendet || lauf.abgebrochen()) return;
+    weiter();
     QList<Kandidat> offen;
     lauf.mitErgebnis([&](Synchronisierungslauf::Berichtsergebnis& e) { offen = e.kandidaten; });
     if (!offen.isEmpty()) {

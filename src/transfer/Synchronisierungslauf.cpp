@@ -134,26 +134,43 @@ bool Synchronisierungslauf::dateiLaden(const QString& name) { return dateienLade
 
 bool Synchronisierungslauf::dateienLaden(const QStringList& namen) {
     bool ok = true;
-    QList<QPair<QString, QByteArray>> geladen;
+    QStringList abzurufen;
+    QList<std::optional<QUrl>> adressen;
+    QList<std::optional<qint64>> groessen;
     for (const QString& name : namen) {
         if (unveraendert(name)) {
             zaehlen();
             continue;
         }
-        const auto daten = ftp().get(FTPClient::dateiURL(basis_, name), FTPClient::kGrenzeTabelle,
-                                     servergroesse(name));
-        if (abgebrochen()) {
-            ok = false;
-            break;  // what came down whole is still stored
-        }
-        // A file cut short, or one the configuration could not load, never replaces the
-        // local one, whatever the server answered.
-        if (!daten || !ganz(name, *daten) || !lesbar(name, *daten)) {
-            fehler(Saetze::nichtLesbar(ftp(), Saetze::url(basis_, name)));
-            ok = false;
+        abzurufen.append(name);
+        adressen.append(FTPClient::dateiURL(basis_, name));
+        groessen.append(servergroesse(name));
+    }
+    // Read on both connections; stored in the names' order.
+    QList<std::optional<QByteArray>> gelesen(abzurufen.size());
+    QStringList saetze(abzurufen.size());
+    ftp().getMehrere(
+        adressen, FTPClient::kGrenzeTabelle,
+        [&](qsizetype i, std::optional<QByteArray> daten) {
+            const QString& name = abzurufen.at(i);
+            // A file cut short, or one the configuration could not load, never replaces the
+            // local one, whatever the server answered.
+            if (!daten || !ganz(name, *daten) || !lesbar(name, *daten)) {
+                saetze[i] = Saetze::nichtLesbar(ftp(), Saetze::url(basis_, name));
+                return;
+            }
+            gelesen[i] = std::move(daten);
+        },
+        groessen);
+    // Cancelled: what came down whole is still stored; a file not read has no sentence.
+    QList<QPair<QString, QByteArray>> geladen;
+    for (qsizetype i = 0; i < abzurufen.size(); ++i) {
+        if (gelesen.at(i)) {
+            geladen.append({lokalerPfad(abzurufen.at(i)), *gelesen.at(i)});
             continue;
         }
-        geladen.append({lokalerPfad(name), *daten});
+        if (!saetze.at(i).isEmpty()) fehler(saetze.at(i));
+        ok = false;
     }
     if (geladen.isEmpty()) return ok;
     const QStringList fehlgeschlagen = alleSchreiben(geladen);

@@ -76,6 +76,13 @@ class FTPServerprogramm {
     int befehle(const QString& verb) const;
     // How often it refused it as unknown or not implemented (500, 502).
     int unbekannt(const QString& verb) const;
+    // How many files it sent (RETR) since it started, as its log tells.
+    virtual int abrufe() const { return befehle(QStringLiteral("RETR")); }
+    // The files each control connection read (RETR) since the server started, by their names
+    // (the last segment of the path), one entry per connection in the order its log first
+    // names it; empty for a connection that read none. A log that names only connections that
+    // carried files (pure-ftpd's) gives those only.
+    virtual QList<QStringList> abrufeJeVerbindung() const = 0;
     // The server's own output, its configuration and its log: for a failure message.
     QString fehlerbericht() const;
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -402,4 +403,32 @@ int FTPTestServer::befehle(const QString& befehl, const QString& relativ) const 
         if (rest.startsWith('2') || rest.startsWith("completed=1")) ++anzahl;
     }
     return anzahl;
+}
+
+QList<QStringList> FTPTestServer::abrufeJeVerbindung() const {
+    QFile log(protokollordner_.filePath(QStringLiteral("pyftpdlib.log")));
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    // "127.0.0.1:40312-[] FTP session opened (connect)", "127.0.0.1:40312-[name] RETR /pfad
+    // completed=1 bytes=..."; a connection by its client's address and port.
+    QList<QByteArray> reihenfolge;
+    QHash<QByteArray, QStringList> abrufe;
+    for (const QByteArray& zeile : log.readAll().split('\n')) {
+        const qsizetype ende = zeile.indexOf("-[");
+        const qsizetype anfang = zeile.indexOf("127.");
+        if (ende < 0 || anfang < 0 || anfang > ende) continue;
+        const QByteArray verbindung = zeile.mid(anfang, ende - anfang);
+        if (zeile.contains("FTP session opened")) {
+            reihenfolge.append(verbindung);
+            abrufe.insert(verbindung, {});
+            continue;
+        }
+        const qsizetype retr = zeile.indexOf(" RETR ");
+        const qsizetype erledigt = zeile.lastIndexOf(" completed=1");
+        if (retr < 0 || erledigt < retr) continue;
+        const QByteArray pfad = zeile.mid(retr + 6, erledigt - retr - 6);
+        abrufe[verbindung].append(QString::fromUtf8(pfad).section(u'/', -1));
+    }
+    QList<QStringList> liste;
+    for (const QByteArray& v : std::as_const(reihenfolge)) liste.append(abrufe.value(v));
+    return liste;
 }

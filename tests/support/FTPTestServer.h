@@ -129,6 +129,10 @@ class FTPTestServer {
     int klartextDaten() const { return klartext("DATEN"); }
     // How many logins the server accepted since it started.
     int anmeldungen() const;
+    // The files each control connection read (RETR) since the server started, by their names
+    // (the last segment of the path), one entry per connection in the order they came; empty
+    // for a connection that read none.
+    QList<QStringList> abrufeJeVerbindung() const;
     // How often the server carried out a command on a file below its root, as its log tells:
     // "RNTO" (a file put in place), "RETR" (a file read), "DELE".
     int befehle(const QString& befehl, const QString& relativ) const;

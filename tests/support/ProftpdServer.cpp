@@ -1,6 +1,8 @@
 #include "support/ProftpdServer.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 ProftpdServer::ProftpdServer(bool tls) : FTPServerprogramm(Art::Proftpd, tls) {}
 
@@ -54,6 +56,10 @@ QStringList ProftpdServer::konfigurieren() {
         QStringLiteral("TransferLog ") + ordner(QStringLiteral("xferlog")),
         QStringLiteral("LogFormat befehle \"%m %s\""),
         QStringLiteral("ExtendedLog ") + befehlsdatei() + QStringLiteral(" ALL befehle"),
+        // Each connection is a process of its own: its commands by its process id.
+        QStringLiteral("LogFormat sitzungen \"%P %m %f\""),
+        QStringLiteral("ExtendedLog ") + ordner(QStringLiteral("sitzungen.log")) +
+            QStringLiteral(" ALL sitzungen"),
         QStringLiteral("ModulePath ") + modulordner(),
     };
     if (tls()) {
@@ -81,5 +87,28 @@ QList<FTPServerprogramm::Befehl> ProftpdServer::befehleLesen(const QByteArray& l
         if (teile.size() == 2)
             liste.append({QString::fromLatin1(teile[0]).toUpper(), teile[1].toInt()});
     }
+    return liste;
+}
+
+QList<QStringList> ProftpdServer::abrufeJeVerbindung() const {
+    // "812 RETR /Velmora/einstellungen": the process, the command, its file ("-" for none).
+    QFile log(ordner(QStringLiteral("sitzungen.log")));
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    QList<QByteArray> reihenfolge;
+    QHash<QByteArray, QStringList> abrufe;
+    for (const QByteArray& zeile : log.readAll().split('\n')) {
+        const QList<QByteArray> teile = zeile.trimmed().split(' ');
+        if (teile.size() < 3) continue;
+        if (!abrufe.contains(teile[0])) {
+            reihenfolge.append(teile[0]);
+            abrufe.insert(teile[0], {});
+        }
+        if (teile[1].toUpper() == "RETR") {
+            const QByteArray pfad = zeile.trimmed().mid(teile[0].size() + teile[1].size() + 2);
+            abrufe[teile[0]].append(QString::fromUtf8(pfad).section(u'/', -1));
+        }
+    }
+    QList<QStringList> liste;
+    for (const QByteArray& pid : std::as_const(reihenfolge)) liste.append(abrufe.value(pid));
     return liste;
 }

@@ -18,6 +18,9 @@ class ProftpdServer : public FTPServerprogramm {
     QString befehlsdatei() const override { return ordner(QStringLiteral("befehle.log")); }
     QList<Befehl> befehleLesen(const QByteArray& log) const override;
 
+  public:
+    QList<QStringList> abrufeJeVerbindung() const override;
+
   private:
     // Where its modules are (the unpacked package's, else the installed one's).
     QString modulordner() const;

@@ -1,6 +1,8 @@
 #include "support/PureftpdServer.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <algorithm>
 
 PureftpdServer::PureftpdServer(bool tls) : FTPServerprogramm(Art::Pureftpd, tls) {}
 
@@ -22,7 +24,7 @@ QStringList PureftpdServer::konfigurieren() {
         QStringLiteral("PassivePortRange %1 %2").arg(passivVon()).arg(passivBis()),
         QStringLiteral("DontResolve yes"),
         QStringLiteral("PIDFile ") + ordner(QStringLiteral("pure-ftpd.pid")),
-        QStringLiteral("AltLog clf:") + befehlsdatei(),
+        QStringLiteral("AltLog stats:") + befehlsdatei(),
     };
     if (tls()) {
         zeilen += {
@@ -34,4 +36,43 @@ QStringList PureftpdServer::konfigurieren() {
     const QString datei = ordner(QStringLiteral("pure-ftpd.conf"));
     dateiSchreiben(datei, zeilen);
     return {datei};
+}
+
+namespace {
+// "1766052000 6943A2B0.1F3A name 127.0.0.1 D 1234 0 /path": time, session, account, client,
+// U (received) or D (sent), size, seconds, file.
+struct Transfer {
+    QByteArray sitzung;
+    bool gesendet = false;
+    QString name;
+};
+QList<Transfer> transfers(const QByteArray& log) {
+    QList<Transfer> liste;
+    for (const QByteArray& zeile : log.split('\n')) {
+        const QList<QByteArray> teile = zeile.split(' ');
+        if (teile.size() < 8) continue;
+        const QByteArray pfad = teile.mid(7).join(' ');
+        liste.append({teile[1], teile[4] == "D", QString::fromUtf8(pfad).section(u'/', -1)});
+    }
+    return liste;
+}
+}  // namespace
+
+int PureftpdServer::abrufe() const {
+    const QList<Transfer> liste = transfers(protokoll());
+    return int(
+        std::count_if(liste.cbegin(), liste.cend(), [](const Transfer& t) { return t.gesendet; }));
+}
+
+QList<QStringList> PureftpdServer::abrufeJeVerbindung() const {
+    QList<QByteArray> reihenfolge;
+    QHash<QByteArray, QStringList> abrufe;
+    for (const Transfer& t : transfers(protokoll())) {
+        if (!t.gesendet) continue;
+        if (!abrufe.contains(t.sitzung)) reihenfolge.append(t.sitzung);
+        abrufe[t.sitzung].append(t.name);
+    }
+    QList<QStringList> liste;
+    for (const QByteArray& s : std::as_const(reihenfolge)) liste.append(abrufe.value(s));
+    return liste;
 }

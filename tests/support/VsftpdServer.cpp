@@ -93,3 +93,28 @@ QList<FTPServerprogramm::Befehl> VsftpdServer::befehleLesen(const QByteArray& lo
     }
     return liste;
 }
+
+QList<QStringList> VsftpdServer::abrufeJeVerbindung() const {
+    // After the login a connection's commands come from a process of its own ("[pid 8] [name]
+    // FTP command: ..."), one per connection; a connection that never logged in is not named.
+    static const QRegularExpression befehl(QStringLiteral(
+        R"re(\[pid (\d+)\] \[[^\]]*\] FTP command: Client "[^"]*", "([A-Za-z]+) ?(.*)"$)re"));
+    QList<QString> reihenfolge;
+    QHash<QString, QStringList> abrufe;
+    for (const QByteArray& zeile : protokoll().split('\n')) {
+        const auto treffer = befehl.match(QString::fromUtf8(zeile.trimmed()));
+        if (!treffer.hasMatch()) continue;
+        const QString pid = treffer.captured(1);
+        // PASS still comes from the process before the login.
+        if (treffer.captured(2).toUpper() == QLatin1String("PASS")) continue;
+        if (!abrufe.contains(pid)) {
+            reihenfolge.append(pid);
+            abrufe.insert(pid, {});
+        }
+        if (treffer.captured(2).toUpper() == QLatin1String("RETR"))
+            abrufe[pid].append(treffer.captured(3).section(u'/', -1));
+    }
+    QList<QStringList> liste;
+    for (const QString& pid : std::as_const(reihenfolge)) liste.append(abrufe.value(pid));
+    return liste;
+}

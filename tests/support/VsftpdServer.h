@@ -20,4 +20,7 @@ class VsftpdServer : public FTPServerprogramm {
     QStringList konfigurieren() override;
     QString befehlsdatei() const override { return ordner(QStringLiteral("vsftpd.log")); }
     QList<Befehl> befehleLesen(const QByteArray& log) const override;
+
+  public:
+    QList<QStringList> abrufeJeVerbindung() const override;
 };

@@ -99,9 +99,7 @@ class AbgleichstandServerprogrammTest : public ::testing::TestWithParam<Fall> {
                 n += py_->befehle(QStringLiteral("RETR"), pfad);
             return n;
         }
-        if (server_->protokolliertBefehle()) return server_->befehle(QStringLiteral("RETR"));
-        // pure-ftpd: its log of transfers, one line per file sent ("GET").
-        return int(server_->protokoll().count("\"GET "));
+        return server_->abrufe();
     }
 
     std::shared_ptr<Applikationskonfiguration> konfiguration(const QString& name) const {

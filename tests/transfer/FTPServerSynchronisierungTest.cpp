@@ -2,13 +2,17 @@
 // (vsftpd with the guide's lines, proftpd and pure-ftpd from Debian), plain and with TLS at
 // the servers' defaults: the upload from the office, the download into an empty office, each
 // file equal byte for byte, nothing of the client's own left on the server's disk, and no
-// command the server refused sent to it again.
+// command the server refused sent to it again. The download reads on two control connections,
+// as the server's log tells: no more, each of them reads open reports and archive files, and no
+// file is read twice.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <chrono>
 #include <memory>
@@ -111,6 +115,19 @@ QStringList abweichend(const QMap<QString, QByteArray>& a, const QMap<QString, Q
     return pfade;
 }
 
+// The files of the server's configuration folder by what they are: relative path in the
+// folder -> "Archiv", "OffeneBerichte" or "Tabelle" (a master-data table, the material
+// catalogue, the address book); the settings and images are none of them.
+QString art(const QString& pfad) {
+    const QStringList teile = pfad.split(u'/');
+    if (teile.size() == 4 && teile.at(1) == QLatin1String("Archiv")) return teile.at(1);
+    if (teile.size() == 3 && teile.at(1) == QLatin1String("OffeneBerichte")) return teile.at(1);
+    if (teile.size() == 2 && teile.at(1) != QLatin1String("einstellungen") &&
+        !kBilder.contains(teile.at(1)))
+        return QStringLiteral("Tabelle");
+    return {};
+}
+
 class FTPServerSynchronisierungTest : public ::testing::TestWithParam<Fall> {
   protected:
     void SetUp() override {
@@ -154,6 +171,56 @@ class FTPServerSynchronisierungTest : public ::testing::TestWithParam<Fall> {
             << "MLSD nach Ablehnung wiederholt";
     }
 
+    // The control connections of a download, as the server's log tells: two, each reading
+    // open reports and archive files, a connection opened in it that reads nothing none, and
+    // every file of the server read once.
+    void verbindungenPruefen(const QList<QStringList>& vorher,
+                             const QMap<QString, QByteArray>& aufServer) const {
+        const QList<QStringList> nachher = server_->abrufeJeVerbindung();
+        QList<QStringList> lauf;
+        qsizetype neuOhneDateien = 0;
+        for (qsizetype i = 0; i < nachher.size(); ++i) {
+            const QStringList neu = nachher.at(i).mid(vorher.value(i).size());
+            if (i >= vorher.size() && neu.isEmpty()) ++neuOhneDateien;
+            if (!neu.isEmpty()) lauf.append(neu);
+        }
+        QString bericht;
+        for (const QStringList& namen : lauf) bericht += QString::number(namen.size()) + u' ';
+        // Two; a third only where one was ended for being out of step with its server and the
+        // request that met it made again on a new one (FTPVerbindung).
+        EXPECT_GE(lauf.size(), 2) << "Verbindungen mit Dateien: " << bericht.toStdString();
+        EXPECT_LE(lauf.size(), 3) << "Verbindungen mit Dateien: " << bericht.toStdString();
+        QString je;
+        for (qsizetype i = 0; i < nachher.size(); ++i)
+            je += QStringLiteral("%1/%2 ").arg(vorher.value(i).size()).arg(nachher.at(i).size());
+        EXPECT_EQ(neuOhneDateien, 0)
+            << "neue Verbindungen ohne Datei (Dateien vorher/nachher je Verbindung: "
+            << je.toStdString() << ")";
+        // Name -> what it is (a name that stands for two kinds says nothing).
+        QHash<QString, QString> arten;
+        for (auto it = aufServer.cbegin(); it != aufServer.cend(); ++it) {
+            const QString name = it.key().section(u'/', -1);
+            const QString a = art(it.key());
+            arten.insert(name, arten.contains(name) && arten.value(name) != a ? QString() : a);
+        }
+        // Tables as well where the second connection was logged in before the first had read
+        // them: not a matter a test can hold on loopback (the reads are the same as the
+        // archive's, see FTPClientZweiteVerbindungTest).
+        qsizetype gelesen = 0;
+        qsizetype beides = 0;
+        for (const QStringList& namen : std::as_const(lauf)) {
+            gelesen += namen.size();
+            QSet<QString> gefunden;
+            for (const QString& name : namen) gefunden.insert(arten.value(name));
+            if (gefunden.contains(QStringLiteral("OffeneBerichte")) &&
+                gefunden.contains(QStringLiteral("Archiv")))
+                ++beides;
+        }
+        EXPECT_GE(beides, 2) << "Verbindungen, die offene Berichte und das Archiv lesen: "
+                             << bericht.toStdString();
+        EXPECT_EQ(gelesen, aufServer.size()) << "jede Datei einmal";
+    }
+
     QTemporaryDir dir_;
     std::unique_ptr<FTPServerprogramm> server_;
 };
@@ -182,7 +249,9 @@ TEST_P(FTPServerSynchronisierungTest, HochladenUndInLeeresBueroHerunterladen) {
     // The download into an empty office: the server's files, byte for byte, and its open
     // reports handed over.
     auto leer = konfiguration(QStringLiteral("Leer"));
+    const auto vorher = server_->abrufeJeVerbindung();
     const auto job = lauf(leer, true);
+    verbindungenPruefen(vorher, aufServer);
     EXPECT_EQ(job->offeneBerichteAdd().size(), offene);
     const auto geladen = inhalt(leer->pfad());
     EXPECT_EQ(abweichend(hochgeladen, geladen).join(u'\n').toStdString(), "");
